@@ -1,0 +1,30 @@
+#include "Host.h"
+
+#include "platform/linux/LinuxFileDialogs.h"
+#include "platform/linux/LinuxTimeZone.h"
+#include "platform/linux/UnavailableServices.h"
+
+#include <memory>
+
+namespace vuv::host {
+
+void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
+{
+    auto fileDialogs = std::make_unique<LinuxFileDialogs>();
+    fileDialogs->setParentWindow(window);
+    registry.registerService(std::move(fileDialogs));
+    registry.registerService(std::make_unique<UnavailableNotifications>());
+    registry.registerService(std::make_unique<UnavailableSecureStorage>());
+    registry.registerService(std::make_unique<LinuxTimeZone>());
+    registry.registerService(std::make_unique<UnavailableBiometric>());
+    registry.registerService(std::make_unique<UnavailablePrinting>());
+    registry.registerService(std::make_unique<UnavailableShare>());
+}
+
+void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication)
+{
+    registerPlatformServices(registry, window);
+    startApplication();
+}
+
+} // namespace vuv::host

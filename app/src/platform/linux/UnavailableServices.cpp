@@ -1,0 +1,55 @@
+#include "platform/linux/UnavailableServices.h"
+
+#include "Errors.h"
+
+namespace vuv {
+
+namespace {
+const QString kNoKeyring = QStringLiteral("The system keyring is not available.");
+}
+
+QCoro::Task<std::optional<QString>> UnavailableSecureStorage::read(QString)
+{
+    throw StateError(kNoKeyring);
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> UnavailableSecureStorage::write(QString, QString)
+{
+    throw StateError(kNoKeyring);
+    co_return;
+}
+
+QCoro::Task<void> UnavailableSecureStorage::remove(QString)
+{
+    throw StateError(kNoKeyring);
+    co_return;
+}
+
+QCoro::Task<bool> UnavailableNotifications::requestPermission()
+{
+    co_return false;
+}
+
+QCoro::Task<bool> UnavailableBiometric::isAvailable()
+{
+    co_return false;
+}
+
+QCoro::Task<BiometricOutcome> UnavailableBiometric::verify(QString)
+{
+    co_return BiometricOutcome::Failure;
+}
+
+QCoro::Task<bool> UnavailablePrinting::print(QString, PaintDocument)
+{
+    co_return false;
+}
+
+QCoro::Task<void> UnavailableShare::share(QString, QByteArray, QString)
+{
+    throw StateError(QStringLiteral("Sharing is not available."));
+    co_return;
+}
+
+} // namespace vuv

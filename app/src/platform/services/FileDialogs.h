@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/services/PlatformService.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+#include <optional>
+
+namespace vuv {
+
+// A named group of file types, e.g. {"Spreadsheet", {"xlsx"}}.
+struct FileTypeGroup
+{
+    QString label;
+    QStringList extensions; // without dots
+};
+
+// Open and save panels. Both answer std::nullopt when the user cancels.
+class FileDialogs : public PlatformService
+{
+    Q_OBJECT
+public:
+    using PlatformService::PlatformService;
+    ServiceKind kind() const override { return ServiceKind::FileDialogs; }
+
+    virtual QCoro::Task<std::optional<QString>> openFile(QString title, QList<FileTypeGroup> groups) = 0;
+    virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName,
+                                                         QList<FileTypeGroup> groups) = 0;
+};
+
+// Writes the bytes through QSaveFile so a failed write never leaves a truncated
+// document behind. Throws StateError with the system's reason on failure.
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+} // namespace vuv

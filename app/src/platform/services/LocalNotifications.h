@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/services/PlatformService.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+
+namespace vuv {
+
+// Reminders that fire once at an instant, identified by integers.
+class LocalNotifications : public PlatformService
+{
+    Q_OBJECT
+public:
+    using PlatformService::PlatformService;
+    ServiceKind kind() const override { return ServiceKind::LocalNotifications; }
+
+    virtual QCoro::Task<bool> requestPermission() = 0;
+    virtual void schedule(int id, QDateTime at, QString title, QString body, QString payload) = 0;
+    virtual void cancel(int id) = 0;
+
+Q_SIGNALS:
+    // The user clicked a notification; carries the payload it was scheduled with.
+    void tapped(const QString &payload);
+};
+
+} // namespace vuv

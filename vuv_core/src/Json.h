@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+// Strict readers shared by every record: a required key must be present, not
+// null and of its type, else JsonTypeError. Optional readers give the default
+// for a missing or null key but still refuse a value of another type.
+//
+// Qt's JSON keeps no difference between 5 and 5.0, so an integral real reads
+// as an integer and a real field accepts integers.
+namespace vuv::json {
+
+QString requireString(const QJsonObject &o, const QString &key);
+qint64 requireInt(const QJsonObject &o, const QString &key);
+double requireNumber(const QJsonObject &o, const QString &key);
+bool requireBool(const QJsonObject &o, const QString &key);
+QJsonArray requireArray(const QJsonObject &o, const QString &key);
+QJsonObject requireObject(const QJsonObject &o, const QString &key);
+
+QString optString(const QJsonObject &o, const QString &key, const QString &fallback = {});
+qint64 optInt(const QJsonObject &o, const QString &key, qint64 fallback = 0);
+double optNumber(const QJsonObject &o, const QString &key, double fallback = 0);
+bool optBool(const QJsonObject &o, const QString &key, bool fallback = false);
+QJsonArray optArray(const QJsonObject &o, const QString &key);
+// Missing or null gives std::nullopt-like emptiness through `present`.
+bool isPresent(const QJsonObject &o, const QString &key);
+
+// Converts one value; `what` names it in the error message.
+qint64 toInt(const QJsonValue &v, const QString &what);
+QString toString(const QJsonValue &v, const QString &what);
+QJsonObject toObject(const QJsonValue &v, const QString &what);
+
+// Reads every element of a required list as an object and builds one record each.
+template<typename T, typename Make>
+QList<T> requireList(const QJsonObject &o, const QString &key, Make make)
+{
+    const QJsonArray a = requireArray(o, key);
+    QList<T> out;
+    out.reserve(a.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        out.append(make(toObject(a.at(i), key + u'[' + QString::number(i) + u']')));
+    return out;
+}
+
+// As requireList, but a missing or null key is an empty list.
+template<typename T, typename Make>
+QList<T> optList(const QJsonObject &o, const QString &key, Make make)
+{
+    if (!isPresent(o, key))
+        return {};
+    return requireList<T>(o, key, make);
+}
+
+} // namespace vuv::json
