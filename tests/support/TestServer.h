@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace vuv::test {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One request as the server received it.
+struct RecordedRequest
+{
+    QByteArray method;   // "GET", "POST", ...
+    QByteArray rawPath;  // the path exactly as on the request line, query removed
+    QString path;        // rawPath percent-decoded
+    QByteArray rawQuery; // what followed "?" on the request line (empty when none)
+    bool hasQuery = false;
+    QUrlQuery query;     // rawQuery parsed; queryItems() keeps the order sent
+    HeaderList headers;  // names lower-cased, in the order received
+    QByteArray body;
+
+    // The first value of a header (name in any case); empty when absent.
+    QByteArray header(QByteArrayView name) const;
+    bool hasHeader(QByteArrayView name) const;
+    // The body parsed as JSON; an undefined value when the body is empty or not JSON.
+    QJsonValue json() const;
+};
+
+// What the server does with a matched request.
+struct Reply
+{
+    int status = 200;
+    HeaderList headers;     // sent as given; Content-Length is always added
+    QByteArray body;
+    int delayMs = 0;        // wait before the status line is sent
+    int bodyDelayMs = 0;    // wait between the headers and the body
+    bool drop = false;      // close the connection without answering
+
+    // A JSON answer with "Content-Type: application/json".
+    static Reply json(int status, const QJsonValue &value);
+    // Any bytes with the given content type (none when empty).
+    static Reply raw(int status, const QByteArray &contentType, const QByteArray &body);
+    // Close the connection as soon as the request has arrived.
+    static Reply dropConnection();
+};
+
+// A real HTTP/1.1 server on a free loopback port, scripted per test.
+//
+//   TestServer server;                                   // listening once constructed
+//   server.on("GET", "/api/me", Reply::json(200, QJsonObject{{"ok", true}}));
+//   ... point the client at server.url() ...
+//   QCOMPARE(server.last().header("authorization"), "Bearer t");
+//
+// Routes match the method and the raw path (percent-encoding included, query
+// excluded) exactly; the latest registration for a route wins and answers every
+// request to it. Unmatched requests get 404 {"error": "No route"} unless
+// onAny() sets another answer. Connections are kept alive; request bodies must
+// carry Content-Length (chunked uploads are not understood). Note that Qt's
+// client re-sends a request once when a kept-alive connection closes without
+// an answer, so a dropped request may be recorded twice.
+//
+// The Tls variant serves a fixed self-signed certificate for 127.0.0.1 that
+// no client trusts, so a client that verifies peers fails the handshake. A
+// test that wants to get past it on purpose ignores exactly
+// QSslError(QSslError::SelfSignedCertificate, TestServer::certificate()).
+class TestServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Transport { Plain, Tls };
+
+    explicit TestServer(Transport transport = Transport::Plain, QObject *parent = nullptr);
+    ~TestServer() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" (or https) followed by `path`.
+    QUrl url(const QString &path = {}) const;
+
+    void on(const QByteArray &method, const QByteArray &rawPath, const Reply &reply);
+    void onAny(const Reply &reply);
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    int count() const { return int(m_requests.size()); }
+    // The latest request; fails the running test (and returns an empty one) when there is none.
+    RecordedRequest last() const;
+    void clear() { m_requests.clear(); }
+    // Processes events until `n` requests have arrived or the time runs out.
+    bool waitForRequests(int n, int timeoutMs = 5000) const;
+
+    // A loopback port on which nothing listens (for a refused connection).
+    static quint16 unusedPort();
+    static QSslCertificate certificate();
+
+signals:
+    void requestReceived(const vuv::test::RecordedRequest &request);
+
+private:
+    struct Connection;
+    void accept();
+    void readFrom(const std::shared_ptr<Connection> &c);
+    void answer(const std::shared_ptr<Connection> &c, const Reply &reply);
+
+    Transport m_transport;
+    std::unique_ptr<QTcpServer> m_server;
+    QHash<QByteArray, Reply> m_routes;
+    Reply m_fallback;
+    QList<RecordedRequest> m_requests;
+};
+
+} // namespace vuv::test
