@@ -39,4 +39,12 @@ public:
     using VuvError::VuvError;
 };
 
+// Integer arithmetic without a defined result: a division by zero, or a result
+// outside the 64-bit range. Thrown instead of letting the hardware trap.
+class ArithmeticError : public VuvError
+{
+public:
+    using VuvError::VuvError;
+};
+
 } // namespace vuv

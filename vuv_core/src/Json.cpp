@@ -118,4 +118,24 @@ QJsonArray optArray(const QJsonObject &o, const QString &key)
     return isPresent(o, key) ? requireArray(o, key) : QJsonArray();
 }
 
+std::optional<QString> maybeString(const QJsonObject &o, const QString &key)
+{
+    return isPresent(o, key) ? std::optional(requireString(o, key)) : std::nullopt;
+}
+
+std::optional<qint64> maybeInt(const QJsonObject &o, const QString &key)
+{
+    return isPresent(o, key) ? std::optional(requireInt(o, key)) : std::nullopt;
+}
+
+std::optional<double> maybeNumber(const QJsonObject &o, const QString &key)
+{
+    return isPresent(o, key) ? std::optional(requireNumber(o, key)) : std::nullopt;
+}
+
+std::optional<bool> maybeBool(const QJsonObject &o, const QString &key)
+{
+    return isPresent(o, key) ? std::optional(requireBool(o, key)) : std::nullopt;
+}
+
 } // namespace vuv::json

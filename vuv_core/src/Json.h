@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Strict readers shared by every record: a required key must be present, not
 // null and of its type, else JsonTypeError. Optional readers give the default
@@ -29,6 +30,29 @@ bool optBool(const QJsonObject &o, const QString &key, bool fallback = false);
 QJsonArray optArray(const QJsonObject &o, const QString &key);
 // Missing or null gives std::nullopt-like emptiness through `present`.
 bool isPresent(const QJsonObject &o, const QString &key);
+
+// Missing or null gives nothing; a value of another type still throws.
+std::optional<QString> maybeString(const QJsonObject &o, const QString &key);
+std::optional<qint64> maybeInt(const QJsonObject &o, const QString &key);
+std::optional<double> maybeNumber(const QJsonObject &o, const QString &key);
+std::optional<bool> maybeBool(const QJsonObject &o, const QString &key);
+
+// Nothing is written as null.
+template<typename T>
+QJsonValue nullable(const std::optional<T> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+// Writes each record of a list through its toJson().
+template<typename T>
+QJsonArray toArray(const QList<T> &items)
+{
+    QJsonArray a;
+    for (const T &item : items)
+        a.append(item.toJson());
+    return a;
+}
 
 // Converts one value; `what` names it in the error message.
 qint64 toInt(const QJsonValue &v, const QString &what);

@@ -1,0 +1,24 @@
+#include "payroll/PayrollStatus.h"
+
+#include "enums/EnumTable.h"
+
+namespace vuv {
+
+namespace {
+using Row = detail::EnumRow<PayrollStatus>;
+constexpr std::array<Row, 2> rows{{
+    {PayrollStatus::draft, u"draft", u"", "draft"},
+    {PayrollStatus::finalised, u"final", u"", "finalised"},
+}};
+} // namespace
+
+QString wire(PayrollStatus status) { return QString::fromUtf16(detail::rowOf(rows, status).wire); }
+QString enumName(PayrollStatus status) { return detail::nameOf(rows, "PayrollStatus", status); }
+
+template<>
+PayrollStatus fromWire<PayrollStatus>(const QString &text)
+{
+    return text == u"final" ? PayrollStatus::finalised : PayrollStatus::draft;
+}
+
+} // namespace vuv
