@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+// The fonts compiled into the program (assets/fonts/, resource prefix
+// ":/assets/fonts/"). Qt 6.4 can switch neither OpenType features nor variable
+// axes, so tabular figures and icon fill/weight are separate static families.
+
+namespace vuv {
+
+// All text; weights 400, 500, 600, 700 and 800.
+inline constexpr QLatin1StringView kTextFamily{"Plus Jakarta Sans"};
+// The text family with its digits mapped to their tabular forms, same weights.
+inline constexpr QLatin1StringView kTabularFamily{"Plus Jakarta Sans Tabular"};
+// Codes, identifiers and times; weights 400 to 800.
+inline constexpr QLatin1StringView kMonoFamily{"JetBrains Mono"};
+
+// Icon font instances (optical size 24). Each is a single regular face: the
+// fill and the stroke weight are baked into the outlines, so use them at the
+// normal QFont weight.
+inline constexpr QLatin1StringView kIconFamilyFill0W400{"Material Symbols Outlined Fill0 W400"};
+inline constexpr QLatin1StringView kIconFamilyFill1W400{"Material Symbols Outlined Fill1 W400"};
+inline constexpr QLatin1StringView kIconFamilyFill0W700{"Material Symbols Outlined Fill0 W700"};
+inline constexpr QLatin1StringView kIconFamilyFill1W700{"Material Symbols Outlined Fill1 W700"};
+
+// Where the TTF files live in the resource, e.g. for embedding them in PDFs.
+inline constexpr QLatin1StringView kFontResourceDir{":/assets/fonts/"};
+
+// fontResourcePath(u"PlusJakartaSans-Bold.ttf") -> ":/assets/fonts/PlusJakartaSans-Bold.ttf".
+// The resource is available once registerFonts() has run.
+inline QString fontResourcePath(QStringView fileName)
+{
+    QString path(kFontResourceDir);
+    path += fileName;
+    return path;
+}
+
+// The icon family for a fill and a stroke weight; only 400 and 700 are
+// bundled, so weights from 550 up take the 700 instance.
+constexpr QLatin1StringView iconFamily(bool filled, int weight)
+{
+    const bool heavy = weight >= 550;
+    if (filled)
+        return heavy ? kIconFamilyFill1W700 : kIconFamilyFill1W400;
+    return heavy ? kIconFamilyFill0W700 : kIconFamilyFill0W400;
+}
+
+// Adds every bundled font to QFontDatabase. Needs a QGuiApplication. The work
+// is done on the first call only; every call returns whether all files loaded
+// and showed the family they are meant to have (failures are logged).
+bool registerFonts();
+
+} // namespace vuv
