@@ -1,5 +1,7 @@
 #include "main/AppEntry.h"
 
+#include "theme/Fonts.h"
+
 #include <QLabel>
 #include <QMainWindow>
 
@@ -7,6 +9,7 @@ namespace vuv {
 
 int runApp(QMainWindow &window, PlatformServices &)
 {
+    registerFonts();
     window.setWindowTitle(QStringLiteral("Vozivida"));
     auto *placeholder = new QLabel(QStringLiteral("Vozivida"), &window);
     placeholder->setAlignment(Qt::AlignCenter);
