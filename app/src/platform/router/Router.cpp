@@ -1,0 +1,693 @@
+#include "platform/router/Router.h"
+
+#include "Errors.h"
+#include "platform/router/FadeThrough.h"
+#include "platform/router/RouterView.h"
+#include "platform/router/ShellNavigator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+struct Router::PageEntry
+{
+    const Route *route = nullptr; // null for the error page
+    RouteMatch match;
+    QPointer<QWidget> widget;
+    bool shown = false;
+};
+
+struct Router::ShellState
+{
+    int entry = -1;
+    QPointer<QWidget> frame;
+    QPointer<ShellNavigator> navigator = {};
+    std::vector<std::vector<PageEntry>> branches;
+};
+
+struct Router::Layer
+{
+    std::optional<PageEntry> page;
+    std::unique_ptr<ShellState> shell;
+
+    QWidget *widget() const { return shell ? shell->frame.data() : page->widget.data(); }
+    const PageEntry *top() const
+    {
+        if (!shell)
+            return &*page;
+        const int current = shell->navigator ? shell->navigator->currentIndex() : -1;
+        if (current < 0 || shell->branches[current].empty())
+            return nullptr;
+        return &shell->branches[current].back();
+    }
+};
+
+struct Router::Request
+{
+    enum Kind { Go, Push, Pop, Back, Branch, Reevaluate } kind;
+    QString location;
+    QPointer<ShellNavigator> navigator = {};
+    int branch = -1;
+    bool initialLocation = false;
+};
+
+namespace {
+
+QWidget *defaultErrorPage(const RouteError &error)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(error.message, page);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+QString normalise(const QString &location)
+{
+    return Location::parse(location).toString();
+}
+
+RoutePage *routePage(QWidget *widget)
+{
+    return dynamic_cast<RoutePage *>(widget);
+}
+
+} // namespace
+
+Router::Router(RouteTable table, QObject *parent)
+    : QObject(parent)
+    , m_table(std::move(table))
+    , m_view(new RouterView)
+{
+    m_layerStack = m_view->content();
+    connect(m_view, &RouterView::backRequested, this, &Router::back);
+    connect(m_view, &QObject::destroyed, this, [this] {
+        // The window took the view and is gone: the pages went with it.
+        m_layers.clear();
+        m_layerStack = nullptr;
+    });
+}
+
+Router::~Router()
+{
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+QWidget *Router::view() const
+{
+    return m_view;
+}
+
+void Router::setRedirect(Redirect redirect)
+{
+    m_redirect = std::move(redirect);
+}
+
+void Router::setReducedMotion(std::function<bool()> reduced)
+{
+    m_reducedMotion = std::move(reduced);
+}
+
+void Router::setReducedMotion(bool reduced)
+{
+    m_reducedMotion = [reduced] { return reduced; };
+}
+
+QString Router::location() const
+{
+    const PageEntry *entry = topEntry();
+    return entry ? entry->match.location : QString();
+}
+
+RouteMatch Router::currentMatch() const
+{
+    const PageEntry *entry = topEntry();
+    return entry ? entry->match : RouteMatch{};
+}
+
+QWidget *Router::currentPage() const
+{
+    const PageEntry *entry = topEntry();
+    return entry ? entry->widget.data() : nullptr;
+}
+
+void Router::go(const QString &location)
+{
+    enqueue({Request::Go, location});
+}
+
+void Router::push(const QString &location)
+{
+    enqueue({Request::Push, location});
+}
+
+void Router::pop()
+{
+    enqueue({Request::Pop, {}});
+}
+
+void Router::back()
+{
+    enqueue({Request::Back, {}});
+}
+
+void Router::reevaluate()
+{
+    enqueue({Request::Reevaluate, {}});
+}
+
+void Router::switchBranch(ShellNavigator *navigator, int index, bool initialLocation)
+{
+    enqueue({Request::Branch, {}, navigator, index, initialLocation});
+}
+
+bool Router::canPop() const
+{
+    const Layer *layer = topLayer();
+    if (!layer)
+        return false;
+    if (m_layers.size() > 1)
+        return true;
+    if (layer->shell && layer->shell->navigator) {
+        const int current = layer->shell->navigator->currentIndex();
+        return current >= 0 && layer->shell->branches[current].size() > 1;
+    }
+    return false;
+}
+
+QString Router::locationOf(const QString &path, const QList<QPair<QString, QString>> &query)
+{
+    Location location = Location::parse(path);
+    location.query = query;
+    return location.toString();
+}
+
+void Router::setOverlay(QWidget *overlay)
+{
+    if (m_view)
+        m_view->setOverlay(overlay);
+}
+
+void Router::clearOverlay()
+{
+    if (m_view)
+        m_view->setOverlay(nullptr);
+}
+
+QWidget *Router::overlay() const
+{
+    return m_view ? m_view->overlay() : nullptr;
+}
+
+void Router::enqueue(Request request)
+{
+    m_queue.append(std::move(request));
+    if (m_applying)
+        return;
+    m_applying = true;
+    while (!m_queue.isEmpty())
+        applyGuarded(m_queue.takeFirst());
+    m_applying = false;
+}
+
+void Router::applyGuarded(const Request &request)
+{
+    if (!m_layerStack)
+        return;
+    const QString before = location();
+    QWidget *beforePage = currentPage();
+    const Layer *beforeLayerPtr = topLayer();
+    QWidget *beforeLayer = beforeLayerPtr ? beforeLayerPtr->widget() : nullptr;
+    m_snapshot = {};
+    m_snapshotTaken = false;
+
+    // Navigation is requested from slots and handlers: a failing builder or
+    // redirect must end as an error page, not leave through the event loop.
+    try {
+        apply(request);
+    } catch (const VuvError &e) {
+        showError({request.location.isEmpty() ? before : request.location, e.message()});
+    } catch (const std::exception &e) {
+        showError({request.location.isEmpty() ? before : request.location, QString::fromUtf8(e.what())});
+    } catch (...) {
+        showError({request.location.isEmpty() ? before : request.location,
+                   tr("The page could not be shown.")});
+    }
+
+    syncVisible();
+    QWidget *afterPage = currentPage();
+    if (afterPage != beforePage) {
+        if (m_transition)
+            m_transition->finish();
+        const Layer *afterLayerPtr = topLayer();
+        QWidget *afterLayer = afterLayerPtr ? afterLayerPtr->widget() : nullptr;
+        const QPixmap snapshot = std::exchange(m_snapshot, {});
+        if (!snapshot.isNull()) {
+            QWidget *host = m_layerStack;
+            QPixmap before = snapshot;
+            // Within one shell only the branch area changes; its frame stays put.
+            if (afterLayer == beforeLayer && afterLayerPtr && afterLayerPtr->shell
+                && afterLayerPtr->shell->navigator) {
+                host = afterLayerPtr->shell->navigator;
+                const qreal ratio = snapshot.devicePixelRatio();
+                const QRect area(host->mapTo(m_layerStack, QPoint(0, 0)), host->size());
+                before = snapshot.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+                before.setDevicePixelRatio(ratio);
+            }
+            m_transition = FadeThrough::start(host, before);
+            connect(m_transition, &FadeThrough::finished, this, &Router::transitionFinished);
+        } else {
+            emit transitionFinished();
+        }
+    }
+    for (const QPointer<QWidget> &page : std::exchange(m_shownAgain, {})) {
+        if (auto *routed = routePage(page))
+            routed->shownAgain();
+    }
+    if (location() != before)
+        emit locationChanged(location());
+}
+
+void Router::apply(const Request &request)
+{
+    switch (request.kind) {
+    case Request::Go:
+    case Request::Push:
+        navigate(request.location, request.kind == Request::Push);
+        return;
+    case Request::Back:
+        if (!canPop())
+            return;
+        if (auto *page = routePage(currentPage()); page && !page->allowBack())
+            return;
+        [[fallthrough]];
+    case Request::Pop: {
+        const std::optional<QString> target = locationAfterPop();
+        if (!target)
+            return;
+        RouteError error;
+        const std::optional<QString> resolved = resolve(*target, error);
+        if (!resolved)
+            showError(error);
+        else if (*resolved != normalise(*target))
+            performGo(*resolved);
+        else
+            performPop();
+        return;
+    }
+    case Request::Branch: {
+        Layer *layer = nullptr;
+        for (Layer &candidate : m_layers) {
+            if (candidate.shell && candidate.shell->navigator == request.navigator)
+                layer = &candidate;
+        }
+        if (!layer || request.branch < 0 || request.branch >= int(layer->shell->branches.size()))
+            return;
+        ShellState &shell = *layer->shell;
+        const auto &stack = shell.branches[request.branch];
+        const ShellBranch &branch = m_table.entries[shell.entry].shell->branches[request.branch];
+        const bool reset = request.initialLocation || stack.empty();
+        const QString initial = branch.initialLocation.isEmpty() && !branch.routes.isEmpty()
+                                    ? branch.routes.first().path
+                                    : branch.initialLocation;
+        const QString target = reset ? normalise(initial) : stack.back().match.location;
+        RouteError error;
+        const std::optional<QString> resolved = resolve(target, error);
+        if (!resolved) {
+            showError(error);
+            return;
+        }
+        if (*resolved != target) {
+            performGo(*resolved);
+            return;
+        }
+        // Pages opened above the shell close when the user picks a branch.
+        prepareSnapshot();
+        while (&m_layers.back() != layer) {
+            destroyLayer(m_layers.back());
+            m_layers.pop_back();
+        }
+        performBranch(shell, request.branch, reset);
+        return;
+    }
+    case Request::Reevaluate: {
+        const QString current = location();
+        if (current.isEmpty())
+            return;
+        RouteError error;
+        const std::optional<QString> resolved = resolve(current, error);
+        if (!resolved)
+            showError(error);
+        else if (*resolved != current)
+            performGo(*resolved);
+        return;
+    }
+    }
+}
+
+std::optional<QString> Router::resolve(const QString &location, RouteError &error)
+{
+    QString current = normalise(location);
+    if (!m_redirect)
+        return current;
+    for (int followed = 0;; ++followed) {
+        const Location parsed = Location::parse(current);
+        RouteState state{current, parsed.path, {}};
+        for (const auto &[key, value] : parsed.query)
+            state.query.insert(key, value);
+        const std::optional<QString> next = m_redirect(state);
+        if (!next || normalise(*next) == current)
+            return current;
+        if (followed == maxRedirects) {
+            error = {normalise(location), tr("Too many redirects from %1.").arg(normalise(location))};
+            return std::nullopt;
+        }
+        current = normalise(*next);
+    }
+}
+
+void Router::navigate(const QString &location, bool push)
+{
+    RouteError error;
+    const std::optional<QString> resolved = resolve(location, error);
+    if (!resolved)
+        showError(error);
+    // A redirected push lands where the redirect says, as a fresh stack.
+    else if (push && *resolved == normalise(location))
+        performPush(*resolved);
+    else
+        performGo(*resolved);
+}
+
+void Router::performGo(const QString &location)
+{
+    prepareSnapshot();
+    const std::optional<TableMatch> match = matchTable(m_table, location);
+    if (!match) {
+        showError({location, tr("There is no page at %1.").arg(location)});
+        return;
+    }
+    std::vector<Layer> kept;
+    if (match->shell >= 0) {
+        Layer layer;
+        for (Layer &existing : m_layers) {
+            if (existing.shell && existing.shell->entry == match->shell && !layer.shell)
+                layer.shell = std::move(existing.shell);
+        }
+        if (!layer.shell) {
+            layer.shell = createShell(match->shell, match->branch);
+        }
+        setBranchStack(*layer.shell, match->branch, *match);
+        selectBranch(*layer.shell, match->branch);
+        kept.push_back(std::move(layer));
+    } else {
+        // Each route of the chain is a page of its own, the outermost at the bottom.
+        std::vector<PageEntry> old;
+        for (Layer &existing : m_layers) {
+            if (existing.page) {
+                old.push_back(std::move(*existing.page));
+                existing.page.reset();
+            } else {
+                break;
+            }
+        }
+        for (PageEntry &entry : reconcile(std::move(old), *match, m_layerStack))
+            kept.push_back(Layer{std::move(entry), nullptr});
+    }
+    for (Layer &layer : m_layers)
+        destroyLayer(layer);
+    m_layers = std::move(kept);
+}
+
+void Router::performPush(const QString &location)
+{
+    prepareSnapshot();
+    const std::optional<TableMatch> match = matchTable(m_table, location);
+    if (!match) {
+        showError({location, tr("There is no page at %1.").arg(location)});
+        return;
+    }
+    Layer *top = topLayer();
+    if (match->shell >= 0 && top && top->shell && top->shell->entry == match->shell) {
+        ShellState &shell = *top->shell;
+        auto &stack = shell.branches[match->branch];
+        if (stack.empty()) {
+            setBranchStack(shell, match->branch, *match);
+        } else {
+            stack.push_back(buildPage(match->routes.back(), match->matches.back(),
+                                      shell.navigator->branchStack(match->branch)));
+        }
+        selectBranch(shell, match->branch);
+        return;
+    }
+    Layer layer;
+    if (match->shell >= 0) {
+        layer.shell = createShell(match->shell, match->branch);
+        setBranchStack(*layer.shell, match->branch, *match);
+        selectBranch(*layer.shell, match->branch);
+    } else {
+        layer.page = buildPage(match->routes.back(), match->matches.back(), m_layerStack);
+    }
+    m_layers.push_back(std::move(layer));
+}
+
+void Router::performPop()
+{
+    prepareSnapshot();
+    Layer *top = topLayer();
+    if (!top)
+        return;
+    if (top->shell && top->shell->navigator) {
+        const int current = top->shell->navigator->currentIndex();
+        auto &stack = top->shell->branches[current];
+        if (stack.size() > 1) {
+            destroyPage(stack.back(), top->shell->navigator->branchStack(current));
+            stack.pop_back();
+            return;
+        }
+    }
+    if (m_layers.size() > 1) {
+        destroyLayer(m_layers.back());
+        m_layers.pop_back();
+    }
+}
+
+void Router::performBranch(ShellState &shell, int index, bool initialLocation)
+{
+    prepareSnapshot();
+    if (initialLocation) {
+        const ShellBranch &branch = m_table.entries[shell.entry].shell->branches[index];
+        const QString initial = branch.initialLocation.isEmpty() && !branch.routes.isEmpty()
+                                    ? branch.routes.first().path
+                                    : branch.initialLocation;
+        const std::optional<TableMatch> match = matchTable(m_table, initial);
+        if (!match || match->shell != shell.entry || match->branch != index) {
+            showError({initial, tr("There is no page at %1.").arg(initial)});
+            return;
+        }
+        setBranchStack(shell, index, *match);
+    }
+    selectBranch(shell, index);
+}
+
+void Router::showError(const RouteError &error)
+{
+    prepareSnapshot();
+    for (Layer &layer : m_layers)
+        destroyLayer(layer);
+    m_layers.clear();
+    if (!m_layerStack)
+        return;
+    // A failure half-way through a change can leave pages that no layer owns.
+    while (QWidget *stray = m_layerStack->widget(0)) {
+        m_layerStack->removeWidget(stray);
+        stray->hide();
+        stray->deleteLater();
+    }
+    QWidget *widget = nullptr;
+    try {
+        widget = m_table.errorPage ? m_table.errorPage(error) : nullptr;
+    } catch (...) {
+        widget = nullptr;
+    }
+    if (!widget)
+        widget = defaultErrorPage(error);
+    PageEntry entry;
+    entry.match.location = error.location;
+    entry.match.path = Location::parse(error.location).path;
+    entry.widget = widget;
+    m_layerStack->addWidget(widget);
+    m_layers.push_back(Layer{std::move(entry), nullptr});
+}
+
+std::unique_ptr<Router::ShellState> Router::createShell(int entry, int branch)
+{
+    const ShellRoute &route = *m_table.entries[entry].shell;
+    auto shell = std::make_unique<ShellState>();
+    shell->entry = entry;
+    shell->branches.resize(route.branches.size());
+    std::unique_ptr<ShellNavigator> navigator(new ShellNavigator(this, int(route.branches.size())));
+    QWidget *frame = route.build ? route.build(navigator.get(), branch) : nullptr;
+    if (frame && frame != navigator.get() && !frame->isAncestorOf(navigator.get())) {
+        delete frame;
+        throw StateError(tr("The shell frame does not hold its branches."));
+    }
+    shell->navigator = navigator.release();
+    shell->frame = frame ? frame : shell->navigator.data();
+    m_layerStack->addWidget(shell->frame);
+    return shell;
+}
+
+void Router::setBranchStack(ShellState &shell, int branch, const TableMatch &match)
+{
+    shell.branches[branch] = reconcile(std::move(shell.branches[branch]), match,
+                                       shell.navigator->branchStack(branch));
+}
+
+void Router::selectBranch(ShellState &shell, int branch)
+{
+    const int previous = shell.navigator->currentIndex();
+    if (previous >= 0 && previous != branch) {
+        const auto &stack = shell.branches[branch];
+        if (!stack.empty() && stack.back().shown)
+            m_shownAgain.append(stack.back().widget);
+    }
+    shell.navigator->setCurrent(branch);
+}
+
+std::vector<Router::PageEntry> Router::reconcile(std::vector<PageEntry> old, const TableMatch &match,
+                                                 QStackedWidget *container)
+{
+    std::vector<PageEntry> result;
+    size_t i = 0;
+    // A page stays alive where the same route sits at the same depth; it gets
+    // the new arguments through its setter instead of being built again.
+    for (; i < old.size() && i < size_t(match.routes.size()); ++i) {
+        PageEntry &entry = old[i];
+        if (entry.route != match.routes[int(i)] || !entry.widget)
+            break;
+        if (entry.match != match.matches[int(i)]) {
+            entry.match = match.matches[int(i)];
+            if (auto *page = routePage(entry.widget))
+                page->setRouteArgs(entry.match);
+        }
+        result.push_back(std::move(entry));
+    }
+    for (size_t j = i; j < old.size(); ++j)
+        destroyPage(old[j], container);
+    for (; i < size_t(match.routes.size()); ++i)
+        result.push_back(buildPage(match.routes[int(i)], match.matches[int(i)], container));
+    return result;
+}
+
+Router::PageEntry Router::buildPage(const Route *route, const RouteMatch &match, QStackedWidget *container)
+{
+    QWidget *widget = route->build ? route->build(match) : nullptr;
+    if (!widget)
+        throw StateError(tr("The page at %1 could not be built.").arg(match.location));
+    container->addWidget(widget);
+    return PageEntry{route, match, widget, false};
+}
+
+void Router::destroyPage(PageEntry &entry, QStackedWidget *container)
+{
+    if (!entry.widget)
+        return;
+    if (container)
+        container->removeWidget(entry.widget);
+    entry.widget->hide();
+    // The page may be the one whose slot asked for this navigation.
+    entry.widget->deleteLater();
+    entry.widget = nullptr;
+}
+
+void Router::destroyLayer(Layer &layer)
+{
+    if (layer.page) {
+        destroyPage(*layer.page, m_layerStack);
+        return;
+    }
+    if (!layer.shell || !layer.shell->frame)
+        return;
+    if (m_layerStack)
+        m_layerStack->removeWidget(layer.shell->frame);
+    layer.shell->frame->hide();
+    layer.shell->frame->deleteLater();
+    layer.shell->frame = nullptr;
+}
+
+void Router::syncVisible()
+{
+    Layer *top = topLayer();
+    if (!top || !m_layerStack)
+        return;
+    if (QWidget *widget = top->widget())
+        m_layerStack->setCurrentWidget(widget);
+    if (top->shell && top->shell->navigator) {
+        for (int b = 0; b < int(top->shell->branches.size()); ++b) {
+            const auto &stack = top->shell->branches[b];
+            if (!stack.empty() && stack.back().widget)
+                top->shell->navigator->branchStack(b)->setCurrentWidget(stack.back().widget);
+        }
+    }
+    if (auto *entry = const_cast<PageEntry *>(top->top()))
+        entry->shown = true;
+}
+
+const Router::PageEntry *Router::topEntry() const
+{
+    const Layer *layer = topLayer();
+    return layer ? layer->top() : nullptr;
+}
+
+Router::Layer *Router::topLayer()
+{
+    return m_layers.empty() ? nullptr : &m_layers.back();
+}
+
+const Router::Layer *Router::topLayer() const
+{
+    return m_layers.empty() ? nullptr : &m_layers.back();
+}
+
+std::optional<QString> Router::locationAfterPop() const
+{
+    if (!canPop())
+        return std::nullopt;
+    const Layer &top = m_layers.back();
+    if (top.shell && top.shell->navigator) {
+        const int current = top.shell->navigator->currentIndex();
+        const auto &stack = top.shell->branches[current];
+        if (stack.size() > 1)
+            return stack[stack.size() - 2].match.location;
+    }
+    const PageEntry *below = m_layers[m_layers.size() - 2].top();
+    return below ? std::optional<QString>(below->match.location) : std::nullopt;
+}
+
+void Router::prepareSnapshot()
+{
+    // Taken just before the first change of a request, so requests that change
+    // nothing cost nothing.
+    if (m_snapshotTaken || !m_layerStack)
+        return;
+    m_snapshotTaken = true;
+    if (motionAllowed() && currentPage())
+        m_snapshot = m_layerStack->grab();
+}
+
+bool Router::motionAllowed() const
+{
+    if (!m_view || !m_view->isVisible())
+        return false;
+    return !(m_reducedMotion && m_reducedMotion());
+}
+
+} // namespace vuv

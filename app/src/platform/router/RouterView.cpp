@@ -1,0 +1,66 @@
+#include "platform/router/RouterView.h"
+
+#include <QApplication>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+RouterView::RouterView(QWidget *parent)
+    : QWidget(parent)
+    , m_content(new QStackedWidget(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+
+    // The desktop's "back": Alt+Left. Escape stays with dialogs and fields.
+    auto *back = new QShortcut(QKeySequence::Back, m_content);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, &RouterView::backRequested);
+}
+
+void RouterView::setOverlay(QWidget *overlay)
+{
+    if (overlay == m_overlay)
+        return;
+    if (m_overlay) {
+        m_overlay->hide();
+        m_overlay->deleteLater();
+    }
+    m_overlay = overlay;
+    if (!overlay) {
+        m_content->setEnabled(true);
+        if (m_focusBeforeOverlay)
+            m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeOverlay = nullptr;
+        return;
+    }
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
+        m_focusBeforeOverlay = focus;
+    // Disabled, the pages get neither mouse nor keyboard events and the focus
+    // chain skips them; their state is untouched.
+    m_content->setEnabled(false);
+    overlay->setParent(this);
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+    QWidget *target = overlay;
+    for (QWidget *child : overlay->findChildren<QWidget *>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled()) {
+            target = child;
+            break;
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void RouterView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_overlay)
+        m_overlay->setGeometry(rect());
+}
+
+} // namespace vuv
