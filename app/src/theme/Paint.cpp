@@ -1,0 +1,238 @@
+#include "theme/Paint.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <QPaintDevice>
+
+#include <cmath>
+#include <vector>
+
+namespace vuv {
+
+Corners Corners::grown(qreal by) const
+{
+    return {std::max<qreal>(0, topLeft + by), std::max<qreal>(0, topRight + by),
+            std::max<qreal>(0, bottomRight + by), std::max<qreal>(0, bottomLeft + by)};
+}
+
+QPainterPath roundedPath(const QRectF &r, const Corners &c)
+{
+    QPainterPath path;
+    if (r.isEmpty())
+        return path;
+    // Radii larger than half a side are scaled down together, as CSS does.
+    const qreal limit = std::min({r.width() / std::max<qreal>(1e-9, c.topLeft + c.topRight),
+                                  r.width() / std::max<qreal>(1e-9, c.bottomLeft + c.bottomRight),
+                                  r.height() / std::max<qreal>(1e-9, c.topLeft + c.bottomLeft),
+                                  r.height() / std::max<qreal>(1e-9, c.topRight + c.bottomRight), 1.0});
+    const qreal tl = c.topLeft * limit, tr = c.topRight * limit;
+    const qreal br = c.bottomRight * limit, bl = c.bottomLeft * limit;
+    if (tl == tr && tr == br && br == bl) {
+        path.addRoundedRect(r, tl, tl);
+        return path;
+    }
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+QColor mix(const QColor &a, const QColor &b, qreal t)
+{
+    const auto ch = [t](float x, float y) { return x + (y - x) * float(t); };
+    const QColor ra = a.toRgb(), rb = b.toRgb();
+    return QColor::fromRgbF(ch(ra.redF(), rb.redF()), ch(ra.greenF(), rb.greenF()),
+                            ch(ra.blueF(), rb.blueF()), ch(ra.alphaF(), rb.alphaF()));
+}
+
+QColor withAlpha(const QColor &c, qreal alpha)
+{
+    QColor out = c;
+    out.setAlphaF(float(std::clamp<qreal>(alpha, 0, 1)));
+    return out;
+}
+
+qreal overlayAmount(bool pressed, bool hovered, qreal pressedAmount, qreal hoveredAmount)
+{
+    return pressed ? pressedAmount : (hovered ? hoveredAmount : 0.0);
+}
+
+QColor stateOverlay(const QColor &base, bool pressed, bool hovered)
+{
+    const qreal t = overlayAmount(pressed, hovered);
+    return t > 0 ? withAlpha(base, t) : QColor(Qt::transparent);
+}
+
+namespace {
+
+QEasingCurve cubic(qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve;
+}
+
+// The blur radius of a shadow as a Gaussian sigma, the usual conversion for
+// CSS-style shadows.
+qreal sigmaOf(qreal blur)
+{
+    return blur > 0 ? blur * 0.57735 + 0.5 : 0;
+}
+
+// One horizontal box-blur pass of radius r over rows of an 8-bit buffer.
+void boxBlurRows(std::vector<uchar> &src, std::vector<uchar> &dst, int w, int h, int r)
+{
+    const int window = 2 * r + 1;
+    for (int y = 0; y < h; ++y) {
+        const uchar *in = src.data() + std::size_t(y) * w;
+        uchar *out = dst.data() + std::size_t(y) * w;
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += (i >= 0 && i < w) ? in[i] : 0;
+        for (int x = 0; x < w; ++x) {
+            out[x] = uchar((sum + window / 2) / window);
+            const int add = x + r + 1, drop = x - r;
+            sum += (add < w ? in[add] : 0) - (drop >= 0 ? in[drop] : 0);
+        }
+    }
+}
+
+void transpose(const std::vector<uchar> &src, std::vector<uchar> &dst, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            dst[std::size_t(x) * h + y] = src[std::size_t(y) * w + x];
+}
+
+// Three box passes approximate a Gaussian of the given sigma.
+void gaussianBlur(QImage &alpha, qreal sigma)
+{
+    if (sigma <= 0)
+        return;
+    const int w = alpha.width(), h = alpha.height();
+    const int r = std::max(1, int(std::lround((std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2)));
+    std::vector<uchar> a(std::size_t(w) * h), b(a.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(alpha.constScanLine(y), w, a.begin() + std::size_t(y) * w);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurRows(a, b, w, h, r);
+        a.swap(b);
+    }
+    transpose(a, b, w, h);
+    a.swap(b);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurRows(a, b, h, w, r);
+        a.swap(b);
+    }
+    transpose(a, b, h, w);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(b.begin() + std::size_t(y) * w, w, alpha.scanLine(y));
+}
+
+QImage renderShadow(QSizeF shape, const Corners &radii, qreal sigma, const QColor &color, qreal dpr)
+{
+    const qreal margin = std::ceil(3 * sigma);
+    const QSize px((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize());
+    QImage mask(px, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter mp(&mask);
+        mp.setRenderHint(QPainter::Antialiasing);
+        mp.scale(dpr, dpr);
+        mp.fillPath(roundedPath(QRectF(QPointF(margin, margin), shape), radii), Qt::black);
+    }
+    gaussianBlur(mask, sigma * dpr);
+    QImage out(px, QImage::Format_ARGB32_Premultiplied);
+    out.fill(color);
+    {
+        QPainter op(&out);
+        op.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        op.drawImage(0, 0, mask);
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+QCache<QString, QImage> &shadowCache()
+{
+    static QCache<QString, QImage> cache(32 * 1024 * 1024); // cost = bytes
+    return cache;
+}
+
+} // namespace
+
+QEasingCurve standardEasing()
+{
+    return cubic(0.2, 0, 0, 1);
+}
+
+QEasingCurve emphasizedDecelerate()
+{
+    return cubic(0.05, 0.7, 0.1, 1);
+}
+
+QEasingCurve linearEasing()
+{
+    return QEasingCurve(QEasingCurve::Linear);
+}
+
+void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const BoxShadow &s : level) {
+        const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
+        if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
+            continue;
+        const Corners r = radii.grown(s.spread);
+        const qreal sigma = sigmaOf(s.blur);
+        const QString key = QStringLiteral("%1x%2|%3,%4,%5,%6|%7|%8|%9")
+                                .arg(shape.width())
+                                .arg(shape.height())
+                                .arg(r.topLeft)
+                                .arg(r.topRight)
+                                .arg(r.bottomRight)
+                                .arg(r.bottomLeft)
+                                .arg(sigma)
+                                .arg(s.color.rgba())
+                                .arg(dpr);
+        const qreal m = std::ceil(3 * sigma);
+        if (const QImage *cached = shadowCache().object(key)) {
+            p.drawImage(shape.topLeft() - QPointF(m, m), *cached);
+            continue;
+        }
+        const QImage image = renderShadow(shape.size(), r, sigma, s.color, dpr);
+        p.drawImage(shape.topLeft() - QPointF(m, m), image);
+        if (image.sizeInBytes() <= shadowCache().maxCost())
+            shadowCache().insert(key, new QImage(image), image.sizeInBytes());
+    }
+}
+
+QMarginsF shadowExtent(const ShadowLevel &level)
+{
+    QMarginsF m;
+    for (const BoxShadow &s : level) {
+        const qreal reach = std::ceil(3 * sigmaOf(s.blur)) + s.spread;
+        m.setLeft(std::max(m.left(), reach - s.offset.x()));
+        m.setRight(std::max(m.right(), reach + s.offset.x()));
+        m.setTop(std::max(m.top(), reach - s.offset.y()));
+        m.setBottom(std::max(m.bottom(), reach + s.offset.y()));
+    }
+    return m;
+}
+
+void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)
+{
+    p.translate(centre);
+    p.scale(factor, factor);
+    p.translate(-centre);
+}
+
+} // namespace vuv

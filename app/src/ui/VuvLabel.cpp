@@ -1,0 +1,194 @@
+#include "ui/VuvLabel.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace vuv {
+namespace {
+
+struct Laid {
+    QList<QTextLine> lines;
+    qreal height = 0;
+    qreal width = 0;
+};
+
+// The line pitch is the style's line height; each line's glyphs are centred
+// in it, as a fixed line height does elsewhere.
+Laid layOut(QTextLayout &layout, const TextStyle &style, qreal width, bool wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFont(style.font());
+    const qreal pitch = style.lineHeight();
+    Laid laid;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap ? std::max<qreal>(1, width) : 1e6);
+        const qreal natural = line.height();
+        line.setPosition(QPointF(0, laid.height + (pitch - natural) / 2));
+        laid.height += pitch;
+        laid.width = std::max(laid.width, line.naturalTextWidth());
+        laid.lines.append(line);
+    }
+    layout.endLayout();
+    return laid;
+}
+
+} // namespace
+
+QString TextBlock::elided(const QString &text, const TextStyle &style, qreal width)
+{
+    return QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, width);
+}
+
+QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal width, bool wrap)
+{
+    if (text.isEmpty())
+        return {0, style.lineHeight()};
+    QTextLayout layout(text);
+    const Laid laid = layOut(layout, style, width, wrap);
+    return {std::ceil(laid.width), std::ceil(laid.height)};
+}
+
+void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style,
+                      const QColor &color, bool wrap, Qt::Alignment alignment)
+{
+    const QString shown = wrap ? text : elided(text, style, rect.width());
+    QTextLayout layout(shown);
+    const Laid laid = layOut(layout, style, rect.width(), wrap);
+    qreal y = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        y += (rect.height() - laid.height) / 2;
+    else if (alignment & Qt::AlignBottom)
+        y += rect.height() - laid.height;
+    p.save();
+    p.setPen(color);
+    for (const QTextLine &line : laid.lines) {
+        qreal x = rect.left();
+        if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - line.naturalTextWidth()) / 2;
+        else if (alignment & Qt::AlignRight)
+            x += rect.width() - line.naturalTextWidth();
+        line.draw(&p, QPointF(x, y));
+    }
+    p.restore();
+}
+
+VuvLabel::VuvLabel(const QString &text, const TextStyle &style, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_style(style)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    followTheme(this);
+}
+
+void VuvLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void VuvLabel::setTextStyle(const TextStyle &style)
+{
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void VuvLabel::setColorRole(QColor ColorScheme::*role)
+{
+    m_role = role;
+    update();
+}
+
+void VuvLabel::setOpacity(qreal opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
+void VuvLabel::setWordWrap(bool wrap)
+{
+    m_wrap = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+void VuvLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void VuvLabel::setMaximumTextWidth(int width)
+{
+    m_maxTextWidth = width;
+    updateGeometry();
+}
+
+QColor VuvLabel::effectiveColor() const
+{
+    const QColor base = m_style.color ? *m_style.color : theme().colors().*m_role;
+    return withAlpha(base, base.alphaF() * m_opacity);
+}
+
+QString VuvLabel::shownText() const
+{
+    return m_wrap ? m_text : TextBlock::elided(m_text, m_style, width());
+}
+
+QSize VuvLabel::sizeHint() const
+{
+    const qreal limit = std::min(m_maxTextWidth, QWIDGETSIZE_MAX);
+    const QSizeF natural = TextBlock::measure(m_text, m_style, limit, m_wrap);
+    return QSize(int(std::ceil(std::min<qreal>(natural.width(), limit))), int(std::ceil(natural.height())));
+}
+
+QSize VuvLabel::minimumSizeHint() const
+{
+    if (m_wrap)
+        return QSize(0, heightForWidth(std::min(m_maxTextWidth, 80)));
+    return QSize(0, int(std::ceil(m_style.lineHeight())));
+}
+
+int VuvLabel::heightForWidth(int width) const
+{
+    return int(std::ceil(TextBlock::measure(m_text, m_style, std::min(width, m_maxTextWidth), m_wrap).height()));
+}
+
+void VuvLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QRectF area = rect();
+    if (area.width() > m_maxTextWidth) {
+        const qreal spare = area.width() - m_maxTextWidth;
+        const qreal left = (m_alignment & Qt::AlignHCenter) ? spare / 2 : ((m_alignment & Qt::AlignRight) ? spare : 0);
+        area = QRectF(area.left() + left, area.top(), m_maxTextWidth, area.height());
+    }
+    TextBlock::paint(p, area, m_text, m_style, effectiveColor(), m_wrap, m_alignment);
+}
+
+void VuvLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+} // namespace vuv

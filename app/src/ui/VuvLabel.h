@@ -1,0 +1,61 @@
+#pragma once
+
+#include "theme/ColorScheme.h"
+#include "theme/Typography.h"
+
+#include <QWidget>
+
+namespace vuv {
+
+// Plain text in one TextStyle, drawn by us: never rich text, line height from
+// the style, either on one line with an ellipsis or wrapped. The colour is the
+// style's own, else a role of the colour scheme in effect (onSurface unless
+// set), read at paint time so it follows the theme.
+class VuvLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit VuvLabel(const QString &text = {}, const TextStyle &style = vuvText(14), QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    const TextStyle &textStyle() const { return m_style; }
+    void setTextStyle(const TextStyle &style);
+    void setColorRole(QColor ColorScheme::*role);
+    void setOpacity(qreal opacity);
+    void setWordWrap(bool wrap);
+    void setAlignment(Qt::Alignment alignment);
+    void setMaximumTextWidth(int width);
+
+    QColor effectiveColor() const;
+    // The text as it is drawn at the current width (with the ellipsis, if cut).
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QString m_text;
+    TextStyle m_style;
+    QColor ColorScheme::*m_role = &ColorScheme::onSurface;
+    qreal m_opacity = 1.0;
+    bool m_wrap = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int m_maxTextWidth = QWIDGETSIZE_MAX;
+};
+
+// Shared text drawing: lays `text` out in `style` within `width`, wrapped or
+// on one line cut with an ellipsis, with the style's line height.
+struct TextBlock {
+    static QSizeF measure(const QString &text, const TextStyle &style, qreal width, bool wrap);
+    static void paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style,
+                      const QColor &color, bool wrap, Qt::Alignment alignment);
+    static QString elided(const QString &text, const TextStyle &style, qreal width);
+};
+
+} // namespace vuv
