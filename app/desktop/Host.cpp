@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "platform/linux/KeychainStorage.h"
 #include "platform/linux/LinuxFileDialogs.h"
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/UnavailableServices.h"
@@ -14,7 +15,7 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     fileDialogs->setParentWindow(window);
     registry.registerService(std::move(fileDialogs));
     registry.registerService(std::make_unique<UnavailableNotifications>());
-    registry.registerService(std::make_unique<UnavailableSecureStorage>());
+    registry.registerService(std::make_unique<KeychainStorage>());
     registry.registerService(std::make_unique<LinuxTimeZone>());
     registry.registerService(std::make_unique<UnavailableBiometric>());
     registry.registerService(std::make_unique<UnavailablePrinting>());

@@ -1,0 +1,92 @@
+#include "platform/linux/KeychainStorage.h"
+
+#include "Errors.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+#include <qt6keychain/keychain.h>
+
+
+namespace vuv {
+
+namespace {
+
+const QString kNoKeyring = QStringLiteral("The system keyring is not available.");
+
+// Frees a finished job; a job that timed out is left to free itself, because
+// the backend may still call into it when its D-Bus call finally returns.
+struct JobOwner
+{
+    QPointer<QKeychain::Job> job;
+    bool finished = false;
+    ~JobOwner()
+    {
+        if (!job)
+            return;
+        if (finished)
+            job->deleteLater();
+        else
+            job->setAutoDelete(true);
+    }
+};
+
+} // namespace
+
+KeychainStorage::KeychainStorage(QString service, std::chrono::milliseconds limit, QObject *parent)
+    : SecureStorage(parent), m_service(std::move(service)), m_limit(limit)
+{
+}
+
+QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
+{
+    JobOwner owner{job};
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->start();
+    const auto done = co_await qCoro(job, &QKeychain::Job::finished, m_limit);
+    if (!done)
+        throw StateError(kNoKeyring);
+    owner.finished = true;
+
+    switch (job->error()) {
+    case QKeychain::NoError:
+        if (auto *reader = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+            co_return reader->textData();
+        co_return QString();
+    case QKeychain::EntryNotFound:
+        co_return std::nullopt;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        throw StateError(kNoKeyring);
+    default:
+        break;
+    }
+    // The backend's own text names what refused (a locked collection, a denied prompt).
+    const QString detail = job->errorString().trimmed();
+    throw StateError(detail.isEmpty() ? kNoKeyring : QStringLiteral("The system keyring refused: ") + detail);
+}
+
+QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    co_return co_await run(job);
+}
+
+QCoro::Task<void> KeychainStorage::write(QString key, QString value)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(value);
+    co_await run(job);
+}
+
+QCoro::Task<void> KeychainStorage::remove(QString key)
+{
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(key);
+    // A key that is already gone is what the caller wanted.
+    co_await run(job);
+}
+
+} // namespace vuv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/services/SecureStorage.h"
+
+#include <chrono>
+
+namespace QKeychain {
+class Job;
+}
+
+namespace vuv {
+
+// The secure store over the desktop's Secret Service (through qtkeychain).
+// Never falls back to qtkeychain's plaintext settings file, and never waits
+// longer than `limit` for a keyring that does not answer.
+class KeychainStorage final : public SecureStorage
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDefaultLimit{10000};
+
+    explicit KeychainStorage(QString service = QStringLiteral("Vozivida"),
+                             std::chrono::milliseconds limit = kDefaultLimit, QObject *parent = nullptr);
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+
+private:
+    // Starts the job and waits for it within the limit. Gives the text a read
+    // found, an empty text for a finished write or delete, none for a missing entry.
+    QCoro::Task<std::optional<QString>> run(QKeychain::Job *job);
+
+    QString m_service;
+    std::chrono::milliseconds m_limit;
+};
+
+} // namespace vuv

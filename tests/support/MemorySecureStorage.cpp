@@ -1,0 +1,63 @@
+#include "MemorySecureStorage.h"
+
+#include "Errors.h"
+
+#include <QCoroSignal>
+
+namespace vuv::test {
+
+std::optional<QString> MemorySecureStorage::value(const QString &key) const
+{
+    const auto it = values.constFind(key);
+    return it == values.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+void MemorySecureStorage::failWith(QString message, QString key)
+{
+    m_failure = std::move(message);
+    m_failKey = std::move(key);
+}
+
+void MemorySecureStorage::stopFailing()
+{
+    m_failure.reset();
+    m_failKey.clear();
+}
+
+void MemorySecureStorage::release()
+{
+    m_hanging = false;
+    emit released();
+}
+
+QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &key)
+{
+    operations.append(operation + u' ' + key);
+    if (m_hanging) {
+        ++m_waiting;
+        co_await qCoro(this, &MemorySecureStorage::released);
+        --m_waiting;
+    }
+    if (m_failure && (m_failKey.isEmpty() || m_failKey == key))
+        throw StateError(*m_failure);
+}
+
+QCoro::Task<std::optional<QString>> MemorySecureStorage::read(QString key)
+{
+    co_await enter(QStringLiteral("read"), key);
+    co_return value(key);
+}
+
+QCoro::Task<void> MemorySecureStorage::write(QString key, QString value)
+{
+    co_await enter(QStringLiteral("write"), key);
+    values.insert(key, value);
+}
+
+QCoro::Task<void> MemorySecureStorage::remove(QString key)
+{
+    co_await enter(QStringLiteral("remove"), key);
+    values.remove(key);
+}
+
+} // namespace vuv::test

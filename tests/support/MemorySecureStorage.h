@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/services/SecureStorage.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace vuv::test {
+
+// An in-memory secure store. It records every call ("read k", "write k",
+// "remove k") and can be told to fail or to hang, for the callers' error paths.
+class MemorySecureStorage final : public SecureStorage
+{
+    Q_OBJECT
+public:
+    using SecureStorage::SecureStorage;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+
+    // Direct access, without recording.
+    QHash<QString, QString> values;
+    std::optional<QString> value(const QString &key) const;
+
+    QStringList operations;
+
+    // Every call (or only calls on `key`, when given) throws StateError(message).
+    void failWith(QString message, QString key = {});
+    void stopFailing();
+
+    // Calls wait until release() (or forever); the call is recorded when it starts.
+    void setHanging(bool hanging) { m_hanging = hanging; }
+    void release();
+    int waiting() const { return m_waiting; }
+
+signals:
+    void released();
+
+private:
+    QCoro::Task<void> enter(QString operation, const QString &key);
+
+    std::optional<QString> m_failure;
+    QString m_failKey;
+    bool m_hanging = false;
+    int m_waiting = 0;
+};
+
+} // namespace vuv::test
