@@ -1,0 +1,49 @@
+#include "data/api/ApiError.h"
+
+#include "Json.h"
+
+namespace vuv {
+
+ApiError::ApiError(int status, QString error, std::optional<QString> code, QStringList errors,
+                   std::optional<qint64> attemptsLeft, std::optional<qint64> retryAfterSeconds,
+                   QList<UnmarkedEmployee> unmarked)
+    : VuvError(std::move(error)),
+      m_status(status),
+      m_code(std::move(code)),
+      m_errors(std::move(errors)),
+      m_attemptsLeft(attemptsLeft),
+      m_retryAfterSeconds(retryAfterSeconds),
+      m_unmarked(std::move(unmarked))
+{
+}
+
+ApiError ApiError::fromRefusal(int status, const QJsonObject &body)
+{
+    using namespace json;
+    auto optionalInt = [&](const QString &key) -> std::optional<qint64> {
+        if (!isPresent(body, key))
+            return std::nullopt;
+        return requireInt(body, key);
+    };
+    QStringList errors;
+    const QJsonArray list = optArray(body, QStringLiteral("errors"));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        errors.append(toString(list.at(i), QStringLiteral("errors[%1]").arg(i)));
+
+    return ApiError(status,
+                    isPresent(body, QStringLiteral("error"))
+                        ? requireString(body, QStringLiteral("error"))
+                        : QStringLiteral("Request failed (%1).").arg(status),
+                    isPresent(body, QStringLiteral("code"))
+                        ? std::optional<QString>(requireString(body, QStringLiteral("code")))
+                        : std::nullopt,
+                    errors, optionalInt(QStringLiteral("attemptsLeft")), optionalInt(QStringLiteral("retryAfterSeconds")),
+                    optList<UnmarkedEmployee>(body, QStringLiteral("unmarked"), &UnmarkedEmployee::fromJson));
+}
+
+ApiError ApiError::unexpectedResponse(int status)
+{
+    return ApiError(status, QStringLiteral("The server sent an unexpected response."));
+}
+
+} // namespace vuv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The transport shared by the server's API clients: address building, the JSON
+// request headers, the limit on the wait for a response to begin, the mapping
+// of transport failures and the decoding of an answer into a JSON object.
+namespace vuv {
+
+using QueryItems = QList<QPair<QString, QString>>;
+
+// How long a request may wait for its response to begin (status line and
+// headers); reading the body afterwards has no limit of its own.
+inline constexpr std::chrono::milliseconds kResponseStartLimit{20000};
+
+// The base address with its path followed directly by `encodedPath` (whose
+// values must already be percent-encoded, see pathSegment). A given query
+// replaces the base's own; its values are percent-encoded here, in order.
+QUrl apiUrl(const QUrl &base, const QString &encodedPath, const std::optional<QueryItems> &query = std::nullopt);
+
+// One value as one percent-encoded path segment, so that text from a link or
+// a server answer can never name another endpoint. "", "." and ".." would be
+// resolved away by the URL parser and are refused with FormatError.
+QString pathSegment(const QString &value);
+
+struct HttpCall
+{
+    QByteArray method; // "GET", "POST", "PUT", "PATCH", "DELETE"
+    QUrl url;
+    std::optional<QString> token;
+    std::optional<QJsonObject> body;
+    std::chrono::milliseconds responseStartLimit = kResponseStartLimit;
+};
+
+struct HttpAnswer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// Sends one JSON request: "accept" and "content-type" "application/json",
+// "authorization" "Bearer <token>" when a token is given, the body as compact
+// UTF-8 JSON. Redirects are followed only to the same origin and TLS errors are
+// never ignored. Throws NetworkError:
+//   the limit expires                -> "The server took too long to respond."
+//   socket or client-side failure    -> "Can't reach the server. Check your connection."
+//   the TLS handshake fails          -> "Secure connection to the server failed."
+// Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
+QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call);
+
+// The answer's text by the charset of its content type (UTF-8 for JSON without
+// one, Latin-1 otherwise or for an unknown charset), strictly; an empty text is
+// an empty object. Anything that is not a JSON object throws
+// ApiError::unexpectedResponse(status), whatever the status.
+QJsonObject decodeAnswerObject(const HttpAnswer &answer);
+
+} // namespace vuv
