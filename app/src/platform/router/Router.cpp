@@ -33,11 +33,16 @@ struct Router::Layer
     std::optional<PageEntry> page;
     std::unique_ptr<ShellState> shell;
 
-    QWidget *widget() const { return shell ? shell->frame.data() : page->widget.data(); }
+    QWidget *widget() const
+    {
+        if (shell)
+            return shell->frame.data();
+        return page ? page->widget.data() : nullptr;
+    }
     const PageEntry *top() const
     {
         if (!shell)
-            return &*page;
+            return page ? &*page : nullptr;
         const int current = shell->navigator ? shell->navigator->currentIndex() : -1;
         if (current < 0 || shell->branches[current].empty())
             return nullptr;
@@ -228,19 +233,16 @@ void Router::applyGuarded(const Request &request)
     m_snapshot = {};
     m_snapshotTaken = false;
 
-    // Navigation is requested from slots and handlers: a failing builder or
-    // redirect must end as an error page, not leave through the event loop.
-    try {
-        apply(request);
-    } catch (const VuvError &e) {
-        showError({request.location.isEmpty() ? before : request.location, e.message()});
-    } catch (const std::exception &e) {
-        showError({request.location.isEmpty() ? before : request.location, QString::fromUtf8(e.what())});
-    } catch (...) {
-        showError({request.location.isEmpty() ? before : request.location,
-                   tr("The page could not be shown.")});
-    }
-
+    const QString failedAt = request.location.isEmpty() ? before : request.location;
+    guarded(failedAt, [&] { apply(request); });
+    syncVisible();
+    const QList<QPointer<QWidget>> shownAgain = std::exchange(m_shownAgain, {});
+    guarded(location(), [&] {
+        for (const QPointer<QWidget> &page : shownAgain) {
+            if (auto *routed = routePage(page))
+                routed->shownAgain();
+        }
+    });
     syncVisible();
     QWidget *afterPage = currentPage();
     if (afterPage != beforePage) {
@@ -267,12 +269,24 @@ void Router::applyGuarded(const Request &request)
             emit transitionFinished();
         }
     }
-    for (const QPointer<QWidget> &page : std::exchange(m_shownAgain, {})) {
-        if (auto *routed = routePage(page))
-            routed->shownAgain();
-    }
     if (location() != before)
         emit locationChanged(location());
+}
+
+void Router::guarded(const QString &location, const std::function<void()> &step)
+{
+    // Navigation is requested from slots and handlers: a failing builder,
+    // redirect or page must end as an error page, not leave through the event
+    // loop. The change may have stopped half-way, so nothing of it is kept.
+    try {
+        step();
+    } catch (const VuvError &e) {
+        resetToError({location, e.message()});
+    } catch (const std::exception &e) {
+        resetToError({location, QString::fromUtf8(e.what())});
+    } catch (...) {
+        resetToError({location, tr("The page could not be shown.")});
+    }
 }
 
 void Router::apply(const Request &request)
@@ -499,6 +513,18 @@ void Router::performBranch(ShellState &shell, int index, bool initialLocation)
 
 void Router::showError(const RouteError &error)
 {
+    // Found before anything changed: the error page opens above the pages,
+    // which keep their state (a bad link loses no unsaved edits).
+    prepareSnapshot();
+    if (const Layer *top = topLayer(); top && top->page && !top->page->route) {
+        destroyLayer(m_layers.back());
+        m_layers.pop_back();
+    }
+    addErrorPage(error);
+}
+
+void Router::resetToError(const RouteError &error)
+{
     prepareSnapshot();
     for (Layer &layer : m_layers)
         destroyLayer(layer);
@@ -511,6 +537,13 @@ void Router::showError(const RouteError &error)
         stray->hide();
         stray->deleteLater();
     }
+    addErrorPage(error);
+}
+
+void Router::addErrorPage(const RouteError &error)
+{
+    if (!m_layerStack)
+        return;
     QWidget *widget = nullptr;
     try {
         widget = m_table.errorPage ? m_table.errorPage(error) : nullptr;

@@ -101,6 +101,9 @@ private:
     void performPop();
     void performBranch(ShellState &shell, int index, bool initialLocation);
     void showError(const RouteError &error);
+    void resetToError(const RouteError &error);
+    void addErrorPage(const RouteError &error);
+    void guarded(const QString &location, const std::function<void()> &step);
 
     std::unique_ptr<ShellState> createShell(int entry, int branch);
     void setBranchStack(ShellState &shell, int branch, const TableMatch &match);

@@ -677,35 +677,60 @@ void tst_Router::reentrantNavigationIsQueued()
 
 void tst_Router::failuresBecomeAnErrorPage_data()
 {
+    QTest::addColumn<QString>("table"); // "fixture", or a table of its own
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("custom");
+    QTest::addColumn<bool>("keepsPages");
 
-    QTest::newRow("no route") << "/nope?x=<b>1</b>" << "There is no page at /nope?x=%3Cb%3E1%3C%2Fb%3E" << false;
-    QTest::newRow("builder throws") << "/broken" << "Broken page" << false;
-    QTest::newRow("builder gives nothing") << "/null" << "The page at /null could not be built." << false;
-    QTest::newRow("own error page") << "/nope" << "custom: There is no page at /nope." << true;
+    QTest::newRow("no route") << "fixture" << "/nope?x=<b>1</b>"
+                              << "There is no page at /nope?x=%3Cb%3E1%3C%2Fb%3E." << true;
+    QTest::newRow("redirect loop") << "fixture" << "/e" << "Too many redirects from /e." << true;
+    QTest::newRow("builder throws") << "fixture" << "/broken" << "Broken page" << false;
+    QTest::newRow("builder gives nothing") << "fixture" << "/null" << "The page at /null could not be built."
+                                           << false;
+    QTest::newRow("own error page") << "errorPage" << "/nope" << "custom: There is no page at /nope." << true;
+    QTest::newRow("shell frame without branches") << "badShell" << "/home"
+                                                  << "The shell frame does not hold its branches." << false;
 }
 
 void tst_Router::failuresBecomeAnErrorPage()
 {
+    QFETCH(QString, table);
     QFETCH(QString, location);
     QFETCH(QString, message);
-    QFETCH(bool, custom);
+    QFETCH(bool, keepsPages);
 
     Fixture f;
-    if (custom) {
-        RouteTable table;
-        table.add(Route{QStringLiteral("/login"), [](const RouteMatch &m) { return new TestPage(m); }, {}});
-        table.errorPage = [](const RouteError &error) {
-            auto *label = new QLabel(QStringLiteral("custom: ") + error.message);
-            label->setTextFormat(Qt::PlainText);
-            return label;
-        };
-        f.router = std::make_unique<Router>(std::move(table));
+    if (table != QLatin1String("fixture")) {
+        RouteTable own;
+        own.add(Route{QStringLiteral("/login"), [](const RouteMatch &m) { return new TestPage(m); }, {}});
+        if (table == QLatin1String("errorPage")) {
+            own.errorPage = [](const RouteError &error) {
+                auto *label = new QLabel(QStringLiteral("custom: ") + error.message);
+                label->setTextFormat(Qt::PlainText);
+                return label;
+            };
+        } else {
+            own.add(ShellRoute{[](ShellNavigator *, int) { return new QLabel(QStringLiteral("no branches")); },
+                               {ShellBranch{{Route{QStringLiteral("/home"),
+                                                   [](const RouteMatch &m) { return new TestPage(m); },
+                                                   {}}},
+                                            {}}}});
+        }
+        f.router = std::make_unique<Router>(std::move(own));
     }
+    f.router->setRedirect([](const RouteState &state) -> std::optional<QString> {
+        if (state.path == QLatin1String("/e"))
+            return QStringLiteral("/f");
+        if (state.path == QLatin1String("/f"))
+            return QStringLiteral("/e");
+        return std::nullopt;
+    });
     f.router->go(QStringLiteral("/login"));
+    QPointer<TestPage> login = f.page();
+    QTest::keyClicks(login->edit, QStringLiteral("unsaved"));
     f.router->push(location);
+
     QVERIFY(!f.page());
     QWidget *error = f.router->currentPage();
     QVERIFY(error);
@@ -713,10 +738,19 @@ void tst_Router::failuresBecomeAnErrorPage()
     if (auto *label = qobject_cast<QLabel *>(error))
         labels.append(label);
     QCOMPARE(labels.size(), 1);
-    QVERIFY2(labels.first()->text().contains(message), qPrintable(labels.first()->text()));
+    QCOMPARE(labels.first()->text(), message);
     // Text from the location is never read as markup.
     QCOMPARE(labels.first()->textFormat(), Qt::PlainText);
-    QVERIFY(!f.router->canPop());
+
+    // A failure found before anything changed leaves the pages beneath as they were.
+    QCOMPARE(f.router->canPop(), keepsPages);
+    if (keepsPages) {
+        f.router->push(QStringLiteral("/nope/again")); // one error page at a time
+        f.router->pop();
+        QCOMPARE(f.page(), login.data());
+        QCOMPARE(login->edit->text(), QStringLiteral("unsaved"));
+        QVERIFY(!f.router->canPop());
+    }
 
     f.router->go(QStringLiteral("/login"));
     QVERIFY(f.page());
