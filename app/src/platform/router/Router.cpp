@@ -306,11 +306,10 @@ void Router::apply(const Request &request)
         const std::optional<QString> target = locationAfterPop();
         if (!target)
             return;
-        RouteError error;
-        const std::optional<QString> resolved = resolve(*target, error);
+        const std::optional<QString> resolved = resolve(*target);
         if (!resolved)
-            showError(error);
-        else if (*resolved != normalise(*target))
+            return;
+        if (*resolved != normalise(*target))
             performGo(*resolved);
         else
             performPop();
@@ -326,18 +325,12 @@ void Router::apply(const Request &request)
             return;
         ShellState &shell = *layer->shell;
         const auto &stack = shell.branches[request.branch];
-        const ShellBranch &branch = m_table.entries[shell.entry].shell->branches[request.branch];
         const bool reset = request.initialLocation || stack.empty();
-        const QString initial = branch.initialLocation.isEmpty() && !branch.routes.isEmpty()
-                                    ? branch.routes.first().path
-                                    : branch.initialLocation;
-        const QString target = reset ? normalise(initial) : stack.back().match.location;
-        RouteError error;
-        const std::optional<QString> resolved = resolve(target, error);
-        if (!resolved) {
-            showError(error);
+        const QString target = reset ? initialLocationOf(shell.entry, request.branch)
+                                     : stack.back().match.location;
+        const std::optional<QString> resolved = resolve(target);
+        if (!resolved)
             return;
-        }
         if (*resolved != target) {
             performGo(*resolved);
             return;
@@ -355,18 +348,14 @@ void Router::apply(const Request &request)
         const QString current = location();
         if (current.isEmpty())
             return;
-        RouteError error;
-        const std::optional<QString> resolved = resolve(current, error);
-        if (!resolved)
-            showError(error);
-        else if (*resolved != current)
+        if (const std::optional<QString> resolved = resolve(current); resolved && *resolved != current)
             performGo(*resolved);
         return;
     }
     }
 }
 
-std::optional<QString> Router::resolve(const QString &location, RouteError &error)
+std::optional<QString> Router::resolve(const QString &location)
 {
     QString current = normalise(location);
     if (!m_redirect)
@@ -380,7 +369,8 @@ std::optional<QString> Router::resolve(const QString &location, RouteError &erro
         if (!next || normalise(*next) == current)
             return current;
         if (followed == maxRedirects) {
-            error = {normalise(location), tr("Too many redirects from %1.").arg(normalise(location))};
+            const QString start = normalise(location);
+            showError({start, tr("Too many redirects from %1.").arg(start)});
             return std::nullopt;
         }
         current = normalise(*next);
@@ -389,12 +379,11 @@ std::optional<QString> Router::resolve(const QString &location, RouteError &erro
 
 void Router::navigate(const QString &location, bool push)
 {
-    RouteError error;
-    const std::optional<QString> resolved = resolve(location, error);
+    const std::optional<QString> resolved = resolve(location);
     if (!resolved)
-        showError(error);
+        return;
     // A redirected push lands where the redirect says, as a fresh stack.
-    else if (push && *resolved == normalise(location))
+    if (push && *resolved == normalise(location))
         performPush(*resolved);
     else
         performGo(*resolved);
@@ -402,12 +391,9 @@ void Router::navigate(const QString &location, bool push)
 
 void Router::performGo(const QString &location)
 {
-    prepareSnapshot();
-    const std::optional<TableMatch> match = matchTable(m_table, location);
-    if (!match) {
-        showError({location, tr("There is no page at %1.").arg(location)});
+    const std::optional<TableMatch> match = matchOrShowError(location);
+    if (!match)
         return;
-    }
     std::vector<Layer> kept;
     if (match->shell >= 0) {
         Layer layer;
@@ -442,12 +428,9 @@ void Router::performGo(const QString &location)
 
 void Router::performPush(const QString &location)
 {
-    prepareSnapshot();
-    const std::optional<TableMatch> match = matchTable(m_table, location);
-    if (!match) {
-        showError({location, tr("There is no page at %1.").arg(location)});
+    const std::optional<TableMatch> match = matchOrShowError(location);
+    if (!match)
         return;
-    }
     Layer *top = topLayer();
     if (match->shell >= 0 && top && top->shell && top->shell->entry == match->shell) {
         ShellState &shell = *top->shell;
@@ -497,10 +480,7 @@ void Router::performBranch(ShellState &shell, int index, bool initialLocation)
 {
     prepareSnapshot();
     if (initialLocation) {
-        const ShellBranch &branch = m_table.entries[shell.entry].shell->branches[index];
-        const QString initial = branch.initialLocation.isEmpty() && !branch.routes.isEmpty()
-                                    ? branch.routes.first().path
-                                    : branch.initialLocation;
+        const QString initial = initialLocationOf(shell.entry, index);
         const std::optional<TableMatch> match = matchTable(m_table, initial);
         if (!match || match->shell != shell.entry || match->branch != index) {
             showError({initial, tr("There is no page at %1.").arg(initial)});
@@ -509,6 +489,23 @@ void Router::performBranch(ShellState &shell, int index, bool initialLocation)
         setBranchStack(shell, index, *match);
     }
     selectBranch(shell, index);
+}
+
+std::optional<TableMatch> Router::matchOrShowError(const QString &location)
+{
+    prepareSnapshot();
+    std::optional<TableMatch> match = matchTable(m_table, location);
+    if (!match)
+        showError({location, tr("There is no page at %1.").arg(location)});
+    return match;
+}
+
+QString Router::initialLocationOf(int entry, int branch) const
+{
+    const ShellBranch &route = m_table.entries[entry].shell->branches[branch];
+    if (route.initialLocation.isEmpty() && !route.routes.isEmpty())
+        return normalise(route.routes.first().path);
+    return normalise(route.initialLocation);
 }
 
 void Router::showError(const RouteError &error)

@@ -94,12 +94,16 @@ private:
     void apply(const Request &request);
     void applyGuarded(const Request &request);
 
-    std::optional<QString> resolve(const QString &location, RouteError &error);
+    // The location after redirects; nothing (and the error page shown) when
+    // they do not settle.
+    std::optional<QString> resolve(const QString &location);
     void navigate(const QString &location, bool push);
     void performGo(const QString &location);
     void performPush(const QString &location);
     void performPop();
     void performBranch(ShellState &shell, int index, bool initialLocation);
+    std::optional<TableMatch> matchOrShowError(const QString &location);
+    QString initialLocationOf(int entry, int branch) const;
     void showError(const RouteError &error);
     void resetToError(const RouteError &error);
     void addErrorPage(const RouteError &error);
