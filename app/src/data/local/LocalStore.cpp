@@ -1,0 +1,156 @@
+#include "data/local/LocalStore.h"
+
+#include "Errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vuv {
+
+namespace {
+
+const QString kSchema = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS drafts("
+    "account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, updated_at TEXT NOT NULL, "
+    "PRIMARY KEY(account_id, report_date));"
+    "CREATE TABLE IF NOT EXISTS outbox("
+    "account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, queued_at TEXT NOT NULL, "
+    "last_error TEXT, "
+    "PRIMARY KEY(account_id, report_date));");
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+QString payloadOf(const DprInput &input)
+{
+    return QString::fromUtf8(QJsonDocument(input.toJson()).toJson(QJsonDocument::Compact));
+}
+
+DprInput readPayload(const QString &payload)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw FormatError(QStringLiteral("A saved report could not be read."));
+    return DprInput::fromJson(doc.object());
+}
+
+[[noreturn]] void failOnFile(const QString &what, const QString &path)
+{
+    throw StateError(what + u' ' + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// SQLite creates a new database with 0644 less the umask, and gives its -wal
+// and -shm files the database's mode. Creating the file 0600 first (and
+// tightening files left by an older run) keeps all three owner-only whatever
+// the umask.
+void makeOwnerOnly(const QString &dbPath)
+{
+    const QByteArray path = QFile::encodeName(dbPath);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        failOnFile(QStringLiteral("Cannot create"), dbPath);
+    const int rc = ::fchmod(fd, 0600);
+    ::close(fd);
+    if (rc != 0)
+        failOnFile(QStringLiteral("Cannot protect"), dbPath);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray side = path + suffix;
+        if (::chmod(side.constData(), 0600) != 0 && errno != ENOENT)
+            failOnFile(QStringLiteral("Cannot protect"), QFile::decodeName(side));
+    }
+}
+
+} // namespace
+
+QString LocalStore::applicationSupportDirectory()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        throw StateError(QStringLiteral("No application data directory is available."));
+    return dir;
+}
+
+LocalStore LocalStore::open(const QString &directory)
+{
+    if (!QDir().mkpath(directory))
+        throw StateError(QStringLiteral("Cannot create the folder ") + directory);
+    const QString path = QDir(directory).filePath(kFileName);
+    makeOwnerOnly(path);
+
+    sqlite::Database db = sqlite::Database::open(path);
+    // WAL with a sync on every commit: a write that returned is on disk, and a
+    // crash mid-write rolls back to the last commit instead of corrupting it.
+    db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    db.exec(kSchema);
+    return LocalStore(std::move(db));
+}
+
+std::optional<DprInput> LocalStore::draft(const QString &accountId, const QString &dayKey)
+{
+    sqlite::Statement st = m_db.prepare(QStringLiteral("SELECT payload FROM drafts WHERE account_id = ? AND report_date = ?"));
+    st.bindAll(accountId, dayKey);
+    if (!st.step())
+        return std::nullopt;
+    return readPayload(st.text(QStringLiteral("payload")));
+}
+
+void LocalStore::saveDraft(const QString &accountId, const DprInput &input)
+{
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?)"), accountId, input.reportDate,
+             payloadOf(input), now());
+}
+
+void LocalStore::deleteDraft(const QString &accountId, const QString &dayKey)
+{
+    m_db.run(QStringLiteral("DELETE FROM drafts WHERE account_id = ? AND report_date = ?"), accountId, dayKey);
+}
+
+QList<OutboxItem> LocalStore::outbox(const QString &accountId)
+{
+    sqlite::Statement st = m_db.prepare(QStringLiteral("SELECT * FROM outbox WHERE account_id = ? ORDER BY report_date"));
+    st.bindAll(accountId);
+    QList<OutboxItem> items;
+    while (st.step()) {
+        try {
+            items.append(OutboxItem{readPayload(st.text(QStringLiteral("payload"))),
+                                    st.optText(QStringLiteral("last_error"))});
+        } catch (const FormatError &) {
+        } catch (const JsonTypeError &) {
+        }
+    }
+    return items;
+}
+
+void LocalStore::enqueue(const QString &accountId, const DprInput &input)
+{
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(account_id, report_date, payload, queued_at, last_error) "
+                            "VALUES(?,?,?,?,NULL)"),
+             accountId, input.reportDate, payloadOf(input), now());
+}
+
+void LocalStore::dequeue(const QString &accountId, const QString &dayKey)
+{
+    m_db.run(QStringLiteral("DELETE FROM outbox WHERE account_id = ? AND report_date = ?"), accountId, dayKey);
+}
+
+void LocalStore::markFailed(const QString &accountId, const QString &dayKey, const QString &message)
+{
+    m_db.run(QStringLiteral("UPDATE outbox SET last_error = ? WHERE account_id = ? AND report_date = ?"), message,
+             accountId, dayKey);
+}
+
+} // namespace vuv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/local/OutboxItem.h"
+#include "data/sqlite/Sqlite.h"
+#include "models/DprInput.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vuv {
+
+// The machine's copy of what must survive a lost connection or a restart:
+// report drafts and the outbox of reports that wait to be sent, one of each
+// per account and day. Every call runs one small statement synchronously;
+// database failures reach the caller as SqliteError.
+class LocalStore
+{
+public:
+    static inline const QString kFileName = QStringLiteral("vuv_local.sqlite3");
+
+    // Where the store lives when the caller does not say: the application's
+    // data directory. Throws StateError when the platform names none.
+    static QString applicationSupportDirectory();
+
+    // Opens (creating when absent) the store in `directory`, creating the
+    // directory and its parents when missing. The files are owner-only, and a
+    // write is on disk when its call returns.
+    static LocalStore open(const QString &directory);
+
+    LocalStore(LocalStore &&) noexcept = default;
+    LocalStore &operator=(LocalStore &&) noexcept = default;
+
+    std::optional<DprInput> draft(const QString &accountId, const QString &dayKey);
+    void saveDraft(const QString &accountId, const DprInput &input);
+    void deleteDraft(const QString &accountId, const QString &dayKey);
+
+    // The account's queued reports, earliest report date first. A row whose
+    // payload cannot be read is left in place and skipped, so one bad row
+    // never keeps the others from being sent.
+    QList<OutboxItem> outbox(const QString &accountId);
+    // Queues the report, replacing a queued copy of that day and its error.
+    void enqueue(const QString &accountId, const DprInput &input);
+    void dequeue(const QString &accountId, const QString &dayKey);
+    void markFailed(const QString &accountId, const QString &dayKey, const QString &message);
+
+    // The connection itself, for diagnostics and tests.
+    sqlite::Database &database() { return m_db; }
+
+private:
+    explicit LocalStore(sqlite::Database db) : m_db(std::move(db)) {}
+    sqlite::Database m_db;
+};
+
+} // namespace vuv

@@ -1,0 +1,284 @@
+#include "data/local/LocalStore.h"
+
+#include "Errors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace vuv;
+
+namespace {
+
+DprInput report(const QString &day, const QString &plan = u"Pour the slab"_qs)
+{
+    return DprInput{day,
+                    {DprTask{u"Shuttering"_qs, u"Level 2 columns"_qs, TaskStatus::completed},
+                     DprTask{u"Rebar"_qs, u"ग्रिड B — 40%"_qs, TaskStatus::inProgress}},
+                    u""_qs,
+                    plan};
+}
+
+QStringList datesOf(const QList<OutboxItem> &items)
+{
+    QStringList out;
+    for (const OutboxItem &item : items)
+        out.append(item.input.reportDate);
+    return out;
+}
+
+qint64 count(LocalStore &store, const QString &table)
+{
+    return store.database().queryText(u"SELECT count(*) FROM "_qs + table).value_or(QString()).toLongLong();
+}
+
+// The crash test's writer: the day and the plan text tell which write a row came from.
+DprInput crashReport(int i)
+{
+    return report(QDate(2026, 1, 1).addDays(i % 40).toString(Qt::ISODate), QString::number(i));
+}
+
+int writeDraftsUntilKilled(const QString &dir)
+{
+    LocalStore store = LocalStore::open(dir);
+    for (int i = 0;; ++i) {
+        store.saveDraft(u"crash"_qs, crashReport(i));
+        if (i % 3 == 0)
+            store.enqueue(u"crash"_qs, crashReport(i));
+        std::printf("%d\n", i);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+class tst_LocalStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void draftsAreKeptPerAccountAndDay();
+    void enqueueReplacesQueuedCopyAndClearsError();
+    void outboxListsByReportDatePerAccount();
+    void reopenKeepsEverything();
+    void undecodablePayloadIsSkipped_data();
+    void undecodablePayloadIsSkipped();
+    void filesAreOwnerOnlyAndSyncedOnCommit();
+    void openFailsClearly();
+    void survivesKillMidWrite_data();
+    void survivesKillMidWrite();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_LocalStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_LocalStore::draftsAreKeptPerAccountAndDay()
+{
+    LocalStore store = LocalStore::open(m_dir->path());
+    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), std::nullopt);
+
+    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs, u"first"_qs));
+    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs, u"second"_qs));
+    store.saveDraft(u"a"_qs, report(u"2026-03-03"_qs));
+    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs, u"second"_qs));
+    QCOMPARE(count(store, u"drafts"_qs), 2);
+    QCOMPARE(store.draft(u"b"_qs, u"2026-03-02"_qs), std::nullopt);
+
+    store.deleteDraft(u"a"_qs, u"2026-03-02"_qs);
+    store.deleteDraft(u"a"_qs, u"2026-03-09"_qs); // nothing there: no failure
+    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), std::nullopt);
+    QCOMPARE(store.draft(u"a"_qs, u"2026-03-03"_qs), report(u"2026-03-03"_qs));
+}
+
+void tst_LocalStore::enqueueReplacesQueuedCopyAndClearsError()
+{
+    LocalStore store = LocalStore::open(m_dir->path());
+    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs, u"old"_qs));
+    store.markFailed(u"a"_qs, u"2026-03-02"_qs, u"Report date is outside the allowed window."_qs);
+    QCOMPARE(store.outbox(u"a"_qs),
+             QList<OutboxItem>({{report(u"2026-03-02"_qs, u"old"_qs), u"Report date is outside the allowed window."_qs}}));
+
+    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs, u"new"_qs));
+    QCOMPARE(store.outbox(u"a"_qs), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    QCOMPARE(count(store, u"outbox"_qs), 1);
+
+    store.dequeue(u"a"_qs, u"2026-03-02"_qs);
+    QVERIFY(store.outbox(u"a"_qs).isEmpty());
+}
+
+void tst_LocalStore::outboxListsByReportDatePerAccount()
+{
+    LocalStore store = LocalStore::open(m_dir->path());
+    // Text that would widen the WHERE clause if it were pasted into the SQL.
+    const QString sneaky = u"x' OR '1'='1"_qs;
+    store.enqueue(u"a"_qs, report(u"2026-03-05"_qs));
+    store.enqueue(u"a"_qs, report(u"2025-12-31"_qs));
+    store.enqueue(sneaky, report(u"2026-02-01"_qs));
+    store.enqueue(u"a"_qs, report(u"2026-01-20"_qs));
+    store.markFailed(sneaky, u"2026-03-05"_qs, u"not mine"_qs);
+
+    const QList<OutboxItem> mine = store.outbox(u"a"_qs);
+    QCOMPARE(datesOf(mine), QStringList({u"2025-12-31"_qs, u"2026-01-20"_qs, u"2026-03-05"_qs}));
+    QCOMPARE(mine.last().lastError, std::nullopt);
+    QCOMPARE(datesOf(store.outbox(sneaky)), QStringList({u"2026-02-01"_qs}));
+    QVERIFY(store.outbox(u"b"_qs).isEmpty());
+}
+
+void tst_LocalStore::reopenKeepsEverything()
+{
+    const QString dir = m_dir->filePath(u"nested/app support"_qs); // created on open
+    {
+        LocalStore store = LocalStore::open(dir);
+        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+        store.enqueue(u"a"_qs, report(u"2026-03-01"_qs));
+        store.markFailed(u"a"_qs, u"2026-03-01"_qs, u"Refused"_qs);
+    }
+    QVERIFY(QFile::exists(dir + u"/vuv_local.sqlite3"_qs));
+    for (int round = 0; round < 2; ++round) {
+        LocalStore store = LocalStore::open(dir);
+        QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+        QCOMPARE(store.outbox(u"a"_qs), QList<OutboxItem>({{report(u"2026-03-01"_qs), u"Refused"_qs}}));
+        QCOMPARE(count(store, u"drafts"_qs), 1);
+    }
+}
+
+void tst_LocalStore::undecodablePayloadIsSkipped_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("not json") << u"{\"reportDate\":"_qs;
+    QTest::newRow("not an object") << u"[1]"_qs;
+    QTest::newRow("missing plan") << u"{\"reportDate\":\"2026-03-02\",\"tasks\":[]}"_qs;
+    QTest::newRow("unknown task status")
+        << u"{\"reportDate\":\"2026-03-02\",\"tasks\":[{\"name\":\"n\",\"description\":\"d\",\"status\":\"lost\"}],"
+           "\"planTomorrow\":\"p\"}"_qs;
+}
+
+void tst_LocalStore::undecodablePayloadIsSkipped()
+{
+    QFETCH(QString, payload);
+    LocalStore store = LocalStore::open(m_dir->path());
+    store.enqueue(u"a"_qs, report(u"2026-03-01"_qs));
+    store.enqueue(u"a"_qs, report(u"2026-03-03"_qs));
+    store.database().run(u"INSERT INTO outbox VALUES(?,?,?,?,NULL)"_qs, u"a"_qs, u"2026-03-02"_qs, payload,
+                         u"2026-03-02T10:00:00.000Z"_qs);
+    store.database().run(u"INSERT INTO drafts VALUES(?,?,?,?)"_qs, u"a"_qs, u"2026-03-02"_qs, payload,
+                         u"2026-03-02T10:00:00.000Z"_qs);
+
+    QCOMPARE(datesOf(store.outbox(u"a"_qs)), QStringList({u"2026-03-01"_qs, u"2026-03-03"_qs}));
+    QCOMPARE(count(store, u"outbox"_qs), 3); // the bad row is kept, not destroyed
+    QVERIFY_THROWS_EXCEPTION(VuvError, store.draft(u"a"_qs, u"2026-03-02"_qs));
+
+    // The bad entry can still be replaced or removed.
+    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs));
+    QCOMPARE(store.outbox(u"a"_qs).size(), 3);
+    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+}
+
+void tst_LocalStore::filesAreOwnerOnlyAndSyncedOnCommit()
+{
+    const QString dir = m_dir->path();
+    const QString db = dir + u"/vuv_local.sqlite3"_qs;
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+
+    const mode_t oldMask = ::umask(0);
+    {
+        LocalStore store = LocalStore::open(dir);
+        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+        for (const QString &path : {db, db + u"-wal"_qs, db + u"-shm"_qs})
+            QCOMPARE(mode(path), 0600);
+        QCOMPARE(store.database().queryText(u"PRAGMA journal_mode"_qs), std::optional<QString>(u"wal"_qs));
+        QCOMPARE(store.database().queryText(u"PRAGMA synchronous"_qs), std::optional<QString>(u"2"_qs)); // FULL
+    }
+    // A file left readable by an older build is tightened on the next open.
+    QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        LocalStore store = LocalStore::open(dir);
+        QCOMPARE(mode(db), 0600);
+        QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+    }
+    ::umask(oldMask);
+}
+
+void tst_LocalStore::openFailsClearly()
+{
+    QFile blocker(m_dir->filePath(u"file"_qs));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A file where the folder should be.
+    QVERIFY_THROWS_EXCEPTION(StateError, LocalStore::open(blocker.fileName() + u"/sub"_qs));
+    // A folder where the database file should be.
+    QVERIFY(QDir(m_dir->path()).mkpath(u"d/vuv_local.sqlite3"_qs));
+    QVERIFY_THROWS_EXCEPTION(VuvError, LocalStore::open(m_dir->filePath(u"d"_qs)));
+}
+
+void tst_LocalStore::survivesKillMidWrite_data()
+{
+    QTest::addColumn<int>("writesBeforeKill");
+    QTest::newRow("early") << 1;
+    QTest::newRow("mid") << 37;
+    QTest::newRow("after many replacements") << 250;
+}
+
+void tst_LocalStore::survivesKillMidWrite()
+{
+    QFETCH(int, writesBeforeKill);
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {u"--write-drafts"_qs, m_dir->path()});
+    QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+    QByteArray out;
+    while (out.count('\n') < writesBeforeKill) {
+        QVERIFY2(writer.waitForReadyRead(10000), "the writer stopped reporting");
+        out += writer.readAllStandardOutput();
+    }
+    writer.kill(); // SIGKILL, wherever it is
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    out += writer.readAllStandardOutput();
+
+    // The last reported write of each day; a later unreported write may have landed too.
+    QHash<QString, int> lastReported;
+    const QList<QByteArray> lines = out.left(out.lastIndexOf('\n')).split('\n');
+    for (const QByteArray &line : lines) {
+        const int i = line.toInt();
+        lastReported[crashReport(i).reportDate] = i;
+    }
+    QVERIFY(lastReported.size() >= std::min(writesBeforeKill, 40));
+
+    LocalStore store = LocalStore::open(m_dir->path());
+    QCOMPARE(store.database().queryText(u"PRAGMA integrity_check"_qs), std::optional<QString>(u"ok"_qs));
+    for (auto it = lastReported.cbegin(); it != lastReported.cend(); ++it) {
+        const std::optional<DprInput> draft = store.draft(u"crash"_qs, it.key());
+        QVERIFY2(draft, qPrintable(u"lost the draft of "_qs + it.key()));
+        QVERIFY2(draft->planTomorrow.toInt() >= it.value(), qPrintable(it.key()));
+        QCOMPARE(draft->tasks, crashReport(0).tasks);
+    }
+    QVERIFY(store.outbox(u"crash"_qs).size() >= 1);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--write-drafts") == 0)
+        return writeDraftsUntilKilled(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    tst_LocalStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_local_store.moc"
