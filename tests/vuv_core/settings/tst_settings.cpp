@@ -14,35 +14,32 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-// Reads one section from a map and writes it back: what the lenient reader kept.
-QJsonObject roundTrip(const QString &section, const QJsonObject &map)
+// Reads one section by its key and hands it to `use`.
+template<typename Use>
+auto onSection(const QString &section, const QJsonObject &map, Use use)
 {
     if (section == u"company")
-        return CompanySettings::fromJson(map).toJson();
+        return use(CompanySettings::fromJson(map));
     if (section == u"attendance")
-        return AttendanceSettings::fromJson(map).toJson();
+        return use(AttendanceSettings::fromJson(map));
     if (section == u"dpr")
-        return DprSettings::fromJson(map).toJson();
+        return use(DprSettings::fromJson(map));
     if (section == u"payroll")
-        return PayrollSettings::fromJson(map).toJson();
+        return use(PayrollSettings::fromJson(map));
     if (section == u"leave")
-        return LeaveSettings::fromJson(map).toJson();
+        return use(LeaveSettings::fromJson(map));
     qFatal("unknown section");
+}
+
+// What the lenient reader kept of a map.
+QJsonObject roundTrip(const QString &section, const QJsonObject &map)
+{
+    return onSection(section, map, [](const auto &s) { return s.toJson(); });
 }
 
 QStringList validateSection(const QString &section, const QJsonObject &map)
 {
-    if (section == u"company")
-        return CompanySettings::fromJson(map).validate();
-    if (section == u"attendance")
-        return AttendanceSettings::fromJson(map).validate();
-    if (section == u"dpr")
-        return DprSettings::fromJson(map).validate();
-    if (section == u"payroll")
-        return PayrollSettings::fromJson(map).validate();
-    if (section == u"leave")
-        return LeaveSettings::fromJson(map).validate();
-    qFatal("unknown section");
+    return onSection(section, map, [](const auto &s) { return s.validate(); });
 }
 
 QString chars(qsizetype n, QChar c = u'x')
@@ -58,6 +55,8 @@ class tst_Settings : public QObject
 
 private slots:
     void emptyMapGivesDefaults();
+    void sectionKeys_data();
+    void sectionKeys();
     void lenientKeys_data();
     void lenientKeys();
     void mistypedSectionsThrow_data();
@@ -126,6 +125,38 @@ void tst_Settings::emptyMapGivesDefaults()
     QCOMPARE(s.payroll->esiWageLimitPaise, 2100000);
     QCOMPARE(s.payroll->otAutoRateBp, 80);
     QCOMPARE(s.payroll->validate(), QStringList());
+}
+
+void tst_Settings::sectionKeys_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("keys");
+
+    // The map a section writes is the body staff save it with: every key, always.
+    QTest::newRow("company") << u"company"_s
+                             << QStringList{u"name"_s,  u"branch"_s, u"city"_s,  u"address"_s,
+                                            u"gstin"_s, u"phone"_s,  u"email"_s, u"reportingManagerEmployeeId"_s};
+    QTest::newRow("attendance") << u"attendance"_s
+                                << QStringList{u"defaultIn"_s,        u"defaultOut"_s,     u"halfDayOut"_s,
+                                               u"lateGraceMinutes"_s, u"otAfterMinutes"_s, u"weeklyOffs"_s};
+    QTest::newRow("dpr") << u"dpr"_s
+                         << QStringList{u"reminderTime"_s, u"editCutoffTime"_s, u"editGraceDays"_s,
+                                        u"backfillDays"_s, u"maxTasks"_s};
+    QTest::newRow("payroll") << u"payroll"_s
+                             << QStringList{u"statutoryDeductions"_s, u"pfRateBp"_s,          u"pfWageCeilingPaise"_s,
+                                            u"esiRateBp"_s,           u"esiWageLimitPaise"_s, u"otAutoRateBp"_s};
+    QTest::newRow("leave") << u"leave"_s
+                           << QStringList{u"perMonth"_s, u"minAttendancePct"_s, u"carryOver"_s, u"carryOverCap"_s};
+}
+
+void tst_Settings::sectionKeys()
+{
+    QFETCH(QString, section);
+    QFETCH(QStringList, keys);
+    QStringList written = roundTrip(section, {}).keys();
+    written.sort();
+    keys.sort();
+    QCOMPARE(written, keys);
 }
 
 void tst_Settings::lenientKeys_data()
