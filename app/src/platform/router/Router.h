@@ -56,8 +56,8 @@ public:
     // Replaces the whole stack with the page(s) of `location`. Branches of a
     // shell that stays keep their pages.
     void go(const QString &location);
-    // Opens `location` above the current page: inside the current branch when
-    // it belongs to the shell in front, else above everything.
+    // Opens `location` above the current page: inside its branch (brought to
+    // the front) when it belongs to the shell in front, else above everything.
     void push(const QString &location);
     bool canPop() const;
     void pop();
