@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/accessibility/Accessibility.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QDBusVariant>
+
+namespace vuv {
+
+// Follows the freedesktop settings portal (org.freedesktop.portal.Settings on
+// the session bus): org.gnome.desktop.interface "enable-animations" and
+// "text-scaling-factor", org.freedesktop.appearance "color-scheme", read once at
+// start and kept current through SettingChanged. Without a portal (no bus, no
+// service, a key it does not know) the defaults stay: motion on, scale 1.0, no
+// preference.
+class PortalAccessibility final : public Accessibility
+{
+    Q_OBJECT
+public:
+    explicit PortalAccessibility(QObject *parent = nullptr);
+    // Uses `bus` instead of the session bus (tests use a private one).
+    explicit PortalAccessibility(const QDBusConnection &bus, QObject *parent = nullptr);
+
+    // Finishes when the first reading of all three settings is done.
+    QCoro::Task<void> ready();
+
+signals:
+    void settled();
+
+private slots:
+    void onSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
+
+private:
+    QCoro::Task<void> readAll();
+    QCoro::Task<std::optional<QVariant>> readSetting(QString ns, QString key);
+    void apply(const QString &ns, const QString &key, const QVariant &value);
+
+    QDBusConnection m_bus;
+    bool m_ready = false;
+};
+
+} // namespace vuv
