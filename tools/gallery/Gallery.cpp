@@ -42,7 +42,7 @@ QWidget *section(const QString &title, QWidget *content, const QString &note)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto *heading = new VuvLabel(title, vuvText(13, {.weight = 800, .tracking = 0.04}));
-    heading->setColorRole(&ColorScheme::primary);
+    heading->setColorRole(&ColorRoles::primary);
     layout->addWidget(heading);
     if (!note.isEmpty())
         layout->addWidget(caption(note));
@@ -96,7 +96,7 @@ QWidget *grid(const QList<QList<QWidget *>> &cells, int hSpacing, int vSpacing)
 QWidget *caption(const QString &text)
 {
     auto *label = new VuvLabel(text, vuvText(12, {.weight = 500}));
-    label->setColorRole(&ColorScheme::onSurfaceVariant);
+    label->setColorRole(&ColorRoles::onSurfaceVariant);
     return label;
 }
 

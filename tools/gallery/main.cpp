@@ -8,10 +8,7 @@
 #include "theme/Theme.h"
 #include "ui/VuvLabel.h"
 
-#if __has_include("theme/Fonts.h")
 #include "theme/Fonts.h"
-#define VUV_HAVE_FONTS 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,9 +124,7 @@ int browse()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-#ifdef VUV_HAVE_FONTS
     registerFonts();
-#endif
     theme().applyToApplication();
 
     QCommandLineParser parser;

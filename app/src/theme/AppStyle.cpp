@@ -82,7 +82,7 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const
 {
-    const ColorScheme &c = theme().colors();
+    const ColorRoles &c = theme().colors();
     switch (element) {
     case PE_PanelTipLabel: {
         painter->save();
@@ -141,7 +141,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const ColorScheme &c = theme().colors();
+    const ColorRoles &c = theme().colors();
     const QRect slider = subControlRect(CC_ScrollBar, option, SC_ScrollBarSlider, widget);
     if (slider.isEmpty())
         return;

@@ -10,9 +10,9 @@
 
 namespace vuv {
 
-ColorScheme AppTheme::scheme(const VuvTokenSet &tokens, Appearance appearance)
+ColorRoles AppTheme::scheme(const VuvTokenSet &tokens, Appearance appearance)
 {
-    return ColorScheme::fromTokens(tokens, appearance);
+    return ColorRoles::fromTokens(tokens, appearance);
 }
 
 AppTheme AppTheme::build(const VuvTokenSet &tokens, Appearance appearance)
@@ -41,7 +41,7 @@ QColor AppTheme::cardColor() const
 
 QPalette AppTheme::palette() const
 {
-    const ColorScheme &c = colors;
+    const ColorRoles &c = colors;
     QPalette p;
     const auto set = [&p](QPalette::ColorRole role, const QColor &color) {
         p.setColor(QPalette::All, role, color);
@@ -103,7 +103,7 @@ void Theme::setAppearance(Appearance appearance, bool animated)
         connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
             const qreal t = v.toReal();
             const AppTheme to = m_target == Appearance::dark ? AppTheme::dark() : AppTheme::light();
-            m_current.colors = ColorScheme::lerp(m_from.colors, to.colors, t);
+            m_current.colors = ColorRoles::lerp(m_from.colors, to.colors, t);
             m_current.vuv = &VuvColors::lerp(*m_from.vuv, to.vuv, t);
             m_current.text = vuvTextTheme(m_current.colors.onSurface);
             emit changed();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ColorScheme.h"
+#include "theme/ColorRoles.h"
 #include "theme/Typography.h"
 #include "theme/VuvColors.h"
 
@@ -16,14 +16,14 @@ namespace vuv {
 // Everything one appearance fixes: the colour scheme built from its token
 // set, the token set itself (as VuvColors) and the text roles in onSurface.
 struct AppTheme {
-    ColorScheme colors;
+    ColorRoles colors;
     const VuvColors *vuv = nullptr;
     TextTheme text;
 
     static AppTheme light();
     static AppTheme dark();
     static AppTheme build(const VuvTokenSet &tokens, Appearance appearance);
-    static ColorScheme scheme(const VuvTokenSet &tokens, Appearance appearance);
+    static ColorRoles scheme(const VuvTokenSet &tokens, Appearance appearance);
 
     bool isDark() const { return colors.isDark(); }
     // Fill of cards: surfaceContainer when dark, surfaceContainerLowest when light.
@@ -46,7 +46,7 @@ public:
     void setAppearance(Appearance appearance, bool animated = false);
 
     const AppTheme &current() const { return m_current; }
-    const ColorScheme &colors() const { return m_current.colors; }
+    const ColorRoles &colors() const { return m_current.colors; }
     const VuvColors &vuv() const { return *m_current.vuv; }
     const TextTheme &text() const { return m_current.text; }
     bool isDark() const { return m_current.isDark(); }
@@ -80,7 +80,7 @@ void followTheme(QWidget *widget);
 
 // Short accessors in the shape the screens use them.
 namespace VuvThemeX {
-inline const ColorScheme &colors() { return theme().colors(); }
+inline const ColorRoles &colors() { return theme().colors(); }
 inline const VuvColors &vuv() { return theme().vuv(); }
 } // namespace VuvThemeX
 namespace SurfaceX {

@@ -1,8 +1,12 @@
 #include "theme/Typography.h"
 
+#include "theme/Fonts.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cmath>
 
 namespace vuv {
 namespace {
@@ -49,17 +53,17 @@ qreal pointsPerPixel()
 
 QString textFamily()
 {
-    return QStringLiteral("Plus Jakarta Sans");
+    return QString(kTextFamily);
 }
 
 QString tabularFamily()
 {
-    return QStringLiteral("Plus Jakarta Sans Tabular");
+    return QString(kTabularFamily);
 }
 
 QString monoFamily()
 {
-    return QStringLiteral("JetBrains Mono");
+    return QString(kMonoFamily);
 }
 
 qreal textScale()
@@ -72,10 +76,18 @@ void setTextScale(qreal factor)
     g_textScale = factor > 0 ? factor : 1.0;
 }
 
+void setPixelSizeF(QFont &font, qreal pixels)
+{
+    if (pixels == std::floor(pixels))
+        font.setPixelSize(int(pixels));
+    else
+        font.setPointSizeF(pixels * pointsPerPixel());
+}
+
 QFont TextStyle::font() const
 {
     QFont f(family);
-    f.setPointSizeF(size * g_textScale * pointsPerPixel());
+    setPixelSizeF(f, size * g_textScale);
     f.setWeight(QFont::Weight(weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * g_textScale);
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -68,6 +68,9 @@ struct TextTheme {
 TextTheme vuvTextTheme(const QColor &color);
 QString textRoleName(TextRole role);
 
+// Sets a size in logical pixels, fractions included (Qt's pixel sizes are whole).
+void setPixelSizeF(QFont &font, qreal pixels);
+
 // The user's text-scale factor (1 = as designed); applied by TextStyle::font()
 // and lineHeight(). The theme keeps it in step with the accessibility setting.
 qreal textScale();

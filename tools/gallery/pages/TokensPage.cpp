@@ -25,7 +25,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme &c = theme().colors();
+        const ColorRoles &c = theme().colors();
         p.setPen(QPen(c.outlineVariant, 1));
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, 44), 10, 10);

@@ -1,32 +1,32 @@
-#include "theme/ColorScheme.h"
+#include "theme/ColorRoles.h"
 
 #include "theme/Paint.h"
 
 namespace vuv {
 namespace {
 
-using Role = QColor ColorScheme::*;
+using Role = QColor ColorRoles::*;
 constexpr Role kRoles[] = {
-    &ColorScheme::primary, &ColorScheme::onPrimary, &ColorScheme::primaryContainer,
-    &ColorScheme::onPrimaryContainer, &ColorScheme::secondary, &ColorScheme::onSecondary,
-    &ColorScheme::secondaryContainer, &ColorScheme::onSecondaryContainer, &ColorScheme::tertiary,
-    &ColorScheme::onTertiary, &ColorScheme::tertiaryContainer, &ColorScheme::onTertiaryContainer,
-    &ColorScheme::error, &ColorScheme::onError, &ColorScheme::errorContainer,
-    &ColorScheme::onErrorContainer, &ColorScheme::surface, &ColorScheme::onSurface,
-    &ColorScheme::onSurfaceVariant, &ColorScheme::surfaceContainerLowest,
-    &ColorScheme::surfaceContainerLow, &ColorScheme::surfaceContainer,
-    &ColorScheme::surfaceContainerHigh, &ColorScheme::surfaceContainerHighest,
-    &ColorScheme::outline, &ColorScheme::outlineVariant, &ColorScheme::inverseSurface,
-    &ColorScheme::onInverseSurface, &ColorScheme::inversePrimary, &ColorScheme::scrim,
-    &ColorScheme::shadow, &ColorScheme::surfaceTint,
+    &ColorRoles::primary, &ColorRoles::onPrimary, &ColorRoles::primaryContainer,
+    &ColorRoles::onPrimaryContainer, &ColorRoles::secondary, &ColorRoles::onSecondary,
+    &ColorRoles::secondaryContainer, &ColorRoles::onSecondaryContainer, &ColorRoles::tertiary,
+    &ColorRoles::onTertiary, &ColorRoles::tertiaryContainer, &ColorRoles::onTertiaryContainer,
+    &ColorRoles::error, &ColorRoles::onError, &ColorRoles::errorContainer,
+    &ColorRoles::onErrorContainer, &ColorRoles::surface, &ColorRoles::onSurface,
+    &ColorRoles::onSurfaceVariant, &ColorRoles::surfaceContainerLowest,
+    &ColorRoles::surfaceContainerLow, &ColorRoles::surfaceContainer,
+    &ColorRoles::surfaceContainerHigh, &ColorRoles::surfaceContainerHighest,
+    &ColorRoles::outline, &ColorRoles::outlineVariant, &ColorRoles::inverseSurface,
+    &ColorRoles::onInverseSurface, &ColorRoles::inversePrimary, &ColorRoles::scrim,
+    &ColorRoles::shadow, &ColorRoles::surfaceTint,
 };
 
 } // namespace
 
-ColorScheme ColorScheme::fromTokens(const VuvTokenSet &tokens, Appearance appearance)
+ColorRoles ColorRoles::fromTokens(const VuvTokenSet &tokens, Appearance appearance)
 {
     const TokenColors &t = tokens.colors;
-    ColorScheme s;
+    ColorRoles s;
     s.appearance = appearance;
     s.primary = t.primary;
     s.onPrimary = t.onPrimary;
@@ -63,9 +63,9 @@ ColorScheme ColorScheme::fromTokens(const VuvTokenSet &tokens, Appearance appear
     return s;
 }
 
-ColorScheme ColorScheme::lerp(const ColorScheme &a, const ColorScheme &b, qreal t)
+ColorRoles ColorRoles::lerp(const ColorRoles &a, const ColorRoles &b, qreal t)
 {
-    ColorScheme s = t < 0.5 ? a : b;
+    ColorRoles s = t < 0.5 ? a : b;
     for (Role r : kRoles)
         s.*r = mix(a.*r, b.*r, t);
     return s;

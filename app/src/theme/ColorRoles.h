@@ -8,10 +8,10 @@ namespace vuv {
 
 enum class Appearance { light, dark };
 
-// The Material 3 colour roles the program uses, built from one token set.
+// The Material 3 colour scheme: the colour roles the program uses, built from one token set.
 // Every role is always present, so the "surface as fallback" cases of the
 // components never arise; they read the role directly.
-struct ColorScheme {
+struct ColorRoles {
     Appearance appearance = Appearance::light;
     QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
     QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
@@ -28,9 +28,9 @@ struct ColorScheme {
 
     bool isDark() const { return appearance == Appearance::dark; }
 
-    static ColorScheme fromTokens(const VuvTokenSet &tokens, Appearance appearance);
+    static ColorRoles fromTokens(const VuvTokenSet &tokens, Appearance appearance);
     // Role by role, for the animated change of appearance.
-    static ColorScheme lerp(const ColorScheme &a, const ColorScheme &b, qreal t);
+    static ColorRoles lerp(const ColorRoles &a, const ColorRoles &b, qreal t);
 };
 
 } // namespace vuv

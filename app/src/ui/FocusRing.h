@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace vuv {
+
+// The keyboard focus indicator: a 2 px border whose inner edge lies `offset`
+// away from the child's edge (inside it when negative), with corners of
+// radius + offset + 2 at its outer edge. Colour: the token focusRing unless given.
+//
+// A ring outside its control (offset ≥ 0, as buttons use) is drawn by the
+// control's Outset; a ring inside (the sidebar's offset −4) by the control
+// itself. Both go through paint().
+struct FocusRing {
+    qreal radius = 0;
+    qreal offset = 2;
+    std::optional<QColor> color;
+
+    static constexpr qreal width = 2;
+
+    // The outer edge of the ring around a child occupying `child`.
+    QRectF outerRect(const QRectF &child) const;
+    QColor effectiveColor() const;
+    void paint(QPainter &p, const QRectF &child) const;
+};
+
+} // namespace vuv

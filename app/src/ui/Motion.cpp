@@ -1,0 +1,75 @@
+#include "ui/Motion.h"
+
+#include "platform/accessibility/Accessibility.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace vuv {
+
+AnimatedValue::AnimatedValue(QWidget *owner, qreal initial, ReducedMotion policy)
+    : QObject(owner)
+    , m_owner(owner)
+    , m_policy(policy)
+    , m_value(initial)
+    , m_target(initial)
+{
+}
+
+bool AnimatedValue::isRunning() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+bool AnimatedValue::shouldJump() const
+{
+    if (m_owner && !m_owner->isVisible())
+        return true;
+    return m_policy == ReducedMotion::jump && Accessibility::instance().reducedMotion();
+}
+
+void AnimatedValue::animateTo(qreal target, int durationMs, const QEasingCurve &easing)
+{
+    if (target == m_target && (isRunning() || m_value == target))
+        return;
+    m_target = target;
+    if (durationMs <= 0 || shouldJump()) {
+        jumpTo(target);
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { set(v.toReal()); });
+        connect(m_animation, &QVariantAnimation::finished, this, [this] {
+            set(m_target);
+            emit finished();
+        });
+    }
+    m_animation->stop();
+    m_animation->setStartValue(m_value);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(easing);
+    m_animation->start();
+}
+
+void AnimatedValue::jumpTo(qreal target)
+{
+    if (m_animation)
+        m_animation->stop();
+    m_target = target;
+    set(target);
+    emit finished();
+}
+
+void AnimatedValue::set(qreal value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    if (m_owner)
+        m_owner->update();
+    emit valueChanged(value);
+}
+
+} // namespace vuv

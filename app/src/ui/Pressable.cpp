@@ -1,0 +1,127 @@
+#include "ui/Pressable.h"
+
+#include "ui/Outset.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace vuv {
+
+Pressable::Pressable(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::pressed, this, [this] { setFlags(m_hovered, true, m_focusShown); });
+    connect(this, &QAbstractButton::released, this, [this] { setFlags(m_hovered, false, m_focusShown); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // The action may destroy this control (a dialog closing): copy it first.
+        if (auto action = m_action; action && isEnabled())
+            action();
+    });
+    refreshEnabled();
+}
+
+Pressable::~Pressable()
+{
+    delete m_outset.data();
+}
+
+void Pressable::setOnPressed(std::function<void()> action)
+{
+    m_action = std::move(action);
+    refreshEnabled();
+}
+
+void Pressable::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    refreshEnabled();
+}
+
+void Pressable::refreshEnabled()
+{
+    const bool enabled = m_action && !m_busy;
+    setEnabled(enabled);
+    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!enabled) {
+        setDown(false);
+        setFlags(false, false, false);
+    }
+    update();
+}
+
+Outset *Pressable::outset()
+{
+    if (!m_outset)
+        m_outset = new Outset(this);
+    return m_outset;
+}
+
+void Pressable::showState(bool hovered, bool pressed, bool focusShown)
+{
+    setFlags(hovered, pressed, focusShown);
+}
+
+void Pressable::setFlags(bool hovered, bool pressed, bool focusShown)
+{
+    if (hovered == m_hovered && pressed == m_pressed && focusShown == m_focusShown)
+        return;
+    m_hovered = hovered;
+    m_pressed = pressed;
+    m_focusShown = focusShown;
+    interactionUpdated();
+    update();
+    emit interactionChanged();
+}
+
+void Pressable::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    if (isEnabled())
+        setFlags(true, m_pressed, m_focusShown);
+}
+
+void Pressable::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    setFlags(false, m_pressed, m_focusShown);
+}
+
+void Pressable::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    const bool fromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                              || event->reason() == Qt::ShortcutFocusReason;
+    setFlags(m_hovered, m_pressed, fromKeyboard);
+}
+
+void Pressable::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    setFlags(m_hovered, m_pressed, false);
+}
+
+void Pressable::keyPressEvent(QKeyEvent *event)
+{
+    // Space is the button's own (press on key down, fire on release); Enter
+    // fires at once, as the activate intent of the other platforms does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
+        && isEnabled()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void Pressable::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        setFlags(false, false, false);
+}
+
+} // namespace vuv

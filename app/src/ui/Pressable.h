@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include <functional>
+
+namespace vuv {
+
+class Outset;
+
+// The input half shared by the design system's controls: an action (absent
+// means disabled), hover/press/keyboard-focus flags, activation by click,
+// Enter and Space, and an Outset for what is drawn beyond the edge.
+//
+// A control is *enabled* when it has an action and is not busy; otherwise it
+// is a disabled QWidget, so it takes neither input nor focus and reads as
+// disabled to assistive technology. Clicks fire on release inside the control
+// only; a press that leaves before release clears `pressed` without firing.
+class Pressable : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit Pressable(QWidget *parent = nullptr);
+    ~Pressable() override;
+
+    // The action; an empty function disables the control.
+    void setOnPressed(std::function<void()> action);
+    bool hasAction() const { return bool(m_action); }
+
+    bool isHovered() const { return m_hovered; }
+    bool isPressedDown() const { return m_pressed; }
+    // Has keyboard focus that arrived from the keyboard (mouse focus shows no ring).
+    bool isFocusShown() const { return m_focusShown; }
+
+    // Puts the control into a state without input, for the gallery and tests.
+    void showState(bool hovered, bool pressed, bool focusShown);
+
+signals:
+    // Any of the three flags changed.
+    void interactionChanged();
+
+protected:
+    // Busy controls (a loading button) keep their action but take no input.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    Outset *outset();
+    // Called after any flag changed; subclasses start their animations here.
+    virtual void interactionUpdated() {}
+
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void nextCheckState() override {}
+
+private:
+    void refreshEnabled();
+    void setFlags(bool hovered, bool pressed, bool focusShown);
+
+    std::function<void()> m_action;
+    bool m_busy = false;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focusShown = false;
+    QPointer<Outset> m_outset;
+};
+
+} // namespace vuv

@@ -1,0 +1,92 @@
+#include "ui/VuvIcon.h"
+
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+
+#include <QPainter>
+
+namespace vuv {
+
+VuvIcon::VuvIcon(char32_t icon, qreal size, QWidget *parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_size(size)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    followTheme(this);
+}
+
+void VuvIcon::setIcon(char32_t icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void VuvIcon::setColor(std::optional<QColor> color)
+{
+    m_color = std::move(color);
+    update();
+}
+
+void VuvIcon::setColorRole(QColor ColorRoles::*role)
+{
+    m_role = role;
+    update();
+}
+
+void VuvIcon::setFill(bool fill)
+{
+    m_fill = fill;
+    update();
+}
+
+void VuvIcon::setWeight(int weight)
+{
+    m_weight = weight;
+    update();
+}
+
+QSize VuvIcon::sizeHint() const
+{
+    const int side = int(std::ceil(m_size));
+    return {side, side};
+}
+
+QFont VuvIcon::font(qreal size, bool fill, int weight)
+{
+    QFont f{QString(iconFamily(fill, weight))};
+    setPixelSizeF(f, size);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void VuvIcon::paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, const QColor &color, bool fill,
+                    int weight)
+{
+    // The font's design square spans one em across the advance and sits with
+    // its middle half an em above the baseline.
+    const QPointF baseline(box.center().x() - size / 2, box.center().y() + size / 2);
+    p.save();
+    p.setFont(font(size, fill, weight));
+    p.setPen(color);
+    p.drawText(baseline, QString::fromUcs4(&icon, 1));
+    p.restore();
+}
+
+qreal VuvIcon::opticalSize(qreal size)
+{
+    return std::clamp<qreal>(size, 20, 48);
+}
+
+void VuvIcon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor color = m_color ? *m_color : theme().colors().*m_role;
+    paint(p, rect(), m_icon, m_size, color, m_fill, m_weight);
+}
+
+} // namespace vuv
