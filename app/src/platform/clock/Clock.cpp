@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <qcorosignal.h>
 
 namespace vuv {
 
@@ -60,10 +59,28 @@ ClockTimer *Clock::repeating(int ms, QObject *context, std::function<void()> fn)
 
 QCoro::Task<void> Clock::delay(int ms)
 {
-    std::unique_ptr<ClockTimer> timer(createTimer(nullptr));
+    // Resumed straight from the timer's signal, so that a stepping clock
+    // completes the delay inside advance(); deleted later because the resumed
+    // coroutine runs inside that signal.
+    struct Later
+    {
+        void operator()(ClockTimer *t) const { t->deleteLater(); }
+    };
+    std::unique_ptr<ClockTimer, Later> timer(createTimer(nullptr));
     timer->setSingleShot(true);
-    timer->start(ms);
-    co_await qCoro(timer.get(), &ClockTimer::timeout);
+    struct Fired
+    {
+        ClockTimer *timer;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h)
+        {
+            QObject::connect(timer, &ClockTimer::timeout, timer, [h] { h.resume(); }, Qt::SingleShotConnection);
+            timer->start();
+        }
+        void await_resume() const noexcept {}
+    };
+    timer->setInterval(ms);
+    co_await Fired{timer.get()};
 }
 
 Clock &Clock::instance()
