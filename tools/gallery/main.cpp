@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -47,10 +48,13 @@ protected:
     }
 };
 
-void settle()
+void settle(int ms = 0)
 {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (clock.elapsed() < ms);
 }
 
 int render(const QString &outDir, const QString &only)
@@ -70,7 +74,8 @@ int render(const QString &outDir, const QString &only)
             settle();
             frame.setFixedHeight(frame.heightForWidth(page.width) > 0 ? frame.heightForWidth(page.width)
                                                                       : frame.sizeHint().height());
-            settle();
+            // Long enough for delayed placeholders to appear and finish fading in.
+            settle(600);
             const QString file = QDir(outDir).filePath(
                 page.id + (appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
             if (!frame.grab().save(file)) {

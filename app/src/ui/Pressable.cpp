@@ -12,11 +12,14 @@ Pressable::Pressable(QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QAbstractButton::pressed, this, [this] { setFlags(m_hovered, true, m_focusShown); });
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (m_action && !m_busy)
+            setFlags(m_hovered, true, m_focusShown);
+    });
     connect(this, &QAbstractButton::released, this, [this] { setFlags(m_hovered, false, m_focusShown); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         // The action may destroy this control (a dialog closing): copy it first.
-        if (auto action = m_action; action && isEnabled())
+        if (auto action = m_action; action && !m_busy && isEnabled())
             action();
     });
     refreshEnabled();
@@ -41,10 +44,22 @@ void Pressable::setBusy(bool busy)
     refreshEnabled();
 }
 
+void Pressable::setInertWithoutAction(bool inert)
+{
+    m_inertWithoutAction = inert;
+    refreshEnabled();
+}
+
+bool Pressable::hitButton(const QPoint &pos) const
+{
+    return m_action && !m_busy && QAbstractButton::hitButton(pos);
+}
+
 void Pressable::refreshEnabled()
 {
     const bool enabled = m_action && !m_busy;
-    setEnabled(enabled);
+    setEnabled(enabled || m_inertWithoutAction);
+    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!enabled) {
         setDown(false);
@@ -80,7 +95,7 @@ void Pressable::setFlags(bool hovered, bool pressed, bool focusShown)
 void Pressable::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
-    if (isEnabled())
+    if (m_action && !m_busy)
         setFlags(true, m_pressed, m_focusShown);
 }
 
@@ -109,9 +124,13 @@ void Pressable::keyPressEvent(QKeyEvent *event)
     // Space is the button's own (press on key down, fire on release); Enter
     // fires at once, as the activate intent of the other platforms does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
-        && isEnabled()) {
+        && m_action && !m_busy) {
         event->accept();
         click();
+        return;
+    }
+    if (!m_action || m_busy) {
+        event->ignore();
         return;
     }
     QAbstractButton::keyPressEvent(event);

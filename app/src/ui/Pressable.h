@@ -42,8 +42,12 @@ signals:
 protected:
     // Busy controls (a loading button) keep their action but take no input.
     void setBusy(bool busy);
+    // Containers (a card with an optional tap) stay enabled without an action,
+    // so their content stays usable; they only stop reacting themselves.
+    void setInertWithoutAction(bool inert);
     bool isBusy() const { return m_busy; }
     Outset *outset();
+    bool hasOutset() const { return !m_outset.isNull(); }
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
 
@@ -54,6 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void nextCheckState() override {}
+    bool hitButton(const QPoint &pos) const override;
 
 private:
     void refreshEnabled();
@@ -61,6 +66,7 @@ private:
 
     std::function<void()> m_action;
     bool m_busy = false;
+    bool m_inertWithoutAction = false;
     bool m_hovered = false;
     bool m_pressed = false;
     bool m_focusShown = false;
