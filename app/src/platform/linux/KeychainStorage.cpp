@@ -55,15 +55,13 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
         co_return QString();
     case QKeychain::EntryNotFound:
         co_return std::nullopt;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-        throw StateError(kNoKeyring);
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        throw StateError(QStringLiteral("Access to the system keyring was denied."));
     default:
-        break;
+        // No bus, no Secret Service, no usable collection: to the user these are all one thing.
+        throw StateError(kNoKeyring);
     }
-    // The backend's own text names what refused (a locked collection, a denied prompt).
-    const QString detail = job->errorString().trimmed();
-    throw StateError(detail.isEmpty() ? kNoKeyring : QStringLiteral("The system keyring refused: ") + detail);
 }
 
 QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
