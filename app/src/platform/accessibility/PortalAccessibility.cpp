@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDebug>
 #include <QPointer>
 #include <qcorodbus.h>
 
@@ -42,8 +43,10 @@ PortalAccessibility::PortalAccessibility(const QDBusConnection &bus, QObject *pa
         m_ready = true;
         return;
     }
-    m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    const bool ok = m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                  SLOT(onSettingChanged(QDBusMessage)));
+    if (!ok)
+        qWarning("VUV: cannot follow changes of the desktop settings");
     runDetached(this, readAll(), [](std::exception_ptr e) { logError(e, "reading the desktop settings"); });
 }
 
@@ -86,9 +89,12 @@ QCoro::Task<std::optional<QVariant>> PortalAccessibility::readSetting(QString ns
     co_return std::nullopt;
 }
 
-void PortalAccessibility::onSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value)
+void PortalAccessibility::onSettingChanged(const QDBusMessage &message)
 {
-    apply(ns, key, unwrap(value.variant()));
+    const QVariantList args = message.arguments();
+    if (args.size() != 3)
+        return;
+    apply(args.at(0).toString(), args.at(1).toString(), unwrap(args.at(2)));
 }
 
 void PortalAccessibility::apply(const QString &ns, const QString &key, const QVariant &value)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 
 namespace vuv {
@@ -29,7 +30,7 @@ signals:
     void settled();
 
 private slots:
-    void onSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
+    void onSettingChanged(const QDBusMessage &message);
 
 private:
     QCoro::Task<void> readAll();
