@@ -28,6 +28,7 @@ public:
     // directory and its parents when missing. The files are owner-only, and a
     // write is on disk when its call returns.
     static LocalStore open(const QString &directory);
+    static LocalStore open() { return open(applicationSupportDirectory()); }
 
     LocalStore(LocalStore &&) noexcept = default;
     LocalStore &operator=(LocalStore &&) noexcept = default;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,7 @@ private slots:
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
     void openFailsClearly();
+    void opensInApplicationDataDirectory();
     void survivesKillMidWrite_data();
     void survivesKillMidWrite();
 
@@ -225,6 +227,20 @@ void tst_LocalStore::openFailsClearly()
     // A folder where the database file should be.
     QVERIFY(QDir(m_dir->path()).mkpath(u"d/vuv_local.sqlite3"_qs));
     QVERIFY_THROWS_EXCEPTION(VuvError, LocalStore::open(m_dir->filePath(u"d"_qs)));
+}
+
+void tst_LocalStore::opensInApplicationDataDirectory()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString dir = LocalStore::applicationSupportDirectory();
+    QVERIFY(QDir(dir).removeRecursively());
+    {
+        LocalStore store = LocalStore::open();
+        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+    }
+    QVERIFY(QFile::exists(dir + u"/vuv_local.sqlite3"_qs));
+    QVERIFY(QDir(dir).removeRecursively());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 void tst_LocalStore::survivesKillMidWrite_data()
