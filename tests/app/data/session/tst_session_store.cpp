@@ -38,6 +38,7 @@ private slots:
     void unreadableAccountFailsTheLoad();
     void storeFailuresReachTheCaller();
     void preferencesRoundTrip();
+    void loadWaitsForASlowStore();
 };
 
 void tst_SessionStore::loadReadsWhatIsStored_data()
@@ -189,6 +190,28 @@ void tst_SessionStore::preferencesRoundTrip()
     QCOMPARE(await(store.loadBiometric()), std::optional<QString>(u"off"_qs));
     QCOMPARE(storage.values,
              (Values{{u"vuv.theme"_qs, u"light"_qs}, {u"vuv.biometric"_qs, u"off"_qs}}));
+}
+
+void tst_SessionStore::loadWaitsForASlowStore()
+{
+    MemorySecureStorage storage;
+    storage.values = {{u"vuv.server_url"_qs, u"https://hr.example.com"_qs}};
+    storage.setHanging(true);
+    SessionStore store(storage);
+
+    std::optional<StoredSession> loaded;
+    auto running = [](SessionStore &s, std::optional<StoredSession> &out) -> QCoro::Task<void> {
+        out = co_await s.load();
+    }(store, loaded);
+    QTest::qWait(50);
+    QVERIFY(!loaded);
+    QCOMPARE(storage.waiting(), 1);
+    QCOMPARE(storage.operations, QStringList({u"read vuv.server_url"_qs})); // one key at a time
+
+    storage.release();
+    QTRY_VERIFY(loaded.has_value());
+    QCOMPARE(*loaded, (StoredSession{u"https://hr.example.com"_qs, {}, {}, false}));
+    QCOMPARE(storage.operations.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_SessionStore)
