@@ -51,4 +51,12 @@ public:
     using VuvError::VuvError;
 };
 
+// The TLS handshake failed. A NetworkError like the others; its own type lets a
+// client that words this failure differently tell it apart.
+class SecureConnectionError : public NetworkError
+{
+public:
+    SecureConnectionError() : NetworkError(QStringLiteral("Secure connection to the server failed.")) {}
+};
+
 } // namespace vuv

@@ -13,15 +13,29 @@
 
 #include <QCoroNetworkReply>
 
-#include <memory>
 
 namespace vuv {
 
 namespace {
 
-struct DeleteLater
+// Owns a reply without assuming it outlives its manager: a manager destroyed
+// while the request is in flight takes its replies with it.
+class ReplyHolder
 {
-    void operator()(QObject *o) const { o->deleteLater(); }
+public:
+    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
+    ~ReplyHolder()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyHolder(const ReplyHolder &) = delete;
+    ReplyHolder &operator=(const ReplyHolder &) = delete;
+    QNetworkReply *get() const { return m_reply; }
+    QNetworkReply *operator->() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
 // Errors that Qt derives from an HTTP status: the server did answer.
@@ -89,8 +103,8 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QByteArray body = call.body ? QJsonDocument(*call.body).toJson(QJsonDocument::Compact) : QByteArray();
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(start(http, request, call.method, body));
-    QPointer<QNetworkReply> watched = reply.get();
+    const ReplyHolder reply(start(http, request, call.method, body));
+    const QPointer<QNetworkReply> watched = reply.get();
     bool timedOut = false;
     QTimer limit;
     limit.setSingleShot(true);
@@ -108,6 +122,8 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
 
     co_await reply.get();
     limit.stop();
+    if (!reply.get())
+        throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
 
     if (timedOut)
         throw NetworkError(QStringLiteral("The server took too long to respond."));
@@ -115,7 +131,7 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
         if (error == QNetworkReply::SslHandshakeFailedError)
-            throw NetworkError(QStringLiteral("Secure connection to the server failed."));
+            throw SecureConnectionError();
         throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
     }
     co_return HttpAnswer{status.toInt(), reply->rawHeader("content-type"), reply->readAll()};

@@ -57,7 +57,7 @@ struct HttpAnswer
 // never ignored. Throws NetworkError:
 //   the limit expires                -> "The server took too long to respond."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
-//   the TLS handshake fails          -> "Secure connection to the server failed."
+//   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call);
 

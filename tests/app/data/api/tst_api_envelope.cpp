@@ -33,6 +33,7 @@ struct Outcome
     std::optional<qint64> attemptsLeft;
     std::optional<qint64> retryAfterSeconds;
     QList<UnmarkedEmployee> unmarked;
+    bool secureConnection = false;
 };
 
 Outcome run(QCoro::Task<QJsonObject> task)
@@ -53,6 +54,7 @@ Outcome run(QCoro::Task<QJsonObject> task)
     } catch (const NetworkError &e) {
         o.kind = u"network"_s;
         o.message = e.message();
+        o.secureConnection = dynamic_cast<const SecureConnectionError *>(&e) != nullptr;
     } catch (const JsonTypeError &e) {
         o.kind = u"type"_s;
         o.message = e.message();
@@ -316,6 +318,7 @@ void tst_ApiEnvelope::transportFailures()
 
     QCOMPARE(o.kind, u"network"_s);
     QCOMPARE(o.message, message);
+    QCOMPARE(o.secureConnection, failure == u"tls");
     QVERIFY2(clock.elapsed() < 2500, "the limit was not applied");
     QCOMPARE(elsewhere.count(), 0); // the token never travels to another origin
 }
