@@ -1,0 +1,325 @@
+#include "theme/Fonts.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+
+#include "ManualAnimationDriver.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+
+using namespace vuv;
+
+Q_DECLARE_METATYPE(vuv::VuvButtonVariant)
+Q_DECLARE_METATYPE(vuv::VuvButtonSize)
+
+namespace {
+
+enum class Input { click, enter, returnKey, space };
+
+// A shown window holding one button, so that real mouse and key events reach it.
+struct Host {
+    QWidget window;
+    VuvButton *button;
+    QWidget *other;
+    int fired = 0;
+
+    explicit Host(bool withAction = true, bool loading = false)
+    {
+        auto *layout = new QHBoxLayout(&window);
+        other = new VuvButton(QStringLiteral("Other"), VuvButtonVariant::secondary, VuvButtonSize::medium);
+        static_cast<VuvButton *>(other)->setOnPressed([] {});
+        button = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::medium);
+        if (withAction)
+            button->setOnPressed([this] { ++fired; });
+        button->setLoading(loading);
+        layout->addWidget(other);
+        layout->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void send(Input input)
+    {
+        switch (input) {
+        case Input::click:
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            break;
+        case Input::enter:
+            QTest::keyClick(button, Qt::Key_Enter);
+            break;
+        case Input::returnKey:
+            QTest::keyClick(button, Qt::Key_Return);
+            break;
+        case Input::space:
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+        }
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+class tst_VuvButton : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void activation_data();
+    void activation();
+    void pressLeaveReleaseDoesNotFire();
+    void focus();
+    void keyboardFocusShowsRing();
+    void colours_data();
+    void colours();
+    void pressScaleAnimates();
+    void padding_data();
+    void padding();
+    void longLabelIsCut();
+    void iconButton();
+    void iconOpticalSize();
+};
+
+void tst_VuvButton::initTestCase()
+{
+    QVERIFY(registerFonts());
+}
+
+void tst_VuvButton::init()
+{
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_VuvButton::activation_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<bool>("withAction");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<int>("fired");
+    const struct {
+        const char *name;
+        Input input;
+    } inputs[] = {{"click", Input::click}, {"enter", Input::enter}, {"return", Input::returnKey}, {"space", Input::space}};
+    for (const auto &in : inputs) {
+        QTest::addRow("%s enabled", in.name) << in.input << true << false << 1;
+        QTest::addRow("%s without action", in.name) << in.input << false << false << 0;
+        QTest::addRow("%s while loading", in.name) << in.input << true << true << 0;
+    }
+}
+
+void tst_VuvButton::activation()
+{
+    QFETCH(Input, input);
+    QFETCH(bool, withAction);
+    QFETCH(bool, loading);
+    QFETCH(int, fired);
+    Host host(withAction, loading);
+    if (host.button->focusPolicy() != Qt::NoFocus)
+        host.button->setFocus(Qt::TabFocusReason);
+    host.send(input);
+    QCOMPARE(host.fired, fired);
+    QVERIFY(!host.button->isPressedDown());
+}
+
+void tst_VuvButton::pressLeaveReleaseDoesNotFire()
+{
+    Host host;
+    const QPoint outside = host.button->rect().bottomRight() + QPoint(30, 30);
+    QTest::mousePress(host.button, Qt::LeftButton, {}, host.button->rect().center());
+    QVERIFY(host.button->isPressedDown());
+    QTest::mouseMove(host.button, outside);
+    QTest::mouseRelease(host.button, Qt::LeftButton, {}, outside);
+    QCOMPARE(host.fired, 0);
+    QVERIFY(!host.button->isPressedDown());
+    // And a proper click afterwards still works.
+    QTest::mouseClick(host.button, Qt::LeftButton, {}, host.button->rect().center());
+    QCOMPARE(host.fired, 1);
+}
+
+void tst_VuvButton::focus()
+{
+    Host disabled(false);
+    disabled.button->setFocus(Qt::TabFocusReason);
+    QVERIFY(!disabled.button->hasFocus());
+    QCOMPARE(disabled.button->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!disabled.button->isEnabled());
+
+    Host host;
+    host.button->setFocus(Qt::TabFocusReason);
+    QVERIFY(host.button->hasFocus());
+    // Going into loading drops focus and input; leaving it restores them.
+    host.button->setLoading(true);
+    QVERIFY(!host.button->hasFocus());
+    QCOMPARE(host.button->focusPolicy(), Qt::NoFocus);
+    host.button->setLoading(false);
+    QCOMPARE(host.button->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(host.button->isEnabled());
+}
+
+void tst_VuvButton::keyboardFocusShowsRing()
+{
+    Host host;
+    host.other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(host.button->hasFocus());
+    QVERIFY(host.button->isFocusShown());
+    host.other->setFocus(Qt::MouseFocusReason);
+    host.button->setFocus(Qt::MouseFocusReason);
+    QVERIFY(host.button->hasFocus());
+    QVERIFY(!host.button->isFocusShown());
+}
+
+// The button is not shown here, so its animations jump to their ends.
+void tst_VuvButton::colours_data()
+{
+    const ColorRoles c = AppTheme::light().colors;
+    QTest::addColumn<VuvButtonVariant>("variant");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QColor>("box");
+    QTest::addColumn<QColor>("content");
+    QTest::addColumn<int>("shadow");
+    QTest::addColumn<qreal>("opacity");
+    using V = VuvButtonVariant;
+    const QColor none(Qt::transparent);
+    QTest::newRow("primary rest") << V::primary << u"rest"_qs << c.primary << c.onPrimary << 1 << 1.0;
+    QTest::newRow("primary hovered") << V::primary << u"hovered"_qs << mix(c.primary, c.onPrimary, 0.08) << c.onPrimary << 2 << 1.0;
+    QTest::newRow("primary pressed+hovered") << V::primary << u"pressed"_qs << mix(c.primary, c.onPrimary, 0.14) << c.onPrimary << 0 << 1.0;
+    QTest::newRow("primary disabled") << V::primary << u"disabled"_qs << withAlpha(c.onSurface, 0.12) << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
+    QTest::newRow("primary loading") << V::primary << u"loading"_qs << c.primary << c.onPrimary << 0 << 0.92;
+    QTest::newRow("destructive hovered") << V::destructive << u"hovered"_qs << mix(c.error, c.onError, 0.08) << c.onError << 2 << 1.0;
+    QTest::newRow("tonal rest") << V::tonal << u"rest"_qs << c.primaryContainer << c.onPrimaryContainer << 0 << 1.0;
+    QTest::newRow("tonal hovered") << V::tonal << u"hovered"_qs << mix(c.primaryContainer, c.onPrimaryContainer, 0.08) << c.onPrimaryContainer << 0 << 1.0;
+    QTest::newRow("secondary hovered") << V::secondary << u"hovered"_qs << withAlpha(c.onSurface, 0.06) << c.onSurface << 0 << 1.0;
+    QTest::newRow("secondary pressed") << V::secondary << u"pressed"_qs << withAlpha(c.onSurface, 0.12) << c.onSurface << 0 << 1.0;
+    QTest::newRow("secondary disabled") << V::secondary << u"disabled"_qs << none << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
+    QTest::newRow("ghost rest") << V::ghost << u"rest"_qs << withAlpha(c.primary, 0) << c.primary << 0 << 1.0;
+    QTest::newRow("ghost pressed") << V::ghost << u"pressed"_qs << withAlpha(c.primary, 0.14) << c.primary << 0 << 1.0;
+    QTest::newRow("ghost disabled") << V::ghost << u"disabled"_qs << none << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
+}
+
+void tst_VuvButton::colours()
+{
+    QFETCH(VuvButtonVariant, variant);
+    QFETCH(QString, state);
+    QFETCH(QColor, box);
+    QFETCH(QColor, content);
+    QFETCH(int, shadow);
+    QFETCH(qreal, opacity);
+    VuvButton b(QStringLiteral("Go"), variant, VuvButtonSize::medium);
+    if (state != u"disabled")
+        b.setOnPressed([] {});
+    if (state == u"loading")
+        b.setLoading(true);
+    b.showState(state == u"hovered" || state == u"pressed", state == u"pressed", false);
+    QCOMPARE(b.boxColor().rgba(), box.rgba());
+    QCOMPARE(b.contentColor().rgba(), content.rgba());
+    QCOMPARE(b.shadowLevel(), shadow);
+    QCOMPARE(b.opacity(), opacity);
+    QCOMPARE(b.pressScale(), state == u"pressed" ? 0.97 : 1.0);
+    if (variant == VuvButtonVariant::secondary) {
+        const ColorRoles &c = theme().colors();
+        const bool faint = state == u"disabled" || state == u"loading";
+        QCOMPARE(b.outlineColor()->rgba(), (faint ? withAlpha(c.onSurface, 0.12) : c.outline).rgba());
+    } else {
+        QVERIFY(!b.outlineColor());
+    }
+}
+
+void tst_VuvButton::pressScaleAnimates()
+{
+    Host host;
+    test::ManualAnimationDriver driver;
+    host.button->showState(false, true, false);
+    QCOMPARE(host.button->pressScale(), 1.0);
+    driver.advance(0); // picks up the animations just started
+    driver.advance(40);
+    QVERIFY(qAbs(host.button->pressScale() - 0.985) < 0.004); // linear, half-way
+    driver.advance(60);
+    QCOMPARE(host.button->pressScale(), 0.97);
+}
+
+void tst_VuvButton::padding_data()
+{
+    QTest::addColumn<VuvButtonSize>("size");
+    QTest::addColumn<bool>("icon");
+    QTest::addColumn<qreal>("left");
+    QTest::addColumn<qreal>("right");
+    QTest::addColumn<int>("height");
+    using S = VuvButtonSize;
+    QTest::newRow("small bare") << S::small << false << 14.0 << 14.0 << 36;
+    QTest::newRow("small icon") << S::small << true << 10.0 << 14.0 << 36;
+    QTest::newRow("medium bare") << S::medium << false << 20.0 << 20.0 << 48;
+    QTest::newRow("medium icon") << S::medium << true << 16.0 << 20.0 << 48;
+    QTest::newRow("dialog icon") << S::dialog << true << 16.0 << 16.0 << 44;
+    QTest::newRow("large bare") << S::large << false << 20.0 << 20.0 << 56;
+    QTest::newRow("large icon") << S::large << true << 24.0 << 24.0 << 56;
+}
+
+void tst_VuvButton::padding()
+{
+    QFETCH(VuvButtonSize, size);
+    QFETCH(bool, icon);
+    QFETCH(qreal, left);
+    QFETCH(qreal, right);
+    QFETCH(int, height);
+    VuvButton b(QStringLiteral("Go"), VuvButtonVariant::primary, size);
+    b.setOnPressed([] {});
+    if (icon)
+        b.setIcon(icons::send);
+    QCOMPARE(b.padding(), std::make_pair(left, right));
+    QCOMPARE(b.sizeHint().height(), height);
+    // The spinner takes the icon's padding.
+    b.setIcon(std::nullopt);
+    b.setLoading(true);
+    QCOMPARE(b.padding().first, buttonMetrics(size).padLeft);
+}
+
+void tst_VuvButton::longLabelIsCut()
+{
+    Host host;
+    host.button->setLabel(QStringLiteral("Download every salary slip of the month as one PDF"));
+    host.button->setFixedWidth(160);
+    QTRY_COMPARE(host.button->width(), 160);
+    const QString shown = host.button->shownLabel();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.size() < host.button->label().size());
+    QCOMPARE(host.button->height(), 48); // still one line
+}
+
+void tst_VuvButton::iconButton()
+{
+    const ColorRoles c = AppTheme::light().colors;
+    VuvIconButton standard(icons::refresh, QStringLiteral("Refresh"), VuvIconButtonStyle::standard, 40, 22);
+    QCOMPARE(standard.size(), QSize(40, 40));
+    QCOMPARE(standard.toolTip(), QStringLiteral("Refresh"));
+    QCOMPARE(standard.accessibleName(), QStringLiteral("Refresh"));
+    QVERIFY(!standard.isEnabled());
+    QCOMPARE(standard.contentColor().rgba(), withAlpha(c.onSurface, 0.38).rgba());
+    standard.setOnPressed([] {});
+    QCOMPARE(standard.contentColor().rgba(), c.onSurfaceVariant.rgba());
+    standard.setColor(c.error);
+    QCOMPARE(standard.contentColor().rgba(), c.error.rgba());
+
+    VuvIconButton filled(icons::add, QStringLiteral("Add"), VuvIconButtonStyle::filled, 48, 24);
+    filled.setOnPressed([] {});
+    filled.setColor(c.error); // ignored by every style but standard
+    QCOMPARE(filled.contentColor().rgba(), c.onPrimary.rgba());
+    QCOMPARE(filled.fillColor().rgba(), c.primary.rgba());
+}
+
+void tst_VuvButton::iconOpticalSize()
+{
+    QCOMPARE(VuvIcon::opticalSize(14), 20.0);
+    QCOMPARE(VuvIcon::opticalSize(24), 24.0);
+    QCOMPARE(VuvIcon::opticalSize(56), 48.0);
+    QCOMPARE(VuvIcon::font(20, true, 400).family(), QString(kIconFamilyFill1W400));
+    QCOMPARE(VuvIcon::font(20, false, 700).family(), QString(kIconFamilyFill0W700));
+}
+
+QTEST_MAIN(tst_VuvButton)
+#include "tst_vuv_button.moc"
