@@ -314,11 +314,12 @@ typename P::State Ref::watch(const P &provider) const
 {
     auto &self = element();
     auto &dep = self.container->element(provider);
-    // Built before the link is made, so that its first state does not count as a change.
-    auto value = dep.current();
+    // Built before the link is made, so that its first state does not count
+    // as a change; linked even when it failed, so that its recovery rebuilds us.
+    dep.ensureBuilt();
     if (current())
         self.addDependency(dep);
-    return value;
+    return dep.current();
 }
 
 template<typename P>

@@ -99,6 +99,66 @@ const Provider<int> disposeLoggingProvider{[](Ref ref) {
     return n;
 }};
 
+
+// A controller whose state loads asynchronously and whose operations replace it at their end.
+class Session : public AsyncNotifier<QString>
+{
+public:
+    QCoro::Task<QString> build() override
+    {
+        const int n = co_await gatedLoad(ref(), QStringLiteral("session"));
+        co_return QStringLiteral("user%1").arg(n);
+    }
+    QCoro::Task<void> signIn(QString name)
+    {
+        QPointer<Session> self(this);
+        co_await gatedLoad(ref(), QStringLiteral("signIn"));
+        if (!self)
+            co_return;
+        setData(name);
+    }
+};
+const AsyncNotifierProvider<Session> sessionProvider{Lifetime::KeepAlive};
+
+int g_greetingBuilds = 0;
+const Provider<QString> greetingProvider{[](Ref ref) {
+    ++g_greetingBuilds;
+    const auto session = ref.watch(sessionProvider);
+    return session.hasValue() ? QStringLiteral("Hello ") + session.value() : QString();
+}};
+
+// One controller per key.
+class Draft : public Notifier<QString>
+{
+public:
+    explicit Draft(QString day) : m_day(std::move(day)) {}
+    QString build() override { return QStringLiteral("draft for ") + m_day; }
+    void edit(const QString &text) { setState(text); }
+
+private:
+    QString m_day;
+};
+const NotifierProviderFamily<Draft, QString> draftFamily{[](QString day) { return std::make_unique<Draft>(day); }};
+
+QStringList g_listenLog;
+const Provider<int> listeningProvider{[](Ref ref) {
+    ref.listen(counterProvider, [](const int *prev, const int &next) {
+        g_listenLog << QStringLiteral("%1->%2").arg(prev ? *prev : -1).arg(next);
+    });
+    return 0;
+}};
+
+const Provider<int> selfKeepingProvider{[](Ref ref) {
+    ref.keepAlive();
+    return 1;
+}};
+
+int g_tokenBuilds = 0;
+const Provider<int> tokenProvider{[](Ref ref) {
+    ++g_tokenBuilds;
+    return ref.watch(numberProvider).hasValue() ? 1 : 0;
+}};
+
 void settle()
 {
     // The deferred disposal runs on the next turn of the event loop.
@@ -128,6 +188,9 @@ private slots:
         g_loads.clear();
         g_disposeLog.clear();
         g_doubledBuilds = 0;
+        g_greetingBuilds = 0;
+        g_tokenBuilds = 0;
+        g_listenLog.clear();
     }
 
     void watchAndListenAreToldInSubscriptionOrder()
@@ -429,6 +492,129 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("boom"));
         c.notifier(counterProvider).increment();
         QCOMPARE(second, 1);
+    }
+
+    void asyncNotifierLoadsAndItsOperationsReplaceState()
+    {
+        ProviderContainer c;
+        QObject owner;
+        QStringList greetings;
+        c.watch(&owner, greetingProvider, [&](const QString &g) { greetings << g; });
+        QCOMPARE(g_loads.size(), 1);
+        g_loads[0]->finish(1);
+        QCOMPARE(c.read(sessionProvider).value(), QStringLiteral("user1"));
+
+        c.notifier(sessionProvider).signIn(QStringLiteral("asha"));
+        QCOMPARE(c.read(sessionProvider).value(), QStringLiteral("user1")); // unchanged until it ends
+        g_loads[1]->finish(0);
+        QCOMPARE(greetings, QStringList({"", "Hello user1", "Hello asha"}));
+    }
+
+    // The controller is destroyed while one of its operations awaits; the
+    // operation's guard makes it return without touching it.
+    void notifierDisposedMidOperation()
+    {
+        auto c = std::make_unique<ProviderContainer>();
+        c->read(sessionProvider);
+        g_loads[0]->finish(1);
+        auto running = c->notifier(sessionProvider).signIn(QStringLiteral("late"));
+        c.reset();
+        g_loads[1]->finish(0);
+        QVERIFY(running.isReady());
+    }
+
+    void notifierFamilyKeepsOneControllerPerKey()
+    {
+        ProviderContainer c;
+        QObject owner;
+        QStringList seen;
+        c.watch(&owner, draftFamily(QStringLiteral("2025-03-14")), [&](const QString &s) { seen << s; });
+        c.watch(&owner, draftFamily(QStringLiteral("2025-03-15")), [&](const QString &s) { seen << s; });
+        Draft &first = c.notifier(draftFamily(QStringLiteral("2025-03-14")));
+        QCOMPARE(&first, &c.notifier(draftFamily(QStringLiteral("2025-03-14"))));
+        QVERIFY(&first != &c.notifier(draftFamily(QStringLiteral("2025-03-15"))));
+        first.edit(QStringLiteral("typed"));
+        QCOMPARE(seen, QStringList({"draft for 2025-03-14", "draft for 2025-03-15", "typed"}));
+    }
+
+    void refListenLastsUntilTheBuildEnds()
+    {
+        ProviderContainer c;
+        QObject owner;
+        c.watch(&owner, listeningProvider, [](int) {});
+        c.notifier(counterProvider).set(1);
+        c.notifier(counterProvider).set(2);
+        QCOMPARE(g_listenLog, QStringList({"0->1", "1->2"}));
+        c.invalidate(listeningProvider); // the rebuild replaces the old listener
+        c.notifier(counterProvider).set(3);
+        QCOMPARE(g_listenLog, QStringList({"0->1", "1->2", "2->3"}));
+    }
+
+    void refKeepAliveAndRefresh()
+    {
+        ProviderContainer c;
+        c.read(selfKeepingProvider);
+        settle();
+        QVERIFY(c.exists(selfKeepingProvider));
+
+        QObject owner;
+        c.watch(&owner, counterProvider, [](int) {});
+        c.notifier(counterProvider).set(9);
+        QCOMPARE(c.refresh(counterProvider), 0); // built anew
+        QVERIFY(!c.read(keptNumberProvider).hasValue());
+        QCOMPARE(g_loads.size(), 1);
+        QVERIFY(c.refresh(keptNumberProvider).isLoading());
+        QCOMPARE(g_loads.size(), 2);
+    }
+
+    // A provider that only other providers use is disposed with its last dependent.
+    void dependenciesAreDisposedWithTheirLastDependent()
+    {
+        ProviderContainer c;
+        auto owner = std::make_unique<QObject>();
+        int seen = -1;
+        c.watch(owner.get(), tokenProvider, [&](int v) { seen = v; });
+        QVERIFY(c.exists(numberProvider));
+        g_loads[0]->finish(5);
+        QCOMPARE(seen, 1);
+        QCOMPARE(g_tokenBuilds, 2);
+        owner.reset();
+        settle();
+        QVERIFY(!c.exists(tokenProvider));
+        QVERIFY(!c.exists(numberProvider));
+    }
+
+    void aFailedDependencyThatRecoversRebuildsItsDependents()
+    {
+        int fail = 1;
+        ProviderContainer c({serverProvider.overrideWith([&fail](Ref ref) -> QString {
+            ref.watch(counterProvider);
+            if (fail)
+                throw StateError(QStringLiteral("Not connected to a server"));
+            return QStringLiteral("https://hr.example");
+        })});
+        QObject owner;
+        AsyncValue<int> latest;
+        c.watch(&owner, needsServerProvider, [&](const AsyncValue<int> &v) { latest = v; });
+        QVERIFY(latest.hasError());
+        fail = 0;
+        c.notifier(counterProvider).set(1);
+        QCOMPARE(describe(latest), QStringLiteral("settled value=18"));
+    }
+
+    void closedSubscriptionIsNoLongerCalled()
+    {
+        ProviderContainer c;
+        QObject owner;
+        int calls = 0;
+        Subscription sub = c.watch(&owner, counterProvider, [&](int) { ++calls; });
+        QVERIFY(sub.isActive());
+        sub.close();
+        sub.close();
+        QVERIFY(!sub.isActive());
+        c.notifier(counterProvider).set(4);
+        QCOMPARE(calls, 1);
+        QVERIFY(!Subscription().isActive());
     }
 
     void containerIsFoundFromAnyDescendant()
