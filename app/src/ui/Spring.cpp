@@ -1,8 +1,15 @@
 #include "ui/Spring.h"
 
+#include "platform/accessibility/Accessibility.h"
+
 #include <cmath>
 
 namespace vuv {
+
+bool motionReduced()
+{
+    return Accessibility::instance().reducedMotion();
+}
 
 SpringDescription SpringDescription::withDampingRatio(double mass, double stiffness, double ratio)
 {

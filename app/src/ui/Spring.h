@@ -4,6 +4,10 @@
 
 namespace vuv {
 
+// Whether the platform asks for reduced motion right now. Components read it
+// when a motion would start: under it, motion jumps to its end.
+bool motionReduced();
+
 // A damped spring: mass, stiffness and damping coefficient.
 struct SpringDescription {
     double mass = 1;
@@ -49,6 +53,8 @@ public:
     explicit SpringAnimation(const SpringDescription &spring, QObject *parent = nullptr);
 
     double value() const { return m_value; }
+    // Where the running (or last) simulation comes to rest.
+    double target() const { return m_simulation.end(); }
     // Jumps to `value` and stops any running motion.
     void setValue(double value);
     // Starts a new simulation from the current value (even mid-flight).

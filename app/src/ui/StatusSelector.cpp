@@ -1,0 +1,189 @@
+#include "ui/StatusSelector.h"
+
+#include "platform/haptics/Haptics.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/FocusRing.h"
+#include "ui/Motion.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vuv {
+namespace {
+
+constexpr int kHeight = 40;
+constexpr qreal kPadding = 3;
+constexpr qreal kIconSize = 16;
+constexpr qreal kIconGap = 6;
+constexpr qreal kTextSize = 12.5;
+constexpr qreal kFadeWidth = 14; // a label too long for its option fades out over this much
+
+int indexOf(TaskStatus status)
+{
+    for (std::size_t i = 0; i < allTaskStatuses.size(); ++i) {
+        if (allTaskStatuses[i] == status)
+            return int(i);
+    }
+    return 0;
+}
+
+} // namespace
+
+StatusSelector::StatusSelector(QWidget *parent) : SegmentTrack(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(kHeight);
+    setTrackGeometry(int(allTaskStatuses.size()), kPadding, kPadding);
+    for (std::size_t i = 0; i < allTaskStatuses.size(); ++i)
+        m_chosen.append(new AnimatedValue(this, int(i) == chosenIndex() ? 1 : 0));
+    updateInteractivity();
+}
+
+QString StatusSelector::shownText(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::completed:
+        return QStringLiteral("Done");
+    case TaskStatus::inProgress:
+        return QStringLiteral("In progress");
+    case TaskStatus::delayed:
+        break;
+    }
+    return QStringLiteral("Delayed");
+}
+
+QString StatusSelector::accessibleLabel(TaskStatus status)
+{
+    return status == TaskStatus::completed ? QStringLiteral("Completed") : shownText(status);
+}
+
+char32_t StatusSelector::icon(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::completed:
+        return 0xF0BE;
+    case TaskStatus::inProgress:
+        return 0xF724;
+    case TaskStatus::delayed:
+        break;
+    }
+    return 0xF083;
+}
+
+void StatusSelector::setValue(TaskStatus status)
+{
+    m_value = status;
+    const int chosen = chosenIndex();
+    for (int i = 0; i < m_chosen.size(); ++i)
+        m_chosen[i]->animateTo(i == chosen ? 1 : 0, motion::stateMs, standardEasing());
+    setAccessibleName(accessibleLabel(status));
+    update();
+}
+
+void StatusSelector::setOnChanged(ChangeHandler handler)
+{
+    m_onChanged = std::move(handler);
+    updateInteractivity();
+}
+
+int StatusSelector::chosenIndex() const
+{
+    return indexOf(m_value);
+}
+
+qreal StatusSelector::chosenAmount(int index) const
+{
+    return index >= 0 && index < m_chosen.size() ? m_chosen[index]->value() : 0;
+}
+
+void StatusSelector::activate(int index)
+{
+    if (!isInteractive() || index < 0 || index >= int(allTaskStatuses.size()))
+        return;
+    Haptics::instance().selection();
+    m_onChanged(allTaskStatuses[std::size_t(index)]);
+}
+
+QSize StatusSelector::sizeHint() const
+{
+    qreal widest = 0;
+    for (const TaskStatus s : allTaskStatuses)
+        widest = std::max(widest, TextBlock::measure(shownText(s), vuvText(kTextSize, {.weight = 700}), 1e6, false)
+                                      .width());
+    const qreal option = kIconSize + kIconGap + widest + 20;
+    return {int(std::ceil(3 * option + 4 * kPadding)), kHeight};
+}
+
+QSize StatusSelector::minimumSizeHint() const
+{
+    return {int(3 * 56 + 4 * kPadding), kHeight};
+}
+
+void StatusSelector::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto &c = theme().colors();
+    const auto &vuv = theme().vuv();
+    const qreal full = height() / 2.0; // the 999 px corner of a pill, as Qt needs it
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.surfaceContainerHigh);
+    p.drawRoundedRect(rect(), full, full);
+
+    for (int i = 0; i < count(); ++i) {
+        const TaskStatus status = allTaskStatuses[std::size_t(i)];
+        const StateColors &colors = vuv.status(status);
+        const qreal a = chosenAmount(i);
+        const QRectF box = segmentRect(i);
+        const qreal r = box.height() / 2;
+        if (a > 0) {
+            p.setBrush(withAlpha(colors.fill, colors.fill.alphaF() * a));
+            p.setPen(QPen(withAlpha(colors.strong, colors.strong.alphaF() * a), 1.5));
+            p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), r, r);
+        }
+        const bool chosenLook = a >= 0.5;
+        const QColor ink = mix(c.onSurfaceVariant, colors.fg, a);
+        const TextStyle style = vuvText(kTextSize, {.weight = chosenLook ? 700 : 600});
+        const QString text = shownText(status);
+        const qreal room = std::max<qreal>(0, box.width() - 12 - kIconSize - kIconGap);
+        const qreal natural = TextBlock::measure(text, style, 1e6, false).width();
+        const qreal textWidth = std::min(natural, room);
+        qreal x = box.center().x() - (kIconSize + kIconGap + textWidth) / 2;
+        VuvIcon::paint(p, QRectF(x, box.top(), kIconSize, box.height()), icon(status), kIconSize, ink, chosenLook);
+        x += kIconSize + kIconGap;
+
+        const QRectF textBox(x, box.top(), textWidth, box.height());
+        if (natural <= room) {
+            TextBlock::paint(p, textBox, text, style, ink, false, Qt::AlignLeft | Qt::AlignVCenter);
+            continue;
+        }
+        // Too long: drawn whole into a layer, clipped to the room and faded at its end.
+        const qreal dpr = devicePixelRatioF();
+        QImage layer((textBox.size() * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHint(QPainter::Antialiasing);
+            TextBlock::paint(lp, QRectF(0, 0, natural + 1, textBox.height()), text, style, ink, false,
+                             Qt::AlignLeft | Qt::AlignVCenter);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QLinearGradient fade(textBox.width() - kFadeWidth, 0, textBox.width(), 0);
+            fade.setColorAt(0, Qt::black);
+            fade.setColorAt(1, Qt::transparent);
+            lp.fillRect(QRectF(0, 0, textBox.width(), textBox.height()), fade);
+        }
+        p.drawImage(textBox.topLeft(), layer);
+    }
+
+    if (showsFocusMark())
+        FocusRing{full - kPadding, -FocusRing::width, {}}.paint(p, segmentRect(focusIndex()));
+}
+
+} // namespace vuv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "enums/TaskStatus.h"
+#include "ui/VuvSegmented.h"
+
+#include <functional>
+
+namespace vuv {
+
+// The three-way picker of a task's status: a pill track whose chosen option
+// takes the colours of its status. Every tap reports, the chosen option
+// included; without a change handler the picker is read-only.
+class StatusSelector : public SegmentTrack {
+    Q_OBJECT
+public:
+    using ChangeHandler = std::function<void(TaskStatus)>;
+
+    explicit StatusSelector(QWidget *parent = nullptr);
+
+    void setValue(TaskStatus status);
+    TaskStatus value() const { return m_value; }
+    void setOnChanged(ChangeHandler handler);
+    bool isInteractive() const override { return bool(m_onChanged); }
+    int chosenIndex() const override;
+
+    // The option's shown text ("Done", "In progress", "Delayed") and its accessible label.
+    static QString shownText(TaskStatus status);
+    static QString accessibleLabel(TaskStatus status);
+    static char32_t icon(TaskStatus status);
+
+    // How far option `index` has turned into its chosen look (0..1).
+    qreal chosenAmount(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void activate(int index) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TaskStatus m_value = TaskStatus::inProgress;
+    ChangeHandler m_onChanged;
+    QList<AnimatedValue *> m_chosen;
+};
+
+} // namespace vuv
