@@ -122,8 +122,9 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
 
     co_await reply.get();
     limit.stop();
+    const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     if (!reply.get())
-        throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
+        throw NetworkError(unreachable);
 
     if (timedOut)
         throw NetworkError(QStringLiteral("The server took too long to respond."));
@@ -132,7 +133,7 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
     if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
         if (error == QNetworkReply::SslHandshakeFailedError)
             throw SecureConnectionError();
-        throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
+        throw NetworkError(unreachable);
     }
     co_return HttpAnswer{status.toInt(), reply->rawHeader("content-type"), reply->readAll()};
 }
