@@ -1,5 +1,6 @@
 #include "theme/Theme.h"
 
+#include "platform/accessibility/Accessibility.h"
 #include "theme/AppStyle.h"
 #include "theme/Paint.h"
 
@@ -132,6 +133,15 @@ void Theme::applyToApplication()
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         return;
+    if (!m_applied) {
+        // The user's text size follows the desktop while the program runs.
+        Accessibility &a11y = Accessibility::instance();
+        setTextScale(a11y.textScale());
+        connect(&a11y, &Accessibility::textScaleChanged, this, [this](double scale) {
+            setTextScale(scale);
+            settle();
+        });
+    }
     m_applied = true;
     if (!qobject_cast<AppStyle *>(QApplication::style()))
         QApplication::setStyle(new AppStyle);

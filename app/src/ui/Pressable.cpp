@@ -65,6 +65,7 @@ void Pressable::refreshEnabled()
         setDown(false);
         setFlags(false, false, false);
     }
+    interactionUpdated(); // colours and elevation depend on being enabled
     update();
 }
 
@@ -141,6 +142,9 @@ void Pressable::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         setFlags(false, false, false);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry(); // the text scale changed
+
 }
 
 } // namespace vuv

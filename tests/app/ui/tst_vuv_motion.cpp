@@ -1,0 +1,110 @@
+#include "platform/accessibility/Accessibility.h"
+#include "theme/Fonts.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/Outset.h"
+#include "ui/VuvButton.h"
+
+#include "ManualAnimationDriver.h"
+
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vuv;
+
+Q_DECLARE_METATYPE(vuv::AnimatedValue::ReducedMotion)
+
+class tst_VuvMotion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void animatedValue_data();
+    void animatedValue();
+    void outsetFollowsItsControl();
+};
+
+void tst_VuvMotion::animatedValue_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("reduced");
+    QTest::addColumn<AnimatedValue::ReducedMotion>("policy");
+    QTest::addColumn<bool>("animates");
+    using P = AnimatedValue::ReducedMotion;
+    QTest::newRow("shown") << true << false << P::jump << true;
+    QTest::newRow("before first show") << false << false << P::jump << false;
+    QTest::newRow("reduced motion") << true << true << P::jump << false;
+    QTest::newRow("reduced motion, state transition") << true << true << P::animate << true;
+}
+
+void tst_VuvMotion::animatedValue()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, reduced);
+    QFETCH(AnimatedValue::ReducedMotion, policy);
+    QFETCH(bool, animates);
+    SettableAccessibility a11y;
+    a11y.setSystemReducedMotion(reduced);
+    ScopedAccessibility use(a11y);
+    test::ManualAnimationDriver driver;
+    QWidget owner;
+    if (shown)
+        owner.show();
+    AnimatedValue value(&owner, 0, policy);
+    QSignalSpy finished(&value, &AnimatedValue::finished);
+    value.animateTo(100, 200, linearEasing());
+    driver.advance(0); // picks up the animation just started
+    driver.advance(100);
+    if (animates) {
+        QVERIFY(qAbs(value.value() - 50) < 1);
+        QVERIFY(finished.isEmpty());
+        // Retargeting mid-way starts from where the value stands.
+        value.animateTo(0, 200, linearEasing());
+        driver.advance(0);
+        driver.advance(100);
+        QVERIFY(qAbs(value.value() - 25) < 1);
+        driver.advance(100);
+        QCOMPARE(value.value(), 0.0);
+    } else {
+        QCOMPARE(value.value(), 100.0);
+    }
+    QCOMPARE(finished.size(), 1);
+}
+
+// The shadow and ring of a raised button live in a sibling stacked under it.
+void tst_VuvMotion::outsetFollowsItsControl()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(40, 40, 40, 40);
+    auto *button = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::medium);
+    button->setOnPressed([] {});
+    layout->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *outset = window.findChild<Outset *>();
+    QVERIFY(outset);
+    QCOMPARE(outset->parentWidget(), &window);
+    QVERIFY(outset->isVisible());
+    QVERIFY(outset->geometry().contains(button->geometry()));
+    QVERIFY(outset->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Painted under the button: the pixel just below it is shadow, not surface.
+    const QImage shot = window.grab().toImage();
+    const QPoint below(button->geometry().center().x(), button->geometry().bottom() + 2);
+    QVERIFY(shot.pixelColor(below) != window.palette().color(QPalette::Window));
+
+    button->move(button->pos() + QPoint(5, 0));
+    QVERIFY(outset->geometry().contains(button->geometry()));
+    button->hide();
+    QVERIFY(!outset->isVisible());
+    button->show();
+    QVERIFY(outset->isVisible());
+    delete button;
+    QVERIFY(!window.findChild<Outset *>());
+}
+
+QTEST_MAIN(tst_VuvMotion)
+#include "tst_vuv_motion.moc"
