@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
-
 namespace vuv {
 
 namespace {
