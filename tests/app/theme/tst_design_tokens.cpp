@@ -17,11 +17,11 @@ StateColors triple(quint32 fg, quint32 fill, quint32 strong)
     return {QColor::fromRgba(fg), QColor::fromRgba(fill), QColor::fromRgba(strong)};
 }
 
-const char *hex(const QColor &c)
+// "fg / fill / strong" in hex, so a mismatch names the colour that differs.
+QString describe(const StateColors &s)
 {
-    static QByteArray text;
-    text = QByteArray::number(c.rgba(), 16).toUpper();
-    return text.constData();
+    const auto hex = [](const QColor &c) { return QString::number(c.rgba(), 16).toUpper(); };
+    return hex(s.fg) + u" / " + hex(s.fill) + u" / " + hex(s.strong);
 }
 
 } // namespace
@@ -80,10 +80,7 @@ void tst_DesignTokens::attendanceTriples()
     QFETCH(bool, dark);
     QFETCH(AttendanceCode, code);
     QFETCH(StateColors, expected);
-    const StateColors &got = (dark ? VuvColors::dark() : VuvColors::light()).attendance(code);
-    QCOMPARE(hex(got.fg), hex(expected.fg));
-    QCOMPARE(hex(got.fill), hex(expected.fill));
-    QCOMPARE(hex(got.strong), hex(expected.strong));
+    QCOMPARE(describe((dark ? VuvColors::dark() : VuvColors::light()).attendance(code)), describe(expected));
 }
 
 void tst_DesignTokens::statusTriples_data()
@@ -105,10 +102,7 @@ void tst_DesignTokens::statusTriples()
     QFETCH(bool, dark);
     QFETCH(TaskStatus, status);
     QFETCH(StateColors, expected);
-    const StateColors &got = (dark ? VuvColors::dark() : VuvColors::light()).status(status);
-    QCOMPARE(hex(got.fg), hex(expected.fg));
-    QCOMPARE(hex(got.fill), hex(expected.fill));
-    QCOMPARE(hex(got.strong), hex(expected.strong));
+    QCOMPARE(describe((dark ? VuvColors::dark() : VuvColors::light()).status(status)), describe(expected));
 }
 
 // Guards the enumerations against growing past the token tables: a new code
