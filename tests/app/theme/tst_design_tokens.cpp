@@ -21,7 +21,7 @@ StateColors triple(quint32 fg, quint32 fill, quint32 strong)
 QString describe(const StateColors &s)
 {
     const auto hex = [](const QColor &c) { return QString::number(c.rgba(), 16).toUpper(); };
-    return hex(s.fg) + u" / " + hex(s.fill) + u" / " + hex(s.strong);
+    return QStringLiteral("%1 / %2 / %3").arg(hex(s.fg), hex(s.fill), hex(s.strong));
 }
 
 } // namespace
