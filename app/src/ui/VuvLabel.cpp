@@ -108,7 +108,7 @@ void VuvLabel::setTextStyle(const TextStyle &style)
     update();
 }
 
-void VuvLabel::setColorRole(QColor ColorScheme::*role)
+void VuvLabel::setColorRole(QColor ColorRoles::*role)
 {
     m_role = role;
     update();

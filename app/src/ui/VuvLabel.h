@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/ColorScheme.h"
+#include "theme/ColorRoles.h"
 #include "theme/Typography.h"
 
 #include <QWidget>
@@ -20,7 +20,7 @@ public:
     void setText(const QString &text);
     const TextStyle &textStyle() const { return m_style; }
     void setTextStyle(const TextStyle &style);
-    void setColorRole(QColor ColorScheme::*role);
+    void setColorRole(QColor ColorRoles::*role);
     void setOpacity(qreal opacity);
     void setWordWrap(bool wrap);
     void setAlignment(Qt::Alignment alignment);
@@ -42,7 +42,7 @@ protected:
 private:
     QString m_text;
     TextStyle m_style;
-    QColor ColorScheme::*m_role = &ColorScheme::onSurface;
+    QColor ColorRoles::*m_role = &ColorRoles::onSurface;
     qreal m_opacity = 1.0;
     bool m_wrap = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
