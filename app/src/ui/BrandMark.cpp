@@ -2,10 +2,10 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Outset.h"
 
 #include <QPainter>
 
-#include <cmath>
 
 namespace vuv {
 
@@ -20,6 +20,7 @@ BrandMark::BrandMark(int size, bool onBrand, QWidget *parent) : QWidget(parent),
 {
     followTheme(this);
     setAccessibleName(QStringLiteral("Vozivida"));
+    m_outset = new Outset(this);
     relayout();
 }
 
@@ -37,18 +38,16 @@ void BrandMark::setOnBrand(bool onBrand)
 
 void BrandMark::relayout()
 {
-    const QMarginsF reach = shadowExtent(brandMarkShadow(m_size, m_onBrand));
-    setContentsMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
-                       int(std::ceil(reach.bottom())));
-    const QMargins m = contentsMargins();
-    setFixedSize(m_size + m.left() + m.right(), m_size + m.top() + m.bottom());
+    setFixedSize(m_size, m_size);
+    const ShadowLevel shadow = brandMarkShadow(m_size, m_onBrand);
+    m_outset->setShadows(shadow.isEmpty() ? QList<Outset::Layer>{} : QList<Outset::Layer>{{shadow, 1}},
+                         Corners(0.3 * m_size));
     update();
 }
 
 QRectF BrandMark::markRect() const
 {
-    const QMargins m = contentsMargins();
-    return {qreal(m.left()), qreal(m.top()), qreal(m_size), qreal(m_size)};
+    return QRectF(rect());
 }
 
 void BrandMark::paintEvent(QPaintEvent *)
@@ -66,7 +65,6 @@ void BrandMark::paintEvent(QPaintEvent *)
     const qreal corner = 0.3 * m_size;
     const VuvTokenSet &tokens = theme().vuv().tokens;
 
-    paintBoxShadows(p, tile, Corners(corner), brandMarkShadow(m_size, m_onBrand));
     p.setPen(Qt::NoPen);
     if (m_onBrand)
         p.setBrush(withAlpha(Qt::white, 0.18));

@@ -6,14 +6,16 @@
 
 namespace vuv {
 
+class Outset;
+
 // The shadow a brand mark casts: only a mark of 48 px or more that is not on
 // a brand panel has one.
 ShadowLevel brandMarkShadow(int size, bool onBrand);
 
 // The logo tile: three white bars of falling strength on the brand gradient,
 // with an accent dot. On a brand panel it is a translucent white tile with the
-// bars only. The widget grows by the reach of its shadow so that the shadow is
-// never clipped; markRect() is the tile itself.
+// bars only. Its shadow is painted beside it by an Outset, inside its parent:
+// leave room around a large mark.
 class BrandMark : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ private:
 
     int m_size = 40;
     bool m_onBrand = false;
+    Outset *m_outset = nullptr;
 };
 
 } // namespace vuv

@@ -4,7 +4,7 @@
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 #include "ui/Motion.h"
-#include "ui/VuvLabel.h"
+#include "ui/ProgressRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -148,19 +148,8 @@ void Donut::paintEvent(QPaintEvent *)
         p.drawPath(path);
     }
 
-    const TextStyle number = vuvText(26, {.weight = 800, .tabularFigures = true});
-    const TextStyle small = vuvText(11);
-    const qreal numberHeight = number.lineHeight();
-    const qreal captionHeight = m_caption.isEmpty() ? 0 : small.lineHeight();
-    qreal y = square.center().y() - (numberHeight + captionHeight) / 2;
-    const qreal textWidth = ring.width() - m_ringWidth;
-    const qreal left = square.center().x() - textWidth / 2;
-    TextBlock::paint(p, QRectF(left, y, textWidth, numberHeight), m_centerText, number, c.onSurface, false,
-                     Qt::AlignCenter);
-    y += numberHeight;
-    if (!m_caption.isEmpty())
-        TextBlock::paint(p, QRectF(left, y, textWidth, captionHeight), m_caption, small, c.onSurfaceVariant, false,
-                         Qt::AlignCenter);
+    paintRingCentre(p, square.marginsRemoved(QMarginsF(m_ringWidth, m_ringWidth, m_ringWidth, m_ringWidth)),
+                    m_centerText, vuvText(26, {.weight = 800, .tabularFigures = true}), m_caption, vuvText(11));
 }
 
 } // namespace vuv

@@ -13,6 +13,22 @@
 
 namespace vuv {
 
+void paintRingCentre(QPainter &p, const QRectF &hole, const QString &number, const TextStyle &numberStyle,
+                     const QString &caption, const TextStyle &captionStyle)
+{
+    const auto &c = theme().colors();
+    const qreal numberHeight = number.isEmpty() ? 0 : numberStyle.lineHeight();
+    const qreal captionHeight = caption.isEmpty() ? 0 : captionStyle.lineHeight();
+    qreal y = hole.center().y() - (numberHeight + captionHeight) / 2;
+    if (numberHeight > 0)
+        TextBlock::paint(p, QRectF(hole.left(), y, hole.width(), numberHeight), number, numberStyle, c.onSurface,
+                         false, Qt::AlignCenter);
+    y += numberHeight;
+    if (captionHeight > 0)
+        TextBlock::paint(p, QRectF(hole.left(), y, hole.width(), captionHeight), caption, captionStyle,
+                         c.onSurfaceVariant, false, Qt::AlignCenter);
+}
+
 ProgressRing::ProgressRing(QWidget *parent) : QWidget(parent)
 {
     followTheme(this);
@@ -111,20 +127,10 @@ void ProgressRing::paintEvent(QPaintEvent *)
         }
     }
 
-    const TextStyle number = vuvText(0.25 * m_size, {.weight = 800, .line = 0.27 * m_size, .tabularFigures = true});
-    const TextStyle small = vuvText(10.5, {.weight = 600});
-    const qreal numberHeight = m_centerText.isEmpty() ? 0 : number.lineHeight();
-    const qreal captionHeight = m_caption.isEmpty() ? 0 : small.lineHeight();
-    const qreal textWidth = ring.width() - m_strokeWidth;
-    const qreal left = square.center().x() - textWidth / 2;
-    qreal y = square.center().y() - (numberHeight + captionHeight) / 2;
-    if (numberHeight > 0)
-        TextBlock::paint(p, QRectF(left, y, textWidth, numberHeight), m_centerText, number, c.onSurface, false,
-                         Qt::AlignCenter);
-    y += numberHeight;
-    if (captionHeight > 0)
-        TextBlock::paint(p, QRectF(left, y, textWidth, captionHeight), m_caption, small, c.onSurfaceVariant, false,
-                         Qt::AlignCenter);
+    paintRingCentre(p, square.marginsRemoved(QMarginsF(m_strokeWidth, m_strokeWidth, m_strokeWidth, m_strokeWidth)),
+                    m_centerText,
+                    vuvText(0.25 * m_size, {.weight = 800, .line = 0.27 * m_size, .tabularFigures = true}),
+                    m_caption, vuvText(10.5, {.weight = 600}));
 }
 
 } // namespace vuv

@@ -3,9 +3,17 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace vuv {
 
 class AnimatedValue;
+struct TextStyle;
+
+// A number over a caption, centred as a pair inside a ring's hole (onSurface
+// and onSurfaceVariant); an empty text takes no room.
+void paintRingCentre(QPainter &p, const QRectF &hole, const QString &number, const TextStyle &numberStyle,
+                     const QString &caption, const TextStyle &captionStyle);
 
 // A circular gauge with a number (and an optional caption) in its middle.
 // The arc sweeps to its share when first shown and glides from the shown share

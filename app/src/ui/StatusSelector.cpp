@@ -81,7 +81,6 @@ void StatusSelector::setValue(TaskStatus status)
     const int chosen = chosenIndex();
     for (int i = 0; i < m_chosen.size(); ++i)
         m_chosen[i]->animateTo(i == chosen ? 1 : 0, motion::stateMs, standardEasing());
-    setAccessibleName(accessibleLabel(status));
     update();
 }
 
@@ -94,6 +93,12 @@ void StatusSelector::setOnChanged(ChangeHandler handler)
 int StatusSelector::chosenIndex() const
 {
     return indexOf(m_value);
+}
+
+QString StatusSelector::segmentLabel(int index) const
+{
+    return index >= 0 && index < int(allTaskStatuses.size()) ? accessibleLabel(allTaskStatuses[std::size_t(index)])
+                                                               : QString();
 }
 
 qreal StatusSelector::chosenAmount(int index) const

@@ -22,6 +22,8 @@ public:
     void setOnChanged(ChangeHandler handler);
     bool isInteractive() const override { return bool(m_onChanged); }
     int chosenIndex() const override;
+    QString segmentLabel(int index) const override;
+    void activate(int index) override;
 
     // The option's shown text ("Done", "In progress", "Delayed") and its accessible label.
     static QString shownText(TaskStatus status);
@@ -35,7 +37,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void activate(int index) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

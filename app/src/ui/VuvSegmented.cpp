@@ -10,18 +10,137 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
 namespace vuv {
 
+// ---- accessibility ---------------------------------------------------------
+
+namespace {
+
+// One segment as screen readers see it: a button, selected when chosen.
+class SegmentAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SegmentAccessible(SegmentTrack *track, int index) : m_track(track), m_index(index) {}
+
+    bool isValid() const override { return m_track && m_index < m_track->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_track ? m_track->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_track); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_track->segmentLabel(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_track->segmentRect(m_index).toAlignedRect();
+        return QRect(m_track->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = true;
+        s.selected = m_track->chosenIndex() == m_index;
+        s.disabled = !m_track->isInteractive();
+        s.focusable = m_track->isInteractive();
+        s.focused = m_track->hasFocus() && m_track->focusIndex() == m_index;
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return isValid() && m_track->isInteractive() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_track->activate(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<SegmentTrack> m_track;
+    int m_index;
+};
+
+// The track: one group holding its segments.
+class TrackAccessible final : public QAccessibleWidget {
+public:
+    explicit TrackAccessible(SegmentTrack *track) : QAccessibleWidget(track, QAccessible::Grouping) {}
+    ~TrackAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return track()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto it = m_ids.constFind(index);
+        if (it == m_ids.constEnd())
+            it = m_ids.insert(index, QAccessible::registerAccessibleInterface(new SegmentAccessible(track(), index)));
+        return QAccessible::accessibleInterface(*it);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_ids.constBegin(); it != m_ids.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(*it) == child)
+                return it.key();
+        }
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return child(track()->segmentAt(track()->mapFromGlobal(QPoint(x, y))));
+    }
+
+private:
+    SegmentTrack *track() const { return static_cast<SegmentTrack *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface *trackAccessibleFactory(const QString &, QObject *object)
+{
+    if (auto *track = qobject_cast<SegmentTrack *>(object))
+        return new TrackAccessible(track);
+    return nullptr;
+}
+
+} // namespace
+
 // ---- SegmentTrack ----------------------------------------------------------
 
 SegmentTrack::SegmentTrack(QWidget *parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(trackAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     followTheme(this);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
@@ -287,6 +406,11 @@ void VuvSegmented::showEvent(QShowEvent *event)
 {
     SegmentTrack::showEvent(event);
     m_shownOnce = true;
+}
+
+QString VuvSegmented::segmentLabel(int index) const
+{
+    return index >= 0 && index < m_options.size() ? m_options[index].label : QString();
 }
 
 void VuvSegmented::activate(int index)

@@ -25,6 +25,13 @@ public:
     int focusIndex() const { return m_focusIndex; }
     QRectF segmentRect(int index) const;
     int segmentAt(const QPointF &pos) const; // -1 outside every segment
+    // What screen readers hear for a segment; each segment is a button of
+    // its own there, marked selected when chosen, and pressable.
+    virtual QString segmentLabel(int index) const = 0;
+    virtual int chosenIndex() const = 0;
+    virtual bool isInteractive() const = 0;
+    // A tap (or Space, Enter, or a screen reader's press) on segment `index`.
+    virtual void activate(int index) = 0;
 
 protected:
     explicit SegmentTrack(QWidget *parent = nullptr);
@@ -37,9 +44,6 @@ protected:
     void updateInteractivity();
     bool showsFocusMark() const;
 
-    virtual bool isInteractive() const = 0;
-    virtual int chosenIndex() const = 0;
-    virtual void activate(int index) = 0;
     virtual void hoverChanged(int previous, int current);
 
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -87,6 +91,7 @@ public:
     // Null disables the control.
     void setOnChanged(ChangeHandler handler);
     bool isInteractive() const override { return bool(m_onChanged); }
+    QString segmentLabel(int index) const override;
 
     void setTrackHeight(int height);
     void setRadius(qreal radius);
@@ -103,8 +108,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
     void activate(int index) override;
+
+protected:
     void hoverChanged(int previous, int current) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

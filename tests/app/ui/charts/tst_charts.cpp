@@ -1,6 +1,5 @@
 #include "ManualAnimationDriver.h"
-#include "platform/accessibility/Accessibility.h"
-#include "theme/Fonts.h"
+#include "UiTestEnv.h"
 #include "theme/Theme.h"
 #include "ui/DailyBarChart.h"
 #include "ui/Donut.h"
@@ -42,17 +41,7 @@ class tst_Charts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerFonts();
-        Accessibility::setInstance(&m_a11y);
-    }
-    void cleanupTestCase() { Accessibility::setInstance(nullptr); }
-    void init()
-    {
-        m_a11y.setSystemReducedMotion(false);
-        theme().setAppearance(Appearance::light);
-    }
+    void init() { m_env.reset(); }
 
     void arcAngles_data();
     void arcAngles();
@@ -73,7 +62,7 @@ private slots:
     void chartTooltipIsEscaped();
 
 private:
-    SettableAccessibility m_a11y;
+    vuv::test::UiTestEnv m_env;
 };
 
 void tst_Charts::arcAngles_data()
@@ -139,7 +128,7 @@ void tst_Charts::donutFadesAndGrowsIn()
 
 void tst_Charts::donutCompleteUnderReducedMotion()
 {
-    m_a11y.setSystemReducedMotion(true);
+    m_env.a11y.setSystemReducedMotion(true);
     vuv::test::ManualAnimationDriver driver;
     Donut donut;
     donut.show();
@@ -291,7 +280,7 @@ void tst_Charts::chartRisesBarAfterBar()
 
 void tst_Charts::chartCompleteUnderReducedMotion()
 {
-    m_a11y.setSystemReducedMotion(true);
+    m_env.a11y.setSystemReducedMotion(true);
     vuv::test::ManualAnimationDriver driver;
     DailyBarChart chart;
     chart.setBars(monthOfBars(30));

@@ -1,6 +1,5 @@
 #include "ManualAnimationDriver.h"
-#include "platform/accessibility/Accessibility.h"
-#include "theme/Fonts.h"
+#include "UiTestEnv.h"
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
 #include "ui/ProgressRing.h"
@@ -32,17 +31,7 @@ class tst_Marks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerFonts();
-        Accessibility::setInstance(&m_a11y);
-    }
-    void cleanupTestCase() { Accessibility::setInstance(nullptr); }
-    void init()
-    {
-        m_a11y.setSystemReducedMotion(false);
-        theme().setAppearance(Appearance::light);
-    }
+    void init() { m_env.reset(); }
 
     void initialsOfNames_data();
     void initialsOfNames();
@@ -59,7 +48,7 @@ private slots:
     void progressRingJumpsUnderReducedMotion();
 
 private:
-    SettableAccessibility m_a11y;
+    vuv::test::UiTestEnv m_env;
 };
 
 void tst_Marks::initialsOfNames_data()
@@ -181,18 +170,25 @@ void tst_Marks::brandMarkShadowAndDot()
     QFETCH(bool, shadow);
     QCOMPARE(!brandMarkShadow(size, onBrand).isEmpty(), shadow);
 
-    BrandMark mark(size, onBrand);
-    const QRectF tile = mark.markRect();
-    QCOMPARE(tile.size(), QSizeF(size, size));
-    // The widget grows by the shadow's reach only when there is one.
-    QCOMPARE(mark.size() != QSize(size, size), shadow);
+    // The shadow falls beside the mark, inside its parent.
+    QWidget host;
+    host.resize(size + 120, size + 120);
+    auto *mark = new BrandMark(size, onBrand, &host);
+    mark->move(60, 40);
+    host.show();
+    QCOMPARE(mark->size(), QSize(size, size));
+    const QImage around = host.grab().toImage();
+    const QColor below = around.pixelColor(60 + size / 2, 40 + size + 8);
+    const QColor far = around.pixelColor(2, 2);
+    QCOMPARE(below != far, shadow);
 
+    const QRectF tile = mark->markRect();
     const qreal u = size / 32.0;
     const QPointF dot = tile.topLeft() + QPointF(size - 5 * u - 3.5 * u, 6 * u + 3.5 * u);
-    const QColor atDot = pixel(mark, dot);
+    const QColor atDot = pixel(*mark, dot);
     QCOMPARE(near(atDot, theme().vuv().accent()), !onBrand);
     // The first bar is opaque white on either fill.
-    QVERIFY(near(pixel(mark, tile.topLeft() + QPointF(10 * u, 10.75 * u)), Qt::white, onBrand ? 3 : 3));
+    QVERIFY(near(pixel(*mark, tile.topLeft() + QPointF(10 * u, 10.75 * u)), Qt::white));
 }
 
 void tst_Marks::progressRingClampsAndDraws_data()
@@ -249,7 +245,7 @@ void tst_Marks::progressRingGlidesFromShownShare()
 
 void tst_Marks::progressRingJumpsUnderReducedMotion()
 {
-    m_a11y.setSystemReducedMotion(true);
+    m_env.a11y.setSystemReducedMotion(true);
     vuv::test::ManualAnimationDriver driver;
     ProgressRing ring;
     ring.setValue(0.5);

@@ -1,12 +1,11 @@
 #include "ManualAnimationDriver.h"
-#include "platform/accessibility/Accessibility.h"
-#include "platform/haptics/Haptics.h"
-#include "theme/Fonts.h"
+#include "UiTestEnv.h"
 #include "theme/Theme.h"
 #include "ui/Spring.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvSegmented.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QtTest>
 
@@ -47,22 +46,7 @@ class tst_Segmented : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerFonts();
-        Accessibility::setInstance(&m_a11y);
-        Haptics::setInstance(&m_haptics);
-    }
-    void cleanupTestCase()
-    {
-        Accessibility::setInstance(nullptr);
-        Haptics::setInstance(nullptr);
-    }
-    void init()
-    {
-        m_a11y.setSystemReducedMotion(false);
-        m_haptics.resetCounts();
-    }
+    void init() { m_env.reset(); }
 
     void springOvershootsAndSettles_data();
     void springOvershootsAndSettles();
@@ -76,13 +60,13 @@ private slots:
     void hoverFollowsThePointer();
     void keyboardMovesAndPicks();
     void iconsOnlyOnChoiceWhenAsked();
+    void segmentsAreButtonsForScreenReaders();
     void selectorReportsEveryTap();
     void selectorReadOnly();
     void selectorOptionsAndLook();
 
 private:
-    SettableAccessibility m_a11y;
-    Haptics m_haptics;
+    vuv::test::UiTestEnv m_env;
 };
 
 void tst_Segmented::springOvershootsAndSettles_data()
@@ -154,7 +138,7 @@ void tst_Segmented::thumbRetargetsFromWhereItIs()
 
 void tst_Segmented::thumbJumpsUnderReducedMotion()
 {
-    m_a11y.setSystemReducedMotion(true);
+    m_env.a11y.setSystemReducedMotion(true);
     vuv::test::ManualAnimationDriver driver;
     Picker picker;
     picker.control.setValue(u"album"_qs);
@@ -190,10 +174,10 @@ void tst_Segmented::tapsReportOtherSegmentsOnly()
     Picker picker(u"garden"_qs);
     QTest::mouseClick(&picker.control, Qt::LeftButton, {}, picker.centreOf(1));
     QVERIFY(picker.reported.isEmpty());
-    QCOMPARE(m_haptics.count(HapticKind::Selection), 0);
+    QCOMPARE(m_env.haptics.count(HapticKind::Selection), 0);
     QTest::mouseClick(&picker.control, Qt::LeftButton, {}, picker.centreOf(2));
     QCOMPARE(picker.reported, QVariantList{u"album"_qs});
-    QCOMPARE(m_haptics.count(HapticKind::Selection), 1);
+    QCOMPARE(m_env.haptics.count(HapticKind::Selection), 1);
     // A press that leaves its segment before the release is no tap.
     QTest::mousePress(&picker.control, Qt::LeftButton, {}, picker.centreOf(0));
     QTest::mouseRelease(&picker.control, Qt::LeftButton, {}, picker.centreOf(1));
@@ -208,7 +192,7 @@ void tst_Segmented::disabledControlIgnoresEverything()
     QTest::mouseClick(&picker.control, Qt::LeftButton, {}, picker.centreOf(2));
     QCOMPARE(picker.control.chosenIndex(), 0);
     QVERIFY(picker.reported.isEmpty());
-    QCOMPARE(m_haptics.total(), 0);
+    QCOMPARE(m_env.haptics.total(), 0);
     QCOMPARE(picker.control.focusPolicy(), Qt::NoFocus);
     QCOMPARE(picker.control.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!picker.control.showsIcon(0));
@@ -270,6 +254,33 @@ void tst_Segmented::iconsOnlyOnChoiceWhenAsked()
     QVERIFY(!picker.control.showsIcon(0) && picker.control.showsIcon(1));
 }
 
+void tst_Segmented::segmentsAreButtonsForScreenReaders()
+{
+    Picker picker(u"garden"_qs);
+    QAccessibleInterface *track = QAccessible::queryAccessibleInterface(&picker.control);
+    QVERIFY(track);
+    QCOMPARE(track->childCount(), 3);
+    QAccessibleInterface *garden = track->child(1);
+    QCOMPARE(garden->text(QAccessible::Name), u"Garden"_qs);
+    QCOMPARE(garden->role(), QAccessible::Button);
+    QVERIFY(garden->state().selected);
+    QVERIFY(!track->child(0)->state().selected);
+    QCOMPARE(track->indexOfChild(garden), 1);
+    QCOMPARE(garden->parent(), track);
+    track->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(picker.reported, QVariantList{u"album"_qs});
+
+    StatusSelector selector;
+    selector.setValue(TaskStatus::completed);
+    QAccessibleInterface *statuses = QAccessible::queryAccessibleInterface(&selector);
+    QCOMPARE(statuses->child(0)->text(QAccessible::Name), u"Completed"_qs);
+    QCOMPARE(statuses->child(1)->text(QAccessible::Name), u"In progress"_qs);
+    QVERIFY(statuses->child(0)->state().selected);
+    // Read-only: nothing to press.
+    QVERIFY(statuses->child(1)->actionInterface()->actionNames().isEmpty());
+    QVERIFY(statuses->child(1)->state().disabled);
+}
+
 void tst_Segmented::selectorReportsEveryTap()
 {
     StatusSelector selector;
@@ -286,7 +297,7 @@ void tst_Segmented::selectorReportsEveryTap()
     QTest::mouseClick(&selector, Qt::LeftButton, {}, centre(2));
     QTest::mouseClick(&selector, Qt::LeftButton, {}, centre(2));
     QCOMPARE(reported, (QList<TaskStatus>{TaskStatus::completed, TaskStatus::delayed, TaskStatus::delayed}));
-    QCOMPARE(m_haptics.count(HapticKind::Selection), 3);
+    QCOMPARE(m_env.haptics.count(HapticKind::Selection), 3);
     QCOMPARE(selector.chosenIndex(), 2);
 }
 
@@ -298,7 +309,7 @@ void tst_Segmented::selectorReadOnly()
     selector.show();
     QTest::mouseClick(&selector, Qt::LeftButton, {}, selector.segmentRect(0).center().toPoint());
     QCOMPARE(selector.value(), TaskStatus::inProgress);
-    QCOMPARE(m_haptics.total(), 0);
+    QCOMPARE(m_env.haptics.total(), 0);
     QCOMPARE(selector.focusPolicy(), Qt::NoFocus);
 }
 
