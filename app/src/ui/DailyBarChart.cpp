@@ -38,8 +38,10 @@ QString barTooltip(const BarDatum &bar)
 {
     if (!bar.value)
         return bar.label + QStringLiteral(" · off");
-    // std::round takes halves away from zero: 87.5 → 88.
-    return bar.label + QStringLiteral(" · ") + QString::number(qint64(std::round(*bar.value))) + u'%';
+    // std::round takes halves away from zero: 87.5 → 88. Formatted as a real
+    // so that no value, however large, goes through an integer conversion.
+    const double rounded = std::round(*bar.value);
+    return bar.label + QStringLiteral(" · ") + QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0) + u'%';
 }
 
 qreal barGrowth(int index, qreal elapsedMs)

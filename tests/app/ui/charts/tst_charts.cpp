@@ -223,6 +223,8 @@ void tst_Charts::tooltips_data()
     QTest::newRow("rounds down") << std::optional<qreal>(87.4) << u"Mon 3 · 87%"_qs;
     QTest::newRow("zero") << std::optional<qreal>(0) << u"Mon 3 · 0%"_qs;
     QTest::newRow("full") << std::optional<qreal>(100) << u"Mon 3 · 100%"_qs;
+    QTest::newRow("just below zero shows no sign") << std::optional<qreal>(-0.4) << u"Mon 3 · 0%"_qs;
+    QTest::newRow("absurdly large") << std::optional<qreal>(1e20) << u"Mon 3 · 100000000000000000000%"_qs;
     QTest::newRow("off") << std::optional<qreal>() << u"Mon 3 · off"_qs;
 }
 
