@@ -1,0 +1,147 @@
+#include "ui/AttendanceDayCell.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/AttendanceUi.h"
+#include "ui/Motion.h"
+
+#include <QLocale>
+#include <QPainter>
+
+namespace vuv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qreal kRadius = 9;
+constexpr qreal kFutureOpacity = 0.7;
+} // namespace
+
+AttendanceDayCell::AttendanceDayCell(QDate date, std::optional<AttendanceCode> code, bool isToday, bool isFuture,
+                                     QWidget *parent)
+    : QWidget(parent), m_date(date), m_code(code), m_today(isToday), m_future(isFuture),
+      m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
+{
+    followTheme(this);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(describe());
+    m_previous = box();
+}
+
+void AttendanceDayCell::setState(std::optional<AttendanceCode> code, bool isToday, bool isFuture)
+{
+    if (code == m_code && isToday == m_today && isFuture == m_future)
+        return;
+    m_previous = box();
+    m_code = code;
+    m_today = isToday;
+    m_future = isFuture;
+    setAccessibleName(describe());
+    m_change->jumpTo(0);
+    m_change->animateTo(1, motion::surfaceMs, standardEasing());
+    update();
+}
+
+QString AttendanceDayCell::describe() const
+{
+    QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(m_date, u"d MMM"_s);
+    if (m_code)
+        text += u", "_s + label(*m_code);
+    return text;
+}
+
+QString AttendanceDayCell::bottomText() const
+{
+    if (m_code && !m_future)
+        return AttendanceUi::display(*m_code);
+    if (m_today)
+        return u"TODAY"_s;
+    return {};
+}
+
+AttendanceDayCell::Box AttendanceDayCell::box() const
+{
+    const ColorRoles &c = theme().colors();
+    Box b;
+    if (!m_code || m_future) {
+        b.outlined = true;
+        b.fill = m_today ? c.surfaceContainerLowest : QColor(Qt::transparent);
+        b.border = m_today ? c.primary : c.outlineVariant;
+        b.borderWidth = m_today ? 2 : 1;
+        return b;
+    }
+    b.outlined = false;
+    b.codeFill = m_code;
+    if (m_today) {
+        b.border = c.primary;
+        b.borderWidth = 2;
+    } else if (*m_code == AttendanceCode::halfDay || *m_code == AttendanceCode::wfhHalf) {
+        b.border = theme().vuv().attendance(*m_code).strong;
+        b.borderWidth = 1;
+    }
+    return b;
+}
+
+void AttendanceDayCell::paintBox(QPainter &p, const QRectF &rect, const Box &box)
+{
+    if (box.codeFill) {
+        attendanceFill(*box.codeFill, kRadius).paint(p, rect);
+    } else if (box.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(box.fill);
+        p.drawRoundedRect(rect, kRadius, kRadius);
+    }
+    if (box.borderWidth > 0) {
+        const qreal in = box.borderWidth / 2;
+        p.setPen(QPen(box.border, box.borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(rect.adjusted(in, in, -in, -in), kRadius - in, kRadius - in);
+    }
+}
+
+//  +--------------+   padding 6 left/right, 5 top/bottom
+//  | 5            |   day number at the top
+//  |          HD  |   code text (or TODAY) at the bottom, right-aligned
+//  +--------------+
+void AttendanceDayCell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_future)
+        p.setOpacity(kFutureOpacity);
+    const QRectF r = QRectF(rect());
+    const qreal t = m_change->value();
+    const Box now = box();
+    if (t < 1) {
+        paintBox(p, r, m_previous);
+        p.save();
+        p.setOpacity(p.opacity() * t);
+        paintBox(p, r, now);
+        p.restore();
+    } else {
+        paintBox(p, r, now);
+    }
+
+    const ColorRoles &c = theme().colors();
+    QColor text;
+    if (m_code)
+        text = theme().vuv().attendance(*m_code).fg;
+    else
+        text = m_today ? c.primary : c.onSurfaceVariant;
+    const QRectF content = r.adjusted(6, 5, -6, -5);
+    const TextStyle number = vuvText(11, {.weight = m_today ? 800 : 600, .tabularFigures = true});
+    p.setFont(number.font());
+    p.setPen(text);
+    p.drawText(content, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(m_date.day()));
+
+    const QString bottom = bottomText();
+    if (bottom.isEmpty())
+        return;
+    const bool showsCode = m_code && !m_future;
+    const TextStyle style = showsCode ? vuvText(12, {.weight = 800}) : vuvText(9.5, {.weight = 700});
+    p.setFont(style.font());
+    p.setPen(showsCode ? text : c.primary);
+    p.drawText(content, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, bottom);
+}
+
+} // namespace vuv

@@ -1,0 +1,112 @@
+#include "ui/ConfirmDialog.h"
+
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+namespace {
+
+constexpr qreal kRadius = 28;
+constexpr int kShadowLevel = 3;
+constexpr int kTile = 44;
+constexpr qreal kTileRadius = 14;
+
+// The 44 × 44 icon tile at the top of the dialog.
+class IconTile : public QWidget {
+public:
+    IconTile(char32_t icon, bool destructive, QWidget *parent = nullptr)
+        : QWidget(parent), m_icon(icon), m_destructive(destructive)
+    {
+        setFixedSize(kTile, kTile);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_destructive ? c.errorContainer : c.primaryContainer);
+        p.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
+        VuvIcon::paint(p, QRectF(rect()), m_icon, 24, m_destructive ? c.onErrorContainer : c.onPrimaryContainer);
+    }
+
+private:
+    char32_t m_icon;
+    bool m_destructive;
+};
+
+} // namespace
+
+//  |22| [tile]                          |22|
+//       14
+//       Title (20/800)
+//       6
+//       Message (14, 21 px lines)
+//       14
+//                       [Cancel] 8 [Confirm]
+ConfirmDialog::ConfirmDialog(const ConfirmDialogSpec &spec, QWidget *parent)
+    : QWidget(parent), m_spec(spec),
+      m_cancel(new VuvButton(QStringLiteral("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog)),
+      m_confirm(new VuvButton(spec.confirmLabel,
+                              spec.destructive ? VuvButtonVariant::destructive : VuvButtonVariant::primary,
+                              VuvButtonSize::dialog))
+{
+    followTheme(this);
+    setAccessibleName(spec.title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(0);
+    column->addWidget(new IconTile(spec.icon, spec.destructive), 0, Qt::AlignLeft);
+    column->addSpacing(14);
+    auto *title = new VuvLabel(spec.title, vuvText(20, {.weight = 800, .tracking = -0.01}));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addSpacing(6);
+    auto *message = new VuvLabel(spec.message, vuvText(14, {.line = 21}));
+    message->setWordWrap(true);
+    message->setColorRole(&ColorRoles::onSurfaceVariant);
+    column->addWidget(message);
+    column->addSpacing(14);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+    m_confirm->setIcon(spec.confirmIcon);
+    m_cancel->setOnPressed([this] { emit answered(false); });
+    m_confirm->setOnPressed([this] { emit answered(true); });
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme().colors().surfaceContainerHigh);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogSpec spec)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    auto *dialog = new ConfirmDialog(spec);
+    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
+    QObject::connect(dialog, &ConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
+    const QVariant answer = co_await route->result();
+    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+}
+
+} // namespace vuv

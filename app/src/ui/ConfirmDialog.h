@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vuv {
+
+class VuvButton;
+
+// What a confirmation asks, in the order it is drawn.
+struct ConfirmDialogSpec {
+    char32_t icon = 0;
+    QString title;
+    QString message;
+    QString confirmLabel;
+    std::optional<char32_t> confirmIcon = std::nullopt;
+    bool destructive = false;
+};
+
+// The panel of a confirmation: icon tile, title, message, "Cancel" and the
+// confirm button. It only reports the choice; showConfirmDialog() hosts it.
+class ConfirmDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConfirmDialog(const ConfirmDialogSpec &spec, QWidget *parent = nullptr);
+
+    const ConfirmDialogSpec &spec() const { return m_spec; }
+    VuvButton *cancelButton() const { return m_cancel; }
+    VuvButton *confirmButton() const { return m_confirm; }
+
+signals:
+    void answered(bool confirmed);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ConfirmDialogSpec m_spec;
+    VuvButton *m_cancel;
+    VuvButton *m_confirm;
+};
+
+// Asks over a scrim in the window of `context`. True only when the confirm
+// button was pressed; "Cancel", Escape, a click beside the dialog (and a
+// window that goes away meanwhile) give false. The caller checks that its own
+// view still exists after awaiting.
+QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogSpec spec);
+
+} // namespace vuv

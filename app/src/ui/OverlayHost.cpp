@@ -1,0 +1,493 @@
+#include "ui/OverlayHost.h"
+
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/Snack.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <coroutine>
+
+namespace vuv {
+
+namespace detail {
+
+// The end of a route, shared with whoever awaits it so it outlives the route.
+// The waiter is resumed on a later turn of the event loop, never from inside
+// the click or key handler that closed the route.
+struct OverlayOutcome {
+    bool done = false;
+    QVariant value;
+    std::coroutine_handle<> waiter;
+
+    void finish(const QVariant &result, const std::shared_ptr<OverlayOutcome> &self)
+    {
+        if (done)
+            return;
+        done = true;
+        value = result;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (auto h = std::exchange(self->waiter, {}))
+                    h.resume();
+            },
+            Qt::QueuedConnection);
+    }
+
+    struct Awaiter {
+        std::shared_ptr<OverlayOutcome> outcome;
+        bool await_ready() const noexcept { return outcome->done && !outcome->waiter; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
+        QVariant await_resume() const { return outcome->value; }
+    };
+};
+
+} // namespace detail
+
+namespace {
+
+constexpr int kDialogMs = 250;
+constexpr int kSheetMs = 250;
+constexpr int kDialogInset = 24;
+constexpr int kDialogMaxWidth = 440;
+constexpr int kSheetMaxWidth = 640;
+constexpr int kSnackMaxWidth = 600;
+constexpr int kSnackSide = 15;
+constexpr int kSnackBottom = 10;
+constexpr int kSnackRise = 12;
+constexpr qreal kDialogStartScale = 0.94;
+
+const char *const kHostProperty = "vuvOverlayHost";
+
+qreal eased(const OverlayRoute *route)
+{
+    return emphasizedDecelerate().valueForProgress(route->progress());
+}
+
+bool isInside(const QWidget *widget, const QWidget *ancestor)
+{
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+} // namespace
+
+// ---- ScaleFadeEffect -------------------------------------------------------
+
+ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent)
+{
+}
+
+void ScaleFadeEffect::setState(qreal opacity, qreal scale)
+{
+    if (opacity == m_opacity && scale == m_scale)
+        return;
+    m_opacity = opacity;
+    m_scale = scale;
+    setEnabled(!(opacity >= 1 && scale >= 1));
+    update();
+}
+
+void ScaleFadeEffect::draw(QPainter *painter)
+{
+    if (m_opacity <= 0)
+        return;
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_opacity);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = boundingRect();
+    scaleAbout(*painter, bounds.center(), m_scale);
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
+
+// ---- OverlayRoute ----------------------------------------------------------
+
+OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel)
+    : QObject(host), m_panel(panel), m_placement(placement), m_radii(radii), m_shadowLevel(shadowLevel),
+      m_progress(new AnimatedValue(host, 0)), m_outcome(std::make_shared<detail::OverlayOutcome>())
+{
+    m_progress->setParent(this);
+}
+
+qreal OverlayRoute::progress() const
+{
+    return m_progress->value();
+}
+
+void OverlayRoute::close(const QVariant &result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_outcome->finish(result, m_outcome);
+    emit closing(result);
+    if (m_panel)
+        m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progress->animateTo(0, m_placement == Placement::centered ? kDialogMs : kSheetMs, linearEasing());
+}
+
+QCoro::Task<QVariant> OverlayRoute::result() const
+{
+    // A named awaiter in this coroutine's frame holds the outcome: the route
+    // may be deleted meanwhile. (A temporary awaiter inside the co_await
+    // expression is destroyed twice by g++ 12.)
+    detail::OverlayOutcome::Awaiter awaiter{m_outcome};
+    QVariant value = co_await awaiter;
+    co_return value;
+}
+
+// ---- Scrim -----------------------------------------------------------------
+
+// Covers the page under the top route: the scrim colour, the top panel's
+// shadow, and the barrier that closes the route on a click.
+class OverlayHost::Scrim : public QWidget {
+public:
+    explicit Scrim(OverlayHost *host) : QWidget(host), m_host(host)
+    {
+        setAccessibleName(QStringLiteral("Dismiss"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        OverlayRoute *top = m_host->topRoute();
+        if (!top)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal amount = m_host->m_routes.size() > 1 ? 1.0 : eased(top);
+        QColor scrim = theme().vuv().scrim();
+        scrim.setAlphaF(scrim.alphaF() * amount);
+        p.fillRect(rect(), scrim);
+        if (top->m_shadowLevel <= 0 || !top->panel())
+            return;
+        const QRectF box = QRectF(top->panel()->geometry());
+        if (top->m_placement == OverlayRoute::Placement::centered) {
+            const qreal t = eased(top);
+            p.setOpacity(t);
+            scaleAbout(p, box.center(), lerp(kDialogStartScale, 1, t));
+        }
+        paintBoxShadows(p, box, top->m_radii, theme().vuv().tokens.shadow(top->m_shadowLevel));
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (OverlayRoute *top = m_host->topRoute(); top && event->button() == Qt::LeftButton)
+            top->close();
+    }
+
+private:
+    OverlayHost *m_host;
+};
+
+// ---- OverlayHost -----------------------------------------------------------
+
+OverlayHost *OverlayHost::of(QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    for (QWidget *w = context; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto *host = qobject_cast<OverlayHost *>(w->property(kHostProperty).value<QObject *>()))
+            return host;
+    }
+    return install(context->window());
+}
+
+OverlayHost *OverlayHost::install(QWidget *root)
+{
+    if (auto *host = qobject_cast<OverlayHost *>(root->property(kHostProperty).value<QObject *>()))
+        return host;
+    auto *host = new OverlayHost(root);
+    root->setProperty(kHostProperty, QVariant::fromValue<QObject *>(host));
+    return host;
+}
+
+OverlayHost::OverlayHost(QWidget *window) : QWidget(window), m_window(window), m_scrim(new Scrim(this))
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    followTheme(this);
+    connect(&theme(), &Theme::changed, m_scrim, qOverload<>(&QWidget::update));
+    hide();
+}
+
+OverlayHost::~OverlayHost()
+{
+    // Children are deleted after this body, and focus moves while they go:
+    // nothing may call back into this half-destroyed host.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    // Whoever still awaits a route gets "closed without a value".
+    for (OverlayRoute *route : std::as_const(m_routes)) {
+        route->m_closing = true;
+        route->m_outcome->finish({}, route->m_outcome);
+        if (route->panel())
+            disconnect(route->panel(), nullptr, route, nullptr);
+        route->m_progress->disconnect(this);
+    }
+    m_routes.clear();
+}
+
+QList<OverlayRoute *> OverlayHost::routes() const
+{
+    return m_routes;
+}
+
+OverlayRoute *OverlayHost::topRoute() const
+{
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        if (!(*it)->isClosing())
+            return *it;
+    }
+    return m_routes.isEmpty() ? nullptr : m_routes.last();
+}
+
+OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placement, Corners radii, int shadowLevel)
+{
+    auto *route = new OverlayRoute(this, panel, placement, radii, shadowLevel);
+    route->m_previousFocus = QApplication::focusWidget();
+    panel->setParent(this);
+    if (panel->focusPolicy() == Qt::NoFocus)
+        panel->setFocusPolicy(Qt::ClickFocus);
+    auto *effect = new ScaleFadeEffect(panel);
+    panel->setGraphicsEffect(effect);
+    effect->setState(0, placement == OverlayRoute::Placement::centered ? kDialogStartScale : 1);
+    m_routes.append(route);
+
+    connect(route->m_progress, &AnimatedValue::valueChanged, this, [this, route] { placeRoute(route); });
+    connect(route->m_progress, &AnimatedValue::finished, this, [this, route] {
+        placeRoute(route);
+        if (route->isClosing() && route->progress() <= 0)
+            routeFinished(route);
+    });
+    connect(panel, &QObject::destroyed, route, [route] { route->close(); });
+
+    updateLayer();
+    panel->show();
+    placeRoute(route);
+    panel->setFocus(Qt::PopupFocusReason);
+    route->m_progress->animateTo(1, placement == OverlayRoute::Placement::centered ? kDialogMs : kSheetMs,
+                                 linearEasing());
+    return route;
+}
+
+void OverlayHost::routeFinished(OverlayRoute *route)
+{
+    if (!m_routes.removeOne(route))
+        return;
+    const QPointer<QWidget> previous = route->m_previousFocus;
+    if (route->panel()) {
+        route->panel()->hide();
+        route->panel()->deleteLater();
+    }
+    route->deleteLater();
+    updateLayer();
+    if (OverlayRoute *top = topRoute(); top && top->panel())
+        top->panel()->setFocus(Qt::OtherFocusReason);
+    else if (previous && previous->isVisible())
+        previous->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayHost::showSnackBar(SnackBar *bar)
+{
+    bar->setParent(this);
+    bar->hide();
+    connect(bar, &SnackBar::moved, this, [this] { placeSnack(); });
+    connect(bar, &SnackBar::gone, this, [this, bar] { snackGone(bar); });
+    if (m_nextSnack)
+        m_nextSnack->deleteLater();
+    m_nextSnack = bar;
+    if (m_snack && !m_snack->isLeaving())
+        m_snack->dismiss();
+    if (!m_snack)
+        snackGone(nullptr);
+}
+
+SnackBar *OverlayHost::snackBar() const
+{
+    if (m_snack && !m_snack->isLeaving())
+        return m_snack;
+    return nullptr;
+}
+
+void OverlayHost::snackGone(SnackBar *bar)
+{
+    if (bar) {
+        if (bar != m_snack)
+            return;
+        bar->hide();
+        bar->deleteLater();
+        m_snack = nullptr;
+    }
+    if (m_nextSnack) {
+        m_snack = m_nextSnack;
+        m_nextSnack = nullptr;
+        updateLayer();
+        m_snack->show();
+        placeSnack();
+        m_snack->enter();
+        return;
+    }
+    updateLayer();
+}
+
+// The host covers its window. Without a modal route it shows only where a
+// snack bar is, so the page under it keeps its clicks.
+void OverlayHost::updateLayer()
+{
+    const bool modal = !m_routes.isEmpty();
+    const bool anything = modal || m_snack || m_nextSnack;
+    if (!anything) {
+        hide();
+        return;
+    }
+    if (m_window)
+        setGeometry(m_window->rect());
+    m_scrim->setGeometry(rect());
+    m_scrim->setVisible(modal);
+    if (m_snack)
+        m_snack->stackUnder(m_scrim);
+    if (OverlayRoute *top = topRoute(); top && top->panel()) {
+        m_scrim->raise();
+        top->panel()->raise();
+    }
+    if (modal)
+        clearMask();
+    else if (m_snack && m_snack->isVisible())
+        setMask(m_snack->geometry());
+    else
+        setMask(QRegion(0, 0, 1, 1));
+    show();
+    raise();
+}
+
+void OverlayHost::relayout()
+{
+    if (!m_window)
+        return;
+    setGeometry(m_window->rect());
+    m_scrim->setGeometry(rect());
+    for (OverlayRoute *route : std::as_const(m_routes))
+        placeRoute(route);
+    placeSnack();
+}
+
+void OverlayHost::placeRoute(OverlayRoute *route)
+{
+    QWidget *panel = route->panel();
+    if (!panel)
+        return;
+    const qreal t = eased(route);
+    const QRect area = rect();
+    if (route->placement() == OverlayRoute::Placement::centered) {
+        const QRect avail = area.adjusted(kDialogInset, kDialogInset, -kDialogInset, -kDialogInset);
+        const int w = std::min({kDialogMaxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)});
+        const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
+        const int h = std::min(avail.height(), wanted);
+        panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, lerp(kDialogStartScale, 1, t));
+    } else {
+        const int w = std::min(kSheetMaxWidth, area.width());
+        const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
+        const int h = std::min(area.height(), wanted);
+        const int y = area.bottom() + 1 - int(std::round(h * t));
+        panel->setGeometry(QRect((area.width() - w) / 2, y, w, h));
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(1, 1);
+    }
+    m_scrim->update();
+}
+
+void OverlayHost::placeSnack()
+{
+    if (!m_snack)
+        return;
+    const int w = std::min(kSnackMaxWidth, width() - 2 * kSnackSide);
+    const int h = m_snack->heightForWidth(w);
+    const qreal rise = (1 - m_snack->presence()) * kSnackRise;
+    const int y = int(std::round(height() - kSnackBottom - h + rise + m_snack->dragOffset()));
+    m_snack->setGeometry((width() - w) / 2, y, w, h);
+    if (m_routes.isEmpty() && m_snack->isVisible())
+        setMask(m_snack->geometry());
+}
+
+bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize)
+            relayout();
+        // Pages created later would otherwise stack above the overlays.
+        else if (event->type() == QEvent::ChildAdded && isVisible())
+            QTimer::singleShot(0, this, [this] { raise(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverlayHost::keyPressEvent(QKeyEvent *event)
+{
+    OverlayRoute *top = topRoute();
+    if (top && event->key() == Qt::Key_Escape) {
+        top->close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OverlayHost::mousePressEvent(QMouseEvent *event)
+{
+    // Clicks on a panel's empty parts stop here instead of reaching the page.
+    event->accept();
+}
+
+QList<QWidget *> OverlayHost::focusChain(QWidget *panel) const
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+        if (isInside(w, panel) && w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.append(w);
+    }
+    return chain;
+}
+
+// Tab and Backtab cycle through the top route's controls only.
+bool OverlayHost::focusNextPrevChild(bool next)
+{
+    OverlayRoute *top = topRoute();
+    if (!top || !top->panel())
+        return QWidget::focusNextPrevChild(next);
+    const QList<QWidget *> chain = focusChain(top->panel());
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    qsizetype to;
+    if (at < 0)
+        to = next ? 0 : chain.size() - 1;
+    else
+        to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void OverlayHost::keepFocusInside(QWidget *now)
+{
+    OverlayRoute *top = topRoute();
+    if (!top || !top->panel() || !now || !isInside(now, m_window))
+        return;
+    if (!isInside(now, top->panel()))
+        top->panel()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace vuv

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "theme/Paint.h"
+
+#include <QCoroTask>
+#include <QGraphicsEffect>
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+namespace vuv {
+
+class AnimatedValue;
+class OverlayHost;
+class SnackBar;
+
+namespace detail {
+struct OverlayOutcome;
+}
+
+// Draws a widget (children included) faded and scaled about its centre; used
+// while overlays enter and leave. Switches itself off at full opacity and
+// scale, so a settled overlay paints directly.
+class ScaleFadeEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit ScaleFadeEffect(QObject *parent = nullptr);
+    void setState(qreal opacity, qreal scale);
+    qreal opacity() const { return m_opacity; }
+    qreal scale() const { return m_scale; }
+
+protected:
+    void draw(QPainter *painter) override;
+
+private:
+    qreal m_opacity = 1;
+    qreal m_scale = 1;
+};
+
+// One modal layer above the page: a dialog in the centre or a sheet at the
+// bottom. It ends with a value (an invalid QVariant: closed without one) that
+// result() hands to whoever awaits it, also after the route itself is gone.
+class OverlayRoute : public QObject {
+    Q_OBJECT
+public:
+    enum class Placement { centered, bottom };
+
+    QWidget *panel() const { return m_panel; }
+    Placement placement() const { return m_placement; }
+    bool isClosing() const { return m_closing; }
+    // The first close wins; later ones do nothing.
+    void close(const QVariant &result = {});
+    // Completes (on a later turn of the event loop) once the route closed.
+    // Awaited by one caller.
+    QCoro::Task<QVariant> result() const;
+
+    // 0 hidden … 1 fully in, before easing.
+    qreal progress() const;
+
+signals:
+    void closing(const QVariant &result);
+
+private:
+    friend class OverlayHost;
+    OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel);
+
+    QPointer<QWidget> m_panel;
+    Placement m_placement;
+    Corners m_radii;
+    int m_shadowLevel;
+    bool m_closing = false;
+    AnimatedValue *m_progress = nullptr;
+    QPointer<QWidget> m_previousFocus;
+    std::shared_ptr<detail::OverlayOutcome> m_outcome;
+};
+
+// The layer of a top-level window that holds its snack bars, dialogs and
+// sheets. Stacked above everything else in the window; transparent to the
+// pointer except where a snack bar is, until a modal route opens: then a scrim
+// covers the page, takes every click (a click on it closes the top route),
+// Escape closes the top route, and keyboard focus stays inside it.
+//
+// Created on first use for a window: OverlayHost::of(anyWidgetInIt).
+class OverlayHost : public QWidget {
+    Q_OBJECT
+public:
+    static OverlayHost *of(QWidget *context);
+    // Makes `root` (normally a top-level window; a preview area in the
+    // gallery) hold its own overlays: of() finds the nearest such root.
+    static OverlayHost *install(QWidget *root);
+    ~OverlayHost() override;
+
+    // Takes ownership of `panel` and shows it over a scrim. Dialogs fade and
+    // grow in, sheets slide up; both jump under reduced motion.
+    OverlayRoute *push(QWidget *panel, OverlayRoute::Placement placement, Corners radii = {}, int shadowLevel = 0);
+    QList<OverlayRoute *> routes() const;
+    OverlayRoute *topRoute() const;
+
+    // Takes ownership. The bar showing (if any) leaves at once and `bar`
+    // enters as soon as it has gone; a bar still waiting for its turn is
+    // dropped in favour of the newer one.
+    void showSnackBar(SnackBar *bar);
+    // The bar on screen or entering, null when none.
+    SnackBar *snackBar() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    class Scrim;
+    friend class Scrim;
+    friend class OverlayRoute;
+
+    explicit OverlayHost(QWidget *window);
+    void relayout();
+    void placeRoute(OverlayRoute *route);
+    void placeSnack();
+    void routeFinished(OverlayRoute *route);
+    void snackGone(SnackBar *bar);
+    void updateLayer();
+    void keepFocusInside(QWidget *now);
+    QList<QWidget *> focusChain(QWidget *panel) const;
+
+    QPointer<QWidget> m_window;
+    Scrim *m_scrim;
+    QList<OverlayRoute *> m_routes;
+    QPointer<SnackBar> m_snack;
+    QPointer<SnackBar> m_nextSnack;
+};
+
+} // namespace vuv

@@ -1,0 +1,227 @@
+#include "ui/Snack.h"
+
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/OverlayHost.h"
+#include "ui/Pressable.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vuv {
+
+namespace {
+
+constexpr int kEnterMs = 250;
+constexpr int kMinHeight = 48;
+constexpr int kIconSize = 20;
+constexpr int kIconGap = 10;
+constexpr qreal kRadius = 14;
+constexpr qreal kSwipeFraction = 0.4;
+
+TextStyle actionStyle()
+{
+    return vuvText(14, {.weight = 700});
+}
+
+char32_t kindIcon(SnackKind kind)
+{
+    return kind == SnackKind::success ? 0xF0BE : 0xF8B6;
+}
+
+} // namespace
+
+// The text action of a bar, in inversePrimary.
+class SnackAction : public Pressable {
+public:
+    explicit SnackAction(const QString &label, QWidget *parent) : Pressable(parent)
+    {
+        setText(label);
+        setAccessibleName(label);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(QFontMetricsF(actionStyle().font()).horizontalAdvance(text()) + 24)), 36};
+    }
+
+protected:
+    void interactionUpdated() override { update(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = theme().colors().inversePrimary;
+        const QColor overlay = stateOverlay(colour, isPressedDown(), isHovered() || isFocusShown());
+        if (overlay.alpha() > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(overlay);
+            p.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        p.setFont(actionStyle().font());
+        p.setPen(colour);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
+
+//  |16| icon 20 |10| message (wraps) | action |8|      min height 48
+SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget *parent)
+    : QWidget(parent), m_message(message), m_kind(options.kind), m_onAction(options.onAction),
+      m_label(new VuvLabel(message, vuvText(14))), m_presence(new AnimatedValue(this, 0)),
+      m_effect(new ScaleFadeEffect(this))
+{
+    followTheme(this);
+    setGraphicsEffect(m_effect);
+    setAccessibleName(message);
+    auto *row = new QHBoxLayout(this);
+    const bool hasIcon = m_kind != SnackKind::info;
+    row->setContentsMargins(16 + (hasIcon ? kIconSize + kIconGap : 0), 6, options.action.isEmpty() ? 16 : 8, 6);
+    row->setSpacing(8);
+    m_label->setWordWrap(true);
+    m_label->setColorRole(&ColorRoles::onInverseSurface);
+    m_label->setContentsMargins(0, 8, 0, 8);
+    row->addWidget(m_label, 1);
+    if (!options.action.isEmpty()) {
+        m_action = new SnackAction(options.action, this);
+        m_action->setOnPressed([this] { triggerAction(); });
+        row->addWidget(m_action, 0, Qt::AlignVCenter);
+    }
+    setMinimumHeight(kMinHeight);
+    connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
+    connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
+    m_effect->setState(0, 1);
+}
+
+QString SnackBar::actionLabel() const
+{
+    return m_action ? m_action->text() : QString();
+}
+
+qreal SnackBar::presence() const
+{
+    return m_presence->value();
+}
+
+int SnackBar::heightForWidth(int width) const
+{
+    return std::max(kMinHeight, layout()->heightForWidth(width));
+}
+
+QSize SnackBar::sizeHint() const
+{
+    return {600, heightForWidth(600)};
+}
+
+void SnackBar::enter()
+{
+    if (m_leaving)
+        return;
+    m_presence->animateTo(1, kEnterMs, emphasizedDecelerate());
+}
+
+void SnackBar::dismiss()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_timer)
+        m_timer->stop();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_presence->animateTo(0, kEnterMs, standardEasing());
+}
+
+void SnackBar::triggerAction()
+{
+    if (!m_action || m_leaving)
+        return;
+    // Leave first: the action may well show another bar.
+    dismiss();
+    if (m_onAction)
+        runGuarded(m_onAction);
+}
+
+void SnackBar::presenceMoved()
+{
+    const qreal v = m_presence->value();
+    m_effect->setState(v, 1);
+    emit moved();
+    if (!m_leaving && !m_entered && v >= 1) {
+        m_entered = true;
+        // Bars with an action stay until someone acts on them.
+        if (!m_action)
+            m_timer = Clock::instance().singleShot(autoCloseMs, this, [this] { dismiss(); });
+    }
+    if (m_leaving && v <= 0 && !m_goneSent) {
+        m_goneSent = true;
+        emit gone();
+    }
+}
+
+void SnackBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorRoles &c = theme().colors();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.inverseSurface);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    if (m_kind == SnackKind::info)
+        return;
+    const VuvColors &v = theme().vuv();
+    const QColor colour = m_kind == SnackKind::success ? v.status(TaskStatus::completed).strong
+                                                       : v.attendance(AttendanceCode::absent).strong;
+    const QRectF iconBox(16, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    VuvIcon::paint(p, iconBox, kindIcon(m_kind), kIconSize, colour, m_kind == SnackKind::success);
+}
+
+// A drag downwards carries the bar with the pointer; let go past 40 % of its
+// height and it leaves, else it settles back.
+void SnackBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_leaving)
+        m_pressY = event->globalPosition().y();
+    event->accept();
+}
+
+void SnackBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressY < 0)
+        return;
+    m_drag = std::max<qreal>(0, event->globalPosition().y() - m_pressY);
+    emit moved();
+}
+
+void SnackBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressY < 0 || event->button() != Qt::LeftButton)
+        return;
+    m_pressY = -1;
+    const bool away = m_drag > height() * kSwipeFraction;
+    if (away) {
+        dismiss();
+        return;
+    }
+    m_drag = 0;
+    emit moved();
+}
+
+void showSnack(QWidget *context, const QString &message, const SnackOptions &options)
+{
+    if (!context)
+        return;
+    if (OverlayHost *host = OverlayHost::of(context))
+        host->showSnackBar(new SnackBar(message, options));
+}
+
+} // namespace vuv

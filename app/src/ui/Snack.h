@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vuv {
+
+class AnimatedValue;
+class ClockTimer;
+class ScaleFadeEffect;
+class SnackAction;
+class VuvLabel;
+
+enum class SnackKind { info, success, error };
+
+struct SnackOptions {
+    SnackKind kind = SnackKind::info;
+    QString action;                   // the action's label; empty: no action
+    std::function<void()> onAction = {};
+};
+
+// A short floating message at the bottom of the window. Without an action it
+// leaves by itself 4 s after it has entered (on the clock service); with one
+// it stays until its action is pressed, it is swiped down or dismissed, or
+// another bar replaces it.
+class SnackBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int autoCloseMs = 4000;
+
+    explicit SnackBar(const QString &message, const SnackOptions &options = {}, QWidget *parent = nullptr);
+
+    QString message() const { return m_message; }
+    SnackKind kind() const { return m_kind; }
+    bool hasAction() const { return m_action != nullptr; }
+    QString actionLabel() const;
+    // Runs the action (when there is one) and leaves.
+    void triggerAction();
+    // Starts leaving; emits gone() when it has.
+    void dismiss();
+    bool isLeaving() const { return m_leaving; }
+
+    // 0 away … 1 fully in; the host places the bar from it.
+    qreal presence() const;
+    // How far the pointer has dragged the bar down.
+    qreal dragOffset() const { return m_drag; }
+    // Starts entering (called by the host once the bar is placed and shown).
+    void enter();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+signals:
+    void moved();
+    void gone();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void presenceMoved();
+
+    QString m_message;
+    SnackKind m_kind;
+    std::function<void()> m_onAction;
+    VuvLabel *m_label;
+    SnackAction *m_action = nullptr;
+    AnimatedValue *m_presence;
+    ScaleFadeEffect *m_effect;
+    ClockTimer *m_timer = nullptr;
+    bool m_entered = false;
+    bool m_leaving = false;
+    bool m_goneSent = false;
+    qreal m_drag = 0;
+    qreal m_pressY = -1;
+};
+
+// Shows `message` at once in the window of `context`, replacing the bar that
+// is showing. Does nothing without a context.
+void showSnack(QWidget *context, const QString &message, const SnackOptions &options = {});
+
+} // namespace vuv

@@ -1,0 +1,343 @@
+#include "AsyncTest.h"
+#include "FakeClock.h"
+
+#include "platform/accessibility/Accessibility.h"
+#include "platform/async/RunDetached.h"
+#include "theme/Fonts.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvSheet.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace vuv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<SnackBar *> visibleSnacks(QWidget *window)
+{
+    QList<SnackBar *> out;
+    for (SnackBar *bar : window->findChildren<SnackBar *>()) {
+        if (bar->isVisible())
+            out.append(bar);
+    }
+    return out;
+}
+
+ConfirmDialogSpec deleteSpec()
+{
+    return {.icon = 0xE872, .title = u"Delete draft?"_s, .message = u"This cannot be undone."_s,
+            .confirmLabel = u"Delete"_s, .destructive = true};
+}
+
+ConfirmDialog *openDialog(QWidget *window)
+{
+    return window->findChild<ConfirmDialog *>();
+}
+
+} // namespace
+
+class tst_UiOverlay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void init();
+    void cleanup();
+
+    void secondSnackReplacesFirst();
+    void snackLifetime_data();
+    void snackLifetime();
+    void snackActionRunsOnceAndCloses();
+    void snackSwipedDown();
+    void snackLeavesPageClickable();
+
+    void confirmAnswers_data();
+    void confirmAnswers();
+    void confirmWithAnimations();
+    void focusStaysInsideDialog();
+    void callerDestroyedWhileOpen();
+    void windowDestroyedWhileOpen();
+
+    void sheetResults_data();
+    void sheetResults();
+
+private:
+    std::unique_ptr<test::FakeClock> m_clock;
+    std::unique_ptr<test::ScopedClock> m_useClock;
+    std::unique_ptr<SettableAccessibility> m_a11y;
+    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    QWidget *m_window = nullptr;
+    QLineEdit *m_pageField = nullptr;
+};
+
+void tst_UiOverlay::init()
+{
+    m_clock = std::make_unique<test::FakeClock>();
+    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
+    m_a11y = std::make_unique<SettableAccessibility>();
+    // Most cases run without motion so every step lands at once; one case
+    // below runs the real animations.
+    m_a11y->setReducedMotionSetting(true);
+    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_window = new QWidget;
+    m_window->resize(800, 600);
+    auto *layout = new QVBoxLayout(m_window);
+    m_pageField = new QLineEdit;
+    layout->addWidget(m_pageField);
+    layout->addStretch(1);
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_pageField->setFocus();
+}
+
+void tst_UiOverlay::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_useA11y.reset();
+    m_a11y.reset();
+    m_useClock.reset();
+    m_clock.reset();
+}
+
+void tst_UiOverlay::secondSnackReplacesFirst()
+{
+    showSnack(m_window, u"Draft saved"_s);
+    showSnack(m_window, u"Report filed"_s, {.kind = SnackKind::success});
+    QTRY_COMPARE(visibleSnacks(m_window).size(), 1);
+    QCOMPARE(visibleSnacks(m_window).first()->message(), u"Report filed"_s);
+    QCOMPARE(OverlayHost::of(m_window)->snackBar()->message(), u"Report filed"_s);
+    // A third one while the second is showing: still one bar.
+    showSnack(m_window, u"Offline"_s, {.kind = SnackKind::error});
+    QTRY_COMPARE(OverlayHost::of(m_window)->snackBar() ? OverlayHost::of(m_window)->snackBar()->message() : QString(),
+                 u"Offline"_s);
+    QTRY_COMPARE(visibleSnacks(m_window).size(), 1);
+}
+
+void tst_UiOverlay::snackLifetime_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("advanceMs");
+    QTest::addColumn<bool>("stillThere");
+    QTest::newRow("plain, just before 4 s") << QString() << 3999 << true;
+    QTest::newRow("plain, at 4 s") << QString() << 4000 << false;
+    QTest::newRow("with an action, 10 s later") << u"Undo"_s << 10000 << true;
+    QTest::newRow("with an action, a minute later") << u"Undo"_s << 60000 << true;
+}
+
+void tst_UiOverlay::snackLifetime()
+{
+    QFETCH(QString, action);
+    QFETCH(int, advanceMs);
+    QFETCH(bool, stillThere);
+    showSnack(m_window, u"Task removed"_s, {.action = action, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    m_clock->advance(advanceMs);
+    QCoreApplication::processEvents();
+    if (stillThere) {
+        QVERIFY(OverlayHost::of(m_window)->snackBar());
+        QCOMPARE(visibleSnacks(m_window).size(), 1);
+    } else {
+        QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+    }
+}
+
+void tst_UiOverlay::snackActionRunsOnceAndCloses()
+{
+    int undone = 0;
+    showSnack(m_window, u"Task removed"_s, {.action = u"Undo"_s, .onAction = [&undone] { ++undone; }});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QCOMPARE(bar->actionLabel(), u"Undo"_s);
+    bar->triggerAction();
+    bar->triggerAction();
+    QCOMPARE(undone, 1);
+    QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+}
+
+void tst_UiOverlay::snackSwipedDown()
+{
+    showSnack(m_window, u"Task removed"_s, {.action = u"Undo"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    const QPoint start(20, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 10)), bar->mapToGlobal(QPointF(start + QPoint(0, 10))),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(0, 10));
+    QVERIFY2(!bar->isLeaving(), "a short drag settles back");
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QMouseEvent far(QEvent::MouseMove, QPointF(start + QPoint(0, 60)), bar->mapToGlobal(QPointF(start + QPoint(0, 60))),
+                    Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &far);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(0, 60));
+    QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+}
+
+void tst_UiOverlay::snackLeavesPageClickable()
+{
+    showSnack(m_window, u"Saved"_s);
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    const QPoint onField = m_pageField->mapTo(m_window, m_pageField->rect().center());
+    QCOMPARE(m_window->childAt(onField), m_pageField);
+}
+
+void tst_UiOverlay::confirmAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirm button") << u"confirm"_s << true;
+    QTest::newRow("cancel button") << u"cancel"_s << false;
+    QTest::newRow("escape") << u"escape"_s << false;
+    QTest::newRow("barrier click") << u"barrier"_s << false;
+    QTest::newRow("confirm by keyboard") << u"enter"_s << true;
+}
+
+void tst_UiOverlay::confirmAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    auto task = showConfirmDialog(m_pageField, deleteSpec());
+    ConfirmDialog *dialog = openDialog(m_window);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog);
+
+    if (how == u"confirm")
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    else if (how == u"cancel")
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    else if (how == u"escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == u"enter") {
+        dialog->confirmButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog->confirmButton(), Qt::Key_Return);
+    } else {
+        // The corner of the window lies outside the centred dialog.
+        QWidget *under = m_window->childAt(QPoint(5, 5));
+        QVERIFY(under && !dialog->isAncestorOf(under) && under != m_pageField);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(m_window, QPoint(5, 5)));
+    }
+    QCOMPARE(test::await(std::move(task)), answer);
+    QTRY_VERIFY(!openDialog(m_window));
+    QCOMPARE(QApplication::focusWidget(), m_pageField);
+}
+
+void tst_UiOverlay::confirmWithAnimations()
+{
+    m_a11y->setReducedMotionSetting(false);
+    auto task = showConfirmDialog(m_window, deleteSpec());
+    ConfirmDialog *dialog = openDialog(m_window);
+    auto *effect = static_cast<ScaleFadeEffect *>(dialog->graphicsEffect());
+    QVERIFY(effect->scale() < 1);
+    QTRY_COMPARE(effect->scale(), 1.0);
+    QCOMPARE(effect->opacity(), 1.0);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QCOMPARE(test::await(std::move(task)), true);
+    QTRY_VERIFY(!openDialog(m_window));
+}
+
+void tst_UiOverlay::focusStaysInsideDialog()
+{
+    auto task = showConfirmDialog(m_window, deleteSpec());
+    ConfirmDialog *dialog = openDialog(m_window);
+    QTRY_VERIFY(dialog->isVisible());
+    QSet<QWidget *> visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(dialog->isAncestorOf(focus), "Tab left the dialog");
+        visited.insert(focus);
+    }
+    QCOMPARE(visited.size(), 2);
+    // A page that grabs focus meanwhile does not get it.
+    m_pageField->setFocus();
+    QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(test::await(std::move(task)), false);
+}
+
+void tst_UiOverlay::callerDestroyedWhileOpen()
+{
+    auto *caller = new QWidget(m_window);
+    caller->show();
+    bool called = false;
+    runDetached(caller, showConfirmDialog(caller, deleteSpec()), std::function<void(bool)>([&called](bool) {
+                    called = true;
+                }));
+    ConfirmDialog *dialog = openDialog(m_window);
+    QVERIFY(dialog);
+    delete caller;
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!openDialog(m_window));
+    QTest::qWait(20);
+    QVERIFY(!called);
+}
+
+void tst_UiOverlay::windowDestroyedWhileOpen()
+{
+    auto task = showConfirmDialog(m_window, deleteSpec());
+    auto sheet = showVuvSheet(m_window, u"Notifications"_s, nullptr);
+    delete m_window;
+    m_window = nullptr;
+    QCOMPARE(test::await(std::move(task)), false);
+    QVERIFY(!test::await(std::move(sheet)).isValid());
+}
+
+void tst_UiOverlay::sheetResults_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("close button") << u"close"_s << QVariant();
+    QTest::newRow("escape") << u"escape"_s << QVariant();
+    QTest::newRow("barrier click") << u"barrier"_s << QVariant();
+    QTest::newRow("content picks a value") << u"pick"_s << QVariant(u"report-id:42"_s);
+}
+
+void tst_UiOverlay::sheetResults()
+{
+    QFETCH(QString, how);
+    QFETCH(QVariant, result);
+    QPointer<VuvButton> pick;
+    auto task = showVuvSheet(m_window, u"Notifications"_s, [&pick](VuvSheet *sheet) {
+        pick = new VuvButton(u"Open"_s, VuvButtonVariant::primary, VuvButtonSize::medium);
+        pick->setOnPressed([sheet] { sheet->close(u"report-id:42"_s); });
+        return pick.data();
+    });
+    auto *sheet = m_window->findChild<VuvSheet *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(sheet->geometry().bottom(), m_window->height() - 1);
+    QCOMPARE(sheet->title(), u"Notifications"_s);
+
+    if (how == u"close")
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    else if (how == u"escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == u"pick")
+        QTest::mouseClick(pick, Qt::LeftButton);
+    else {
+        QWidget *under = m_window->childAt(QPoint(5, 5));
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(m_window, QPoint(5, 5)));
+    }
+    QCOMPARE(test::await(std::move(task)), result);
+    QTRY_VERIFY(!m_window->findChild<VuvSheet *>());
+}
+
+QTEST_MAIN(tst_UiOverlay)
+#include "tst_ui_overlay.moc"
