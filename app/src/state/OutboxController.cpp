@@ -1,0 +1,264 @@
+#include "state/OutboxController.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "dates/Dates.h"
+#include "platform/async/RunDetached.h"
+#include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "state/ReportProviders.h"
+#include "state/SessionController.h"
+
+#include <QCoroSignal>
+#include <QMetaObject>
+
+namespace vuv {
+
+struct OutboxDayClaim::Token
+{
+    QPointer<OutboxController> owner;
+    QString day;
+    ~Token()
+    {
+        if (owner)
+            owner->releaseClaim(day);
+    }
+};
+
+OutboxDayClaim::OutboxDayClaim(OutboxController *owner, const QString &day) : m_token(std::make_shared<Token>())
+{
+    // Filled in place: a temporary Token would release the claim when it died.
+    m_token->owner = owner;
+    m_token->day = day;
+}
+
+namespace {
+
+enum class SendOutcome {
+    Sent,
+    Refused,  // the server will not take this report as it is: park it with the message
+    StopPass, // try again later: offline, signed out, server trouble, an answer we cannot read
+};
+
+SendOutcome classify(std::exception_ptr failure, QString &message)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        const bool unreadable = e.error() == ApiError::unexpectedResponse(e.status()).error();
+        if (e.status() == 401 || e.status() >= 500 || unreadable)
+            return SendOutcome::StopPass;
+        message = e.error();
+        return SendOutcome::Refused;
+    } catch (const NetworkError &) {
+        return SendOutcome::StopPass;
+    } catch (const JsonTypeError &) {
+        // Accepted with an answer we cannot read: sending again is harmless
+        // (the same day is replaced), losing the report is not.
+        return SendOutcome::StopPass;
+    } catch (const FormatError &) {
+        return SendOutcome::StopPass;
+    }
+    // Anything else (the local store, a programming error) is rethrown above
+    // and ends the pass with the failure; never reached.
+    return SendOutcome::StopPass;
+}
+
+std::optional<OutboxItem> storedItem(const QList<OutboxItem> &items, const QString &day)
+{
+    for (const OutboxItem &item : items)
+        if (item.input.reportDate == day)
+            return item;
+    return std::nullopt;
+}
+
+bool hasSendable(const QList<OutboxItem> &items)
+{
+    return std::any_of(items.begin(), items.end(), [](const OutboxItem &i) { return !i.lastError.has_value(); });
+}
+
+} // namespace
+
+std::optional<QString> OutboxController::accountId() const
+{
+    const AsyncValue<SessionState> session = ref().read(sessionProvider);
+    const SessionState *value = session.hasError() ? nullptr : session.valueOrNull();
+    if (!value || !value->signedIn() || value->account->role != Role::employee)
+        return std::nullopt;
+    return value->account->id;
+}
+
+QList<OutboxItem> OutboxController::load(const QString &account) const
+{
+    return ref().read(localStoreProvider)->outbox(account);
+}
+
+QList<OutboxItem> OutboxController::build()
+{
+    const Ref r = ref();
+    r.watch(sessionProvider);
+    r.onDispose([self = QPointer<OutboxController>(this)] {
+        if (self)
+            self->cancelTimer();
+    });
+    const std::optional<QString> account = accountId();
+    const QList<OutboxItem> items = account ? load(*account) : QList<OutboxItem>{};
+    schedule(items);
+    if (hasSendable(items))
+        QMetaObject::invokeMethod(this, &OutboxController::startPass, Qt::QueuedConnection);
+    return items;
+}
+
+void OutboxController::startPass()
+{
+    runDetached(this, flush(), [](std::exception_ptr e) { logError(e, "outbox pass"); });
+}
+
+void OutboxController::cancelTimer()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+    }
+    m_timer = nullptr;
+}
+
+void OutboxController::schedule(const QList<OutboxItem> &items)
+{
+    cancelTimer();
+    if (hasSendable(items))
+        m_timer = Clock::instance().repeating(kRetryIntervalMs, this, [this] { startPass(); });
+}
+
+void OutboxController::reload()
+{
+    const std::optional<QString> account = accountId();
+    const QList<OutboxItem> items = account ? load(*account) : QList<OutboxItem>{};
+    setState(items);
+    schedule(items);
+}
+
+bool OutboxController::enqueue(const DprInput &input, const std::optional<QString> &forAccount)
+{
+    const std::optional<QString> account = accountId();
+    if (!account || (forAccount && *forAccount != *account))
+        return false;
+    ref().read(localStoreProvider)->enqueue(*account, input);
+    // The report is stored; a failure to re-read the list must not make the
+    // caller believe otherwise (it would keep a draft it no longer needs, at worst).
+    runGuarded([this] { reload(); }, [](std::exception_ptr e) { logError(e, "outbox reload"); });
+    return true;
+}
+
+void OutboxController::discard(const QString &day)
+{
+    const std::optional<QString> account = accountId();
+    if (!account)
+        return;
+    ref().read(localStoreProvider)->dequeue(*account, day);
+    reload();
+}
+
+QCoro::Task<OutboxDayClaim> OutboxController::claimDay(QString day)
+{
+    ++m_claims[day];
+    OutboxDayClaim claim(this, day);
+    QPointer<OutboxController> self(this);
+    while (self && self->m_sending == day)
+        co_await qCoro(self.data(), &OutboxController::sendSettled);
+    co_return claim;
+}
+
+void OutboxController::releaseClaim(const QString &day)
+{
+    auto it = m_claims.find(day);
+    if (it != m_claims.end() && --it.value() <= 0)
+        m_claims.erase(it);
+}
+
+QCoro::Task<void> OutboxController::flush()
+{
+    if (m_busy)
+        co_return;
+    const std::optional<QString> account = accountId();
+    const std::shared_ptr<const ApiClient> api = ref().read(apiProvider);
+    if (!account || !api)
+        co_return;
+    LocalStore *store = ref().read(localStoreProvider);
+
+    QPointer<OutboxController> self(this);
+    m_busy = true;
+    QStringList delivered;
+    std::exception_ptr failure;
+    try {
+        QStringList days;
+        for (const OutboxItem &item : store->outbox(*account))
+            if (!item.lastError)
+                days << item.input.reportDate;
+
+        for (const QString &day : days) {
+            if (self->accountId() != account)
+                break; // signed out or another account: its token is not ours to use
+            if (self->m_claims.contains(day))
+                continue; // the editor is sending this day itself
+            // The freshest copy of the day, in case it was queued again since the pass began.
+            const std::optional<OutboxItem> item = storedItem(store->outbox(*account), day);
+            if (!item || item->lastError)
+                continue;
+            if (!parseDay(item->input.reportDate)) {
+                store->markFailed(*account, day, QStringLiteral("This report has no valid date."));
+                continue;
+            }
+
+            std::exception_ptr sendFailure;
+            self->m_sending = day;
+            try {
+                co_await api->saveMyReport(item->input);
+            } catch (...) {
+                sendFailure = std::current_exception();
+            }
+            if (!self)
+                co_return;
+            self->m_sending.clear();
+            emit self->sendSettled(day);
+
+            QString message;
+            const SendOutcome outcome = sendFailure ? classify(sendFailure, message) : SendOutcome::Sent;
+            if (outcome == SendOutcome::StopPass)
+                break;
+            // Only the copy that was sent may be removed or marked: a newer one
+            // queued while this one was on its way must survive to be sent too.
+            const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
+            const bool unchanged = now && now->input == item->input && !now->lastError;
+            if (outcome == SendOutcome::Sent) {
+                if (unchanged) {
+                    store->dequeue(*account, day);
+                    delivered << day;
+                }
+            } else if (unchanged) {
+                store->markFailed(*account, day, message);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+
+    self->m_busy = false;
+    self->m_sending.clear();
+    try {
+        self->reload();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (!delivered.isEmpty()) {
+        self->ref().invalidate(myReportsProvider);
+        emit self->delivered(delivered);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace vuv

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/local/OutboxItem.h"
+#include "models/DprInput.h"
+#include "platform/clock/Clock.h"
+#include "platform/providers/Providers.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace vuv {
+
+class OutboxController;
+
+// Keeps the outbox's passes off one day while its holder sends that day's
+// report itself (the report editor during a submit), so that an older queued
+// copy can never reach the server after the newer one. Copies share the
+// claim; it ends when the last copy goes or release() is called.
+class OutboxDayClaim
+{
+public:
+    OutboxDayClaim() = default;
+    void release() { m_token.reset(); }
+    bool isHeld() const { return m_token != nullptr; }
+
+private:
+    friend class OutboxController;
+    struct Token;
+    OutboxDayClaim(OutboxController *owner, const QString &day);
+    std::shared_ptr<Token> m_token;
+};
+
+// The queued reports of the signed-in employee, earliest report date first
+// (empty for staff and when nobody is signed in), and the passes that send
+// them: when it is built with something to send (start-up, sign-in), every
+// 60 s while a report without an error waits, and whenever flush() is called
+// (foreground, pull-to-refresh, "Retry").
+class OutboxController : public Notifier<QList<OutboxItem>>
+{
+    Q_OBJECT
+public:
+    static constexpr int kRetryIntervalMs = 60000;
+
+    QList<OutboxItem> build() override;
+
+    // One sending pass; returns at once when one is already running or nobody
+    // who may send is signed in. A report the server accepts leaves the
+    // outbox, one it refuses (4xx) stays with the server's message and is not
+    // sent again until it is queued anew; a network failure, a 401, a server
+    // error (5xx) or an unreadable answer ends the pass with the report still
+    // queued and unmarked. Failures of the local store reach the caller.
+    QCoro::Task<void> flush();
+
+    // Queues the report for the signed-in employee, replacing a queued copy of
+    // the same day and its error. Answers whether it was stored: false when no
+    // employee is signed in, or when `accountId` is given and is not the
+    // signed-in account (a report is never filed under someone else). A caller
+    // removes its draft only after true. Failures of the local store throw.
+    bool enqueue(const DprInput &input, const std::optional<QString> &accountId = std::nullopt);
+    // Removes the signed-in employee's queued report of that day.
+    void discard(const QString &day);
+
+    // Claims `day` for the caller (see OutboxDayClaim). Completes once a send
+    // of that day that a pass had already started has ended.
+    QCoro::Task<OutboxDayClaim> claimDay(QString day);
+
+    bool isBusy() const { return m_busy; }
+    // Whether the 60 s retry timer runs.
+    bool isRetryScheduled() const { return m_timer && m_timer->isActive(); }
+
+signals:
+    // The days whose reports a pass delivered and removed from the outbox, in
+    // the order they were sent; emitted once per pass that delivered any. An
+    // outbox emptied by a sign-out or a change of account announces nothing.
+    void delivered(const QStringList &days);
+    // Internal: a pass finished sending one day.
+    void sendSettled(const QString &day);
+
+private:
+    friend struct OutboxDayClaim::Token;
+    std::optional<QString> accountId() const;
+    QList<OutboxItem> load(const QString &accountId) const;
+    // The list of whoever is signed in now, and the timer set for it.
+    void reload();
+    void schedule(const QList<OutboxItem> &items);
+    void cancelTimer();
+    void startPass();
+    void releaseClaim(const QString &day);
+
+    QPointer<ClockTimer> m_timer;
+    bool m_busy = false;
+    QString m_sending;
+    QHash<QString, int> m_claims;
+};
+
+inline const NotifierProvider<OutboxController> outboxProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

@@ -1,0 +1,254 @@
+#include "state/SessionController.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "state/CoreProviders.h"
+#include "state/TimeLimit.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace vuv {
+
+namespace {
+
+const QString kStoreTimedOut = QStringLiteral("The keychain did not answer in time");
+
+void logRestoreFailure(const QString &why)
+{
+    qWarning().noquote() << QStringLiteral("VUV: could not read saved session: ") + why;
+}
+
+// What the restore needs, taken before its first suspension: the controller
+// may be gone by the time the keychain or the server answers.
+struct RestoreInputs
+{
+    std::shared_ptr<SessionStore> store;
+    QPointer<QNetworkAccessManager> http;
+    std::optional<QUrl> defaultServer;
+    SessionLimits limits;
+};
+
+enum class RefreshOutcome { Fresh, Unauthorised, KeepSaved, Unreadable };
+
+RefreshOutcome classifyRefreshFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        if (e.status() == 401)
+            return RefreshOutcome::Unauthorised;
+        // A success status whose answer could not be read: the server is
+        // there, but what it said cannot be trusted as the account.
+        return e.status() < 400 ? RefreshOutcome::Unreadable : RefreshOutcome::KeepSaved;
+    } catch (const NetworkError &) {
+        return RefreshOutcome::KeepSaved;
+    } catch (...) {
+    }
+    // JsonTypeError, FormatError (an account the client cannot read) and anything else.
+    return RefreshOutcome::Unreadable;
+}
+
+QCoro::Task<SessionState> restore(RestoreInputs in)
+{
+    StoredSession saved;
+    QString problem;
+    try {
+        saved = co_await withinLimit(in.store->load(), in.limits.storeRead, kStoreTimedOut);
+    } catch (...) {
+        problem = describeError(std::current_exception());
+        saved = StoredSession{};
+    }
+
+    // A saved token is only ever paired with the address it was saved with:
+    // the built-in default (or anything else) must never receive it.
+    std::optional<QUrl> server = in.defaultServer;
+    bool tokenUsable = false;
+    if (saved.serverUrl) {
+        try {
+            server = normalizeServerUrl(*saved.serverUrl);
+            tokenUsable = true;
+        } catch (const FormatError &e) {
+            problem = QStringLiteral("the saved server address is not usable: ") + e.message();
+        }
+    }
+    const SessionState signedOut{server, std::nullopt, std::nullopt, false};
+    SessionState session = tokenUsable ? SessionState{server, saved.token, saved.account, saved.mustChangePassword}
+                                       : signedOut;
+
+    if (session.server && session.token) {
+        std::optional<CurrentAccount> fresh;
+        std::exception_ptr failure;
+        try {
+            const ApiClient api(*server, saved.token, in.http.data());
+            fresh = co_await api.me();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const RefreshOutcome outcome = fresh ? RefreshOutcome::Fresh : classifyRefreshFailure(failure);
+        if (outcome == RefreshOutcome::Fresh) {
+            try {
+                co_await withinLimit(in.store->saveSession(*saved.token, fresh->account, fresh->mustChangePassword),
+                                     in.limits.storeWrite, kStoreTimedOut);
+                session = SessionState{server, saved.token, fresh->account, fresh->mustChangePassword};
+            } catch (...) {
+                problem = describeError(std::current_exception());
+                session = signedOut;
+            }
+        } else if (outcome == RefreshOutcome::Unauthorised) {
+            session = signedOut;
+            try {
+                co_await withinLimit(in.store->clearSession(), in.limits.storeWrite, kStoreTimedOut);
+            } catch (...) {
+                problem = describeError(std::current_exception());
+            }
+        } else if (outcome == RefreshOutcome::Unreadable) {
+            problem = describeError(failure);
+            session = signedOut;
+        }
+        // KeepSaved: offline, or a refusal other than 401; the saved session
+        // stays so that the app still opens without the server.
+    }
+
+    if (!problem.isEmpty())
+        logRestoreFailure(problem);
+    co_return session;
+}
+
+} // namespace
+
+QCoro::Task<SessionState> SessionController::build()
+{
+    const Ref r = ref();
+    RestoreInputs in;
+    try {
+        in.store = r.read(sessionStoreProvider);
+        in.http = r.read(httpClientProvider);
+        in.defaultServer = r.read(defaultServerProvider);
+        in.limits = r.read(sessionLimitsProvider);
+    } catch (...) {
+        // Without a keychain nothing was saved that could be read.
+        logRestoreFailure(describeError(std::current_exception()));
+        co_return SessionState{in.defaultServer, std::nullopt, std::nullopt, false};
+    }
+    co_return co_await restore(std::move(in));
+}
+
+SessionState SessionController::current() const
+{
+    try {
+        if (const SessionState *value = state().valueOrNull())
+            return *value;
+    } catch (const StateError &) {
+    }
+    return SessionState{};
+}
+
+ApiClient SessionController::client(const SessionState &session) const
+{
+    if (!session.server)
+        throw StateError(QStringLiteral("Not connected to a server"));
+    return ApiClient(*session.server, session.token, ref().read(httpClientProvider));
+}
+
+QCoro::Task<ServerProbe> SessionController::probe(QString typed)
+{
+    const QUrl uri = normalizeServerUrl(typed);
+    const ApiClient api(uri, std::nullopt, ref().read(httpClientProvider));
+    Clock &clock = Clock::instance();
+    const qint64 started = clock.monotonicMicros();
+    ServerHealth health = co_await api.health();
+    co_return ServerProbe{uri, std::move(health), std::chrono::microseconds(clock.monotonicMicros() - started)};
+}
+
+QCoro::Task<bool> SessionController::connect(ServerProbe probe)
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    co_await store->clearSession();
+    co_await store->saveServer(probe.uri.toString());
+    if (self)
+        self->setData(SessionState{probe.uri, std::nullopt, std::nullopt, false});
+    co_return probe.health.setupRequired;
+}
+
+QCoro::Task<void> SessionController::adopt(QCoro::Task<SessionResult> signIn, QUrl server)
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    SessionResult result = co_await std::move(signIn);
+    if (!self)
+        co_return;
+    // A token belongs to the server that issued it: if another server was
+    // chosen meanwhile, the two must never be paired.
+    if (self->current().server != server)
+        throw StateError(QStringLiteral("The server changed while signing in. Please sign in again."));
+    co_await store->saveSession(result.token, result.account, result.mustChangePassword);
+    if (!self)
+        co_return;
+    const SessionState now = self->current();
+    if (now.server != server)
+        throw StateError(QStringLiteral("The server changed while signing in. Please sign in again."));
+    self->setData(SessionState{server, result.token, result.account, result.mustChangePassword});
+}
+
+QCoro::Task<void> SessionController::signInEmployee(QString code, QString password)
+{
+    const SessionState now = current();
+    const ApiClient api = client(now);
+    co_await adopt(api.employeeLogin(code.trimmed(), password), *now.server);
+}
+
+QCoro::Task<void> SessionController::signInStaff(QString username, QString password)
+{
+    const SessionState now = current();
+    const ApiClient api = client(now);
+    co_await adopt(api.staffLogin(username.trimmed(), password), *now.server);
+}
+
+QCoro::Task<void> SessionController::setupFirstAdmin(QString name, QString username, QString password)
+{
+    const SessionState now = current();
+    const ApiClient api = client(now);
+    co_await adopt(api.setupFirstAdmin(name.trimmed(), username.trimmed(), password), *now.server);
+}
+
+QCoro::Task<void> SessionController::changePassword(QString currentPassword, QString newPassword)
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    const ApiClient api = client(current());
+    co_await api.changePassword(currentPassword, newPassword);
+    if (!self)
+        co_return;
+    const SessionState now = self->current();
+    if (!now.signedIn())
+        throw StateError(QStringLiteral("Not signed in"));
+    co_await store->saveSession(*now.token, *now.account, false);
+    if (!self)
+        co_return;
+    SessionState changed = self->current();
+    if (changed.token != now.token || changed.account != now.account)
+        co_return; // another operation replaced the session meanwhile; it wins
+    changed.mustChangePassword = false;
+    self->setData(changed);
+}
+
+QCoro::Task<void> SessionController::signOut()
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    try {
+        const ApiClient api = client(current());
+        co_await api.logout();
+    } catch (...) {
+        // Signing out must work offline and against a server that refuses.
+    }
+    co_await store->clearSession();
+    if (self)
+        self->setData(SessionState{self->current().server, std::nullopt, std::nullopt, false});
+}
+
+} // namespace vuv

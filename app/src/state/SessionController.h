@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/api/AccountRecords.h"
+#include "platform/providers/Providers.h"
+#include "state/SessionState.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+namespace vuv {
+
+class ApiClient;
+
+// What probing a typed server address found.
+struct ServerProbe
+{
+    QUrl uri; // the normalised address
+    ServerHealth health;
+    std::chrono::microseconds latency{0}; // from the start of the probe until the answer was read
+};
+
+// The session: restored from the keychain at start, checked against the
+// server, and changed by the sign-in screens. Each operation sets the state
+// only when it ends, so a failure leaves the session as it was; failures reach
+// the caller unchanged.
+class SessionController : public AsyncNotifier<SessionState>
+{
+    Q_OBJECT
+public:
+    // The restore. Whatever its own steps meet (a keychain that fails or does
+    // not answer in time, an answer to "/api/me" that cannot be read), it ends
+    // with a session the router can act on and writes one debug line; it never
+    // ends in an error.
+    QCoro::Task<SessionState> build() override;
+
+    // Normalises and asks the server's health; changes nothing.
+    QCoro::Task<ServerProbe> probe(QString typed);
+    // Makes the probed server the one in use, dropping any earlier session.
+    // Answers whether that server still needs its first administrator.
+    QCoro::Task<bool> connect(ServerProbe probe);
+    QCoro::Task<void> signInEmployee(QString code, QString password);
+    QCoro::Task<void> signInStaff(QString username, QString password);
+    QCoro::Task<void> setupFirstAdmin(QString name, QString username, QString password);
+    QCoro::Task<void> changePassword(QString currentPassword, QString newPassword);
+    // Never fails because of the server; a keychain failure reaches the caller.
+    QCoro::Task<void> signOut();
+
+private:
+    SessionState current() const;
+    ApiClient client(const SessionState &session) const;
+    QCoro::Task<void> adopt(QCoro::Task<SessionResult> signIn, QUrl server);
+};
+
+inline const AsyncNotifierProvider<SessionController> sessionProvider{Lifetime::KeepAlive};
+
+} // namespace vuv
