@@ -75,7 +75,8 @@ public:
     virtual ClockTimer *createTimer(QObject *parent) = 0;
 
     // Calls `fn` once after `ms`, unless `context` is destroyed first. The
-    // returned timer (owned by context) can be stopped to cancel.
+    // returned timer (owned by context) can be stopped to cancel; it deletes
+    // itself once it has fired, so keep it in a QPointer<ClockTimer>.
     ClockTimer *singleShot(int ms, QObject *context, std::function<void()> fn);
     // Calls `fn` every `ms` until `context` is destroyed or the timer is stopped.
     ClockTimer *repeating(int ms, QObject *context, std::function<void()> fn);

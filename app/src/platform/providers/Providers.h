@@ -369,26 +369,31 @@ public:
     void setData(S value) { setState(AsyncValue<S>::data(std::move(value))); }
 };
 
+namespace detail {
 template<typename N>
-class NotifierProvider : public ProviderBase
+using CreateNotifier = std::function<std::unique_ptr<N>()>;
+
+// What the two controller providers share; E is the element kind they create.
+template<typename N, typename S, typename E>
+class ControllerProvider : public ProviderBase
 {
 public:
-    using State = typename N::State;
-    using Body = std::function<std::unique_ptr<N>()>;
+    using State = S;
+    using Body = CreateNotifier<N>;
     template<typename Key>
     using FamilyBody = std::function<std::unique_ptr<N>(Key)>;
 
-    explicit NotifierProvider(Lifetime lifetime = Lifetime::AutoDispose)
-        : NotifierProvider([] { return std::make_unique<N>(); }, lifetime)
+    explicit ControllerProvider(Lifetime lifetime = Lifetime::AutoDispose)
+        : ControllerProvider([] { return std::make_unique<N>(); }, lifetime)
     {
     }
-    explicit NotifierProvider(Body create, Lifetime lifetime = Lifetime::AutoDispose)
+    explicit ControllerProvider(Body create, Lifetime lifetime = Lifetime::AutoDispose)
         : ProviderBase(lifetime), m_body(std::move(create))
     {
     }
 
     // `create` may return a subclass of N (a test double).
-    Override overrideWith(Body create) const { return detail::overrideFor<Body>(this, std::move(create)); }
+    Override overrideWith(Body create) const { return overrideFor<Body>(this, std::move(create)); }
 
     template<typename Key>
     static Body bind(FamilyBody<Key> body, Key key)
@@ -396,52 +401,33 @@ public:
         return [body = std::move(body), key = std::move(key)] { return body(key); };
     }
 
-    std::shared_ptr<detail::ElementBase> createElement(ProviderContainer &container,
-                                                       std::shared_ptr<const void> overrideBody) const override
+    std::shared_ptr<ElementBase> createElement(ProviderContainer &container,
+                                               std::shared_ptr<const void> overrideBody) const override
     {
-        return std::make_shared<detail::NotifierElement<N>>(container, *this,
-                                                            detail::chooseBody(m_body, std::move(overrideBody)));
+        return std::make_shared<E>(container, *this, chooseBody(m_body, std::move(overrideBody)));
     }
 
 private:
     Body m_body;
 };
+} // namespace detail
 
+// A controller of type N (a Notifier<S>); its state is S.
 template<typename N>
-class AsyncNotifierProvider : public ProviderBase
+class NotifierProvider : public detail::ControllerProvider<N, typename N::State, detail::NotifierElement<N>>
 {
 public:
-    using State = AsyncValue<typename N::ValueType>;
-    using Body = std::function<std::unique_ptr<N>()>;
-    template<typename Key>
-    using FamilyBody = std::function<std::unique_ptr<N>(Key)>;
+    using detail::ControllerProvider<N, typename N::State, detail::NotifierElement<N>>::ControllerProvider;
+};
 
-    explicit AsyncNotifierProvider(Lifetime lifetime = Lifetime::AutoDispose)
-        : AsyncNotifierProvider([] { return std::make_unique<N>(); }, lifetime)
-    {
-    }
-    explicit AsyncNotifierProvider(Body create, Lifetime lifetime = Lifetime::AutoDispose)
-        : ProviderBase(lifetime), m_body(std::move(create))
-    {
-    }
-
-    Override overrideWith(Body create) const { return detail::overrideFor<Body>(this, std::move(create)); }
-
-    template<typename Key>
-    static Body bind(FamilyBody<Key> body, Key key)
-    {
-        return [body = std::move(body), key = std::move(key)] { return body(key); };
-    }
-
-    std::shared_ptr<detail::ElementBase> createElement(ProviderContainer &container,
-                                                       std::shared_ptr<const void> overrideBody) const override
-    {
-        return std::make_shared<detail::AsyncNotifierElement<N>>(container, *this,
-                                                                 detail::chooseBody(m_body, std::move(overrideBody)));
-    }
-
-private:
-    Body m_body;
+// A controller of type N (an AsyncNotifier<S>); its state is AsyncValue<S>.
+template<typename N>
+class AsyncNotifierProvider
+    : public detail::ControllerProvider<N, AsyncValue<typename N::ValueType>, detail::AsyncNotifierElement<N>>
+{
+public:
+    using detail::ControllerProvider<N, AsyncValue<typename N::ValueType>,
+                                     detail::AsyncNotifierElement<N>>::ControllerProvider;
 };
 
 // Providers keyed by a value (needs operator<): family(key) is the member

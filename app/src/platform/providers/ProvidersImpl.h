@@ -112,40 +112,57 @@ private:
     std::shared_ptr<const typename FutureProvider<T>::Body> m_body;
 };
 
+// Creates a provider's controller on first use and owns it until disposal.
+template<typename N>
+class NotifierHolder
+{
+public:
+    explicit NotifierHolder(std::shared_ptr<const CreateNotifier<N>> create) : m_create(std::move(create)) {}
+
+    N &obtain(std::weak_ptr<ElementBase> element)
+    {
+        if (!m_notifier) {
+            m_notifier = (*m_create)();
+            NotifierAccess::attach(*m_notifier, std::move(element));
+        }
+        return *m_notifier;
+    }
+    void release() { m_notifier.reset(); }
+
+private:
+    std::shared_ptr<const CreateNotifier<N>> m_create;
+    std::unique_ptr<N> m_notifier;
+};
+
 template<typename N>
 class NotifierElement : public Element<typename N::State>
 {
 public:
     NotifierElement(ProviderContainer &container, const ProviderBase &provider,
-                    std::shared_ptr<const typename NotifierProvider<N>::Body> create)
-        : Element<typename N::State>(container, provider), m_create(std::move(create))
+                    std::shared_ptr<const CreateNotifier<N>> create)
+        : Element<typename N::State>(container, provider), m_holder(std::move(create))
     {
     }
 
     N &notifier()
     {
         this->ensureBuilt();
-        return *m_notifier;
+        return m_holder.obtain(this->weak_from_this());
     }
 
     void runBuild() override
     {
         try {
-            if (!m_notifier) {
-                m_notifier = (*m_create)();
-                NotifierAccess::attach(*m_notifier, this->weak_from_this());
-            }
-            this->setState(m_notifier->build());
+            this->setState(m_holder.obtain(this->weak_from_this()).build());
         } catch (...) {
             this->setFailure(std::current_exception());
         }
     }
 
-    void releaseResources() override { m_notifier.reset(); }
+    void releaseResources() override { m_holder.release(); }
 
 private:
-    std::shared_ptr<const typename NotifierProvider<N>::Body> m_create;
-    std::unique_ptr<N> m_notifier;
+    NotifierHolder<N> m_holder;
 };
 
 template<typename N>
@@ -153,32 +170,24 @@ class AsyncNotifierElement : public AsyncElement<typename N::ValueType>
 {
 public:
     AsyncNotifierElement(ProviderContainer &container, const ProviderBase &provider,
-                         std::shared_ptr<const typename AsyncNotifierProvider<N>::Body> create)
-        : AsyncElement<typename N::ValueType>(container, provider), m_create(std::move(create))
+                         std::shared_ptr<const CreateNotifier<N>> create)
+        : AsyncElement<typename N::ValueType>(container, provider), m_holder(std::move(create))
     {
     }
 
     N &notifier()
     {
         this->ensureBuilt();
-        return *m_notifier;
+        return m_holder.obtain(this->weak_from_this());
     }
 
-    void releaseResources() override { m_notifier.reset(); }
+    void releaseResources() override { m_holder.release(); }
 
 protected:
-    QCoro::Task<typename N::ValueType> startLoad(Ref) override
-    {
-        if (!m_notifier) {
-            m_notifier = (*m_create)();
-            NotifierAccess::attach(*m_notifier, this->weak_from_this());
-        }
-        return m_notifier->build();
-    }
+    QCoro::Task<typename N::ValueType> startLoad(Ref) override { return m_holder.obtain(this->weak_from_this()).build(); }
 
 private:
-    std::shared_ptr<const typename AsyncNotifierProvider<N>::Body> m_create;
-    std::unique_ptr<N> m_notifier;
+    NotifierHolder<N> m_holder;
 };
 
 template<typename V>
