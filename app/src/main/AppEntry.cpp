@@ -1,20 +1,20 @@
 #include "main/AppEntry.h"
 
+#include "features/root/AppStart.h"
+#include "platform/services/PlatformService.h"
+#include "platform/services/SecureStorage.h"
 #include "theme/Fonts.h"
 
-#include <QLabel>
 #include <QMainWindow>
 
 namespace vuv {
 
-int runApp(QMainWindow &window, PlatformServices &)
+int runApp(QMainWindow &window, PlatformServices &services)
 {
     registerFonts();
-    window.setWindowTitle(QStringLiteral("Vozivida"));
-    auto *placeholder = new QLabel(QStringLiteral("Vozivida"), &window);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setTextFormat(Qt::PlainText);
-    window.setCentralWidget(placeholder);
+    // A store that cannot be opened is explained in the window, and the
+    // program then ends with a failure status when it is closed.
+    startApp(window, services.get<SecureStorage>());
     return 0;
 }
 

@@ -1,0 +1,102 @@
+#include "features/root/AppStart.h"
+
+#include "Errors.h"
+#include "data/local/LocalStore.h"
+#include "features/root/VuvApp.h"
+#include "state/CoreProviders.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vuv {
+
+namespace {
+
+// What lives as long as the window: the store first, so that the container
+// (which reaches the store) goes before it.
+struct Runtime
+{
+    std::optional<LocalStore> store;
+    std::unique_ptr<ProviderContainer> container;
+
+    ~Runtime() { container.reset(); }
+};
+
+QWidget *failurePage(const QString &message, QMainWindow &window)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto *title = new VuvLabel(QStringLiteral("Vozivida can't start"), vuvText(22, {.weight = 800}), page);
+    title->setAlignment(Qt::AlignHCenter);
+    auto *body = new VuvLabel(message, vuvText(14, {.line = 20}), page);
+    body->setObjectName(QStringLiteral("startFailure"));
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignHCenter);
+    body->setMaximumTextWidth(520);
+    body->setColorRole(&ColorRoles::onSurfaceVariant);
+    auto *quit = new VuvButton(QStringLiteral("Quit"), VuvButtonVariant::primary, VuvButtonSize::medium, page);
+    quit->setOnPressed([&window] { window.close(); });
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(body, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(quit, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const StartOptions &options)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.setWindowTitle(QStringLiteral("Vozivida"));
+    theme().applyToApplication();
+
+    auto runtime = std::make_shared<Runtime>();
+    QString directory = options.dataDirectory;
+    try {
+        if (directory.isEmpty())
+            directory = LocalStore::applicationSupportDirectory();
+        runtime->store.emplace(LocalStore::open(directory));
+    } catch (const VuvError &e) {
+        const QString path = directory.isEmpty() ? LocalStore::kFileName
+                                                 : QDir(directory).filePath(LocalStore::kFileName);
+        const QString message = QStringLiteral("The local database %1 could not be opened: %2")
+                                    .arg(QDir::toNativeSeparators(path), e.message());
+        qCritical("Vozivida: %s", qUtf8Printable(message));
+        window.setCentralWidget(failurePage(message, window));
+        // Closing the window ends the program with a failure status.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { QCoreApplication::exit(1); });
+        return {nullptr, message};
+    }
+
+    QList<Override> overrides{localStoreProvider.overrideWithValue(&*runtime->store),
+                              secureStorageProvider.overrideWithValue(secureStorage)};
+    overrides.append(options.overrides);
+    // The container has no automatic retry: a failed provider keeps its error
+    // until something invalidates it.
+    runtime->container = std::make_unique<ProviderContainer>(overrides);
+    runtime->container->attachTo(&window);
+
+    auto *app = new VuvApp(*runtime->container);
+    window.setCentralWidget(app);
+    // The window's children are gone by the time it reports its end; the
+    // container and the store follow them.
+    QObject::connect(&window, &QObject::destroyed, [runtime]() mutable { runtime.reset(); });
+    return {app, {}};
+}
+
+} // namespace vuv

@@ -1,0 +1,129 @@
+#include "features/shell/NavBars.h"
+
+#include "features/shell/NavItem.h"
+#include "theme/Theme.h"
+#include "ui/BrandMark.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+BottomBar::BottomBar(QWidget *parent) : QWidget(parent)
+{
+    followTheme(this);
+    setFixedHeight(barHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 1, 0, 0);
+    row->setSpacing(0);
+}
+
+void BottomBar::setItems(const QList<BottomItem> &items)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    if (items.size() == m_items.size()) {
+        for (int i = 0; i < items.size(); ++i) {
+            m_items[i]->setDestination(items[i].second);
+            m_branches[i] = items[i].first;
+        }
+        return;
+    }
+    qDeleteAll(m_items);
+    m_items.clear();
+    m_branches.clear();
+    for (const BottomItem &item : items) {
+        auto *w = new NavItem(NavItem::Kind::bar, item.second, this);
+        const int branch = item.first;
+        w->setOnPressed([this, branch] { emit branchTapped(branch); });
+        row->addWidget(w, 1);
+        m_items.append(w);
+        m_branches.append(branch);
+    }
+}
+
+void BottomBar::setSelectedItem(int index)
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i]->setSelected(i == index);
+}
+
+int BottomBar::selectedItem() const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->isSelected())
+            return i;
+    return -1;
+}
+
+void BottomBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const auto &c = theme().colors();
+    p.fillRect(rect(), c.surfaceContainer);
+    p.fillRect(QRect(0, 0, width(), 1), c.outlineVariant);
+}
+
+NavRail::NavRail(QWidget *parent) : QWidget(parent)
+{
+    followTheme(this);
+    setFixedWidth(railWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 8);
+    column->setSpacing(0);
+    column->addWidget(new BrandMark(40, false, this), 0, Qt::AlignHCenter);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget(scroll);
+    m_list->setAutoFillBackground(false);
+    auto *items = new QVBoxLayout(m_list);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(0);
+    items->addStretch(1);
+    scroll->setWidget(m_list);
+    column->addWidget(scroll, 1);
+}
+
+void NavRail::setDestinations(const QList<NavDestination> &destinations)
+{
+    if (destinations.size() == m_items.size()) {
+        for (int i = 0; i < destinations.size(); ++i)
+            m_items[i]->setDestination(destinations[i]);
+        return;
+    }
+    auto *items = static_cast<QVBoxLayout *>(m_list->layout());
+    while (items->count() > 1) {
+        QLayoutItem *old = items->takeAt(0);
+        delete old->widget();
+        delete old;
+    }
+    m_items.clear();
+    for (int i = 0; i < destinations.size(); ++i) {
+        auto *w = new NavItem(NavItem::Kind::rail, destinations[i], m_list);
+        w->setOnPressed([this, i] { emit branchTapped(i); });
+        items->insertSpacing(items->count() - 1, 14);
+        items->insertWidget(items->count() - 1, w, 0, Qt::AlignHCenter);
+        w->setFixedWidth(railWidth - 8);
+        m_items.append(w);
+    }
+}
+
+void NavRail::setSelected(int index)
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i]->setSelected(i == index);
+}
+
+void NavRail::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const auto &c = theme().colors();
+    p.fillRect(rect(), c.surfaceContainerLow);
+}
+
+} // namespace vuv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/shell/NavDestination.h"
+
+#include <QWidget>
+
+namespace vuv {
+
+class NavItem;
+
+// The phone's bottom bar: 76 px with a line along its top; the items share
+// its width equally and show their full labels.
+class BottomBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 76;
+
+    explicit BottomBar(QWidget *parent = nullptr);
+
+    void setItems(const QList<BottomItem> &items);
+    void setSelectedItem(int index);
+    int selectedItem() const;
+    QList<NavItem *> items() const { return m_items; }
+
+signals:
+    // The branch of the tapped item.
+    void branchTapped(int branch);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<NavItem *> m_items;
+    QList<int> m_branches;
+};
+
+// The rail at the leading edge: 80 px wide, the brand mark, then one item per
+// destination; it scrolls when they do not fit. Badges, but no tags or dividers.
+class NavRail : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int railWidth = 80;
+
+    explicit NavRail(QWidget *parent = nullptr);
+
+    void setDestinations(const QList<NavDestination> &destinations);
+    // -1 selects nothing (a branch without a destination).
+    void setSelected(int index);
+    QList<NavItem *> items() const { return m_items; }
+
+signals:
+    void branchTapped(int branch);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_list;
+    QList<NavItem *> m_items;
+};
+
+} // namespace vuv

@@ -1,0 +1,138 @@
+#include "features/shell/NavItem.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/FocusRing.h"
+#include "ui/Motion.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QPainter>
+
+namespace vuv {
+
+namespace {
+
+struct Metrics
+{
+    QSizeF pill;
+    qreal iconSize;
+    qreal labelSize;
+    int height;
+};
+
+Metrics metricsOf(NavItem::Kind kind)
+{
+    if (kind == NavItem::Kind::bar)
+        return {{58, 32}, 23, 12, 76};
+    return {{56, 32}, 22, 11, 56};
+}
+
+constexpr qreal kLabelGap = 4;
+
+} // namespace
+
+NavItem::NavItem(Kind kind, const NavDestination &destination, QWidget *parent)
+    : Pressable(parent), m_kind(kind), m_destination(destination),
+      m_fill(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+{
+    setCheckable(true);
+    setAccessibleName(destination.label);
+    followTheme(this);
+    connect(m_fill, &AnimatedValue::valueChanged, this, [this] { update(); });
+}
+
+void NavItem::setDestination(const NavDestination &destination)
+{
+    if (destination == m_destination)
+        return;
+    m_destination = destination;
+    setAccessibleName(destination.label);
+    update();
+}
+
+void NavItem::setSelected(bool selected)
+{
+    setChecked(selected);
+    m_fill->animateTo(selected ? 1 : 0, motion::stateMs, standardEasing());
+    update();
+}
+
+QString NavItem::shownLabel() const
+{
+    return m_kind == Kind::bar ? m_destination.label : m_destination.railLabel();
+}
+
+QSize NavItem::sizeHint() const
+{
+    const Metrics m = metricsOf(m_kind);
+    return {int(m.pill.width()) + 8, m.height};
+}
+
+QSize NavItem::minimumSizeHint() const
+{
+    return {int(metricsOf(m_kind).pill.width()), metricsOf(m_kind).height};
+}
+
+QRectF NavItem::pillRect() const
+{
+    const Metrics m = metricsOf(m_kind);
+    const qreal labelHeight = vuvText(m.labelSize).lineHeight();
+    const qreal top = m_kind == Kind::bar ? (height() - (m.pill.height() + kLabelGap + labelHeight)) / 2.0 : 0.0;
+    return {(width() - m.pill.width()) / 2.0, top, m.pill.width(), m.pill.height()};
+}
+
+void NavItem::interactionUpdated()
+{
+    update();
+}
+
+//   ┌──────────────┐
+//   │  ╭────────╮● │  pill 58×32 (rail 56×32), badge at its top right
+//   │  │  icon  │  │
+//   │  ╰────────╯  │
+//   │    label     │  4 px below the pill
+//   └──────────────┘
+void NavItem::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto &c = theme().colors();
+    const Metrics m = metricsOf(m_kind);
+    const QRectF pill = pillRect();
+    const qreal radius = pill.height() / 2;
+    const bool selected = isChecked();
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(c.primaryContainer, c.primaryContainer.alphaF() * m_fill->value()));
+    p.drawRoundedRect(pill, radius, radius);
+    const QColor overlay = stateOverlay(c.onSurface, isPressedDown(), isHovered());
+    if (overlay.alpha() > 0) {
+        p.setBrush(overlay);
+        p.drawRoundedRect(pill, radius, radius);
+    }
+    if (isFocusShown())
+        FocusRing{radius, 2, std::nullopt}.paint(p, pill);
+
+    VuvIcon::paint(p, pill, m_destination.icon, m.iconSize, selected ? c.onPrimaryContainer : c.onSurfaceVariant,
+                   selected);
+
+    const TextStyle label = vuvText(m.labelSize, {.weight = selected ? 700 : 500});
+    const qreal labelTop = pill.bottom() + kLabelGap;
+    TextBlock::paint(p, QRectF(2, labelTop, width() - 4, label.lineHeight()), shownLabel(), label,
+                     selected ? c.onSurface : c.onSurfaceVariant, false, Qt::AlignHCenter | Qt::AlignTop);
+
+    if (m_destination.showsBadge()) {
+        const QString count = QString::number(*m_destination.badge);
+        const TextStyle badgeText = vuvText(10, {.weight = 700, .tabularFigures = true});
+        const qreal textWidth = TextBlock::measure(count, badgeText, QWIDGETSIZE_MAX, false).width();
+        const qreal w = std::max<qreal>(16, textWidth + 8);
+        const QRectF badge(pill.right() - 6 - w / 2, pill.top() - 4, w, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.error);
+        p.drawRoundedRect(badge, 8, 8);
+        TextBlock::paint(p, badge, count, badgeText, c.onError, false, Qt::AlignCenter);
+    }
+}
+
+} // namespace vuv

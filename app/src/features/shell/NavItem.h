@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/shell/NavDestination.h"
+#include "ui/Pressable.h"
+
+namespace vuv {
+
+class AnimatedValue;
+
+// One destination of the bottom bar or the rail: the icon in a pill over its
+// label, and the count badge at the pill's top right.
+class NavItem : public Pressable
+{
+    Q_OBJECT
+public:
+    enum class Kind { bar, rail };
+
+    NavItem(Kind kind, const NavDestination &destination, QWidget *parent = nullptr);
+
+    const NavDestination &destination() const { return m_destination; }
+    void setDestination(const NavDestination &destination);
+    bool isSelected() const { return isChecked(); }
+    void setSelected(bool selected);
+    // The text under the icon: the full label on the bar, the short one on the rail.
+    QString shownLabel() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override;
+
+private:
+    QRectF pillRect() const;
+
+    Kind m_kind;
+    NavDestination m_destination;
+    AnimatedValue *m_fill;
+};
+
+} // namespace vuv

@@ -1,0 +1,382 @@
+#include "Errors.h"
+#include "data/api/ApiError.h"
+#include "features/placeholders/PlaceholderPage.h"
+#include "features/shell/AppShell.h"
+#include "features/shell/NavBars.h"
+#include "features/shell/NavItem.h"
+#include "features/shell/Sidebar.h"
+#include "features/shell/StaffNavBadges.h"
+#include "platform/router/Router.h"
+#include "router/AppRouter.h"
+#include "state/SessionController.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/CountBadge.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvPill.h"
+
+#include "ManualAnimationDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+using namespace vuv;
+
+namespace {
+
+// A session that is known at once.
+class FixedSession : public SessionController
+{
+public:
+    explicit FixedSession(SessionState s) : m_session(std::move(s)) {}
+    QCoro::Task<SessionState> build() override { co_return m_session; }
+
+private:
+    SessionState m_session;
+};
+
+SessionState sessionFor(Role role)
+{
+    SessionState s;
+    s.server = QUrl(QStringLiteral("https://hr.example.com"));
+    s.token = QStringLiteral("t");
+    s.account = Account{QStringLiteral("u1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), role, {}};
+    return s;
+}
+
+// What the badge loader answers next; counts the loads.
+struct BadgeScript
+{
+    int loads = 0;
+    std::optional<StaffNavBadges> next = StaffNavBadges{true, 12};
+};
+BadgeScript *g_badges = nullptr;
+
+QCoro::Task<StaffNavBadges> scriptedBadges(Ref)
+{
+    ++g_badges->loads;
+    if (!g_badges->next)
+        throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
+    co_return *g_badges->next;
+}
+
+// A router over the real route table, in a window of a chosen width.
+struct Frame
+{
+    BadgeScript badges;
+    std::unique_ptr<ProviderContainer> container;
+    QWidget window;
+    Router *router = nullptr;
+
+    explicit Frame(Role role)
+    {
+        g_badges = &badges;
+        const SessionState session = sessionFor(role);
+        container = std::make_unique<ProviderContainer>(QList<Override>{
+            sessionProvider.overrideWith([session] { return std::make_unique<FixedSession>(session); }),
+            staffNavBadgesProvider.overrideWith(&scriptedBadges)});
+        router = container->read(routerProvider);
+        router->setReducedMotion(true);
+        router->view()->setParent(&window);
+        window.resize(1280, 800);
+    }
+    ~Frame()
+    {
+        window.hide();
+        container.reset();
+        g_badges = nullptr;
+    }
+
+    bool open(const QString &location, int width)
+    {
+        router->go(location);
+        QCoreApplication::processEvents();
+        resize(width);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    void resize(int width)
+    {
+        window.resize(width, 800);
+        router->view()->setGeometry(0, 0, width, 800);
+        QCoreApplication::processEvents();
+    }
+    AppShell *shell() const { return window.findChild<AppShell *>(); }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+QString pngDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void render(QWidget &w, const QString &name)
+{
+    QVERIFY(w.grab().save(pngDir() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+QStringList railBadges(AppShell *shell)
+{
+    QStringList out;
+    for (NavItem *item : shell->rail()->items())
+        out.append(item->destination().showsBadge() ? QString::number(*item->destination().badge) : QString());
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(NavLayout)
+
+class tst_FrameShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    void layouts_data();
+    void layouts();
+    void staffIndicatorsOnRailAndSidebarOnly();
+    void indicatorsSurviveAFailedReload();
+    void phoneStaffOnPayrollSelectsMore();
+    void wideStaffOnMoreSelectsNothing();
+    void tappingTheCurrentDestinationReturnsToItsList();
+    void collapsingTurnsCompactBelow200();
+    void sidebarShowsTheAccount();
+    void renders();
+};
+
+void tst_FrameShell::layouts_data()
+{
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<NavLayout>("layout");
+    QTest::newRow("employee 599") << Role::employee << 599 << NavLayout::bar;
+    QTest::newRow("employee 600") << Role::employee << 600 << NavLayout::rail;
+    QTest::newRow("employee 1280") << Role::employee << 1280 << NavLayout::rail;
+    QTest::newRow("staff 599") << Role::hr << 599 << NavLayout::bar;
+    QTest::newRow("staff 1279") << Role::admin << 1279 << NavLayout::rail;
+    QTest::newRow("staff 1280") << Role::admin << 1280 << NavLayout::sidebar;
+}
+
+void tst_FrameShell::layouts()
+{
+    QFETCH(Role, role);
+    QFETCH(int, width);
+    QFETCH(NavLayout, layout);
+    Frame f(role);
+    QVERIFY(f.open(QStringLiteral("/"), width));
+    f.settle();
+    QCOMPARE(f.router->location(), role == Role::employee ? QStringLiteral("/today") : QStringLiteral("/hr"));
+    AppShell *shell = f.shell();
+    QVERIFY(shell);
+    QCOMPARE(shell->navLayout(), layout);
+    QCOMPARE(shell->bottomBar()->isVisible(), layout == NavLayout::bar);
+    QCOMPARE(shell->rail()->isVisible(), layout == NavLayout::rail);
+    QCOMPARE(shell->sidebar() && shell->sidebar()->isVisible(), layout == NavLayout::sidebar);
+    // The page sits beside or above the navigation, never under it.
+    const QRect page = shell->navigator()->geometry();
+    if (layout == NavLayout::bar)
+        QCOMPARE(page, QRect(0, 0, width, 800 - BottomBar::barHeight));
+    else if (layout == NavLayout::rail)
+        QCOMPARE(page, QRect(NavRail::railWidth, 0, width - NavRail::railWidth, 800));
+    else
+        QCOMPARE(page, QRect(Sidebar::expandedWidth, 0, width - Sidebar::expandedWidth, 800));
+    QCOMPARE(shell->bottomBar()->items().size(), 5);
+}
+
+void tst_FrameShell::staffIndicatorsOnRailAndSidebarOnly()
+{
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1280));
+    f.settle();
+    AppShell *shell = f.shell();
+    QCOMPARE(f.badges.loads, 1);
+    QCOMPARE(railBadges(shell), (QStringList{"", "12", "", "", "", "", "", ""}));
+    SidebarItem *reports = shell->sidebar()->items()[1];
+    SidebarItem *payroll = shell->sidebar()->items()[4];
+    QVERIFY(reports->badge()->isVisible());
+    QCOMPARE(reports->badge()->count(), 12);
+    QVERIFY(payroll->tagPill()->isVisible());
+    QCOMPARE(payroll->tagPill()->look().label, QStringLiteral("Draft"));
+    QCOMPARE(shell->sidebar()->items()[7]->tagPill()->look().label, QStringLiteral("Admin"));
+    for (NavItem *item : shell->bottomBar()->items())
+        QVERIFY(!item->destination().showsBadge());
+
+    // Every tap reloads; a settled month and nothing to review show nothing.
+    f.badges.next = StaffNavBadges{false, 0};
+    shell->goBranch(2);
+    f.settle();
+    QCOMPARE(f.badges.loads, 2);
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/employees"));
+    QCOMPARE(railBadges(shell), QStringList(8, QString()));
+    QVERIFY(!reports->badge()->isVisible());
+    QVERIFY(!payroll->tagPill()->isVisible());
+}
+
+void tst_FrameShell::indicatorsSurviveAFailedReload()
+{
+    Frame f(Role::hr);
+    f.badges.next = std::nullopt;
+    QVERIFY(f.open(QStringLiteral("/hr"), 1000));
+    f.settle();
+    // Never loaded: plain destinations.
+    QCOMPARE(railBadges(f.shell()), QStringList(8, QString()));
+    f.badges.next = StaffNavBadges{true, 3};
+    f.shell()->goBranch(1);
+    f.settle();
+    QCOMPARE(railBadges(f.shell())[1], QStringLiteral("3"));
+    // A failed reload keeps what the last one showed.
+    f.badges.next = std::nullopt;
+    f.shell()->goBranch(0);
+    f.settle();
+    QCOMPARE(f.badges.loads, 3);
+    QCOMPARE(railBadges(f.shell())[1], QStringLiteral("3"));
+    QCOMPARE(f.shell()->shownDestinations()[4].tag, std::optional<QString>(QStringLiteral("Draft")));
+}
+
+void tst_FrameShell::phoneStaffOnPayrollSelectsMore()
+{
+    Frame f(Role::hr);
+    QVERIFY(f.open(QStringLiteral("/hr/payroll"), 599));
+    f.settle();
+    QCOMPARE(f.shell()->bottomBar()->selectedItem(), 4);
+    QCOMPARE(f.shell()->bottomBar()->items()[4]->shownLabel(), QStringLiteral("More"));
+    // The bar's "More" opens the More page.
+    QTest::mouseClick(f.shell()->bottomBar()->items()[4], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/more"));
+    QTest::mouseClick(f.shell()->bottomBar()->items()[1], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/inbox"));
+    QCOMPARE(f.shell()->bottomBar()->selectedItem(), 1);
+}
+
+void tst_FrameShell::wideStaffOnMoreSelectsNothing()
+{
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr/more/account"), 1280));
+    f.settle();
+    for (SidebarItem *item : f.shell()->sidebar()->items())
+        QVERIFY(!item->isSelected());
+    f.resize(900);
+    for (NavItem *item : f.shell()->rail()->items())
+        QVERIFY(!item->isSelected());
+    QTest::mouseClick(f.shell()->rail()->items()[4], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/payroll"));
+    QVERIFY(f.shell()->rail()->items()[4]->isSelected());
+}
+
+void tst_FrameShell::tappingTheCurrentDestinationReturnsToItsList()
+{
+    Frame f(Role::employee);
+    QVERIFY(f.open(QStringLiteral("/reports/2025-01-31"), 900));
+    f.settle();
+    auto *report = qobject_cast<PlaceholderPage *>(f.router->currentPage());
+    QVERIFY(report);
+    QCOMPARE(report->detail(), QStringLiteral("2025-01-31"));
+    QVERIFY(f.shell()->rail()->items()[1]->isSelected());
+
+    // Another branch and back: the report is still open.
+    QTest::mouseClick(f.shell()->rail()->items()[0], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/today"));
+    QTest::mouseClick(f.shell()->rail()->items()[1], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/reports/2025-01-31"));
+    QCOMPARE(f.router->currentPage(), report);
+
+    // The branch in front: back to its list.
+    QTest::mouseClick(f.shell()->rail()->items()[1], Qt::LeftButton);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/reports"));
+}
+
+void tst_FrameShell::collapsingTurnsCompactBelow200()
+{
+    test::ManualAnimationDriver driver;
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1400));
+    f.settle();
+    Sidebar *sidebar = f.shell()->sidebar();
+    QVERIFY(!sidebar->isCompact());
+    QCOMPARE(sidebar->toggleButton()->toolTip(), QStringLiteral("Collapse sidebar"));
+    QTest::mouseClick(sidebar->toggleButton(), Qt::LeftButton);
+    QVERIFY(f.container->read(sidebarCollapsedProvider));
+
+    // Partway: narrower, still expanded content until the width passes 200.
+    driver.advance(40);
+    QVERIFY(sidebar->currentWidth() < Sidebar::expandedWidth);
+    bool sawExpandedNarrowing = false;
+    while (sidebar->currentWidth() > Sidebar::collapsedWidth) {
+        QCOMPARE(sidebar->isCompact(), sidebar->currentWidth() < Sidebar::compactBelow);
+        sawExpandedNarrowing |= !sidebar->isCompact() && sidebar->currentWidth() < Sidebar::expandedWidth;
+        // The page follows the sidebar's edge.
+        QCOMPARE(f.shell()->navigator()->x(), sidebar->currentWidth());
+        driver.advance(16);
+    }
+    QVERIFY(sawExpandedNarrowing);
+    QVERIFY(sidebar->isCompact());
+    QCOMPARE(sidebar->toggleButton()->toolTip(), QStringLiteral("Expand sidebar"));
+    QCOMPARE(sidebar->items()[1]->toolTip(), QStringLiteral("DPR Reports"));
+    QVERIFY(!sidebar->items()[1]->badge()->isVisible());
+
+    // The choice outlives the shell: a new staff shell starts collapsed.
+    f.router->go(QStringLiteral("/password"));
+    f.settle();
+    QVERIFY(!f.shell());
+    f.router->go(QStringLiteral("/hr/tools"));
+    f.settle();
+    QVERIFY(f.shell());
+    QCOMPARE(f.shell()->sidebar()->currentWidth(), Sidebar::collapsedWidth);
+    QVERIFY(f.shell()->sidebar()->isCompact());
+}
+
+void tst_FrameShell::sidebarShowsTheAccount()
+{
+    Frame f(Role::hr);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1300));
+    f.settle();
+    QStringList texts;
+    for (VuvLabel *label : f.shell()->sidebar()->findChildren<VuvLabel *>())
+        texts.append(label->text());
+    QVERIFY2(texts.contains(QStringLiteral("HR · Head office")), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(QStringLiteral("Meera Iyer")));
+    QVERIFY(texts.contains(QStringLiteral("Vozivida")));
+}
+
+void tst_FrameShell::renders()
+{
+    for (Role role : {Role::employee, Role::admin}) {
+        for (int width : {599, 600, 1279, 1280}) {
+            Frame f(role);
+            f.badges.next = StaffNavBadges{true, 12};
+            QVERIFY(f.open(role == Role::employee ? QStringLiteral("/reports") : QStringLiteral("/hr/inbox"), width));
+            f.settle();
+            render(f.window, QStringLiteral("shell-%1-%2").arg(role == Role::employee ? "employee" : "staff").arg(width));
+        }
+    }
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr/payroll"), 1280));
+    f.settle();
+    f.container->notifier(sidebarCollapsedProvider).toggle();
+    QTest::qWait(400);
+    render(f.window, QStringLiteral("shell-staff-1280-collapsed"));
+    theme().setAppearance(Appearance::dark);
+    f.container->notifier(sidebarCollapsedProvider).toggle();
+    QTest::qWait(400);
+    render(f.window, QStringLiteral("shell-staff-1280-dark"));
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_FrameShell)
+#include "tst_frame_shell.moc"
