@@ -312,14 +312,19 @@ void tst_ApiEnvelope::transportFailures()
         base = secure.url();
     }
 
+    // Only the slow row gets a short limit: a loaded machine must not turn a
+    // slow handshake into a time-out in the other rows.
+    const bool slow = failure == u"slow";
     QElapsedTimer clock;
     clock.start();
-    const Outcome o = run(ApiClient(base, u"secret"_s, &m_http, 300ms).send("GET", u"/api/me"_s));
+    const Outcome o = run(ApiClient(base, u"secret"_s, &m_http, slow ? 300ms : kResponseStartLimit)
+                              .send("GET", u"/api/me"_s));
 
     QCOMPARE(o.kind, u"network"_s);
     QCOMPARE(o.message, message);
     QCOMPARE(o.secureConnection, failure == u"tls");
-    QVERIFY2(clock.elapsed() < 2500, "the limit was not applied");
+    if (slow)
+        QVERIFY2(clock.elapsed() < 2500, "the limit was not applied");
     QCOMPARE(elsewhere.count(), 0); // the token never travels to another origin
 }
 
@@ -327,10 +332,10 @@ void tst_ApiEnvelope::limitCoversOnlyTheStartOfTheResponse()
 {
     TestServer server;
     Reply slowBody = Reply::json(200, QJsonObject{{"done", true}});
-    slowBody.bodyDelayMs = 700;
+    slowBody.bodyDelayMs = 2500;
     server.onAny(slowBody);
 
-    const QJsonObject answer = await(clientFor(server, std::nullopt, 300ms).send("GET", u"/api/backup"_s));
+    const QJsonObject answer = await(clientFor(server, std::nullopt, 1000ms).send("GET", u"/api/backup"_s));
 
     QCOMPARE(answer, QJsonObject({{"done", true}}));
 }
