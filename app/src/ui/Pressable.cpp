@@ -71,6 +71,8 @@ void Pressable::refreshEnabled()
 
 Outset *Pressable::outset()
 {
+    if (!parentWidget())
+        return m_outset;
     if (!m_outset)
         m_outset = new Outset(this);
     return m_outset;
@@ -135,6 +137,14 @@ void Pressable::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+bool Pressable::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::ParentChange && parentWidget() && !m_outset)
+        emit interactionChanged(); // lets the control make its underlay now
+    return handled;
 }
 
 void Pressable::changeEvent(QEvent *event)

@@ -46,6 +46,8 @@ protected:
     // so their content stays usable; they only stop reacting themselves.
     void setInertWithoutAction(bool inert);
     bool isBusy() const { return m_busy; }
+    // Null while the control has no parent: the underlay is its sibling and
+    // is made once there is a parent to hold it (interactionChanged() fires then).
     Outset *outset();
     bool hasOutset() const { return !m_outset.isNull(); }
     // Called after any flag changed; subclasses start their animations here.
@@ -57,6 +59,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void nextCheckState() override {}
     bool hitButton(const QPoint &pos) const override;
 

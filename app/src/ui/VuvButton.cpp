@@ -216,6 +216,8 @@ void VuvButton::updateOutset()
             layers.append({{tokens.shadow(1), 2 - e}, {tokens.shadow(2), e - 1}});
     }
     Outset *o = outset();
+    if (!o)
+        return;
     o->setShadows(layers, buttonMetrics(m_size).radius);
     std::optional<FocusRing> ring;
     if (isFocusShown()) {

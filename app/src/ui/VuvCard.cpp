@@ -87,8 +87,11 @@ void VuvCard::updateOutset()
         layers.append({theme().vuv().tokens.shadow(level), 1.0});
     if (layers.isEmpty() && !isFocusShown() && !hasOutset())
         return; // no underlay needed (yet)
-    outset()->setShadows(layers, m_radius);
-    outset()->setRing(isFocusShown() ? std::optional(FocusRing{m_radius, 2, std::nullopt}) : std::nullopt);
+    Outset *o = outset();
+    if (!o)
+        return;
+    o->setShadows(layers, m_radius);
+    o->setRing(isFocusShown() ? std::optional(FocusRing{m_radius, 2, std::nullopt}) : std::nullopt);
 }
 
 QSize VuvCard::sizeHint() const

@@ -25,7 +25,10 @@ VuvIconButton::VuvIconButton(char32_t icon, const QString &tooltip, VuvIconButto
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
     connect(this, &Pressable::interactionChanged, this, [this] {
-        outset()->setRing(isFocusShown() ? std::optional(FocusRing{m_box / 2.0, 2, std::nullopt}) : std::nullopt);
+        if (!isFocusShown() && !hasOutset())
+            return;
+        if (Outset *o = outset())
+            o->setRing(isFocusShown() ? std::optional(FocusRing{m_box / 2.0, 2, std::nullopt}) : std::nullopt);
     });
 }
 

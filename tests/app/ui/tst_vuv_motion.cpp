@@ -8,6 +8,7 @@
 
 #include "ManualAnimationDriver.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +87,12 @@ void tst_VuvMotion::outsetFollowsItsControl()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *outset = window.findChild<Outset *>();
     QVERIFY(outset);
+    // Made only once a button has a parent: no stray top-level widgets.
+    VuvButton loose(QStringLiteral("Loose"), VuvButtonVariant::primary, VuvButtonSize::small);
+    loose.setOnPressed([] {});
+    loose.showState(false, false, true);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<Outset *>(top));
     QCOMPARE(outset->parentWidget(), &window);
     QVERIFY(outset->isVisible());
     QVERIFY(outset->geometry().contains(button->geometry()));
