@@ -71,7 +71,9 @@ void Pressable::refreshEnabled()
 
 Outset *Pressable::outset()
 {
-    if (!parentWidget())
+    // A splitter makes every child widget a pane of its own; a control placed
+    // straight in one goes without the underlay.
+    if (!parentWidget() || parentWidget()->inherits("QSplitter"))
         return m_outset;
     if (!m_outset)
         m_outset = new Outset(this);
