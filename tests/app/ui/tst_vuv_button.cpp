@@ -130,6 +130,9 @@ void tst_VuvButton::pressLeaveReleaseDoesNotFire()
 {
     Host host;
     const QPoint outside = host.button->rect().bottomRight() + QPoint(30, 30);
+    QTest::mouseMove(host.button, host.button->rect().center());
+    QTRY_VERIFY(host.button->isHovered());
+    QCOMPARE(host.button->shadowLevel(), 2);
     QTest::mousePress(host.button, Qt::LeftButton, {}, host.button->rect().center());
     QVERIFY(host.button->isPressedDown());
     QTest::mouseMove(host.button, outside);
