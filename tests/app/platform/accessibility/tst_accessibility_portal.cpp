@@ -19,46 +19,46 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 // The settings the fake portal holds, by "namespace/key".
 using Settings = QMap<QString, QVariant>;
 
-// A portal of version 2 (ReadOne).
-class CurrentPortal : public QObject, protected QDBusContext
+// The settings interface of a fake portal; NotFound for keys it does not hold.
+class FakePortal : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
     Settings settings;
 
-public slots:
-    QDBusVariant ReadOne(const QString &ns, const QString &key)
+protected:
+    std::optional<QVariant> lookUp(const QString &ns, const QString &key)
     {
         const auto it = settings.constFind(ns + '/' + key);
-        if (it == settings.constEnd()) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
-            return {};
-        }
-        return QDBusVariant(*it);
+        if (it != settings.constEnd())
+            return *it;
+        sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
+        return std::nullopt;
     }
+};
+
+// A portal of version 2 (ReadOne).
+class CurrentPortal : public FakePortal
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public slots:
+    QDBusVariant ReadOne(const QString &ns, const QString &key) { return QDBusVariant(lookUp(ns, key).value_or(QVariant())); }
 
 signals:
     void SettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
 };
 
 // An older portal: only Read, whose answer wraps the value in one more variant.
-class OldPortal : public QObject, protected QDBusContext
+class OldPortal : public FakePortal
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    Settings settings;
-
 public slots:
     QDBusVariant Read(const QString &ns, const QString &key)
     {
-        const auto it = settings.constFind(ns + '/' + key);
-        if (it == settings.constEnd()) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
-            return {};
-        }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(lookUp(ns, key).value_or(QVariant()))));
     }
 };
 

@@ -183,6 +183,15 @@ class tst_Providers : public QObject
     Q_OBJECT
 
 private slots:
+    // Loads a test left waiting end after their containers are gone: their results are dropped.
+    void cleanup()
+    {
+        const auto loads = g_loads;
+        for (const auto &load : loads)
+            if (!load->done)
+                load->finish(0);
+    }
+
     void init()
     {
         g_loads.clear();
