@@ -49,10 +49,13 @@ private:
 class ScopedClock
 {
 public:
-    explicit ScopedClock(Clock &clock) { Clock::setInstance(&clock); }
-    ~ScopedClock() { Clock::setInstance(nullptr); }
+    explicit ScopedClock(Clock &clock) : m_previous(&Clock::instance()) { Clock::setInstance(&clock); }
+    ~ScopedClock() { Clock::setInstance(m_previous); }
     ScopedClock(const ScopedClock &) = delete;
     ScopedClock &operator=(const ScopedClock &) = delete;
+
+private:
+    Clock *m_previous;
 };
 
 } // namespace vuv::test

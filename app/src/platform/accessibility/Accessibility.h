@@ -99,10 +99,13 @@ public:
 class ScopedAccessibility
 {
 public:
-    explicit ScopedAccessibility(Accessibility &service) { Accessibility::setInstance(&service); }
-    ~ScopedAccessibility() { Accessibility::setInstance(nullptr); }
+    explicit ScopedAccessibility(Accessibility &service) : m_previous(&Accessibility::instance()) { Accessibility::setInstance(&service); }
+    ~ScopedAccessibility() { Accessibility::setInstance(m_previous); }
     ScopedAccessibility(const ScopedAccessibility &) = delete;
     ScopedAccessibility &operator=(const ScopedAccessibility &) = delete;
+
+private:
+    Accessibility *m_previous;
 };
 
 } // namespace vuv

@@ -47,10 +47,13 @@ private:
 class ScopedHaptics
 {
 public:
-    explicit ScopedHaptics(Haptics &haptics) { Haptics::setInstance(&haptics); }
-    ~ScopedHaptics() { Haptics::setInstance(nullptr); }
+    explicit ScopedHaptics(Haptics &haptics) : m_previous(&Haptics::instance()) { Haptics::setInstance(&haptics); }
+    ~ScopedHaptics() { Haptics::setInstance(m_previous); }
     ScopedHaptics(const ScopedHaptics &) = delete;
     ScopedHaptics &operator=(const ScopedHaptics &) = delete;
+
+private:
+    Haptics *m_previous;
 };
 
 } // namespace vuv

@@ -133,6 +133,21 @@ private slots:
         test::await(Clock::instance().delay(5));
     }
 
+    void installedClocksNest()
+    {
+        FakeClock outer;
+        FakeClock inner;
+        {
+            ScopedClock useOuter(outer);
+            {
+                ScopedClock useInner(inner);
+                QCOMPARE(&Clock::instance(), &inner);
+            }
+            QCOMPARE(&Clock::instance(), &outer);
+        }
+        QVERIFY(qobject_cast<SystemClock *>(&Clock::instance()));
+    }
+
     void animationsAdvanceOnlyWhenDriven()
     {
         test::ManualAnimationDriver driver;
