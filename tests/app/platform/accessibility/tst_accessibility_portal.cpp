@@ -98,6 +98,17 @@ class tst_AccessibilityPortal : public QObject
         QDBusConnection::disconnectFromBus(name);
     }
 
+    // Publishes `portal` holding `settings`; the service returned has read them.
+    std::unique_ptr<PortalAccessibility> readFrom(FakePortal &portal, const Settings &settings)
+    {
+        portal.settings = settings;
+        if (!publish(&portal))
+            return nullptr;
+        auto a11y = std::make_unique<PortalAccessibility>(QDBusConnection::sessionBus());
+        test::await(a11y->ready());
+        return a11y;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -107,43 +118,41 @@ private slots:
 
     void cleanup() { unpublish(); }
 
-    void readsTheCurrentPortal()
+    void readsTheDesktopSettings_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("current portal") << false;
+        QTest::newRow("older portal") << true;
+    }
+    void readsTheDesktopSettings()
+    {
+        QFETCH(bool, older);
+        std::unique_ptr<FakePortal> portal(older ? static_cast<FakePortal *>(new OldPortal) : new CurrentPortal);
+        auto a11y = readFrom(*portal, desktopSettings());
+        QVERIFY(a11y);
+        QVERIFY(a11y->reducedMotion());
+        QCOMPARE(a11y->textScale(), 1.5);
+        QVERIFY(a11y->largeText());
+        QCOMPARE(a11y->colorScheme(), ColorScheme::Dark);
+    }
+
+    void followsChangesWhileRunning()
     {
         CurrentPortal portal;
-        portal.settings = desktopSettings();
-        QVERIFY(publish(&portal));
-        PortalAccessibility a11y(QDBusConnection::sessionBus());
-        test::await(a11y.ready());
-        QVERIFY(a11y.reducedMotion());
-        QCOMPARE(a11y.textScale(), 1.5);
-        QVERIFY(a11y.largeText());
-        QCOMPARE(a11y.colorScheme(), ColorScheme::Dark);
-
-        // The desktop changes its mind while the program runs.
-        QSignalSpy motion(&a11y, &Accessibility::reducedMotionChanged);
-        QSignalSpy scheme(&a11y, &Accessibility::colorSchemeChanged);
+        auto a11y = readFrom(portal, desktopSettings());
+        QVERIFY(a11y);
+        QSignalSpy motion(a11y.get(), &Accessibility::reducedMotionChanged);
+        QSignalSpy scheme(a11y.get(), &Accessibility::colorSchemeChanged);
         emit portal.SettingChanged("org.gnome.desktop.interface", "enable-animations", QDBusVariant(true));
         emit portal.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
         QTRY_COMPARE(scheme.size(), 1);
         QCOMPARE(motion.size(), 1);
-        QVERIFY(!a11y.reducedMotion());
-        QCOMPARE(a11y.colorScheme(), ColorScheme::Light);
+        QVERIFY(!a11y->reducedMotion());
+        QCOMPARE(a11y->colorScheme(), ColorScheme::Light);
 
         // The app setting still wins over the desktop.
-        a11y.setReducedMotionSetting(true);
-        QVERIFY(a11y.reducedMotion());
-    }
-
-    void fallsBackToReadOnAnOlderPortal()
-    {
-        OldPortal portal;
-        portal.settings = desktopSettings();
-        QVERIFY(publish(&portal));
-        PortalAccessibility a11y(QDBusConnection::sessionBus());
-        test::await(a11y.ready());
-        QVERIFY(a11y.reducedMotion());
-        QCOMPARE(a11y.textScale(), 1.5);
-        QCOMPARE(a11y.colorScheme(), ColorScheme::Dark);
+        a11y->setReducedMotionSetting(true);
+        QVERIFY(a11y->reducedMotion());
     }
 
     void missingOrMistypedSettingsKeepTheDefaults_data()
@@ -159,13 +168,11 @@ private slots:
     {
         QFETCH(Settings, settings);
         CurrentPortal portal;
-        portal.settings = settings;
-        QVERIFY(publish(&portal));
-        PortalAccessibility a11y(QDBusConnection::sessionBus());
-        test::await(a11y.ready());
-        QVERIFY(!a11y.reducedMotion());
-        QCOMPARE(a11y.textScale(), 1.0);
-        QCOMPARE(a11y.colorScheme(), ColorScheme::NoPreference);
+        auto a11y = readFrom(portal, settings);
+        QVERIFY(a11y);
+        QVERIFY(!a11y->reducedMotion());
+        QCOMPARE(a11y->textScale(), 1.0);
+        QCOMPARE(a11y->colorScheme(), ColorScheme::NoPreference);
     }
 
     void noPortalAtAll()
