@@ -124,10 +124,10 @@ QCoro::Task<SessionState> SessionController::build()
     const Ref r = ref();
     RestoreInputs in;
     try {
-        in.store = r.read(sessionStoreProvider);
-        in.http = r.read(httpClientProvider);
         in.defaultServer = r.read(defaultServerProvider);
         in.limits = r.read(sessionLimitsProvider);
+        in.http = r.read(httpClientProvider);
+        in.store = r.read(sessionStoreProvider);
     } catch (...) {
         // Without a keychain nothing was saved that could be read.
         logRestoreFailure(describeError(std::current_exception()));

@@ -1,0 +1,123 @@
+#pragma once
+
+// What the state tests share: a container over the in-memory keychain, a
+// local store in a temporary folder, a stepping clock and a real HTTP server.
+
+#include "FakeClock.h"
+#include "MemorySecureStorage.h"
+#include "TestServer.h"
+
+#include "data/local/LocalStore.h"
+#include "platform/providers/Providers.h"
+#include "state/CoreProviders.h"
+#include "state/SessionController.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+namespace vuv::test {
+
+inline const QString kToken = QStringLiteral("tok-5ecret-77");
+
+inline Account employeeAccount(const QString &id = QStringLiteral("e1"), const QString &name = QStringLiteral("Asha Rao"))
+{
+    return Account{id, QStringLiteral("EMP001"), name, Role::employee, QStringLiteral("Site")};
+}
+
+inline Account staffAccount()
+{
+    return Account{QStringLiteral("s1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), Role::hr, {}};
+}
+
+inline QByteArray accountAnswer(const Account &account, bool mustChange)
+{
+    return QJsonDocument(QJsonObject{{"account", account.toJson()}, {"mustChangePassword", mustChange}})
+        .toJson(QJsonDocument::Compact);
+}
+
+inline QByteArray sessionAnswer(const QString &token, const Account &account, bool mustChange)
+{
+    return QJsonDocument(QJsonObject{{"token", token}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
+        .toJson(QJsonDocument::Compact);
+}
+
+inline Reply jsonReply(int status, const QByteArray &body)
+{
+    return Reply::raw(status, "application/json", body);
+}
+
+// A session given by the test instead of restored; every operation is the real one.
+class FixedSessionController : public SessionController
+{
+public:
+    explicit FixedSessionController(SessionState initial) : m_initial(std::move(initial)) {}
+    QCoro::Task<SessionState> build() override { co_return m_initial; }
+
+private:
+    SessionState m_initial;
+};
+
+// Collects the warning and debug lines written while it lives.
+class LogCapture
+{
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::handle)) { s_current = this; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (s_current)
+            s_current->lines << message;
+    }
+    static inline LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
+struct StateHarness
+{
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    TestServer server;
+    MemorySecureStorage storage;
+    QTemporaryDir dir;
+    std::optional<LocalStore> local;
+    std::unique_ptr<ProviderContainer> container;
+
+    StateHarness() { local.emplace(LocalStore::open(dir.path())); }
+
+    ProviderContainer &start(QList<Override> extra = {})
+    {
+        QList<Override> overrides{secureStorageProvider.overrideWithValue(&storage),
+                                  localStoreProvider.overrideWithValue(&*local)};
+        overrides += extra;
+        container = std::make_unique<ProviderContainer>(overrides);
+        return *container;
+    }
+
+    static Override fixedSession(SessionState session)
+    {
+        return sessionProvider.overrideWith(
+            [session]() -> std::unique_ptr<SessionController> { return std::make_unique<FixedSessionController>(session); });
+    }
+
+    static Override noDefaultServer() { return defaultServerProvider.overrideWithValue(std::nullopt); }
+
+    SessionState signedInAs(const Account &account) const
+    {
+        return SessionState{server.url(), kToken, account, false};
+    }
+};
+
+} // namespace vuv::test

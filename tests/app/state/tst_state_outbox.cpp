@@ -1,0 +1,435 @@
+#include "StateFixture.h"
+
+#include "AsyncTest.h"
+#include "platform/async/RunDetached.h"
+#include "state/OutboxController.h"
+#include "state/ReportProviders.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+
+namespace {
+
+const QString kDay1 = QStringLiteral("2025-03-10");
+const QString kDay2 = QStringLiteral("2025-03-11");
+const QString kDay3 = QStringLiteral("2025-03-12");
+
+DprInput report(const QString &day, const QString &plan = QStringLiteral("Inventory"))
+{
+    return DprInput{day, {DprTask{QStringLiteral("Audit"), QStringLiteral("Stock audit"), TaskStatus::completed}}, {}, plan};
+}
+
+QByteArray savedAnswer(const QString &day)
+{
+    const QJsonObject report{{"id", 41},
+                             {"employeeId", "e1"},
+                             {"employeeCode", "EMP001"},
+                             {"employeeName", "Asha Rao"},
+                             {"reportDate", day},
+                             {"status", "submitted"},
+                             {"tasks", QJsonArray{QJsonObject{{"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
+                             {"planTomorrow", "Inventory"},
+                             {"createdAt", "2025-03-10T10:00:00Z"},
+                             {"updatedAt", "2025-03-10T10:00:00Z"}};
+    return QJsonDocument(QJsonObject{{"report", report}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray putPath(const QString &day)
+{
+    return "/api/me/reports/" + day.toUtf8();
+}
+
+// An answer to the PUT of one day, by a short name used in the tables.
+Reply answerFor(const QString &kind, const QString &day)
+{
+    if (kind == "ok")
+        return jsonReply(200, savedAnswer(day));
+    if (kind == "refused")
+        return jsonReply(422, R"({"error":"Reports older than 3 days cannot be filed"})");
+    if (kind == "unreadable")
+        return Reply::raw(200, "text/html", "<html>proxy</html>");
+    if (kind == "half-read")
+        return jsonReply(200, R"({"report":{"id":1}})");
+    return jsonReply(kind.toInt(), R"({"error":"Nope"})");
+}
+
+QStringList daysOf(const QList<OutboxItem> &items)
+{
+    QStringList days;
+    for (const OutboxItem &item : items)
+        days << item.input.reportDate + (item.lastError ? "!" : "");
+    return days;
+}
+
+QStringList sentDays(const TestServer &server)
+{
+    QStringList days;
+    for (const RecordedRequest &r : server.requests())
+        if (r.method == "PUT")
+            days << r.path.section('/', -1);
+    return days;
+}
+
+} // namespace
+
+class tst_StateOutbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pass_data();
+    void pass();
+    void refusedReportIsSkippedUntilQueuedAgain();
+    void startsAPassWhenBuiltWithReportsWaiting();
+    void timerRunsWhileASendableReportWaits();
+    void twoFlushesRunOnePass();
+    void newerCopyQueuedDuringTheSendIsKept_data();
+    void newerCopyQueuedDuringTheSendIsKept();
+    void claimedDayIsLeftToTheEditor();
+    void claimWaitsForASendUnderWay();
+    void signOutEmptiesTheListWithoutAnnouncing();
+    void staffAndSignedOutHaveNoOutbox();
+    void enqueueSaysWhetherItStored();
+    void deliveringPassReloadsTheReportList();
+};
+
+// ---------------------------------------------------------------------------
+
+void tst_StateOutbox::pass_data()
+{
+    QTest::addColumn<QStringList>("answers"); // one per queued day; "down" = no server at all
+    QTest::addColumn<QStringList>("sent");    // days the server was asked, in order
+    QTest::addColumn<QStringList>("left");    // what stays queued ("!" = with an error)
+    QTest::addColumn<QStringList>("announced");
+    QTest::addColumn<bool>("timerRuns");
+
+    const QStringList all{kDay1, kDay2, kDay3};
+    // clang-format off
+    QTest::newRow("all accepted")     << QStringList{"ok", "ok", "ok"} << all << QStringList{} << all << false;
+    QTest::newRow("middle refused")   << QStringList{"ok", "refused", "ok"} << all
+                                      << QStringList{kDay2 + "!"} << QStringList{kDay1, kDay3} << false;
+    QTest::newRow("network failure")  << QStringList{"down"} << QStringList{} << all << QStringList{} << true;
+    QTest::newRow("401 ends the pass") << QStringList{"401", "ok", "ok"} << QStringList{kDay1} << all << QStringList{} << true;
+    QTest::newRow("503 keeps it unflagged") << QStringList{"503", "ok", "ok"} << QStringList{kDay1} << all << QStringList{} << true;
+    QTest::newRow("500 after one sent") << QStringList{"ok", "500", "ok"} << QStringList{kDay1, kDay2}
+                                        << QStringList{kDay2, kDay3} << QStringList{kDay1} << true;
+    QTest::newRow("answer is not JSON") << QStringList{"unreadable", "ok", "ok"} << QStringList{kDay1} << all << QStringList{} << true;
+    QTest::newRow("answer lacks the report") << QStringList{"half-read", "ok", "ok"} << QStringList{kDay1} << all << QStringList{} << true;
+    QTest::newRow("404 is a refusal") << QStringList{"404", "ok", "ok"} << all << QStringList{kDay1 + "!"}
+                                      << QStringList{kDay2, kDay3} << false;
+    // clang-format on
+}
+
+void tst_StateOutbox::pass()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, announced);
+    QFETCH(bool, timerRuns);
+
+    StateHarness h;
+    const QStringList days{kDay1, kDay2, kDay3};
+    for (const QString &day : days)
+        h.local->enqueue("e1", report(day));
+    SessionState session = h.signedInAs(employeeAccount());
+    if (answers.first() == "down")
+        session.server = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    for (int i = 0; i < answers.size(); ++i)
+        h.server.on("PUT", putPath(days[i]), answerFor(answers[i], days[i]));
+
+    auto &c = h.start({StateHarness::fixedSession(session)});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QSignalSpy delivered(&outbox, &OutboxController::delivered);
+    QList<QStringList> seen;
+    c.watch(this, outboxProvider, [&](const QList<OutboxItem> &items) { seen << daysOf(items); });
+
+    await(outbox.flush());
+
+    QCOMPARE(sentDays(h.server), sent);
+    for (const RecordedRequest &r : h.server.requests())
+        QCOMPARE(r.header("authorization"), "Bearer " + kToken.toUtf8());
+    QCOMPARE(daysOf(c.read(outboxProvider)), left);
+    QCOMPARE(daysOf(h.local->outbox("e1")), left);
+    QCOMPARE(delivered.size(), announced.isEmpty() ? 0 : 1);
+    if (!announced.isEmpty())
+        QCOMPARE(delivered.first().first().toStringList(), announced);
+    QCOMPARE(outbox.isRetryScheduled(), timerRuns);
+    QVERIFY(!outbox.isBusy());
+    // Screens see the pass's outcome at once, never one report at a time.
+    QCOMPARE(seen.last(), left);
+    QVERIFY(seen.size() <= 3);
+    if (left.contains(kDay2 + "!"))
+        QCOMPARE(h.local->outbox("e1").first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
+}
+
+void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    h.server.on("PUT", putPath(kDay1), answerFor("refused", kDay1));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    await(outbox.flush());
+    QCOMPARE(h.server.count(), 1);
+    QVERIFY(!outbox.isRetryScheduled());
+
+    await(outbox.flush());
+    h.clock.advance(5 * 60000);
+    QCOMPARE(h.server.count(), 1); // neither a pass nor the timer sends it again
+
+    // Queued again (after the employee fixed it): the error is gone and the
+    // timer runs again, 60 s from now.
+    h.clock.advance(30000);
+    QVERIFY(outbox.enqueue(report(kDay1, "Fixed plan")));
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay1});
+    QVERIFY(outbox.isRetryScheduled());
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    h.clock.advance(59999);
+    QTest::qWait(20);
+    QCOMPARE(h.server.count(), 1);
+    h.clock.advance(1);
+    QTRY_COMPARE(h.server.count(), 2);
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QCOMPARE(h.server.last().json().toObject()["planTomorrow"].toString(), QStringLiteral("Fixed plan"));
+}
+
+void tst_StateOutbox::startsAPassWhenBuiltWithReportsWaiting()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue("e1", report(kDay2));
+    h.local->markFailed("e1", kDay2, "Refused earlier");
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+
+    QCOMPARE(daysOf(c.read(outboxProvider)), (QStringList{kDay1, kDay2 + "!"}));
+    QTRY_COMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2 + "!"});
+    QCOMPARE(sentDays(h.server), QStringList{kDay1});
+}
+
+void tst_StateOutbox::timerRunsWhileASendableReportWaits()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    h.server.on("PUT", putPath(kDay1), answerFor("503", kDay1));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QTRY_COMPARE(h.server.count(), 1); // the pass at start
+    QTRY_VERIFY(!outbox.isBusy());
+    for (int pass = 2; pass <= 4; ++pass) {
+        h.clock.advance(60000);
+        QTRY_COMPARE(h.server.count(), pass);
+        QTRY_VERIFY(!outbox.isBusy());
+    }
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    h.clock.advance(60000);
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QVERIFY(!outbox.isRetryScheduled());
+    h.clock.advance(5 * 60000);
+    QCOMPARE(h.server.count(), 5);
+}
+
+void tst_StateOutbox::twoFlushesRunOnePass()
+{
+    StateHarness h;
+    for (const QString &day : {kDay1, kDay2, kDay3}) {
+        h.local->enqueue("e1", report(day));
+        Reply slow = answerFor("ok", day);
+        slow.delayMs = 50;
+        h.server.on("PUT", putPath(day), slow);
+    }
+    // Nothing waits at build time, so no pass starts by itself.
+    auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
+    await(c.future(sessionProvider));
+    c.read(outboxProvider);
+    c.notifier(sessionProvider).setData(h.signedInAs(employeeAccount())); // the sign-in starts one pass
+    auto &outbox = c.notifier(outboxProvider);
+    QSignalSpy delivered(&outbox, &OutboxController::delivered);
+    runDetached(nullptr, outbox.flush());
+    await(outbox.flush());
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(sentDays(h.server), (QStringList{kDay1, kDay2, kDay3}));
+    QCOMPARE(delivered.size(), 1);
+}
+
+void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("older copy accepted") << "ok";
+    QTest::newRow("older copy refused") << "refused";
+}
+
+void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
+{
+    QFETCH(QString, answer);
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1, "Old plan"));
+    Reply slow = answerFor(answer, kDay1);
+    slow.delayMs = 200;
+    h.server.on("PUT", putPath(kDay1), slow);
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QSignalSpy delivered(&outbox, &OutboxController::delivered);
+
+    QVERIFY(h.server.waitForRequests(1)); // the start-up pass is sending the old copy
+    QVERIFY(outbox.isBusy());
+    QVERIFY(outbox.enqueue(report(kDay1, "New plan")));
+    QTRY_VERIFY(!outbox.isBusy());
+
+    const QList<OutboxItem> left = h.local->outbox("e1");
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().input.planTomorrow, QStringLiteral("New plan"));
+    QCOMPARE(left.first().lastError, std::nullopt);
+    QCOMPARE(c.read(outboxProvider), left);
+    QCOMPARE(delivered.size(), 0);
+    QVERIFY(outbox.isRetryScheduled());
+}
+
+void tst_StateOutbox::claimedDayIsLeftToTheEditor()
+{
+    StateHarness h;
+    for (const QString &day : {kDay1, kDay2}) {
+        h.local->enqueue("e1", report(day));
+        h.server.on("PUT", putPath(day), answerFor("ok", day));
+    }
+    auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    c.read(outboxProvider);
+    OutboxDayClaim claim = await(outbox.claimDay(kDay1));
+    c.notifier(sessionProvider).setData(h.signedInAs(employeeAccount()));
+    QTRY_COMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay1});
+    QTRY_VERIFY(!outbox.isBusy());
+    QCOMPARE(sentDays(h.server), QStringList{kDay2});
+
+    claim.release();
+    await(outbox.flush());
+    QCOMPARE(sentDays(h.server), (QStringList{kDay2, kDay1}));
+    QVERIFY(c.read(outboxProvider).isEmpty());
+}
+
+void tst_StateOutbox::claimWaitsForASendUnderWay()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    Reply slow = answerFor("ok", kDay1);
+    slow.delayMs = 200;
+    h.server.on("PUT", putPath(kDay1), slow);
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QVERIFY(h.server.waitForRequests(1));
+
+    bool claimed = false;
+    runDetached(nullptr, outbox.claimDay(kDay1), std::function<void(OutboxDayClaim)>([&](OutboxDayClaim) { claimed = true; }));
+    QTest::qWait(50);
+    QVERIFY(!claimed); // the pass's send of that day is still on its way
+    QTRY_VERIFY(claimed);
+    QVERIFY(c.read(outboxProvider).isEmpty());
+}
+
+void tst_StateOutbox::signOutEmptiesTheListWithoutAnnouncing()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue("e2", report(kDay2));
+    h.server.on("POST", "/api/auth/logout", jsonReply(200, "{}"));
+    // Offline, so that the report stays queued.
+    const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    auto &c = h.start({StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QSignalSpy delivered(&outbox, &OutboxController::delivered);
+    QList<OutboxItem> shown;
+    c.watch(this, outboxProvider, [&](const QList<OutboxItem> &items) { shown = items; });
+    QCOMPARE(daysOf(shown), QStringList{kDay1}); // never another account's
+    QTRY_VERIFY(!outbox.isBusy());
+    QVERIFY(outbox.isRetryScheduled());
+
+    await(c.notifier(sessionProvider).signOut());
+    QVERIFY(shown.isEmpty());
+    QVERIFY(!outbox.isRetryScheduled());
+    QCOMPARE(delivered.size(), 0);
+    QCOMPARE(h.local->outbox("e1").size(), 1); // kept for the next sign-in
+    QCOMPARE(h.local->outbox("e2").size(), 1);
+}
+
+void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
+{
+    for (const SessionState &session : {SessionState{QUrl("http://127.0.0.1:1"), kToken, staffAccount(), false},
+                                        SessionState{QUrl("http://127.0.0.1:1"), std::nullopt, std::nullopt, false}}) {
+        StateHarness h;
+        h.local->enqueue("s1", report(kDay1));
+        SessionState s = session;
+        s.server = h.server.url();
+        auto &c = h.start({StateHarness::fixedSession(s)});
+        await(c.future(sessionProvider));
+        auto &outbox = c.notifier(outboxProvider);
+        QVERIFY(c.read(outboxProvider).isEmpty());
+        await(outbox.flush());
+        QVERIFY(!outbox.enqueue(report(kDay2)));
+        h.clock.advance(120000);
+        QTest::qWait(20);
+        QCOMPARE(h.server.count(), 0);
+        QVERIFY(!outbox.isRetryScheduled());
+        QCOMPARE(h.local->outbox("s1").size(), 1);
+    }
+}
+
+void tst_StateOutbox::enqueueSaysWhetherItStored()
+{
+    StateHarness h;
+    const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    auto &c = h.start({StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+
+    QVERIFY(!outbox.enqueue(report(kDay1), QStringLiteral("e2"))); // written by someone else
+    QVERIFY(h.local->outbox("e1").isEmpty());
+    QVERIFY(h.local->outbox("e2").isEmpty());
+    QVERIFY(outbox.enqueue(report(kDay1), QStringLiteral("e1")));
+    QVERIFY(outbox.enqueue(report(kDay2)));
+    QCOMPARE(daysOf(c.read(outboxProvider)), (QStringList{kDay1, kDay2}));
+
+    outbox.discard(kDay1);
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
+    QCOMPARE(daysOf(h.local->outbox("e1")), QStringList{kDay2});
+}
+
+void tst_StateOutbox::deliveringPassReloadsTheReportList()
+{
+    StateHarness h;
+    h.local->enqueue("e1", report(kDay1));
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    h.server.on("GET", "/api/me/reports", jsonReply(200, R"({"reports":[]})"));
+    auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
+    await(c.future(sessionProvider));
+    c.read(outboxProvider);
+    c.notifier(sessionProvider).setData(h.signedInAs(employeeAccount()));
+    QObject screen;
+    int loads = 0;
+    c.watch(&screen, myReportsProvider, [&](const AsyncValue<QList<DprReport>> &v) {
+        if (v.hasValue() && !v.isLoading())
+            ++loads;
+    });
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QTRY_COMPARE(loads, 2);
+    int gets = 0;
+    for (const RecordedRequest &r : h.server.requests())
+        gets += r.method == "GET";
+    QCOMPARE(gets, 2);
+}
+
+QTEST_MAIN(tst_StateOutbox)
+#include "tst_state_outbox.moc"
