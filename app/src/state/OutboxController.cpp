@@ -189,6 +189,7 @@ QCoro::Task<void> OutboxController::flush()
     QPointer<OutboxController> self(this);
     m_busy = true;
     QStringList delivered;
+    bool sentAny = false; // also counts a copy the server took while a newer one was queued
     std::exception_ptr failure;
     try {
         QStringList days;
@@ -231,6 +232,7 @@ QCoro::Task<void> OutboxController::flush()
             const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
             const bool unchanged = now && now->input == item->input && !now->lastError;
             if (outcome == SendOutcome::Sent) {
+                sentAny = true;
                 if (unchanged) {
                     store->dequeue(*account, day);
                     delivered << day;
@@ -253,10 +255,10 @@ QCoro::Task<void> OutboxController::flush()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!delivered.isEmpty()) {
+    if (sentAny)
         self->ref().invalidate(myReportsProvider);
+    if (!delivered.isEmpty())
         emit self->delivered(delivered);
-    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -265,21 +265,26 @@ void tst_StateOutbox::twoFlushesRunOnePass()
 void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("older copy accepted") << "ok";
-    QTest::newRow("older copy refused") << "refused";
+    QTest::addColumn<int>("listLoads"); // the server's copy changed: the report list is fetched again
+    QTest::newRow("older copy accepted") << "ok" << 2;
+    QTest::newRow("older copy refused") << "refused" << 1;
 }
 
 void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
 {
     QFETCH(QString, answer);
+    QFETCH(int, listLoads);
     StateHarness h;
     h.local->enqueue("e1", report(kDay1, "Old plan"));
     Reply slow = answerFor(answer, kDay1);
     slow.delayMs = 200;
     h.server.on("PUT", putPath(kDay1), slow);
+    h.server.on("GET", "/api/me/reports", jsonReply(200, R"({"reports":[]})"));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
+    int loads = 0;
+    c.watch(this, myReportsProvider, [&](const AsyncValue<QList<DprReport>> &v) { loads += v.hasValue() && !v.isLoading(); });
     QSignalSpy delivered(&outbox, &OutboxController::delivered);
 
     QVERIFY(h.server.waitForRequests(1)); // the start-up pass is sending the old copy
@@ -294,6 +299,9 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     QCOMPARE(c.read(outboxProvider), left);
     QCOMPARE(delivered.size(), 0);
     QVERIFY(outbox.isRetryScheduled());
+    QTRY_COMPARE(loads, listLoads);
+    QTest::qWait(50);
+    QCOMPARE(loads, listLoads);
 }
 
 void tst_StateOutbox::claimedDayIsLeftToTheEditor()
