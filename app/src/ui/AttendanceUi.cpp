@@ -3,8 +3,11 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
-#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <cmath>
 
 namespace vuv {
 
@@ -53,21 +56,25 @@ QString chipLabel(AttendanceCode c)
 
 } // namespace AttendanceUi
 
-QBrush DayFill::brush(const QRectF &box) const
-{
-    if (!isSplit())
-        return lowerRight;
-    QLinearGradient g(box.topLeft(), box.bottomRight());
-    g.setStops({{0.0, upperLeft}, {0.5, upperLeft}, {0.5, lowerRight}, {1.0, lowerRight}});
-    return g;
-}
-
+// The edge is the line through the centre at right angles to the
+// top-left → bottom-right diagonal, as a linear gradient along that diagonal
+// with both middle stops at 0.5 would draw it. Qt's gradients blend such
+// stops, so the two halves are painted separately.
 void DayFill::paint(QPainter &p, const QRectF &box) const
 {
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(brush(box));
+    p.setBrush(lowerRight);
     p.drawRoundedRect(box, radius, radius);
+    if (isSplit()) {
+        QPainterPath clip;
+        clip.addRoundedRect(box, radius, radius);
+        p.setClipPath(clip, Qt::IntersectClip);
+        p.translate(box.center());
+        p.rotate(qRadiansToDegrees(std::atan2(box.height(), box.width())));
+        const qreal reach = box.width() + box.height();
+        p.fillRect(QRectF(-reach, -reach, reach, 2 * reach), upperLeft);
+    }
     p.restore();
 }
 

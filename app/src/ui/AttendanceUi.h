@@ -2,7 +2,6 @@
 
 #include "enums/AttendanceCode.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -31,7 +30,6 @@ struct DayFill {
     qreal radius = 0;
 
     bool isSplit() const { return upperLeft != lowerRight; }
-    QBrush brush(const QRectF &box) const;
     void paint(QPainter &p, const QRectF &box) const;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/clock/Clock.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -8,7 +11,6 @@
 namespace vuv {
 
 class AnimatedValue;
-class ClockTimer;
 class ScaleFadeEffect;
 class SnackAction;
 class VuvLabel;
@@ -73,7 +75,7 @@ private:
     SnackAction *m_action = nullptr;
     AnimatedValue *m_presence;
     ScaleFadeEffect *m_effect;
-    ClockTimer *m_timer = nullptr;
+    QPointer<ClockTimer> m_timer; // a fired single-shot timer deletes itself
     bool m_entered = false;
     bool m_leaving = false;
     bool m_goneSent = false;

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QVBoxLayout>
@@ -278,6 +279,16 @@ bool VuvField::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_edit) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             refresh();
+        // Qt copies nothing from an obscured field, but its cut still deletes
+        // the selection: the password would just vanish. Copy and cut are
+        // refused outright while the text is obscured.
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && isObscured()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy)) {
+                event->accept();
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
