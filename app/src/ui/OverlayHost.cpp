@@ -366,7 +366,7 @@ void OverlayHost::updateLayer()
     }
     if (modal)
         clearMask();
-    else if (m_snack && m_snack->isVisible())
+    else if (m_snack && !m_snack->isHidden())
         setMask(m_snack->geometry());
     else
         setMask(QRegion(0, 0, 1, 1));
@@ -419,7 +419,7 @@ void OverlayHost::placeSnack()
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
     const int y = int(std::round(height() - kSnackBottom - h + rise + m_snack->dragOffset()));
     m_snack->setGeometry((width() - w) / 2, y, w, h);
-    if (m_routes.isEmpty() && m_snack->isVisible())
+    if (m_routes.isEmpty() && !m_snack->isHidden())
         setMask(m_snack->geometry());
 }
 

@@ -92,6 +92,7 @@ VuvField::VuvField(const QString &label, QWidget *parent)
     applyPalette();
     m_to = look();
     m_from = m_to;
+    refresh();
 }
 
 QString VuvField::label() const

@@ -23,15 +23,16 @@ namespace {
 // side by side.
 class Stage : public QWidget {
 public:
-    Stage()
+    explicit Stage(int rows = 3, int height = 440)
     {
         followTheme(this);
-        setFixedSize(520, 440);
+        setFixedSize(480, height);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(12);
         column->addWidget(new VuvLabel(u"My reports"_s, theme().text()[TextRole::titleLarge]));
-        for (const QString &day : {u"Thu, 12 Mar"_s, u"Wed, 11 Mar"_s, u"Tue, 10 Mar"_s}) {
+        const QStringList days{u"Thu, 12 Mar"_s, u"Wed, 11 Mar"_s, u"Tue, 10 Mar"_s};
+        for (const QString &day : days.first(rows)) {
             auto *body = new QWidget;
             auto *row = new QHBoxLayout(body);
             row->setContentsMargins(0, 0, 0, 0);
@@ -103,12 +104,10 @@ QWidget *snack()
 
 QWidget *snackKinds()
 {
-    auto *success = new Stage;
-    success->setFixedHeight(150);
+    auto *success = new Stage(1, 190);
     showSnack(success, u"Report filed. Your streak is now 12 days."_s,
               {.kind = SnackKind::success, .action = u"View"_s, .onAction = [] {}});
-    auto *error = new Stage;
-    error->setFixedHeight(150);
+    auto *error = new Stage(1, 190);
     showSnack(error, u"Can't reach the server. Check your connection."_s,
               {.kind = SnackKind::error, .action = u"Retry"_s, .onAction = [] {}});
     return gallery::row({success, error}, 24, Qt::AlignTop);
