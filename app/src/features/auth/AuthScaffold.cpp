@@ -1,0 +1,248 @@
+#include "features/auth/AuthScaffold.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/BrandMark.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+namespace {
+
+constexpr int kCardMaxWidth = 1040;
+constexpr int kCardMaxHeight = 640;
+constexpr int kCardMargin = 24;
+constexpr qreal kCardRadius = 16;
+constexpr int kCardShadowLevel = 2;
+
+const QMargins kWidePadding{44, 40, 44, 24};
+const QMargins kNarrowPadding{20, 16, 20, 24};
+
+// A slot in the form column that holds at most one widget.
+QWidget *makeSlot(QWidget *parent)
+{
+    auto *slot = new QWidget(parent);
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    slot->hide();
+    return slot;
+}
+
+void fillSlot(QWidget *slot, QWidget *widget)
+{
+    QLayout *layout = slot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    if (widget)
+        layout->addWidget(widget);
+    slot->setVisible(widget != nullptr);
+}
+
+TextStyle onBrand(TextStyle style)
+{
+    return style.withColor(Qt::white);
+}
+
+} // namespace
+
+AuthBrandPane::AuthBrandPane(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(40, 40, 40, 36);
+    column->setSpacing(0);
+
+    auto *brandRow = new QHBoxLayout;
+    brandRow->setSpacing(10);
+    brandRow->addWidget(new BrandMark(30, true, this));
+    brandRow->addWidget(new VuvLabel(QStringLiteral("Vozivida"), onBrand(vuvText(18, {.weight = 800})), this));
+    brandRow->addStretch();
+    column->addLayout(brandRow);
+
+    column->addStretch(1);
+    auto *pitch = new VuvLabel(QStringLiteral("Your day, filed in two minutes."),
+                               onBrand(vuvText(34, {.weight = 800, .line = 40, .tracking = -0.02})), this);
+    pitch->setWordWrap(true);
+    column->addWidget(pitch);
+    column->addSpacing(14);
+    auto *detail = new VuvLabel(QStringLiteral("Daily reports, attendance and payroll for Brellcourt."),
+                                onBrand(vuvText(15.5, {.line = 23})), this);
+    detail->setWordWrap(true);
+    detail->setOpacity(0.85);
+    column->addWidget(detail);
+    column->addStretch(1);
+
+    m_server = new VuvLabel({}, onBrand(vuvText(13, {.weight = 500, .mono = true})), this);
+    m_server->setOpacity(0.75);
+    m_server->hide();
+    column->addWidget(m_server);
+    followTheme(this);
+}
+
+void AuthBrandPane::setServerHost(const std::optional<QString> &host)
+{
+    m_server->setText(host ? *host + QStringLiteral(" · connected") : QString());
+    m_server->setVisible(host.has_value());
+}
+
+QString AuthBrandPane::serverLine() const
+{
+    return m_server->isVisibleTo(this) ? m_server->text() : QString();
+}
+
+void AuthBrandPane::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    // Only the card's left corners are round; the form half continues the card.
+    const QPainterPath shape = roundedPath(box, Corners(kCardRadius - 1, 0, 0, kCardRadius - 1));
+    p.setClipPath(shape);
+    const auto &tokens = theme().vuv().tokens;
+    p.fillPath(shape, tokens.brandGradient.forRect(box));
+    // The decorative circle reaches 60 px past the lower right corner.
+    constexpr qreal diameter = 260;
+    const QRectF circle(box.right() + 60 - diameter, box.bottom() + 60 - diameter, diameter, diameter);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(theme().vuv().accent(), 0.18));
+    p.drawEllipse(circle);
+}
+
+AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
+{
+    m_brand = new AuthBrandPane(this);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
+
+    m_column = new QWidget;
+    m_column->setAutoFillBackground(false);
+    m_layout = new QVBoxLayout(m_column);
+    m_layout->setSpacing(0);
+
+    m_back = new VuvIconButton(icons::arrowBack, QStringLiteral("Back"), VuvIconButtonStyle::standard, 40, 24,
+                               m_column);
+    m_back->hide();
+    m_contentSlot = makeSlot(m_column);
+    m_actionSlot = makeSlot(m_column);
+    m_footerSlot = makeSlot(m_column);
+
+    m_layout->addWidget(m_back, 0, Qt::AlignLeft);
+    m_layout->addSpacing(0);
+    m_layout->addWidget(m_contentSlot);
+    m_layout->addStretch(1);
+    m_layout->addSpacing(24);
+    m_layout->addWidget(m_actionSlot);
+    m_layout->addSpacing(12);
+    m_layout->addWidget(m_footerSlot);
+    m_scroll->setWidget(m_column);
+
+    followTheme(this);
+    place();
+}
+
+void AuthScaffold::setContent(QWidget *content)
+{
+    fillSlot(m_contentSlot, content);
+}
+
+void AuthScaffold::setMainAction(QWidget *action)
+{
+    fillSlot(m_actionSlot, action);
+}
+
+void AuthScaffold::setFooter(QWidget *footer)
+{
+    fillSlot(m_footerSlot, footer);
+}
+
+void AuthScaffold::setBackAction(std::function<void()> back)
+{
+    m_onBack = std::move(back);
+    m_back->setOnPressed(m_onBack);
+    m_back->setVisible(bool(m_onBack));
+}
+
+void AuthScaffold::setSystemBackAllowed(bool allowed)
+{
+    m_systemBack = allowed;
+}
+
+QRect AuthScaffold::cardRect() const
+{
+    const QRect room = rect().marginsRemoved(QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin));
+    QRect card(0, 0, qMax(0, qMin(kCardMaxWidth, room.width())), qMax(0, qMin(kCardMaxHeight, room.height())));
+    card.moveCenter(room.center());
+    return card;
+}
+
+void AuthScaffold::place()
+{
+    const bool wide = width() >= wideFrom;
+    if (wide) {
+        const QRect card = cardRect();
+        // 1 px inside the card so that its border stays visible.
+        const QRect inner = card.adjusted(1, 1, -1, -1);
+        const int half = inner.width() / 2;
+        m_brand->setGeometry(inner.left(), inner.top(), half, inner.height());
+        m_scroll->setGeometry(inner.left() + half, inner.top(), inner.width() - half, inner.height());
+        m_brand->show();
+    } else {
+        m_brand->hide();
+        m_scroll->setGeometry(rect());
+    }
+    m_layout->setContentsMargins(wide ? kWidePadding : kNarrowPadding);
+    if (wide != m_wide) {
+        m_wide = wide;
+        update();
+        emit wideChanged(wide);
+    }
+}
+
+void AuthScaffold::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void AuthScaffold::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_systemBack && m_onBack) {
+        m_onBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AuthScaffold::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const auto &c = theme().colors();
+    if (!m_wide) {
+        p.fillRect(rect(), c.surface);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), c.surfaceContainer);
+    const QRectF card = cardRect();
+    paintBoxShadows(p, card, kCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel));
+    p.setPen(QPen(c.outlineVariant, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+}
+
+} // namespace vuv

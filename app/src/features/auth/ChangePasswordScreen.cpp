@@ -1,0 +1,233 @@
+#include "features/auth/ChangePasswordScreen.h"
+
+#include "features/auth/AuthParts.h"
+#include "features/auth/AuthScaffold.h"
+#include "features/auth/PasswordParts.h"
+#include "platform/async/RunDetached.h"
+#include "state/SessionController.h"
+#include "theme/Theme.h"
+#include "ui/PasswordField.h"
+#include "ui/Snack.h"
+#include "ui/StrengthMeter.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvField.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+namespace {
+
+constexpr int kEmployeeMinimum = 8;
+constexpr int kStaffMinimum = 12;
+constexpr char32_t kKeyIcon = 0xE73C;
+
+// The key on a rounded tertiary tile that heads the screen.
+class KeyTile : public QWidget
+{
+public:
+    explicit KeyTile(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(56, 56);
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto &c = theme().colors();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.tertiaryContainer);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+        VuvIcon::paint(p, rect(), kKeyIcon, 28, c.tertiary);
+    }
+};
+
+} // namespace
+
+QString ChangePasswordScreen::forcedSubtitle(const QString &accountName)
+{
+    const QString first = accountName.section(u' ', 0, 0);
+    return QStringLiteral("HR gave you a temporary one. Choose a new password to continue") +
+           (first.isEmpty() ? QString() : QStringLiteral(", ") + first) + u'.';
+}
+
+ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *container, QWidget *parent)
+    : AuthScreen(container, parent), m_forced(forced)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(new KeyTile(content), 0, Qt::AlignLeft);
+    column->addSpacing(18);
+    m_title = forced ? new AuthTitle(QStringLiteral("Pick your own password"), forcedSubtitle({}), content)
+                     : new AuthTitle(QStringLiteral("Change password"),
+                                     QStringLiteral("Other devices will be signed out."), content);
+    column->addWidget(m_title);
+    m_banner = new VuvBanner(BannerKind::error, {}, {}, content);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    column->addSpacing(8);
+
+    m_current = new PasswordField(forced ? QStringLiteral("Temporary password") : QStringLiteral("Current password"),
+                                  content);
+    m_current->setAutofocus(true);
+    column->addWidget(m_current);
+    column->addSpacing(10);
+    m_new = new PasswordField(QStringLiteral("New password"), content);
+    column->addWidget(m_new);
+    column->addSpacing(6);
+    m_meter = new StrengthMeter(kStaffMinimum, content);
+    column->addWidget(m_meter);
+    column->addSpacing(12);
+    m_confirm = new VuvField(QStringLiteral("Confirm new password"), content);
+    m_confirm->setObscure(true);
+    m_match = new MatchIndicator;
+    m_confirm->setSuffix(m_match);
+    column->addWidget(m_confirm);
+
+    m_save = makeAuthCta(QStringLiteral("Save and continue"));
+    scaffold()->setContent(content);
+    scaffold()->setMainAction(m_save);
+    if (forced) {
+        m_signOut = new VuvButton(QStringLiteral("Sign out"), VuvButtonVariant::ghost, VuvButtonSize::medium);
+        m_signOut->setOnPressed([this] { runDetached(this, signOut()); });
+        auto *footer = new QWidget;
+        auto *row = new QHBoxLayout(footer);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        row->addWidget(m_signOut);
+        row->addStretch();
+        scaffold()->setFooter(footer);
+        scaffold()->setSystemBackAllowed(false);
+    } else {
+        scaffold()->setBackAction([this] { goBack(); });
+    }
+
+    for (VuvField *field : {static_cast<VuvField *>(m_current), static_cast<VuvField *>(m_new), m_confirm})
+        connect(field, &VuvField::changed, this, &ChangePasswordScreen::refresh);
+    connect(m_confirm, &VuvField::submitted, this, [this] {
+        if (isValid())
+            runDetached(this, save());
+    });
+    refresh();
+    attachWhenReady();
+}
+
+void ChangePasswordScreen::attached(ProviderContainer &container)
+{
+    container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
+        m_session = value.optionalValue();
+        if (m_forced) {
+            const bool named = m_session && m_session->account;
+            m_title->setSubtitle(forcedSubtitle(named ? m_session->account->name : QString()));
+        }
+        refresh();
+    });
+}
+
+bool ChangePasswordScreen::isEmployee() const
+{
+    return m_session && m_session->account && m_session->account->role == Role::employee;
+}
+
+int ChangePasswordScreen::minimumLength() const
+{
+    return isEmployee() ? kEmployeeMinimum : kStaffMinimum;
+}
+
+bool ChangePasswordScreen::strongEnough() const
+{
+    const QString password = m_new->text();
+    return isEmployee() ? password.size() >= kEmployeeMinimum : staffPasswordOk(password);
+}
+
+bool ChangePasswordScreen::isValid() const
+{
+    return !m_current->text().isEmpty() && strongEnough() && m_confirm->text() == m_new->text();
+}
+
+QString ChangePasswordScreen::errorText() const
+{
+    return m_banner->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
+}
+
+bool ChangePasswordScreen::showsMatch() const
+{
+    return m_match->isVisibleTo(m_confirm);
+}
+
+void ChangePasswordScreen::refresh()
+{
+    const QString password = m_new->text();
+    const QString confirmation = m_confirm->text();
+    m_meter->setMinimum(minimumLength());
+    m_meter->setPassword(password);
+    const bool typed = !confirmation.isEmpty();
+    m_match->setVisible(typed && confirmation == password);
+    m_confirm->setError(typed && confirmation != password ? std::optional<QString>(QStringLiteral("Doesn't match yet"))
+                                                          : std::nullopt);
+    if (isValid())
+        m_save->setOnPressed([this] { runDetached(this, save()); });
+    else
+        m_save->setOnPressed({});
+}
+
+void ChangePasswordScreen::setError(const QString &error)
+{
+    m_banner->setTitle(error);
+    m_banner->setVisible(!error.isEmpty());
+}
+
+QCoro::Task<void> ChangePasswordScreen::save()
+{
+    if (m_busy)
+        co_return;
+    QPointer<ChangePasswordScreen> self(this);
+    m_busy = true;
+    m_save->setLoading(true);
+    setError({});
+    bool saved = false;
+    try {
+        co_await session().changePassword(m_current->text(), m_new->text());
+        saved = true;
+    } catch (...) {
+        if (self)
+            setError(vuv::errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_save->setLoading(false);
+    if (!saved)
+        co_return;
+    showSnack(this, QStringLiteral("Password updated"), {.kind = SnackKind::success});
+    if (m_forced)
+        go(QStringLiteral("/"));
+    else
+        goBack();
+}
+
+QCoro::Task<void> ChangePasswordScreen::signOut()
+{
+    QPointer<ChangePasswordScreen> self(this);
+    try {
+        co_await session().signOut();
+    } catch (...) {
+        if (self)
+            setError(vuv::errorText(std::current_exception()));
+    }
+}
+
+} // namespace vuv

@@ -1,0 +1,243 @@
+#include "features/auth/ConnectScreen.h"
+
+#include "Errors.h"
+#include "features/auth/AuthParts.h"
+#include "features/auth/AuthScaffold.h"
+#include "features/auth/ConnectedCard.h"
+#include "features/auth/SmallSpinner.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/haptics/Haptics.h"
+#include "theme/Theme.h"
+#include "ui/InlineError.h"
+#include "ui/Motion.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvField.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+namespace {
+constexpr char32_t kServerIcon = 0xE875;
+constexpr char32_t kForwardIcon = 0xE5C8;
+constexpr char32_t kTickIcon = 0xE86C;
+constexpr char32_t kErrorIcon = 0xE000;
+} // namespace
+
+const QString ConnectScreen::unreachableText =
+    QStringLiteral("Can't reach this address. Check the spelling or your Wi-Fi.");
+
+ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : AuthScreen(container, parent)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(new StepIndicator(1, 2, content));
+    column->addSpacing(20);
+    column->addWidget(new AuthTitle(QStringLiteral("Connect to your company"),
+                                    QStringLiteral("Ask HR for the server address. You only do this once on this "
+                                                   "device."),
+                                    content));
+    column->addSpacing(8);
+
+    m_address = new VuvField(QStringLiteral("Server address"), content);
+    m_address->setHint(QStringLiteral("https://people.example.com"));
+    m_address->setPrefixIcon(kServerIcon);
+    m_address->setTextStyle(vuvText(15, {.weight = 600, .mono = true}));
+    m_address->setMinHeight(52);
+    m_address->setAutofocus(true);
+    m_address->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase |
+                                               Qt::ImhNoPredictiveText);
+    m_tick = new VuvIcon(kTickIcon, 22);
+    m_tick->setFill(true);
+    m_tick->hide();
+    m_address->setSuffix(m_tick);
+    column->addWidget(m_address);
+    column->addSpacing(12);
+
+    // The probe's status: nothing, testing, the connected card, or the failure.
+    m_status = new QWidget(content);
+    m_statusStack = new QStackedLayout(m_status);
+    auto *nothing = new QWidget(m_status);
+    m_testing = new QWidget(m_status);
+    {
+        auto *row = new QHBoxLayout(m_testing);
+        row->setContentsMargins(4, 6, 4, 6);
+        row->setSpacing(10);
+        row->addWidget(new SmallSpinner(16, m_testing));
+        auto *text = new VuvLabel(QStringLiteral("Testing connection…"), vuvText(14), m_testing);
+        text->setColorRole(&ColorRoles::onSurfaceVariant);
+        row->addWidget(text, 1);
+    }
+    m_cardSlot = new QWidget(m_status);
+    {
+        auto *slot = new QVBoxLayout(m_cardSlot);
+        slot->setContentsMargins(0, 0, 0, 0);
+    }
+    m_failed = new QWidget(m_status);
+    {
+        auto *row = new QHBoxLayout(m_failed);
+        row->setContentsMargins(4, 6, 4, 6);
+        row->setSpacing(8);
+        auto *icon = new VuvIcon(kErrorIcon, 18, m_failed);
+        icon->setColorRole(&ColorRoles::error);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        m_failedText = new VuvLabel({}, vuvText(14, {.weight = 500, .line = 20}), m_failed);
+        m_failedText->setColorRole(&ColorRoles::error);
+        m_failedText->setWordWrap(true);
+        row->addWidget(m_failedText, 1);
+    }
+    m_statusStack->addWidget(nothing);
+    m_statusStack->addWidget(m_testing);
+    m_statusStack->addWidget(m_cardSlot);
+    m_statusStack->addWidget(m_failed);
+    auto *fade = new ScaleFadeEffect(m_status);
+    m_status->setGraphicsEffect(fade);
+    m_fade = new AnimatedValue(m_status, 1);
+    connect(m_fade, &AnimatedValue::valueChanged, fade, [fade](qreal v) { fade->setState(v, 1); });
+    column->addWidget(m_status);
+
+    m_continueError = new InlineError({}, content);
+    m_continueError->hide();
+    column->addSpacing(8);
+    column->addWidget(m_continueError);
+
+    m_continue = makeAuthCta(QStringLiteral("Continue to sign in"), kForwardIcon);
+
+    scaffold()->setContent(content);
+    scaffold()->setMainAction(m_continue);
+
+    connect(m_address, &VuvField::changed, this, &ConnectScreen::edited);
+    connect(m_address, &VuvField::submitted, this, &ConnectScreen::submitted);
+    followTheme(this);
+    connect(&theme(), &Theme::changed, this,
+            [this] { m_tick->setColor(theme().vuv().status(TaskStatus::completed).strong); });
+    m_tick->setColor(theme().vuv().status(TaskStatus::completed).strong);
+    setProbe(Probe::idle);
+    attachWhenReady();
+}
+
+QString ConnectScreen::continueError() const
+{
+    return m_continueError->isVisibleTo(this) ? m_continueError->message() : QString();
+}
+
+void ConnectScreen::edited(const QString &text)
+{
+    if (m_debounce)
+        m_debounce->stop();
+    m_result.reset();
+    m_error.clear();
+    const bool empty = text.trimmed().isEmpty();
+    setProbe(empty ? Probe::idle : Probe::testing);
+    if (empty)
+        return;
+    if (!m_debounce) {
+        m_debounce = Clock::instance().createTimer(this);
+        m_debounce->setSingleShot(true);
+        connect(m_debounce, &ClockTimer::timeout, this, [this] { runDetached(this, check()); });
+    }
+    m_debounce->start(debounceMs);
+}
+
+void ConnectScreen::submitted()
+{
+    if (m_debounce)
+        m_debounce->stop();
+    runDetached(this, check());
+}
+
+QCoro::Task<void> ConnectScreen::check()
+{
+    const int mine = ++m_sequence;
+    QPointer<ConnectScreen> self(this);
+    std::optional<ServerProbe> found;
+    QString failure;
+    try {
+        found = co_await session().probe(m_address->text());
+    } catch (const FormatError &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = unreachableText;
+    }
+    if (!self || self->m_sequence != mine)
+        co_return;
+    if (found) {
+        Haptics::instance().light();
+        m_result = std::move(found);
+        setProbe(Probe::ok);
+    } else {
+        m_error = failure;
+        setProbe(Probe::failed);
+    }
+}
+
+QCoro::Task<void> ConnectScreen::keepAddress()
+{
+    if (m_busy || m_probe != Probe::ok || !m_result)
+        co_return;
+    QPointer<ConnectScreen> self(this);
+    m_busy = true;
+    m_continue->setLoading(true);
+    m_continueError->hide();
+    try {
+        const bool setupRequired = co_await session().connect(*m_result);
+        if (!self)
+            co_return;
+        // The busy state stays: the screen is being left.
+        go(setupRequired ? QStringLiteral("/setup") : QStringLiteral("/sign-in"));
+    } catch (...) {
+        if (!self)
+            co_return;
+        // Keeping the address failed (usually the keychain): say so and let
+        // the user try again instead of spinning for ever.
+        m_busy = false;
+        m_continue->setLoading(false);
+        m_continueError->setMessage(vuv::errorText(std::current_exception()));
+        m_continueError->show();
+    }
+}
+
+void ConnectScreen::setProbe(Probe probe)
+{
+    m_probe = probe;
+    if (probe != Probe::ok && m_card) {
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
+    if (probe == Probe::ok && m_result) {
+        m_card = new ConnectedCard(*m_result, m_cardSlot);
+        m_cardSlot->layout()->addWidget(m_card);
+    }
+    m_failedText->setText(m_error);
+    m_tick->setVisible(probe == Probe::ok);
+    m_continueError->hide();
+    if (probe == Probe::ok)
+        m_continue->setOnPressed([this] { runDetached(this, keepAddress()); });
+    else
+        m_continue->setOnPressed({});
+    showStatus();
+}
+
+void ConnectScreen::showStatus()
+{
+    const int page = int(m_probe);
+    if (m_statusStack->currentIndex() == page)
+        return;
+    m_statusStack->setCurrentIndex(page);
+    m_fade->jumpTo(0);
+    m_fade->animateTo(1, motion::stateMs, standardEasing());
+}
+
+} // namespace vuv

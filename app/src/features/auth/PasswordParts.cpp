@@ -1,0 +1,132 @@
+#include "features/auth/PasswordParts.h"
+
+#include "rules/PasswordRules.h"
+#include "theme/Theme.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace vuv {
+
+namespace {
+constexpr char32_t kTickIcon = 0xE86C;
+constexpr char32_t kCircleIcon = 0xE836;
+constexpr char32_t kSmallTickIcon = 0xE5CA;
+constexpr int kRowHeight = 24;
+constexpr int kIconSize = 18;
+
+TextStyle itemStyle()
+{
+    return vuvText(13, {.weight = 500});
+}
+
+} // namespace
+
+bool staffPasswordOk(const QString &password)
+{
+    return PasswordRules::staffErrors(password).isEmpty();
+}
+
+QStringList RuleChecklist::labels()
+{
+    return {QStringLiteral("12+ characters"), QStringLiteral("Upper and lower case"), QStringLiteral("A number"),
+            QStringLiteral("A symbol")};
+}
+
+std::array<bool, 4> RuleChecklist::met(const QString &password)
+{
+    // The staff rules name what is missing; a rule is met when its phrase is absent.
+    const QStringList missing = PasswordRules::staffErrors(password);
+    return {!missing.contains(QStringLiteral("at least 12 characters")),
+            !missing.contains(QStringLiteral("upper and lower case letters")),
+            !missing.contains(QStringLiteral("a number")), !missing.contains(QStringLiteral("a symbol"))};
+}
+
+RuleChecklist::RuleChecklist(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateAccessibleName();
+    followTheme(this);
+}
+
+void RuleChecklist::updateAccessibleName()
+{
+    QStringList parts;
+    const QStringList names = labels();
+    for (int i = 0; i < 4; ++i)
+        parts << names[i] + (m_met[size_t(i)] ? QStringLiteral(": met") : QStringLiteral(": not yet"));
+    setAccessibleName(parts.join(QStringLiteral(", ")));
+}
+
+void RuleChecklist::setPassword(const QString &password)
+{
+    const auto now = met(password);
+    if (now == m_met)
+        return;
+    m_met = now;
+    updateAccessibleName();
+    update();
+}
+
+int RuleChecklist::columnsFor(int width) const
+{
+    return qBound(1, width / itemWidth, 4);
+}
+
+int RuleChecklist::heightForWidth(int width) const
+{
+    const int columns = columnsFor(width);
+    const int rows = (4 + columns - 1) / columns;
+    return rows * kRowHeight;
+}
+
+QSize RuleChecklist::sizeHint() const
+{
+    return {2 * itemWidth, heightForWidth(2 * itemWidth)};
+}
+
+QSize RuleChecklist::minimumSizeHint() const
+{
+    return {itemWidth, heightForWidth(itemWidth)};
+}
+
+void RuleChecklist::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto &c = theme().colors();
+    const QColor done = theme().vuv().status(TaskStatus::completed).strong;
+    const int columns = columnsFor(width());
+    const QStringList names = labels();
+    for (int i = 0; i < 4; ++i) {
+        const QRectF cell((i % columns) * itemWidth, (i / columns) * kRowHeight, itemWidth, kRowHeight);
+        const bool ok = m_met[size_t(i)];
+        const QRectF icon(cell.left(), cell.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        VuvIcon::paint(p, icon, ok ? kTickIcon : kCircleIcon, kIconSize, ok ? done : c.outline, ok);
+        const QRectF text(icon.right() + 6, cell.top(), cell.width() - kIconSize - 10, cell.height());
+        TextBlock::paint(p, text, names[i], itemStyle(), c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+MatchIndicator::MatchIndicator(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(4);
+    auto *icon = new VuvIcon(kSmallTickIcon, 16, this);
+    auto *label = new VuvLabel(QStringLiteral("Matches"), vuvText(12.5, {.weight = 700}), this);
+    row->addWidget(icon);
+    row->addWidget(label);
+    const auto recolour = [icon, label] {
+        const QColor fg = theme().vuv().status(TaskStatus::completed).fg;
+        icon->setColor(fg);
+        label->setTextStyle(label->textStyle().withColor(fg));
+    };
+    recolour();
+    connect(&theme(), &Theme::changed, this, recolour);
+    setAccessibleName(QStringLiteral("Matches"));
+}
+
+} // namespace vuv

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "features/auth/AuthScreen.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+
+#include <optional>
+
+namespace vuv {
+
+class AnimatedValue;
+class AuthTitle;
+class ApiError;
+class ClockTimer;
+class Keycap;
+class LockoutCard;
+class PasswordField;
+class ShakeFadeEffect;
+class VuvButton;
+class VuvField;
+class VuvLabel;
+class VuvSegmented;
+
+// Signs an employee (employee ID) or a member of staff (username) in. A
+// refusal shakes the form and says why; too many attempts lock it for as long
+// as the server asks, with a countdown.
+class SignInScreen : public AuthScreen
+{
+    Q_OBJECT
+public:
+    static constexpr int defaultLockSeconds = 300;
+    static constexpr int shakeMs = 360;
+
+    explicit SignInScreen(ProviderContainer *container = nullptr, QWidget *parent = nullptr);
+    ~SignInScreen() override;
+
+    bool isStaff() const { return m_staff; }
+    void setStaff(bool staff);
+    bool isBusy() const { return m_busy; }
+    // Empty when there is none.
+    QString errorText() const { return m_error; }
+
+    // Whole seconds the form stays locked; 0 when it is not.
+    int remainingSeconds() const;
+    bool isLocked() const { return remainingSeconds() > 0; }
+    int lockLength() const { return m_lockLength; }
+    // m:ss, minutes unpadded and never turned into hours.
+    static QString clockText(int seconds);
+    // The refusal as the password field shows it; none for a lockout.
+    static std::optional<QString> refusalText(const ApiError &refusal);
+
+    VuvField *identifierField() const;
+    PasswordField *passwordField() const { return m_password; }
+    VuvSegmented *kindSwitch() const { return m_kind; }
+    VuvButton *signInButton() const { return m_signIn; }
+    VuvButton *lockedButton() const { return m_locked; }
+    LockoutCard *lockoutCard() const { return m_lockout; }
+    AuthTitle *title() const { return m_title; }
+    QString footerText() const;
+    bool showsKeyboardHint() const;
+    // The form's sideways displacement right now.
+    qreal shakeOffset() const;
+    // How many times a refusal has shaken the form.
+    int shakeCount() const { return m_shakes; }
+
+    // The displacement `v` (0..1) into the shake: four swings dying out from 8 px.
+    static qreal shakeAt(qreal v);
+
+private:
+    QCoro::Task<void> signIn();
+    void refused(const ApiError &refusal);
+    void startLock(qint64 seconds);
+    void tick();
+    void setBusy(bool busy);
+    void setError(const QString &error);
+    void refresh();
+    void applyWide(bool wide);
+
+    AuthTitle *m_title;
+    VuvSegmented *m_kind;
+    QWidget *m_form;
+    ShakeFadeEffect *m_formEffect;
+    VuvField *m_employeeId;
+    VuvField *m_username;
+    PasswordField *m_password;
+    LockoutCard *m_lockout;
+    VuvButton *m_signIn;
+    VuvButton *m_locked;
+    VuvLabel *m_askWho;
+    QWidget *m_keyHint;
+    AnimatedValue *m_shake;
+    AnimatedValue *m_dim;
+    ClockTimer *m_lockTimer = nullptr;
+
+    bool m_staff = false;
+    bool m_busy = false;
+    bool m_wide = false;
+    QString m_error;
+    std::optional<QDateTime> m_lockedUntil;
+    int m_lockLength = defaultLockSeconds;
+    int m_shakes = 0;
+};
+
+} // namespace vuv

@@ -1,0 +1,120 @@
+#pragma once
+
+// What the sign-in screen tests share: a container whose session starts from
+// a given value (every operation of the controller is the real one, against
+// a real local server), the in-memory keychain, a stepping clock, counted
+// haptics and navigation that is recorded instead of routed.
+
+#include "FakeClock.h"
+#include "MemorySecureStorage.h"
+#include "TestServer.h"
+
+#include "data/api/ApiError.h"
+#include "features/auth/AuthScreen.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/providers/Providers.h"
+#include "state/CoreProviders.h"
+#include "state/SessionController.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace vuv::test {
+
+class StartingSession : public SessionController
+{
+public:
+    explicit StartingSession(SessionState initial) : m_initial(std::move(initial)) {}
+    QCoro::Task<SessionState> build() override { co_return m_initial; }
+
+private:
+    SessionState m_initial;
+};
+
+inline Account employee(const QString &name = QStringLiteral("Asha Rao"))
+{
+    return Account{QStringLiteral("e1"), QStringLiteral("VUV-0142"), name, Role::employee, QStringLiteral("Site")};
+}
+
+inline Account admin()
+{
+    return Account{QStringLiteral("a1"), QStringLiteral("dorin.vask"), QStringLiteral("Dorin Vask"), Role::admin, {}};
+}
+
+inline QByteArray sessionBody(const Account &account, bool mustChange = false)
+{
+    return QJsonDocument(QJsonObject{{"token", "tok-1"}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
+        .toJson(QJsonDocument::Compact);
+}
+
+struct AuthHarness
+{
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    Haptics haptics;
+    ScopedHaptics useHaptics{haptics};
+    TestServer server;
+    MemorySecureStorage storage;
+    std::unique_ptr<ProviderContainer> container;
+    QStringList visited; // "go <location>" and "back", in order
+
+    // A session on the test server, signed in as `account` when given.
+    ProviderContainer &start(std::optional<Account> account = std::nullopt, bool mustChange = false)
+    {
+        SessionState initial{server.url(), std::nullopt, std::nullopt, mustChange};
+        if (account) {
+            initial.token = QStringLiteral("tok-0");
+            initial.account = account;
+        }
+        return startWith(initial);
+    }
+
+    ProviderContainer &startWith(SessionState initial)
+    {
+        container = std::make_unique<ProviderContainer>(QList<Override>{
+            secureStorageProvider.overrideWithValue(&storage),
+            sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
+                return std::make_unique<StartingSession>(initial);
+            })});
+        container->read(sessionProvider);
+        QTest::qWait(0);
+        return *container;
+    }
+
+    SessionState session() const
+    {
+        const auto value = container->read(sessionProvider).optionalValue();
+        return value ? *value : SessionState{};
+    }
+
+    template<typename Screen>
+    void record(Screen &screen)
+    {
+        screen.setNavigation({[this](const QString &to) { visited << QStringLiteral("go ") + to; },
+                              [this] { visited << QStringLiteral("back"); }});
+    }
+};
+
+// Sizes the screen as a window and shows it.
+inline void showAt(QWidget &screen, int width, int height = 720)
+{
+    screen.resize(width, height);
+    screen.show();
+    QTest::qWait(0);
+}
+
+// Renders `widget` to <build>/auth-png/<name>.png for a person to look at.
+inline QString savePng(QWidget &widget, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("auth-png"));
+    const QString path = QDir(QStringLiteral("auth-png")).absoluteFilePath(name + QStringLiteral(".png"));
+    widget.grab().save(path);
+    return path;
+}
+
+} // namespace vuv::test

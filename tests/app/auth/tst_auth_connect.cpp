@@ -1,0 +1,332 @@
+#include "AuthFixture.h"
+
+#include "features/auth/AuthScaffold.h"
+#include "features/auth/ConnectScreen.h"
+#include "features/auth/ConnectedCard.h"
+#include "theme/Fonts.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvField.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+
+Q_DECLARE_METATYPE(vuv::test::Reply)
+
+namespace {
+
+const QByteArray kHealth = "/api/health";
+
+Reply health(const QJsonObject &body, int delayMs = 0)
+{
+    Reply r = Reply::json(200, body);
+    r.delayMs = delayMs;
+    return r;
+}
+
+const QJsonObject kAcme{{"setupRequired", false}, {"companyName", "Brellcourt Works"}, {"city", "Pune"},
+                        {"version", "2.4.1"}};
+
+void type(ConnectScreen &screen, const QString &text)
+{
+    QLineEdit *edit = screen.addressField()->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+void enter(ConnectScreen &screen)
+{
+    QTest::keyClick(screen.addressField()->lineEdit(), Qt::Key_Return);
+}
+
+// A device that knows no server yet.
+ProviderContainer &startBlank(AuthHarness &h)
+{
+    return h.startWith(SessionState{});
+}
+
+} // namespace
+
+class tst_AuthConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    void quickEditsProbeOnce();
+    void spacesStayIdle();
+    void staleAnswerIsDropped();
+    void answerBeforeTheNextCheckStillCounts();
+    void failures_data();
+    void failures();
+    void cardLines_data();
+    void cardLines();
+    void continueLeadsOn_data();
+    void continueLeadsOn();
+    void failedStoreEndsBusy();
+    void renderWidths_data();
+    void renderWidths();
+};
+
+void tst_AuthConnect::quickEditsProbeOnce()
+{
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+
+    const QString address = h.server.url().toString();
+    type(screen, address.left(address.size() - 2));
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::testing);
+    h.clock.advance(200);
+    type(screen, address.mid(address.size() - 2, 1));
+    h.clock.advance(300);
+    type(screen, address.right(1));
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::testing);
+    QVERIFY(!screen.continueButton()->isEnabled());
+
+    h.clock.advance(599);
+    QTest::qWait(50);
+    QCOMPARE(h.server.count(), 0);
+    h.clock.advance(1);
+    QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+    QCOMPARE(h.server.count(), 1);
+    QCOMPARE(h.server.last().path, QStringLiteral("/api/health"));
+    QCOMPARE(h.haptics.count(HapticKind::Light), 1);
+    QVERIFY(screen.connectedCard());
+    QVERIFY(screen.continueButton()->isEnabled());
+    QCOMPARE(screen.result()->uri, h.server.url());
+}
+
+void tst_AuthConnect::spacesStayIdle()
+{
+    AuthHarness h;
+    startBlank(h);
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+    type(screen, QStringLiteral("   "));
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::idle);
+    QCOMPARE(h.clock.activeTimerCount(), 0);
+    QVERIFY(!screen.continueButton()->isEnabled());
+}
+
+void tst_AuthConnect::staleAnswerIsDropped()
+{
+    AuthHarness h;
+    startBlank(h);
+    TestServer slow;
+    slow.on("GET", kHealth, health(QJsonObject{{"companyName", "Old Works"}}, 300));
+    h.server.on("GET", kHealth, health(kAcme));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+
+    type(screen, slow.url().toString());
+    h.clock.advance(600);
+    QTRY_COMPARE(slow.count(), 1);
+
+    // A newer check, started by Enter, answers first.
+    screen.addressField()->lineEdit()->clear();
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+    QCOMPARE(screen.result()->health.companyName, QStringLiteral("Brellcourt Works"));
+
+    QTest::qWait(500); // the slow answer has arrived by now
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+    QCOMPARE(screen.result()->health.companyName, QStringLiteral("Brellcourt Works"));
+    QCOMPARE(h.haptics.count(HapticKind::Light), 1);
+}
+
+void tst_AuthConnect::answerBeforeTheNextCheckStillCounts()
+{
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme, 100));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+    type(screen, h.server.url().toString());
+    h.clock.advance(600);
+    QTRY_COMPARE(h.server.count(), 1);
+    type(screen, QStringLiteral("/"));
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::testing);
+    QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+}
+
+void tst_AuthConnect::failures_data()
+{
+    QTest::addColumn<QString>("typed"); // "@" stands for the test server's address
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("error");
+
+    const QString unreachable = QStringLiteral("Can't reach this address. Check the spelling or your Wi-Fi.");
+    const Reply ok = health(kAcme);
+    QTest::newRow("Enter on an empty field") << QString() << ok << true << QStringLiteral("Enter the server address.");
+    QTest::newRow("Enter on spaces") << QStringLiteral("   ") << ok << true
+                                     << QStringLiteral("Enter the server address.");
+    QTest::newRow("plain http outside") << QStringLiteral("http://people.example.com") << ok << false
+                                        << QStringLiteral("Use https:// for servers outside your local network.");
+    QTest::newRow("another scheme") << QStringLiteral("ftp://10.0.0.5") << ok << false
+                                    << QStringLiteral("That does not look like a server address.");
+    QTest::newRow("nobody listens") << QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()) << ok
+                                    << false << unreachable;
+    QTest::newRow("refused") << QStringLiteral("@") << Reply::json(500, QJsonObject{{"error", "Down"}}) << false
+                             << unreachable;
+    QTest::newRow("unreadable health") << QStringLiteral("@") << Reply::raw(200, "text/html", "<html/>") << false
+                                       << unreachable;
+    QTest::newRow("mistyped health") << QStringLiteral("@")
+                                     << Reply::json(200, QJsonObject{{"setupRequired", "yes"}}) << false
+                                     << unreachable;
+}
+
+void tst_AuthConnect::failures()
+{
+    QFETCH(QString, typed);
+    QFETCH(Reply, answer);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, error);
+
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, answer);
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+    type(screen, typed == u"@" ? h.server.url().toString() : typed);
+    if (byEnter)
+        enter(screen);
+    else
+        h.clock.advance(600);
+    QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::failed);
+    QCOMPARE(screen.errorText(), error);
+    QVERIFY(!screen.continueButton()->isEnabled());
+    QVERIFY(!screen.connectedCard());
+    QCOMPARE(h.haptics.total(), 0);
+}
+
+void tst_AuthConnect::cardLines_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("everything") << kAcme << QStringList{"Brellcourt Works · Pune", "Server 2.4.1 · 0 ms"};
+    QTest::newRow("nothing but the latency") << QJsonObject{} << QStringList{"0 ms"};
+    QTest::newRow("city alone") << QJsonObject{{"city", "Pune"}} << QStringList{"Pune", "0 ms"};
+}
+
+void tst_AuthConnect::cardLines()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(QStringList, lines);
+
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(answer));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.connectedCard());
+    QCOMPARE(screen.connectedCard()->lines(), lines);
+
+    // The latency is whole milliseconds, rounded down.
+    ServerProbe probe{h.server.url(), ServerHealth{}, std::chrono::microseconds(41999)};
+    QCOMPARE(ConnectedCard::serverLine(probe), QStringLiteral("41 ms"));
+}
+
+void tst_AuthConnect::continueLeadsOn_data()
+{
+    QTest::addColumn<bool>("setupRequired");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("server in use") << false << QStringLiteral("go /sign-in");
+    QTest::newRow("server needs set-up") << true << QStringLiteral("go /setup");
+}
+
+void tst_AuthConnect::continueLeadsOn()
+{
+    QFETCH(bool, setupRequired);
+    QFETCH(QString, next);
+
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(QJsonObject{{"setupRequired", setupRequired}}));
+    ConnectScreen screen(h.container.get());
+    h.record(screen);
+    showAt(screen, 900);
+    QCOMPARE(screen.scaffold()->brandPane()->serverLine(), QString());
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.continueButton()->isEnabled());
+    QTest::mouseClick(screen.continueButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.visited, QStringList{next});
+    QVERIFY(screen.isBusy());
+    QCOMPARE(h.session().server, std::optional<QUrl>(h.server.url()));
+    QVERIFY(!h.storage.values.isEmpty());
+    QCOMPARE(screen.scaffold()->brandPane()->serverLine(), QStringLiteral("127.0.0.1 · connected"));
+}
+
+void tst_AuthConnect::failedStoreEndsBusy()
+{
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme));
+    ConnectScreen screen(h.container.get());
+    h.record(screen);
+    showAt(screen, 600);
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.continueButton()->isEnabled());
+
+    h.storage.failWith(QStringLiteral("The keyring is locked"));
+    QTest::mouseClick(screen.continueButton(), Qt::LeftButton);
+    QTRY_VERIFY(!screen.continueError().isEmpty());
+    QCOMPARE(screen.continueError(), QStringLiteral("Something went wrong. Please try again."));
+    QVERIFY(!screen.isBusy());
+    QVERIFY(!screen.continueButton()->isLoading());
+    QVERIFY(screen.continueButton()->isEnabled());
+    QVERIFY(h.visited.isEmpty());
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+
+    // Once the keychain works again the same press goes through.
+    h.storage.stopFailing();
+    QTest::mouseClick(screen.continueButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.visited, QStringList{QStringLiteral("go /sign-in")});
+    QCOMPARE(screen.continueError(), QString());
+}
+
+void tst_AuthConnect::renderWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("839") << 839;
+    QTest::newRow("840") << 840;
+}
+
+void tst_AuthConnect::renderWidths()
+{
+    QFETCH(int, width);
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, width, 700);
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.connectedCard());
+    QTRY_COMPARE(screen.connectedCard()->entranceScale(), 1.0);
+    QTest::qWait(200);
+
+    QCOMPARE(screen.scaffold()->isWide(), width >= 840);
+    QCOMPARE(screen.scaffold()->brandPane()->isVisibleTo(&screen), width >= 840);
+    if (width >= 840)
+        QCOMPARE(screen.scaffold()->formArea()->geometry().width(), screen.scaffold()->cardRect().width() / 2 - 1);
+    else
+        QCOMPARE(screen.scaffold()->formArea()->geometry(), screen.scaffold()->rect());
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("connect-%1").arg(width))));
+}
+
+QTEST_MAIN(tst_AuthConnect)
+#include "tst_auth_connect.moc"

@@ -1,0 +1,392 @@
+#include "AuthFixture.h"
+
+#include "features/auth/AuthParts.h"
+#include "features/auth/AuthScaffold.h"
+#include "features/auth/ChangePasswordScreen.h"
+#include "features/auth/FirstAdminScreen.h"
+#include "features/auth/PasswordParts.h"
+#include "platform/router/Router.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "theme/Theme.h"
+#include "ui/PasswordField.h"
+#include "ui/PasswordStrength.h"
+#include "ui/Snack.h"
+#include "ui/StrengthMeter.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvField.h"
+#include "ui/VuvIconButton.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+
+namespace {
+
+void type(VuvField *field, const QString &text)
+{
+    field->lineEdit()->setFocus();
+    field->lineEdit()->clear();
+    QTest::keyClicks(field->lineEdit(), text);
+}
+
+const QString kStrong = QStringLiteral("Garden-path-42");
+
+} // namespace
+
+class tst_AuthPassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    void checklist_data();
+    void checklist();
+    void firstAdminValidity_data();
+    void firstAdminValidity();
+    void firstAdminCreates();
+    void firstAdminShowsFailure();
+    void changeValidity_data();
+    void changeValidity();
+    void forcedSubtitle_data();
+    void forcedSubtitle();
+    void forcedCannotBeLeft();
+    void forcedSavesAndGoesHome();
+    void forcedSignsOut();
+    void voluntaryGoesBack();
+    void saveFailureKeepsTexts();
+    void stepIndicator();
+    void renderForced();
+};
+
+void tst_AuthPassword::checklist_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QList<bool>>("met");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("empty") << QString() << QList<bool>{false, false, false, false} << false;
+    QTest::newRow("no symbol") << QStringLiteral("GardenPath42") << QList<bool>{true, true, true, false} << false;
+    QTest::newRow("all four") << kStrong << QList<bool>{true, true, true, true} << true;
+    QTest::newRow("short but varied") << QStringLiteral("Aa1!") << QList<bool>{false, true, true, true} << false;
+    QTest::newRow("space and accent are symbols") << QStringLiteral("Jardín pass 7")
+                                                  << QList<bool>{true, true, true, true} << true;
+    QTest::newRow("upper only") << QStringLiteral("GARDENPATH42!") << QList<bool>{true, false, true, true} << false;
+}
+
+void tst_AuthPassword::checklist()
+{
+    QFETCH(QString, password);
+    QFETCH(QList<bool>, met);
+    QFETCH(bool, ok);
+    const auto shown = RuleChecklist::met(password);
+    QCOMPARE(QList<bool>(shown.begin(), shown.end()), met);
+    QCOMPARE(staffPasswordOk(password), ok);
+    QCOMPARE(passwordStrength(password) == kTopPasswordStrength, ok);
+}
+
+void tst_AuthPassword::firstAdminValidity_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("complete") << "Dorin Vask" << "dorin" << kStrong << kStrong << true;
+    QTest::newRow("username of three") << "Dorin Vask" << " dov " << kStrong << kStrong << true;
+    QTest::newRow("username of two after trimming") << "Dorin Vask" << " do  " << kStrong << kStrong << false;
+    QTest::newRow("blank name") << "   " << "dorin" << kStrong << kStrong << false;
+    QTest::newRow("no symbol") << "Dorin Vask" << "dorin" << "GardenPath42" << "GardenPath42" << false;
+    QTest::newRow("confirmation differs") << "Dorin Vask" << "dorin" << kStrong << kStrong + u' ' << false;
+}
+
+void tst_AuthPassword::firstAdminValidity()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, confirm);
+    QFETCH(bool, valid);
+
+    AuthHarness h;
+    h.start();
+    FirstAdminScreen screen(h.container.get());
+    showAt(screen, 600, 900);
+    type(screen.nameField(), name);
+    type(screen.usernameField(), username);
+    type(screen.passwordField(), password);
+    type(screen.confirmField(), confirm);
+    QCOMPARE(screen.isValid(), valid);
+    QCOMPARE(screen.createButton()->isEnabled(), valid);
+    QCOMPARE(screen.showsMatch(), confirm == password);
+    // Only the match is shown here, never a mismatch line.
+    QCOMPARE(screen.confirmField()->error(), std::nullopt);
+    QCOMPARE(screen.strengthMeter()->verdict(),
+             StrengthMeter::verdictFor(passwordStrength(password)));
+
+    // Enter in the confirmation creates only a valid account.
+    QTest::keyClick(screen.confirmField()->lineEdit(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(h.server.count(), valid ? 1 : 0);
+}
+
+void tst_AuthPassword::firstAdminCreates()
+{
+    AuthHarness h;
+    h.start();
+    h.server.on("POST", "/api/setup", Reply::raw(200, "application/json", sessionBody(admin())));
+    FirstAdminScreen screen(h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.nameField(), QStringLiteral(" Dorin Vask "));
+    type(screen.usernameField(), QStringLiteral("dorin.vask"));
+    type(screen.passwordField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    QTest::mouseClick(screen.createButton(), Qt::LeftButton);
+    QTRY_VERIFY(h.session().signedIn());
+    QTRY_VERIFY(!screen.isBusy());
+    const QJsonObject sent = h.server.last().json().toObject();
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("Dorin Vask"));
+    QCOMPARE(sent.value("password").toString(), kStrong);
+    QVERIFY(h.visited.isEmpty()); // the router leads on
+}
+
+void tst_AuthPassword::firstAdminShowsFailure()
+{
+    AuthHarness h;
+    h.start();
+    h.server.on("POST", "/api/setup", Reply::json(409, QJsonObject{{"error", "Setup is already complete."}}));
+    FirstAdminScreen screen(h.container.get());
+    showAt(screen, 600, 900);
+    type(screen.nameField(), QStringLiteral("Dorin Vask"));
+    type(screen.usernameField(), QStringLiteral("dorin"));
+    type(screen.passwordField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    QTest::keyClick(screen.confirmField()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(screen.errorText(), QStringLiteral("Setup is already complete."));
+    QTRY_VERIFY(!screen.isBusy());
+    QCOMPARE(screen.nameField()->text(), QStringLiteral("Dorin Vask"));
+    QVERIFY(screen.createButton()->isEnabled());
+}
+
+void tst_AuthPassword::changeValidity_data()
+{
+    QTest::addColumn<bool>("employeeAccount");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("confirmError");
+
+    const QString mismatch = QStringLiteral("Doesn't match yet");
+    QTest::newRow("employee, eight digits") << true << "temp" << "12345678" << "12345678" << true << QString();
+    QTest::newRow("employee, seven") << true << "temp" << "1234567" << "1234567" << false << QString();
+    QTest::newRow("staff, eight digits") << false << "temp" << "12345678" << "12345678" << false << QString();
+    QTest::newRow("staff, no symbol") << false << "temp" << "GardenPath42" << "GardenPath42" << false << QString();
+    QTest::newRow("staff, strong") << false << "temp" << kStrong << kStrong << true << QString();
+    QTest::newRow("no current password") << false << "" << kStrong << kStrong << false << QString();
+    QTest::newRow("confirmation differs") << true << "temp" << "12345678" << "1234567" << false << mismatch;
+}
+
+void tst_AuthPassword::changeValidity()
+{
+    QFETCH(bool, employeeAccount);
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    QFETCH(QString, confirm);
+    QFETCH(bool, valid);
+    QFETCH(QString, confirmError);
+
+    AuthHarness h;
+    h.start(employeeAccount ? employee() : admin());
+    ChangePasswordScreen screen(false, h.container.get());
+    showAt(screen, 600, 900);
+    QCOMPARE(screen.minimumLength(), employeeAccount ? 8 : 12);
+    QCOMPARE(screen.strengthMeter()->counter(),
+             QStringLiteral("0 characters · minimum %1").arg(employeeAccount ? 8 : 12));
+    type(screen.currentField(), current);
+    type(screen.newField(), next);
+    type(screen.confirmField(), confirm);
+    QCOMPARE(screen.isValid(), valid);
+    QCOMPARE(screen.saveButton()->isEnabled(), valid);
+    QCOMPARE(screen.confirmField()->error().value_or(QString()), confirmError);
+    QCOMPARE(screen.showsMatch(), !confirm.isEmpty() && confirm == next);
+}
+
+void tst_AuthPassword::forcedSubtitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("subtitle");
+    const QString sentence = QStringLiteral("HR gave you a temporary one. Choose a new password to continue");
+    QTest::newRow("full name") << "Asha Rao" << sentence + QStringLiteral(", Asha.");
+    QTest::newRow("one word") << "Asha" << sentence + QStringLiteral(", Asha.");
+    QTest::newRow("no name") << "" << sentence + u'.';
+    QTest::newRow("leading space") << " Asha Rao" << sentence + u'.';
+}
+
+void tst_AuthPassword::forcedSubtitle()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, subtitle);
+    AuthHarness h;
+    h.start(employee(name), true);
+    ChangePasswordScreen screen(true, h.container.get());
+    QCOMPARE(screen.title()->title(), QStringLiteral("Pick your own password"));
+    QCOMPARE(screen.title()->subtitle(), subtitle);
+    QCOMPARE(screen.currentField()->label(), QStringLiteral("Temporary password"));
+}
+
+void tst_AuthPassword::forcedCannotBeLeft()
+{
+    AuthHarness h;
+    h.start(employee(), true);
+    RouteTable table;
+    table.add(Route{QStringLiteral("/home"), [](const RouteMatch &) { return new QWidget; }, {}});
+    table.add(Route{QStringLiteral("/password"),
+                    [&h](const RouteMatch &) -> QWidget * { return new ChangePasswordScreen(true, h.container.get()); },
+                    {}});
+    Router router(std::move(table));
+    router.setReducedMotion(true);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(router.view());
+    window.resize(700, 800);
+    window.show();
+    router.go(QStringLiteral("/home"));
+    router.push(QStringLiteral("/password"));
+    QTRY_COMPARE(router.location(), QStringLiteral("/password"));
+    auto *screen = qobject_cast<ChangePasswordScreen *>(router.currentPage());
+    QVERIFY(screen);
+    QVERIFY(!screen->scaffold()->backButton()->isVisibleTo(screen));
+    QVERIFY(screen->signOutButton());
+
+    screen->currentField()->lineEdit()->setFocus();
+    QTest::keyClick(screen->currentField()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(screen->currentField()->lineEdit(), Qt::Key_Left, Qt::AltModifier);
+    router.back();
+    QTest::qWait(50);
+    QCOMPARE(router.location(), QStringLiteral("/password"));
+    QCOMPARE(router.currentPage(), screen);
+}
+
+void tst_AuthPassword::forcedSavesAndGoesHome()
+{
+    AuthHarness h;
+    h.start(employee(), true);
+    h.server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *screen = new ChangePasswordScreen(true, h.container.get());
+    layout->addWidget(screen);
+    h.record(*screen);
+    window.resize(600, 900);
+    window.show();
+    type(screen->currentField(), QStringLiteral("temp-1"));
+    type(screen->newField(), QStringLiteral("12345678"));
+    type(screen->confirmField(), QStringLiteral("12345678"));
+    QTest::keyClick(screen->confirmField()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(h.visited, QStringList{QStringLiteral("go /")});
+    QCOMPARE(h.session().mustChangePassword, false);
+    const QJsonObject sent = h.server.last().json().toObject();
+    QCOMPARE(sent.value("newPassword").toString(), QStringLiteral("12345678"));
+    SnackBar *snack = OverlayHost::of(screen)->snackBar();
+    QVERIFY(snack);
+    QCOMPARE(snack->message(), QStringLiteral("Password updated"));
+    QCOMPARE(snack->kind(), SnackKind::success);
+}
+
+void tst_AuthPassword::forcedSignsOut()
+{
+    AuthHarness h;
+    h.start(employee(), true);
+    h.server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
+    ChangePasswordScreen screen(true, h.container.get());
+    showAt(screen, 600, 900);
+    QTest::mouseClick(screen.signOutButton(), Qt::LeftButton);
+    QTRY_VERIFY(!h.session().signedIn());
+    QCOMPARE(h.session().server, std::optional<QUrl>(h.server.url()));
+}
+
+void tst_AuthPassword::voluntaryGoesBack()
+{
+    AuthHarness h;
+    h.start(admin());
+    h.server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
+    ChangePasswordScreen screen(false, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    QCOMPARE(screen.title()->title(), QStringLiteral("Change password"));
+    QCOMPARE(screen.title()->subtitle(), QStringLiteral("Other devices will be signed out."));
+    QCOMPARE(screen.currentField()->label(), QStringLiteral("Current password"));
+    QVERIFY(screen.allowBack());
+    QVERIFY(!screen.signOutButton());
+
+    QTest::mouseClick(screen.scaffold()->backButton(), Qt::LeftButton);
+    QCOMPARE(h.visited, QStringList{QStringLiteral("back")});
+    QTest::keyClick(screen.currentField()->lineEdit(), Qt::Key_Escape);
+    QCOMPARE(h.visited, (QStringList{QStringLiteral("back"), QStringLiteral("back")}));
+
+    h.visited.clear();
+    type(screen.currentField(), QStringLiteral("old"));
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.visited, QStringList{QStringLiteral("back")});
+}
+
+void tst_AuthPassword::saveFailureKeepsTexts()
+{
+    AuthHarness h;
+    h.start(admin());
+    h.server.on("POST", "/api/me/password", Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}));
+    ChangePasswordScreen screen(false, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.currentField(), QStringLiteral("old"));
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(screen.errorText(), QStringLiteral("Current password is wrong."));
+    QTRY_VERIFY(!screen.isBusy());
+    QVERIFY(h.visited.isEmpty());
+    QCOMPARE(screen.newField()->text(), kStrong);
+    QVERIFY(screen.saveButton()->isEnabled());
+}
+
+void tst_AuthPassword::stepIndicator()
+{
+    StepIndicator steps(1, 2);
+    QCOMPARE(steps.accessibleName(), QStringLiteral("Step 1 of 2"));
+    QCOMPARE(steps.segmentWidth(0), 28);
+    QCOMPARE(steps.segmentWidth(1), 12);
+    QCOMPARE(steps.sizeHint(), QSize(28 + 6 + 12, 6));
+    steps.setStep(2);
+    QCOMPARE(steps.accessibleName(), QStringLiteral("Step 2 of 2"));
+    QCOMPARE(steps.segmentWidth(0), 12);
+    QCOMPARE(steps.segmentColor(0), theme().vuv().status(TaskStatus::completed).strong);
+    QCOMPARE(steps.segmentColor(1), theme().colors().primary);
+}
+
+void tst_AuthPassword::renderForced()
+{
+    AuthHarness h;
+    h.start(employee(), true);
+    ChangePasswordScreen screen(true, h.container.get());
+    showAt(screen, 1100, 760);
+    type(screen.currentField(), QStringLiteral("temp-1"));
+    type(screen.newField(), QStringLiteral("Garden-9"));
+    type(screen.confirmField(), QStringLiteral("Garden-"));
+    QTest::qWait(300);
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-1100"))));
+    showAt(screen, 420, 860);
+    QTest::qWait(300);
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-420"))));
+}
+
+QTEST_MAIN(tst_AuthPassword)
+#include "tst_auth_password.moc"
