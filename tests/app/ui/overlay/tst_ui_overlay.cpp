@@ -61,6 +61,7 @@ private slots:
     void snackActionRunsOnceAndCloses();
     void snackSwipedDown();
     void snackLeavesPageClickable();
+    void snackShownBeforeItsWindow();
 
     void confirmAnswers_data();
     void confirmAnswers();
@@ -195,6 +196,20 @@ void tst_UiOverlay::snackLeavesPageClickable()
     QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
     const QPoint onField = m_pageField->mapTo(m_window, m_pageField->rect().center());
     QCOMPARE(m_window->childAt(onField), m_pageField);
+}
+
+// A bar placed while its window is still hidden must still take its own clicks.
+void tst_UiOverlay::snackShownBeforeItsWindow()
+{
+    QWidget window;
+    window.resize(400, 300);
+    showSnack(&window, u"Saved"_s, {.action = u"Undo"_s, .onAction = [] {}});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SnackBar *bar = OverlayHost::of(&window)->snackBar();
+    QVERIFY(bar && bar->isVisible());
+    QWidget *hit = window.childAt(bar->mapTo(&window, bar->rect().center()));
+    QVERIFY(hit == bar || bar->isAncestorOf(hit));
 }
 
 void tst_UiOverlay::confirmAnswers_data()
