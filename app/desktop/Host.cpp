@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "platform/linux/FprintdBiometric.h"
 #include "platform/linux/KeychainStorage.h"
 #include "platform/linux/LinuxFileDialogs.h"
 #include "platform/linux/LinuxTimeZone.h"
@@ -17,7 +18,7 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::make_unique<UnavailableNotifications>());
     registry.registerService(std::make_unique<KeychainStorage>());
     registry.registerService(std::make_unique<LinuxTimeZone>());
-    registry.registerService(std::make_unique<UnavailableBiometric>());
+    registry.registerService(std::make_unique<FprintdBiometric>());
     registry.registerService(std::make_unique<UnavailablePrinting>());
     registry.registerService(std::make_unique<UnavailableShare>());
 }
