@@ -55,6 +55,10 @@
 // Subscribers are told in the order they subscribed, then dependent providers
 // are rebuilt. A new state equal (==) to the old one notifies nobody.
 // Exceptions thrown by a subscriber are logged and go no further.
+// A synchronous provider whose body throws rethrows from read/watch (and from
+// ref.watch, so the failure travels into the async loaders built on it, where
+// it becomes their error state); its subscribers hear again once it has a
+// value. Screens therefore watch async providers and notifiers.
 //
 // CHANGING DATA: call the API, then `container.invalidate(provider)` (or a
 // whole family). A watched provider reloads at once and keeps showing its
@@ -365,6 +369,7 @@ public:
     virtual QCoro::Task<S> build() = 0;
 
     const AsyncValue<S> &state() const;
+    // Replaces the state; a build still running then has its result dropped.
     void setState(AsyncValue<S> state);
     void setData(S value) { setState(AsyncValue<S>::data(std::move(value))); }
 };

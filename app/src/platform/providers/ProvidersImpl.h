@@ -45,9 +45,17 @@ class AsyncElement : public Element<AsyncValue<T>>
 public:
     using Element<AsyncValue<T>>::Element;
 
+    // A state a controller sets itself is newer than whatever its running build will bring.
+    void setByHand(AsyncValue<T> state)
+    {
+        ++m_handSets;
+        this->setState(std::move(state));
+    }
+
     void runBuild() override
     {
         const quint64 generation = this->generation;
+        const quint64 handSets = m_handSets;
         this->setState(this->state ? this->state->asReloading() : AsyncValue<T>::loading());
         if (this->disposed || this->generation != generation)
             return;
@@ -58,7 +66,7 @@ public:
             settleError(std::current_exception());
             return;
         }
-        finish(this->weak_from_this(), generation, std::move(*task));
+        finish(this->weak_from_this(), generation, handSets, std::move(*task));
     }
 
 protected:
@@ -72,7 +80,8 @@ private:
 
     // Detached: the element may be invalidated or disposed while this awaits,
     // so it holds only a weak reference and drops a result that is no longer wanted.
-    static QCoro::Task<void> finish(std::weak_ptr<ElementBase> weak, quint64 generation, QCoro::Task<T> task)
+    static QCoro::Task<void> finish(std::weak_ptr<ElementBase> weak, quint64 generation, quint64 handSets,
+                                    QCoro::Task<T> task)
     {
         std::optional<T> value;
         std::exception_ptr error;
@@ -82,7 +91,7 @@ private:
             error = std::current_exception();
         }
         auto self = std::static_pointer_cast<AsyncElement<T>>(weak.lock());
-        if (!self || self->disposed || self->generation != generation)
+        if (!self || self->disposed || self->generation != generation || self->m_handSets != handSets)
             co_return;
         try {
             if (error)
@@ -93,6 +102,8 @@ private:
             logError(std::current_exception(), "provider update");
         }
     }
+
+    quint64 m_handSets = 0;
 };
 
 template<typename T>
@@ -407,8 +418,8 @@ const AsyncValue<S> &AsyncNotifier<S>::state() const
 template<typename S>
 void AsyncNotifier<S>::setState(AsyncValue<S> state)
 {
-    if (auto *e = static_cast<detail::Element<AsyncValue<S>> *>(element()))
-        e->setState(std::move(state));
+    if (auto *e = static_cast<detail::AsyncElement<S> *>(element()))
+        e->setByHand(std::move(state));
 }
 
 } // namespace vuv

@@ -176,6 +176,12 @@ QString describe(const AsyncValue<int> &v)
     return s;
 }
 
+QString describeText(const AsyncValue<QString> &v)
+{
+    return (v.isLoading() ? QStringLiteral("loading") : QStringLiteral("settled"))
+           + (v.hasValue() ? QStringLiteral(" value=") + v.value() : QString());
+}
+
 } // namespace
 
 class tst_Providers : public QObject
@@ -517,6 +523,20 @@ private slots:
         QCOMPARE(c.read(sessionProvider).value(), QStringLiteral("user1")); // unchanged until it ends
         g_loads[1]->finish(0);
         QCOMPARE(greetings, QStringList({"", "Hello user1", "Hello asha"}));
+    }
+
+    void stateSetByHandWinsOverARunningBuild()
+    {
+        ProviderContainer c;
+        QObject owner;
+        c.watch(&owner, sessionProvider, [](const AsyncValue<QString> &) {});
+        c.notifier(sessionProvider).setData(QStringLiteral("asha"));
+        g_loads[0]->finish(1);
+        QCOMPARE(describeText(c.read(sessionProvider)), QStringLiteral("settled value=asha"));
+
+        c.invalidate(sessionProvider); // a later build counts again
+        g_loads[1]->finish(2);
+        QCOMPARE(describeText(c.read(sessionProvider)), QStringLiteral("settled value=user2"));
     }
 
     // The controller is destroyed while one of its operations awaits; the
