@@ -26,6 +26,16 @@ constexpr int kCardShadowLevel = 2;
 const QMargins kWidePadding{44, 40, 44, 24};
 const QMargins kNarrowPadding{20, 16, 20, 24};
 
+// The form column: as tall as its content needs at the width it is given,
+// never held to the height the content would need at its narrowest.
+class FormColumn : public QWidget
+{
+public:
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+};
+
 // A slot in the form column that holds at most one widget.
 QWidget *makeSlot(QWidget *parent)
 {
@@ -130,10 +140,11 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
 
-    m_column = new QWidget;
+    m_column = new FormColumn;
     m_column->setAutoFillBackground(false);
     m_layout = new QVBoxLayout(m_column);
     m_layout->setSpacing(0);
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     m_back = new VuvIconButton(icons::arrowBack, QStringLiteral("Back"), VuvIconButtonStyle::standard, 40, 24,
                                m_column);
@@ -151,6 +162,8 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_layout->addSpacing(12);
     m_layout->addWidget(m_footerSlot);
     m_scroll->setWidget(m_column);
+    // setWidget() turns background filling on; the pane shows the card's surface.
+    m_column->setAutoFillBackground(false);
 
     followTheme(this);
     place();

@@ -84,6 +84,7 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
     {
         auto *slot = new QVBoxLayout(m_cardSlot);
         slot->setContentsMargins(0, 0, 0, 0);
+        slot->addStretch();
     }
     m_failed = new QWidget(m_status);
     {
@@ -218,7 +219,7 @@ void ConnectScreen::setProbe(Probe probe)
     }
     if (probe == Probe::ok && m_result) {
         m_card = new ConnectedCard(*m_result, m_cardSlot);
-        m_cardSlot->layout()->addWidget(m_card);
+        static_cast<QVBoxLayout *>(m_cardSlot->layout())->insertWidget(0, m_card);
     }
     m_failedText->setText(m_error);
     m_tick->setVisible(probe == Probe::ok);

@@ -62,6 +62,7 @@ ConnectedCard::ConnectedCard(const ServerProbe &probe, QWidget *parent) : QWidge
         m_lines << line;
         column->addWidget(line);
     }
+    column->addStretch();
     row->addLayout(column, 1);
 
     const auto recolour = [this, title] {
