@@ -19,7 +19,7 @@ enum class SnackKind { info, success, error };
 
 struct SnackOptions {
     SnackKind kind = SnackKind::info;
-    QString action;                   // the action's label; empty: no action
+    QString action = {}; // the action's label; empty: no action
     std::function<void()> onAction = {};
 };
 
