@@ -431,6 +431,13 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
         // Pages created later would otherwise stack above the overlays.
         else if (event->type() == QEvent::ChildAdded && isVisible())
             QTimer::singleShot(0, this, [this] { raise(); });
+        // With no focus widget the window itself gets the keys.
+        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            if (OverlayRoute *top = topRoute(); top && !top->isClosing()) {
+                top->close();
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
