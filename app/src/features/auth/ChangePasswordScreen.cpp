@@ -7,9 +7,9 @@
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/PasswordField.h"
+#include "ui/VuvBanner.h"
 #include "ui/Snack.h"
 #include "ui/StrengthMeter.h"
-#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -62,7 +62,7 @@ QString ChangePasswordScreen::forcedSubtitle(const QString &accountName)
 }
 
 ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *container, QWidget *parent)
-    : AuthScreen(container, parent), m_forced(forced)
+    : PasswordFormScreen(container, parent), m_forced(forced)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -75,9 +75,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
                      : new AuthTitle(QStringLiteral("Change password"),
                                      QStringLiteral("Other devices will be signed out."), content);
     column->addWidget(m_title);
-    m_banner = new VuvBanner(BannerKind::error, {}, {}, content);
-    m_banner->hide();
-    column->addWidget(m_banner);
+    column->addWidget(makeBanner(content));
     column->addSpacing(8);
 
     m_current = new PasswordField(forced ? QStringLiteral("Temporary password") : QStringLiteral("Current password"),
@@ -99,7 +97,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
 
     m_save = makeAuthCta(QStringLiteral("Save and continue"));
     scaffold()->setContent(content);
-    scaffold()->setMainAction(m_save);
+    setMainAction(m_save, [this] { runDetached(this, save()); });
     if (forced) {
         m_signOut = new VuvButton(QStringLiteral("Sign out"), VuvButtonVariant::ghost, VuvButtonSize::medium);
         m_signOut->setOnPressed([this] { runDetached(this, signOut()); });
@@ -158,11 +156,6 @@ bool ChangePasswordScreen::isValid() const
     return !m_current->text().isEmpty() && strongEnough() && m_confirm->text() == m_new->text();
 }
 
-QString ChangePasswordScreen::errorText() const
-{
-    return m_banner->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
-}
-
 bool ChangePasswordScreen::showsMatch() const
 {
     return m_match->isVisibleTo(m_confirm);
@@ -178,39 +171,14 @@ void ChangePasswordScreen::refresh()
     m_match->setVisible(typed && confirmation == password);
     m_confirm->setError(typed && confirmation != password ? std::optional<QString>(QStringLiteral("Doesn't match yet"))
                                                           : std::nullopt);
-    if (isValid())
-        m_save->setOnPressed([this] { runDetached(this, save()); });
-    else
-        m_save->setOnPressed({});
-}
-
-void ChangePasswordScreen::setError(const QString &error)
-{
-    m_banner->setTitle(error);
-    m_banner->setVisible(!error.isEmpty());
+    setValid(isValid());
 }
 
 QCoro::Task<void> ChangePasswordScreen::save()
 {
-    if (m_busy)
-        co_return;
     QPointer<ChangePasswordScreen> self(this);
-    m_busy = true;
-    m_save->setLoading(true);
-    setError({});
-    bool saved = false;
-    try {
-        co_await session().changePassword(m_current->text(), m_new->text());
-        saved = true;
-    } catch (...) {
-        if (self)
-            setError(vuv::errorText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_save->setLoading(false);
-    if (!saved)
+    const bool saved = co_await submit([this] { return session().changePassword(m_current->text(), m_new->text()); });
+    if (!saved || !self)
         co_return;
     showSnack(this, QStringLiteral("Password updated"), {.kind = SnackKind::success});
     if (m_forced)
@@ -225,6 +193,7 @@ QCoro::Task<void> ChangePasswordScreen::signOut()
     try {
         co_await session().signOut();
     } catch (...) {
+        // Signing out failed only if the keychain could not be cleared.
         if (self)
             setError(vuv::errorText(std::current_exception()));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/AuthScreen.h"
+#include "features/auth/PasswordFormScreen.h"
 #include "state/SessionState.h"
 
 #include <QCoroTask>
@@ -13,13 +13,12 @@ class AuthTitle;
 class MatchIndicator;
 class PasswordField;
 class StrengthMeter;
-class VuvBanner;
 class VuvButton;
 class VuvField;
 
 // A new password: required after HR handed out a temporary one (no way out
 // but saving or signing out), or chosen freely by a signed-in user.
-class ChangePasswordScreen : public AuthScreen
+class ChangePasswordScreen : public PasswordFormScreen
 {
     Q_OBJECT
 public:
@@ -27,10 +26,8 @@ public:
 
     bool isForced() const { return m_forced; }
     bool isValid() const;
-    bool isBusy() const { return m_busy; }
     // Employees need 8 characters; everyone else the four staff rules and 12.
     int minimumLength() const;
-    QString errorText() const;
 
     // The forced subtitle for an account name (the first name is the part before the first space).
     static QString forcedSubtitle(const QString &accountName);
@@ -53,12 +50,10 @@ private:
     QCoro::Task<void> save();
     QCoro::Task<void> signOut();
     void refresh();
-    void setError(const QString &error);
 
     bool m_forced;
     std::optional<SessionState> m_session;
     AuthTitle *m_title;
-    VuvBanner *m_banner;
     PasswordField *m_current;
     PasswordField *m_new;
     StrengthMeter *m_meter;
@@ -66,7 +61,6 @@ private:
     MatchIndicator *m_match;
     VuvButton *m_save;
     VuvButton *m_signOut = nullptr;
-    bool m_busy = false;
 };
 
 } // namespace vuv

@@ -6,15 +6,13 @@
 #include "platform/async/RunDetached.h"
 #include "state/SessionController.h"
 #include "ui/PasswordField.h"
-#include "ui/StrengthMeter.h"
 #include "ui/VuvBanner.h"
+#include "ui/StrengthMeter.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvLabel.h"
-#include "widgets/ErrorText.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vuv {
@@ -23,7 +21,8 @@ namespace {
 constexpr int kStaffMinimum = 12;
 }
 
-FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent) : AuthScreen(container, parent)
+FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent)
+    : PasswordFormScreen(container, parent)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -36,9 +35,7 @@ FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent
                                     QStringLiteral("This account can add HR users, change settings and restore "
                                                    "backups."),
                                     content));
-    m_banner = new VuvBanner(BannerKind::error, {}, {}, content);
-    m_banner->hide();
-    column->addWidget(m_banner);
+    column->addWidget(makeBanner(content));
     column->addSpacing(8);
 
     m_name = new VuvField(QStringLiteral("Full name"), content);
@@ -67,7 +64,7 @@ FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent
 
     m_create = makeAuthCta(QStringLiteral("Create Admin account"));
     scaffold()->setContent(content);
-    scaffold()->setMainAction(m_create);
+    setMainAction(m_create, [this] { runDetached(this, create()); });
 
     for (VuvField *field : {m_name, m_username, static_cast<VuvField *>(m_password), m_confirm})
         connect(field, &VuvField::changed, this, &FirstAdminScreen::refresh);
@@ -85,11 +82,6 @@ bool FirstAdminScreen::isValid() const
            staffPasswordOk(m_password->text()) && m_confirm->text() == m_password->text();
 }
 
-QString FirstAdminScreen::errorText() const
-{
-    return m_banner->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
-}
-
 bool FirstAdminScreen::showsMatch() const
 {
     return m_match->isVisibleTo(m_confirm);
@@ -101,36 +93,15 @@ void FirstAdminScreen::refresh()
     m_meter->setPassword(password);
     m_checklist->setPassword(password);
     m_match->setVisible(!m_confirm->text().isEmpty() && m_confirm->text() == password);
-    if (isValid())
-        m_create->setOnPressed([this] { runDetached(this, create()); });
-    else
-        m_create->setOnPressed({});
-}
-
-void FirstAdminScreen::setError(const QString &error)
-{
-    m_banner->setTitle(error);
-    m_banner->setVisible(!error.isEmpty());
+    setValid(isValid());
 }
 
 QCoro::Task<void> FirstAdminScreen::create()
 {
-    if (m_busy)
-        co_return;
-    QPointer<FirstAdminScreen> self(this);
-    m_busy = true;
-    m_create->setLoading(true);
-    setError({});
-    try {
-        co_await session().setupFirstAdmin(m_name->text(), m_username->text(), m_password->text());
-    } catch (...) {
-        if (self)
-            setError(vuv::errorText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_create->setLoading(false);
+    // On success the session is signed in and the router leads on.
+    co_await submit([this] {
+        return session().setupFirstAdmin(m_name->text(), m_username->text(), m_password->text());
+    });
 }
 
 } // namespace vuv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/AuthScreen.h"
+#include "features/auth/PasswordFormScreen.h"
 
 #include <QCoroTask>
 
@@ -10,22 +10,18 @@ class MatchIndicator;
 class PasswordField;
 class RuleChecklist;
 class StrengthMeter;
-class VuvBanner;
 class VuvButton;
 class VuvField;
 
 // Step 2 of 2 on a server that has no accounts yet: creates the first
 // administrator and signs it in.
-class FirstAdminScreen : public AuthScreen
+class FirstAdminScreen : public PasswordFormScreen
 {
     Q_OBJECT
 public:
     explicit FirstAdminScreen(ProviderContainer *container = nullptr, QWidget *parent = nullptr);
 
     bool isValid() const;
-    bool isBusy() const { return m_busy; }
-    // Empty when there is none.
-    QString errorText() const;
 
     VuvField *nameField() const { return m_name; }
     VuvField *usernameField() const { return m_username; }
@@ -39,9 +35,7 @@ public:
 private:
     QCoro::Task<void> create();
     void refresh();
-    void setError(const QString &error);
 
-    VuvBanner *m_banner;
     VuvField *m_name;
     VuvField *m_username;
     PasswordField *m_password;
@@ -50,7 +44,6 @@ private:
     VuvField *m_confirm;
     MatchIndicator *m_match;
     VuvButton *m_create;
-    bool m_busy = false;
 };
 
 } // namespace vuv

@@ -1,0 +1,73 @@
+#include "features/auth/PasswordFormScreen.h"
+
+#include "features/auth/AuthScaffold.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QPointer>
+
+namespace vuv {
+
+PasswordFormScreen::PasswordFormScreen(ProviderContainer *container, QWidget *parent) : AuthScreen(container, parent)
+{
+}
+
+VuvBanner *PasswordFormScreen::makeBanner(QWidget *parent)
+{
+    m_banner = new VuvBanner(BannerKind::error, {}, {}, parent);
+    m_banner->hide();
+    return m_banner;
+}
+
+void PasswordFormScreen::setMainAction(VuvButton *action, std::function<void()> submit)
+{
+    m_action = action;
+    m_submit = std::move(submit);
+    scaffold()->setMainAction(action);
+}
+
+void PasswordFormScreen::setValid(bool valid)
+{
+    if (valid)
+        m_action->setOnPressed(m_submit);
+    else
+        m_action->setOnPressed({});
+}
+
+QString PasswordFormScreen::errorText() const
+{
+    return m_banner && m_banner->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
+}
+
+void PasswordFormScreen::setError(const QString &error)
+{
+    m_banner->setTitle(error);
+    m_banner->setVisible(!error.isEmpty());
+}
+
+QCoro::Task<bool> PasswordFormScreen::submit(std::function<QCoro::Task<void>()> work)
+{
+    if (m_busy)
+        co_return false;
+    QPointer<PasswordFormScreen> self(this);
+    m_busy = true;
+    m_action->setLoading(true);
+    setError({});
+    bool done = false;
+    try {
+        co_await work();
+        done = true;
+    } catch (...) {
+        if (self)
+            setError(vuv::errorText(std::current_exception()));
+    }
+    if (!self)
+        co_return false;
+    m_busy = false;
+    m_action->setLoading(false);
+    co_return done;
+}
+
+} // namespace vuv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/auth/AuthScreen.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+namespace vuv {
+
+class VuvBanner;
+class VuvButton;
+
+// What the two screens that end in a new password share: an error banner
+// under the title, and one submission at a time through the main action.
+class PasswordFormScreen : public AuthScreen
+{
+    Q_OBJECT
+public:
+    bool isBusy() const { return m_busy; }
+    // The banner's text; empty when none is shown.
+    QString errorText() const;
+
+protected:
+    PasswordFormScreen(ProviderContainer *container, QWidget *parent);
+
+    // Both belong to the subclass's layout.
+    VuvBanner *makeBanner(QWidget *parent);
+    void setMainAction(VuvButton *action, std::function<void()> submit);
+    // Enables the main action while the form is valid.
+    void setValid(bool valid);
+
+    // Runs `work` with the main action busy and the banner cleared; a failure
+    // puts its text in the banner. True when the work succeeded and the screen
+    // is still there.
+    QCoro::Task<bool> submit(std::function<QCoro::Task<void>()> work);
+    // An empty text hides the banner.
+    void setError(const QString &error);
+
+private:
+    VuvBanner *m_banner = nullptr;
+    VuvButton *m_action = nullptr;
+    std::function<void()> m_submit;
+    bool m_busy = false;
+};
+
+} // namespace vuv
