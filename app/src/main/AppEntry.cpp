@@ -1,6 +1,8 @@
 #include "main/AppEntry.h"
 
+#include "features/device/biometric/BiometricService.h"
 #include "features/root/AppStart.h"
+#include "platform/services/BiometricAuth.h"
 #include "platform/services/PlatformService.h"
 #include "platform/services/SecureStorage.h"
 #include "theme/Fonts.h"
@@ -14,7 +16,8 @@ int runApp(QMainWindow &window, PlatformServices &services)
     registerFonts();
     // A store that cannot be opened is explained in the window, and the
     // program then ends with a failure status when it is closed.
-    startApp(window, services.get<SecureStorage>());
+    startApp(window, services.get<SecureStorage>(),
+             {{}, {biometricAuthProvider.overrideWithValue(services.get<BiometricAuth>())}});
     return 0;
 }
 

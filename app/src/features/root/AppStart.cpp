@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "data/local/LocalStore.h"
+#include "features/lock/AppLockHooks.h"
 #include "features/root/VuvApp.h"
 #include "state/CoreProviders.h"
 #include "theme/Theme.h"
@@ -92,6 +93,7 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
     runtime->container->attachTo(&window);
 
     auto *app = new VuvApp(*runtime->container);
+    attachAppLock(*app, *runtime->container);
     window.setCentralWidget(app);
     // The window's children are gone by the time it reports its end; the
     // container and the store follow them.
