@@ -2,7 +2,7 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
-#include "ui/Motion.h"
+#include "platform/accessibility/Accessibility.h"
 #include "ui/VuvLabel.h"
 
 #include <QPainter>
@@ -20,11 +20,9 @@ TextStyle tabular(TextStyle style)
 } // namespace
 
 CountUp::CountUp(qint64 value, const TextStyle &style, Format format, QWidget *parent)
-    : QWidget(parent), m_value(value), m_style(tabular(style)), m_format(std::move(format)),
-      m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
+    : QWidget(parent), m_value(value), m_style(tabular(style)), m_format(std::move(format))
 {
     followTheme(this);
-    connect(m_shown, &AnimatedValue::valueChanged, this, [this] { update(); });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -36,7 +34,7 @@ void CountUp::setValue(qint64 value)
     updateGeometry();
     // Before the first showing the count starts from 0 when it is shown.
     if (m_started)
-        m_shown->animateTo(qreal(value), durationMs, emphasizedDecelerate());
+        runTo(value);
     update();
 }
 
@@ -53,13 +51,47 @@ void CountUp::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_shown->animateTo(qreal(m_value), durationMs, emphasizedDecelerate());
+    runTo(m_value);
+}
+
+void CountUp::runTo(qint64 value)
+{
+    if (m_run)
+        m_run->stop();
+    delete m_run;
+    const qreal from = m_shown;
+    const auto show = [this](qreal v) {
+        const qint64 before = shownNumber();
+        m_shown = v;
+        if (shownNumber() != before) {
+            update();
+            emit shownNumberChanged();
+        }
+    };
+    if (Accessibility::instance().reducedMotion() || qreal(value) == from) {
+        show(qreal(value));
+        emit settled();
+        return;
+    }
+    m_run = new QVariantAnimation(this);
+    m_run->setStartValue(from);
+    m_run->setEndValue(qreal(value));
+    m_run->setDuration(durationMs);
+    m_run->setEasingCurve(emphasizedDecelerate());
+    connect(m_run, &QVariantAnimation::valueChanged, this, [show](const QVariant &v) { show(v.toReal()); });
+    connect(m_run, &QVariantAnimation::finished, this, [this, show, value] {
+        show(qreal(value));
+        m_run->deleteLater();
+        m_run = nullptr;
+        emit settled();
+    });
+    m_run->start();
 }
 
 qint64 CountUp::shownNumber() const
 {
     // std::llround rounds halves away from zero.
-    return std::llround(m_shown->value());
+    return std::llround(m_shown);
 }
 
 QString CountUp::format(qint64 n) const

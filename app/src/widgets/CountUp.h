@@ -2,13 +2,14 @@
 
 #include "theme/Typography.h"
 
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
 
 namespace vuv {
 
-class AnimatedValue;
 
 // A number that counts up from 0 when it is first shown, and from the number
 // on screen to the new one when its value changes. Digits are tabular so the
@@ -29,9 +30,16 @@ public:
     QString text() const;
     // The number drawn now: the running value rounded, halves away from zero.
     qint64 shownNumber() const;
+    bool isRunning() const { return m_run != nullptr; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // The number on screen changed (every frame while it runs).
+    void shownNumberChanged();
+    // The count reached its value.
+    void settled();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,11 +47,15 @@ protected:
 
 private:
     QString format(qint64 n) const;
+    void runTo(qint64 value);
 
     qint64 m_value;
     TextStyle m_style;
     Format m_format;
-    AnimatedValue *m_shown;
+    qreal m_shown = 0;
+    // A fresh animation per run: a finished one would report its old end
+    // value for a moment when it is given a new one.
+    QPointer<QVariantAnimation> m_run;
     bool m_started = false;
 };
 

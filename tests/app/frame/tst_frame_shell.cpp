@@ -16,7 +16,6 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 
-#include "ManualAnimationDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,8 +105,10 @@ struct Frame
     AppShell *shell() const { return window.findChild<AppShell *>(); }
     void settle()
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 };
 
@@ -303,28 +304,28 @@ void tst_FrameShell::tappingTheCurrentDestinationReturnsToItsList()
 
 void tst_FrameShell::collapsingTurnsCompactBelow200()
 {
-    test::ManualAnimationDriver driver;
     Frame f(Role::admin);
     QVERIFY(f.open(QStringLiteral("/hr"), 1400));
     f.settle();
     Sidebar *sidebar = f.shell()->sidebar();
     QVERIFY(!sidebar->isCompact());
     QCOMPARE(sidebar->toggleButton()->toolTip(), QStringLiteral("Collapse sidebar"));
+
+    // Every step of the animation: compact exactly below 200 px, and the page
+    // following the sidebar's edge.
+    QList<int> widths;
+    bool consistent = true;
+    connect(sidebar, &Sidebar::widthChanged, this, [&](int w) {
+        widths.append(w);
+        consistent &= sidebar->isCompact() == (w < Sidebar::compactBelow);
+        consistent &= f.shell()->navigator()->x() == w;
+    });
     QTest::mouseClick(sidebar->toggleButton(), Qt::LeftButton);
     QVERIFY(f.container->read(sidebarCollapsedProvider));
-
-    // Partway: narrower, still expanded content until the width passes 200.
-    driver.advance(40);
-    QVERIFY(sidebar->currentWidth() < Sidebar::expandedWidth);
-    bool sawExpandedNarrowing = false;
-    while (sidebar->currentWidth() > Sidebar::collapsedWidth) {
-        QCOMPARE(sidebar->isCompact(), sidebar->currentWidth() < Sidebar::compactBelow);
-        sawExpandedNarrowing |= !sidebar->isCompact() && sidebar->currentWidth() < Sidebar::expandedWidth;
-        // The page follows the sidebar's edge.
-        QCOMPARE(f.shell()->navigator()->x(), sidebar->currentWidth());
-        driver.advance(16);
-    }
-    QVERIFY(sawExpandedNarrowing);
+    QVERIFY(QTest::qWaitFor([&] { return sidebar->currentWidth() == Sidebar::collapsedWidth; }, 2000));
+    QVERIFY(consistent);
+    QVERIFY2(widths.size() > 2, "the width jumped instead of animating");
+    QVERIFY(std::any_of(widths.begin(), widths.end(), [](int w) { return w >= 200 && w < 248; }));
     QVERIFY(sidebar->isCompact());
     QCOMPARE(sidebar->toggleButton()->toolTip(), QStringLiteral("Expand sidebar"));
     QCOMPARE(sidebar->items()[1]->toolTip(), QStringLiteral("DPR Reports"));

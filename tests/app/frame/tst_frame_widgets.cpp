@@ -11,9 +11,9 @@
 #include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 
-#include "ManualAnimationDriver.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -118,48 +118,64 @@ void tst_FrameWidgets::pageFrameCentresAtItsWidth()
     QCOMPARE(content->geometry(), QRect(0, 0, 500, 200));
 }
 
+namespace {
+// Every number a count-up shows while it runs, until it settles.
+QList<qint64> runOf(CountUp *count, const std::function<void()> &start)
+{
+    QList<qint64> seen;
+    const auto sampling = QObject::connect(count, &CountUp::shownNumberChanged, count,
+                                           [&seen, count] { seen.append(count->shownNumber()); });
+    QSignalSpy done(count, &CountUp::settled);
+    start();
+    if (done.isEmpty() && !done.wait(3000))
+        qWarning("the count did not settle");
+    QObject::disconnect(sampling);
+    return seen;
+}
+
+bool runsBetween(const QList<qint64> &seen, qint64 from, qint64 to)
+{
+    bool intermediate = false;
+    for (int i = 0; i < seen.size(); ++i) {
+        if (seen[i] < std::min(from, to) || seen[i] > std::max(from, to))
+            return false;
+        if (i > 0 && (to > from ? seen[i] < seen[i - 1] : seen[i] > seen[i - 1]))
+            return false;
+        intermediate |= seen[i] != from && seen[i] != to;
+    }
+    return intermediate && !seen.isEmpty() && seen.last() == to;
+}
+} // namespace
+
 void tst_FrameWidgets::countUpRuns()
 {
-    test::ManualAnimationDriver driver;
     QWidget host;
     auto *count = new CountUp(1000, vuvText(28), [](qint64 n) { return QString::number(n) + QStringLiteral(" h"); },
                               &host);
     // Not shown yet: nothing has counted.
     QCOMPARE(count->text(), QStringLiteral("0 h"));
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    driver.advance(300);
-    const qint64 half = count->shownNumber();
-    QVERIFY2(half > 500 && half < 1000, qPrintable(QString::number(half)));
-    driver.advance(400);
+    const QList<qint64> up = runOf(count, [&] { host.show(); });
+    QVERIFY2(runsBetween(up, 0, 1000), qPrintable(QString::number(up.size())));
     QCOMPARE(count->text(), QStringLiteral("1000 h"));
 
-    // A zero shows zero throughout; a negative value counts down from zero.
-    auto *zero = new CountUp(0, vuvText(28), {}, &host);
+    // A negative value counts down from zero; a zero shows zero throughout.
     auto *negative = new CountUp(-40, vuvText(28), {}, &host);
-    zero->show();
-    negative->show();
-    driver.advance(100);
-    QCOMPARE(zero->text(), QStringLiteral("0"));
-    QVERIFY(negative->shownNumber() < 0 && negative->shownNumber() > -40);
-    driver.advance(600);
+    QVERIFY(runsBetween(runOf(negative, [&] { negative->show(); }), 0, -40));
     QCOMPARE(negative->text(), QStringLiteral("-40"));
+    CountUp zero(0, vuvText(28));
+    zero.show();
+    QCOMPARE(zero.text(), QStringLiteral("0"));
+    QTest::qWait(50);
+    QCOMPARE(zero.text(), QStringLiteral("0"));
 }
 
 void tst_FrameWidgets::countUpRetargetsFromShownNumber()
 {
-    test::ManualAnimationDriver driver;
     CountUp count(100, vuvText(20));
-    count.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&count));
-    driver.advance(700);
-    QCOMPARE(count.shownNumber(), 100);
-    count.setValue(50);
-    driver.advance(50);
-    const qint64 between = count.shownNumber();
-    QVERIFY2(between < 100 && between > 50, qPrintable(QString::number(between)));
-    driver.advance(600);
-    QCOMPARE(count.shownNumber(), 50);
+    QVERIFY(runsBetween(runOf(&count, [&] { count.show(); }), 0, 100));
+    // A new value runs from the number on screen, not from zero.
+    QVERIFY(runsBetween(runOf(&count, [&] { count.setValue(50); }), 100, 50));
+    QCOMPARE(count.text(), QStringLiteral("50"));
 }
 
 void tst_FrameWidgets::countUpReducedMotion()
@@ -167,7 +183,6 @@ void tst_FrameWidgets::countUpReducedMotion()
     SettableAccessibility a11y;
     a11y.setSystemReducedMotion(true);
     ScopedAccessibility use(a11y);
-    test::ManualAnimationDriver driver;
     CountUp count(321, vuvText(20));
     count.show();
     QVERIFY(QTest::qWaitForWindowExposed(&count));

@@ -11,6 +11,23 @@
 
 namespace vuv {
 
+QWidget *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing)
+{
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    *list = new QWidget(scroll);
+    (*list)->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(*list);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    column->addStretch(1);
+    scroll->setWidget(*list);
+    return scroll;
+}
+
 BottomBar::BottomBar(QWidget *parent) : QWidget(parent)
 {
     followTheme(this);
@@ -74,19 +91,7 @@ NavRail::NavRail(QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(new BrandMark(40, false, this), 0, Qt::AlignHCenter);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_list->setAutoFillBackground(false);
-    auto *items = new QVBoxLayout(m_list);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(0);
-    items->addStretch(1);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrollingColumn(this, &m_list, {}, 0), 1);
 }
 
 void NavRail::setDestinations(const QList<NavDestination> &destinations)

@@ -1,5 +1,7 @@
 #include "features/shell/Sidebar.h"
 
+#include "features/shell/NavBars.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
@@ -226,19 +228,8 @@ Sidebar::Sidebar(QWidget *parent) : QWidget(parent), m_animation(new QVariantAni
     header->addWidget(m_headerText, 1);
     column->addWidget(m_header);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_list->setAutoFillBackground(false);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(12, 6, 12, 6);
-    m_listLayout->setSpacing(2);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrollingColumn(this, &m_list, {12, 6, 12, 6}, 2), 1);
+    m_listLayout = static_cast<QVBoxLayout *>(m_list->layout());
 
     m_footer = new QWidget(this);
     auto *footer = new QBoxLayout(QBoxLayout::LeftToRight, m_footer);
