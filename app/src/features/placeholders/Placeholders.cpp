@@ -15,14 +15,6 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *connectScreen() { return placeholder(QStringLiteral("Connect to your server")); }
-QWidget *signInScreen() { return placeholder(QStringLiteral("Sign in")); }
-QWidget *firstAdminScreen() { return placeholder(QStringLiteral("Create the first administrator")); }
-QWidget *changePasswordScreen(bool forced)
-{
-    return placeholder(QStringLiteral("Change password"), forced ? QStringLiteral("Required") : QString());
-}
-
 QWidget *dprEditorScreen(const QString &dayKey) { return placeholder(QStringLiteral("Daily report"), dayKey); }
 QWidget *notificationsScreen() { return placeholder(QStringLiteral("Notifications")); }
 QWidget *idCardScreen() { return placeholder(QStringLiteral("ID card")); }

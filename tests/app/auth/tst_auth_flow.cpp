@@ -1,0 +1,118 @@
+// The sign-in screens inside the running program: the route table builds
+// them, they find the provider container and the router themselves, and the
+// session's redirects lead from one to the next.
+
+#include "MemorySecureStorage.h"
+#include "TestServer.h"
+
+#include "features/auth/AuthParts.h"
+#include "features/auth/AuthScaffold.h"
+#include "features/auth/ChangePasswordScreen.h"
+#include "features/auth/ConnectScreen.h"
+#include "features/auth/SignInScreen.h"
+#include "features/root/AppStart.h"
+#include "features/root/VuvApp.h"
+#include "platform/router/Router.h"
+#include "state/CoreProviders.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "ui/PasswordField.h"
+#include "ui/Snack.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvField.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+
+class tst_AuthFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void connectSignInAndReplaceTemporaryPassword();
+};
+
+namespace {
+template<typename Page>
+Page *pageOf(Router *router)
+{
+    return qobject_cast<Page *>(router->currentPage());
+}
+
+void type(VuvField *field, const QString &text)
+{
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), text);
+}
+} // namespace
+
+void tst_AuthFlow::connectSignInAndReplaceTemporaryPassword()
+{
+    QTemporaryDir dir;
+    MemorySecureStorage storage;
+    TestServer server;
+    QMainWindow window;
+    const Account account{QStringLiteral("e1"), QStringLiteral("VUV-0142"), QStringLiteral("Asha Rao"), Role::employee,
+                          QStringLiteral("Site")};
+    server.on("GET", "/api/health", Reply::json(200, QJsonObject{{"companyName", "Brellcourt Works"}}));
+    server.on("POST", "/api/auth/employee/login",
+              Reply::json(200, QJsonObject{{"token", "tok-9"}, {"account", account.toJson()}, {"mustChangePassword", true}}));
+    server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
+    server.onAny(Reply::json(200, QJsonObject{}));
+
+    const StartResult started =
+        startApp(window, &storage, {dir.path(), {defaultServerProvider.overrideWithValue(std::nullopt)}});
+    QVERIFY2(started.ok(), qPrintable(started.failure));
+    Router *router = started.app->router();
+    window.resize(1000, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/connect"));
+    auto *connect = pageOf<ConnectScreen>(router);
+    QVERIFY(connect);
+    type(connect->addressField(), server.url().toString());
+    QTest::keyClick(connect->addressField()->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY(connect->continueButton()->isEnabled());
+    QTest::mouseClick(connect->continueButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/sign-in"));
+    auto *signIn = pageOf<SignInScreen>(router);
+    QVERIFY(signIn);
+    QTRY_COMPARE(signIn->scaffold()->brandPane()->serverLine(), QStringLiteral("127.0.0.1 · connected"));
+    type(signIn->identifierField(), QStringLiteral("VUV-0142"));
+    type(signIn->passwordField(), QStringLiteral("temp-pass"));
+    QTest::keyClick(signIn->passwordField()->lineEdit(), Qt::Key_Return);
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/password"));
+    auto *change = pageOf<ChangePasswordScreen>(router);
+    QVERIFY(change);
+    QVERIFY(change->isForced());
+    QCOMPARE(change->title()->subtitle(),
+             QStringLiteral("HR gave you a temporary one. Choose a new password to continue, Asha."));
+    // Neither back key leaves a required change.
+    QTest::keyClick(change->currentField()->lineEdit(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(change->currentField()->lineEdit(), Qt::Key_Escape);
+    QTest::qWait(100);
+    QCOMPARE(router->location(), QStringLiteral("/password"));
+
+    type(change->currentField(), QStringLiteral("temp-pass"));
+    type(change->newField(), QStringLiteral("87654321"));
+    type(change->confirmField(), QStringLiteral("87654321"));
+    QTest::keyClick(change->confirmField()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(router->location(), QStringLiteral("/today"));
+    SnackBar *snack = OverlayHost::of(&window)->snackBar();
+    QVERIFY(snack);
+    QCOMPARE(snack->message(), QStringLiteral("Password updated"));
+}
+
+QTEST_MAIN(tst_AuthFlow)
+#include "tst_auth_flow.moc"
