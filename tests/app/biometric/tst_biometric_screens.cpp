@@ -1,0 +1,296 @@
+#include "BiometricDoubles.h"
+
+#include "AsyncTest.h"
+#include "TestServer.h"
+
+#include "features/device/biometric/BiometricOffer.h"
+#include "features/lock/AppLock.h"
+#include "features/root/AppLifecycle.h"
+#include "features/lock/LockScreen.h"
+#include "features/root/AppStart.h"
+#include "features/root/VuvApp.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/router/Router.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+
+namespace {
+
+// The program as it starts, with a saved employee session that the local
+// server confirms, the in-memory keychain, a scripted reader and a stepping
+// clock for the offer's delay and the time in the background.
+struct Program
+{
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    Haptics haptics;
+    ScopedHaptics useHaptics{haptics};
+    QTemporaryDir dir;
+    MemorySecureStorage storage;
+    ScriptedBiometric reader;
+    TestServer server;
+    QMainWindow window;
+    StartResult result;
+
+    explicit Program(std::optional<QString> preference)
+    {
+        storage.values.insert(SessionStore::kServerUrl, server.url().toString());
+        storage.values.insert(SessionStore::kToken, QStringLiteral("tok-1"));
+        storage.values.insert(SessionStore::kAccount,
+                              QString::fromUtf8(QJsonDocument(asha().toJson()).toJson(QJsonDocument::Compact)));
+        storage.values.insert(SessionStore::kMustChangePassword, QStringLiteral("false"));
+        if (preference)
+            storage.values.insert(SessionStore::kBiometric, *preference);
+        server.on("GET", "/api/me",
+                  Reply::json(200, QJsonObject{{"account", asha().toJson()}, {"mustChangePassword", false}}));
+        server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
+    }
+
+    bool start()
+    {
+        result = startApp(window, &storage,
+                          {dir.path(),
+                           {defaultServerProvider.overrideWithValue(std::nullopt),
+                            biometricAuthProvider.overrideWithValue(&reader)}});
+        window.resize(900, 640);
+        window.show();
+        return result.ok() && QTest::qWaitForWindowExposed(&window);
+    }
+
+    ProviderContainer &container() const { return *ProviderContainer::of(&window); }
+    Router *router() const { return result.app->router(); }
+    bool landsOn(const QString &location)
+    {
+        return QTest::qWaitFor([&] { return router()->location() == location; }, 5000);
+    }
+    LockScreen *lockScreen() const { return qobject_cast<LockScreen *>(result.app->lockScreen()); }
+    BiometricOfferPanel *offer() const { return window.findChild<BiometricOfferPanel *>(); }
+    std::optional<QString> stored() const { return storage.value(SessionStore::kBiometric); }
+};
+
+void savePng(QWidget *widget, const QString &name)
+{
+    const QString path = QDir::current().filePath(name);
+    QVERIFY(widget->grab().save(path));
+    qInfo("rendered %s", qPrintable(path));
+}
+
+} // namespace
+
+class tst_BiometricScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void offerOutcomes_data();
+    void offerOutcomes();
+    void noOffer_data();
+    void noOffer();
+    void lockScreenOverPage();
+    void lockScreenOneRequestAtATime();
+    void passwordInstead();
+    void locksAgainAfterTimeAway();
+    void greeting_data();
+    void greeting();
+};
+
+void tst_BiometricScreens::offerOutcomes_data()
+{
+    QTest::addColumn<QString>("answer"); // "dismiss", "not now" or "use"
+    QTest::addColumn<BiometricOutcome>("scan");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("dismissed") << u"dismiss"_qs << BiometricOutcome::Success << u"off"_qs;
+    QTest::newRow("not now") << u"not now"_qs << BiometricOutcome::Success << u"off"_qs;
+    QTest::newRow("use, then cancel") << u"use"_qs << BiometricOutcome::Cancelled << u"off"_qs;
+    QTest::newRow("use, not recognised") << u"use"_qs << BiometricOutcome::Failure << u"off"_qs;
+    QTest::newRow("use, recognised") << u"use"_qs << BiometricOutcome::Success << u"on"_qs;
+}
+
+void tst_BiometricScreens::offerOutcomes()
+{
+    QFETCH(QString, answer);
+    QFETCH(BiometricOutcome, scan);
+    QFETCH(QString, stored);
+
+    Program p(std::nullopt);
+    p.reader.outcomes = {scan};
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    p.clock.advance(VuvApp::biometricOfferDelayMs - 1);
+    QTest::qWait(20);
+    QVERIFY(!p.offer());
+    p.clock.advance(1);
+    QTRY_VERIFY(p.offer());
+    QCOMPARE(p.haptics.count(HapticKind::Light), 1);
+    QCOMPARE(p.offer()->acceptButton()->label(), u"Use fingerprint"_qs);
+    if (answer == u"not now") {
+        QTest::qWait(400); // the sheet's entrance
+        savePng(&p.window, u"biometric_offer.png"_qs);
+    }
+
+    if (answer == u"dismiss")
+        OverlayHost::of(&p.window)->topRoute()->close();
+    else if (answer == u"not now")
+        QTest::mouseClick(p.offer()->declineButton(), Qt::LeftButton);
+    else
+        QTest::mouseClick(p.offer()->acceptButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(p.stored(), std::optional<QString>(stored));
+    QCOMPARE(p.container().read(biometricPrefProvider).value(), std::optional<bool>(stored == u"on"));
+    QCOMPARE(p.reader.reasons,
+             answer == u"use" ? QStringList{u"Turn on fingerprint for Vozivida"_qs} : QStringList());
+    QVERIFY(!p.result.app->lockScreen());
+}
+
+void tst_BiometricScreens::noOffer_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<std::optional<QString>>("preference");
+    QTest::newRow("no reader") << false << std::optional<QString>();
+    QTest::newRow("already declined") << true << std::optional<QString>(u"off"_qs);
+}
+
+void tst_BiometricScreens::noOffer()
+{
+    QFETCH(bool, reader);
+    QFETCH(std::optional<QString>, preference);
+    Program p(preference);
+    p.reader.available = reader;
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    p.clock.advance(5000);
+    QTest::qWait(50);
+    QVERIFY(!p.offer());
+    QCOMPARE(p.stored(), preference);
+    QVERIFY(!p.storage.operations.contains(u"write vuv.biometric"_qs));
+    QCOMPARE(p.haptics.total(), 0);
+    QVERIFY(!p.result.app->lockScreen());
+}
+
+void tst_BiometricScreens::lockScreenOverPage()
+{
+    Program p(u"on"_qs);
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    QTRY_VERIFY(p.lockScreen());
+    QWidget *page = p.router()->currentPage();
+    QVERIFY(page);
+    LockScreen *lock = p.lockScreen();
+    QCOMPARE(lock->greeting(), u"Welcome back, Asha"_qs);
+    QCOMPARE(lock->geometry().size(), p.result.app->size());
+
+    // It asks as soon as it is shown; the scan is refused.
+    QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+    QVERIFY(lock->isBusy());
+    QVERIFY(!lock->passwordButton()->isEnabled());
+    p.reader.answer(BiometricOutcome::Failure);
+    QTRY_VERIFY(!lock->isBusy());
+    QVERIFY(p.lockScreen());
+    QVERIFY(lock->passwordButton()->isEnabled());
+    QCOMPARE(lock->unlockButton()->label(), u"Unlock with fingerprint"_qs);
+    // Nothing under the lock takes the focus.
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(!focus || !page->isAncestorOf(focus));
+    QTest::qWait(300); // let the entrance settle before the picture
+    savePng(&p.window, u"lock_screen_over_page.png"_qs);
+
+    // Pressing again asks again; a recognised finger unlocks, and the page
+    // under it is the one that was there.
+    p.reader.outcomes = {BiometricOutcome::Success};
+    QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p.result.app->lockScreen());
+    QCOMPARE(p.reader.reasons.size(), 2);
+    QCOMPARE(p.haptics.count(HapticKind::Light), 1);
+    QCOMPARE(p.router()->currentPage(), page);
+    QVERIFY(!p.container().read(appLockProvider));
+}
+
+void tst_BiometricScreens::lockScreenOneRequestAtATime()
+{
+    Program p(u"on"_qs);
+    QVERIFY(p.start());
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_VERIFY(p.reader.isWaiting());
+    LockScreen *lock = p.lockScreen();
+    // A press during the scan starts nothing new; Escape gives the scan up.
+    QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
+    QCOMPARE(p.reader.reasons.size(), 1);
+    lock->setFocus();
+    QTest::keyClick(lock, Qt::Key_Escape);
+    QCOMPARE(p.reader.cancels, 1);
+    QTRY_VERIFY(!lock->isBusy());
+    QVERIFY(p.lockScreen());
+}
+
+void tst_BiometricScreens::passwordInstead()
+{
+    Program p(u"on"_qs);
+    QVERIFY(p.start());
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_VERIFY(p.reader.isWaiting());
+    p.reader.answer(BiometricOutcome::Cancelled);
+    QTRY_VERIFY(p.lockScreen()->passwordButton()->isEnabled());
+
+    QTest::mouseClick(p.lockScreen()->passwordButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p.result.app->lockScreen());
+    QVERIFY(p.landsOn(u"/sign-in"_qs));
+    QCOMPARE(p.storage.value(SessionStore::kToken), std::optional<QString>());
+    // The choice stays: the next sign-in offers nothing.
+    QCOMPARE(p.stored(), std::optional<QString>(u"on"_qs));
+    QCOMPARE(p.container().read(biometricPrefProvider).value(), std::optional<bool>(true));
+    QCOMPARE(p.reader.reasons.size(), 1);
+}
+
+void tst_BiometricScreens::locksAgainAfterTimeAway()
+{
+    Program p(u"off"_qs);
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    QVERIFY(!p.result.app->lockScreen());
+    await(p.container().notifier(biometricPrefProvider).set(true));
+
+    // Hidden for a minute: still open. Hidden for 61 s: locked, asking again.
+    for (int awayMs : {60000, 61000}) {
+        p.window.hide();
+        QTRY_VERIFY(p.result.app->lifecycle()->isBackground());
+        p.clock.advance(awayMs);
+        p.window.show();
+        QTRY_VERIFY(!p.result.app->lifecycle()->isBackground());
+    }
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+}
+
+void tst_BiometricScreens::greeting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("greeting");
+    QTest::newRow("first of two names") << u"Asha Rao"_qs << u"Welcome back, Asha"_qs;
+    QTest::newRow("one name") << u"Madhavi"_qs << u"Welcome back, Madhavi"_qs;
+    QTest::newRow("no name") << QString() << u"Welcome back"_qs;
+    QTest::newRow("spaces only") << u"   "_qs << u"Welcome back"_qs;
+}
+
+void tst_BiometricScreens::greeting()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, greeting);
+    QCOMPARE(LockScreen::greetingFor(name), greeting);
+}
+
+QTEST_MAIN(tst_BiometricScreens)
+#include "tst_biometric_screens.moc"
