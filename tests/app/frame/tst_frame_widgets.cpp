@@ -4,6 +4,7 @@
 #include "features/placeholders/PlaceholderPage.h"
 #include "features/shell/DeniedScreen.h"
 #include "platform/accessibility/Accessibility.h"
+#include "router/Splash.h"
 #include "theme/Fonts.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -12,6 +13,7 @@
 #include "widgets/PageFrame.h"
 
 
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,7 +41,11 @@ class tst_FrameWidgets : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png"));
+    }
 
     void errorTexts_data();
     void errorTexts();
@@ -51,6 +57,7 @@ private slots:
     void countUpReducedMotion();
     void deniedTexts();
     void deniedButtons();
+    void splash();
     void placeholderShowsArgs();
 };
 
@@ -210,6 +217,8 @@ void tst_FrameWidgets::deniedTexts()
         drawnAsTyped |= label->text().contains(markup);
     QVERIFY(drawnAsTyped);
 
+    QVERIFY(screen.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/denied.png")));
+
     RouteMatch match;
     match.query.insert(QStringLiteral("section"), QStringLiteral("Users"));
     screen.setRouteArgs(match);
@@ -226,6 +235,24 @@ void tst_FrameWidgets::deniedButtons()
     for (VuvButton *button : screen.findChildren<VuvButton *>())
         QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(went, (QStringList{QStringLiteral("/today"), QStringLiteral("/payslips")}));
+}
+
+void tst_FrameWidgets::splash()
+{
+    Splash splash;
+    splash.resize(480, 640);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QVERIFY(!splash.showsFailure());
+    QVERIFY(splash.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/splash.png")));
+    int retries = 0;
+    splash.setFailure(QStringLiteral("The system keyring is not available."), [&] { ++retries; });
+    QVERIFY(splash.showsFailure());
+    QTest::mouseClick(splash.retryButton(), Qt::LeftButton);
+    QCOMPARE(retries, 1);
+    QVERIFY(splash.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/splash-failed.png")));
+    splash.setFailure({}, {});
+    QVERIFY(!splash.showsFailure());
 }
 
 void tst_FrameWidgets::placeholderShowsArgs()

@@ -27,10 +27,16 @@ PlaceholderPage::PlaceholderPage(const QString &title, const QString &detail, QW
     column->addWidget(note);
 
     auto *outer = new QVBoxLayout(this);
-    const int margin = 24;
-    outer->setContentsMargins(margin, 28, margin, 28);
+    outer->setContentsMargins(24, 28, 24, 28);
     outer->addWidget(new PageFrame(content, 760, this));
     outer->addStretch(1);
+}
+
+void PlaceholderPage::resizeEvent(QResizeEvent *event)
+{
+    const int margin = PageFrame::margin(this);
+    layout()->setContentsMargins(margin, 28, margin, 28);
+    QWidget::resizeEvent(event);
 }
 
 QString PlaceholderPage::title() const

@@ -20,6 +20,9 @@ public:
 
     void setRouteArgs(const RouteMatch &match) override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     VuvLabel *m_title;
     VuvLabel *m_detail;

@@ -7,6 +7,9 @@
 #include "ui/VuvLabel.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,6 +65,19 @@ private:
     int m_pad = 12;
 };
 
+// The scrolled column: as tall as its wrapped text needs at its actual width,
+// not at the narrowest width a label could take.
+class Column : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        const int w = parentWidget() ? parentWidget()->width() : 360;
+        return {0, layout() ? layout()->totalHeightForWidth(w) : 0};
+    }
+};
+
 } // namespace
 
 DeniedScreen::DeniedScreen(std::optional<QString> section, Navigate go, QWidget *parent) : QWidget(parent)
@@ -69,10 +85,11 @@ DeniedScreen::DeniedScreen(std::optional<QString> section, Navigate go, QWidget 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
+    auto *content = new Column(scroll);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

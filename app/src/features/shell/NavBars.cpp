@@ -19,12 +19,13 @@ QWidget *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int s
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     *list = new QWidget(scroll);
-    (*list)->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(*list);
     column->setContentsMargins(margins);
     column->setSpacing(spacing);
     column->addStretch(1);
     scroll->setWidget(*list);
+    // setWidget() turns the fill on; the owner's background shows through.
+    (*list)->setAutoFillBackground(false);
     return scroll;
 }
 
