@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <limits>
+
 using namespace vuv;
 using namespace vuv::test;
 
@@ -62,6 +64,7 @@ private slots:
     void layoutFollowsWidth_data();
     void layoutFollowsWidth();
     void shakeSwingsAndSettles();
+    void renderLocked_data();
     void renderLocked();
 };
 
@@ -92,6 +95,9 @@ void tst_AuthSignIn::refusals_data()
                                  << QString() << 0 << false;
     QTest::newRow("429 retry negative") << 429 << json({{"error", "Slow down"}, {"retryAfterSeconds", -5}}) << false
                                         << QString() << 0 << false;
+    QTest::newRow("429 retry beyond any clock") << 429
+                                                << json({{"error", "Slow down"}, {"retryAfterSeconds", 1e13}}) << false
+                                                << QString() << std::numeric_limits<int>::max() / 1000 - 1 << false;
     QTest::newRow("500") << 500 << json({{"error", "Database is down"}}) << false
                          << QStringLiteral("Database is down") << 0 << true;
     QTest::newRow("500 not JSON") << 500 << QByteArray("<html>oops</html>") << false
@@ -341,20 +347,28 @@ void tst_AuthSignIn::shakeSwingsAndSettles()
         QVERIFY(qAbs(SignInScreen::shakeAt(i / 100.0)) <= 8.0);
 }
 
+void tst_AuthSignIn::renderLocked_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1100;
+    QTest::newRow("narrow") << 420;
+}
+
 void tst_AuthSignIn::renderLocked()
 {
+    QFETCH(int, width);
     AuthHarness h;
     h.start();
     h.server.on("POST", kEmployeeLogin, Reply::json(429, QJsonObject{{"error", "Too many"}}));
     SignInScreen screen(h.container.get());
-    showAt(screen, 1100, 720);
+    showAt(screen, width, 720);
     submit(screen);
     QTRY_VERIFY(screen.isLocked());
     QTRY_VERIFY(!screen.isBusy());
     QTest::qWait(400); // the dimming settles
-    const QString path = savePng(screen, QStringLiteral("signin-locked-1100"));
-    QVERIFY(QFile::exists(path));
-    QCOMPARE(screen.scaffold()->brandPane()->serverLine(), h.server.url().host() + QStringLiteral(" · connected"));
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("signin-locked-%1").arg(width))));
+    if (width >= AuthScaffold::wideFrom)
+        QCOMPARE(screen.scaffold()->brandPane()->serverLine(), h.server.url().host() + QStringLiteral(" · connected"));
 }
 
 QTEST_MAIN(tst_AuthSignIn)

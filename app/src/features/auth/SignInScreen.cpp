@@ -281,7 +281,10 @@ void SignInScreen::refused(const ApiError &refusal)
 
 void SignInScreen::startLock(qint64 seconds)
 {
-    m_lockLength = int(std::clamp<qint64>(seconds, 1, std::numeric_limits<int>::max() / 1000));
+    // A server's absurd wait is held to what the countdown can show.
+    constexpr qint64 longestLock = std::numeric_limits<int>::max() / 1000;
+    seconds = std::min(seconds, longestLock);
+    m_lockLength = int(std::max<qint64>(seconds, 1));
     m_lockedUntil = Clock::instance().now().addSecs(seconds);
     if (!m_lockTimer) {
         m_lockTimer = Clock::instance().createTimer(this);
