@@ -101,6 +101,7 @@ private slots:
     void noOffer();
     void lockScreenOverPage();
     void lockScreenOneRequestAtATime();
+    void passwordInstead_data();
     void passwordInstead();
     void locksAgainAfterTimeAway();
     void greeting_data();
@@ -236,16 +237,36 @@ void tst_BiometricScreens::lockScreenOneRequestAtATime()
     QVERIFY(p.lockScreen());
 }
 
+void tst_BiometricScreens::passwordInstead_data()
+{
+    QTest::addColumn<bool>("keychainRefuses");
+    QTest::newRow("signed out") << false;
+    QTest::newRow("keychain keeps the session") << true;
+}
+
 void tst_BiometricScreens::passwordInstead()
 {
+    QFETCH(bool, keychainRefuses);
     Program p(u"on"_qs);
     QVERIFY(p.start());
     QTRY_VERIFY(p.lockScreen());
     QTRY_VERIFY(p.reader.isWaiting());
     p.reader.answer(BiometricOutcome::Cancelled);
     QTRY_VERIFY(p.lockScreen()->passwordButton()->isEnabled());
+    if (keychainRefuses)
+        p.storage.failWith(u"The keyring is locked."_qs, SessionStore::kToken);
 
     QTest::mouseClick(p.lockScreen()->passwordButton(), Qt::LeftButton);
+    if (keychainRefuses) {
+        // Still signed in, so the lock stays rather than open the session
+        // without a password.
+        QTRY_VERIFY(OverlayHost::of(&p.window)->snackBar());
+        QVERIFY(p.lockScreen());
+        QVERIFY(p.lockScreen()->passwordButton()->isEnabled());
+        QCOMPARE(p.storage.value(SessionStore::kToken), std::optional<QString>(u"tok-1"_qs));
+        QVERIFY(p.container().read(appLockProvider));
+        return;
+    }
     QTRY_VERIFY(!p.result.app->lockScreen());
     QVERIFY(p.landsOn(u"/sign-in"_qs));
     QCOMPARE(p.storage.value(SessionStore::kToken), std::optional<QString>());
