@@ -9,6 +9,9 @@
 #include "state/CoreProviders.h"
 #include "state/OutboxController.h"
 #include "state/SessionController.h"
+#include "state/ThemeModeController.h"
+#include "theme/Theme.h"
+#include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -109,6 +112,7 @@ private slots:
     void biometricOfferAfterRestore_data();
     void biometricOfferAfterRestore();
     void offerRules();
+    void themeModeFollowsChoiceAndDesktop();
 };
 
 void tst_FrameStart::emptyKeychainShowsSplashThenConnect()
@@ -339,6 +343,34 @@ void tst_FrameStart::offerRules()
     QVERIFY(!VuvApp::offersBiometrics(in, in));
     QVERIFY(!VuvApp::offersBiometrics(in, out));
     QVERIFY(!VuvApp::offersBiometrics(std::nullopt, out));
+}
+
+void tst_FrameStart::themeModeFollowsChoiceAndDesktop()
+{
+    SettableAccessibility desktop;
+    ScopedAccessibility use(desktop);
+    Start s;
+    QVERIFY(s.start());
+    QCOMPARE(theme().appearance(), Appearance::light);
+    ThemeModeController &mode = ProviderContainer::of(&s.window)->notifier(themeModeProvider);
+
+    // "system" follows the desktop's colour scheme as it changes.
+    desktop.setSystemColorScheme(ColorScheme::Dark);
+    QCOMPARE(theme().appearance(), Appearance::dark);
+    mode.set(ThemeMode::light);
+    QCOMPARE(theme().appearance(), Appearance::light);
+    QCOMPARE(s.storage.value(SessionStore::kTheme), std::optional<QString>(QStringLiteral("light")));
+    mode.set(ThemeMode::system);
+    QCOMPARE(theme().appearance(), Appearance::dark);
+    desktop.setSystemColorScheme(ColorScheme::Light);
+    QCOMPARE(theme().appearance(), Appearance::light);
+    mode.set(ThemeMode::dark);
+    QCOMPARE(theme().appearance(), Appearance::dark);
+    // A change once the program runs blends over 200 ms instead of jumping.
+    QTest::qWait(50);
+    QVERIFY(theme().colors().surface != AppTheme::dark().colors.surface);
+    QVERIFY(QTest::qWaitFor([] { return theme().colors().surface == AppTheme::dark().colors.surface; }, 1000));
+    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_FrameStart)
