@@ -101,6 +101,7 @@ private slots:
     void noOffer();
     void lockScreenOverPage();
     void lockScreenOneRequestAtATime();
+    void lockScreenWithoutReader();
     void passwordInstead_data();
     void passwordInstead();
     void locksAgainAfterTimeAway();
@@ -235,6 +236,26 @@ void tst_BiometricScreens::lockScreenOneRequestAtATime()
     QCOMPARE(p.reader.cancels, 1);
     QTRY_VERIFY(!lock->isBusy());
     QVERIFY(p.lockScreen());
+}
+
+// Turned on while a reader was there, which has gone since: the lock still
+// holds, its button cannot open it, and the password is the way out.
+void tst_BiometricScreens::lockScreenWithoutReader()
+{
+    Program p(u"on"_qs);
+    p.reader.available = false;
+    QVERIFY(p.start());
+    QTRY_VERIFY(p.lockScreen());
+    LockScreen *lock = p.lockScreen();
+    QTRY_COMPARE(lock->unlockButton()->label(), u"Unlock"_qs);
+    QTRY_VERIFY(!lock->isBusy());
+    QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
+    QTRY_VERIFY(!lock->isBusy());
+    QVERIFY(p.reader.reasons.isEmpty());
+    QVERIFY(p.lockScreen());
+    QTest::mouseClick(lock->passwordButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p.result.app->lockScreen());
+    QVERIFY(p.landsOn(u"/sign-in"_qs));
 }
 
 void tst_BiometricScreens::passwordInstead_data()

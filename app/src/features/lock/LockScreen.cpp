@@ -131,12 +131,8 @@ QCoro::Task<void> LockScreen::unlock()
     QPointer<ProviderContainer> container = m_container;
     setBusy(true);
     bool recognised = false;
-    std::optional<BiometricKind> kind;
-    try {
-        kind = co_await container->future(biometricKindProvider);
-    } catch (...) {
-        // No usable reader: the request fails at once.
-    }
+    // Without a usable reader the request fails at once.
+    const std::optional<BiometricKind> kind = co_await usableBiometric(*container);
     if (kind && self && container)
         recognised = co_await container->read(biometricServiceProvider)->authenticate(QStringLiteral("Unlock Vozivida"));
     if (!self || !container)

@@ -92,12 +92,7 @@ QCoro::Task<void> offerBiometricUnlock(QWidget *context, ProviderContainer &cont
 {
     QPointer<QWidget> page(context);
     QPointer<ProviderContainer> providers(&container);
-    std::optional<BiometricKind> kind;
-    try {
-        kind = co_await container.future(biometricKindProvider);
-    } catch (...) {
-        // An unreadable reader is no reader.
-    }
+    const std::optional<BiometricKind> kind = co_await usableBiometric(container);
     if (!kind || !page || !providers)
         co_return;
     Haptics::instance().light();

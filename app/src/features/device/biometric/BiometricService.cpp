@@ -40,6 +40,16 @@ void BiometricService::cancel()
         m_auth->cancel();
 }
 
+QCoro::Task<std::optional<BiometricKind>> usableBiometric(ProviderContainer &container)
+{
+    try {
+        co_return co_await container.future(biometricKindProvider);
+    } catch (...) {
+        logError(std::current_exception(), "biometric kind");
+        co_return std::nullopt;
+    }
+}
+
 BiometricAuth *detail::missingBiometricAuth(Ref)
 {
     return nullptr;

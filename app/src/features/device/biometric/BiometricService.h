@@ -55,6 +55,9 @@ inline const FutureProvider<std::optional<BiometricKind>> biometricKindProvider{
     },
     Lifetime::KeepAlive};
 
+// The kind from biometricKindProvider; none also when it could not be found out.
+QCoro::Task<std::optional<BiometricKind>> usableBiometric(ProviderContainer &container);
+
 // Whether unlock with the reader is on: true, false, or none while the user
 // was never asked. Kept in the keychain as "on" / "off" under "vuv.biometric".
 class BiometricPref : public AsyncNotifier<std::optional<bool>>
