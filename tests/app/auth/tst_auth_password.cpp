@@ -172,6 +172,7 @@ void tst_AuthPassword::firstAdminShowsFailure()
     QTRY_VERIFY(!screen.isBusy());
     QCOMPARE(screen.nameField()->text(), QStringLiteral("Dorin Vask"));
     QVERIFY(screen.createButton()->isEnabled());
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("first-admin-failed-600"))));
 }
 
 void tst_AuthPassword::changeValidity_data()

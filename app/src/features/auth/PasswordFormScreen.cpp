@@ -7,6 +7,7 @@
 #include "widgets/ErrorText.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace vuv {
 
@@ -14,11 +15,15 @@ PasswordFormScreen::PasswordFormScreen(ProviderContainer *container, QWidget *pa
 {
 }
 
-VuvBanner *PasswordFormScreen::makeBanner(QWidget *parent)
+QWidget *PasswordFormScreen::makeBanner(QWidget *parent)
 {
-    m_banner = new VuvBanner(BannerKind::error, {}, {}, parent);
-    m_banner->hide();
-    return m_banner;
+    m_bannerRow = new QWidget(parent);
+    auto *row = new QVBoxLayout(m_bannerRow);
+    row->setContentsMargins(0, 0, 0, 12);
+    m_banner = new VuvBanner(BannerKind::error, {}, {}, m_bannerRow);
+    row->addWidget(m_banner);
+    m_bannerRow->hide();
+    return m_bannerRow;
 }
 
 void PasswordFormScreen::setMainAction(VuvButton *action, std::function<void()> submit)
@@ -38,13 +43,13 @@ void PasswordFormScreen::setValid(bool valid)
 
 QString PasswordFormScreen::errorText() const
 {
-    return m_banner && m_banner->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
+    return m_bannerRow && m_bannerRow->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
 }
 
 void PasswordFormScreen::setError(const QString &error)
 {
     m_banner->setTitle(error);
-    m_banner->setVisible(!error.isEmpty());
+    m_bannerRow->setVisible(!error.isEmpty());
 }
 
 QCoro::Task<bool> PasswordFormScreen::submit(std::function<QCoro::Task<void>()> work)

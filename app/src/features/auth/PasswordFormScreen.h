@@ -24,8 +24,8 @@ public:
 protected:
     PasswordFormScreen(ProviderContainer *container, QWidget *parent);
 
-    // Both belong to the subclass's layout.
-    VuvBanner *makeBanner(QWidget *parent);
+    // The banner with the room below it; both belong to the subclass's layout.
+    QWidget *makeBanner(QWidget *parent);
     void setMainAction(VuvButton *action, std::function<void()> submit);
     // Enables the main action while the form is valid.
     void setValid(bool valid);
@@ -38,6 +38,7 @@ protected:
     void setError(const QString &error);
 
 private:
+    QWidget *m_bannerRow = nullptr;
     VuvBanner *m_banner = nullptr;
     VuvButton *m_action = nullptr;
     std::function<void()> m_submit;

@@ -6,6 +6,9 @@
 #include "ui/VuvLabel.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 #include <QPainter>
 
 namespace vuv {
@@ -70,9 +73,18 @@ void RuleChecklist::setPassword(const QString &password)
     update();
 }
 
+int RuleChecklist::cellWidth()
+{
+    // 150 unless a label needs more, so that no rule is ever cut short.
+    qreal widest = 0;
+    for (const QString &label : labels())
+        widest = std::max(widest, TextBlock::measure(label, itemStyle(), 1e6, false).width());
+    return std::max(itemWidth, int(std::ceil(kIconSize + 6 + widest + 10)));
+}
+
 int RuleChecklist::columnsFor(int width) const
 {
-    return qBound(1, width / itemWidth, 4);
+    return qBound(1, width / cellWidth(), 4);
 }
 
 int RuleChecklist::heightForWidth(int width) const
@@ -84,12 +96,12 @@ int RuleChecklist::heightForWidth(int width) const
 
 QSize RuleChecklist::sizeHint() const
 {
-    return {2 * itemWidth, heightForWidth(2 * itemWidth)};
+    return {2 * cellWidth(), heightForWidth(2 * cellWidth())};
 }
 
 QSize RuleChecklist::minimumSizeHint() const
 {
-    return {itemWidth, heightForWidth(itemWidth)};
+    return {cellWidth(), heightForWidth(cellWidth())};
 }
 
 void RuleChecklist::paintEvent(QPaintEvent *)
@@ -99,13 +111,14 @@ void RuleChecklist::paintEvent(QPaintEvent *)
     const auto &c = theme().colors();
     const QColor done = theme().vuv().status(TaskStatus::completed).strong;
     const int columns = columnsFor(width());
+    const int cell = cellWidth();
     const QStringList names = labels();
     for (int i = 0; i < 4; ++i) {
-        const QRectF cell((i % columns) * itemWidth, (i / columns) * kRowHeight, itemWidth, kRowHeight);
+        const QRectF box((i % columns) * cell, (i / columns) * kRowHeight, cell, kRowHeight);
         const bool ok = m_met[size_t(i)];
-        const QRectF icon(cell.left(), cell.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+        const QRectF icon(box.left(), box.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
         VuvIcon::paint(p, icon, ok ? kTickIcon : kCircleIcon, kIconSize, ok ? done : c.outline, ok);
-        const QRectF text(icon.right() + 6, cell.top(), cell.width() - kIconSize - 10, cell.height());
+        const QRectF text(icon.right() + 6, box.top(), box.width() - kIconSize - 6, box.height());
         TextBlock::paint(p, text, names[i], itemStyle(), c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

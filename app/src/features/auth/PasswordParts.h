@@ -39,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static int cellWidth();
     int columnsFor(int width) const;
     void updateAccessibleName();
 
