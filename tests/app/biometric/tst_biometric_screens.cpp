@@ -9,11 +9,13 @@
 #include "features/lock/LockScreen.h"
 #include "features/root/AppStart.h"
 #include "features/root/VuvApp.h"
+#include "platform/async/RunDetached.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/router/Router.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +107,7 @@ private slots:
     void passwordInstead_data();
     void passwordInstead();
     void locksAgainAfterTimeAway();
+    void lockClosesOpenSheets();
     void greeting_data();
     void greeting();
 };
@@ -315,6 +318,27 @@ void tst_BiometricScreens::locksAgainAfterTimeAway()
     }
     QTRY_VERIFY(p.lockScreen());
     QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+}
+
+// A sheet left open on a page would sit above the lock screen and stay usable.
+void tst_BiometricScreens::lockClosesOpenSheets()
+{
+    Program p(u"off"_qs);
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    await(p.container().notifier(biometricPrefProvider).set(true));
+    std::optional<QVariant> answer;
+    runDetached(this, showVuvSheet(p.router()->currentPage(), u"Pick a day"_qs, {}),
+                std::function<void(QVariant)>([&](QVariant v) { answer = v; }));
+    QTRY_VERIFY(OverlayHost::of(&p.window)->topRoute());
+
+    p.container().notifier(appLockProvider).paused();
+    p.clock.advance(61000);
+    p.container().notifier(appLockProvider).resumed();
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY(!answer->isValid());
+    QTRY_VERIFY(OverlayHost::of(&p.window)->routes().isEmpty());
 }
 
 void tst_BiometricScreens::greeting_data()

@@ -4,8 +4,21 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/LockScreen.h"
 #include "features/root/VuvApp.h"
+#include "ui/OverlayHost.h"
 
 namespace vuv {
+
+namespace {
+void lockNow(VuvApp &app, ProviderContainer &container)
+{
+    // Dialogs and sheets sit above every page, the lock screen included:
+    // left open they would stay usable over it, so they close as dismissed.
+    if (OverlayHost *host = OverlayHost::of(&app))
+        for (OverlayRoute *route : host->routes())
+            route->close();
+    app.setLockScreen(new LockScreen(container));
+}
+} // namespace
 
 void attachAppLock(VuvApp &app, ProviderContainer &container)
 {
@@ -24,7 +37,7 @@ void attachAppLock(VuvApp &app, ProviderContainer &container)
         if (!locked)
             app.setLockScreen(nullptr);
         else if (!qobject_cast<LockScreen *>(app.lockScreen()))
-            app.setLockScreen(new LockScreen(*providers));
+            lockNow(app, *providers);
     });
     app.setBiometricOffer([providers](QWidget *page) -> QCoro::Task<void> {
         return providers ? offerBiometricUnlockIfUnasked(page, *providers) : QCoro::Task<void>();
