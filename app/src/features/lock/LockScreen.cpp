@@ -14,7 +14,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vuv {
@@ -105,7 +104,7 @@ void LockScreen::showEvent(QShowEvent *event)
         return;
     m_askedOnShow = true;
     // After the first frame, so the screen is there before the reader is asked.
-    QTimer::singleShot(0, this, [this] { runDetached(this, unlock()); });
+    QMetaObject::invokeMethod(this, [this] { runDetached(this, unlock()); }, Qt::QueuedConnection);
 }
 
 void LockScreen::paintEvent(QPaintEvent *)
