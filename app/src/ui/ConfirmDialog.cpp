@@ -54,25 +54,25 @@ private:
 //       Message (14, 21 px lines)
 //       14
 //                       [Cancel] 8 [Confirm]
-ConfirmDialog::ConfirmDialog(const ConfirmDialogSpec &spec, QWidget *parent)
-    : QWidget(parent), m_spec(spec),
+ConfirmDialog::ConfirmDialog(const ConfirmDialogOptions &options, QWidget *parent)
+    : QWidget(parent), m_options(options),
       m_cancel(new VuvButton(QStringLiteral("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog)),
-      m_confirm(new VuvButton(spec.confirmLabel,
-                              spec.destructive ? VuvButtonVariant::destructive : VuvButtonVariant::primary,
+      m_confirm(new VuvButton(options.confirmLabel,
+                              options.destructive ? VuvButtonVariant::destructive : VuvButtonVariant::primary,
                               VuvButtonSize::dialog))
 {
     followTheme(this);
-    setAccessibleName(spec.title);
+    setAccessibleName(options.title);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(0);
-    column->addWidget(new IconTile(spec.icon, spec.destructive), 0, Qt::AlignLeft);
+    column->addWidget(new IconTile(options.icon, options.destructive), 0, Qt::AlignLeft);
     column->addSpacing(14);
-    auto *title = new VuvLabel(spec.title, vuvText(20, {.weight = 800, .tracking = -0.01}));
+    auto *title = new VuvLabel(options.title, vuvText(20, {.weight = 800, .tracking = -0.01}));
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(6);
-    auto *message = new VuvLabel(spec.message, vuvText(14, {.line = 21}));
+    auto *message = new VuvLabel(options.message, vuvText(14, {.line = 21}));
     message->setWordWrap(true);
     message->setColorRole(&ColorRoles::onSurfaceVariant);
     column->addWidget(message);
@@ -83,7 +83,7 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogSpec &spec, QWidget *parent)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
-    m_confirm->setIcon(spec.confirmIcon);
+    m_confirm->setIcon(options.confirmIcon);
     m_cancel->setOnPressed([this] { emit answered(false); });
     m_confirm->setOnPressed([this] { emit answered(true); });
 }
@@ -97,12 +97,12 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
 }
 
-QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogSpec spec)
+QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogOptions options)
 {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         co_return false;
-    auto *dialog = new ConfirmDialog(spec);
+    auto *dialog = new ConfirmDialog(options);
     OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
     QObject::connect(dialog, &ConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
     const QVariant answer = co_await route->result();

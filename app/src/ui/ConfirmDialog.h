@@ -12,7 +12,7 @@ namespace vuv {
 class VuvButton;
 
 // What a confirmation asks, in the order it is drawn.
-struct ConfirmDialogSpec {
+struct ConfirmDialogOptions {
     char32_t icon = 0;
     QString title;
     QString message;
@@ -26,9 +26,9 @@ struct ConfirmDialogSpec {
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit ConfirmDialog(const ConfirmDialogSpec &spec, QWidget *parent = nullptr);
+    explicit ConfirmDialog(const ConfirmDialogOptions &options, QWidget *parent = nullptr);
 
-    const ConfirmDialogSpec &spec() const { return m_spec; }
+    const ConfirmDialogOptions &options() const { return m_options; }
     VuvButton *cancelButton() const { return m_cancel; }
     VuvButton *confirmButton() const { return m_confirm; }
 
@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ConfirmDialogSpec m_spec;
+    ConfirmDialogOptions m_options;
     VuvButton *m_cancel;
     VuvButton *m_confirm;
 };
@@ -48,6 +48,6 @@ private:
 // button was pressed; "Cancel", Escape, a click beside the dialog (and a
 // window that goes away meanwhile) give false. The caller checks that its own
 // view still exists after awaiting.
-QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogSpec spec);
+QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogOptions options);
 
 } // namespace vuv

@@ -54,9 +54,9 @@ protected:
     }
 };
 
-void ask(Stage *stage, ConfirmDialogSpec spec)
+void ask(Stage *stage, ConfirmDialogOptions options)
 {
-    runDetached(stage, showConfirmDialog(stage, std::move(spec)), std::function<void(bool)>([](bool) {}));
+    runDetached(stage, showConfirmDialog(stage, std::move(options)), std::function<void(bool)>([](bool) {}));
 }
 
 QWidget *destructive()

@@ -34,7 +34,7 @@ QList<SnackBar *> visibleSnacks(QWidget *window)
     return out;
 }
 
-ConfirmDialogSpec deleteSpec()
+ConfirmDialogOptions deleteSpec()
 {
     return {.icon = 0xE872, .title = u"Delete draft?"_s, .message = u"This cannot be undone."_s,
             .confirmLabel = u"Delete"_s, .destructive = true};
