@@ -14,36 +14,36 @@ NavLayout navLayoutFor(int width, bool staff)
 QList<NavDestination> employeeDestinations()
 {
     return {
-        {QStringLiteral("Today"), 0xE8DF},
-        {QStringLiteral("Reports"), 0xE873},
-        {QStringLiteral("Attendance"), 0xEBCC, QStringLiteral("Attend.")},
-        {QStringLiteral("Payslips"), 0xEF6E},
-        {QStringLiteral("Me"), 0xF20B},
+        {.label = QStringLiteral("Today"), .icon = 0xE8DF},
+        {.label = QStringLiteral("Reports"), .icon = 0xE873},
+        {.label = QStringLiteral("Attendance"), .icon = 0xEBCC, .shortLabel = QStringLiteral("Attend.")},
+        {.label = QStringLiteral("Payslips"), .icon = 0xEF6E},
+        {.label = QStringLiteral("Me"), .icon = 0xF20B},
     };
 }
 
 QList<NavDestination> staffDestinations()
 {
     return {
-        {QStringLiteral("Dashboard"), 0xE66B, QStringLiteral("Home")},
-        {QStringLiteral("DPR Reports"), 0xE156, QStringLiteral("Reports")},
-        {QStringLiteral("Employees"), 0xF233, QStringLiteral("People")},
-        {QStringLiteral("Attendance"), 0xEBCC, QStringLiteral("Attend.")},
-        {QStringLiteral("Payroll"), 0xEF63},
-        {QStringLiteral("Tools"), 0xEA3C},
-        {QStringLiteral("Settings"), 0xE8B8, std::nullopt, std::nullopt, std::nullopt, true},
-        {QStringLiteral("Users"), 0xEF3D, std::nullopt, std::nullopt, QStringLiteral("Admin")},
+        {.label = QStringLiteral("Dashboard"), .icon = 0xE66B, .shortLabel = QStringLiteral("Home")},
+        {.label = QStringLiteral("DPR Reports"), .icon = 0xE156, .shortLabel = QStringLiteral("Reports")},
+        {.label = QStringLiteral("Employees"), .icon = 0xF233, .shortLabel = QStringLiteral("People")},
+        {.label = QStringLiteral("Attendance"), .icon = 0xEBCC, .shortLabel = QStringLiteral("Attend.")},
+        {.label = QStringLiteral("Payroll"), .icon = 0xEF63},
+        {.label = QStringLiteral("Tools"), .icon = 0xEA3C},
+        {.label = QStringLiteral("Settings"), .icon = 0xE8B8, .dividerBefore = true},
+        {.label = QStringLiteral("Users"), .icon = 0xEF3D, .tag = QStringLiteral("Admin")},
     };
 }
 
 QList<BottomItem> staffBottomItems()
 {
     return {
-        {0, {QStringLiteral("Home"), 0xE66B}},
-        {1, {QStringLiteral("Reports"), 0xE873}},
-        {2, {QStringLiteral("People"), 0xF233}},
-        {3, {QStringLiteral("Attendance"), 0xEBCC}},
-        {8, {QStringLiteral("More"), 0xE5D3}},
+        {0, {.label = QStringLiteral("Home"), .icon = 0xE66B}},
+        {1, {.label = QStringLiteral("Reports"), .icon = 0xE873}},
+        {2, {.label = QStringLiteral("People"), .icon = 0xF233}},
+        {3, {.label = QStringLiteral("Attendance"), .icon = 0xEBCC}},
+        {8, {.label = QStringLiteral("More"), .icon = 0xE5D3}},
     };
 }
 
