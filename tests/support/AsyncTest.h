@@ -6,8 +6,25 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace vuv::test {
+
+namespace detail {
+
+// Spins the event loop until `done`, then rethrows what the task threw.
+inline void waitUntilDone(const bool &done, const std::exception_ptr &error, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done && !deadline.hasExpired())
+        QTest::qWait(1);
+    if (!done)
+        throw std::runtime_error("task did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace detail
 
 // Runs a task to completion inside a test. QCoro::waitFor hangs on a task that
 // throws, so the task is wrapped and its exception captured and rethrown here.
@@ -26,13 +43,7 @@ T await(QCoro::Task<T> task, int timeoutMs = 10000)
         d = true;
     };
     auto running = wrapper(std::move(task), done, error, value);
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(1);
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
+    detail::waitUntilDone(done, error, timeoutMs);
     return std::move(*value);
 }
 
@@ -49,13 +60,7 @@ inline void await(QCoro::Task<void> task, int timeoutMs = 10000)
         d = true;
     };
     auto running = wrapper(std::move(task), done, error);
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QTest::qWait(1);
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
+    detail::waitUntilDone(done, error, timeoutMs);
 }
 
 } // namespace vuv::test
