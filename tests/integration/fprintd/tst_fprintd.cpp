@@ -255,6 +255,9 @@ void tst_Fprintd::endsWithoutAFinger()
     auto running = biometric.verify(QStringLiteral("Unlock Vozivida"));
     QTRY_VERIFY(m_fake->calls.contains(QStringLiteral("VerifyStart any")));
     if (timeOut) {
+        // The time limit is armed once VerifyStart's reply is back, which on a
+        // loaded machine can come after the fake service has seen the call.
+        QTRY_COMPARE(clock.msUntilNextTimer(), qint64(FprintdBiometric::verifyTimeoutMs));
         clock.advance(FprintdBiometric::verifyTimeoutMs - 1);
         QTest::qWait(20);
         QVERIFY(!m_fake->calls.contains(QStringLiteral("VerifyStop")));
