@@ -419,7 +419,11 @@ void tst_StateOutbox::deliveringPassReloadsTheReportList()
 {
     StateHarness h;
     h.local->enqueue("e1", report(kDay1));
-    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    // The server holds its answer to the send long enough for the screen's own
+    // first load to settle, so the one reload that follows is the delivery's.
+    Reply accepted = answerFor("ok", kDay1);
+    accepted.delayMs = 1500;
+    h.server.on("PUT", putPath(kDay1), accepted);
     h.server.on("GET", "/api/me/reports", jsonReply(200, R"({"reports":[]})"));
     auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
     await(c.future(sessionProvider));
@@ -431,6 +435,8 @@ void tst_StateOutbox::deliveringPassReloadsTheReportList()
         if (v.hasValue() && !v.isLoading())
             ++loads;
     });
+    QTRY_COMPARE(loads, 1);
+    QVERIFY(!c.read(outboxProvider).isEmpty());
     QTRY_VERIFY(c.read(outboxProvider).isEmpty());
     QTRY_COMPARE(loads, 2);
     int gets = 0;
