@@ -1,0 +1,152 @@
+#include "features/staff/providers/StaffProviders.h"
+
+#include "dates/Dates.h"
+#include "platform/clock/Clock.h"
+#include "state/ApiProviders.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vuv::staff {
+
+QString todayKey()
+{
+    return formatDay(Clock::instance().today());
+}
+
+QString thisMonthKey()
+{
+    return formatMonth(Clock::instance().today());
+}
+
+namespace detail {
+
+QCoro::Task<DashboardSummary> loadDashboard(Ref ref)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->dashboard();
+}
+
+QCoro::Task<AppSettings> loadSettings(Ref ref)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->settings();
+}
+
+QCoro::Task<std::optional<QString>> loadCompanyLogo(Ref ref)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->companyLogo();
+}
+
+QCoro::Task<QList<Employee>> loadDirectory(Ref ref)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->employees();
+}
+
+QCoro::Task<QString> loadNextEmployeeCode(Ref ref)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->nextEmployeeCode();
+}
+
+QCoro::Task<QList<DprReport>> loadDayReports(Ref ref, QString day)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->reports(std::nullopt, day);
+}
+
+QCoro::Task<ReportCounts> loadReportCounts(Ref ref, QString day)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->reportCounts(day);
+}
+
+QCoro::Task<QList<MissingReport>> loadMissingRows(Ref ref, QString day)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->missingReportRows(day);
+}
+
+QCoro::Task<DprReport> loadReportDetail(Ref ref, qint64 id)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->report(id);
+}
+
+QCoro::Task<AttendanceSheet> loadAttendanceSheet(Ref ref, QString day)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->attendanceDay(day);
+}
+
+QCoro::Task<AttendanceGrid> loadAttendanceGrid(Ref ref, QString month)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->attendanceMonth(month);
+}
+
+QCoro::Task<PayrollRegister> loadPayroll(Ref ref, QString month)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->payroll(month);
+}
+
+QCoro::Task<QList<Holiday>> loadHolidays(Ref ref, int fyStart)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->holidays(fyStart);
+}
+
+QCoro::Task<EmployeeDetail> loadEmployeeDetail(Ref ref, QString employeeId)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->employee(employeeId);
+}
+
+QCoro::Task<QList<AttendanceDay>> loadEmployeeAttendance(Ref ref, QString employeeId)
+{
+    const auto api = requireApi(ref);
+    // One reading of the clock decides both months and "today".
+    const QDate today = Clock::instance().today();
+    const QString todayText = formatDay(today);
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    QStringList months;
+    months.append(formatMonth(firstOfMonth));
+    months.append(formatMonth(firstOfMonth.addMonths(-1)));
+
+    QList<AttendanceDay> days;
+    for (const QString &month : months) {
+        // One after the other: a failed first read sends no second.
+        const AttendanceGrid grid = co_await api->attendanceMonth(month, employeeId);
+        for (const AttendanceGridRow &row : grid.rows)
+            for (const AttendanceDay &day : row.days)
+                if (day.code && !day.implied && day.date <= todayText)
+                    days.append(day);
+    }
+    // Day keys order by date as text.
+    std::stable_sort(days.begin(), days.end(),
+                     [](const AttendanceDay &a, const AttendanceDay &b) { return a.date > b.date; });
+    co_return days;
+}
+
+QCoro::Task<QList<DprReport>> loadEmployeeReports(Ref ref, QString employeeId)
+{
+    const auto api = requireApi(ref);
+    // 21 × 24 hours, not 21 calendar days: across a daylight-saving change the
+    // two can name different days.
+    const QString from = formatDay(Clock::instance().now().addSecs(-21 * 24 * 3600).date());
+    co_return co_await api->reports(from, std::nullopt, employeeId);
+}
+
+QCoro::Task<QList<PayslipSummary>> loadEmployeePayslips(Ref ref, QString employeeId)
+{
+    const auto api = requireApi(ref);
+    co_return co_await api->employeePayslips(employeeId);
+}
+
+} // namespace detail
+
+} // namespace vuv::staff
