@@ -41,6 +41,16 @@ QStringList datesOf(const QList<AttendanceDay> &days)
     return out;
 }
 
+// Runs a load to its end, whatever it ends with.
+template<typename T>
+void settle(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (...) {
+    }
+}
+
 QStringList monthsAsked(const TestServer &server)
 {
     QStringList out;
@@ -58,6 +68,7 @@ class tst_StaffProviders : public QObject
 private slots:
     void keysOfTodayAndThisMonth();
     void withoutAServerEveryLoaderFails();
+    void eachLoaderReadsItsEndpoint();
     void oneReadPerKey();
     void loaderFailureIsItsErrorState();
     void employeeAttendanceReadsThisMonthThenTheLast();
@@ -96,6 +107,42 @@ void tst_StaffProviders::withoutAServerEveryLoaderFails()
     expectNotConnected(c.future(holidaysProvider(2025)));
     expectNotConnected(c.future(employeeAttendanceProvider(u"e1"_s)));
     QCOMPARE(h.server.count(), 0);
+}
+
+void tst_StaffProviders::eachLoaderReadsItsEndpoint()
+{
+    StaffHarness h;
+    h.clock.setNow(QDateTime(QDate(2025, 3, 22), QTime(10, 0)));
+    auto &c = h.start();
+    const QString day = u"2025-03-05"_s;
+    const QString month = u"2025-03"_s;
+    const QString id = u"e/1"_s;
+    const QList<std::pair<std::function<void()>, QString>> cases{
+        {[&] { settle(c.future(hrDashboardProvider)); }, u"/api/dashboard"_s},
+        {[&] { settle(c.future(hrSettingsProvider)); }, u"/api/settings"_s},
+        {[&] { settle(c.future(companyLogoProvider)); }, u"/api/settings/logo"_s},
+        {[&] { settle(c.future(directoryProvider)); }, u"/api/employees?status=all"_s},
+        {[&] { settle(c.future(nextEmployeeCodeProvider)); }, u"/api/employees/next-code"_s},
+        {[&] { settle(c.future(dayReportsProvider(day))); }, u"/api/reports?date=2025-03-05"_s},
+        {[&] { settle(c.future(reportCountsProvider(day))); }, u"/api/reports/counts?date=2025-03-05"_s},
+        {[&] { settle(c.future(missingRowsProvider(day))); }, u"/api/reports/missing?date=2025-03-05"_s},
+        {[&] { settle(c.future(reportDetailProvider(41))); }, u"/api/reports/41"_s},
+        {[&] { settle(c.future(attendanceSheetProvider(day))); }, u"/api/attendance/day?date=2025-03-05"_s},
+        {[&] { settle(c.future(attendanceGridProvider(month))); }, u"/api/attendance/month?month=2025-03"_s},
+        {[&] { settle(c.future(payrollProvider(month))); }, u"/api/payroll/2025-03"_s},
+        {[&] { settle(c.future(holidaysProvider(2024))); }, u"/api/holidays?fy=2024"_s},
+        {[&] { settle(c.future(employeeDetailProvider(id))); }, u"/api/employees/e%2F1"_s},
+        {[&] { settle(c.future(employeeReportsProvider(id))); }, u"/api/reports?from=2025-03-01&employeeId=e%2F1"_s},
+        {[&] { settle(c.future(employeePayslipsProvider(id))); }, u"/api/payslips?employeeId=e%2F1"_s},
+    };
+    for (const auto &[load, target] : cases) {
+        h.server.clear();
+        load();
+        QCOMPARE(h.server.count(), 1);
+        const RecordedRequest r = h.server.last();
+        QCOMPARE(r.method, "GET");
+        QCOMPARE(QString::fromLatin1(r.rawPath + (r.hasQuery ? "?" + r.rawQuery : QByteArray())), target);
+    }
 }
 
 void tst_StaffProviders::oneReadPerKey()
