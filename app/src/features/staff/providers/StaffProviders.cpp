@@ -22,88 +22,16 @@ QString thisMonthKey()
 
 namespace detail {
 
-QCoro::Task<DashboardSummary> loadDashboard(Ref ref)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->dashboard();
-}
-
-QCoro::Task<AppSettings> loadSettings(Ref ref)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->settings();
-}
-
-QCoro::Task<std::optional<QString>> loadCompanyLogo(Ref ref)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->companyLogo();
-}
-
-QCoro::Task<QList<Employee>> loadDirectory(Ref ref)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->employees();
-}
-
-QCoro::Task<QString> loadNextEmployeeCode(Ref ref)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->nextEmployeeCode();
-}
-
 QCoro::Task<QList<DprReport>> loadDayReports(Ref ref, QString day)
 {
     const auto api = requireApi(ref);
     co_return co_await api->reports(std::nullopt, day);
 }
 
-QCoro::Task<ReportCounts> loadReportCounts(Ref ref, QString day)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->reportCounts(day);
-}
-
-QCoro::Task<QList<MissingReport>> loadMissingRows(Ref ref, QString day)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->missingReportRows(day);
-}
-
-QCoro::Task<DprReport> loadReportDetail(Ref ref, qint64 id)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->report(id);
-}
-
-QCoro::Task<AttendanceSheet> loadAttendanceSheet(Ref ref, QString day)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->attendanceDay(day);
-}
-
 QCoro::Task<AttendanceGrid> loadAttendanceGrid(Ref ref, QString month)
 {
     const auto api = requireApi(ref);
     co_return co_await api->attendanceMonth(month);
-}
-
-QCoro::Task<PayrollRegister> loadPayroll(Ref ref, QString month)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->payroll(month);
-}
-
-QCoro::Task<QList<Holiday>> loadHolidays(Ref ref, int fyStart)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->holidays(fyStart);
-}
-
-QCoro::Task<EmployeeDetail> loadEmployeeDetail(Ref ref, QString employeeId)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->employee(employeeId);
 }
 
 QCoro::Task<QList<AttendanceDay>> loadEmployeeAttendance(Ref ref, QString employeeId)
@@ -139,12 +67,6 @@ QCoro::Task<QList<DprReport>> loadEmployeeReports(Ref ref, QString employeeId)
     // two can name different days.
     const QString from = formatDay(Clock::instance().now().addSecs(-21 * 24 * 3600).date());
     co_return co_await api->reports(from, std::nullopt, employeeId);
-}
-
-QCoro::Task<QList<PayslipSummary>> loadEmployeePayslips(Ref ref, QString employeeId)
-{
-    const auto api = requireApi(ref);
-    co_return co_await api->employeePayslips(employeeId);
 }
 
 } // namespace detail

@@ -13,62 +13,60 @@
 
 #include "data/api/ApiClient.h"
 #include "platform/providers/Providers.h"
+#include "state/ApiProviders.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 namespace vuv::staff {
 
 namespace detail {
-QCoro::Task<DashboardSummary> loadDashboard(Ref ref);
-QCoro::Task<AppSettings> loadSettings(Ref ref);
-QCoro::Task<std::optional<QString>> loadCompanyLogo(Ref ref);
-QCoro::Task<QList<Employee>> loadDirectory(Ref ref);
-QCoro::Task<QString> loadNextEmployeeCode(Ref ref);
+// The body of a loader that is one call of the session's API client with the
+// family's key (if any).
+template<auto Method, typename... Key>
+auto loadBy(Ref ref, Key... key) -> std::invoke_result_t<decltype(Method), const ApiClient &, Key...>
+{
+    const auto api = requireApi(ref);
+    co_return co_await ((*api).*Method)(std::move(key)...);
+}
+
 QCoro::Task<QList<DprReport>> loadDayReports(Ref ref, QString day);
-QCoro::Task<ReportCounts> loadReportCounts(Ref ref, QString day);
-QCoro::Task<QList<MissingReport>> loadMissingRows(Ref ref, QString day);
-QCoro::Task<DprReport> loadReportDetail(Ref ref, qint64 id);
-QCoro::Task<AttendanceSheet> loadAttendanceSheet(Ref ref, QString day);
 QCoro::Task<AttendanceGrid> loadAttendanceGrid(Ref ref, QString month);
-QCoro::Task<PayrollRegister> loadPayroll(Ref ref, QString month);
-QCoro::Task<QList<Holiday>> loadHolidays(Ref ref, int fyStart);
-QCoro::Task<EmployeeDetail> loadEmployeeDetail(Ref ref, QString employeeId);
 QCoro::Task<QList<AttendanceDay>> loadEmployeeAttendance(Ref ref, QString employeeId);
 QCoro::Task<QList<DprReport>> loadEmployeeReports(Ref ref, QString employeeId);
-QCoro::Task<QList<PayslipSummary>> loadEmployeePayslips(Ref ref, QString employeeId);
 } // namespace detail
 
 // Today's summary for the dashboard (GET "/api/dashboard").
-inline const FutureProvider<DashboardSummary> hrDashboardProvider{&detail::loadDashboard};
+inline const FutureProvider<DashboardSummary> hrDashboardProvider{&detail::loadBy<&ApiClient::dashboard>};
 // The company settings (GET "/api/settings").
-inline const FutureProvider<AppSettings> hrSettingsProvider{&detail::loadSettings};
+inline const FutureProvider<AppSettings> hrSettingsProvider{&detail::loadBy<&ApiClient::settings>};
 // The company logo as a data URI; none without a logo.
-inline const FutureProvider<std::optional<QString>> companyLogoProvider{&detail::loadCompanyLogo};
+inline const FutureProvider<std::optional<QString>> companyLogoProvider{&detail::loadBy<&ApiClient::companyLogo>};
 // Every employee, of every status, in the server's order.
-inline const FutureProvider<QList<Employee>> directoryProvider{&detail::loadDirectory};
+inline const FutureProvider<QList<Employee>> directoryProvider{&detail::loadBy<&ApiClient::employees>};
 // The next free employee code, for a new profile.
-inline const FutureProvider<QString> nextEmployeeCodeProvider{&detail::loadNextEmployeeCode};
+inline const FutureProvider<QString> nextEmployeeCodeProvider{&detail::loadBy<&ApiClient::nextEmployeeCode>};
 
 // By day key: the reports filed that day, their counts, and who has not filed.
 inline const FutureProviderFamily<QList<DprReport>, QString> dayReportsProvider{&detail::loadDayReports};
-inline const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{&detail::loadReportCounts};
-inline const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{&detail::loadMissingRows};
+inline const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{&detail::loadBy<&ApiClient::reportCounts, QString>};
+inline const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{&detail::loadBy<&ApiClient::missingReportRows, QString>};
 // By report id.
-inline const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::loadReportDetail};
+inline const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::loadBy<&ApiClient::report, qint64>};
 // By day key: the daily attendance sheet.
-inline const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{&detail::loadAttendanceSheet};
+inline const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{&detail::loadBy<&ApiClient::attendanceDay, QString>};
 // By month key: the month grid of every employee, and the payroll register.
 inline const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider{&detail::loadAttendanceGrid};
-inline const FutureProviderFamily<PayrollRegister, QString> payrollProvider{&detail::loadPayroll};
+inline const FutureProviderFamily<PayrollRegister, QString> payrollProvider{&detail::loadBy<&ApiClient::payroll, QString>};
 // By the start year of a financial year. Separate from the employee area's
 // provider of the same name: the two keep separate states.
-inline const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadHolidays};
+inline const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadBy<&ApiClient::holidays, int>};
 
 // By employee id.
-inline const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{&detail::loadEmployeeDetail};
+inline const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{&detail::loadBy<&ApiClient::employee, QString>};
 // The employee's marked days of this month and the last (December of the
 // year before in January), none after today, newest first. Two reads, one
 // after the other, this month first; a failure of either fails the whole.
@@ -77,7 +75,7 @@ inline const FutureProviderFamily<QList<AttendanceDay>, QString> employeeAttenda
 // The employee's reports from the day 21 × 24 hours before now.
 inline const FutureProviderFamily<QList<DprReport>, QString> employeeReportsProvider{&detail::loadEmployeeReports};
 inline const FutureProviderFamily<QList<PayslipSummary>, QString> employeePayslipsProvider{
-    &detail::loadEmployeePayslips};
+    &detail::loadBy<&ApiClient::employeePayslips, QString>};
 
 // Today's day key and this month's month key, by the clock service's local time.
 QString todayKey();

@@ -16,40 +16,21 @@ namespace vuv::staff {
 namespace {
 
 // Made once, on first use, and shared.
-const DatePattern &shortDate()
+struct Forms
 {
-    static const DatePattern p(u"d MMM y");
-    return p;
-}
-const DatePattern &medDate()
+    DatePattern shortDate{u"d MMM y"};
+    DatePattern medDate{u"EEE, d MMM y"};
+    DatePattern longDate{u"EEEE, d MMM y"};
+    DatePattern monthAndYear{u"MMMM y"};
+    DatePattern dayAndMonth{u"d MMM"};
+    DatePattern shortMonth{u"MMM"};
+    DatePattern twelveHour{u"h:mm a"};
+};
+
+const Forms &forms()
 {
-    static const DatePattern p(u"EEE, d MMM y");
-    return p;
-}
-const DatePattern &longDate()
-{
-    static const DatePattern p(u"EEEE, d MMM y");
-    return p;
-}
-const DatePattern &monthAndYear()
-{
-    static const DatePattern p(u"MMMM y");
-    return p;
-}
-const DatePattern &dayAndMonth()
-{
-    static const DatePattern p(u"d MMM");
-    return p;
-}
-const DatePattern &shortMonth()
-{
-    static const DatePattern p(u"MMM");
-    return p;
-}
-const DatePattern &twelveHour()
-{
-    static const DatePattern p(u"h:mm a");
-    return p;
+    static const Forms f;
+    return f;
 }
 
 bool allowedInAmount(QChar c)
@@ -61,32 +42,32 @@ bool allowedInAmount(QChar c)
 
 QString dateShort(QDate date)
 {
-    return shortDate().format(date);
+    return forms().shortDate.format(date);
 }
 
 QString dateMed(QDate date)
 {
-    return medDate().format(date);
+    return forms().medDate.format(date);
 }
 
 QString dateLong(QDate date)
 {
-    return longDate().format(date);
+    return forms().longDate.format(date);
 }
 
 QString monthYear(QDate date)
 {
-    return monthAndYear().format(date);
+    return forms().monthAndYear.format(date);
 }
 
 QString dayMonth(QDate date)
 {
-    return dayAndMonth().format(date);
+    return forms().dayAndMonth.format(date);
 }
 
 QString monShort(QDate date)
 {
-    return shortMonth().format(date);
+    return forms().shortMonth.format(date);
 }
 
 QString monthName(QDate date)
@@ -104,7 +85,7 @@ QString time12(const QString &hhmm)
     const std::optional<int> minutes = parseTimeOfDay(hhmm);
     if (!minutes)
         return hhmm;
-    return twelveHour().format(QTime(*minutes / 60, *minutes % 60));
+    return forms().twelveHour.format(QTime(*minutes / 60, *minutes % 60));
 }
 
 QString timeOf(const std::optional<QString> &instant)
@@ -114,7 +95,7 @@ QString timeOf(const std::optional<QString> &instant)
     const std::optional<QDateTime> local = parseInstant(*instant);
     if (!local)
         return {};
-    return twelveHour().format(local->time());
+    return forms().twelveHour.format(local->time());
 }
 
 QString dayLabel(const std::optional<QString> &dayKey)
