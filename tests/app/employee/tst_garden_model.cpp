@@ -79,6 +79,7 @@ class tst_GardenModel : public QObject
 private slots:
     void compute_data();
     void compute();
+    void todayFields();
     void frame_data();
     void frame();
     void album_data();
@@ -204,6 +205,25 @@ void tst_GardenModel::compute()
     QCOMPARE(m.words, int(QSet<QString>(filed.begin(), filed.end()).unite(QSet<QString>(queued.begin(), queued.end())).size()));
     QCOMPARE(m.filedToday, filed.contains(today));
     QCOMPARE(m.todayReport.has_value(), filed.contains(today));
+}
+
+void tst_GardenModel::todayFields()
+{
+    const QList<Holiday> holidays{{1, "2025-08-27", "Ganesh Chaturthi"}, {2, "2025-08-15", "Independence Day"},
+                                  {3, "2025-08-10", "Past"}, {4, "2025-08-15", "Later listed"}};
+    const GardenModel m = GardenModel::compute(
+        noonOf("2025-08-11"), {}, reportsOn({"2025-08-08", "2025-08-11"}),
+        GardenInputs{.codes = {{"2025-08-11", AttendanceCode::wfhFull}},
+                     .calendar = WorkCalendar{{{"2025-08-11", "Raksha Bandhan"}}, kSatSun},
+                     .holidays = holidays,
+                     .backfillDays = 5});
+    QCOMPARE(m.nextHoliday->name, QStringLiteral("Independence Day"));
+    QCOMPARE(m.holidayName, std::optional<QString>("Raksha Bandhan"));
+    QCOMPARE(m.todayCode, std::optional<AttendanceCode>(AttendanceCode::wfhFull));
+    QCOMPARE(m.todayReport->reportDate, QStringLiteral("2025-08-11"));
+    QVERIFY(m.filedToday && !m.queuedToday);
+    QCOMPARE(m.backfillDays, 5);
+    QVERIFY(!GardenModel::compute(noonOf("2025-08-28"), {}, {}, GardenInputs{.holidays = holidays}).nextHoliday);
 }
 
 void tst_GardenModel::frame_data()
