@@ -184,6 +184,11 @@ QEasingCurve linearEasing()
     return QEasingCurve(QEasingCurve::Linear);
 }
 
+QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    return cubic(x1, y1, x2, y2);
+}
+
 void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;

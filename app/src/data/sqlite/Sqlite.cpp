@@ -1,7 +1,14 @@
 #include "data/sqlite/Sqlite.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace vuv::sqlite {
@@ -36,6 +43,33 @@ sqlite3 *openHandle(const QByteArray &name, const QString &shownName)
     return db;
 }
 
+[[noreturn]] void failOnFile(const char *what, const QString &path)
+{
+    throw StateError(QString::fromLatin1(what) + u' ' + path + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// SQLite creates a new database with 0644 less the umask, and gives its -wal
+// and -shm files the database's mode. Creating the file 0600 first (and
+// tightening files left by an older run) keeps all three owner-only whatever
+// the umask.
+void makeOwnerOnly(const QString &dbPath)
+{
+    const QByteArray path = QFile::encodeName(dbPath);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        failOnFile("Cannot create", dbPath);
+    const int rc = ::fchmod(fd, 0600);
+    ::close(fd);
+    if (rc != 0)
+        failOnFile("Cannot protect", dbPath);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray side = path + suffix;
+        if (::chmod(side.constData(), 0600) != 0 && errno != ENOENT)
+            failOnFile("Cannot protect", QFile::decodeName(side));
+    }
+}
+
 } // namespace
 
 // ---- Database ----------------------------------------------------------
@@ -43,6 +77,12 @@ sqlite3 *openHandle(const QByteArray &name, const QString &shownName)
 Database Database::open(const QString &path)
 {
     return Database(openHandle(path.toUtf8(), path));
+}
+
+Database Database::openOwnerOnly(const QString &path)
+{
+    makeOwnerOnly(path);
+    return open(path);
 }
 
 Database Database::openInMemory()

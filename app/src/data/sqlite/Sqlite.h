@@ -39,6 +39,9 @@ class Database
 public:
     // Opens (creating when absent) the database file at `path` for reading and writing.
     static Database open(const QString &path);
+    // Like open(), for a file only its owner may read: the file (and any -wal
+    // and -shm files an older run left) is made 0600 before SQLite opens it.
+    static Database openOwnerOnly(const QString &path);
     // A private database that lives as long as the connection.
     static Database openInMemory();
 
