@@ -71,7 +71,7 @@ private slots:
             QCOMPARE(table.cellCount(r), rows[r].size());
             QCOMPARE(table.cellView(r, rows[r].size()), QStringView());
         }
-        // The caller's own text is untouched although the table rewrites its copy.
+        // Past the last row reads as empty.
         QCOMPARE(table.cell(rows.size(), 0), QString());
     }
 

@@ -119,8 +119,9 @@ CsvTable parseCsv(QString text)
     const qsizetype n = text.size();
     // Unquoting only ever shortens a cell, so it is done in place: the text
     // the cells point into is the caller's text, rewritten where a cell held
-    // quotes or a CR inside quotes.
-    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    // quotes or a CR inside quotes. Only then is it detached from a caller
+    // that still shares it.
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype i = (n > 0 && p[0] == u'\xFEFF') ? 1 : 0;
     const char16_t delimiter = chooseDelimiter(p, i, n);
 
@@ -156,6 +157,8 @@ CsvTable parseCsv(QString text)
         if (i < n && p[i] == u'"') {
             // From the first quote on, the cell is copied down over its own
             // quotes; what stands before it is already in place.
+            char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+            p = out;
             qsizetype w = i;
             bool quoted = false;
             while (i < n) {
@@ -163,17 +166,17 @@ CsvTable parseCsv(QString text)
                 if (quoted) {
                     if (c == u'"') {
                         if (i + 1 < n && p[i + 1] == u'"') {
-                            p[w++] = u'"';
+                            out[w++] = u'"';
                             i += 2;
                         } else {
                             quoted = false;
                             ++i;
                         }
                     } else if (c == u'\r') {
-                        p[w++] = u'\n';
+                        out[w++] = u'\n';
                         i += (i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
                     } else {
-                        p[w++] = c;
+                        out[w++] = c;
                         ++i;
                     }
                 } else if (c == u'"') {
@@ -182,7 +185,7 @@ CsvTable parseCsv(QString text)
                 } else if (c == delimiter || isLineEnd(c)) {
                     break;
                 } else {
-                    p[w++] = c;
+                    out[w++] = c;
                     ++i;
                 }
             }
