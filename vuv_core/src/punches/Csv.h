@@ -23,6 +23,7 @@ public:
     // The number of cells of one row.
     qsizetype cellCount(qsizetype row) const;
     // The cell's text, empty past the row's last cell (or past the last row).
+    // The view points into the table and is valid while the table lives.
     QStringView cellView(qsizetype row, qsizetype column) const;
     QString cell(qsizetype row, qsizetype column) const { return cellView(row, column).toString(); }
     QStringList row(qsizetype row) const;
