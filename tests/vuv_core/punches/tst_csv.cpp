@@ -1,11 +1,69 @@
 #include "punches/Csv.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace vuv;
 using namespace Qt::StringLiterals;
 
 using Rows = QList<QStringList>;
+
+namespace {
+
+// The reading spelled out step by step, one string per cell, with none of
+// the reader's shortcuts (in-place unquoting, wide compares, offsets).
+Rows plainReading(QString text)
+{
+    if (text.startsWith(u'\xFEFF'))
+        text.remove(0, 1);
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QChar delimiter = u',';
+    for (const QString &line : text.split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype commas = line.count(u','), semicolons = line.count(u';'), tabs = line.count(u'\t');
+        delimiter = commas >= semicolons && commas >= tabs ? u',' : semicolons >= tabs ? u';' : u'\t';
+        break;
+    }
+    Rows rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    auto endCell = [&] {
+        row << cell.trimmed();
+        cell.clear();
+    };
+    auto endRow = [&] {
+        if (std::any_of(row.cbegin(), row.cend(), [](const QString &c) { return !c.isEmpty(); }))
+            rows << row;
+        row.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+            cell += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == delimiter) {
+            endCell();
+        } else if (!quoted && c == u'\n') {
+            endCell();
+            endRow();
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty()) {
+        endCell();
+        endRow();
+    }
+    return rows;
+}
+
+} // namespace
 
 class TestCsv : public QObject
 {
@@ -73,6 +131,21 @@ private slots:
         }
         // Past the last row reads as empty.
         QCOMPARE(table.cell(rows.size(), 0), QString());
+    }
+
+    // Random short texts over the characters that matter read as the plain
+    // step-by-step reading does; long runs exercise the wide compares.
+    void matchesPlainReading()
+    {
+        const QString alphabet = u"ab ,;\t\"\r\n\u00A0\uFEFF"_s;
+        QRandomGenerator random(20240105);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = random.bounded(round % 10 == 0 ? 200 : 40);
+            for (int k = 0; k < length; ++k)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            QCOMPARE(parseCsv(text).rows(), plainReading(text));
+        }
     }
 
     void callersTextUnchanged()
