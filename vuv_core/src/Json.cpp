@@ -29,15 +29,32 @@ bool isPresent(const QJsonObject &o, const QString &key)
     return !v.isUndefined() && !v.isNull();
 }
 
-qint64 toInt(const QJsonValue &v, const QString &what)
+std::optional<qint64> exactInteger(const QJsonValue &v)
 {
     if (!v.isDouble())
-        fail(what, "an integer");
+        return std::nullopt;
+    // Qt keeps an integral JSON number that fits in 64 bits as an integer, and
+    // toInteger() hands it over untouched; a real converts only when it is a
+    // whole number inside the range. Going through toDouble() instead would
+    // round everything beyond 2^53 and refuse the top 512 values below 2^63.
+    // toInteger() signals "not convertible" only through its default, so a 0
+    // is confirmed against the double; and Qt 6.4 turns NaN into INT64_MIN, so
+    // non-finite values are refused before it is asked.
     const double d = v.toDouble();
-    // 2^63 itself is not representable as qint64; reject it and anything beyond.
-    if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+    if (!std::isfinite(d))
+        return std::nullopt;
+    const qint64 i = v.toInteger(0);
+    if (i == 0 && d != 0.0)
+        return std::nullopt;
+    return i;
+}
+
+qint64 toInt(const QJsonValue &v, const QString &what)
+{
+    const std::optional<qint64> i = exactInteger(v);
+    if (!i)
         fail(what, "an integer");
-    return static_cast<qint64>(d);
+    return *i;
 }
 
 QString toString(const QJsonValue &v, const QString &what)

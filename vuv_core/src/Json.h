@@ -54,6 +54,11 @@ QJsonArray toArray(const QList<T> &items)
     return a;
 }
 
+// The value as a 64-bit integer when it is a whole number inside the qint64
+// range, read exactly (no detour through a double); nothing for any other
+// value, fractions, non-finite numbers and numbers beyond the range included.
+std::optional<qint64> exactInteger(const QJsonValue &v);
+
 // Converts one value; `what` names it in the error message.
 qint64 toInt(const QJsonValue &v, const QString &what);
 QString toString(const QJsonValue &v, const QString &what);

@@ -38,16 +38,16 @@ std::optional<T> integral(const QJsonValue &v)
 {
     if (!v.isDouble())
         return std::nullopt;
+    // A whole number inside 64 bits is read exactly, so an amount in paise
+    // beyond 2^53 keeps its last digits.
+    if (const std::optional<qint64> exact = json::exactInteger(v))
+        return static_cast<T>(std::clamp<qint64>(*exact, std::numeric_limits<T>::min(),
+                                                 std::numeric_limits<T>::max()));
     const double d = v.toDouble();
     if (!std::isfinite(d) || d != std::floor(d))
         return std::nullopt;
-    constexpr double lo = double(std::numeric_limits<T>::min());
-    constexpr double hi = double(std::numeric_limits<T>::max());
-    if (d <= lo)
-        return std::numeric_limits<T>::min();
-    if (d >= hi)
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(d);
+    // A whole number beyond 64 bits.
+    return d < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
 }
 
 template<typename T>

@@ -1,0 +1,200 @@
+#include "punches/Csv.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace vuv;
+using namespace Qt::StringLiterals;
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+// The reading spelled out step by step, one string per cell, with none of
+// the reader's shortcuts (in-place unquoting, wide compares, offsets).
+Rows plainReading(QString text)
+{
+    if (text.startsWith(u'\xFEFF'))
+        text.remove(0, 1);
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QChar delimiter = u',';
+    for (const QString &line : text.split(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype commas = line.count(u','), semicolons = line.count(u';'), tabs = line.count(u'\t');
+        delimiter = commas >= semicolons && commas >= tabs ? u',' : semicolons >= tabs ? u';' : u'\t';
+        break;
+    }
+    Rows rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    auto endCell = [&] {
+        row << cell.trimmed();
+        cell.clear();
+    };
+    auto endRow = [&] {
+        if (std::any_of(row.cbegin(), row.cend(), [](const QString &c) { return !c.isEmpty(); }))
+            rows << row;
+        row.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+            cell += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == delimiter) {
+            endCell();
+        } else if (!quoted && c == u'\n') {
+            endCell();
+            endRow();
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty()) {
+        endCell();
+        endRow();
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Rows>("rows");
+
+        QTest::newRow("empty") << u""_s << Rows{};
+        QTest::newRow("blank lines") << u"\n  \r\n\t\r \u00A0\n"_s << Rows{};
+        QTest::newRow("BOM only") << u"\uFEFF"_s << Rows{};
+        QTest::newRow("BOM dropped once") << u"\uFEFF\uFEFFa,b"_s << Rows{{u"\uFEFFa"_s, u"b"_s}};
+        QTest::newRow("plain") << u"id,date\n7,2024-01-05\n"_s
+                               << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
+        QTest::newRow("no final line end") << u"id,date\n7,2024-01-05"_s
+                                           << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
+        QTest::newRow("CR LF and lone CR") << u"a,b\r\nc,d\re,f\r\n"_s
+                                           << Rows{{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}, {u"e"_s, u"f"_s}};
+        QTest::newRow("semicolon only") << u"a;b;c\n1;2,5;3"_s
+                                        << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u"1"_s, u"2,5"_s, u"3"_s}};
+        QTest::newRow("one comma, two semicolons") << u"a,b;c;d\n1;2"_s
+                                                   << Rows{{u"a,b"_s, u"c"_s, u"d"_s}, {u"1"_s, u"2"_s}};
+        QTest::newRow("tie goes to comma") << u"a,b;c\n1;2,3"_s << Rows{{u"a"_s, u"b;c"_s}, {u"1;2"_s, u"3"_s}};
+        QTest::newRow("TAB") << u"id\tin time\tout\n7\t09:00\t18:00"_s
+                             << Rows{{u"id"_s, u"in time"_s, u"out"_s}, {u"7"_s, u"09:00"_s, u"18:00"_s}};
+        QTest::newRow("quoted delimiters count") << u"\"a;b;c\",d\n1;2"_s << Rows{{u"a;b;c,d"_s}, {u"1"_s, u"2"_s}};
+        QTest::newRow("first non-blank line decides") << u"\n  \na;b\nc,d;e\n"_s
+                                                      << Rows{{u"a"_s, u"b"_s}, {u"c,d"_s, u"e"_s}};
+        QTest::newRow("no delimiter: one cell per line") << u"alpha beta\ngamma"_s
+                                                         << Rows{{u"alpha beta"_s}, {u"gamma"_s}};
+        QTest::newRow("delimiter-only lines dropped") << u"a,b\n,,\n , \t,\n1,\n"_s
+                                                      << Rows{{u"a"_s, u"b"_s}, {u"1"_s, u""_s}};
+        QTest::newRow("filled cell keeps its empty cells") << u"a,b,c\n,x,\n"_s
+                                                           << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u""_s, u"x"_s, u""_s}};
+        QTest::newRow("quoted comma") << u"a,\"b,c\",d"_s << Rows{{u"a"_s, u"b,c"_s, u"d"_s}};
+        QTest::newRow("doubled quotes") << u"\"say \"\"hi\"\"\",x"_s << Rows{{u"say \"hi\""_s, u"x"_s}};
+        QTest::newRow("quoted CR LF kept as LF") << u"\"one\r\ntwo\",3\r\n4,5\r\n"_s
+                                                 << Rows{{u"one\ntwo"_s, u"3"_s}, {u"4"_s, u"5"_s}};
+        QTest::newRow("quoted lone CR kept as LF") << u"\"one\rtwo\",3"_s << Rows{{u"one\ntwo"_s, u"3"_s}};
+        QTest::newRow("trimmed inside and outside quotes") << u"  a  ,\"  b \", \u00A0c\u2003\n"_s
+                                                           << Rows{{u"a"_s, u"b"_s, u"c"_s}};
+        QTest::newRow("mid-cell quote") << u"ab\"c,d\"e,f"_s << Rows{{u"abc,de"_s, u"f"_s}};
+        QTest::newRow("empty quotes") << u"\"\",x"_s << Rows{{u""_s, u"x"_s}};
+        QTest::newRow("unclosed quote runs to the end") << u"a,\"b,c\nd,e"_s << Rows{{u"a"_s, u"b,c\nd,e"_s}};
+        QTest::newRow("quote then text before delimiter") << u"\"a\"b,c\n"_s << Rows{{u"ab"_s, u"c"_s}};
+        QTest::newRow("ragged rows") << u"a,b,c\n1\n2,3"_s
+                                     << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u"1"_s}, {u"2"_s, u"3"_s}};
+        QTest::newRow("final delimiter gives an empty cell") << u"a,"_s << Rows{{u"a"_s, u""_s}};
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(Rows, rows);
+        const CsvTable table = parseCsv(text);
+        QCOMPARE(table.rows(), rows);
+        QCOMPARE(table.rowCount(), rows.size());
+        QCOMPARE(table.isEmpty(), rows.isEmpty());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QCOMPARE(table.cellCount(r), rows[r].size());
+            QCOMPARE(table.cellView(r, rows[r].size()), QStringView());
+        }
+        // Past the last row reads as empty.
+        QCOMPARE(table.cell(rows.size(), 0), QString());
+    }
+
+    // Random short texts over the characters that matter read as the plain
+    // step-by-step reading does; long runs exercise the wide compares.
+    void matchesPlainReading()
+    {
+        const QString alphabet = u"ab ,;\t\"\r\n\u00A0\uFEFF"_s;
+        QRandomGenerator random(20240105);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = random.bounded(round % 10 == 0 ? 200 : 40);
+            for (int k = 0; k < length; ++k)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            QCOMPARE(parseCsv(text).rows(), plainReading(text));
+        }
+    }
+
+    void callersTextUnchanged()
+    {
+        const QString text = u"\"a\"\"b\",c"_s;
+        const QString copy = text;
+        const CsvTable table = parseCsv(text);
+        QCOMPARE(table.cell(0, 0), u"a\"b"_s);
+        QCOMPARE(text, copy);
+        QCOMPARE(table.rows(1), Rows{});
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("none") << Rows{} << u""_s;
+        QTest::newRow("plain") << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u""_s}} << u"id,date\n7,"_s;
+        QTest::newRow("comma quotes only its cell") << Rows{{u"a"_s, u"b,c"_s, u"d"_s}} << u"a,\"b,c\",d"_s;
+        QTest::newRow("quote doubled") << Rows{{u"say \"hi\""_s}} << u"\"say \"\"hi\"\"\""_s;
+        QTest::newRow("LF") << Rows{{u"one\ntwo"_s}} << u"\"one\ntwo\""_s;
+        QTest::newRow("CR") << Rows{{u"one\rtwo"_s, u"x"_s}} << u"\"one\rtwo\",x"_s;
+        QTest::newRow("not quoted") << Rows{{u"a;b"_s, u"c\td"_s, u" e "_s}} << u"a;b,c\td, e "_s;
+    }
+
+    void write()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QString, text);
+        QCOMPARE(toCsv(rows), text);
+    }
+
+    // What toCsv writes reads back as the same rows; a CR inside a cell comes
+    // back as the LF every line end is read as, and end spaces are lost.
+    void roundTrip()
+    {
+        const Rows rows{
+            {u"id"_s, u"date"_s, u"in"_s, u"out"_s, u"reason"_s},
+            {u"E-1"_s, u"2024-01-05"_s, u"09:00"_s, u""_s, u"unmatched"_s},
+            {u"say \"hi\", then"_s, u"two\nlines"_s, u"cr\rhere"_s, u"a;b"_s, u" padded "_s},
+            {u""_s, u"x"_s},
+        };
+        Rows expected = rows;
+        expected[2][2] = u"cr\nhere"_s;
+        expected[2][4] = u"padded"_s;
+        QCOMPARE(parseCsv(toCsv(rows)).rows(), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCsv)
+#include "tst_csv.moc"

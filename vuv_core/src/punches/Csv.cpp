@@ -1,0 +1,241 @@
+#include "punches/Csv.h"
+
+#include <QChar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vuv {
+
+namespace {
+
+// Unicode white space, with the ASCII answer inline: this runs at both ends
+// of every cell.
+inline bool isSpace(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return QChar::isSpace(char32_t(c));
+}
+
+inline bool isLineEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// The delimiter of the first line holding anything but white space: the most
+// frequent of comma, semicolon and TAB, quoted or not; ties go to the earlier
+// of the three, so a line without any is read with the comma.
+char16_t chooseDelimiter(const char16_t *p, qsizetype i, qsizetype n)
+{
+    while (i < n) {
+        qsizetype end = i;
+        bool filled = false;
+        while (end < n && !isLineEnd(p[end])) {
+            filled = filled || !isSpace(p[end]);
+            ++end;
+        }
+        if (filled) {
+            qsizetype commas = 0, semicolons = 0, tabs = 0;
+            for (qsizetype k = i; k < end; ++k) {
+                commas += p[k] == u',';
+                semicolons += p[k] == u';';
+                tabs += p[k] == u'\t';
+            }
+            if (commas >= semicolons && commas >= tabs)
+                return u',';
+            return semicolons >= tabs ? u';' : u'\t';
+        }
+        i = end + 1;
+    }
+    return u',';
+}
+
+// The first quote, line end or delimiter at or after i; n when there is none.
+// Cells of a punch log are short, but this is where the parser spends its
+// time, so eight characters are compared at once where the CPU allows.
+qsizetype findSpecial(const char16_t *p, qsizetype i, qsizetype n, char16_t delimiter)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i delim = _mm_set1_epi16(short(delimiter));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, delim)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'"' || isLineEnd(c) || c == delimiter)
+            return i;
+    }
+    return n;
+}
+
+} // namespace
+
+qsizetype CsvTable::cellCount(qsizetype row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    return m_rowEnds[std::size_t(row)] - firstCell(row);
+}
+
+QStringView CsvTable::cellView(qsizetype row, qsizetype column) const
+{
+    if (column < 0 || column >= cellCount(row))
+        return {};
+    const Span &s = m_cells[std::size_t(firstCell(row) + column)];
+    return QStringView(m_text).sliced(s.begin, s.end - s.begin);
+}
+
+QStringList CsvTable::row(qsizetype row) const
+{
+    QStringList out;
+    const qsizetype count = cellCount(row);
+    out.reserve(count);
+    for (qsizetype c = 0; c < count; ++c)
+        out.append(cell(row, c));
+    return out;
+}
+
+QList<QStringList> CsvTable::rows(qsizetype from) const
+{
+    QList<QStringList> out;
+    for (qsizetype r = qMax<qsizetype>(from, 0); r < rowCount(); ++r)
+        out.append(row(r));
+    return out;
+}
+
+CsvTable parseCsv(QString text)
+{
+    CsvTable t;
+    const qsizetype n = text.size();
+    // Unquoting only ever shortens a cell, so it is done in place: the text
+    // the cells point into is the caller's text, rewritten where a cell held
+    // quotes or a CR inside quotes. Only then is it detached from a caller
+    // that still shares it.
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype i = (n > 0 && p[0] == u'\xFEFF') ? 1 : 0;
+    const char16_t delimiter = chooseDelimiter(p, i, n);
+
+    // A punch log's cells average about ten characters; reserving for that
+    // many avoids regrowing a large list (the pages are only touched as used).
+    t.m_cells.reserve(std::size_t(n / 8 + 4));
+    t.m_rowEnds.reserve(std::size_t(n / 24 + 2));
+
+    bool rowFilled = false;
+    std::size_t rowStart = 0;
+    auto endCell = [&](qsizetype begin, qsizetype end) {
+        while (begin < end && isSpace(p[begin]))
+            ++begin;
+        while (end > begin && isSpace(p[end - 1]))
+            --end;
+        t.m_cells.push_back({begin, end});
+        rowFilled = rowFilled || end > begin;
+    };
+    auto endRow = [&] {
+        if (rowFilled) {
+            t.m_rowEnds.push_back(qsizetype(t.m_cells.size()));
+            rowStart = t.m_cells.size();
+        } else {
+            t.m_cells.resize(rowStart);
+        }
+        rowFilled = false;
+    };
+
+    qsizetype cellStart = i;
+    for (;;) {
+        i = findSpecial(p, i, n, delimiter);
+        qsizetype cellEnd = i;
+        if (i < n && p[i] == u'"') {
+            // From the first quote on, the cell is copied down over its own
+            // quotes; what stands before it is already in place.
+            char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+            p = out;
+            qsizetype w = i;
+            bool quoted = false;
+            while (i < n) {
+                const char16_t c = p[i];
+                if (quoted) {
+                    if (c == u'"') {
+                        if (i + 1 < n && p[i + 1] == u'"') {
+                            out[w++] = u'"';
+                            i += 2;
+                        } else {
+                            quoted = false;
+                            ++i;
+                        }
+                    } else if (c == u'\r') {
+                        out[w++] = u'\n';
+                        i += (i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+                    } else {
+                        out[w++] = c;
+                        ++i;
+                    }
+                } else if (c == u'"') {
+                    quoted = true;
+                    ++i;
+                } else if (c == delimiter || isLineEnd(c)) {
+                    break;
+                } else {
+                    out[w++] = c;
+                    ++i;
+                }
+            }
+            cellEnd = w;
+        }
+        endCell(cellStart, cellEnd);
+        if (i >= n) {
+            endRow();
+            break;
+        }
+        if (p[i] == delimiter) {
+            ++i;
+        } else {
+            endRow();
+            i += (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+        }
+        cellStart = i;
+    }
+    t.m_text = std::move(text);
+    return t;
+}
+
+QString toCsv(const QList<QStringList> &rows)
+{
+    QString out;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            out += u'\n';
+        const QStringList &row = rows[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out += u',';
+            const QString &cell = row[c];
+            // A CR is quoted too: the reader ends a line at a lone CR.
+            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\n')
+                               || cell.contains(u'\r');
+            if (!quote) {
+                out += cell;
+                continue;
+            }
+            out += u'"';
+            for (const QChar ch : cell) {
+                if (ch == u'"')
+                    out += u'"';
+                out += ch;
+            }
+            out += u'"';
+        }
+    }
+    return out;
+}
+
+} // namespace vuv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace vuv {
+
+// A table read from CSV text. Punch exports run to a million rows, so the
+// table keeps one normalised copy of the text and the offsets of each cell
+// instead of a string per cell; a cell becomes a QString only when it is read.
+// Rows may differ in length; no row is treated as a header.
+class CsvTable
+{
+public:
+    CsvTable() = default;
+
+    qsizetype rowCount() const { return qsizetype(m_rowEnds.size()); }
+    bool isEmpty() const { return m_rowEnds.empty(); }
+    // The number of cells of one row.
+    qsizetype cellCount(qsizetype row) const;
+    // The cell's text, empty past the row's last cell (or past the last row).
+    // The view points into the table and is valid while the table lives.
+    QStringView cellView(qsizetype row, qsizetype column) const;
+    QString cell(qsizetype row, qsizetype column) const { return cellView(row, column).toString(); }
+    QStringList row(qsizetype row) const;
+    // Rows `from` to the end, each as a list of texts.
+    QList<QStringList> rows(qsizetype from = 0) const;
+
+private:
+    friend CsvTable parseCsv(QString text);
+
+    struct Span
+    {
+        qsizetype begin;
+        qsizetype end;
+    };
+
+    qsizetype firstCell(qsizetype row) const { return row == 0 ? 0 : m_rowEnds[std::size_t(row - 1)]; }
+
+    QString m_text;
+    std::vector<Span> m_cells;
+    // One past each row's last cell in m_cells.
+    std::vector<qsizetype> m_rowEnds;
+};
+
+// Reads the text of a punch file (already decoded from UTF-8). One leading
+// byte-order mark is dropped; CR LF and lone CR end lines like LF; the
+// delimiter (comma, semicolon or TAB, most frequent, ties in that order) is
+// chosen once from the first line that is not blank; a double quote toggles
+// quoting wherever it stands and "" inside quotes is one quote; cells are
+// trimmed of Unicode white space; rows without a non-empty cell are dropped;
+// an unclosed quote runs to the end. Never fails.
+CsvTable parseCsv(QString text);
+
+// Writes rows as CSV: "," between cells, LF between rows, nothing after the
+// last row, no byte-order mark. A cell holding a double quote, a comma, an LF
+// or a CR is enclosed in double quotes with its quotes doubled, so that
+// parseCsv gives the same cells back (bar white space at their ends).
+QString toCsv(const QList<QStringList> &rows);
+
+} // namespace vuv

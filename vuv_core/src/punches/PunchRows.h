@@ -1,0 +1,62 @@
+#pragma once
+
+#include "punches/ColumnRole.h"
+#include "punches/Csv.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vuv {
+
+// The day key "YYYY-MM-DD" of a date text read in the order of `role`
+// (year-first for dateYmd, month-first for dateMdy, day-first for every other
+// role). Only the part before the first space or capital T counts; it must be
+// three whole numbers separated by "-", "/" or "."; a year below 100 is
+// 2000-2099; the day must exist. Anything else, month names and digit runs
+// too long for a date part included, gives nothing.
+std::optional<QString> isoDate(const QString &text, ColumnRole role);
+
+// "HH:mm" of the first time of day in a text: one or two digits, a colon and
+// two digits, optional seconds (dropped), an optional AM or PM marker after
+// optional white space. A longer digit run is not an hour or a minute. An hour
+// past 23 or a minute past 59 gives nothing.
+std::optional<QString> hhmm(const QString &text);
+
+// What one data row, or one employee's day of a punch log, sends to the
+// server's punch import.
+struct PunchRecord
+{
+    // As written in the file, trimmed; possibly empty.
+    QString id;
+    // A day key, or the file's own text when it does not read as a date.
+    QString date;
+    // "HH:mm".
+    std::optional<QString> inTime;
+    std::optional<QString> outTime;
+
+    // {"id", "date", "inTime", "outTime"}, a missing time as null.
+    QJsonObject toJson() const;
+    bool operator==(const PunchRecord &) const = default;
+};
+
+// The punch records of the data rows (header excluded) of a punch file, with
+// one role per header column; for each role the leftmost column that carries
+// it is read. Without a punch-time or punch date-and-time column every row is
+// one record, in file order. Otherwise each row is one punch, grouped by ID
+// and day in the order the groups first appear: in is the earliest punch,
+// out the latest (none with a single punch). No row is dropped.
+//
+// A date-and-time column read without a mapped date column takes its date
+// order from all its cells at once: a file mixes no orders, and reading
+// 01/02/2024 row by row day-first while 01/13/2024 reads month-first would
+// swap the days 1 to 12 of a month-first file.
+QList<PunchRecord> punchesFrom(const QList<QStringList> &dataRows, const QList<ColumnRole> &roles);
+// The same over the rows of a parsed table from `firstDataRow` on, without
+// copying its cells into lists first.
+QList<PunchRecord> punchesFrom(const CsvTable &table, qsizetype firstDataRow, const QList<ColumnRole> &roles);
+
+} // namespace vuv
