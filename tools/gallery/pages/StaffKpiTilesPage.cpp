@@ -26,7 +26,7 @@ QWidget *tiles(State state)
     const QList<KpiTileParams> all = {
         {.label = u"Active employees"_qs, .icon = 0xE7EF, .iconFill = QColor(255, 255, 255, 56),
          .iconColor = Qt::white, .value = 48, .format = whole, .caption = u"3 joined this month"_qs,
-         .onTap = [] {}, .progress = std::nullopt, .hero = true},
+         .onTap = [] {}, .hero = true},
         {.label = u"Present today"_qs, .icon = 0xE7FD, .iconFill = c.primaryContainer,
          .iconColor = c.onPrimaryContainer, .value = 41, .format = whole, .caption = u"36 in office · 5 WFH"_qs,
          .onTap = [] {}, .progress = 41.0 / 48},

@@ -249,7 +249,18 @@ void tst_StaffFrozenTable::lateLeaveKeepsNewRow()
     const QColor hover = theme().colors().surfaceContainerLow;
     QCOMPARE(h.pixel(h.inRow(2)), hover);
     QCOMPARE(h.pixel(h.inRow(1)), SurfaceX::cardColor());
-    // Below the last row nothing is hovered.
+    // A hover repaints only the two rows it changes.
+    QCoreApplication::processEvents();
+    h.frozenPainted.clear();
+    h.moveTo(h.inRow(6));
+    QTRY_VERIFY(!h.frozenPainted.isEmpty());
+    QCoreApplication::processEvents();
+    QList<int> painted;
+    for (const auto &call : h.frozenPainted)
+        painted.append(call.first);
+    std::sort(painted.begin(), painted.end());
+    QCOMPARE(painted, (QList<int>{2, 6}));
+    // Leaving the body clears the hover.
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(h.body(), &leave);
     QCOMPARE(h.table->hoveredRow(), -1);

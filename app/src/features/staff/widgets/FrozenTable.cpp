@@ -18,7 +18,7 @@ int barExtent(const QWidget *w)
     return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
 }
 
-// Replaces `slot`'s widget: one that is not handed in again goes.
+// A band widget that new params do not hand in again goes.
 void swapWidget(QWidget *old, QWidget *now)
 {
     if (old && old != now) {

@@ -138,11 +138,9 @@ void FrozenBand::setWidgets(QWidget *frozen, QWidget *cells)
 {
     m_frozen = frozen;
     m_cells = cells;
-    for (QWidget *w : {frozen}) {
-        if (w) {
-            w->setParent(this);
-            w->show();
-        }
+    if (frozen) {
+        frozen->setParent(this);
+        frozen->show();
     }
     if (cells) {
         cells->setParent(m_clip);
@@ -201,7 +199,6 @@ FrozenBody::FrozenBody(FrozenTable *table) : QWidget(table), m_table(table)
     }();
     Q_UNUSED(factoryInstalled);
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     followTheme(this);
 }
 
@@ -284,7 +281,8 @@ void FrozenBody::paintEvent(QPaintEvent *event)
     if (params.rowCount <= 0 || params.rowHeight <= 0)
         return;
     QPainter p(this);
-    const QRect dirty = event->rect();
+    const QRegion &region = event->region();
+    const QRect dirty = region.boundingRect();
     const int vOffset = m_table->verticalOffset();
     const int first = std::max(0, (dirty.top() + vOffset) / params.rowHeight);
     const int last = std::min(params.rowCount - 1, (dirty.bottom() + vOffset) / params.rowHeight);
@@ -308,6 +306,9 @@ void FrozenBody::paintEvent(QPaintEvent *event)
         p.restore();
     };
     for (int row = first; row <= last; ++row) {
+        // A hover repaints two rows that may lie far apart.
+        if (!region.intersects(QRect(0, row * params.rowHeight - vOffset, width(), params.rowHeight)))
+            continue;
         const QColor background = m_table->rowBackground(row);
         half(row, m_table->frozenRect(row), frozenView, background, params.frozenCell);
         half(row, m_table->scrollRect(row), scrollView, background, params.rowCells);

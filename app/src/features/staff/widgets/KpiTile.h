@@ -17,15 +17,15 @@ namespace vuv::staff {
 class KpiCount;
 
 struct KpiTileParams {
-    QString label; // also what assistive technology reads
+    QString label = {}; // also what assistive technology reads
     char32_t icon = 0;
-    QColor iconFill;
-    QColor iconColor;
+    QColor iconFill = {};
+    QColor iconColor = {};
     qreal value = 0;
-    std::function<QString(qreal number, bool done)> format;
-    QString caption;
-    std::function<void()> onTap;
-    std::optional<qreal> progress; // 0..1; none: no bar
+    std::function<QString(qreal number, bool done)> format = nullptr;
+    QString caption = {};
+    std::function<void()> onTap = nullptr;
+    std::optional<qreal> progress = std::nullopt; // 0..1; none: no bar
     bool hero = false;             // the brand gradient with white text
 };
 
