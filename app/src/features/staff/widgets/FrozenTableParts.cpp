@@ -83,6 +83,9 @@ public:
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
+    const FrozenBody *body() const { return m_body; }
+    int row() const { return m_row; }
+
 private:
     bool tappable() const { return m_body && bool(m_body->table()->params().onRowTap); }
 
@@ -101,11 +104,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (int i = 0; i < childCount(); ++i) {
-            if (body()->rowInterface(i) == child)
-                return i;
-        }
-        return -1;
+        const auto *row = dynamic_cast<const FrozenRowAccessible *>(child);
+        return row && row->body() == body() && row->row() < childCount() ? row->row() : -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
