@@ -3,6 +3,8 @@
 #include "theme/Theme.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QStyle>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -99,6 +101,7 @@ private slots:
         theme().setAppearance(Appearance::light);
     }
     void emptyTableShowsItsBands();
+    void narrowContentNeverScrolls_data();
     void narrowContentNeverScrolls();
     void bandsFollowTheBody();
     void verticalScrollMovesFrozenColumnOnly();
@@ -125,11 +128,29 @@ void tst_StaffFrozenTable::emptyTableShowsItsBands()
     QVERIFY(h.frozenPainted.isEmpty());
 }
 
+void tst_StaffFrozenTable::narrowContentNeverScrolls_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("scrollWidth");
+    QTest::addColumn<int>("range"); // how far the cells scroll sideways; 0: no bar
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = 600 - frozenWidth; // the window is 600 wide
+    QTest::newRow("narrow") << 40 << 200 << 0;
+    QTest::newRow("fits while no vertical bar is needed") << 3 << room - bar / 2 << 0;
+    QTest::newRow("the vertical bar makes it overflow") << 40 << room - bar / 2 << bar - bar / 2;
+}
+
 void tst_StaffFrozenTable::narrowContentNeverScrolls()
 {
-    Host h({.scrollWidth = 200});
-    QCOMPARE(h.table->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(!h.table->horizontalScrollBar()->isVisible());
+    QFETCH(int, rows);
+    QFETCH(int, scrollWidth);
+    QFETCH(int, range);
+    Host h({.rows = rows, .scrollWidth = scrollWidth});
+    QCOMPARE(h.table->horizontalScrollBar()->maximum(), range);
+    QCOMPARE(h.table->horizontalScrollBar()->isVisible(), range > 0);
+    QCOMPARE(h.table->height(), h.table->heightForWidth(600));
+    if (range > 0)
+        return;
     QWheelEvent sideways(h.inRow(1), h.body()->mapToGlobal(h.inRow(1)), QPoint(-40, 0), QPoint(0, 0), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(h.body(), &sideways);
@@ -137,8 +158,7 @@ void tst_StaffFrozenTable::narrowContentNeverScrolls()
     QCOMPARE(h.table->headerOffset(), 0);
     QCOMPARE(h.table->footerOffset(), 0);
     // Beyond the content's right edge there is no row to point at.
-    QCOMPARE(static_cast<int>(h.taps.size()), 0);
-    QTest::mouseClick(h.body(), Qt::LeftButton, {}, h.inRow(1, frozenWidth + 250));
+    QTest::mouseClick(h.body(), Qt::LeftButton, {}, h.inRow(1, frozenWidth + scrollWidth + 2));
     QVERIFY(h.taps.isEmpty());
 }
 

@@ -149,11 +149,9 @@ int FrozenTable::bodyContentHeight() const
     return std::max(0, m_params.rowCount) * m_params.rowHeight;
 }
 
-bool FrozenTable::needsHorizontalBar(int width) const
+bool FrozenTable::needsHorizontalBar(int width, bool verticalBar) const
 {
-    // Decided as if the vertical bar were there: a bar that appears and
-    // disappears as the other one does would make the layout flicker.
-    return m_params.scrollWidth > width - m_params.frozenWidth - barExtent(this);
+    return m_params.scrollWidth > width - m_params.frozenWidth - (verticalBar ? barExtent(this) : 0);
 }
 
 int FrozenTable::bodyHeightFor(int tableHeight) const
@@ -186,8 +184,12 @@ bool FrozenTable::hasHeightForWidth() const
 int FrozenTable::heightForWidth(int width) const
 {
     const int bands = m_params.headerHeight + (hasFooter() ? m_params.footerHeight : 0);
-    const int natural = bands + bodyContentHeight() + (needsHorizontalBar(width) ? barExtent(this) : 0);
-    return m_params.maxHeight > 0 ? std::min(natural, m_params.maxHeight) : natural;
+    const auto natural = [&](bool hBar) { return bands + bodyContentHeight() + (hBar ? barExtent(this) : 0); };
+    bool hBar = needsHorizontalBar(width, false);
+    // Capped, the rows scroll, and the vertical bar narrows the view.
+    if (m_params.maxHeight > 0 && natural(hBar) > m_params.maxHeight)
+        hBar = needsHorizontalBar(width, true);
+    return m_params.maxHeight > 0 ? std::min(natural(hBar), m_params.maxHeight) : natural(hBar);
 }
 
 void FrozenTable::resizeEvent(QResizeEvent *event)
@@ -201,9 +203,12 @@ void FrozenTable::place()
     const int ext = barExtent(this);
     const int w = width();
     const int bodyArea = bodyHeightFor(height());
-    const bool hBar = needsHorizontalBar(w);
+    // Each bar can make the other necessary; two rounds settle it.
+    bool hBar = needsHorizontalBar(w, false);
+    bool vBar = bodyContentHeight() > bodyArea - (hBar ? ext : 0);
+    hBar = needsHorizontalBar(w, vBar);
+    vBar = bodyContentHeight() > bodyArea - (hBar ? ext : 0);
     const int rowsHeight = std::max(0, bodyArea - (hBar ? ext : 0));
-    const bool vBar = bodyContentHeight() > rowsHeight;
     const int bodyWidth = std::max(0, w - (vBar ? ext : 0));
     const int viewport = std::max(0, bodyWidth - m_params.frozenWidth);
     const int top = m_params.headerHeight;

@@ -127,7 +127,7 @@ private:
     void repaintRow(int row);
     int bodyContentHeight() const;
     int bodyHeightFor(int tableHeight) const;
-    bool needsHorizontalBar(int width) const;
+    bool needsHorizontalBar(int width, bool verticalBar) const;
     int viewportWidth() const; // width of the scrolling part in view
 
     FrozenTableParams m_params;
