@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QScrollBar;
+
+namespace vuv::staff {
+
+class FrozenBody;
+class FrozenBand;
+
+// Paints one half of a row: `rect` is the half's full box in the painter's
+// coordinates (the scrolling half is `scrollWidth` wide and may lie partly out
+// of view); the painter is clipped to what is visible, so a wide row can skip
+// cells outside p.clipBoundingRect().
+using FrozenCellPainter = std::function<void(QPainter &p, int row, const QRectF &rect, bool hovered)>;
+
+// Everything a FrozenTable shows. Sizes are logical pixels. The table takes
+// ownership of the four band widgets.
+struct FrozenTableParams {
+    int frozenWidth = 0;
+    int scrollWidth = 0;
+    int headerHeight = 0;
+    QWidget *headerFrozen = nullptr;
+    QWidget *headerCells = nullptr; // laid out at scrollWidth × headerHeight
+    int rowCount = 0;
+    int rowHeight = 0;
+    FrozenCellPainter frozenCell;
+    FrozenCellPainter rowCells;
+    // A background of its own for a row; none falls back to the hover tint
+    // (tappable rows only) or the card colour.
+    std::function<std::optional<QColor>(int row, bool hovered)> rowColor;
+    // When given, rows can be clicked anywhere and show the pointing hand.
+    std::function<void(int row)> onRowTap;
+    int footerHeight = 0;
+    // The footer band is shown only when both halves are given.
+    QWidget *footerFrozen = nullptr;
+    QWidget *footerCells = nullptr;
+    std::optional<QColor> footerColor;
+    int maxHeight = 0;
+    // What assistive technology reads for a row.
+    std::function<QString(int row)> rowLabel;
+
+    // Desktop additions for things a painted cell cannot carry itself.
+    // `at` is in the coordinates of the row's scrolling half.
+    // The tooltip of a point in a row's scrolling cells (empty: none).
+    std::function<QString(int row, QPointF at)> cellToolTip;
+    // A click on something drawn in a cell that acts by itself (a small
+    // button); answering true keeps the row's own tap from running.
+    std::function<bool(int row, QPointF at)> onCellTap;
+};
+
+// A wide grid with a header band, an optional footer band, and a body whose
+// first column stays put while the other columns scroll sideways. The bands
+// follow the body's sideways offset at once, clamped to their own range; they
+// are never scrolled by themselves.
+//
+// The body paints its rows (only the visible ones) through the two painters
+// of the params; hovering repaints only the rows that change. New params keep
+// the hovered row and both scroll offsets.
+//
+//   +--------------+-----------------------------+--+
+//   | headerFrozen | headerCells (clipped, → x)  |  |   header band
+//   +--------------+-----------------------------+--+
+//   | frozen cells | scrolling cells             |▲ |   body
+//   |  (y only)    |  (x and y)                  |▼ |
+//   |              +-----------------------------+--+
+//   |              | ◄ horizontal scroll bar  ►  |  |
+//   +--------------+-----------------------------+--+
+//   | footerFrozen | footerCells                 |  |   footer band
+//   +--------------+-----------------------------+--+
+class FrozenTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrozenTable(FrozenTableParams params, QWidget *parent = nullptr);
+    ~FrozenTable() override;
+
+    // New data. Band widgets that are not handed in again are deleted.
+    void setParams(FrozenTableParams params);
+    const FrozenTableParams &params() const { return m_params; }
+
+    bool hasFooter() const;
+    // The hovered row, or -1. It may name a row that no longer exists.
+    int hoveredRow() const { return m_hovered; }
+    // The background a row is painted with now.
+    QColor rowBackground(int row) const;
+    // The colour of the header band (and of a footer without a colour of its own).
+    static QColor bandColor();
+
+    int horizontalOffset() const;
+    int verticalOffset() const;
+    // How far each band's cells are shifted left; -1 when the band is not shown.
+    int headerOffset() const;
+    int footerOffset() const;
+
+    QScrollBar *horizontalScrollBar() const { return m_hBar; }
+    QScrollBar *verticalScrollBar() const { return m_vBar; }
+    // The painted rows, for tests and accessibility.
+    QWidget *body() const;
+    // Where a row's halves stand in body() coordinates (partly hidden rows included).
+    QRect frozenRect(int row) const;
+    QRect scrollRect(int row) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class FrozenBody;
+    friend class FrozenRowAccessible;
+    void place();
+    void syncBands();
+    void setHovered(int row);
+    void rowEntered(int row);
+    void rowLeft(int row);
+    void repaintRow(int row);
+    int bodyContentHeight() const;
+    int bodyHeightFor(int tableHeight) const;
+    bool needsHorizontalBar(int width, bool verticalBar) const;
+    int viewportWidth() const; // width of the scrolling part in view
+
+    FrozenTableParams m_params;
+    FrozenBand *m_header;
+    FrozenBand *m_footer;
+    FrozenBody *m_body;
+    QScrollBar *m_hBar;
+    QScrollBar *m_vBar;
+    int m_hovered = -1;
+};
+
+} // namespace vuv::staff

@@ -1,0 +1,408 @@
+#include "features/staff/widgets/FrozenTableParts.h"
+
+#include "features/staff/widgets/FrozenTable.h"
+#include "theme/Theme.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr qreal footerBorder = 1.5;
+
+// One row as assistive technology sees it: made from the row's frozen half,
+// labelled by the table's rowLabel, a button when rows can be tapped.
+class FrozenRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    FrozenRowAccessible(FrozenBody *body, int row) : m_body(body), m_row(row) {}
+
+    bool isValid() const override { return m_body && m_row < m_body->table()->params().rowCount; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_body ? m_body->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_body); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto &label = m_body ? m_body->table()->params().rowLabel : nullptr;
+        return t == QAccessible::Name && label && isValid() ? label(m_row) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const FrozenTable *t = m_body->table();
+        const QRect row = (t->frozenRect(m_row) | t->scrollRect(m_row)) & m_body->rect();
+        return row.isEmpty() ? QRect() : QRect(m_body->mapToGlobal(row.topLeft()), row.size());
+    }
+
+    QAccessible::Role role() const override { return tappable() ? QAccessible::Button : QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !m_body || !m_body->isVisible();
+        s.offscreen = rect().isEmpty();
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && tappable() ? static_cast<QAccessibleActionInterface *>(this)
+                                                                  : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return tappable() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !tappable() || !isValid())
+            return;
+        const auto tap = m_body->table()->params().onRowTap;
+        tap(m_row);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    const FrozenBody *body() const { return m_body; }
+    int row() const { return m_row; }
+
+private:
+    bool tappable() const { return m_body && bool(m_body->table()->params().onRowTap); }
+
+    QPointer<FrozenBody> m_body;
+    int m_row;
+};
+
+class FrozenBodyAccessible : public QAccessibleWidget {
+public:
+    explicit FrozenBodyAccessible(FrozenBody *body) : QAccessibleWidget(body, QAccessible::List) {}
+
+    int childCount() const override { return std::max(0, body()->table()->params().rowCount); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index >= 0 && index < childCount() ? body()->rowInterface(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const FrozenRowAccessible *>(child);
+        return row && row->body() == body() && row->row() < childCount() ? row->row() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int row = body()->rowAt(body()->mapFromGlobal(QPoint(x, y)));
+        return row >= 0 ? body()->rowInterface(row) : nullptr;
+    }
+
+private:
+    FrozenBody *body() const { return static_cast<FrozenBody *>(widget()); }
+};
+
+QAccessibleInterface *frozenBodyFactory(const QString &, QObject *object)
+{
+    if (auto *body = qobject_cast<FrozenBody *>(object))
+        return new FrozenBodyAccessible(body);
+    return nullptr;
+}
+
+} // namespace
+
+// ---- bands ------------------------------------------------------------------
+
+FrozenBand::FrozenBand(FrozenTable *table, bool footer)
+    : QWidget(table), m_table(table), m_footer(footer), m_clip(new QWidget(this))
+{
+    followTheme(this);
+}
+
+void FrozenBand::setWidgets(QWidget *frozen, QWidget *cells)
+{
+    m_frozen = frozen;
+    m_cells = cells;
+    if (frozen) {
+        frozen->setParent(this);
+        frozen->show();
+    }
+    if (cells) {
+        cells->setParent(m_clip);
+        cells->show();
+    }
+}
+
+int FrozenBand::top() const
+{
+    return m_footer ? int(std::ceil(footerBorder)) : 0;
+}
+
+void FrozenBand::place(int frozenWidth, int viewport, int scrollWidth)
+{
+    const int h = std::max(0, height() - top());
+    if (m_frozen)
+        m_frozen->setGeometry(0, top(), frozenWidth, h);
+    m_clip->setGeometry(frozenWidth, top(), viewport, h);
+    if (m_cells)
+        m_cells->resize(scrollWidth, h);
+    m_maxOffset = std::max(0, scrollWidth - viewport);
+}
+
+void FrozenBand::follow(int offset)
+{
+    if (!m_cells)
+        return;
+    const int clamped = std::clamp(offset, 0, m_maxOffset);
+    if (m_cells->x() != -clamped)
+        m_cells->move(-clamped, 0);
+}
+
+int FrozenBand::offset() const
+{
+    return m_cells ? -m_cells->x() : 0;
+}
+
+void FrozenBand::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const auto &params = m_table->params();
+    p.fillRect(rect(), m_footer && params.footerColor ? *params.footerColor : FrozenTable::bandColor());
+    if (m_footer) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(0, 0, width(), footerBorder), theme().colors().outlineVariant);
+    }
+}
+
+// ---- body -------------------------------------------------------------------
+
+FrozenBody::FrozenBody(FrozenTable *table) : QWidget(table), m_table(table)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(frozenBodyFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setMouseTracking(true);
+    followTheme(this);
+}
+
+FrozenBody::~FrozenBody()
+{
+    dropRowInterfaces(0);
+}
+
+QAccessibleInterface *FrozenBody::rowInterface(int row)
+{
+    auto it = m_rowIds.constFind(row);
+    if (it != m_rowIds.constEnd())
+        return QAccessible::accessibleInterface(*it);
+    auto *iface = new FrozenRowAccessible(this, row);
+    m_rowIds.insert(row, QAccessible::registerAccessibleInterface(iface));
+    return iface;
+}
+
+void FrozenBody::dropRowInterfaces(int from)
+{
+    for (auto it = m_rowIds.begin(); it != m_rowIds.end();) {
+        if (it.key() >= from) {
+            QAccessible::deleteAccessibleInterface(it.value());
+            it = m_rowIds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FrozenBody::rowsChanged(int oldCount)
+{
+    const int count = m_table->params().rowCount;
+    if (count < oldCount)
+        dropRowInterfaces(count);
+    if (count != oldCount) {
+        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+int FrozenBody::rowAt(QPoint pos) const
+{
+    const FrozenTableParams &p = m_table->params();
+    if (p.rowHeight <= 0 || pos.y() < 0 || pos.x() < 0 || !rect().contains(pos))
+        return -1;
+    const int row = (pos.y() + m_table->verticalOffset()) / p.rowHeight;
+    if (row >= p.rowCount)
+        return -1;
+    if (pos.x() >= p.frozenWidth && pos.x() >= p.frozenWidth - m_table->horizontalOffset() + p.scrollWidth)
+        return -1;
+    return row;
+}
+
+void FrozenBody::hoverAt(QPoint pos)
+{
+    const int row = rowAt(pos);
+    const int old = m_table->hoveredRow();
+    if (row != old) {
+        if (row >= 0)
+            m_table->rowEntered(row);
+        if (old >= 0)
+            m_table->rowLeft(old);
+    }
+    if (row >= 0 && m_table->params().onRowTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void FrozenBody::hoverFromCursor()
+{
+    if (underMouse())
+        hoverAt(mapFromGlobal(QCursor::pos()));
+}
+
+void FrozenBody::paintEvent(QPaintEvent *event)
+{
+    const FrozenTableParams &params = m_table->params();
+    if (params.rowCount <= 0 || params.rowHeight <= 0)
+        return;
+    QPainter p(this);
+    const QRegion &region = event->region();
+    const QRect dirty = region.boundingRect();
+    const int vOffset = m_table->verticalOffset();
+    const int first = std::max(0, (dirty.top() + vOffset) / params.rowHeight);
+    const int last = std::min(params.rowCount - 1, (dirty.bottom() + vOffset) / params.rowHeight);
+    const QRect frozenView = QRect(0, 0, params.frozenWidth, height()) & dirty;
+    const QRect scrollView = QRect(params.frozenWidth, 0, width() - params.frozenWidth, height()) & dirty;
+    const QColor line = theme().colors().surfaceContainerHigh;
+    const int hovered = m_table->hoveredRow();
+
+    const auto half = [&](int row, const QRect &box, const QRect &view, const QColor &background,
+                          const FrozenCellPainter &cell) {
+        const QRect shown = box & view;
+        if (shown.isEmpty())
+            return;
+        p.fillRect(shown, background);
+        p.fillRect(QRect(box.left(), box.top(), box.width(), 1) & view, line);
+        if (!cell)
+            return;
+        p.save();
+        p.setClipRect(shown);
+        cell(p, row, QRectF(box), row == hovered);
+        p.restore();
+    };
+    for (int row = first; row <= last; ++row) {
+        // A hover repaints two rows that may lie far apart.
+        if (!region.intersects(QRect(0, row * params.rowHeight - vOffset, width(), params.rowHeight)))
+            continue;
+        const QColor background = m_table->rowBackground(row);
+        half(row, m_table->frozenRect(row), frozenView, background, params.frozenCell);
+        half(row, m_table->scrollRect(row), scrollView, background, params.rowCells);
+    }
+}
+
+void FrozenBody::mouseMoveEvent(QMouseEvent *event)
+{
+    hoverAt(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrozenBody::leaveEvent(QEvent *event)
+{
+    m_table->rowLeft(m_table->hoveredRow());
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+void FrozenBody::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_table->params().onRowTap) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressRow = rowAt(event->position().toPoint());
+    event->accept();
+}
+
+void FrozenBody::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressRow, -1);
+    const QPoint pos = event->position().toPoint();
+    const int row = rowAt(pos);
+    if (event->button() != Qt::LeftButton || pressed < 0 || row != pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    // Copies: the callbacks may hand the table new params.
+    const FrozenTableParams &params = m_table->params();
+    const auto cellTap = params.onCellTap;
+    const auto rowTap = params.onRowTap;
+    const QPoint inCells = pos - m_table->scrollRect(row).topLeft();
+    if (cellTap && pos.x() >= params.frozenWidth && cellTap(row, QPointF(inCells)))
+        return;
+    if (rowTap)
+        rowTap(row);
+}
+
+void FrozenBody::wheelEvent(QWheelEvent *event)
+{
+    QPoint delta = event->pixelDelta();
+    if (delta.isNull()) {
+        // A wheel notch (120) scrolls the system's number of lines, a line
+        // being a row down and a day column (30) sideways.
+        const QPoint angle = event->angleDelta();
+        const int lines = QApplication::wheelScrollLines();
+        delta = QPoint(angle.x() * lines * m_table->horizontalScrollBar()->singleStep() / 120,
+                       angle.y() * lines * m_table->verticalScrollBar()->singleStep() / 120);
+    }
+    // Shift turns an ordinary wheel sideways.
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    QScrollBar *h = m_table->horizontalScrollBar();
+    QScrollBar *v = m_table->verticalScrollBar();
+    const int h0 = h->value();
+    const int v0 = v->value();
+    h->setValue(h0 - delta.x());
+    v->setValue(v0 - delta.y());
+    // At an end the page around the table scrolls instead.
+    event->setAccepted(h->value() != h0 || v->value() != v0);
+}
+
+bool FrozenBody::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const auto &tip = m_table->params().cellToolTip;
+        const int row = rowAt(help->pos());
+        const QRect cells = row >= 0 ? m_table->scrollRect(row) : QRect();
+        QString text;
+        if (tip && row >= 0 && help->pos().x() >= m_table->params().frozenWidth)
+            text = tip(row, QPointF(help->pos() - cells.topLeft()));
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            // Cell texts may come from the server: escaped so they never render as markup.
+            const QString html = QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+            QToolTip::showText(help->globalPos(), html, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace vuv::staff
