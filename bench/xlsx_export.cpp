@@ -193,18 +193,7 @@ QByteArray directPayroll(const PayrollRegister &reg)
 {
     Direct book;
     lxw_worksheet *ws = book.sheet("Payroll");
-    const QStringList h{QStringLiteral("Employee ID"),   QStringLiteral("Name"),         QStringLiteral("Department"),
-                        QStringLiteral("Monthly salary (₹)"), QStringLiteral("Total days"), QStringLiteral("Cal. holidays"),
-                        QStringLiteral("Weekly off"),    QStringLiteral("Working days"), QStringLiteral("Present"),
-                        QStringLiteral("WFH full"),      QStringLiteral("WFH half"),     QStringLiteral("Comp off"),
-                        QStringLiteral("Half day"),      QStringLiteral("Leave (0 paid)"), QStringLiteral("EL (1 paid)"),
-                        QStringLiteral("Absent"),        QStringLiteral("Holiday att."), QStringLiteral("Paid days"),
-                        QStringLiteral("Earned salary (₹)"), QStringLiteral("OT hours"), QStringLiteral("OT rate (₹)"),
-                        QStringLiteral("OT pay (₹)"),    QStringLiteral("Bonus (₹)"),    QStringLiteral("PF (₹)"),
-                        QStringLiteral("ESI (₹)"),       QStringLiteral("Other deduction (₹)"),
-                        QStringLiteral("One-time deduction (₹)"), QStringLiteral("Deductions (₹)"),
-                        QStringLiteral("Gross (₹)"),     QStringLiteral("Net (₹)"),      QStringLiteral("Note")};
-    header(ws, h, book.bold());
+    header(ws, payrollXlsxHeader(true), book.bold());
     const MonthConstants &k = reg.constants;
     int r = 1;
     for (const PayrollLine &l : reg.lines) {

@@ -407,6 +407,7 @@ void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTmp); });
+    QCOMPARE(QDir::tempPath(), QDir(tmp.path()).canonicalPath());
 
     PayrollRegister reg;
     reg.lines << payLine(u"E1"_s, false);

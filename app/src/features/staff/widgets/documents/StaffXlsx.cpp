@@ -108,24 +108,6 @@ bool payrollShowsStatutory(const PayrollRegister &payroll)
                        [](const PayrollLine &l) { return l.pfPaise != 0 || l.esiPaise != 0; });
 }
 
-QStringList payrollHeader(bool statutory)
-{
-    QStringList h{QStringLiteral("Employee ID"),   QStringLiteral("Name"),          QStringLiteral("Department"),
-                  QStringLiteral("Monthly salary (₹)"), QStringLiteral("Total days"), QStringLiteral("Cal. holidays"),
-                  QStringLiteral("Weekly off"),    QStringLiteral("Working days"),  QStringLiteral("Present"),
-                  QStringLiteral("WFH full"),      QStringLiteral("WFH half"),      QStringLiteral("Comp off"),
-                  QStringLiteral("Half day"),      QStringLiteral("Leave (0 paid)"), QStringLiteral("EL (1 paid)"),
-                  QStringLiteral("Absent"),        QStringLiteral("Holiday att."),  QStringLiteral("Paid days"),
-                  QStringLiteral("Earned salary (₹)"), QStringLiteral("OT hours"),  QStringLiteral("OT rate (₹)"),
-                  QStringLiteral("OT pay (₹)"),    QStringLiteral("Bonus (₹)")};
-    if (statutory)
-        h << QStringLiteral("PF (₹)") << QStringLiteral("ESI (₹)");
-    h << QStringLiteral("Other deduction (₹)") << QStringLiteral("One-time deduction (₹)")
-      << QStringLiteral("Deductions (₹)") << QStringLiteral("Gross (₹)") << QStringLiteral("Net (₹)")
-      << QStringLiteral("Note");
-    return h;
-}
-
 QStringList employeesHeader(bool statutory)
 {
     QStringList h{QStringLiteral("Employee ID"), QStringLiteral("Name"),          QStringLiteral("Department"),
@@ -152,12 +134,30 @@ void rupeesOrAuto(XlsxRow &row, const std::optional<qint64> &paise)
 
 } // namespace
 
+QStringList payrollXlsxHeader(bool statutory)
+{
+    QStringList h{QStringLiteral("Employee ID"),   QStringLiteral("Name"),          QStringLiteral("Department"),
+                  QStringLiteral("Monthly salary (₹)"), QStringLiteral("Total days"), QStringLiteral("Cal. holidays"),
+                  QStringLiteral("Weekly off"),    QStringLiteral("Working days"),  QStringLiteral("Present"),
+                  QStringLiteral("WFH full"),      QStringLiteral("WFH half"),      QStringLiteral("Comp off"),
+                  QStringLiteral("Half day"),      QStringLiteral("Leave (0 paid)"), QStringLiteral("EL (1 paid)"),
+                  QStringLiteral("Absent"),        QStringLiteral("Holiday att."),  QStringLiteral("Paid days"),
+                  QStringLiteral("Earned salary (₹)"), QStringLiteral("OT hours"),  QStringLiteral("OT rate (₹)"),
+                  QStringLiteral("OT pay (₹)"),    QStringLiteral("Bonus (₹)")};
+    if (statutory)
+        h << QStringLiteral("PF (₹)") << QStringLiteral("ESI (₹)");
+    h << QStringLiteral("Other deduction (₹)") << QStringLiteral("One-time deduction (₹)")
+      << QStringLiteral("Deductions (₹)") << QStringLiteral("Gross (₹)") << QStringLiteral("Net (₹)")
+      << QStringLiteral("Note");
+    return h;
+}
+
 double xlsxHours(qint64 minutes, int decimals)
 {
     const qint64 scale = decimals == 1 ? 10 : 100;
     qint64 scaled = 0;
     if (qMulOverflow(minutes, scale, &scaled))
-        throw ArithmeticError(QStringLiteral("Overtime of %1 minutes is out of range").arg(minutes));
+        throw ArithmeticError(QStringLiteral("%1 minutes are out of range for hours").arg(minutes));
     return double(divRound(scaled, 60)) / double(scale);
 }
 
@@ -174,7 +174,7 @@ QByteArray payrollXlsx(const PayrollRegister &payroll)
     const bool statutory = payrollShowsStatutory(payroll);
     XlsxBook book(QStringLiteral("Payroll"));
     XlsxSheet &sheet = book.sheet(QStringLiteral("Payroll"));
-    sheet.appendHeader(payrollHeader(statutory));
+    sheet.appendHeader(payrollXlsxHeader(statutory));
 
     const MonthConstants &k = payroll.constants;
     for (const PayrollLine &l : payroll.lines) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 namespace vuv {
 struct AttendanceGrid;
@@ -24,6 +25,9 @@ QByteArray attendanceXlsx(const AttendanceGrid &grid);
 
 // Sheet "Payroll": one row per line and a totals row.
 QByteArray payrollXlsx(const PayrollRegister &payroll);
+
+// The titles of the "Payroll" sheet's columns, with or without PF and ESI.
+QStringList payrollXlsxHeader(bool statutory);
 
 // Sheet "Employees": profiles with pay terms; the PF and ESI columns only when
 // statutory deductions are switched on.
