@@ -2,10 +2,12 @@
 #include "XlsxParts.h"
 #include "data/api/AttendanceRecords.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
+#include "features/staff/widgets/documents/XlsxBook.h"
 #include "models/Employee.h"
 #include "payroll/PayrollRegister.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vuv;
@@ -402,13 +404,6 @@ void tst_StaffXlsx::awkwardText()
 
 void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
 {
-    QTemporaryDir tmp;
-    QVERIFY(tmp.isValid());
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-    auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTmp); });
-    QCOMPARE(QDir::tempPath(), QDir(tmp.path()).canonicalPath());
-
     PayrollRegister reg;
     reg.lines << payLine(u"E1"_s, false);
     QVERIFY(!payrollXlsx(reg).isEmpty());
@@ -422,8 +417,19 @@ void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
     } catch (const StateError &e) {
         QVERIFY2(e.message().contains(u"32,767"_s) || e.message().contains(u"32767"_s), qPrintable(e.message()));
     }
-    // Neither the finished nor the failed workbook leaves anything behind.
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+
+    // Neither the finished nor the failed workbook leaves a file behind, and
+    // the folder they pass through is the owner's alone.
+    const QString folder = XlsxBook::scratchFolder();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions{});
+
+    // Removed from under the process, the folder is made again.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(!employeesXlsx({}, false).isEmpty());
+    QVERIFY(QFileInfo::exists(XlsxBook::scratchFolder()));
 }
 
 QTEST_GUILESS_MAIN(tst_StaffXlsx)

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -66,18 +68,33 @@ void XlsxSheet::appendHeader(const QStringList &titles)
         row.text(title);
 }
 
-XlsxBook::XlsxBook(const QString &firstSheet)
-    : m_dir(QDir(QDir::tempPath()).filePath(QStringLiteral("vuv-xlsx-XXXXXX")))
+QString XlsxBook::scratchFolder()
 {
-    if (!m_dir.isValid())
-        throw StateError(QStringLiteral("Couldn't create a temporary folder: ") + m_dir.errorString());
-    m_file.setFileTemplate(m_dir.filePath(QStringLiteral("book-XXXXXX.xlsx")));
+    // One folder for the process: removing a folder costs milliseconds on some
+    // file systems, as much as writing a small workbook. Documents are built
+    // on the UI thread only.
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !QFileInfo::exists(folder->path())) {
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("vuv-xlsx-XXXXXX")));
+        if (!folder->isValid()) {
+            const QString why = folder->errorString();
+            folder.reset();
+            throw StateError(QStringLiteral("Couldn't create a temporary folder: ") + why);
+        }
+    }
+    return folder->path();
+}
+
+XlsxBook::XlsxBook(const QString &firstSheet)
+{
+    const QString folder = scratchFolder();
+    m_file.setFileTemplate(QDir(folder).filePath(QStringLiteral("book-XXXXXX.xlsx")));
     if (!m_file.open())
         throw StateError(QStringLiteral("Couldn't create a temporary file: ") + m_file.errorString());
     // The writer opens the file by name when it finishes; the name stays ours
     // until then, and the file goes with this object.
     m_file.close();
-    m_tmpDir = QFile::encodeName(m_dir.path());
+    m_tmpDir = QFile::encodeName(folder);
     lxw_workbook_options options{};
     options.tmpdir = m_tmpDir.data();
     m_book = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);

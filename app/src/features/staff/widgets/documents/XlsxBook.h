@@ -2,14 +2,13 @@
 
 // A small owner of one libxlsxwriter workbook that ends as bytes in memory.
 // The writer (1.1.4) can only write to a file, so the workbook goes to a file
-// in a private temporary folder (0700), is read back and removed with it.
+// (0600) in a private temporary folder (0700), is read back and removed.
 // Every failure of the writer throws StateError with the writer's own text.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -83,6 +82,11 @@ public:
     // Finishes the workbook and returns the file's bytes; the book is spent after.
     QByteArray bytes();
 
+    // The private folder the workbooks pass through, made on first use and
+    // kept for the process (made again should something remove it); it holds
+    // a file only while a workbook is being finished.
+    static QString scratchFolder();
+
 private:
     friend class XlsxRow;
     friend class XlsxSheet;
@@ -93,7 +97,6 @@ private:
     const char *utf8(const QString &text);
     static void check(int error);
 
-    QTemporaryDir m_dir;
     QTemporaryFile m_file;
     QByteArray m_tmpDir;
     lxw_workbook *m_book = nullptr;
