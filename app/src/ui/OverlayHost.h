@@ -3,13 +3,16 @@
 #include "theme/Paint.h"
 
 #include <QCoroTask>
+#include <QEasingCurve>
 #include <QGraphicsEffect>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace vuv {
 
@@ -65,6 +68,21 @@ private:
     qreal m_scale = 1;
 };
 
+// How a centred route enters (and, reversed, leaves): over `durationMs` its
+// panel fades in along `fade` and grows from `startScale` along `scale`.
+// Under reduced motion the entry jumps, unless `fadeUnderReducedMotion` asks
+// for the fade alone (no scaling).
+struct OverlayEntry {
+    int durationMs = 250;
+    qreal startScale = 0.94;
+    QEasingCurve fade = emphasizedDecelerate();
+    QEasingCurve scale = emphasizedDecelerate();
+    bool fadeUnderReducedMotion = false;
+    // A centred panel's margin from the window's edges and its widest, for a
+    // host of the given width; none: 24 and 440.
+    std::function<std::pair<int, int>(int hostWidth)> frame = {};
+};
+
 // One modal layer above the page: a dialog in the centre or a sheet at the
 // bottom. It ends with a value (an invalid QVariant: closed without one) that
 // result() hands to whoever awaits it, also after the route itself is gone.
@@ -84,18 +102,24 @@ public:
 
     // 0 hidden … 1 fully in, before easing.
     qreal progress() const;
+    const OverlayEntry &entry() const { return m_entry; }
+    // The panel's opacity and scale at the current progress.
+    qreal shownOpacity() const;
+    qreal shownScale() const;
 
 signals:
     void closing(const QVariant &result);
 
 private:
     friend class OverlayHost;
-    OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel);
+    OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel,
+                 OverlayEntry entry);
 
     QPointer<QWidget> m_panel;
     Placement m_placement;
     Corners m_radii;
     int m_shadowLevel;
+    OverlayEntry m_entry;
     bool m_closing = false;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;
@@ -120,7 +144,8 @@ public:
 
     // Takes ownership of `panel` and shows it over a scrim. Dialogs fade and
     // grow in, sheets slide up; both jump under reduced motion.
-    OverlayRoute *push(QWidget *panel, OverlayRoute::Placement placement, Corners radii = {}, int shadowLevel = 0);
+    OverlayRoute *push(QWidget *panel, OverlayRoute::Placement placement, Corners radii = {}, int shadowLevel = 0,
+                       OverlayEntry entry = {});
     QList<OverlayRoute *> routes() const;
     OverlayRoute *topRoute() const;
 
