@@ -208,12 +208,11 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
 
-    m_confirm->setEnabled(false);
-    connect(m_tick, &QAbstractButton::toggled, this, [this](bool ticked) { m_confirm->setEnabled(ticked); });
     m_cancel->setOnPressed([this] { emit answered(false); });
-    m_confirm->setOnPressed([this] {
-        if (isTicked())
-            emit answered(true);
+    // Without its action the confirm button is disabled (drawn at 40 %).
+    connect(m_tick, &QAbstractButton::toggled, this, [this](bool ticked) {
+        m_confirm->setOnPressed(ticked ? std::function<void()>([this] { emit answered(true); })
+                                       : std::function<void()>());
     });
 }
 

@@ -254,6 +254,14 @@ void HrPage::attach()
 {
     if (!m_container)
         m_container = ProviderContainer::of(this);
+    // The phone back rule reads the router's location, which is set only
+    // after the page has been built.
+    if (m_container && !m_routerWatched) {
+        if (Router *router = m_container->read(routerProvider)) {
+            m_routerWatched = true;
+            connect(router, &Router::locationChanged, this, [this] { relayout(); });
+        }
+    }
     QWidget *win = window();
     if (win != m_window) {
         if (m_window)
