@@ -37,7 +37,7 @@ namespace {
 class CountingPage : public HrPage, public RoutePage
 {
 public:
-    explicit CountingPage(HrPage::Options options) : HrPage(std::move(options), new TableSkeleton(5))
+    explicit CountingPage(HrPage::Options options) : HrPage(std::move(options), new PageSkeleton(4, 5))
     {
         m_refresh = new RefreshOnShow(this, [this] { ++shows; });
     }
