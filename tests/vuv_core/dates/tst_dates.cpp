@@ -285,6 +285,8 @@ private slots:
         QTest::newRow("repeated hour, second pass") << u"2025-04-06T03:30:00Z"_s << d(2025, 4, 6) << d(2025, 4, 5);
         QTest::newRow("with offset") << u"2025-01-01T00:30:00+05:30"_s << d(2025, 1, 1) << d(2024, 12, 31);
         QTest::newRow("without offset is local") << u"2025-01-01T00:30:00"_s << d(2025, 1, 1) << d(2025, 1, 1);
+        QTest::newRow("microseconds never round into the next day")
+            << u"2025-09-06T18:29:59.999999Z"_s << d(2025, 9, 6) << d(2025, 9, 6);
     }
 
     void instantsTakeTheLocalDay()

@@ -1,5 +1,6 @@
 #include "dates/Dates.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace vuv {
@@ -157,7 +158,12 @@ QDateTime startOfDay(QDate date)
 
 std::optional<QDateTime> parseInstant(const QString &text)
 {
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // Qt rounds a fraction finer than milliseconds, so 23:59:59.9999 would
+    // become the next minute (and the next day); cut it to milliseconds instead.
+    static const QRegularExpression finerThanMs(QStringLiteral("(T[0-9]{2}:[0-9]{2}:[0-9]{2}[.,][0-9]{3})[0-9]+"));
+    QString cut = text;
+    cut.replace(finerThanMs, QStringLiteral("\\1"));
+    QDateTime dt = QDateTime::fromString(cut, Qt::ISODateWithMs);
     if (!dt.isValid())
         return std::nullopt;
     return dt.toLocalTime();
