@@ -28,6 +28,14 @@ public:
     QString path() const { return m_path; }
 
     QString info() const { return run(QStringLiteral("pdfinfo"), {m_path}); }
+    // One field of pdfinfo ("Title", "Author", "Creator"), trimmed; empty when absent.
+    QString infoField(const QString &name) const
+    {
+        const auto match = QRegularExpression(QStringLiteral("^%1:[ \\t]*([^\\n]*)$").arg(name),
+                                              QRegularExpression::MultilineOption)
+                               .match(info());
+        return match.hasMatch() ? match.captured(1).trimmed() : QString();
+    }
     int pages() const
     {
         const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info());
