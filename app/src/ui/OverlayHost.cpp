@@ -57,8 +57,6 @@ constexpr int kSheetMs = 250;
 constexpr int kDialogInset = 24;
 constexpr int kDialogMaxWidth = 440;
 constexpr int kSheetMaxWidth = 640;
-constexpr int kSnackMaxWidth = 600;
-constexpr int kSnackSide = 15;
 constexpr int kSnackBottom = 10;
 constexpr int kSnackRise = 12;
 constexpr qreal kDialogStartScale = 0.94;
@@ -303,10 +301,15 @@ void OverlayHost::routeFinished(OverlayRoute *route)
 
 void OverlayHost::showSnackBar(SnackBar *bar)
 {
+    showBar(bar);
+}
+
+void OverlayHost::showBar(FloatingBar *bar)
+{
     bar->setParent(this);
     bar->hide();
-    connect(bar, &SnackBar::moved, this, [this] { placeSnack(); });
-    connect(bar, &SnackBar::gone, this, [this, bar] { snackGone(bar); });
+    connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
+    connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
     if (m_nextSnack)
         m_nextSnack->deleteLater();
     m_nextSnack = bar;
@@ -318,12 +321,17 @@ void OverlayHost::showSnackBar(SnackBar *bar)
 
 SnackBar *OverlayHost::snackBar() const
 {
+    return qobject_cast<SnackBar *>(bar());
+}
+
+FloatingBar *OverlayHost::bar() const
+{
     if (m_snack && !m_snack->isLeaving())
         return m_snack;
     return nullptr;
 }
 
-void OverlayHost::snackGone(SnackBar *bar)
+void OverlayHost::snackGone(FloatingBar *bar)
 {
     if (bar) {
         if (bar != m_snack)
@@ -414,7 +422,7 @@ void OverlayHost::placeSnack()
 {
     if (!m_snack)
         return;
-    const int w = std::min(kSnackMaxWidth, width() - 2 * kSnackSide);
+    const int w = m_snack->barWidth(width());
     const int h = m_snack->heightForWidth(w);
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
     const int y = int(std::round(height() - kSnackBottom - h + rise + m_snack->dragOffset()));

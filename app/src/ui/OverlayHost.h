@@ -17,6 +17,31 @@ class AnimatedValue;
 class OverlayHost;
 class SnackBar;
 
+// A bar in the host's one bar slot at the bottom of the window: the snack bar
+// and the staff toast. One shows at a time; a new one replaces the one
+// showing. The host places it from presence(), dragOffset() and barWidth().
+class FloatingBar : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // 0 away … 1 fully in.
+    virtual qreal presence() const = 0;
+    // How far the pointer has dragged the bar down.
+    virtual qreal dragOffset() const { return 0; }
+    // Starts entering (called by the host once the bar is placed and shown).
+    virtual void enter() = 0;
+    // Starts leaving; emits gone() when it has.
+    virtual void dismiss() = 0;
+    virtual bool isLeaving() const = 0;
+    // The bar's width in a host `hostWidth` wide.
+    virtual int barWidth(int hostWidth) const = 0;
+
+signals:
+    void moved();
+    void gone();
+};
+
 namespace detail {
 struct OverlayOutcome;
 }
@@ -103,8 +128,12 @@ public:
     // enters as soon as it has gone; a bar still waiting for its turn is
     // dropped in favour of the newer one.
     void showSnackBar(SnackBar *bar);
-    // The bar on screen or entering, null when none.
+    // The same for any bar: snacks and toasts share the slot.
+    void showBar(FloatingBar *bar);
+    // The snack bar on screen or entering, null when none (or a toast shows).
     SnackBar *snackBar() const;
+    // The bar of either kind on screen or entering, null when none.
+    FloatingBar *bar() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,7 +151,7 @@ private:
     void placeRoute(OverlayRoute *route);
     void placeSnack();
     void routeFinished(OverlayRoute *route);
-    void snackGone(SnackBar *bar);
+    void snackGone(FloatingBar *bar);
     void updateLayer();
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusChain(QWidget *panel) const;
@@ -130,8 +159,8 @@ private:
     QPointer<QWidget> m_window;
     Scrim *m_scrim;
     QList<OverlayRoute *> m_routes;
-    QPointer<SnackBar> m_snack;
-    QPointer<SnackBar> m_nextSnack;
+    QPointer<FloatingBar> m_snack;
+    QPointer<FloatingBar> m_nextSnack;
 };
 
 } // namespace vuv
