@@ -54,6 +54,7 @@ namespace {
 
 constexpr int kDialogMs = 250;
 constexpr int kSheetMs = 250;
+constexpr int kFillMs = 200;
 constexpr int kDialogInset = 24;
 constexpr int kDialogMaxWidth = 440;
 constexpr int kSheetMaxWidth = 640;
@@ -62,6 +63,19 @@ constexpr int kSnackRise = 12;
 constexpr qreal kDialogStartScale = 0.94;
 
 const char *const kHostProperty = "vuvOverlayHost";
+
+int transitionMs(OverlayRoute::Placement placement)
+{
+    switch (placement) {
+    case OverlayRoute::Placement::centered:
+        return kDialogMs;
+    case OverlayRoute::Placement::bottom:
+        return kSheetMs;
+    case OverlayRoute::Placement::fill:
+        return kFillMs;
+    }
+    return kDialogMs;
+}
 
 qreal eased(const OverlayRoute *route)
 {
@@ -129,7 +143,7 @@ void OverlayRoute::close(const QVariant &result)
     emit closing(result);
     if (m_panel)
         m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_progress->animateTo(0, m_placement == Placement::centered ? kDialogMs : kSheetMs, linearEasing());
+    m_progress->animateTo(0, transitionMs(m_placement), linearEasing());
 }
 
 QCoro::Task<QVariant> OverlayRoute::result() const
@@ -163,7 +177,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal amount = m_host->m_routes.size() > 1 ? 1.0 : eased(top);
-        QColor scrim = theme().vuv().scrim();
+        QColor scrim = top->m_scrimColor.isValid() ? top->m_scrimColor : theme().vuv().scrim();
         scrim.setAlphaF(scrim.alphaF() * amount);
         p.fillRect(rect(), scrim);
         if (top->m_shadowLevel <= 0 || !top->panel())
@@ -187,6 +201,13 @@ protected:
 private:
     OverlayHost *m_host;
 };
+
+void OverlayRoute::setScrimColor(const QColor &color)
+{
+    m_scrimColor = color;
+    if (auto *host = qobject_cast<OverlayHost *>(parent()))
+        host->m_scrim->update();
+}
 
 // ---- OverlayHost -----------------------------------------------------------
 
@@ -277,8 +298,7 @@ OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placemen
     panel->show();
     placeRoute(route);
     panel->setFocus(Qt::PopupFocusReason);
-    route->m_progress->animateTo(1, placement == OverlayRoute::Placement::centered ? kDialogMs : kSheetMs,
-                                 linearEasing());
+    route->m_progress->animateTo(1, transitionMs(placement), linearEasing());
     return route;
 }
 
@@ -371,6 +391,10 @@ void OverlayHost::updateLayer()
     if (OverlayRoute *top = topRoute(); top && top->panel()) {
         m_scrim->raise();
         top->panel()->raise();
+        // A full-window route reports its own actions' results in the bar:
+        // it shows above the route instead of under it.
+        if (m_snack && top->placement() == OverlayRoute::Placement::fill)
+            m_snack->raise();
     }
     if (modal)
         clearMask();
@@ -407,6 +431,9 @@ void OverlayHost::placeRoute(OverlayRoute *route)
         const int h = std::min(avail.height(), wanted);
         panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, lerp(kDialogStartScale, 1, t));
+    } else if (route->placement() == OverlayRoute::Placement::fill) {
+        panel->setGeometry(area);
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, 1);
     } else {
         const int w = std::min(kSheetMaxWidth, area.width());
         const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();

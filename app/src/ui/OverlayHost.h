@@ -71,7 +71,9 @@ private:
 class OverlayRoute : public QObject {
     Q_OBJECT
 public:
-    enum class Placement { centered, bottom };
+    // fill: the panel covers the whole window and only fades (a full-window
+    // preview that lays out and scrolls its own content).
+    enum class Placement { centered, bottom, fill };
 
     QWidget *panel() const { return m_panel; }
     Placement placement() const { return m_placement; }
@@ -85,6 +87,10 @@ public:
     // 0 hidden … 1 fully in, before easing.
     qreal progress() const;
 
+    // The scrim under this route, in place of the theme's (invalid: the theme's).
+    void setScrimColor(const QColor &color);
+    QColor scrimColor() const { return m_scrimColor; }
+
 signals:
     void closing(const QVariant &result);
 
@@ -96,6 +102,7 @@ private:
     Placement m_placement;
     Corners m_radii;
     int m_shadowLevel;
+    QColor m_scrimColor;
     bool m_closing = false;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;

@@ -6,6 +6,7 @@
 
 #include "payroll/Payslip.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -51,6 +52,17 @@ QString generated(const Payslip &slip);
 
 // The table's body rows: the longer of the two lists.
 int bodyRows(const Payslip &slip);
+
+// The slip's colours: fixed, the same on paper and on screen in either theme.
+namespace palette {
+inline const QColor ink{0x1B, 0x1A, 0x23};
+inline const QColor body{0x45, 0x43, 0x5A};
+inline const QColor muted{0x58, 0x56, 0x69};
+inline const QColor rule{0xD6, 0xD3, 0xE3};
+inline const QColor headerFill{0xF4, 0xF2, 0xFA};
+inline const QColor netPanel{0xF3, 0xF0, 0xFF};
+inline const QColor netLabel{0x3D, 0x2D, 0xB8};
+} // namespace palette
 
 inline constexpr auto footerNote = "This is a computer-generated slip and does not need a signature.";
 

@@ -19,15 +19,7 @@ namespace vuv::staff {
 
 namespace {
 
-namespace color {
-const QColor ink(0x1B, 0x1A, 0x23);
-const QColor body(0x45, 0x43, 0x5A);
-const QColor muted(0x58, 0x56, 0x69);
-const QColor rule(0xD6, 0xD3, 0xE3);
-const QColor headerFill(0xF4, 0xF2, 0xFA);
-const QColor netPanel(0xF3, 0xF0, 0xFF);
-const QColor netLabel(0x3D, 0x2D, 0xB8);
-} // namespace color
+namespace color = slip::palette;
 
 constexpr qreal kBlockGap = 18;
 constexpr qreal kInfoCellWidth = 243;
