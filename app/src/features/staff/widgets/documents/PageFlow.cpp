@@ -317,17 +317,18 @@ void PageFlow::addText(const PdfText &text)
 
 void PageFlow::addBlock(qreal height, PdfPaint paint)
 {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::block;
-    item->height = height;
-    item->paint = std::move(paint);
-    m_items.append(item);
+    addPainted(false, height, std::move(paint));
 }
 
 void PageFlow::addBottomBlock(qreal height, PdfPaint paint)
 {
+    addPainted(true, height, std::move(paint));
+}
+
+void PageFlow::addPainted(bool atBottom, qreal height, PdfPaint paint)
+{
     auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::bottom;
+    item->kind = atBottom ? Item::Kind::bottom : Item::Kind::block;
     item->height = height;
     item->paint = std::move(paint);
     m_items.append(item);

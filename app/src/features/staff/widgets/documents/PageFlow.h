@@ -109,6 +109,7 @@ private:
     struct Placed;
     class Layout;
     QList<QList<Placed>> layout() const;
+    void addPainted(bool atBottom, qreal height, PdfPaint paint);
 
     PdfPageSetup m_setup;
     QList<std::shared_ptr<Item>> m_items;

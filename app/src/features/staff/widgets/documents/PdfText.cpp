@@ -54,7 +54,8 @@ PdfText::PdfText(const QString &text, const PdfTextStyle &style, qreal width, Qt
         shown = QFontMetricsF(font, referenceDevice()).elidedText(shown, Qt::ElideRight, width);
     }
     m_layout = std::make_shared<QTextLayout>(shown, font, referenceDevice());
-    QTextOption option(align);
+    // Text of its natural width fills its box: any alignment is the left one.
+    QTextOption option(natural ? Qt::Alignment(Qt::AlignLeft) : align);
     option.setUseDesignMetrics(true);
     option.setWrapMode(natural || wrap == Wrap::elide ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
@@ -76,12 +77,8 @@ PdfText::PdfText(const QString &text, const PdfTextStyle &style, qreal width, Qt
     }
     m_layout->endLayout();
     m_lineTops.append(y);
-    if (natural) {
+    if (natural)
         m_width = naturalWidth();
-        // Re-lay to the natural width, so an alignment means the same.
-        for (int i = 0; i < m_layout->lineCount(); ++i)
-            m_layout->lineAt(i).setLineWidth(m_width);
-    }
 }
 
 int PdfText::lineCount() const
@@ -112,12 +109,14 @@ void PdfText::draw(QPainter &painter, const QPointF &topLeft, int from, int to) 
         return;
     if (to < 0 || to > lineCount())
         to = lineCount();
-    painter.save();
-    painter.setPen(m_color);
+    // Only the pen changes, and every painter of a document sets its own
+    // before drawing lines: a save and restore per text would double the
+    // graphics-state operators of a page.
+    if (painter.pen().color() != m_color || painter.pen().style() != Qt::SolidLine)
+        painter.setPen(m_color);
     const QPointF origin = topLeft - QPointF(0, m_lineTops.at(qBound(0, from, lineCount())));
     for (int i = qMax(0, from); i < to; ++i)
         m_layout->lineAt(i).draw(&painter, origin);
-    painter.restore();
 }
 
 } // namespace vuv

@@ -33,7 +33,7 @@ public:
 
     PdfText() = default;
     // A width of 0 or less lays the text out on one line of its natural width
-    // (line breaks in the text still start new lines). Wrapped text breaks at
+    // (line breaks in the text still start new lines, left-aligned). Wrapped text breaks at
     // word boundaries, or anywhere inside a word longer than the width; elided
     // text stays on one line and ends in "…" when it does not fit.
     PdfText(const QString &text, const PdfTextStyle &style, qreal width = 0, Qt::Alignment align = Qt::AlignLeft,
@@ -49,7 +49,7 @@ public:
     // The height of lines [from, to).
     qreal linesHeight(int from, int to) const;
     // Draws lines [from, to) (to < 0: all the rest) with the top of line
-    // `from` at topLeft.
+    // `from` at topLeft. Leaves the painter's pen in the text's colour.
     void draw(QPainter &painter, const QPointF &topLeft, int from = 0, int to = -1) const;
 
 private:
