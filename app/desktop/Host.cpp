@@ -3,6 +3,7 @@
 #include "platform/linux/FprintdBiometric.h"
 #include "platform/linux/KeychainStorage.h"
 #include "platform/linux/LinuxFileDialogs.h"
+#include "platform/linux/LinuxPrinting.h"
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/UnavailableServices.h"
 
@@ -19,7 +20,9 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::make_unique<KeychainStorage>());
     registry.registerService(std::make_unique<LinuxTimeZone>());
     registry.registerService(std::make_unique<FprintdBiometric>());
-    registry.registerService(std::make_unique<UnavailablePrinting>());
+    auto printing = std::make_unique<LinuxPrinting>();
+    printing->setParentWindow(window);
+    registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<UnavailableShare>());
 }
 

@@ -4,6 +4,8 @@
 #include "features/root/AppStart.h"
 #include "platform/services/BiometricAuth.h"
 #include "platform/services/PlatformService.h"
+#include "platform/services/Printing.h"
+#include "platform/services/PrintingProvider.h"
 #include "platform/services/SecureStorage.h"
 #include "theme/Fonts.h"
 
@@ -17,7 +19,9 @@ int runApp(QMainWindow &window, PlatformServices &services)
     // A store that cannot be opened is explained in the window, and the
     // program then ends with a failure status when it is closed.
     startApp(window, services.get<SecureStorage>(),
-             {{}, {biometricAuthProvider.overrideWithValue(services.get<BiometricAuth>())}});
+             {{},
+              {biometricAuthProvider.overrideWithValue(services.get<BiometricAuth>()),
+               printingProvider.overrideWithValue(services.get<Printing>())}});
     return 0;
 }
 

@@ -178,7 +178,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const qreal amount = m_host->m_routes.size() > 1 ? 1.0 : eased(top);
-        QColor scrim = theme().vuv().scrim();
+        QColor scrim = top->m_scrimColor.isValid() ? top->m_scrimColor : theme().vuv().scrim();
         scrim.setAlphaF(scrim.alphaF() * amount);
         p.fillRect(rect(), scrim);
         if (top->m_shadowLevel <= 0 || !top->panel())
@@ -202,6 +202,13 @@ protected:
 private:
     OverlayHost *m_host;
 };
+
+void OverlayRoute::setScrimColor(const QColor &color)
+{
+    m_scrimColor = color;
+    if (auto *host = qobject_cast<OverlayHost *>(parent()))
+        host->m_scrim->update();
+}
 
 // ---- OverlayHost -----------------------------------------------------------
 
@@ -387,6 +394,10 @@ void OverlayHost::updateLayer()
     if (OverlayRoute *top = topRoute(); top && top->panel()) {
         m_scrim->raise();
         top->panel()->raise();
+        // A full-window route reports its own actions' results in the bar:
+        // it shows above the route instead of under it.
+        if (m_snack && top->placement() == OverlayRoute::Placement::fill)
+            m_snack->raise();
     }
     if (modal)
         clearMask();
@@ -425,6 +436,9 @@ void OverlayHost::placeRoute(OverlayRoute *route)
         const int h = std::min(avail.height(), wanted);
         panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, route->shownScale());
+    } else if (route->placement() == OverlayRoute::Placement::fill) {
+        panel->setGeometry(area);
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, 1);
     } else {
         const int w = std::min(kSheetMaxWidth, area.width());
         const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();

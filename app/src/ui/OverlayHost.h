@@ -89,7 +89,9 @@ struct OverlayEntry {
 class OverlayRoute : public QObject {
     Q_OBJECT
 public:
-    enum class Placement { centered, bottom };
+    // fill: the panel covers the whole window and only fades (a full-window
+    // preview that lays out and scrolls its own content).
+    enum class Placement { centered, bottom, fill };
 
     QWidget *panel() const { return m_panel; }
     Placement placement() const { return m_placement; }
@@ -107,6 +109,10 @@ public:
     qreal shownOpacity() const;
     qreal shownScale() const;
 
+    // The scrim under this route, in place of the theme's (invalid: the theme's).
+    void setScrimColor(const QColor &color);
+    QColor scrimColor() const { return m_scrimColor; }
+
 signals:
     void closing(const QVariant &result);
 
@@ -120,6 +126,7 @@ private:
     Corners m_radii;
     int m_shadowLevel;
     OverlayEntry m_entry;
+    QColor m_scrimColor;
     bool m_closing = false;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;

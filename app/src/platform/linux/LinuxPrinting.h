@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/services/Printing.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace vuv {
+
+// The system print dialog: QPrintDialog opened window-modal (never exec())
+// and awaited. When it is accepted the document paints itself onto the
+// printer at full page, in its own page size; cancelled, nothing is printed.
+class LinuxPrinting final : public Printing
+{
+    Q_OBJECT
+public:
+    explicit LinuxPrinting(QObject *parent = nullptr);
+
+    // The window the dialog belongs to; may be set after construction.
+    void setParentWindow(QWidget *window) { m_window = window; }
+
+    // The job name comes from server data and the dialog proposes it as a
+    // file name when printing to a file, so it is made safe first. Throws
+    // StateError when the printer fails the document.
+    QCoro::Task<bool> print(QString jobName, PaintDocument paint) override;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace vuv

@@ -1,0 +1,256 @@
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
+#include "features/staff/widgets/documents/SalarySlipPage.h"
+
+#include "PdfProbe.h"
+#include "RecordingPrinting.h"
+#include "SlipFixture.h"
+#include "TestServer.h"
+
+#include "data/api/ApiClient.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/services/PrintingProvider.h"
+#include "state/ApiProviders.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/StateCard.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QtTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using vuv::test::RecordingPrinting;
+using vuv::test::Reply;
+using vuv::test::TestServer;
+
+namespace {
+
+// A page of the console under the overlay, so the barrier has something to dim.
+class PageBehind final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), theme().colors().surface);
+        p.setPen(theme().colors().onSurface);
+        p.setFont(vuvText(22, {.weight = 800}).font());
+        p.drawText(QRect(32, 24, width() - 64, 40), Qt::AlignLeft, QStringLiteral("Payroll · March 2025"));
+        for (int i = 0; i < 12; ++i)
+            p.fillRect(QRect(32, 90 + i * 44, width() - 64, 36), theme().colors().surfaceContainer);
+    }
+};
+
+struct Harness
+{
+    TestServer server;
+    QNetworkAccessManager http;
+    RecordingPrinting printing;
+    std::unique_ptr<ProviderContainer> container;
+    PageBehind window;
+    bool done = false;
+    QCoro::Task<void> running;
+
+    explicit Harness(int width, bool withClient = true)
+    {
+        std::shared_ptr<const ApiClient> api;
+        if (withClient)
+            api = std::make_shared<const ApiClient>(server.url(), u"t"_qs, &http);
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
+        window.resize(width, 800);
+        window.show();
+    }
+
+    // The overlay closes before the window goes, so the opening task ends
+    // while everything it refers to is still there.
+    ~Harness()
+    {
+        if (running.isReady() || done)
+            return;
+        if (SlipOverlay *o = overlay())
+            o->closeButton()->click();
+        if (!QTest::qWaitFor([this] { return done; }, 5000))
+            qWarning("the slip overlay did not close");
+    }
+
+    void answer(const Payslip &slip)
+    {
+        server.on("GET", "/api/payroll/2025-03/payslips/e%2F1", Reply::json(200, QJsonObject{{"payslip", slip.toJson()}}));
+    }
+
+    void open()
+    {
+        auto run = [](QWidget *w, ProviderContainer &c, bool &d) -> QCoro::Task<void> {
+            const QString employee = u"e/1"_qs;
+            const QString month = u"2025-03"_qs;
+            QCoro::Task<void> shown = showSalarySlip(w, c, employee, month);
+            co_await std::move(shown);
+            d = true;
+        };
+        running = run(&window, *container, done);
+    }
+
+    SlipOverlay *overlay() const
+    {
+        OverlayRoute *route = OverlayHost::of(const_cast<PageBehind *>(&window))->topRoute();
+        return route ? qobject_cast<SlipOverlay *>(route->panel()) : nullptr;
+    }
+
+    Toast *shownToast() const
+    {
+        return qobject_cast<Toast *>(OverlayHost::of(const_cast<PageBehind *>(&window))->bar());
+    }
+};
+
+QString savePng(QWidget &widget, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("documents-png"));
+    const QString path = QDir(QStringLiteral("documents-png")).absoluteFilePath(name + QStringLiteral(".png"));
+    widget.grab().save(path);
+    return path;
+}
+
+} // namespace
+
+class tst_SalarySlipOverlay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Asia/Kolkata");
+        QVERIFY(registerFonts());
+    }
+
+    void cleanup() { theme().setAppearance(Appearance::light); }
+
+    void withoutAClientNothingOpens()
+    {
+        Harness h(1280, false);
+        h.open();
+        QVERIFY(h.done);
+        QVERIFY(!h.overlay());
+        QCOMPARE(h.server.count(), 0);
+    }
+
+    void failedFetchShowsTheErrorWithoutPrint()
+    {
+        Harness h(1280);
+        h.server.on("GET", "/api/payroll/2025-03/payslips/e%2F1",
+                    Reply::json(404, QJsonObject{{"error", "No slip for this month."}}));
+        h.open();
+        QTRY_VERIFY(h.overlay() && !h.overlay()->isLoading());
+        SlipOverlay *overlay = h.overlay();
+        QVERIFY(overlay->errorCard());
+        QVERIFY(overlay->errorCard()->isVisible());
+        QVERIFY(!overlay->printButton()->isVisible());
+        QVERIFY(!overlay->errorCard()->retryButton());
+        savePng(h.window, u"slip-overlay-error"_qs);
+        // The barrier closes it; the caller's await ends.
+        overlay->closeButton()->click();
+        QTRY_VERIFY(h.done);
+    }
+
+    void loadedSlipAtWindowWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("previewWidth");
+        QTest::newRow("1280 light") << 1280 << false << 595;
+        QTest::newRow("1280 dark") << 1280 << true << 595;
+        QTest::newRow("480 light") << 480 << false << 440;
+        QTest::newRow("480 dark") << 480 << true << 440;
+    }
+
+    void loadedSlipAtWindowWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(int, previewWidth);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        Harness h(width);
+        Payslip slip = test::sampleSlip();
+        slip.employee.designation = u"Senior supervisor of the northern warehouse, night shifts and loading bays"_qs;
+        h.answer(slip);
+        h.open();
+        QTRY_VERIFY(h.overlay() && h.overlay()->slip());
+        SlipOverlay *overlay = h.overlay();
+        QCOMPARE(h.server.last().rawPath, QByteArray("/api/payroll/2025-03/payslips/e%2F1"));
+        QTRY_VERIFY(overlay->printButton()->isVisible());
+        QCOMPARE(overlay->previewRect().width(), previewWidth);
+        QCOMPARE(overlay->previewScale(), qMin(1.0, previewWidth / 595.0));
+        // Scaled down, never up: at 1280 the sheet is at its natural size.
+        QCOMPARE(overlay->page()->width(), 595);
+        QVERIFY(overlay->page()->height() >= 842);
+        const QStringList shown = overlay->page()->shownInfoValues();
+        QVERIFY2(shown.at(3).endsWith(u"…"_qs), qPrintable(shown.at(3)));
+        QCOMPARE(shown.at(0), u"Asha Verma"_qs);
+        QTRY_VERIFY(!overlay->previewRect().isEmpty());
+        QTest::qWait(350); // let the 300 ms entrance finish before the picture
+        savePng(h.window, QStringLiteral("slip-overlay-%1-%2").arg(width).arg(dark ? u"dark"_qs : u"light"_qs));
+    }
+
+    void printOutcomes_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("accepted") << int(RecordingPrinting::Outcome::print) << u"Sent to printer · A4"_qs << false;
+        QTest::newRow("cancelled") << int(RecordingPrinting::Outcome::cancel) << QString() << false;
+        QTest::newRow("failed") << int(RecordingPrinting::Outcome::fail)
+                                << u"Couldn't print: The printer is offline."_qs << true;
+    }
+
+    void printOutcomes()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, toast);
+        QFETCH(bool, error);
+        Harness h(1280);
+        h.printing.outcome = RecordingPrinting::Outcome(outcome);
+        h.answer(test::sampleSlip(u"VUV/014"_qs));
+        h.open();
+        QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
+        h.overlay()->printButton()->click();
+        QTRY_COMPARE(h.printing.jobs.size(), 1);
+        QCOMPARE(h.printing.jobs[0].name, u"Payslip_VUV/014_2025-03.pdf"_qs);
+        if (toast.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!h.shownToast());
+            return;
+        }
+        QTRY_VERIFY(h.shownToast());
+        QCOMPARE(h.shownToast()->text(), toast);
+        QCOMPARE(h.shownToast()->isError(), error);
+        if (!error) {
+            const test::PdfProbe pdf(h.printing.jobs[0].pdf);
+            QCOMPARE(pdf.pages(), 1);
+            QVERIFY(pdf.text().contains(u"VUV/014"_qs));
+        }
+    }
+
+    void nothingShownOnceClosed()
+    {
+        Harness h(1280);
+        h.printing.hold = true;
+        h.answer(test::sampleSlip());
+        h.open();
+        QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
+        h.overlay()->printButton()->click();
+        QTRY_COMPARE(h.printing.jobs.size(), 1);
+        h.overlay()->closeButton()->click();
+        h.printing.release();
+        QTRY_VERIFY(h.done);
+        QTest::qWait(50);
+        QVERIFY(!h.shownToast());
+    }
+};
+
+QTEST_MAIN(tst_SalarySlipOverlay)
+#include "tst_salary_slip_overlay.moc"
