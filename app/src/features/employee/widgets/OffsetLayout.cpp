@@ -69,8 +69,15 @@ Qt::Orientations OffsetLayout::expandingDirections() const
 void OffsetLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    if (m_item)
-        m_item->setGeometry(rect.translated(m_offset.toPoint()));
+    if (!m_item)
+        return;
+    // Straight onto the widget: a widget item keeps a child inside the
+    // layout's rectangle, and the offset must be free to leave it.
+    const QRect moved = rect.translated(m_offset.toPoint());
+    if (QWidget *widget = m_item->widget())
+        widget->setGeometry(moved);
+    else
+        m_item->setGeometry(moved);
 }
 
 } // namespace vuv::employee

@@ -26,6 +26,11 @@ void Shake::setTrigger(int trigger)
     start();
 }
 
+bool Shake::isShaking() const
+{
+    return m_run->isRunning();
+}
+
 qreal Shake::offset() const
 {
     return offsetAt(m_run->value());

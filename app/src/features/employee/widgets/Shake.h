@@ -24,6 +24,7 @@ public:
     QWidget *child() const { return m_child; }
     int trigger() const { return m_trigger; }
     void setTrigger(int trigger);
+    bool isShaking() const;
     // The sideways offset now, negative to the left.
     qreal offset() const;
     // The offset at the run's progress t (0 to 1): 6 px left, across to 6 px
