@@ -80,6 +80,7 @@ private slots:
     void titlesAreHeadings();
     void pushedBarLeads();
     void colorsFollowTheTheme();
+    void glowOnlyInTheLightTheme();
 };
 
 void tst_EmployeeKit::enterUp_data()
@@ -341,6 +342,27 @@ void tst_EmployeeKit::colorsFollowTheTheme()
     QCOMPARE(EmpColors::gardenCta().fill, QColor(0x3C, 0xC2, 0x7E));
     QCOMPARE(EmpColors::gardenCta().text, QColor(0x0E, 0x3B, 0x23));
     QCOMPARE(EmpColors::newFill(), QColor(0x3A, 0x24, 0x10));
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_EmployeeKit::glowOnlyInTheLightTheme()
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        QWidget holder;
+        holder.resize(300, 120);
+        auto *button = new TintButton(u"File report"_s, {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, &holder);
+        button->setOnPressed([] {});
+        button->setGeometry(40, 20, 220, 52);
+        holder.show();
+        QCoreApplication::processEvents();
+        const QImage image = holder.grab().toImage();
+        image.save(QCoreApplication::applicationDirPath() + (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
+        const QColor below = image.pixelColor(150, 20 + 52 + 8);
+        const QColor away = image.pixelColor(5, 5);
+        QCOMPARE(button->glowShown(), appearance == Appearance::light);
+        QCOMPARE(below != away, appearance == Appearance::light);
+    }
     theme().setAppearance(Appearance::light);
 }
 

@@ -34,6 +34,8 @@ TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The glow's underlay can be made only once the button has a parent.
+    connect(this, &Pressable::interactionChanged, this, &TintButton::updateOutset);
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
         update();
