@@ -2,6 +2,7 @@
 #include "../state/StateFixture.h"
 
 #include "AsyncTest.h"
+#include "EmployeeFixture.h"
 #include "FakeClock.h"
 #include "data/api/ApiError.h"
 #include "dates/Dates.h"
@@ -134,17 +135,6 @@ Holiday holidayOn(const QString &day, const QString &name)
     return Holiday{0, day, name};
 }
 
-QString failureOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return QStringLiteral("%1 %2").arg(e.status()).arg(e.error());
-    } catch (const VuvError &e) {
-        return e.message();
-    }
-}
-
 } // namespace
 
 class tst_EmployeeData : public QObject
@@ -267,7 +257,7 @@ void tst_EmployeeData::onlyTheReportListFailsTheGarden()
         QCOMPARE(g.today, kNow.date());
         QCOMPARE(g.marks.value(u"2025-06-10"_s), DayMark::filed);
     } catch (...) {
-        QCOMPARE(failureOf(std::current_exception()), outcome);
+        QCOMPARE(failureText(std::current_exception()), outcome);
     }
 }
 
@@ -321,7 +311,7 @@ void tst_EmployeeData::settingsOffline()
         const std::optional<AppSettings> settings = await(c.future(appSettingsProvider));
         QCOMPARE(settings ? u"settings"_s : u"none"_s, outcome);
     } catch (...) {
-        QCOMPARE(failureOf(std::current_exception()), outcome);
+        QCOMPARE(failureText(std::current_exception()), outcome);
     }
     // Qt re-sends a GET once when the connection closes before any answer; at
     // most that, and only to the settings.
