@@ -2,6 +2,7 @@
 #include "../state/StateFixture.h"
 
 #include "AsyncTest.h"
+#include "EmployeeFixture.h"
 #include "data/api/ApiError.h"
 #include "features/employee/providers/GardenProviders.h"
 #include "features/employee/providers/PayslipProviders.h"
@@ -39,17 +40,6 @@ GardenPrefs named(const QString &petName)
 int rowCount(GardenPrefsStore &store)
 {
     return int(store.database().queryText("SELECT COUNT(*) FROM garden_prefs")->toInt());
-}
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return QStringLiteral("%1 %2").arg(e.status()).arg(e.error());
-    } catch (const VuvError &e) {
-        return e.message();
-    }
 }
 
 } // namespace
@@ -213,7 +203,7 @@ void tst_EmployeeProviders::payslips()
         try {
             return await(std::move(task)) == expected ? QStringLiteral("data") : QStringLiteral("other data");
         } catch (...) {
-            return errorText(std::current_exception());
+            return failureText(std::current_exception());
         }
     };
     QCOMPARE(outcomeOf(c.future(myPayslipsProvider), MyPayslips::fromJson(list)), outcome);

@@ -1,9 +1,9 @@
 #include "features/employee/garden/SeedPacket.h"
 
+#include "dates/DatePattern.h"
 #include "dates/Dates.h"
 #include "platform/clock/Clock.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace vuv::employee {
@@ -68,9 +68,8 @@ SeedPacket SeedPacket::forDate(const QString &dayKey, const QList<Holiday> &holi
         if (dayStart.secsTo(startOfDay(*date)) / kSecondsPerDay > kSeasonAheadDays)
             continue;
         if (const Cosmetic *festival = festivalCap(h.name)) {
-            const QLocale english(QLocale::English, QLocale::UnitedStates);
-            return SeedPacket{*festival,
-                              QStringLiteral("SEASONAL · UNTIL ") + english.toString(*date, u"d MMM").toUpper()};
+            static const DatePattern dayMonth(u"d MMM");
+            return SeedPacket{*festival, QStringLiteral("SEASONAL · UNTIL ") + dayMonth.format(*date).toUpper()};
         }
     }
     if (day.month() >= 6 && day.month() <= 9)

@@ -1,0 +1,111 @@
+#include "features/employee/widgets/EmployeeText.h"
+
+#include "Errors.h"
+#include "data/api/ApiError.h"
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+
+#include <QRegularExpression>
+#include <QTime>
+
+namespace vuv::employee {
+
+namespace {
+
+const DatePattern &clockPattern()
+{
+    static const DatePattern pattern(u"h:mm a");
+    return pattern;
+}
+
+QString textOf(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.error();
+    } catch (const VuvError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+QString formatDayKey(const QString &dayKey, QStringView pattern)
+{
+    const std::optional<QDate> day = parseDay(dayKey);
+    return day ? DatePattern(pattern).format(*day) : dayKey;
+}
+
+QString formatInstant(const std::optional<QString> &instant, const DatePattern &pattern)
+{
+    if (!instant)
+        return {};
+    const std::optional<QDateTime> local = parseInstant(*instant);
+    return local ? pattern.format(*local) : QString();
+}
+
+} // namespace
+
+QString errorMessage(std::exception_ptr error)
+{
+    const QString text = textOf(error);
+    if (text.contains(u"reach the server") || text.contains(u"offline"))
+        return QStringLiteral("You're offline. Check your connection and try again.");
+    if (text.isEmpty())
+        return QStringLiteral("Something went wrong. Please try again.");
+    return text;
+}
+
+QString dayLong(const QString &dayKey)
+{
+    return formatDayKey(dayKey, u"d MMM yyyy");
+}
+
+QString dayShort(const QString &dayKey)
+{
+    return formatDayKey(dayKey, u"d MMM");
+}
+
+QString clockTime(const std::optional<QString> &instant)
+{
+    return formatInstant(instant, clockPattern());
+}
+
+QString clockFromHm(const QString &hm)
+{
+    const int minutes = parseTimeOfDay(hm).value_or(0);
+    return clockPattern().format(QTime(minutes / 60, minutes % 60));
+}
+
+QString stamp(const std::optional<QString> &instant)
+{
+    static const DatePattern pattern(u"d MMM, h:mm a");
+    return formatInstant(instant, pattern);
+}
+
+QString weekdayLong(QDate date)
+{
+    static const DatePattern pattern(u"EEEE, d MMM");
+    return pattern.format(date);
+}
+
+QString plural(qint64 count, const QString &word)
+{
+    return QString::number(count) + u' ' + word + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString firstNameOf(const std::optional<QString> &name)
+{
+    if (!name)
+        return {};
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name->trimmed().split(blanks, Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.first();
+}
+
+} // namespace vuv::employee

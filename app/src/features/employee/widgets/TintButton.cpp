@@ -1,0 +1,169 @@
+#include "features/employee/widgets/TintButton.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/Outset.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace vuv::employee {
+
+namespace {
+constexpr qreal kIconSize = 20;
+constexpr qreal kSpinnerSize = 18;
+constexpr qreal kSpinnerStroke = 2.5;
+constexpr qreal kGap = 8;
+constexpr qreal kPadding = 20;
+
+TextStyle labelStyle(const TintButtonLook &look)
+{
+    return vuvText(look.fontSize, {.weight = 800, .color = look.foreground});
+}
+} // namespace
+
+TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget *parent)
+    : Pressable(parent)
+    , m_look(look)
+    , m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+{
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The glow's underlay can be made only once the button has a parent.
+    connect(this, &Pressable::interactionChanged, this, &TintButton::updateOutset);
+    connect(&theme(), &Theme::changed, this, [this] {
+        updateOutset();
+        update();
+    });
+}
+
+void TintButton::setLabel(const QString &label)
+{
+    setText(label);
+    setAccessibleName(label);
+    updateGeometry();
+    update();
+}
+
+void TintButton::setLook(const TintButtonLook &look)
+{
+    m_look = look;
+    updateOutset();
+    updateGeometry();
+    update();
+}
+
+void TintButton::setLoading(bool loading)
+{
+    setBusy(loading);
+    if (loading && !m_spin) {
+        m_spin = new QVariantAnimation(this);
+        m_spin->setStartValue(0.0);
+        m_spin->setEndValue(1.0);
+        m_spin->setDuration(1333);
+        m_spin->setLoopCount(-1);
+        connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    if (m_spin) {
+        if (loading)
+            m_spin->start();
+        else
+            m_spin->stop();
+    }
+    update();
+}
+
+bool TintButton::glowShown() const
+{
+    return m_look.glow && !theme().isDark();
+}
+
+qreal TintButton::contentWidth(qreal labelWidth) const
+{
+    qreal width = labelWidth;
+    if (isLoading())
+        width += kSpinnerSize + kGap;
+    else if (m_look.leading)
+        width += kIconSize + kGap;
+    if (m_look.trailing)
+        width += kGap + kIconSize;
+    return width;
+}
+
+QSize TintButton::sizeHint() const
+{
+    const qreal label = TextBlock::measure(text(), labelStyle(m_look), 1e6, false).width();
+    return {int(std::ceil(contentWidth(label) + 2 * kPadding)), m_look.height};
+}
+
+QSize TintButton::minimumSizeHint() const
+{
+    return {int(std::ceil(contentWidth(0) + 2 * kPadding)), m_look.height};
+}
+
+void TintButton::interactionUpdated()
+{
+    m_overlay->animateTo(overlayAmount(isPressedDown(), isHovered()), motion::stateMs, standardEasing());
+    updateOutset();
+}
+
+void TintButton::updateOutset()
+{
+    Outset *o = outset();
+    if (!o)
+        return;
+    QList<Outset::Layer> layers;
+    if (glowShown())
+        layers.append({ShadowLevel{BoxShadow{*m_look.glow, QPointF(0, 12), 24, -10}}, 1});
+    o->setShadows(layers, m_look.radius);
+    o->setRing(isFocusShown() ? std::optional<FocusRing>(FocusRing{m_look.radius, 2, std::nullopt}) : std::nullopt);
+}
+
+// ┌──────────────────────────────────────────────┐
+// │ pad [ring|leading] 8  label…  8 [trailing] pad │ content centred; the label
+// └──────────────────────────────────────────────┘ gives way with an ellipsis
+void TintButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const QPainterPath shape = roundedPath(box, m_look.radius);
+    p.fillPath(shape, m_look.fill);
+    if (m_overlay->value() > 0)
+        p.fillPath(shape, withAlpha(m_look.foreground, m_overlay->value()));
+
+    const TextStyle style = labelStyle(m_look);
+    const qreal room = std::max<qreal>(0, box.width() - 2 * kPadding - contentWidth(0));
+    const QString shown = TextBlock::elided(text(), style, room);
+    const qreal labelWidth = std::min(room, TextBlock::measure(shown, style, 1e6, false).width());
+    qreal x = box.center().x() - contentWidth(labelWidth) / 2;
+    const qreal cy = box.center().y();
+
+    if (isLoading()) {
+        const qreal inset = kSpinnerStroke / 2;
+        const QRectF ring(x + inset, cy - kSpinnerSize / 2 + inset, kSpinnerSize - 2 * inset,
+                          kSpinnerSize - 2 * inset);
+        const qreal turn = m_spin ? m_spin->currentValue().toReal() : 0;
+        p.setPen(QPen(m_look.foreground, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(ring, int(-turn * 360 * 16), 270 * 16);
+        x += kSpinnerSize + kGap;
+    } else if (m_look.leading) {
+        VuvIcon::paint(p, QRectF(x, cy - kIconSize / 2, kIconSize, kIconSize), *m_look.leading, kIconSize,
+                       m_look.foreground);
+        x += kIconSize + kGap;
+    }
+    const qreal lineHeight = style.lineHeight();
+    TextBlock::paint(p, QRectF(x, cy - lineHeight / 2, labelWidth + 1, lineHeight), shown, style,
+                     m_look.foreground, false, Qt::AlignLeft | Qt::AlignVCenter);
+    x += labelWidth;
+    if (m_look.trailing)
+        VuvIcon::paint(p, QRectF(x + kGap, cy - kIconSize / 2, kIconSize, kIconSize), *m_look.trailing, kIconSize,
+                       m_look.foreground);
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/Pressable.h"
+
+#include <QColor>
+
+#include <optional>
+
+class QVariantAnimation;
+
+namespace vuv {
+class AnimatedValue;
+}
+
+namespace vuv::employee {
+
+struct TintButtonLook
+{
+    QColor fill;
+    QColor foreground;
+    std::optional<char32_t> leading = std::nullopt;
+    std::optional<char32_t> trailing = std::nullopt;
+    int height = 52;
+    qreal radius = 16;
+    qreal fontSize = 15;
+    // A coloured glow under the button, light theme only.
+    std::optional<QColor> glow = std::nullopt;
+};
+
+// The large filled button of the employee screens. While loading it shows a
+// small ring in place of the leading icon, keeps its colours and takes no
+// input (click, Enter and Space alike).
+class TintButton : public Pressable
+{
+    Q_OBJECT
+public:
+    TintButton(const QString &label, const TintButtonLook &look, QWidget *parent = nullptr);
+
+    QString label() const { return text(); }
+    void setLabel(const QString &label);
+    const TintButtonLook &look() const { return m_look; }
+    void setLook(const TintButtonLook &look);
+    void setLoading(bool loading);
+    bool isLoading() const { return isBusy(); }
+    // Whether the glow is painted now (given, and the theme is light).
+    bool glowShown() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override;
+
+private:
+    void updateOutset();
+    qreal contentWidth(qreal labelWidth) const;
+
+    TintButtonLook m_look;
+    AnimatedValue *m_overlay;
+    QVariantAnimation *m_spin = nullptr;
+};
+
+} // namespace vuv::employee

@@ -1,0 +1,370 @@
+#include "features/employee/widgets/DashedBorder.h"
+#include "features/employee/widgets/EmpColors.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/HeadingLabel.h"
+#include "features/employee/widgets/Overline.h"
+#include "features/employee/widgets/PageTitle.h"
+#include "features/employee/widgets/PushedBar.h"
+#include "features/employee/widgets/Shake.h"
+#include "features/employee/widgets/TintButton.h"
+#include "features/employee/widgets/VuvSwitch.h"
+#include "platform/accessibility/Accessibility.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include "ManualAnimationDriver.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vuv;
+using namespace vuv::employee;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qreal lengthOf(const QPolygonF &line)
+{
+    qreal length = 0;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        length += QLineF(line[i - 1], line[i]).length();
+    return length;
+}
+
+QWidget *box(int w = 120, int h = 40)
+{
+    auto *b = new QWidget;
+    b->setFixedSize(w, h);
+    return b;
+}
+
+// A shown window holding `content`, laid out.
+struct Window
+{
+    QWidget window;
+    explicit Window(QWidget *content)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        layout->addWidget(content);
+        layout->addStretch();
+        window.resize(400, 200);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class tst_EmployeeKit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void enterUp_data();
+    void enterUp();
+    void enterUpPlaysOnce();
+    void shake_data();
+    void shake();
+    void tintButtonIgnoresInputWhileLoading();
+    void switchReportsTheNegation();
+    void dashes_data();
+    void dashes();
+    void overlineTracking_data();
+    void overlineTracking();
+    void titlesAreHeadings();
+    void pushedBarLeads();
+    void colorsFollowTheTheme();
+    void glowOnlyInTheLightTheme();
+};
+
+void tst_EmployeeKit::enterUp_data()
+{
+    QTest::addColumn<bool>("animate");
+    QTest::addColumn<bool>("reduced");
+    QTest::addColumn<bool>("moves");
+
+    QTest::newRow("animated") << true << false << true;
+    QTest::newRow("animate off") << false << false << false;
+    QTest::newRow("animate off, reduced motion") << false << true << false;
+    QTest::newRow("reduced motion") << true << true << false;
+}
+
+void tst_EmployeeKit::enterUp()
+{
+    QFETCH(bool, animate);
+    QFETCH(bool, reduced);
+    QFETCH(bool, moves);
+    SettableAccessibility a11y;
+    a11y.setSystemReducedMotion(reduced);
+    ScopedAccessibility use(a11y);
+    test::ManualAnimationDriver driver;
+
+    QWidget *child = box();
+    auto *enter = new EnterUp(child, {.delayMs = 100, .durationMs = 300, .offset = 24, .animate = animate});
+    if (!moves) {
+        // In place and opaque from the first frame.
+        QCOMPARE(enter->opacity(), 1.0);
+        QCOMPARE(enter->drop(), 0.0);
+    }
+    Window w(enter);
+    driver.advance(0);
+    if (moves) {
+        QCOMPARE(enter->opacity(), 0.0);
+        QCOMPARE(enter->drop(), 24.0);
+        QVERIFY(child->graphicsEffect());
+        // Transparent through the first quarter of its 400 ms.
+        driver.advance(100);
+        QCOMPARE(enter->opacity(), 0.0);
+        QCOMPARE(child->y(), 24);
+        driver.advance(100);
+        QVERIFY(enter->opacity() > 0 && enter->opacity() < 1);
+        QVERIFY(enter->drop() > 0 && enter->drop() < 24);
+        driver.advance(200);
+    }
+    QCOMPARE(enter->opacity(), 1.0);
+    QCOMPARE(child->y(), 0);
+    QVERIFY(!child->graphicsEffect());
+}
+
+void tst_EmployeeKit::enterUpPlaysOnce()
+{
+    SettableAccessibility a11y;
+    ScopedAccessibility use(a11y);
+    test::ManualAnimationDriver driver;
+    auto *enter = new EnterUp(box(), {.delayMs = 0, .durationMs = 300});
+    Window w(enter);
+    driver.advance(0);
+    driver.advance(300);
+    QCOMPARE(enter->opacity(), 1.0);
+    // A row kept across a refresh (hidden and shown again) does not enter again.
+    enter->hide();
+    enter->show();
+    driver.advance(0);
+    QCOMPARE(enter->opacity(), 1.0);
+}
+
+void tst_EmployeeKit::shake_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion shakes too") << true;
+}
+
+void tst_EmployeeKit::shake()
+{
+    QFETCH(bool, reduced);
+    SettableAccessibility a11y;
+    a11y.setSystemReducedMotion(reduced);
+    ScopedAccessibility use(a11y);
+
+    QWidget *child = box();
+    auto *shake = new Shake(child, 0);
+    Window w(shake);
+    const int home = child->x();
+    QVERIFY(!shake->isShaking());
+    QCOMPARE(shake->offset(), 0.0);
+
+    // Each run gets a driver of its own: Qt's animation clock would count the
+    // idle time between two runs into the next one.
+    const auto runsOnce = [&](Shake *s, QWidget *c, int from) {
+        test::ManualAnimationDriver driver;
+        driver.advance(0);
+        const QList<std::pair<int, int>> samples{{90, -6}, {90, 0}, {90, 6}, {90, 0}}; // t = .25, .5, .75, 1
+        for (const auto &[ms, offset] : samples) {
+            driver.advance(ms);
+            QCOMPARE(s->offset(), qreal(offset));
+            QCOMPARE(c->x() - from, offset);
+        }
+        QVERIFY(!s->isShaking());
+    };
+    shake->setTrigger(1);
+    runsOnce(shake, child, home);
+    // The same trigger again: no shake.
+    shake->setTrigger(1);
+    QVERIFY(!shake->isShaking());
+    shake->setTrigger(2);
+    runsOnce(shake, child, home);
+
+    // Made with a trigger above zero, it shakes when it first shows.
+    QWidget *early = box();
+    auto *shaken = new Shake(early, 3);
+    Window w2(shaken);
+    runsOnce(shaken, early, home);
+}
+
+void tst_EmployeeKit::tintButtonIgnoresInputWhileLoading()
+{
+    int pressed = 0;
+    const TintButtonLook look{.fill = Qt::darkGreen, .foreground = Qt::white, .leading = 0xE163};
+    auto *button = new TintButton(u"File report"_s, look);
+    button->setOnPressed([&] { ++pressed; });
+    Window w(button);
+    w.window.activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+
+    const auto pressEveryWay = [&] {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    button->setLoading(true);
+    pressEveryWay();
+    QCOMPARE(pressed, 0);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->look().fill, QColor(Qt::darkGreen));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(a && a->state().disabled);
+    QCOMPARE(a->text(QAccessible::Name), u"File report"_s);
+
+    button->setLoading(false);
+    button->setFocus(Qt::TabFocusReason);
+    pressEveryWay();
+    QCOMPARE(pressed, 3);
+}
+
+void tst_EmployeeKit::switchReportsTheNegation()
+{
+    QList<bool> reported;
+    auto *sw = new VuvSwitch(false, [&](bool v) { reported << v; }, u"Garden"_s);
+    Window w(sw);
+    QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
+    QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
+    QCOMPARE(reported, (QList<bool>{true, true}));
+    QCOMPARE(sw->value(), false);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(sw);
+    QVERIFY(a && a->state().checkable && !a->state().checked);
+    QCOMPARE(a->text(QAccessible::Name), u"Garden"_s);
+
+    // The caller stores the value and hands it back.
+    test::ManualAnimationDriver driver;
+    sw->setValue(true);
+    driver.advance(0);
+    driver.advance(200);
+    QCOMPARE(sw->knobPosition(), 1.0);
+    QVERIFY(a->state().checked);
+    QCOMPARE(sw->trackColor(), EmpColors::switchOn());
+    QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
+    QCOMPARE(reported.last(), false);
+    QCOMPARE(sw->value(), true);
+}
+
+void tst_EmployeeKit::dashes_data()
+{
+    QTest::addColumn<QPainterPath>("outline");
+    QTest::addColumn<QList<qreal>>("lengths");
+
+    QPainterPath tiny;
+    tiny.addRect(0, 0, 1, 1);
+    QPainterPath square;
+    square.addRect(0, 0, 10, 10);
+    QPainterPath two = tiny;
+    two.addRect(20, 0, 2, 2);
+    QTest::newRow("shorter than a dash: one solid piece") << tiny << QList<qreal>{4};
+    QTest::newRow("last dash cut at the end") << square << QList<qreal>{5, 5, 5, 5, 4};
+    QTest::newRow("each contour from its start") << two << QList<qreal>{4, 5};
+}
+
+void tst_EmployeeKit::dashes()
+{
+    QFETCH(QPainterPath, outline);
+    QFETCH(QList<qreal>, lengths);
+    const QList<QPolygonF> pieces = dashPieces(outline);
+    QList<qreal> measured;
+    for (const QPolygonF &p : pieces)
+        measured << qRound(lengthOf(p) * 1000) / 1000.0;
+    QCOMPARE(measured, lengths);
+    // A piece starts at its contour's start and every 9 after it.
+    QCOMPARE(pieces.first().first(), outline.toSubpathPolygons().first().first());
+}
+
+void tst_EmployeeKit::overlineTracking_data()
+{
+    QTest::addColumn<qreal>("size");
+    QTest::addColumn<qreal>("tracking");
+    QTest::newRow("12.5") << 12.5 << 0.04;
+    QTest::newRow("11.5") << 11.5 << 0.05;
+}
+
+void tst_EmployeeKit::overlineTracking()
+{
+    QFETCH(qreal, size);
+    QFETCH(qreal, tracking);
+    Overline overline(u"This week"_s, size);
+    QCOMPARE(Overline::tracking(size), tracking);
+    QCOMPARE(overline.label()->textStyle().letterSpacing, vuvText(size, {.tracking = tracking}).letterSpacing);
+    QCOMPARE(overline.label()->text(), u"THIS WEEK"_s);
+    QCOMPARE(overline.layout()->contentsMargins(), QMargins(4, 4, 4, 0));
+}
+
+void tst_EmployeeKit::titlesAreHeadings()
+{
+    PageTitle title(u"Reports"_s, u"Your last 30 days"_s);
+    PushedBar bar(u"5 Mar 2025"_s, [] {});
+    for (HeadingLabel *heading : {title.titleLabel(), bar.titleLabel()}) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(heading);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Heading);
+        QCOMPARE(a->text(QAccessible::Name), heading->text());
+    }
+    QVERIFY(!title.subtitleLabel()->isHidden());
+    title.setSubtitle(std::nullopt);
+    QVERIFY(title.subtitleLabel()->isHidden());
+}
+
+void tst_EmployeeKit::pushedBarLeads()
+{
+    int backs = 0;
+    auto *bar = new PushedBar(u"Notifications"_s, [&] { ++backs; });
+    Window w(bar);
+    QCOMPARE(bar->backButton()->toolTip(), u"Back"_s);
+    QTest::mouseClick(bar->backButton(), Qt::LeftButton, {}, bar->backButton()->rect().center());
+    QCOMPARE(backs, 1);
+    bar->setClose(true);
+    QCOMPARE(bar->backButton()->toolTip(), u"Close"_s);
+    QTest::mouseClick(bar->backButton(), Qt::LeftButton, {}, bar->backButton()->rect().center());
+    QCOMPARE(backs, 2);
+    QCOMPARE(bar->backButton()->size(), QSize(48, 48));
+}
+
+void tst_EmployeeKit::colorsFollowTheTheme()
+{
+    theme().setAppearance(Appearance::light);
+    QCOMPARE(EmpColors::gardenCta().fill, theme().vuv().status(TaskStatus::completed).fg);
+    QCOMPARE(EmpColors::gardenCta().text, QColor(Qt::white));
+    QCOMPARE(EmpColors::newFill(), QColor(0xFF, 0xF6, 0xEC));
+    theme().setAppearance(Appearance::dark);
+    QCOMPARE(EmpColors::gardenCta().fill, QColor(0x3C, 0xC2, 0x7E));
+    QCOMPARE(EmpColors::gardenCta().text, QColor(0x0E, 0x3B, 0x23));
+    QCOMPARE(EmpColors::newFill(), QColor(0x3A, 0x24, 0x10));
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_EmployeeKit::glowOnlyInTheLightTheme()
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        QWidget holder;
+        holder.resize(300, 120);
+        auto *button = new TintButton(u"File report"_s, {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, &holder);
+        button->setOnPressed([] {});
+        button->setGeometry(40, 20, 220, 52);
+        holder.show();
+        QCoreApplication::processEvents();
+        const QImage image = holder.grab().toImage();
+        image.save(QCoreApplication::applicationDirPath() + (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
+        const QColor below = image.pixelColor(150, 20 + 52 + 8);
+        const QColor away = image.pixelColor(5, 5);
+        QCOMPARE(button->glowShown(), appearance == Appearance::light);
+        QCOMPARE(below != away, appearance == Appearance::light);
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_EmployeeKit)
+#include "tst_employee_kit.moc"
