@@ -93,7 +93,7 @@ void Screen::setBusy(bool busy, VuvButton *button)
     busyChanged(busy);
 }
 
-QCoro::Task<bool> Screen::act(std::function<QCoro::Task<void>()> work, ActionOptions options)
+QCoro::Task<bool> Screen::runAction(std::function<QCoro::Task<void>()> work, ActionOptions options)
 {
     if (m_busy)
         co_return false;
@@ -109,7 +109,8 @@ QCoro::Task<bool> Screen::act(std::function<QCoro::Task<void>()> work, ActionOpt
     }
     if (!self)
         co_return false;
-    setBusy(false, button);
+    if (failure || !options.leaving)
+        setBusy(false, button);
     if (failure) {
         if (options.failed)
             options.failed(failure);

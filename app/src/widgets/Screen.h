@@ -22,9 +22,9 @@ class VuvButton;
 // to the router.
 struct ScreenNavigation
 {
-    std::function<void(const QString &location)> go;
-    std::function<void(const QString &location)> push;
-    std::function<void()> back;
+    std::function<void(const QString &location)> go = {};
+    std::function<void(const QString &location)> push = {};
+    std::function<void()> back = {};
 };
 
 // How one user action that awaits the server is shown.
@@ -33,10 +33,12 @@ struct ActionOptions
     // Shows the loading state while the action runs.
     VuvButton *button = nullptr;
     // A success snack; none when empty.
-    QString successSnack;
+    QString successSnack = {};
     // Takes the failure instead of showError(errorText(failure)), e.g. to
     // treat one refusal of the server differently (see errorAs<E>()).
-    std::function<void(std::exception_ptr)> failed;
+    std::function<void(std::exception_ptr)> failed = {};
+    // On success the busy state stays: the screen is being left.
+    bool leaving = false;
 };
 
 // The base of every routed page.
@@ -65,11 +67,11 @@ struct ActionOptions
 //           c.watch(this, leaveProvider, [this](const AsyncValue<Leave> &v) { m_leave = v.optionalValue(); refresh(); });
 //       }
 //       QCoro::Task<void> send() {
-//           ProviderContainer *c = container();      // copied: the work may outlive `this`
-//           const bool sent = co_await act([c, days = m_days]() -> QCoro::Task<void> {
+//           // Named, and holding copies: the work may outlive `this`.
+//           auto work = [c = QPointer(container()), days = m_days]() -> QCoro::Task<void> {
 //               co_await c->notifier(leaveProvider).request(days);
-//           }, {.button = m_send, .successSnack = QStringLiteral("Request sent")});
-//           if (sent)
+//           };
+//           if (co_await act(std::move(work), {.button = m_send, .successSnack = QStringLiteral("Request sent")}))
 //               go(QStringLiteral("/today"));
 //       }
 //   };
@@ -105,18 +107,25 @@ protected:
     // Pops, or goes home when nothing is under this page.
     void goBack();
 
-    // Runs `work` as the screen's one user action; see the class comment. A
-    // second call while one runs answers false at once without running.
-    QCoro::Task<bool> act(std::function<QCoro::Task<void>()> work, ActionOptions options = {});
-    // The same for work with a result: empty when it failed or the screen went.
-    template<typename T>
-    QCoro::Task<std::optional<T>> actFor(std::function<QCoro::Task<T>()> work, ActionOptions options = {})
+    // Runs `work` (a callable returning QCoro::Task<void>) as the screen's one
+    // user action; see the class comment. A second call while one runs answers
+    // false at once without running.
+    //
+    // Name the work (a local lambda) before the co_await unless it captures
+    // nothing but `this`: g++ 12 destroys a lambda with captures twice when it
+    // is written inside a co_await expression (a QString captured there is
+    // freed while the field that holds the text still uses it). For the same
+    // reason `ActionOptions::failed` captures `this` and nothing else.
+    template<typename Work>
+    QCoro::Task<bool> act(Work work, ActionOptions options = {})
     {
-        auto result = std::make_shared<std::optional<T>>();
-        const bool done = co_await act(
-            [work = std::move(work), result]() -> QCoro::Task<void> { *result = co_await work(); },
-            std::move(options));
-        co_return done ? std::move(*result) : std::nullopt;
+        return runAction(std::function<QCoro::Task<void>()>(std::move(work)), std::move(options));
+    }
+    // The same for work with a result: empty when it failed or the screen went.
+    template<typename T, typename Work>
+    QCoro::Task<std::optional<T>> actFor(Work work, ActionOptions options = {})
+    {
+        return runActionFor<T>(std::function<QCoro::Task<T>()>(std::move(work)), std::move(options));
     }
 
     // The area's error-text function (vuv::errorText until set); the text of
@@ -132,6 +141,17 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    QCoro::Task<bool> runAction(std::function<QCoro::Task<void>()> work, ActionOptions options);
+    template<typename T>
+    QCoro::Task<std::optional<T>> runActionFor(std::function<QCoro::Task<T>()> work, ActionOptions options)
+    {
+        auto result = std::make_shared<std::optional<T>>();
+        std::function<QCoro::Task<void>()> store = [work = std::move(work), result]() -> QCoro::Task<void> {
+            *result = co_await work();
+        };
+        const bool done = co_await runAction(std::move(store), std::move(options));
+        co_return done ? std::move(*result) : std::nullopt;
+    }
     void setBusy(bool busy, VuvButton *button);
 
     QPointer<ProviderContainer> m_container;

@@ -7,7 +7,9 @@
 
 #include "FakeClock.h"
 #include "MemorySecureStorage.h"
+#include "Png.h"
 #include "TestServer.h"
+#include "Typing.h"
 
 #include "data/api/ApiError.h"
 #include "features/auth/AuthScreen.h"
@@ -16,7 +18,6 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -95,8 +96,8 @@ struct AuthHarness
     template<typename Screen>
     void record(Screen &screen)
     {
-        screen.setNavigation({[this](const QString &to) { visited << QStringLiteral("go ") + to; },
-                              [this] { visited << QStringLiteral("back"); }});
+        screen.setNavigation({.go = [this](const QString &to) { visited << QStringLiteral("go ") + to; },
+                              .back = [this] { visited << QStringLiteral("back"); }});
     }
 };
 
@@ -106,15 +107,6 @@ inline void showAt(QWidget &screen, int width, int height = 720)
     screen.resize(width, height);
     screen.show();
     QTest::qWait(0);
-}
-
-// Renders `widget` to <build>/auth-png/<name>.png for a person to look at.
-inline QString savePng(QWidget &widget, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("auth-png"));
-    const QString path = QDir(QStringLiteral("auth-png")).absoluteFilePath(name + QStringLiteral(".png"));
-    widget.grab().save(path);
-    return path;
 }
 
 } // namespace vuv::test

@@ -28,9 +28,7 @@ namespace {
 
 void type(VuvField *field, const QString &text)
 {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->clear();
-    QTest::keyClicks(field->lineEdit(), text);
+    typeText(field->lineEdit(), text);
 }
 
 const QString kStrong = QStringLiteral("Garden-path-42");

@@ -1,3 +1,5 @@
+#include "Png.h"
+
 #include "Errors.h"
 #include "data/api/ApiError.h"
 #include "features/placeholders/PlaceholderPage.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 
 using namespace vuv;
+using namespace vuv::test;
 
 namespace {
 
@@ -112,16 +115,9 @@ struct Frame
     }
 };
 
-QString pngDir()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void render(QWidget &w, const QString &name)
 {
-    QVERIFY(w.grab().save(pngDir() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(!savePng(w, name).isEmpty());
 }
 
 QStringList railBadges(AppShell *shell)

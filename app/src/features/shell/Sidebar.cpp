@@ -13,10 +13,10 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVariantAnimation>
 
 namespace vuv {
