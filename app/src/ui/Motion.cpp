@@ -39,17 +39,26 @@ void AnimatedValue::animateTo(qreal target, int durationMs, const QEasingCurve &
     }
     if (!m_animation) {
         m_animation = new QVariantAnimation(this);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { set(v.toReal()); });
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            if (!m_configuring)
+                set(v.toReal());
+        });
         connect(m_animation, &QVariantAnimation::finished, this, [this] {
             set(m_target);
             emit finished();
         });
     }
     m_animation->stop();
+    // A stopped animation still sits at its last time: setting its values
+    // reports the new end value at once, before the run has started from the
+    // old one. Nobody may see that.
+    m_configuring = true;
     m_animation->setStartValue(m_value);
     m_animation->setEndValue(target);
     m_animation->setDuration(durationMs);
     m_animation->setEasingCurve(easing);
+    m_animation->setCurrentTime(0);
+    m_configuring = false;
     m_animation->start();
 }
 

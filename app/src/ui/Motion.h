@@ -64,6 +64,7 @@ private:
     qreal m_value;
     qreal m_target;
     QVariantAnimation *m_animation = nullptr;
+    bool m_configuring = false;
 };
 
 } // namespace vuv

@@ -127,9 +127,11 @@ void tst_AuthPassword::firstAdminValidity()
     QCOMPARE(screen.strengthMeter()->verdict(),
              StrengthMeter::verdictFor(passwordStrength(password)));
 
-    // Enter in the confirmation creates only a valid account.
+    // Enter in the confirmation creates only a valid account: the action
+    // starts at once or not at all.
     QTest::keyClick(screen.confirmField()->lineEdit(), Qt::Key_Return);
-    QTest::qWait(50);
+    QCOMPARE(screen.isBusy(), valid);
+    QTRY_VERIFY(!screen.isBusy());
     QCOMPARE(h.server.count(), valid ? 1 : 0);
 }
 

@@ -365,10 +365,11 @@ void tst_AuthSignIn::render()
                 Reply::json(status, QJsonObject{{"error", "Too many"}, {"attemptsLeft", 2}}));
     SignInScreen screen(h.container.get());
     showAt(screen, width, 720);
+    ManualAnimationDriver driver;
     submit(screen);
     QTRY_VERIFY(screen.isLocked() == (status == 429));
     QTRY_VERIFY(!screen.isBusy());
-    QTest::qWait(400); // the dimming settles
+    driver.advance(SignInScreen::shakeMs + 100); // the shake and the dimming settle
     const QString name = status == 429 ? QStringLiteral("signin-locked-%1") : QStringLiteral("signin-refused-%1");
     QVERIFY(QFile::exists(savePng(screen, name.arg(width))));
     if (width >= AuthScaffold::wideFrom)

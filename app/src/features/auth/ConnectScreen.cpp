@@ -4,7 +4,7 @@
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
 #include "features/auth/ConnectedCard.h"
-#include "features/auth/SmallSpinner.h"
+#include "ui/SmallSpinner.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
