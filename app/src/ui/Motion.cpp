@@ -21,11 +21,16 @@ bool AnimatedValue::isRunning() const
     return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }
 
+bool AnimatedValue::jumps(const QWidget *owner, ReducedMotion policy)
+{
+    if (owner && !owner->isVisible())
+        return true;
+    return policy == ReducedMotion::jump && Accessibility::instance().reducedMotion();
+}
+
 bool AnimatedValue::shouldJump() const
 {
-    if (m_owner && !m_owner->isVisible())
-        return true;
-    return m_policy == ReducedMotion::jump && Accessibility::instance().reducedMotion();
+    return jumps(m_owner, m_policy);
 }
 
 void AnimatedValue::animateTo(qreal target, int durationMs, const QEasingCurve &easing)

@@ -1,4 +1,5 @@
 #include "AuthFixture.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
@@ -379,13 +380,14 @@ void tst_AuthPassword::renderForced()
     h.start(employee(), true);
     ChangePasswordScreen screen(true, h.container.get());
     showAt(screen, 1100, 760);
+    ManualAnimationDriver driver;
     type(screen.currentField(), QStringLiteral("temp-1"));
     type(screen.newField(), QStringLiteral("Garden-9"));
     type(screen.confirmField(), QStringLiteral("Garden-"));
-    QTest::qWait(300);
+    driver.advance(300);
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-1100"))));
     showAt(screen, 420, 860);
-    QTest::qWait(300);
+    driver.advance(300);
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-420"))));
 }
 

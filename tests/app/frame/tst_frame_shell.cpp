@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 
 #include "Errors.h"
@@ -365,12 +366,13 @@ void tst_FrameShell::renders()
     Frame f(Role::admin);
     QVERIFY(f.open(QStringLiteral("/hr/payroll"), 1280));
     f.settle();
+    ManualAnimationDriver driver;
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    QTest::qWait(400);
+    driver.advance(400);
     render(f.window, QStringLiteral("shell-staff-1280-collapsed"));
     theme().setAppearance(Appearance::dark);
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    QTest::qWait(400);
+    driver.advance(400);
     render(f.window, QStringLiteral("shell-staff-1280-dark"));
     theme().setAppearance(Appearance::light);
 }
