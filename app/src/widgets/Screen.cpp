@@ -41,22 +41,28 @@ bool Screen::event(QEvent *event)
 
 void Screen::go(const QString &location)
 {
-    if (m_navigation.go) {
-        m_navigation.go(location);
-        return;
-    }
-    if (ProviderContainer *c = container())
-        c->read(routerProvider)->go(location);
+    lead(location, m_navigation.go, false);
 }
 
 void Screen::push(const QString &location)
 {
-    if (m_navigation.push) {
-        m_navigation.push(location);
+    lead(location, m_navigation.push, true);
+}
+
+void Screen::lead(const QString &location, const std::function<void(const QString &)> &recorded, bool push)
+{
+    if (recorded) {
+        recorded(location);
         return;
     }
-    if (ProviderContainer *c = container())
-        c->read(routerProvider)->push(location);
+    ProviderContainer *c = container();
+    if (!c)
+        return;
+    Router *router = c->read(routerProvider);
+    if (push)
+        router->push(location);
+    else
+        router->go(location);
 }
 
 void Screen::goBack()

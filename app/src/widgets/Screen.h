@@ -141,6 +141,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void lead(const QString &location, const std::function<void(const QString &)> &recorded, bool push);
     QCoro::Task<bool> runAction(std::function<QCoro::Task<void>()> work, ActionOptions options);
     template<typename T>
     QCoro::Task<std::optional<T>> runActionFor(std::function<QCoro::Task<T>()> work, ActionOptions options)

@@ -6,6 +6,7 @@
 // haptics and navigation that is recorded instead of routed.
 
 #include "FakeClock.h"
+#include "FixedSession.h"
 #include "MemorySecureStorage.h"
 #include "Png.h"
 #include "TestServer.h"
@@ -26,16 +27,6 @@
 #include <memory>
 
 namespace vuv::test {
-
-class StartingSession : public SessionController
-{
-public:
-    explicit StartingSession(SessionState initial) : m_initial(std::move(initial)) {}
-    QCoro::Task<SessionState> build() override { co_return m_initial; }
-
-private:
-    SessionState m_initial;
-};
 
 inline Account employee(const QString &name = QStringLiteral("Asha Rao"))
 {
@@ -80,7 +71,7 @@ struct AuthHarness
         container = std::make_unique<ProviderContainer>(QList<Override>{
             secureStorageProvider.overrideWithValue(&storage),
             sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
-                return std::make_unique<StartingSession>(initial);
+                return std::make_unique<FixedSessionController>(initial);
             })});
         container->read(sessionProvider);
         QTest::qWait(0);
