@@ -8,6 +8,7 @@
 #include "platform/async/RunDetached.h"
 #include "router/Pages.h"
 #include "router/Redirects.h"
+#include "router/RouteArgs.h"
 #include "router/Splash.h"
 #include "state/SessionController.h"
 #include "ui/VuvButton.h"
@@ -95,13 +96,10 @@ RouteTable appRouteTable(ProviderContainer &container, Go go)
                       return pages::changePasswordScreen(session && session->mustChangePassword);
                   }))
         .add(Route{QStringLiteral("/denied"),
-                   [go](const RouteMatch &m) -> QWidget * {
-                       return new DeniedScreen(m.queryValue(QStringLiteral("section")), go);
-                   },
+                   [](const RouteMatch &m) -> QWidget * { return new DeniedScreen(routeargs::deniedSection(m)); },
                    {}})
         .add(Route{QStringLiteral("/dpr/:date"),
-                   [](const RouteMatch &m) { return pages::dprEditorScreen(m.param(QStringLiteral("date"))); },
-                   {}})
+                   [](const RouteMatch &m) { return pages::dprEditorScreen(routeargs::dayKey(m)); }, {}})
         .add(page(QStringLiteral("/notifications"), &pages::notificationsScreen))
         .add(page(QStringLiteral("/id-card"), &pages::idCardScreen));
 
@@ -113,16 +111,12 @@ RouteTable appRouteTable(ProviderContainer &container, Go go)
         branch(page(QStringLiteral("/today"), &pages::todayScreen)),
         branch(page(QStringLiteral("/reports"), &pages::myReportsScreen,
                     {Route{QStringLiteral(":date"),
-                           [](const RouteMatch &m) {
-                               return pages::myReportDetailScreen(m.param(QStringLiteral("date")));
-                           },
+                           [](const RouteMatch &m) { return pages::myReportDetailScreen(routeargs::dayKey(m)); },
                            {}}})),
         branch(page(QStringLiteral("/attendance"), &pages::myAttendanceScreen)),
         branch(page(QStringLiteral("/payslips"), &pages::myPayslipsScreen,
                     {Route{QStringLiteral(":month"),
-                           [](const RouteMatch &m) {
-                               return pages::payslipDetailScreen(m.param(QStringLiteral("month")));
-                           },
+                           [](const RouteMatch &m) { return pages::payslipDetailScreen(routeargs::monthKey(m)); },
                            {}}})),
         branch(page(QStringLiteral("/me"), &pages::accountScreen)),
     };
@@ -136,23 +130,14 @@ RouteTable appRouteTable(ProviderContainer &container, Go go)
         branch(page(QStringLiteral("/hr"), &pages::dashboardScreen)),
         branch(page(QStringLiteral("/hr/inbox"), &pages::inboxScreen,
                     {Route{QStringLiteral(":id"),
-                           [](const RouteMatch &m) -> QWidget * {
-                               const auto id = reportIdOf(m.param(QStringLiteral("id")));
-                               if (!id)
-                                   throw FormatError(QStringLiteral("That report link is not valid."));
-                               return pages::staffReportScreen(*id);
-                           },
+                           [](const RouteMatch &m) { return pages::staffReportScreen(routeargs::reportId(m)); },
                            {}}})),
         branch(page(QStringLiteral("/hr/employees"), &pages::employeesScreen,
                     {Route{QStringLiteral(":id"),
-                           [](const RouteMatch &m) {
-                               return pages::employeeProfileScreen(m.param(QStringLiteral("id")));
-                           },
+                           [](const RouteMatch &m) { return pages::employeeProfileScreen(routeargs::employeeId(m)); },
                            {}}})),
         branch(Route{QStringLiteral("/hr/attendance"),
-                     [](const RouteMatch &m) {
-                         return pages::hrAttendanceScreen(parseDay(m.queryValue(QStringLiteral("date"))));
-                     },
+                     [](const RouteMatch &m) { return pages::hrAttendanceScreen(routeargs::attendanceDay(m)); },
                      {}}),
         branch(page(QStringLiteral("/hr/payroll"), &pages::payrollScreen)),
         branch(page(QStringLiteral("/hr/tools"), &pages::toolsScreen)),

@@ -50,6 +50,11 @@ public:
     void animateTo(qreal target, int durationMs, const QEasingCurve &easing);
     void jumpTo(qreal target);
 
+    // The one decision about motion: whether a change of `owner` under
+    // `policy` jumps instead of moving (owner not shown yet, or reduced motion
+    // asked for). Motion that this helper cannot run (a spring) asks here.
+    static bool jumps(const QWidget *owner, ReducedMotion policy);
+
 signals:
     void valueChanged(qreal value);
     // The value reached its target (also after a jump).
@@ -64,6 +69,7 @@ private:
     qreal m_value;
     qreal m_target;
     QVariantAnimation *m_animation = nullptr;
+    bool m_configuring = false;
 };
 
 } // namespace vuv

@@ -11,7 +11,8 @@ class VuvButton;
 // A load failure in place of content: what failed (in the screen's words),
 // the error text and, when a retry is possible, a "Retry" button.
 //
-//   auto *card = StateCard::error(errorMessage(e), u"Couldn't load your reports"_s, [this] { reload(); });
+//   // errorText() from widgets/ErrorText.h, or the area's own error-text function
+//   auto *card = StateCard::error(errorText(value.error()), u"Couldn't load your reports"_s, [this] { reload(); });
 class StateCard : public VuvCard {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
-#include "platform/accessibility/Accessibility.h"
+#include "ui/Motion.h"
 #include "ui/VuvLabel.h"
 
 #include <QPainter>
@@ -20,10 +20,23 @@ TextStyle tabular(TextStyle style)
 } // namespace
 
 CountUp::CountUp(qint64 value, const TextStyle &style, Format format, QWidget *parent)
-    : QWidget(parent), m_value(value), m_style(tabular(style)), m_format(std::move(format))
+    : QWidget(parent), m_value(value), m_style(tabular(style)), m_format(std::move(format)),
+      m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     followTheme(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_shown, &AnimatedValue::valueChanged, this, [this] {
+        if (shownNumber() == m_lastShown)
+            return;
+        m_lastShown = shownNumber();
+        emit shownNumberChanged();
+    });
+    connect(m_shown, &AnimatedValue::finished, this, &CountUp::settled);
+}
+
+bool CountUp::isRunning() const
+{
+    return m_shown->isRunning();
 }
 
 void CountUp::setValue(qint64 value)
@@ -56,42 +69,17 @@ void CountUp::showEvent(QShowEvent *event)
 
 void CountUp::runTo(qint64 value)
 {
-    if (m_run)
-        m_run->stop();
-    delete m_run;
-    const qreal from = m_shown;
-    const auto show = [this](qreal v) {
-        const qint64 before = shownNumber();
-        m_shown = v;
-        if (shownNumber() != before) {
-            update();
-            emit shownNumberChanged();
-        }
-    };
-    if (Accessibility::instance().reducedMotion() || qreal(value) == from) {
-        show(qreal(value));
-        emit settled();
+    if (qreal(value) == m_shown->value()) {
+        m_shown->jumpTo(qreal(value));
         return;
     }
-    m_run = new QVariantAnimation(this);
-    m_run->setStartValue(from);
-    m_run->setEndValue(qreal(value));
-    m_run->setDuration(durationMs);
-    m_run->setEasingCurve(emphasizedDecelerate());
-    connect(m_run, &QVariantAnimation::valueChanged, this, [show](const QVariant &v) { show(v.toReal()); });
-    connect(m_run, &QVariantAnimation::finished, this, [this, show, value] {
-        show(qreal(value));
-        m_run->deleteLater();
-        m_run = nullptr;
-        emit settled();
-    });
-    m_run->start();
+    m_shown->animateTo(qreal(value), durationMs, emphasizedDecelerate());
 }
 
 qint64 CountUp::shownNumber() const
 {
     // std::llround rounds halves away from zero.
-    return std::llround(m_shown);
+    return std::llround(m_shown->value());
 }
 
 QString CountUp::format(qint64 n) const

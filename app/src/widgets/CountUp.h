@@ -2,14 +2,13 @@
 
 #include "theme/Typography.h"
 
-#include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
 
 namespace vuv {
 
+class AnimatedValue;
 
 // A number that counts up from 0 when it is first shown, and from the number
 // on screen to the new one when its value changes. Digits are tabular so the
@@ -30,7 +29,7 @@ public:
     QString text() const;
     // The number drawn now: the running value rounded, halves away from zero.
     qint64 shownNumber() const;
-    bool isRunning() const { return m_run != nullptr; }
+    bool isRunning() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -52,10 +51,9 @@ private:
     qint64 m_value;
     TextStyle m_style;
     Format m_format;
-    qreal m_shown = 0;
-    // A fresh animation per run: a finished one would report its old end
-    // value for a moment when it is given a new one.
-    QPointer<QVariantAnimation> m_run;
+    // The number on screen; reduced motion makes it jump.
+    AnimatedValue *m_shown;
+    qint64 m_lastShown = 0;
     bool m_started = false;
 };
 

@@ -3,13 +3,15 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace vuv {
 
 // The sentence the sign-in, first-administrator and password screens show for
 // a failure: the server's message, the network failure's message or the text
 // of something that did not parse. Anything else gets a generic sentence, so
-// that an internal message never reaches the user.
+// that an internal message never reaches the user. (describeError() is for
+// the log, not for people.)
 QString errorText(std::exception_ptr error);
 
 // The sentence every staff surface (error cards, the bell's sheet, toasts)
@@ -17,5 +19,23 @@ QString errorText(std::exception_ptr error);
 // failure's message, otherwise "Something went wrong. Try again.". Unlike
 // errorText, a reader's format complaint is not shown to staff.
 QString staffErrorText(std::exception_ptr error);
+
+// The failure as an `E` when it is one, so that a screen can treat one kind
+// differently without a `try` of its own:
+//
+//   if (const auto refusal = errorAs<ApiError>(failure); refusal && refusal->status() == 429)
+template<typename E>
+std::optional<E> errorAs(std::exception_ptr error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const E &e) {
+        return e;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 } // namespace vuv

@@ -6,8 +6,11 @@
 // haptics and navigation that is recorded instead of routed.
 
 #include "FakeClock.h"
+#include "FixedSession.h"
 #include "MemorySecureStorage.h"
+#include "Png.h"
 #include "TestServer.h"
+#include "Typing.h"
 
 #include "data/api/ApiError.h"
 #include "features/auth/AuthScreen.h"
@@ -16,7 +19,6 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -25,16 +27,6 @@
 #include <memory>
 
 namespace vuv::test {
-
-class StartingSession : public SessionController
-{
-public:
-    explicit StartingSession(SessionState initial) : m_initial(std::move(initial)) {}
-    QCoro::Task<SessionState> build() override { co_return m_initial; }
-
-private:
-    SessionState m_initial;
-};
 
 inline Account employee(const QString &name = QStringLiteral("Asha Rao"))
 {
@@ -79,7 +71,7 @@ struct AuthHarness
         container = std::make_unique<ProviderContainer>(QList<Override>{
             secureStorageProvider.overrideWithValue(&storage),
             sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
-                return std::make_unique<StartingSession>(initial);
+                return std::make_unique<FixedSessionController>(initial);
             })});
         container->read(sessionProvider);
         QTest::qWait(0);
@@ -95,8 +87,8 @@ struct AuthHarness
     template<typename Screen>
     void record(Screen &screen)
     {
-        screen.setNavigation({[this](const QString &to) { visited << QStringLiteral("go ") + to; },
-                              [this] { visited << QStringLiteral("back"); }});
+        screen.setNavigation({.go = [this](const QString &to) { visited << QStringLiteral("go ") + to; },
+                              .back = [this] { visited << QStringLiteral("back"); }});
     }
 };
 
@@ -106,15 +98,6 @@ inline void showAt(QWidget &screen, int width, int height = 720)
     screen.resize(width, height);
     screen.show();
     QTest::qWait(0);
-}
-
-// Renders `widget` to <build>/auth-png/<name>.png for a person to look at.
-inline QString savePng(QWidget &widget, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("auth-png"));
-    const QString path = QDir(QStringLiteral("auth-png")).absoluteFilePath(name + QStringLiteral(".png"));
-    widget.grab().save(path);
-    return path;
 }
 
 } // namespace vuv::test

@@ -32,9 +32,7 @@ const QJsonObject kAcme{{"setupRequired", false}, {"companyName", "Brellcourt Wo
 
 void type(ConnectScreen &screen, const QString &text)
 {
-    QLineEdit *edit = screen.addressField()->lineEdit();
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
+    typeText(screen.addressField()->lineEdit(), text, Typing::append);
 }
 
 void enter(ConnectScreen &screen)

@@ -4,6 +4,7 @@
 
 #include "MemorySecureStorage.h"
 #include "TestServer.h"
+#include "Typing.h"
 
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
@@ -49,8 +50,7 @@ Page *pageOf(Router *router)
 
 void type(VuvField *field, const QString &text)
 {
-    field->lineEdit()->setFocus();
-    QTest::keyClicks(field->lineEdit(), text);
+    typeText(field->lineEdit(), text, Typing::append);
 }
 } // namespace
 

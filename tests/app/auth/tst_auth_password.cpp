@@ -1,4 +1,5 @@
 #include "AuthFixture.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
@@ -28,9 +29,7 @@ namespace {
 
 void type(VuvField *field, const QString &text)
 {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->clear();
-    QTest::keyClicks(field->lineEdit(), text);
+    typeText(field->lineEdit(), text);
 }
 
 const QString kStrong = QStringLiteral("Garden-path-42");
@@ -129,9 +128,11 @@ void tst_AuthPassword::firstAdminValidity()
     QCOMPARE(screen.strengthMeter()->verdict(),
              StrengthMeter::verdictFor(passwordStrength(password)));
 
-    // Enter in the confirmation creates only a valid account.
+    // Enter in the confirmation creates only a valid account: the action
+    // starts at once or not at all.
     QTest::keyClick(screen.confirmField()->lineEdit(), Qt::Key_Return);
-    QTest::qWait(50);
+    QCOMPARE(screen.isBusy(), valid);
+    QTRY_VERIFY(!screen.isBusy());
     QCOMPARE(h.server.count(), valid ? 1 : 0);
 }
 
@@ -379,13 +380,14 @@ void tst_AuthPassword::renderForced()
     h.start(employee(), true);
     ChangePasswordScreen screen(true, h.container.get());
     showAt(screen, 1100, 760);
+    ManualAnimationDriver driver;
     type(screen.currentField(), QStringLiteral("temp-1"));
     type(screen.newField(), QStringLiteral("Garden-9"));
     type(screen.confirmField(), QStringLiteral("Garden-"));
-    QTest::qWait(300);
+    driver.advance(300);
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-1100"))));
     showAt(screen, 420, 860);
-    QTest::qWait(300);
+    driver.advance(300);
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-420"))));
 }
 

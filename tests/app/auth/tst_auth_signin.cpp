@@ -30,9 +30,7 @@ QByteArray json(const QJsonObject &o)
 
 void type(VuvField *field, const QString &text)
 {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->clear();
-    QTest::keyClicks(field->lineEdit(), text);
+    typeText(field->lineEdit(), text);
 }
 
 // Types an employee's credentials and presses Enter in the password field.
@@ -64,8 +62,8 @@ private slots:
     void layoutFollowsWidth_data();
     void layoutFollowsWidth();
     void shakeSwingsAndSettles();
-    void renderLocked_data();
-    void renderLocked();
+    void render_data();
+    void render();
 };
 
 void tst_AuthSignIn::refusals_data()
@@ -347,26 +345,33 @@ void tst_AuthSignIn::shakeSwingsAndSettles()
         QVERIFY(qAbs(SignInScreen::shakeAt(i / 100.0)) <= 8.0);
 }
 
-void tst_AuthSignIn::renderLocked_data()
+void tst_AuthSignIn::render_data()
 {
     QTest::addColumn<int>("width");
-    QTest::newRow("wide") << 1100;
-    QTest::newRow("narrow") << 420;
+    QTest::addColumn<int>("status"); // the server's answer to the sign-in
+    QTest::newRow("locked wide") << 1100 << 429;
+    QTest::newRow("locked narrow") << 420 << 429;
+    QTest::newRow("refused wide") << 1100 << 401;
+    QTest::newRow("refused narrow") << 420 << 401;
 }
 
-void tst_AuthSignIn::renderLocked()
+void tst_AuthSignIn::render()
 {
     QFETCH(int, width);
+    QFETCH(int, status);
     AuthHarness h;
     h.start();
-    h.server.on("POST", kEmployeeLogin, Reply::json(429, QJsonObject{{"error", "Too many"}}));
+    h.server.on("POST", kEmployeeLogin,
+                Reply::json(status, QJsonObject{{"error", "Too many"}, {"attemptsLeft", 2}}));
     SignInScreen screen(h.container.get());
     showAt(screen, width, 720);
+    ManualAnimationDriver driver;
     submit(screen);
-    QTRY_VERIFY(screen.isLocked());
+    QTRY_VERIFY(screen.isLocked() == (status == 429));
     QTRY_VERIFY(!screen.isBusy());
-    QTest::qWait(400); // the dimming settles
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("signin-locked-%1").arg(width))));
+    driver.advance(SignInScreen::shakeMs + 100); // the shake and the dimming settle
+    const QString name = status == 429 ? QStringLiteral("signin-locked-%1") : QStringLiteral("signin-refused-%1");
+    QVERIFY(QFile::exists(savePng(screen, name.arg(width))));
     if (width >= AuthScaffold::wideFrom)
         QCOMPARE(screen.scaffold()->brandPane()->serverLine(), h.server.url().host() + QStringLiteral(" · connected"));
 }

@@ -1,6 +1,7 @@
 #include "BiometricDoubles.h"
 
 #include "AsyncTest.h"
+#include "Png.h"
 #include "TestServer.h"
 
 #include "features/device/biometric/BiometricOffer.h"
@@ -82,13 +83,6 @@ struct Program
     std::optional<QString> stored() const { return storage.value(SessionStore::kBiometric); }
 };
 
-void savePng(QWidget *widget, const QString &name)
-{
-    const QString path = QDir::current().filePath(name);
-    QVERIFY(widget->grab().save(path));
-    qInfo("rendered %s", qPrintable(path));
-}
-
 } // namespace
 
 class tst_BiometricScreens : public QObject
@@ -144,7 +138,7 @@ void tst_BiometricScreens::offerOutcomes()
     QCOMPARE(p.offer()->acceptButton()->label(), u"Use fingerprint"_qs);
     if (answer == u"not now") {
         QTest::qWait(400); // the sheet's entrance
-        savePng(&p.window, u"biometric_offer.png"_qs);
+        QVERIFY(!savePng(p.window, u"biometric_offer"_qs).isEmpty());
     }
 
     if (answer == u"dismiss")
@@ -211,7 +205,7 @@ void tst_BiometricScreens::lockScreenOverPage()
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(!focus || !page->isAncestorOf(focus));
     QTest::qWait(300); // let the entrance settle before the picture
-    savePng(&p.window, u"lock_screen_over_page.png"_qs);
+    QVERIFY(!savePng(p.window, u"lock_screen_over_page"_qs).isEmpty());
 
     // Pressing again asks again; a recognised finger unlocks, and the page
     // under it is the one that was there.

@@ -1,3 +1,8 @@
+#include "FixedSession.h"
+#include "ManualAnimationDriver.h"
+#include "Png.h"
+#include "TestServer.h"
+
 #include "Errors.h"
 #include "data/api/ApiError.h"
 #include "features/placeholders/PlaceholderPage.h"
@@ -22,24 +27,16 @@
 #include <QTest>
 
 using namespace vuv;
+using namespace vuv::test;
 
 namespace {
 
-// A session that is known at once.
-class FixedSession : public SessionController
-{
-public:
-    explicit FixedSession(SessionState s) : m_session(std::move(s)) {}
-    QCoro::Task<SessionState> build() override { co_return m_session; }
 
-private:
-    SessionState m_session;
-};
-
-SessionState sessionFor(Role role)
+// A session on the local test server: whatever a page loads goes there.
+SessionState sessionFor(Role role, const QUrl &server)
 {
     SessionState s;
-    s.server = QUrl(QStringLiteral("https://hr.example.com"));
+    s.server = server;
     s.token = QStringLiteral("t");
     s.account = Account{QStringLiteral("u1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), role, {}};
     return s;
@@ -51,19 +48,18 @@ struct BadgeScript
     int loads = 0;
     std::optional<StaffNavBadges> next = StaffNavBadges{true, 12};
 };
-BadgeScript *g_badges = nullptr;
-
-QCoro::Task<StaffNavBadges> scriptedBadges(Ref)
+QCoro::Task<StaffNavBadges> scriptedBadges(Ref, BadgeScript *script)
 {
-    ++g_badges->loads;
-    if (!g_badges->next)
+    ++script->loads;
+    if (!script->next)
         throw NetworkError(QStringLiteral("Can't reach the server. Check your connection."));
-    co_return *g_badges->next;
+    co_return *script->next;
 }
 
 // A router over the real route table, in a window of a chosen width.
 struct Frame
 {
+    TestServer server;
     BadgeScript badges;
     std::unique_ptr<ProviderContainer> container;
     QWidget window;
@@ -71,11 +67,10 @@ struct Frame
 
     explicit Frame(Role role)
     {
-        g_badges = &badges;
-        const SessionState session = sessionFor(role);
+        const SessionState session = sessionFor(role, server.url());
         container = std::make_unique<ProviderContainer>(QList<Override>{
-            sessionProvider.overrideWith([session] { return std::make_unique<FixedSession>(session); }),
-            staffNavBadgesProvider.overrideWith(&scriptedBadges)});
+            sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); }),
+            staffNavBadgesProvider.overrideWith([script = &badges](Ref ref) { return scriptedBadges(ref, script); })});
         router = container->read(routerProvider);
         router->setReducedMotion(true);
         router->view()->setParent(&window);
@@ -85,7 +80,6 @@ struct Frame
     {
         window.hide();
         container.reset();
-        g_badges = nullptr;
     }
 
     bool open(const QString &location, int width)
@@ -112,16 +106,9 @@ struct Frame
     }
 };
 
-QString pngDir()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void render(QWidget &w, const QString &name)
 {
-    QVERIFY(w.grab().save(pngDir() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(!savePng(w, name).isEmpty());
 }
 
 QStringList railBadges(AppShell *shell)
@@ -369,12 +356,13 @@ void tst_FrameShell::renders()
     Frame f(Role::admin);
     QVERIFY(f.open(QStringLiteral("/hr/payroll"), 1280));
     f.settle();
+    ManualAnimationDriver driver;
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    QTest::qWait(400);
+    driver.advance(400);
     render(f.window, QStringLiteral("shell-staff-1280-collapsed"));
     theme().setAppearance(Appearance::dark);
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    QTest::qWait(400);
+    driver.advance(400);
     render(f.window, QStringLiteral("shell-staff-1280-dark"));
     theme().setAppearance(Appearance::light);
 }

@@ -1,3 +1,5 @@
+#include "ManualAnimationDriver.h"
+
 #include "Errors.h"
 #include "data/local/LocalStore.h"
 #include "features/placeholders/PlaceholderPage.h"
@@ -364,13 +366,17 @@ void tst_FrameStart::themeModeFollowsChoiceAndDesktop()
     QCOMPARE(theme().appearance(), Appearance::dark);
     desktop.setSystemColorScheme(ColorScheme::Light);
     QCOMPARE(theme().appearance(), Appearance::light);
+    // A change once the program runs blends over 200 ms instead of jumping;
+    // animation time moves only when the test says so.
+    ManualAnimationDriver driver;
     mode.set(ThemeMode::dark);
     QCOMPARE(theme().appearance(), Appearance::dark);
-    // A change once the program runs blends over 200 ms instead of jumping.
-    QTest::qWait(50);
+    driver.advance(50);
     QVERIFY(theme().colors().surface != AppTheme::dark().colors.surface);
-    QVERIFY(QTest::qWaitFor([] { return theme().colors().surface == AppTheme::dark().colors.surface; }, 1000));
+    driver.advance(200);
+    QCOMPARE(theme().colors().surface, AppTheme::dark().colors.surface);
     theme().setAppearance(Appearance::light);
+    driver.advance(200);
 }
 
 QTEST_MAIN(tst_FrameStart)

@@ -1,3 +1,5 @@
+#include "Png.h"
+
 #include "Errors.h"
 #include "data/api/ApiError.h"
 #include "data/sqlite/Sqlite.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace vuv;
+using namespace vuv::test;
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 
@@ -41,11 +44,7 @@ class tst_FrameWidgets : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerFonts();
-        QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png"));
-    }
+    void initTestCase() { registerFonts(); }
 
     void errorTexts_data();
     void errorTexts();
@@ -205,7 +204,7 @@ void tst_FrameWidgets::deniedTexts()
 
     // A section from a hand-made link is text, never markup.
     const QString markup = QStringLiteral("<b>Payroll</b><img src=x>");
-    DeniedScreen screen(markup, [](const QString &) {});
+    DeniedScreen screen(markup);
     screen.resize(400, 700);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -217,7 +216,7 @@ void tst_FrameWidgets::deniedTexts()
         drawnAsTyped |= label->text().contains(markup);
     QVERIFY(drawnAsTyped);
 
-    QVERIFY(screen.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/denied.png")));
+    QVERIFY(!savePng(screen, QStringLiteral("denied")).isEmpty());
 
     RouteMatch match;
     match.query.insert(QStringLiteral("section"), QStringLiteral("Users"));
@@ -228,7 +227,8 @@ void tst_FrameWidgets::deniedTexts()
 void tst_FrameWidgets::deniedButtons()
 {
     QStringList went;
-    DeniedScreen screen(std::nullopt, [&](const QString &location) { went.append(location); });
+    DeniedScreen screen(std::nullopt);
+    screen.setNavigation({.go = [&](const QString &location) { went.append(location); }});
     screen.resize(400, 700);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -244,13 +244,13 @@ void tst_FrameWidgets::splash()
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QVERIFY(!splash.showsFailure());
-    QVERIFY(splash.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/splash.png")));
+    QVERIFY(!savePng(splash, QStringLiteral("splash")).isEmpty());
     int retries = 0;
     splash.setFailure(QStringLiteral("The system keyring is not available."), [&] { ++retries; });
     QVERIFY(splash.showsFailure());
     QTest::mouseClick(splash.retryButton(), Qt::LeftButton);
     QCOMPARE(retries, 1);
-    QVERIFY(splash.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frame-png/splash-failed.png")));
+    QVERIFY(!savePng(splash, QStringLiteral("splash-failed")).isEmpty());
     splash.setFailure({}, {});
     QVERIFY(!splash.showsFailure());
 }

@@ -4,6 +4,7 @@
 // local store in a temporary folder, a stepping clock and a real HTTP server.
 
 #include "FakeClock.h"
+#include "FixedSession.h"
 #include "MemorySecureStorage.h"
 #include "TestServer.h"
 
@@ -51,17 +52,6 @@ inline Reply jsonReply(int status, const QByteArray &body)
 {
     return Reply::raw(status, "application/json", body);
 }
-
-// A session given by the test instead of restored; every operation is the real one.
-class FixedSessionController : public SessionController
-{
-public:
-    explicit FixedSessionController(SessionState initial) : m_initial(std::move(initial)) {}
-    QCoro::Task<SessionState> build() override { co_return m_initial; }
-
-private:
-    SessionState m_initial;
-};
 
 // Collects the warning and debug lines written while it lives.
 class LogCapture

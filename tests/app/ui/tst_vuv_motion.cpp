@@ -24,6 +24,7 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void animatedValue_data();
     void animatedValue();
+    void runsStartFromTheShownValue();
     void outsetFollowsItsControl();
 };
 
@@ -72,6 +73,38 @@ void tst_VuvMotion::animatedValue()
         QCOMPARE(value.value(), 100.0);
     }
     QCOMPARE(finished.size(), 1);
+}
+
+// A second run starts from where the value stands: no listener ever sees the
+// new end value before the run has moved towards it (a reused animation
+// reported it at once when it was given its new values).
+void tst_VuvMotion::runsStartFromTheShownValue()
+{
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    vuv::test::ManualAnimationDriver driver;
+    // Keeps Qt's animation timer running between the runs, as a real window
+    // with other motion does; the manual driver cannot follow a timer that
+    // stopped and started again.
+    AnimatedValue keeper(&owner, 0, AnimatedValue::ReducedMotion::animate);
+    keeper.animateTo(1, 60000, linearEasing());
+    AnimatedValue value(&owner, 0, AnimatedValue::ReducedMotion::animate);
+    QList<qreal> seen;
+    connect(&value, &AnimatedValue::valueChanged, &owner, [&](qreal v) { seen << v; });
+    for (const qreal target : {1.0, 0.0, 1.0}) {
+        const qreal from = value.value();
+        seen.clear();
+        value.animateTo(target, 100, linearEasing());
+        driver.advance(0); // picks up the animation just started
+        for (const qreal v : std::as_const(seen))
+            QCOMPARE(v, from);
+        driver.advance(50);
+        QVERIFY(!seen.isEmpty());
+        QVERIFY2(qAbs(seen.last() - (from + target) / 2) < 0.2, qPrintable(QStringLiteral("%1 -> %2: %3").arg(from).arg(target).arg(seen.last())));
+        driver.advance(100);
+        QCOMPARE(value.value(), target);
+    }
 }
 
 // The shadow and ring of a raised button live in a sibling stacked under it.

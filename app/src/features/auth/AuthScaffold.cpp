@@ -6,6 +6,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -133,15 +134,7 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
 {
     m_brand = new AuthBrandPane(this);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-
     m_column = new FormColumn;
-    m_column->setAutoFillBackground(false);
     m_layout = new QVBoxLayout(m_column);
     m_layout->setSpacing(0);
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -161,9 +154,8 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_layout->addWidget(m_actionSlot);
     m_layout->addSpacing(12);
     m_layout->addWidget(m_footerSlot);
-    m_scroll->setWidget(m_column);
-    // setWidget() turns background filling on; the pane shows the card's surface.
-    m_column->setAutoFillBackground(false);
+    // The pane shows the card's surface through it.
+    m_scroll = scrollingPage(this, m_column);
 
     followTheme(this);
     place();

@@ -18,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vuv {
@@ -125,6 +124,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
 
 void ChangePasswordScreen::attached(ProviderContainer &container)
 {
+    PasswordFormScreen::attached(container);
     container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
         m_session = value.optionalValue();
         if (m_forced) {
@@ -176,11 +176,10 @@ void ChangePasswordScreen::refresh()
 
 QCoro::Task<void> ChangePasswordScreen::save()
 {
-    QPointer<ChangePasswordScreen> self(this);
-    const bool saved = co_await submit([this] { return session().changePassword(m_current->text(), m_new->text()); });
-    if (!saved || !self)
+    const bool saved = co_await submit([this] { return session().changePassword(m_current->text(), m_new->text()); },
+                                       QStringLiteral("Password updated"));
+    if (!saved)
         co_return;
-    showSnack(this, QStringLiteral("Password updated"), {.kind = SnackKind::success});
     if (m_forced)
         go(QStringLiteral("/"));
     else
@@ -189,14 +188,9 @@ QCoro::Task<void> ChangePasswordScreen::save()
 
 QCoro::Task<void> ChangePasswordScreen::signOut()
 {
-    QPointer<ChangePasswordScreen> self(this);
-    try {
-        co_await session().signOut();
-    } catch (...) {
-        // Signing out failed only if the keychain could not be cleared.
-        if (self)
-            setError(vuv::errorText(std::current_exception()));
-    }
+    // Signing out fails only if the keychain could not be cleared; the banner
+    // says so.
+    co_await act([this] { return session().signOut(); });
 }
 
 } // namespace vuv

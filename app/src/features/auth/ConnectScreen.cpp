@@ -4,7 +4,7 @@
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
 #include "features/auth/ConnectedCard.h"
-#include "features/auth/SmallSpinner.h"
+#include "ui/SmallSpinner.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
@@ -16,7 +16,7 @@
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
-#include "widgets/ErrorText.h"
+#include "widgets/Attempt.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -163,51 +163,41 @@ QCoro::Task<void> ConnectScreen::check()
 {
     const int mine = ++m_sequence;
     QPointer<ConnectScreen> self(this);
-    std::optional<ServerProbe> found;
-    QString failure;
-    try {
-        found = co_await session().probe(m_address->text());
-    } catch (const FormatError &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = unreachableText;
-    }
+    // Named: see Screen::act().
+    auto probe = [this, typed = m_address->text()] { return session().probe(typed); };
+    const Attempt<ServerProbe> found = co_await attempt(std::move(probe));
     if (!self || self->m_sequence != mine)
         co_return;
-    if (found) {
+    if (found.value) {
         Haptics::instance().light();
-        m_result = std::move(found);
+        m_result = found.value;
         setProbe(Probe::ok);
     } else {
-        m_error = failure;
+        const auto unparsed = errorAs<FormatError>(found.error);
+        m_error = unparsed ? unparsed->message() : unreachableText;
         setProbe(Probe::failed);
     }
 }
 
 QCoro::Task<void> ConnectScreen::keepAddress()
 {
-    if (m_busy || m_probe != Probe::ok || !m_result)
+    if (isBusy() || m_probe != Probe::ok || !m_result)
         co_return;
-    QPointer<ConnectScreen> self(this);
-    m_busy = true;
-    m_continue->setLoading(true);
     m_continueError->hide();
-    try {
-        const bool setupRequired = co_await session().connect(*m_result);
-        if (!self)
-            co_return;
-        // The busy state stays: the screen is being left.
-        go(setupRequired ? QStringLiteral("/setup") : QStringLiteral("/sign-in"));
-    } catch (...) {
-        if (!self)
-            co_return;
-        // Keeping the address failed (usually the keychain): say so and let
-        // the user try again instead of spinning for ever.
-        m_busy = false;
-        m_continue->setLoading(false);
-        m_continueError->setMessage(vuv::errorText(std::current_exception()));
-        m_continueError->show();
-    }
+    auto keep = [this, probe = *m_result] { return session().connect(probe); };
+    const std::optional<bool> setupRequired = co_await actFor<bool>(
+        std::move(keep),
+        {.button = m_continue,
+         // Keeping the address failed (usually the keychain): say so and let
+         // the user try again instead of spinning for ever.
+         .failed =
+             [this](std::exception_ptr failure) {
+                 m_continueError->setMessage(errorTextFor(failure));
+                 m_continueError->show();
+             },
+         .leaving = true});
+    if (setupRequired)
+        go(*setupRequired ? QStringLiteral("/setup") : QStringLiteral("/sign-in"));
 }
 
 void ConnectScreen::setProbe(Probe probe)

@@ -38,7 +38,6 @@ public:
     QString errorText() const { return m_error; }
     // Why keeping the address failed; empty when it did not.
     QString continueError() const;
-    bool isBusy() const { return m_busy; }
 
     VuvField *addressField() const { return m_address; }
     VuvButton *continueButton() const { return m_continue; }
@@ -70,7 +69,6 @@ private:
     std::optional<ServerProbe> m_result;
     QString m_error;
     int m_sequence = 0;
-    bool m_busy = false;
 };
 
 } // namespace vuv

@@ -3,6 +3,7 @@
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
 #include "ui/OverlayHost.h"
+#include "ui/Motion.h"
 #include "ui/Spring.h"
 #include "ui/VuvLabel.h"
 
@@ -102,7 +103,7 @@ void ConnectedCard::showEvent(QShowEvent *event)
     if (m_entered)
         return;
     m_entered = true;
-    if (motionReduced())
+    if (AnimatedValue::jumps(this, AnimatedValue::ReducedMotion::jump))
         m_entrance->setValue(1);
     else
         m_entrance->animateTo(1);

@@ -4,9 +4,7 @@
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
-#include "widgets/ErrorText.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vuv {
@@ -52,27 +50,13 @@ void PasswordFormScreen::setError(const QString &error)
     m_bannerRow->setVisible(!error.isEmpty());
 }
 
-QCoro::Task<bool> PasswordFormScreen::submit(std::function<QCoro::Task<void>()> work)
+QCoro::Task<bool> PasswordFormScreen::submit(std::function<QCoro::Task<void>()> work, QString successSnack)
 {
-    if (m_busy)
+    // A press while busy leaves the banner as it is.
+    if (isBusy())
         co_return false;
-    QPointer<PasswordFormScreen> self(this);
-    m_busy = true;
-    m_action->setLoading(true);
     setError({});
-    bool done = false;
-    try {
-        co_await work();
-        done = true;
-    } catch (...) {
-        if (self)
-            setError(vuv::errorText(std::current_exception()));
-    }
-    if (!self)
-        co_return false;
-    m_busy = false;
-    m_action->setLoading(false);
-    co_return done;
+    co_return co_await act(std::move(work), {.button = m_action, .successSnack = std::move(successSnack)});
 }
 
 } // namespace vuv

@@ -17,7 +17,6 @@ class PasswordFormScreen : public AuthScreen
 {
     Q_OBJECT
 public:
-    bool isBusy() const { return m_busy; }
     // The banner's text; empty when none is shown.
     QString errorText() const;
 
@@ -30,19 +29,19 @@ protected:
     // Enables the main action while the form is valid.
     void setValid(bool valid);
 
-    // Runs `work` with the main action busy and the banner cleared; a failure
-    // puts its text in the banner. True when the work succeeded and the screen
-    // is still there.
-    QCoro::Task<bool> submit(std::function<QCoro::Task<void>()> work);
+    // Runs `work` as the screen's action with the main action busy and the
+    // banner cleared; a failure puts its text in the banner. True when the work
+    // succeeded and the screen is still there.
+    QCoro::Task<bool> submit(std::function<QCoro::Task<void>()> work, QString successSnack = {});
     // An empty text hides the banner.
     void setError(const QString &error);
+    void showError(const QString &text) override { setError(text); }
 
 private:
     QWidget *m_bannerRow = nullptr;
     VuvBanner *m_banner = nullptr;
     VuvButton *m_action = nullptr;
     std::function<void()> m_submit;
-    bool m_busy = false;
 };
 
 } // namespace vuv

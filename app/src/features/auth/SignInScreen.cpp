@@ -4,7 +4,7 @@
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
 #include "features/auth/LockoutCard.h"
-#include "features/auth/ShakeFadeEffect.h"
+#include "ui/ShakeFadeEffect.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
@@ -19,11 +19,9 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
-#include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -242,28 +240,20 @@ std::optional<QString> SignInScreen::refusalText(const ApiError &refusal)
 
 QCoro::Task<void> SignInScreen::signIn()
 {
-    if (m_busy || isLocked())
+    if (isBusy() || isLocked())
         co_return;
-    QPointer<SignInScreen> self(this);
-    setBusy(true);
     setError({});
-    const QString identifier = identifierField()->text();
-    const QString password = m_password->text();
-    try {
+    // Named: see Screen::act().
+    auto work = [this, staff = m_staff, identifier = identifierField()->text(), password = m_password->text()] {
         SessionController &controller = session();
-        if (m_staff)
-            co_await controller.signInStaff(identifier, password);
-        else
-            co_await controller.signInEmployee(identifier, password);
-    } catch (const ApiError &refusal) {
-        if (self)
-            refused(refusal);
-    } catch (...) {
-        if (self)
-            setError(vuv::errorText(std::current_exception()));
-    }
-    if (self)
-        setBusy(false);
+        return staff ? controller.signInStaff(identifier, password) : controller.signInEmployee(identifier, password);
+    };
+    co_await act(std::move(work), {.button = m_signIn, .failed = [this](std::exception_ptr failure) {
+                                       if (const auto refusal = errorAs<ApiError>(failure))
+                                           refused(*refusal);
+                                       else
+                                           setError(errorTextFor(failure));
+                                   }});
 }
 
 void SignInScreen::refused(const ApiError &refusal)
@@ -301,12 +291,6 @@ void SignInScreen::tick()
         m_lockedUntil.reset();
     }
     refresh();
-}
-
-void SignInScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_signIn->setLoading(busy);
 }
 
 void SignInScreen::setError(const QString &error)

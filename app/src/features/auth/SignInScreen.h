@@ -37,7 +37,6 @@ public:
 
     bool isStaff() const { return m_staff; }
     void setStaff(bool staff);
-    bool isBusy() const { return m_busy; }
     // Empty when there is none.
     QString errorText() const { return m_error; }
 
@@ -72,7 +71,6 @@ private:
     void refused(const ApiError &refusal);
     void startLock(qint64 seconds);
     void tick();
-    void setBusy(bool busy);
     void setError(const QString &error);
     void refresh();
     void applyWide(bool wide);
@@ -94,7 +92,6 @@ private:
     ClockTimer *m_lockTimer = nullptr;
 
     bool m_staff = false;
-    bool m_busy = false;
     bool m_wide = false;
     QString m_error;
     std::optional<QDateTime> m_lockedUntil;

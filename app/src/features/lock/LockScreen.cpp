@@ -7,10 +7,8 @@
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
-#include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
-#include "widgets/ErrorText.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,7 +30,7 @@ constexpr char32_t kOpenLock = 0xE898;
 //                 8
 //     Sign in with password instead   ghost
 LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_container(&container),
+    : Screen(&container, parent),
       m_greeting(new VuvLabel({}, vuvText(24, {.weight = 800, .tracking = -0.02}))),
       m_unlock(new VuvButton(QStringLiteral("Unlock"), VuvButtonVariant::primary, VuvButtonSize::large)),
       m_password(new VuvButton(QStringLiteral("Sign in with password instead"), VuvButtonVariant::ghost,
@@ -61,7 +59,7 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
 
     m_unlock->setIcon(kOpenLock);
     m_unlock->setOnPressed([this] { runDetached(this, unlock()); });
-    setBusy(false);
+    busyChanged(false);
 
     container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
         const SessionState *value = session.valueOrNull();
@@ -89,9 +87,8 @@ void LockScreen::showKind(const std::optional<BiometricKind> &kind)
     m_unlock->setIcon(kind ? kind->icon : kOpenLock);
 }
 
-void LockScreen::setBusy(bool busy)
+void LockScreen::busyChanged(bool busy)
 {
-    m_busy = busy;
     m_unlock->setLoading(busy);
     // A control without an action is disabled (and out of the focus chain).
     m_password->setOnPressed(busy ? std::function<void()>() : [this] { runDetached(this, usePassword()); });
@@ -115,8 +112,9 @@ void LockScreen::paintEvent(QPaintEvent *)
 
 void LockScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_busy && m_container) {
-        m_container->read(biometricServiceProvider)->cancel();
+    ProviderContainer *providers = container();
+    if (event->key() == Qt::Key_Escape && isBusy() && providers) {
+        providers->read(biometricServiceProvider)->cancel();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -124,51 +122,38 @@ void LockScreen::keyPressEvent(QKeyEvent *event)
 
 QCoro::Task<void> LockScreen::unlock()
 {
-    if (m_busy || !m_container)
+    QPointer<ProviderContainer> providers = container();
+    if (!providers)
         co_return;
-    QPointer<LockScreen> self(this);
-    QPointer<ProviderContainer> container = m_container;
-    setBusy(true);
-    bool recognised = false;
-    // Without a usable reader the request fails at once.
-    const std::optional<BiometricKind> kind = co_await usableBiometric(*container);
-    if (kind && self && container)
-        recognised = co_await container->read(biometricServiceProvider)->authenticate(QStringLiteral("Unlock Vozivida"));
-    if (!self || !container)
-        co_return;
-    setBusy(false);
-    if (!recognised)
+    auto scan = [providers]() -> QCoro::Task<bool> {
+        // Without a usable reader the request fails at once.
+        const std::optional<BiometricKind> kind = co_await usableBiometric(*providers);
+        if (!kind || !providers)
+            co_return false;
+        co_return co_await providers->read(biometricServiceProvider)->authenticate(QStringLiteral("Unlock Vozivida"));
+    };
+    const std::optional<bool> recognised = co_await actFor<bool>(std::move(scan));
+    if (!recognised || !*recognised || !providers)
         co_return;
     Haptics::instance().light();
     // Last: unlocking removes this screen.
-    container->notifier(appLockProvider).unlock();
+    providers->notifier(appLockProvider).unlock();
 }
 
 QCoro::Task<void> LockScreen::usePassword()
 {
-    if (m_busy || !m_container)
+    QPointer<ProviderContainer> providers = container();
+    if (!providers)
         co_return;
-    QPointer<LockScreen> self(this);
-    QPointer<ProviderContainer> container = m_container;
-    setBusy(true);
-    try {
-        co_await container->notifier(sessionProvider).signOut();
-    } catch (...) {
-        // The keychain kept the session: unlocking now would open it without
-        // a password, so the screen stays and says why.
-        if (self) {
-            setBusy(false);
-            SnackOptions options;
-            options.kind = SnackKind::error;
-            showSnack(this, errorText(std::current_exception()), options);
-        }
-        co_return;
-    }
-    if (!container)
-        co_return;
-    if (self)
-        setBusy(false);
-    container->notifier(appLockProvider).unlock();
+    // The keychain may keep the session: unlocking then would open it without
+    // a password, so on a failure the screen stays and says why. Unlocking
+    // belongs to the work: it holds even if signing out took this screen away.
+    auto signOut = [providers]() -> QCoro::Task<void> {
+        co_await providers->notifier(sessionProvider).signOut();
+        if (providers)
+            providers->notifier(appLockProvider).unlock();
+    };
+    co_await act(std::move(signOut));
 }
 
 } // namespace vuv

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/services/BiometricAuth.h"
+#include "widgets/Screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
 namespace vuv {
 
-class ProviderContainer;
 class VuvButton;
 class VuvLabel;
 
@@ -18,13 +16,12 @@ class VuvLabel;
 // user's finger as soon as it is first shown; "Sign in with password
 // instead" signs out and unlocks, leaving the sign-in page in front. Each
 // lock makes a new screen, so each lock asks exactly once by itself.
-class LockScreen : public QWidget
+class LockScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit LockScreen(ProviderContainer &container, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_busy; }
     VuvButton *unlockButton() const { return m_unlock; }
     VuvButton *passwordButton() const { return m_password; }
     QString greeting() const;
@@ -41,14 +38,12 @@ protected:
 private:
     QCoro::Task<void> unlock();
     QCoro::Task<void> usePassword();
-    void setBusy(bool busy);
+    void busyChanged(bool busy) override;
     void showKind(const std::optional<BiometricKind> &kind);
 
-    QPointer<ProviderContainer> m_container;
     VuvLabel *m_greeting;
     VuvButton *m_unlock;
     VuvButton *m_password;
-    bool m_busy = false;
     bool m_askedOnShow = false;
 };
 

@@ -1,17 +1,18 @@
 #include "features/shell/DeniedScreen.h"
 
+#include "router/RouteArgs.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace vuv {
 
@@ -80,19 +81,13 @@ public:
 
 } // namespace
 
-DeniedScreen::DeniedScreen(std::optional<QString> section, Navigate go, QWidget *parent) : QWidget(parent)
+DeniedScreen::DeniedScreen(std::optional<QString> section, ProviderContainer *container, QWidget *parent)
+    : Screen(container, parent)
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new Column(scroll);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    auto *content = new Column;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scrollingPage(this, content));
 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 32, 24, 32);
@@ -118,14 +113,15 @@ DeniedScreen::DeniedScreen(std::optional<QString> section, Navigate go, QWidget 
     column->addSpacing(28);
 
     auto *today = new VuvButton(QStringLiteral("Go to Today"), VuvButtonVariant::primary, VuvButtonSize::large, content);
-    today->setOnPressed([go] { go(QStringLiteral("/today")); });
+    today->setOnPressed([this] { go(QStringLiteral("/today")); });
     column->addWidget(today, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     auto *payslips =
         new VuvButton(QStringLiteral("Open my payslips"), VuvButtonVariant::ghost, VuvButtonSize::medium, content);
-    payslips->setOnPressed([go] { go(QStringLiteral("/payslips")); });
+    payslips->setOnPressed([this] { go(QStringLiteral("/payslips")); });
     column->addWidget(payslips, 0, Qt::AlignHCenter);
     column->addStretch(1);
+    attachWhenReady();
 }
 
 QString DeniedScreen::explanation(const std::optional<QString> &section)
@@ -143,7 +139,7 @@ QString DeniedScreen::shownExplanation() const
 
 void DeniedScreen::setRouteArgs(const RouteMatch &match)
 {
-    m_body->setText(explanation(match.queryValue(QStringLiteral("section"))));
+    m_body->setText(explanation(routeargs::deniedSection(match)));
 }
 
 } // namespace vuv

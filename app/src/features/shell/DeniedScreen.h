@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/router/RouteTypes.h"
+#include "widgets/Screen.h"
 
-#include <QWidget>
-
-#include <functional>
 #include <optional>
 
 namespace vuv {
@@ -13,13 +10,12 @@ class VuvLabel;
 
 // Where an employee lands after opening a staff link: says the page is for HR
 // and offers their own pages instead.
-class DeniedScreen : public QWidget, public RoutePage
+class DeniedScreen : public Screen
 {
     Q_OBJECT
 public:
-    using Navigate = std::function<void(const QString &location)>;
-
-    DeniedScreen(std::optional<QString> section, Navigate go, QWidget *parent = nullptr);
+    explicit DeniedScreen(std::optional<QString> section, ProviderContainer *container = nullptr,
+                          QWidget *parent = nullptr);
 
     static QString explanation(const std::optional<QString> &section);
     QString shownExplanation() const;

@@ -3,31 +3,13 @@
 #include "features/shell/NavItem.h"
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vuv {
-
-QWidget *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing)
-{
-    auto *scroll = new QScrollArea(owner);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    *list = new QWidget(scroll);
-    auto *column = new QVBoxLayout(*list);
-    column->setContentsMargins(margins);
-    column->setSpacing(spacing);
-    column->addStretch(1);
-    scroll->setWidget(*list);
-    // setWidget() turns the fill on; the owner's background shows through.
-    (*list)->setAutoFillBackground(false);
-    return scroll;
-}
 
 BottomBar::BottomBar(QWidget *parent) : QWidget(parent)
 {

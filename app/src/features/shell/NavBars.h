@@ -8,11 +8,6 @@ namespace vuv {
 
 class NavItem;
 
-// A vertical list of navigation items that scrolls when they do not fit,
-// over its owner's background. Returns the scroll area; `list` receives the
-// column (ending in a stretch) to put the items in.
-QWidget *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing);
-
 // The phone's bottom bar: 76 px with a line along its top; the items share
 // its width equally and show their full labels.
 class BottomBar : public QWidget

@@ -13,11 +13,10 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QVariantAnimation>
 
 namespace vuv {
 
@@ -197,14 +196,12 @@ void SidebarItem::paintEvent(QPaintEvent *)
                      selected ? c.onPrimaryContainer : c.onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-Sidebar::Sidebar(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+Sidebar::Sidebar(QWidget *parent)
+    : QWidget(parent), m_widthMotion(new AnimatedValue(this, m_width, AnimatedValue::ReducedMotion::jump))
 {
     followTheme(this);
     setFixedWidth(m_width);
-    m_animation->setDuration(animationMs);
-    m_animation->setEasingCurve(standardEasing());
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &v) { applyWidth(qRound(v.toReal())); });
+    connect(m_widthMotion, &AnimatedValue::valueChanged, this, [this](qreal v) { applyWidth(qRound(v)); });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -307,14 +304,10 @@ void Sidebar::setAccount(const std::optional<Account> &account)
 void Sidebar::setCollapsed(bool collapsed, bool animated)
 {
     const int target = collapsed ? collapsedWidth : expandedWidth;
-    m_animation->stop();
-    if (!animated || !isVisible() || m_width == target) {
-        applyWidth(target);
-        return;
-    }
-    m_animation->setStartValue(qreal(m_width));
-    m_animation->setEndValue(qreal(target));
-    m_animation->start();
+    if (animated)
+        m_widthMotion->animateTo(target, animationMs, standardEasing());
+    else
+        m_widthMotion->jumpTo(target);
 }
 
 void Sidebar::applyWidth(int width)

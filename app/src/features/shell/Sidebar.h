@@ -9,7 +9,6 @@
 
 #include <optional>
 
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace vuv {
@@ -112,7 +111,8 @@ private:
     int m_width = expandedWidth;
     bool m_compact = false;
     std::optional<Account> m_account;
-    QVariantAnimation *m_animation;
+    // The width; reduced motion makes it jump.
+    AnimatedValue *m_widthMotion;
 
     QWidget *m_header;
     BrandMark *m_mark;

@@ -7,8 +7,12 @@
 // ServiceProviders.h, which returns the same object). Tests install a
 // SettableAccessibility with ScopedAccessibility.
 //
+// Motion does not ask here: AnimatedValue (ui/Motion.h) decides whether a
+// change jumps, by its policy; motion it cannot run asks
+// AnimatedValue::jumps(owner, policy). Read the settings themselves:
+//
 //   const auto &a11y = Accessibility::instance();
-//   const int ms = a11y.reducedMotion() ? 0 : 200;
+//   const double scale = a11y.textScale();
 //   connect(&a11y, &Accessibility::reducedMotionChanged, this, [this](bool) { ... });
 //
 // Reduced motion, strongest first:

@@ -13,10 +13,13 @@
 // std::terminate, and from a dropped QCoro::Task it would vanish silently. The
 // helpers here are the one-line way to cross such a boundary.
 //
-// From a slot that starts asynchronous work:
+// From a slot that starts asynchronous work (a screen's user action runs
+// through Screen::act() instead, which shows the failure itself):
 //
-//   connect(m_save, &QPushButton::clicked, this, [this] {
-//       runDetached(this, save(), [this](std::exception_ptr e) { showSnack(describeError(e)); });
+//   connect(m_refresh, &VuvIconButton::pressed, this, [this] {
+//       runDetached(this, reload(), [this](std::exception_ptr e) {
+//           showSnack(this, errorText(e), {.kind = SnackKind::error}); // the area's text, never describeError
+//       });
 //   });
 //
 // The task starts at once (QCoro tasks run eagerly up to their first co_await).
@@ -29,8 +32,9 @@ namespace vuv {
 
 using ErrorHandler = std::function<void(std::exception_ptr)>;
 
-// The failure's text for a person: a VuvError's message, a std::exception's
-// what(), otherwise "Something went wrong.".
+// The failure's text for the log: a VuvError's message, a std::exception's
+// what(), otherwise "Something went wrong.". It can carry internal messages:
+// text shown to people comes from the area's error-text function (errorText).
 QString describeError(std::exception_ptr error);
 
 // Writes the failure to the warning log; the default handler when none is given.

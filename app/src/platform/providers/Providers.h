@@ -7,12 +7,12 @@
 // provider's identity is its address, the state lives in each container):
 //
 //   // A value computed from other providers. Rebuilt whenever what it watched changes.
-//   inline const Provider<ApiClient *> apiProvider{[](Ref ref) -> ApiClient * { ... }, Lifetime::KeepAlive};
+//   inline const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
 //
 //   // An asynchronous value: a QCoro task. Screens get AsyncValue<T>.
 //   inline const FutureProvider<QList<DprReport>> myReportsProvider{
 //       [](Ref ref) -> QCoro::Task<QList<DprReport>> {
-//           ApiClient *api = requireApi(ref);        // watches; throws StateError without a server
+//           const auto api = requireApi(ref);        // watches; throws StateError without a server
 //           co_return co_await api->myReports();
 //       }};
 //

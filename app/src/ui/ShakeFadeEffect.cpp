@@ -1,4 +1,4 @@
-#include "features/auth/ShakeFadeEffect.h"
+#include "ui/ShakeFadeEffect.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "features/auth/SmallSpinner.h"
+#include "ui/SmallSpinner.h"
 
 #include "theme/Theme.h"
 

@@ -1,0 +1,32 @@
+#include "widgets/ScrollingPage.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vuv {
+
+QScrollArea *scrollingPage(QWidget *owner, QWidget *column)
+{
+    auto *scroll = new QScrollArea(owner);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(column);
+    // setWidget() turns the fill on; the owner's background shows through.
+    column->setAutoFillBackground(false);
+    return scroll;
+}
+
+QScrollArea *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing)
+{
+    *list = new QWidget;
+    auto *column = new QVBoxLayout(*list);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    column->addStretch(1);
+    return scrollingPage(owner, *list);
+}
+
+} // namespace vuv

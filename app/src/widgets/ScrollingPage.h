@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMargins>
+#include <QScrollArea>
+
+namespace vuv {
+
+// A vertical scroll area over its owner's background holding `column`, which
+// takes the area's width (no horizontal scrolling). The column's own size
+// hints decide when it scrolls.
+QScrollArea *scrollingPage(QWidget *owner, QWidget *column);
+
+// A list that scrolls when its items do not fit: a scrolling page whose
+// column is a plain widget with a vertical layout ending in a stretch.
+// Returns the scroll area; `list` receives the column to put the items in
+// (insert them before the stretch).
+QScrollArea *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing);
+
+} // namespace vuv
