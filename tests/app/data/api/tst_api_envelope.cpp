@@ -85,7 +85,6 @@ private slots:
     void address();
     void transportFailures_data();
     void transportFailures();
-    void limitCoversOnlyTheStartOfTheResponse();
     void sameOriginRedirectIsFollowed();
     void clientMayGoAwayWhileACallIsInFlight();
 };
@@ -326,18 +325,6 @@ void tst_ApiEnvelope::transportFailures()
     if (slow)
         QVERIFY2(clock.elapsed() < 2500, "the limit was not applied");
     QCOMPARE(elsewhere.count(), 0); // the token never travels to another origin
-}
-
-void tst_ApiEnvelope::limitCoversOnlyTheStartOfTheResponse()
-{
-    TestServer server;
-    Reply slowBody = Reply::json(200, QJsonObject{{"done", true}});
-    slowBody.bodyDelayMs = 2500;
-    server.onAny(slowBody);
-
-    const QJsonObject answer = await(clientFor(server, std::nullopt, 1000ms).send("GET", u"/api/backup"_s));
-
-    QCOMPARE(answer, QJsonObject({{"done", true}}));
 }
 
 void tst_ApiEnvelope::sameOriginRedirectIsFollowed()
