@@ -24,6 +24,14 @@ void MemorySecureStorage::stopFailing()
     m_failKey.clear();
 }
 
+MemorySecureStorage::~MemorySecureStorage()
+{
+    if (m_waiting == 0)
+        return;
+    failWith(QStringLiteral("The secure store went away."));
+    release();
+}
+
 void MemorySecureStorage::release()
 {
     m_hanging = false;

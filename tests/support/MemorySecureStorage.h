@@ -14,6 +14,9 @@ class MemorySecureStorage final : public SecureStorage
     Q_OBJECT
 public:
     using SecureStorage::SecureStorage;
+    // Calls still hanging end with a StateError: a waiting caller is never left
+    // suspended for good.
+    ~MemorySecureStorage() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;

@@ -51,7 +51,9 @@ RefreshOutcome classifyRefreshFailure(std::exception_ptr failure)
     return RefreshOutcome::Unreadable;
 }
 
-QCoro::Task<SessionState> restore(RestoreInputs in)
+// `savedServer` receives the normalised address of the saved session, when it
+// names a usable one.
+QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *savedServer)
 {
     StoredSession saved;
     QString problem;
@@ -70,6 +72,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in)
         try {
             server = normalizeServerUrl(*saved.serverUrl);
             tokenUsable = true;
+            *savedServer = server->toString();
         } catch (const FormatError &e) {
             problem = QStringLiteral("the saved server address is not usable: ") + e.message();
         }
@@ -133,7 +136,21 @@ QCoro::Task<SessionState> SessionController::build()
         logRestoreFailure(describeError(std::current_exception()));
         co_return SessionState{in.defaultServer, std::nullopt, std::nullopt, false};
     }
-    co_return co_await restore(std::move(in));
+    QPointer<SessionController> self(this);
+    std::optional<QString> savedServer;
+    SessionState session = co_await restore(std::move(in), &savedServer);
+    if (self && savedServer) {
+        // Drafts and queued reports saved before they were keyed by server
+        // were written under the saved session's server.
+        try {
+            self->ref().read(localStoreProvider)->adoptUnkeyedRows(*savedServer);
+        } catch (const StateError &) {
+            // No local store in this run.
+        } catch (...) {
+            logRestoreFailure(describeError(std::current_exception()));
+        }
+    }
+    co_return session;
 }
 
 SessionState SessionController::current() const

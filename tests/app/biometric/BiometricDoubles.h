@@ -32,6 +32,13 @@ public:
     QStringList reasons;                    // every verify() call
     int cancels = 0;
 
+    // A verification still waiting ends, as a real reader's would when it goes away.
+    ~ScriptedBiometric() override
+    {
+        if (m_waiting)
+            answer(BiometricOutcome::Cancelled);
+    }
+
     QCoro::Task<bool> isAvailable() override
     {
         if (failAvailability)

@@ -134,11 +134,12 @@ void tst_StateOutbox::pass()
 
     StateHarness h;
     const QStringList days{kDay1, kDay2, kDay3};
-    for (const QString &day : days)
-        h.local->enqueue("e1", report(day));
     SessionState session = h.signedInAs(employeeAccount());
     if (answers.first() == "down")
         session.server = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    const LocalAccount e1{session.server->toString(), QStringLiteral("e1")};
+    for (const QString &day : days)
+        h.local->enqueue(e1, report(day));
     for (int i = 0; i < answers.size(); ++i)
         h.server.on("PUT", putPath(days[i]), answerFor(answers[i], days[i]));
 
@@ -155,7 +156,7 @@ void tst_StateOutbox::pass()
     for (const RecordedRequest &r : h.server.requests())
         QCOMPARE(r.header("authorization"), "Bearer " + kToken.toUtf8());
     QCOMPARE(daysOf(c.read(outboxProvider)), left);
-    QCOMPARE(daysOf(h.local->outbox("e1")), left);
+    QCOMPARE(daysOf(h.local->outbox(e1)), left);
     QCOMPARE(delivered.size(), announced.isEmpty() ? 0 : 1);
     if (!announced.isEmpty())
         QCOMPARE(delivered.first().first().toStringList(), announced);
@@ -165,13 +166,13 @@ void tst_StateOutbox::pass()
     QCOMPARE(seen.last(), left);
     QVERIFY(seen.size() <= 3);
     if (left.contains(kDay2 + "!"))
-        QCOMPARE(h.local->outbox("e1").first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
+        QCOMPARE(h.local->outbox(e1).first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
 }
 
 void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     h.server.on("PUT", putPath(kDay1), answerFor("refused", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -203,9 +204,9 @@ void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
 void tst_StateOutbox::startsAPassWhenBuiltWithReportsWaiting()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
-    h.local->enqueue("e1", report(kDay2));
-    h.local->markFailed("e1", kDay2, "Refused earlier");
+    h.local->enqueue(h.here("e1"), report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay2));
+    h.local->markFailed(h.here("e1"), kDay2, "Refused earlier");
     h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -218,7 +219,7 @@ void tst_StateOutbox::startsAPassWhenBuiltWithReportsWaiting()
 void tst_StateOutbox::timerRunsWhileASendableReportWaits()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     h.server.on("PUT", putPath(kDay1), answerFor("503", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -242,7 +243,7 @@ void tst_StateOutbox::twoFlushesRunOnePass()
 {
     StateHarness h;
     for (const QString &day : {kDay1, kDay2, kDay3}) {
-        h.local->enqueue("e1", report(day));
+        h.local->enqueue(h.here("e1"), report(day));
         Reply slow = answerFor("ok", day);
         slow.delayMs = 50;
         h.server.on("PUT", putPath(day), slow);
@@ -275,7 +276,7 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     QFETCH(QString, answer);
     QFETCH(int, listLoads);
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1, "Old plan"));
+    h.local->enqueue(h.here("e1"), report(kDay1, "Old plan"));
     Reply slow = answerFor(answer, kDay1);
     slow.delayMs = 200;
     h.server.on("PUT", putPath(kDay1), slow);
@@ -292,7 +293,7 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     QVERIFY(outbox.enqueue(report(kDay1, "New plan")));
     QTRY_VERIFY(!outbox.isBusy());
 
-    const QList<OutboxItem> left = h.local->outbox("e1");
+    const QList<OutboxItem> left = h.local->outbox(h.here("e1"));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().input.planTomorrow, QStringLiteral("New plan"));
     QCOMPARE(left.first().lastError, std::nullopt);
@@ -308,7 +309,7 @@ void tst_StateOutbox::claimedDayIsLeftToTheEditor()
 {
     StateHarness h;
     for (const QString &day : {kDay1, kDay2}) {
-        h.local->enqueue("e1", report(day));
+        h.local->enqueue(h.here("e1"), report(day));
         h.server.on("PUT", putPath(day), answerFor("ok", day));
     }
     auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
@@ -330,7 +331,7 @@ void tst_StateOutbox::claimedDayIsLeftToTheEditor()
 void tst_StateOutbox::claimWaitsForASendUnderWay()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     Reply slow = answerFor("ok", kDay1);
     slow.delayMs = 200;
     h.server.on("PUT", putPath(kDay1), slow);
@@ -350,11 +351,13 @@ void tst_StateOutbox::claimWaitsForASendUnderWay()
 void tst_StateOutbox::signOutEmptiesTheListWithoutAnnouncing()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
-    h.local->enqueue("e2", report(kDay2));
     h.server.on("POST", "/api/auth/logout", jsonReply(200, "{}"));
     // Offline, so that the report stays queued.
     const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    const LocalAccount e1{offline.toString(), QStringLiteral("e1")};
+    const LocalAccount e2{offline.toString(), QStringLiteral("e2")};
+    h.local->enqueue(e1, report(kDay1));
+    h.local->enqueue(e2, report(kDay2));
     auto &c = h.start({StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
@@ -369,8 +372,8 @@ void tst_StateOutbox::signOutEmptiesTheListWithoutAnnouncing()
     QVERIFY(shown.isEmpty());
     QVERIFY(!outbox.isRetryScheduled());
     QCOMPARE(delivered.size(), 0);
-    QCOMPARE(h.local->outbox("e1").size(), 1); // kept for the next sign-in
-    QCOMPARE(h.local->outbox("e2").size(), 1);
+    QCOMPARE(h.local->outbox(e1).size(), 1); // kept for the next sign-in
+    QCOMPARE(h.local->outbox(e2).size(), 1);
 }
 
 void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
@@ -378,7 +381,7 @@ void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
     for (const SessionState &session : {SessionState{QUrl("http://127.0.0.1:1"), kToken, staffAccount(), false},
                                         SessionState{QUrl("http://127.0.0.1:1"), std::nullopt, std::nullopt, false}}) {
         StateHarness h;
-        h.local->enqueue("s1", report(kDay1));
+        h.local->enqueue(h.here("s1"), report(kDay1));
         SessionState s = session;
         s.server = h.server.url();
         auto &c = h.start({StateHarness::fixedSession(s)});
@@ -391,7 +394,7 @@ void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
         QTest::qWait(20);
         QCOMPARE(h.server.count(), 0);
         QVERIFY(!outbox.isRetryScheduled());
-        QCOMPARE(h.local->outbox("s1").size(), 1);
+        QCOMPARE(h.local->outbox(h.here("s1")).size(), 1);
     }
 }
 
@@ -403,22 +406,23 @@ void tst_StateOutbox::enqueueSaysWhetherItStored()
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
 
+    const LocalAccount e1{offline.toString(), QStringLiteral("e1")};
     QVERIFY(!outbox.enqueue(report(kDay1), QStringLiteral("e2"))); // written by someone else
-    QVERIFY(h.local->outbox("e1").isEmpty());
-    QVERIFY(h.local->outbox("e2").isEmpty());
+    QVERIFY(h.local->outbox(e1).isEmpty());
+    QVERIFY(h.local->outbox(LocalAccount{offline.toString(), QStringLiteral("e2")}).isEmpty());
     QVERIFY(outbox.enqueue(report(kDay1), QStringLiteral("e1")));
     QVERIFY(outbox.enqueue(report(kDay2)));
     QCOMPARE(daysOf(c.read(outboxProvider)), (QStringList{kDay1, kDay2}));
 
     outbox.discard(kDay1);
     QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
-    QCOMPARE(daysOf(h.local->outbox("e1")), QStringList{kDay2});
+    QCOMPARE(daysOf(h.local->outbox(e1)), QStringList{kDay2});
 }
 
 void tst_StateOutbox::deliveringPassReloadsTheReportList()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     // The server holds its answer to the send long enough for the screen's own
     // first load to settle, so the one reload that follows is the delivery's.
     Reply accepted = answerFor("ok", kDay1);
