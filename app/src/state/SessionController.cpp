@@ -29,6 +29,7 @@ struct RestoreInputs
     QPointer<QNetworkAccessManager> http;
     std::optional<QUrl> defaultServer;
     SessionLimits limits;
+    std::chrono::milliseconds responseLimit = kResponseStartLimit;
 };
 
 enum class RefreshOutcome { Fresh, Unauthorised, KeepSaved, Unreadable };
@@ -85,7 +86,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
         std::optional<CurrentAccount> fresh;
         std::exception_ptr failure;
         try {
-            const ApiClient api(*server, saved.token, in.http.data());
+            const ApiClient api(*server, saved.token, in.http.data(), in.responseLimit);
             fresh = co_await api.me();
         } catch (...) {
             failure = std::current_exception();
@@ -129,6 +130,7 @@ QCoro::Task<SessionState> SessionController::build()
     try {
         in.defaultServer = r.read(defaultServerProvider);
         in.limits = r.read(sessionLimitsProvider);
+        in.responseLimit = r.read(responseLimitProvider);
         in.http = r.read(httpClientProvider);
         in.store = r.read(sessionStoreProvider);
     } catch (...) {
@@ -167,13 +169,13 @@ ApiClient SessionController::client(const SessionState &session) const
 {
     if (!session.server)
         throw StateError(QStringLiteral("Not connected to a server"));
-    return ApiClient(*session.server, session.token, ref().read(httpClientProvider));
+    return ApiClient(*session.server, session.token, ref().read(httpClientProvider), ref().read(responseLimitProvider));
 }
 
 QCoro::Task<ServerProbe> SessionController::probe(QString typed)
 {
     const QUrl uri = normalizeServerUrl(typed);
-    const ApiClient api(uri, std::nullopt, ref().read(httpClientProvider));
+    const ApiClient api(uri, std::nullopt, ref().read(httpClientProvider), ref().read(responseLimitProvider));
     Clock &clock = Clock::instance();
     const qint64 started = clock.monotonicMicros();
     ServerHealth health = co_await api.health();

@@ -95,6 +95,8 @@ private slots:
     void staffAndSignedOutHaveNoOutbox();
     void enqueueSaysWhetherItStored();
     void deliveringPassReloadsTheReportList();
+    void rowsOfAnotherServerAreLeftAlone();
+    void stalledSendEndsThePassAndTheNextOneSends();
 };
 
 // ---------------------------------------------------------------------------
@@ -447,6 +449,56 @@ void tst_StateOutbox::deliveringPassReloadsTheReportList()
     for (const RecordedRequest &r : h.server.requests())
         gets += r.method == "GET";
     QCOMPARE(gets, 2);
+}
+
+void tst_StateOutbox::rowsOfAnotherServerAreLeftAlone()
+{
+    // The same account id on two servers: only this server's report goes to it.
+    StateHarness h;
+    TestServer other;
+    const LocalAccount elsewhere{other.url().toString(), QStringLiteral("e1")};
+    h.local->enqueue(elsewhere, report(kDay1, QStringLiteral("For the other company")));
+    h.local->enqueue(elsewhere, report(kDay3));
+    h.local->enqueue(h.here("e1"), report(kDay2));
+    h.server.on("PUT", putPath(kDay2), answerFor("ok", kDay2));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QTRY_VERIFY(!outbox.isBusy());
+    outbox.discard(kDay1);
+    outbox.discard(kDay3);
+
+    QCOMPARE(sentDays(h.server), QStringList{kDay2});
+    QCOMPARE(other.count(), 0);
+    QCOMPARE(daysOf(h.local->outbox(elsewhere)), (QStringList{kDay1, kDay3}));
+    QCOMPARE(h.local->outbox(elsewhere).first().input.planTomorrow, QStringLiteral("For the other company"));
+}
+
+void tst_StateOutbox::stalledSendEndsThePassAndTheNextOneSends()
+{
+    StateHarness h;
+    h.local->enqueue(h.here("e1"), report(kDay1));
+    Reply stalled = answerFor("ok", kDay1);
+    stalled.stallAfterBytes = 5;
+    h.server.on("PUT", putPath(kDay1), stalled);
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount())),
+                       responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QTRY_COMPARE(h.server.count(), 1);
+
+    // The stalled send fails as too slow; the report stays queued and the pass ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!outbox.isBusy(), 5000);
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay1});
+    QVERIFY(outbox.isRetryScheduled());
+
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    h.clock.advance(60000);
+    QTRY_COMPARE(h.server.count(), 2);
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
 }
 
 QTEST_MAIN(tst_StateOutbox)

@@ -196,9 +196,21 @@ void LocalStore::adoptUnkeyedRows(const QString &server)
 {
     if (server.isEmpty())
         return;
-    // OR IGNORE: a row the server already has for that day is newer and wins.
-    m_db.run(QStringLiteral("UPDATE OR IGNORE drafts SET server = ? WHERE server = ''"), server);
-    m_db.run(QStringLiteral("UPDATE OR IGNORE outbox SET server = ? WHERE server = ''"), server);
+    // A row the server already has for that day was written since, so it is
+    // the newer one: the old copy is dropped rather than left for another
+    // server to adopt.
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const char *table : {"drafts", "outbox"}) {
+            m_db.run(QStringLiteral("UPDATE OR IGNORE %1 SET server = ? WHERE server = ''").arg(QLatin1String(table)),
+                     server);
+            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE server = ''").arg(QLatin1String(table)));
+        }
+        m_db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 } // namespace vuv

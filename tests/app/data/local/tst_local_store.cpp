@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ private slots:
     void enqueueReplacesQueuedCopyAndClearsError();
     void outboxListsByReportDatePerAccount();
     void reopenKeepsEverything();
+    void rowsBelongToTheirServer();
+    void olderDatabaseIsMigrated();
     void undecodablePayloadIsSkipped_data();
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
@@ -141,6 +144,69 @@ void tst_LocalStore::outboxListsByReportDatePerAccount()
     QCOMPARE(mine.last().lastError, std::nullopt);
     QCOMPARE(datesOf(store.outbox(sneaky)), QStringList({u"2026-02-01"_qs}));
     QVERIFY(store.outbox(kB).isEmpty());
+}
+
+void tst_LocalStore::rowsBelongToTheirServer()
+{
+    LocalStore store = LocalStore::open(m_dir->path());
+    const LocalAccount here{kServer, u"e1"_qs};
+    const LocalAccount there{u"https://hr.other-company.example"_qs, u"e1"_qs};
+    store.enqueue(here, report(u"2026-03-02"_qs, u"ours"_qs));
+    store.enqueue(there, report(u"2026-03-02"_qs, u"theirs"_qs));
+    store.saveDraft(there, report(u"2026-03-03"_qs, u"theirs"_qs));
+
+    // Neither shown, nor marked, nor deleted through the other server.
+    QCOMPARE(store.outbox(here), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(here, u"2026-03-03"_qs), std::nullopt);
+    store.markFailed(here, u"2026-03-02"_qs, u"Refused"_qs);
+    store.dequeue(here, u"2026-03-02"_qs);
+    store.deleteDraft(here, u"2026-03-03"_qs);
+    QCOMPARE(store.outbox(there), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(there, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"theirs"_qs));
+    QVERIFY(store.outbox(here).isEmpty());
+}
+
+void tst_LocalStore::olderDatabaseIsMigrated()
+{
+    // A database as the version before server keys wrote it.
+    {
+        sqlite::Database db = sqlite::Database::open(m_dir->filePath(LocalStore::kFileName));
+        db.exec(u"CREATE TABLE drafts(account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                "updated_at TEXT NOT NULL, PRIMARY KEY(account_id, report_date));"
+                "CREATE TABLE outbox(account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                "queued_at TEXT NOT NULL, last_error TEXT, PRIMARY KEY(account_id, report_date));"_qs);
+        const auto payload = [](const QString &day, const QString &plan) {
+            return QString::fromUtf8(QJsonDocument(report(day, plan).toJson()).toJson(QJsonDocument::Compact));
+        };
+        db.run(u"INSERT INTO outbox VALUES(?,?,?,?,?)"_qs, u"e1"_qs, u"2026-03-01"_qs,
+               payload(u"2026-03-01"_qs, u"old"_qs), u"2026-03-01T10:00:00Z"_qs, u"Refused"_qs);
+        db.run(u"INSERT INTO outbox VALUES(?,?,?,?,NULL)"_qs, u"e1"_qs, u"2026-03-02"_qs,
+               payload(u"2026-03-02"_qs, u"old"_qs), u"2026-03-02T10:00:00Z"_qs);
+        db.run(u"INSERT INTO drafts VALUES(?,?,?,?)"_qs, u"e1"_qs, u"2026-03-03"_qs,
+               payload(u"2026-03-03"_qs, u"draft"_qs), u"2026-03-03T10:00:00Z"_qs);
+    }
+    const LocalAccount e1{kServer, u"e1"_qs};
+    const LocalAccount elsewhere{u"https://hr.other-company.example"_qs, u"e1"_qs};
+
+    LocalStore store = LocalStore::open(m_dir->path());
+    // Until the saved session's server claims them, the rows are nobody's.
+    QVERIFY(store.outbox(e1).isEmpty());
+    QCOMPARE(count(store, u"outbox"_qs), 2);
+    // A newer copy the server already has for a day wins over the old row.
+    store.enqueue(e1, report(u"2026-03-02"_qs, u"new"_qs));
+
+    store.adoptUnkeyedRows(kServer);
+    QCOMPARE(store.outbox(e1), QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs},
+                                                  {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(e1, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"draft"_qs));
+    QVERIFY(store.outbox(elsewhere).isEmpty());
+    QCOMPARE(count(store, u"outbox"_qs), 2);
+
+    // Reopening does not migrate twice, and a later server adopts nothing.
+    LocalStore again = LocalStore::open(m_dir->path());
+    again.adoptUnkeyedRows(elsewhere.server);
+    QVERIFY(again.outbox(elsewhere).isEmpty());
+    QCOMPARE(again.outbox(e1).size(), 2);
 }
 
 void tst_LocalStore::reopenKeepsEverything()
