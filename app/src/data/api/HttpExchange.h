@@ -15,8 +15,10 @@
 class QNetworkAccessManager;
 
 // The transport shared by the server's API clients: address building, the JSON
-// request headers, the limit on the wait for a response to begin, the mapping
-// of transport failures and the decoding of an answer into a JSON object.
+// request headers, the limits on silence and on size, the mapping of transport
+// failures and the decoding of an answer into a JSON object. The
+// QNetworkAccessManager handed in is the transport's owner: its connections
+// live as long as it does, and its destruction ends every call in flight.
 namespace vuv {
 
 using QueryItems = QList<QPair<QString, QString>>;
