@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParkedCoroutines.h"
 #include "platform/services/SecureStorage.h"
 
 #include <QHash>
@@ -47,6 +48,7 @@ private:
     QString m_failKey;
     bool m_hanging = false;
     int m_waiting = 0;
+    ParkedCoroutines m_parked;
 };
 
 } // namespace vuv::test
