@@ -24,10 +24,21 @@ void MemorySecureStorage::stopFailing()
     m_failKey.clear();
 }
 
+MemorySecureStorage::~MemorySecureStorage()
+{
+    if (m_parked.isEmpty())
+        return;
+    failWith(QStringLiteral("The secure store went away."));
+    m_hanging = false;
+    m_parked.resumeAll();
+}
+
 void MemorySecureStorage::release()
 {
     m_hanging = false;
     emit released();
+    // On a later turn, as a keyring's answer would come.
+    QMetaObject::invokeMethod(this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &key)
@@ -35,7 +46,7 @@ QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &k
     operations.append(operation + u' ' + key);
     if (m_hanging) {
         ++m_waiting;
-        co_await qCoro(this, &MemorySecureStorage::released);
+        co_await m_parked.park();
         --m_waiting;
     }
     if (m_failure && (m_failKey.isEmpty() || m_failKey == key))

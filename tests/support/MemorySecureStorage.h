@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParkedCoroutines.h"
 #include "platform/services/SecureStorage.h"
 
 #include <QHash>
@@ -14,6 +15,9 @@ class MemorySecureStorage final : public SecureStorage
     Q_OBJECT
 public:
     using SecureStorage::SecureStorage;
+    // Calls still hanging end with a StateError: a waiting caller is never left
+    // suspended for good.
+    ~MemorySecureStorage() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
@@ -44,6 +48,7 @@ private:
     QString m_failKey;
     bool m_hanging = false;
     int m_waiting = 0;
+    ParkedCoroutines m_parked;
 };
 
 } // namespace vuv::test

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 namespace vuv::test {
 
 namespace {
@@ -164,11 +167,27 @@ Reply Reply::dropConnection()
     return r;
 }
 
+// A body being written: flow-controlled so that a large or endless answer
+// never piles up in the socket's buffer.
+struct BodyStream
+{
+    QByteArray body;
+    qint64 filler = 0;
+    bool endless = false;
+    qint64 stallAfter = -1;
+    int chunkBytes = 0;
+    int chunkDelayMs = 0;
+    qint64 sent = 0;
+    bool waiting = false; // a chunk delay is running
+};
+
 struct TestServer::Connection
 {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
     bool answering = false;
+    int id = 0;
+    std::optional<BodyStream> stream;
 };
 
 TestServer::TestServer(Transport transport, QObject *parent)
@@ -249,11 +268,31 @@ QSslCertificate TestServer::certificate()
     return QSslCertificate(QByteArray(kCertificatePem), QSsl::Pem);
 }
 
+void TestServer::setReadThrottle(int bytes, int intervalMs)
+{
+    m_throttleBytes = bytes;
+    m_throttleIntervalMs = intervalMs;
+}
+
 void TestServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         auto c = std::make_shared<Connection>();
         c->socket = socket;
+        c->id = ++m_connections;
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, c] { pump(c); });
+        if (m_throttleBytes > 0) {
+            const int step = m_throttleBytes;
+            socket->setReadBufferSize(step);
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, step);
+            auto *tick = new QTimer(socket);
+            connect(tick, &QTimer::timeout, socket, [this, c, step] {
+                c->buffer += c->socket->read(step);
+                readFrom(c);
+            });
+            tick->start(m_throttleIntervalMs);
+            continue;
+        }
         connect(socket, &QTcpSocket::readyRead, socket, [this, c] {
             c->buffer += c->socket->readAll();
             readFrom(c);
@@ -309,6 +348,7 @@ void TestServer::readFrom(const std::shared_ptr<Connection> &c)
     if (c->buffer.size() - bodyStart < contentLength)
         return; // the rest of the body is still on its way
     request.body = c->buffer.mid(bodyStart, contentLength);
+    request.connection = c->id;
     c->buffer.remove(0, bodyStart + contentLength);
 
     m_requests.append(request);
@@ -327,15 +367,18 @@ void TestServer::answer(const std::shared_ptr<Connection> &c, const Reply &reply
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    if (reply.endless)
+        head += "Connection: close\r\n\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(reply.body.size() + reply.fillerBytes) + "\r\n\r\n";
 
-    auto sendBody = [this, c, body = reply.body] {
+    BodyStream stream{reply.body, reply.fillerBytes, reply.endless, reply.stallAfterBytes,
+                      reply.chunkBytes, reply.chunkDelayMs};
+    auto sendBody = [this, c, stream] {
         if (!c->socket)
             return;
-        c->socket->write(body);
-        c->answering = false;
-        if (!c->buffer.isEmpty())
-            readFrom(c);
+        c->stream = stream;
+        pump(c);
     };
     auto sendAll = [c, head, sendBody, bodyDelay = reply.bodyDelayMs] {
         if (!c->socket)
@@ -351,6 +394,48 @@ void TestServer::answer(const std::shared_ptr<Connection> &c, const Reply &reply
         QTimer::singleShot(reply.delayMs, socket, sendAll);
     else
         sendAll();
+}
+
+void TestServer::pump(const std::shared_ptr<Connection> &c)
+{
+    constexpr qint64 kInFlight = 256 * 1024;
+    constexpr qint64 kFillerPiece = 64 * 1024;
+    if (!c->socket || !c->stream || c->stream->waiting)
+        return;
+    BodyStream &s = *c->stream;
+    const qint64 total = s.body.size() + s.filler;
+    while (c->socket->bytesToWrite() < kInFlight) {
+        if (s.stallAfter >= 0 && s.sent >= s.stallAfter)
+            return; // held open, silent
+        if (!s.endless && s.sent >= total)
+            break;
+        qint64 size = s.sent < s.body.size() ? s.body.size() - s.sent : kFillerPiece;
+        if (!s.endless)
+            size = std::min(size, total - s.sent);
+        if (s.stallAfter >= 0)
+            size = std::min(size, s.stallAfter - s.sent);
+        if (s.chunkBytes > 0)
+            size = std::min<qint64>(size, s.chunkBytes);
+        const QByteArray piece = s.sent < s.body.size() ? s.body.mid(s.sent, size) : QByteArray(size, ' ');
+        c->socket->write(piece);
+        s.sent += piece.size();
+        m_bodyBytesSent += piece.size();
+        if (s.chunkBytes > 0 && s.chunkDelayMs > 0 && (s.endless || s.sent < total)) {
+            s.waiting = true;
+            QTimer::singleShot(s.chunkDelayMs, c->socket, [this, c] {
+                if (c->stream)
+                    c->stream->waiting = false;
+                pump(c);
+            });
+            return;
+        }
+    }
+    if (s.endless || s.sent < total)
+        return; // more once the client has read some
+    c->stream.reset();
+    c->answering = false;
+    if (!c->buffer.isEmpty())
+        readFrom(c);
 }
 
 } // namespace vuv::test

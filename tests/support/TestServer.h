@@ -32,6 +32,7 @@ struct RecordedRequest
     QUrlQuery query;     // rawQuery parsed; queryItems() keeps the order sent
     HeaderList headers;  // names lower-cased, in the order received
     QByteArray body;
+    int connection = 0;  // which accepted connection carried it, counted from 1
 
     // The first value of a header (name in any case); empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -49,6 +50,12 @@ struct Reply
     int delayMs = 0;        // wait before the status line is sent
     int bodyDelayMs = 0;    // wait between the headers and the body
     bool drop = false;      // close the connection without answering
+    // Shaping the body (all off by default):
+    qint64 fillerBytes = 0;     // this many spaces follow `body`, streamed as the client reads
+    bool endless = false;       // no Content-Length; `body`, then spaces until the client goes away
+    qint64 stallAfterBytes = -1; // send only this many body bytes, then nothing, connection held open
+    int chunkBytes = 0;         // with chunkDelayMs: the body in pieces of this size ...
+    int chunkDelayMs = 0;       // ... with this wait before each further piece
 
     // A JSON answer with "Content-Type: application/json".
     static Reply json(int status, const QJsonValue &value);
@@ -71,7 +78,7 @@ struct Reply
 // onAny() sets another answer. Connections are kept alive; request bodies must
 // carry Content-Length (chunked uploads are not understood). Note that Qt's
 // client re-sends a request once when a kept-alive connection closes without
-// an answer, so a dropped request may be recorded twice.
+// an answer, so a dropped request may be recorded twice with that client.
 //
 // The Tls variant serves a fixed self-signed certificate for 127.0.0.1 that
 // no client trusts, so a client that verifies peers fails the handshake. A
@@ -103,6 +110,14 @@ public:
     // Processes events until `n` requests have arrived or the time runs out.
     bool waitForRequests(int n, int timeoutMs = 5000) const;
 
+    // How many connections the server has accepted.
+    int connectionCount() const { return m_connections; }
+    // Body bytes written to clients so far, all answers together.
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
+    // Reads request bytes at most `bytes` every `intervalMs` (a slow reader of
+    // uploads) on connections accepted from now on; 0 reads freely again.
+    void setReadThrottle(int bytes, int intervalMs);
+
     // A loopback port on which nothing listens (for a refused connection).
     static quint16 unusedPort();
     static QSslCertificate certificate();
@@ -115,12 +130,17 @@ private:
     void accept();
     void readFrom(const std::shared_ptr<Connection> &c);
     void answer(const std::shared_ptr<Connection> &c, const Reply &reply);
+    void pump(const std::shared_ptr<Connection> &c);
 
     Transport m_transport;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, Reply> m_routes;
     Reply m_fallback;
     QList<RecordedRequest> m_requests;
+    int m_connections = 0;
+    qint64 m_bodyBytesSent = 0;
+    int m_throttleBytes = 0;
+    int m_throttleIntervalMs = 0;
 };
 
 } // namespace vuv::test

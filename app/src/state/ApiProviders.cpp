@@ -14,7 +14,7 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
     const SessionState *value = session.hasError() ? nullptr : session.valueOrNull();
     if (!value || !value->server)
         return nullptr;
-    return std::make_shared<const ApiClient>(*value->server, value->token, http);
+    return std::make_shared<const ApiClient>(*value->server, value->token, http, ref.watch(responseLimitProvider));
 }
 } // namespace detail
 

@@ -8,6 +8,7 @@
 //   ProviderContainer container({localStoreProvider.overrideWithValue(&store),
 //                                secureStorageProvider.overrideWithValue(services.get<SecureStorage>())});
 
+#include "data/api/HttpExchange.h"
 #include "data/local/LocalStore.h"
 #include "data/session/SessionStore.h"
 #include "platform/providers/Providers.h"
@@ -58,5 +59,9 @@ struct SessionLimits
     std::chrono::milliseconds storeWrite{60000};
 };
 inline const Provider<SessionLimits> sessionLimitsProvider{[](Ref) { return SessionLimits{}; }, Lifetime::KeepAlive};
+
+// How long a server call may go without a byte moving (tests shorten it).
+inline const Provider<std::chrono::milliseconds> responseLimitProvider{[](Ref) { return kResponseStartLimit; },
+                                                                        Lifetime::KeepAlive};
 
 } // namespace vuv

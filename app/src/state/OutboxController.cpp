@@ -79,16 +79,16 @@ bool hasSendable(const QList<OutboxItem> &items)
 
 } // namespace
 
-std::optional<QString> OutboxController::accountId() const
+std::optional<LocalAccount> OutboxController::accountId() const
 {
     const AsyncValue<SessionState> session = ref().read(sessionProvider);
     const SessionState *value = session.hasError() ? nullptr : session.valueOrNull();
-    if (!value || !value->signedIn() || value->account->role != Role::employee)
+    if (!value || !value->signedIn() || !value->server || value->account->role != Role::employee)
         return std::nullopt;
-    return value->account->id;
+    return LocalAccount{value->server->toString(), value->account->id};
 }
 
-QList<OutboxItem> OutboxController::load(const QString &account) const
+QList<OutboxItem> OutboxController::load(const LocalAccount &account) const
 {
     return ref().read(localStoreProvider)->outbox(account);
 }
@@ -101,7 +101,7 @@ QList<OutboxItem> OutboxController::build()
         if (self)
             self->cancelTimer();
     });
-    const std::optional<QString> account = accountId();
+    const std::optional<LocalAccount> account = accountId();
     const QList<OutboxItem> items = account ? load(*account) : QList<OutboxItem>{};
     schedule(items);
     if (hasSendable(items))
@@ -132,7 +132,7 @@ void OutboxController::schedule(const QList<OutboxItem> &items)
 
 void OutboxController::reload()
 {
-    const std::optional<QString> account = accountId();
+    const std::optional<LocalAccount> account = accountId();
     const QList<OutboxItem> items = account ? load(*account) : QList<OutboxItem>{};
     setState(items);
     schedule(items);
@@ -140,8 +140,8 @@ void OutboxController::reload()
 
 bool OutboxController::enqueue(const DprInput &input, const std::optional<QString> &forAccount)
 {
-    const std::optional<QString> account = accountId();
-    if (!account || (forAccount && *forAccount != *account))
+    const std::optional<LocalAccount> account = accountId();
+    if (!account || (forAccount && *forAccount != account->id))
         return false;
     ref().read(localStoreProvider)->enqueue(*account, input);
     // The report is stored; a failure to re-read the list must not make the
@@ -152,7 +152,7 @@ bool OutboxController::enqueue(const DprInput &input, const std::optional<QStrin
 
 void OutboxController::discard(const QString &day)
 {
-    const std::optional<QString> account = accountId();
+    const std::optional<LocalAccount> account = accountId();
     if (!account)
         return;
     ref().read(localStoreProvider)->dequeue(*account, day);
@@ -180,7 +180,7 @@ QCoro::Task<void> OutboxController::flush()
 {
     if (m_busy)
         co_return;
-    const std::optional<QString> account = accountId();
+    const std::optional<LocalAccount> account = accountId();
     const std::shared_ptr<const ApiClient> api = ref().read(apiProvider);
     if (!account || !api)
         co_return;

@@ -85,8 +85,8 @@ signals:
 
 private:
     friend struct OutboxDayClaim::Token;
-    std::optional<QString> accountId() const;
-    QList<OutboxItem> load(const QString &accountId) const;
+    std::optional<LocalAccount> accountId() const;
+    QList<OutboxItem> load(const LocalAccount &account) const;
     // The list of whoever is signed in now, and the timer set for it.
     void reload();
     void schedule(const QList<OutboxItem> &items);

@@ -29,6 +29,7 @@ struct RestoreInputs
     QPointer<QNetworkAccessManager> http;
     std::optional<QUrl> defaultServer;
     SessionLimits limits;
+    std::chrono::milliseconds responseLimit = kResponseStartLimit;
 };
 
 enum class RefreshOutcome { Fresh, Unauthorised, KeepSaved, Unreadable };
@@ -51,7 +52,9 @@ RefreshOutcome classifyRefreshFailure(std::exception_ptr failure)
     return RefreshOutcome::Unreadable;
 }
 
-QCoro::Task<SessionState> restore(RestoreInputs in)
+// `savedServer` receives the normalised address of the saved session, when it
+// names a usable one.
+QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *savedServer)
 {
     StoredSession saved;
     QString problem;
@@ -70,6 +73,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in)
         try {
             server = normalizeServerUrl(*saved.serverUrl);
             tokenUsable = true;
+            *savedServer = server->toString();
         } catch (const FormatError &e) {
             problem = QStringLiteral("the saved server address is not usable: ") + e.message();
         }
@@ -82,7 +86,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in)
         std::optional<CurrentAccount> fresh;
         std::exception_ptr failure;
         try {
-            const ApiClient api(*server, saved.token, in.http.data());
+            const ApiClient api(*server, saved.token, in.http.data(), in.responseLimit);
             fresh = co_await api.me();
         } catch (...) {
             failure = std::current_exception();
@@ -126,6 +130,7 @@ QCoro::Task<SessionState> SessionController::build()
     try {
         in.defaultServer = r.read(defaultServerProvider);
         in.limits = r.read(sessionLimitsProvider);
+        in.responseLimit = r.read(responseLimitProvider);
         in.http = r.read(httpClientProvider);
         in.store = r.read(sessionStoreProvider);
     } catch (...) {
@@ -133,7 +138,21 @@ QCoro::Task<SessionState> SessionController::build()
         logRestoreFailure(describeError(std::current_exception()));
         co_return SessionState{in.defaultServer, std::nullopt, std::nullopt, false};
     }
-    co_return co_await restore(std::move(in));
+    QPointer<SessionController> self(this);
+    std::optional<QString> savedServer;
+    SessionState session = co_await restore(std::move(in), &savedServer);
+    if (self && savedServer) {
+        // Drafts and queued reports saved before they were keyed by server
+        // were written under the saved session's server.
+        try {
+            self->ref().read(localStoreProvider)->adoptUnkeyedRows(*savedServer);
+        } catch (const StateError &) {
+            // No local store in this run.
+        } catch (...) {
+            logRestoreFailure(describeError(std::current_exception()));
+        }
+    }
+    co_return session;
 }
 
 SessionState SessionController::current() const
@@ -150,13 +169,13 @@ ApiClient SessionController::client(const SessionState &session) const
 {
     if (!session.server)
         throw StateError(QStringLiteral("Not connected to a server"));
-    return ApiClient(*session.server, session.token, ref().read(httpClientProvider));
+    return ApiClient(*session.server, session.token, ref().read(httpClientProvider), ref().read(responseLimitProvider));
 }
 
 QCoro::Task<ServerProbe> SessionController::probe(QString typed)
 {
     const QUrl uri = normalizeServerUrl(typed);
-    const ApiClient api(uri, std::nullopt, ref().read(httpClientProvider));
+    const ApiClient api(uri, std::nullopt, ref().read(httpClientProvider), ref().read(responseLimitProvider));
     Clock &clock = Clock::instance();
     const qint64 started = clock.monotonicMicros();
     ServerHealth health = co_await api.health();

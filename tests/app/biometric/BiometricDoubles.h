@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParkedCoroutines.h"
+
 // What the biometric tests share: a scripted reader, a session whose restore
 // the test finishes, and a container over the in-memory keychain.
 
@@ -32,6 +34,13 @@ public:
     QStringList reasons;                    // every verify() call
     int cancels = 0;
 
+    // A verification still waiting ends, as a real reader's would when it goes away.
+    ~ScriptedBiometric() override
+    {
+        m_answer = BiometricOutcome::Cancelled;
+        m_parked.resumeAll();
+    }
+
     QCoro::Task<bool> isAvailable() override
     {
         if (failAvailability)
@@ -44,7 +53,7 @@ public:
         reasons << reason;
         if (outcomes.isEmpty()) {
             m_waiting = true;
-            co_await qCoro(this, &ScriptedBiometric::answered);
+            co_await m_parked.park();
             m_waiting = false;
             co_return m_answer;
         }
@@ -63,6 +72,7 @@ public:
     {
         m_answer = outcome;
         emit answered();
+        QMetaObject::invokeMethod(this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
     }
 
 signals:
@@ -71,6 +81,7 @@ signals:
 private:
     bool m_waiting = false;
     BiometricOutcome m_answer = BiometricOutcome::Failure;
+    ParkedCoroutines m_parked;
 };
 
 // The session the start-up restore produces, handed over when the test says.

@@ -229,7 +229,7 @@ void tst_FrameStart::returningToForegroundSendsTheOutbox()
         input.tasks.append(DprTask{QStringLiteral("Client call"), QStringLiteral("Went through the plan"),
                                    TaskStatus::completed});
         input.planTomorrow = QStringLiteral("Follow up");
-        store.enqueue(accountOf(Role::employee).id, input);
+        store.enqueue(LocalAccount{s.server.url().toString(), accountOf(Role::employee).id}, input);
     }
     // The server is having a bad day: the report stays queued after each try.
     s.server.on("PUT", "/api/me/reports/2025-03-13", Reply::json(503, QJsonObject{{"error", "Down for maintenance"}}));

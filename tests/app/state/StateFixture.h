@@ -104,6 +104,9 @@ struct StateHarness
 
     static Override noDefaultServer() { return defaultServerProvider.overrideWithValue(std::nullopt); }
 
+    // An account's rows in the local store, as kept for this harness's server.
+    LocalAccount here(const QString &id) const { return LocalAccount{server.url().toString(), id}; }
+
     SessionState signedInAs(const Account &account) const
     {
         return SessionState{server.url(), kToken, account, false};

@@ -95,6 +95,8 @@ private slots:
     void staffAndSignedOutHaveNoOutbox();
     void enqueueSaysWhetherItStored();
     void deliveringPassReloadsTheReportList();
+    void rowsOfAnotherServerAreLeftAlone();
+    void stalledSendEndsThePassAndTheNextOneSends();
 };
 
 // ---------------------------------------------------------------------------
@@ -134,11 +136,12 @@ void tst_StateOutbox::pass()
 
     StateHarness h;
     const QStringList days{kDay1, kDay2, kDay3};
-    for (const QString &day : days)
-        h.local->enqueue("e1", report(day));
     SessionState session = h.signedInAs(employeeAccount());
     if (answers.first() == "down")
         session.server = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    const LocalAccount e1{session.server->toString(), QStringLiteral("e1")};
+    for (const QString &day : days)
+        h.local->enqueue(e1, report(day));
     for (int i = 0; i < answers.size(); ++i)
         h.server.on("PUT", putPath(days[i]), answerFor(answers[i], days[i]));
 
@@ -155,7 +158,7 @@ void tst_StateOutbox::pass()
     for (const RecordedRequest &r : h.server.requests())
         QCOMPARE(r.header("authorization"), "Bearer " + kToken.toUtf8());
     QCOMPARE(daysOf(c.read(outboxProvider)), left);
-    QCOMPARE(daysOf(h.local->outbox("e1")), left);
+    QCOMPARE(daysOf(h.local->outbox(e1)), left);
     QCOMPARE(delivered.size(), announced.isEmpty() ? 0 : 1);
     if (!announced.isEmpty())
         QCOMPARE(delivered.first().first().toStringList(), announced);
@@ -165,13 +168,13 @@ void tst_StateOutbox::pass()
     QCOMPARE(seen.last(), left);
     QVERIFY(seen.size() <= 3);
     if (left.contains(kDay2 + "!"))
-        QCOMPARE(h.local->outbox("e1").first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
+        QCOMPARE(h.local->outbox(e1).first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
 }
 
 void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     h.server.on("PUT", putPath(kDay1), answerFor("refused", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -203,9 +206,9 @@ void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
 void tst_StateOutbox::startsAPassWhenBuiltWithReportsWaiting()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
-    h.local->enqueue("e1", report(kDay2));
-    h.local->markFailed("e1", kDay2, "Refused earlier");
+    h.local->enqueue(h.here("e1"), report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay2));
+    h.local->markFailed(h.here("e1"), kDay2, "Refused earlier");
     h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -218,7 +221,7 @@ void tst_StateOutbox::startsAPassWhenBuiltWithReportsWaiting()
 void tst_StateOutbox::timerRunsWhileASendableReportWaits()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     h.server.on("PUT", putPath(kDay1), answerFor("503", kDay1));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
@@ -242,7 +245,7 @@ void tst_StateOutbox::twoFlushesRunOnePass()
 {
     StateHarness h;
     for (const QString &day : {kDay1, kDay2, kDay3}) {
-        h.local->enqueue("e1", report(day));
+        h.local->enqueue(h.here("e1"), report(day));
         Reply slow = answerFor("ok", day);
         slow.delayMs = 50;
         h.server.on("PUT", putPath(day), slow);
@@ -275,7 +278,7 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     QFETCH(QString, answer);
     QFETCH(int, listLoads);
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1, "Old plan"));
+    h.local->enqueue(h.here("e1"), report(kDay1, "Old plan"));
     Reply slow = answerFor(answer, kDay1);
     slow.delayMs = 200;
     h.server.on("PUT", putPath(kDay1), slow);
@@ -292,7 +295,7 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     QVERIFY(outbox.enqueue(report(kDay1, "New plan")));
     QTRY_VERIFY(!outbox.isBusy());
 
-    const QList<OutboxItem> left = h.local->outbox("e1");
+    const QList<OutboxItem> left = h.local->outbox(h.here("e1"));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().input.planTomorrow, QStringLiteral("New plan"));
     QCOMPARE(left.first().lastError, std::nullopt);
@@ -308,7 +311,7 @@ void tst_StateOutbox::claimedDayIsLeftToTheEditor()
 {
     StateHarness h;
     for (const QString &day : {kDay1, kDay2}) {
-        h.local->enqueue("e1", report(day));
+        h.local->enqueue(h.here("e1"), report(day));
         h.server.on("PUT", putPath(day), answerFor("ok", day));
     }
     auto &c = h.start({StateHarness::fixedSession(SessionState{h.server.url(), std::nullopt, std::nullopt, false})});
@@ -330,7 +333,7 @@ void tst_StateOutbox::claimedDayIsLeftToTheEditor()
 void tst_StateOutbox::claimWaitsForASendUnderWay()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     Reply slow = answerFor("ok", kDay1);
     slow.delayMs = 200;
     h.server.on("PUT", putPath(kDay1), slow);
@@ -350,11 +353,13 @@ void tst_StateOutbox::claimWaitsForASendUnderWay()
 void tst_StateOutbox::signOutEmptiesTheListWithoutAnnouncing()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
-    h.local->enqueue("e2", report(kDay2));
     h.server.on("POST", "/api/auth/logout", jsonReply(200, "{}"));
     // Offline, so that the report stays queued.
     const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    const LocalAccount e1{offline.toString(), QStringLiteral("e1")};
+    const LocalAccount e2{offline.toString(), QStringLiteral("e2")};
+    h.local->enqueue(e1, report(kDay1));
+    h.local->enqueue(e2, report(kDay2));
     auto &c = h.start({StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
@@ -369,8 +374,8 @@ void tst_StateOutbox::signOutEmptiesTheListWithoutAnnouncing()
     QVERIFY(shown.isEmpty());
     QVERIFY(!outbox.isRetryScheduled());
     QCOMPARE(delivered.size(), 0);
-    QCOMPARE(h.local->outbox("e1").size(), 1); // kept for the next sign-in
-    QCOMPARE(h.local->outbox("e2").size(), 1);
+    QCOMPARE(h.local->outbox(e1).size(), 1); // kept for the next sign-in
+    QCOMPARE(h.local->outbox(e2).size(), 1);
 }
 
 void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
@@ -378,7 +383,7 @@ void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
     for (const SessionState &session : {SessionState{QUrl("http://127.0.0.1:1"), kToken, staffAccount(), false},
                                         SessionState{QUrl("http://127.0.0.1:1"), std::nullopt, std::nullopt, false}}) {
         StateHarness h;
-        h.local->enqueue("s1", report(kDay1));
+        h.local->enqueue(h.here("s1"), report(kDay1));
         SessionState s = session;
         s.server = h.server.url();
         auto &c = h.start({StateHarness::fixedSession(s)});
@@ -391,7 +396,7 @@ void tst_StateOutbox::staffAndSignedOutHaveNoOutbox()
         QTest::qWait(20);
         QCOMPARE(h.server.count(), 0);
         QVERIFY(!outbox.isRetryScheduled());
-        QCOMPARE(h.local->outbox("s1").size(), 1);
+        QCOMPARE(h.local->outbox(h.here("s1")).size(), 1);
     }
 }
 
@@ -403,22 +408,23 @@ void tst_StateOutbox::enqueueSaysWhetherItStored()
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
 
+    const LocalAccount e1{offline.toString(), QStringLiteral("e1")};
     QVERIFY(!outbox.enqueue(report(kDay1), QStringLiteral("e2"))); // written by someone else
-    QVERIFY(h.local->outbox("e1").isEmpty());
-    QVERIFY(h.local->outbox("e2").isEmpty());
+    QVERIFY(h.local->outbox(e1).isEmpty());
+    QVERIFY(h.local->outbox(LocalAccount{offline.toString(), QStringLiteral("e2")}).isEmpty());
     QVERIFY(outbox.enqueue(report(kDay1), QStringLiteral("e1")));
     QVERIFY(outbox.enqueue(report(kDay2)));
     QCOMPARE(daysOf(c.read(outboxProvider)), (QStringList{kDay1, kDay2}));
 
     outbox.discard(kDay1);
     QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
-    QCOMPARE(daysOf(h.local->outbox("e1")), QStringList{kDay2});
+    QCOMPARE(daysOf(h.local->outbox(e1)), QStringList{kDay2});
 }
 
 void tst_StateOutbox::deliveringPassReloadsTheReportList()
 {
     StateHarness h;
-    h.local->enqueue("e1", report(kDay1));
+    h.local->enqueue(h.here("e1"), report(kDay1));
     // The server holds its answer to the send long enough for the screen's own
     // first load to settle, so the one reload that follows is the delivery's.
     Reply accepted = answerFor("ok", kDay1);
@@ -443,6 +449,56 @@ void tst_StateOutbox::deliveringPassReloadsTheReportList()
     for (const RecordedRequest &r : h.server.requests())
         gets += r.method == "GET";
     QCOMPARE(gets, 2);
+}
+
+void tst_StateOutbox::rowsOfAnotherServerAreLeftAlone()
+{
+    // The same account id on two servers: only this server's report goes to it.
+    StateHarness h;
+    TestServer other;
+    const LocalAccount elsewhere{other.url().toString(), QStringLiteral("e1")};
+    h.local->enqueue(elsewhere, report(kDay1, QStringLiteral("For the other company")));
+    h.local->enqueue(elsewhere, report(kDay3));
+    h.local->enqueue(h.here("e1"), report(kDay2));
+    h.server.on("PUT", putPath(kDay2), answerFor("ok", kDay2));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
+    QTRY_VERIFY(!outbox.isBusy());
+    outbox.discard(kDay1);
+    outbox.discard(kDay3);
+
+    QCOMPARE(sentDays(h.server), QStringList{kDay2});
+    QCOMPARE(other.count(), 0);
+    QCOMPARE(daysOf(h.local->outbox(elsewhere)), (QStringList{kDay1, kDay3}));
+    QCOMPARE(h.local->outbox(elsewhere).first().input.planTomorrow, QStringLiteral("For the other company"));
+}
+
+void tst_StateOutbox::stalledSendEndsThePassAndTheNextOneSends()
+{
+    StateHarness h;
+    h.local->enqueue(h.here("e1"), report(kDay1));
+    Reply stalled = answerFor("ok", kDay1);
+    stalled.stallAfterBytes = 5;
+    h.server.on("PUT", putPath(kDay1), stalled);
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount())),
+                       responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QTRY_COMPARE(h.server.count(), 1);
+
+    // The stalled send fails as too slow; the report stays queued and the pass ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!outbox.isBusy(), 5000);
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay1});
+    QVERIFY(outbox.isRetryScheduled());
+
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    h.clock.advance(60000);
+    QTRY_COMPARE(h.server.count(), 2);
+    QTRY_VERIFY(c.read(outboxProvider).isEmpty());
 }
 
 QTEST_MAIN(tst_StateOutbox)

@@ -30,6 +30,8 @@ private slots:
     void restore_data();
     void restore();
     void restoreWaitsExactlyTheLimitForTheKeychain();
+    void restoreEndsWhenTheServerStalls();
+    void restoreGivesOldLocalRowsToTheSavedServer();
 
     void probeNormalisesAndChangesNothing();
     void probeRefusesBadAddresses();
@@ -202,6 +204,41 @@ void tst_StateSession::restoreWaitsExactlyTheLimitForTheKeychain()
     h.storage.release();
     QTest::qWait(10);
     QCOMPARE(c.read(sessionProvider).value().server, std::optional<QUrl>(kDefaultServer));
+}
+
+void tst_StateSession::restoreEndsWhenTheServerStalls()
+{
+    // Headers and a first few bytes, then nothing: the restore must not stay
+    // on the splash; the saved session is kept as when offline.
+    StateHarness h;
+    h.storage.values = {{"vuv.server_url", h.server.url().toString()},
+                        {"vuv.token", kToken},
+                        {"vuv.account", QString::fromUtf8(QJsonDocument(employeeAccount().toJson()).toJson())},
+                        {"vuv.must_change_password", "false"}};
+    Reply stalled = jsonReply(200, QJsonDocument(QJsonObject{{"account", employeeAccount().toJson()}}).toJson());
+    stalled.stallAfterBytes = 8;
+    h.server.on("GET", "/api/me", stalled);
+    auto &c = h.start({responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+
+    const SessionState session = await(c.future(sessionProvider), 5000);
+
+    QVERIFY(session.signedIn());
+    QCOMPARE(session.server, std::optional<QUrl>(h.server.url()));
+    QCOMPARE(h.server.count(), 1);
+}
+
+void tst_StateSession::restoreGivesOldLocalRowsToTheSavedServer()
+{
+    StateHarness h;
+    // A row as an older version wrote it: no server of its own.
+    const DprInput input{QStringLiteral("2025-03-10"), {}, {}, QStringLiteral("Inventory")};
+    h.local->database().run(QStringLiteral("INSERT INTO outbox VALUES('', ?, ?, ?, '', NULL)"), employeeAccount().id,
+                            input.reportDate, QString::fromUtf8(QJsonDocument(input.toJson()).toJson()));
+    h.storage.values = {{"vuv.server_url", h.server.url().toString()}};
+    auto &c = h.start();
+    await(c.future(sessionProvider));
+
+    QCOMPARE(h.local->outbox(h.here(employeeAccount().id)).size(), 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <limits>
+
 using namespace vuv;
 using namespace Qt::StringLiterals;
 
@@ -125,6 +127,7 @@ class tst_Payroll : public QObject
 private slots:
     void registerDerivedValues_data();
     void registerDerivedValues();
+    void sumsThatDoNotFitAreRefused();
     void registerRoundTrip();
     void dailyRate_data();
     void dailyRate();
@@ -433,6 +436,25 @@ void tst_Payroll::payslipSummary()
     QCOMPARE(PayslipSummary::fromJson(s.toJson()), s);
     // An integer is a valid real.
     QCOMPARE(PayslipSummary::fromJson(with(map, {{u"paidDays"_s, 30}})).paidDays, 30.0);
+}
+
+void tst_Payroll::sumsThatDoNotFitAreRefused()
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    PayrollLine line;
+    line.earnedPaise = top;
+    line.bonusPaise = 1;
+    QVERIFY_THROWS_EXCEPTION(FormatError, line.grossPaise());
+
+    line.bonusPaise = 0;
+    line.pfPaise = top;
+    line.esiPaise = top;
+    QCOMPARE(line.grossPaise(), top);
+    QVERIFY_THROWS_EXCEPTION(FormatError, line.deductionsPaise());
+
+    line.esiPaise = 0;
+    line.earnedPaise = -top; // a gross this negative only comes from a broken answer
+    QVERIFY_THROWS_EXCEPTION(FormatError, line.netPaise());
 }
 
 QTEST_APPLESS_MAIN(tst_Payroll)

@@ -1,5 +1,6 @@
 #include "payroll/PayrollLine.h"
 
+#include "Errors.h"
 #include "Json.h"
 #include "money/Money.h"
 
@@ -16,19 +17,42 @@ qint64 PayrollLine::dailyRatePaise() const
     return divRound(monthlySalaryPaise, totalDays);
 }
 
+namespace {
+
+// Amounts come from the server: a sum that does not fit is refused, never
+// wrapped into a plausible-looking wrong total.
+[[noreturn]] void tooLarge()
+{
+    throw FormatError(u"A payroll amount is too large to add up."_s);
+}
+
+qint64 checkedSum(std::initializer_list<qint64> amounts)
+{
+    qint64 total = 0;
+    for (qint64 a : amounts)
+        if (__builtin_add_overflow(total, a, &total))
+            tooLarge();
+    return total;
+}
+
+} // namespace
+
 qint64 PayrollLine::grossPaise() const
 {
-    return earnedPaise + otPayPaise + bonusPaise;
+    return checkedSum({earnedPaise, otPayPaise, bonusPaise});
 }
 
 qint64 PayrollLine::deductionsPaise() const
 {
-    return pfPaise + esiPaise + otherDeductionPaise + oneTimeDeductionPaise;
+    return checkedSum({pfPaise, esiPaise, otherDeductionPaise, oneTimeDeductionPaise});
 }
 
 qint64 PayrollLine::netPaise() const
 {
-    return grossPaise() - deductionsPaise();
+    qint64 net = 0;
+    if (__builtin_sub_overflow(grossPaise(), deductionsPaise(), &net))
+        tooLarge();
+    return net;
 }
 
 PayrollLine PayrollLine::fromJson(const QJsonObject &o)

@@ -4,6 +4,8 @@
 
 #include "data/api/ApiClient.h"
 
+#include <algorithm>
+
 #include "Json.h"
 #include "dates/Dates.h"
 
@@ -175,8 +177,12 @@ QCoro::Task<DprReport> ApiClient::replyOnMyReport(QString date, QString body) co
 QCoro::Task<NotificationFeed> ApiClient::notifications(int limit) const
 {
     const QueryItems query{{QStringLiteral("limit"), decimal(limit)}};
-    co_return NotificationFeed::fromJson(
-        co_await send("GET", QStringLiteral("/api/me/notifications"), std::nullopt, query));
+    NotificationFeed feed =
+        NotificationFeed::fromJson(co_await send("GET", QStringLiteral("/api/me/notifications"), std::nullopt, query));
+    // Asked for at most `limit`: a server that sends more does not get them kept.
+    if (feed.notifications.size() > limit)
+        feed.notifications.resize(std::max(limit, 0));
+    co_return feed;
 }
 
 QCoro::Task<QJsonObject> ApiClient::markNotificationsRead(QList<qint64> ids) const

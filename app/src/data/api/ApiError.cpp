@@ -4,6 +4,25 @@
 
 namespace vuv {
 
+namespace {
+
+// A refusal's text goes straight to a label: one that runs to megabytes would
+// freeze the screen laying it out. No real message comes near this.
+constexpr qsizetype kMaxErrorTextLength = 500;
+
+QString bounded(QString text)
+{
+    if (text.size() <= kMaxErrorTextLength)
+        return text;
+    qsizetype cut = kMaxErrorTextLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    text.truncate(cut);
+    return text + QChar(0x2026);
+}
+
+} // namespace
+
 ApiError::ApiError(int status, QString error, std::optional<QString> code, QStringList errors,
                    std::optional<qint64> attemptsLeft, std::optional<qint64> retryAfterSeconds,
                    QList<UnmarkedEmployee> unmarked)
@@ -28,11 +47,11 @@ ApiError ApiError::fromRefusal(int status, const QJsonObject &body)
     QStringList errors;
     const QJsonArray list = optArray(body, QStringLiteral("errors"));
     for (qsizetype i = 0; i < list.size(); ++i)
-        errors.append(toString(list.at(i), QStringLiteral("errors[%1]").arg(i)));
+        errors.append(bounded(toString(list.at(i), QStringLiteral("errors[%1]").arg(i))));
 
     return ApiError(status,
                     isPresent(body, QStringLiteral("error"))
-                        ? requireString(body, QStringLiteral("error"))
+                        ? bounded(requireString(body, QStringLiteral("error")))
                         : QStringLiteral("Request failed (%1).").arg(status),
                     isPresent(body, QStringLiteral("code"))
                         ? std::optional<QString>(requireString(body, QStringLiteral("code")))

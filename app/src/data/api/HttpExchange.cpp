@@ -3,64 +3,25 @@
 #include "Errors.h"
 #include "data/api/ApiError.h"
 
+#include "data/api/CurlSession.h"
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
-
-#include <QCoroNetworkReply>
 
 
 namespace vuv {
 
 namespace {
 
-// Owns a reply without assuming it outlives its manager: a manager destroyed
-// while the request is in flight takes its replies with it.
-class ReplyHolder
+bool sameOrigin(const QUrl &a, const QUrl &b)
 {
-public:
-    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
-    ~ReplyHolder()
-    {
-        if (m_reply)
-            m_reply->deleteLater();
-    }
-    ReplyHolder(const ReplyHolder &) = delete;
-    ReplyHolder &operator=(const ReplyHolder &) = delete;
-    QNetworkReply *get() const { return m_reply; }
-    QNetworkReply *operator->() const { return m_reply; }
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
-
-// Errors that Qt derives from an HTTP status: the server did answer.
-bool isHttpStatusError(QNetworkReply::NetworkError e)
-{
-    if (e == QNetworkReply::ContentReSendError)
-        return false;
-    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
-        || e == QNetworkReply::ProtocolInvalidOperationError
-        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(a.scheme() == u"https" ? 443 : 80)
+        == b.port(b.scheme() == u"https" ? 443 : 80);
 }
 
-QNetworkReply *start(QNetworkAccessManager *http, const QNetworkRequest &request, const QByteArray &method,
-                     const QByteArray &body)
-{
-    if (method == "GET")
-        return http->get(request);
-    if (method == "DELETE")
-        return http->deleteResource(request);
-    if (method == "POST")
-        return http->post(request, body);
-    if (method == "PUT")
-        return http->put(request, body);
-    return http->sendCustomRequest(request, method, body);
-}
+constexpr int kMaxRedirects = 10;
 
 } // namespace
 
@@ -93,49 +54,59 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
     if (!http)
         throw StateError(QStringLiteral("No HTTP client"));
 
-    QNetworkRequest request(call.url);
-    request.setRawHeader("accept", "application/json");
-    request.setRawHeader("content-type", "application/json");
+    const QPointer<QNetworkAccessManager> owner = http;
+    detail::TransferRequest request;
+    request.method = call.method;
+    request.url = call.url;
+    request.headers = {"Accept: application/json", "Content-Type: application/json"};
     if (call.token)
-        request.setRawHeader("authorization", "Bearer " + call.token->toUtf8());
-    // The token rides on every request, so a redirect may never carry it to
-    // another host, scheme or port.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    const QByteArray body = call.body ? QJsonDocument(*call.body).toJson(QJsonDocument::Compact) : QByteArray();
+        request.headers.append("Authorization: Bearer " + call.token->toUtf8());
+    request.hasBody = call.body.has_value();
+    if (call.body)
+        request.body = QJsonDocument(*call.body).toJson(QJsonDocument::Compact);
+    request.stallLimit = call.responseStartLimit;
+    request.answerLimit = call.answerLimit;
 
-    const ReplyHolder reply(start(http, request, call.method, body));
-    const QPointer<QNetworkReply> watched = reply.get();
-    bool timedOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply.get(), [&timedOut, watched] {
-        timedOut = true;
-        // Queued: aborting finishes the reply, which resumes this coroutine and
-        // destroys the timer; that must not happen inside the timer's own signal.
-        QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &limit, &QTimer::stop);
-    // A followed redirect is a new request whose response has not begun yet.
-    QObject::connect(reply.get(), &QNetworkReply::redirected, &limit,
-                     [&limit, ms = call.responseStartLimit] { limit.start(ms); });
-    limit.start(call.responseStartLimit);
-
-    co_await reply.get();
-    limit.stop();
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
-    if (!reply.get())
-        throw NetworkError(unreachable);
-
-    if (timedOut)
-        throw NetworkError(QStringLiteral("The server took too long to respond."));
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error))) {
-        if (error == QNetworkReply::SslHandshakeFailedError)
+    for (int redirects = 0;; ++redirects) {
+        if (!owner)
+            throw NetworkError(unreachable);
+        // A named awaiter: GCC 12 destroys a temporary one with members twice.
+        detail::TransferAwaiter transfer{detail::CurlSession::of(owner)->start(request)};
+        detail::TransferResult result = co_await transfer;
+        switch (result.outcome) {
+        case detail::TransferResult::Outcome::Answered:
+            break;
+        case detail::TransferResult::Outcome::TimedOut:
+            throw NetworkError(QStringLiteral("The server took too long to respond."));
+        case detail::TransferResult::Outcome::SecureConnectionFailed:
             throw SecureConnectionError();
-        throw NetworkError(unreachable);
+        case detail::TransferResult::Outcome::TooLarge:
+            throw NetworkError(QStringLiteral("The server's answer is too large."));
+        case detail::TransferResult::Outcome::Unreachable:
+            throw NetworkError(unreachable);
+        }
+
+        const int status = result.status;
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!redirect || result.redirectUrl.isEmpty())
+            co_return HttpAnswer{status, result.contentType, std::move(result.body)};
+
+        // The token rides on every request, so a redirect may never carry it
+        // to another host, scheme or port.
+        const QUrl next = QUrl::fromEncoded(result.redirectUrl);
+        if (!next.isValid() || !sameOrigin(next, request.url) || redirects >= kMaxRedirects)
+            throw NetworkError(unreachable);
+        request.url = next;
+        // As browsers do: 303, and 301/302 after a POST, continue as a GET.
+        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+            request.method = "GET";
+            request.hasBody = false;
+            request.body.clear();
+            request.headers.removeIf([](const QByteArray &h) { return h.startsWith("Content-Type:"); });
+            request.headers.append("Content-Type: application/json");
+        }
     }
-    co_return HttpAnswer{status.toInt(), reply->rawHeader("content-type"), reply->readAll()};
 }
 
 QJsonObject decodeAnswerObject(const HttpAnswer &answer)

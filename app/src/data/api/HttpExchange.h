@@ -15,15 +15,21 @@
 class QNetworkAccessManager;
 
 // The transport shared by the server's API clients: address building, the JSON
-// request headers, the limit on the wait for a response to begin, the mapping
-// of transport failures and the decoding of an answer into a JSON object.
+// request headers, the limits on silence and on size, the mapping of transport
+// failures and the decoding of an answer into a JSON object. The
+// QNetworkAccessManager handed in is the transport's owner: its connections
+// live as long as it does, and its destruction ends every call in flight.
 namespace vuv {
 
 using QueryItems = QList<QPair<QString, QString>>;
 
-// How long a request may wait for its response to begin (status line and
-// headers); reading the body afterwards has no limit of its own.
+// How long a call may go without a byte moving: while its body is being
+// sent, while the response is awaited and while the answer is being read.
 inline constexpr std::chrono::milliseconds kResponseStartLimit{20000};
+
+// The largest answer a call accepts; a larger one fails before memory grows
+// with it.
+inline constexpr qint64 kAnswerSizeLimit = 64LL * 1024 * 1024;
 
 // The base address with its path followed directly by `encodedPath` (whose
 // values must already be percent-encoded, see pathSegment). A given query
@@ -42,6 +48,7 @@ struct HttpCall
     std::optional<QString> token;
     std::optional<QJsonObject> body;
     std::chrono::milliseconds responseStartLimit = kResponseStartLimit;
+    qint64 answerLimit = kAnswerSizeLimit;
 };
 
 struct HttpAnswer
@@ -53,10 +60,14 @@ struct HttpAnswer
 
 // Sends one JSON request: "accept" and "content-type" "application/json",
 // "authorization" "Bearer <token>" when a token is given, the body as compact
-// UTF-8 JSON. Redirects are followed only to the same origin and TLS errors are
-// never ignored. Throws NetworkError:
-//   the limit expires                -> "The server took too long to respond."
+// UTF-8 JSON. The request reaches the server at most once: a connection that
+// closes without an answer ends the call, it is never sent again. Redirects
+// are followed only to the same origin, TLS errors are never ignored, and
+// plain http never goes through a proxy. Throws NetworkError:
+//   nothing moves for the limit      -> "The server took too long to respond."
+//   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
+//   the manager is destroyed first   -> the same
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call);

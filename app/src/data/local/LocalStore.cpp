@@ -19,14 +19,46 @@ namespace vuv {
 
 namespace {
 
+// Version 1 keys every row by server as well; an empty server marks a row
+// carried over from version 0 whose server is not known yet.
+constexpr int kSchemaVersion = 1;
+
 const QString kSchema = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS drafts("
-    "account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, updated_at TEXT NOT NULL, "
-    "PRIMARY KEY(account_id, report_date));"
+    "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+    "updated_at TEXT NOT NULL, "
+    "PRIMARY KEY(server, account_id, report_date));"
     "CREATE TABLE IF NOT EXISTS outbox("
-    "account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, queued_at TEXT NOT NULL, "
-    "last_error TEXT, "
-    "PRIMARY KEY(account_id, report_date));");
+    "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+    "queued_at TEXT NOT NULL, last_error TEXT, "
+    "PRIMARY KEY(server, account_id, report_date));");
+
+const QString kFromVersion0 = QStringLiteral(
+    "ALTER TABLE drafts RENAME TO drafts_v0;"
+    "ALTER TABLE outbox RENAME TO outbox_v0;") + kSchema + QStringLiteral(
+    "INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
+    "INSERT INTO outbox SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
+    "DROP TABLE drafts_v0;"
+    "DROP TABLE outbox_v0;");
+
+void migrate(sqlite::Database &db)
+{
+    const int version = db.queryText(QStringLiteral("PRAGMA user_version")).value_or(QString()).toInt();
+    if (version >= kSchemaVersion)
+        return;
+    const bool hasVersion0 =
+        db.queryText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'outbox'")).value_or(QString())
+        != u"0";
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db.exec(hasVersion0 ? kFromVersion0 : kSchema);
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
 
 QString now()
 {
@@ -87,6 +119,9 @@ LocalStore LocalStore::open(const QString &directory)
 {
     if (!QDir().mkpath(directory))
         throw StateError(QStringLiteral("Cannot create the folder ") + directory);
+    // The folder holds the company's reports: owner-only whatever the umask.
+    if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
+        failOnFile(QStringLiteral("Cannot protect"), directory);
     const QString path = QDir(directory).filePath(kFileName);
     makeOwnerOnly(path);
 
@@ -95,34 +130,37 @@ LocalStore LocalStore::open(const QString &directory)
     // crash mid-write rolls back to the last commit instead of corrupting it.
     db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    db.exec(kSchema);
+    migrate(db);
     return LocalStore(std::move(db));
 }
 
-std::optional<DprInput> LocalStore::draft(const QString &accountId, const QString &dayKey)
+std::optional<DprInput> LocalStore::draft(const LocalAccount &account, const QString &dayKey)
 {
-    sqlite::Statement st = m_db.prepare(QStringLiteral("SELECT payload FROM drafts WHERE account_id = ? AND report_date = ?"));
-    st.bindAll(accountId, dayKey);
+    sqlite::Statement st = m_db.prepare(
+        QStringLiteral("SELECT payload FROM drafts WHERE server = ? AND account_id = ? AND report_date = ?"));
+    st.bindAll(account.server, account.id, dayKey);
     if (!st.step())
         return std::nullopt;
     return readPayload(st.text(QStringLiteral("payload")));
 }
 
-void LocalStore::saveDraft(const QString &accountId, const DprInput &input)
+void LocalStore::saveDraft(const LocalAccount &account, const DprInput &input)
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?)"), accountId, input.reportDate,
-             payloadOf(input), now());
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?,?)"), account.server, account.id,
+             input.reportDate, payloadOf(input), now());
 }
 
-void LocalStore::deleteDraft(const QString &accountId, const QString &dayKey)
+void LocalStore::deleteDraft(const LocalAccount &account, const QString &dayKey)
 {
-    m_db.run(QStringLiteral("DELETE FROM drafts WHERE account_id = ? AND report_date = ?"), accountId, dayKey);
+    m_db.run(QStringLiteral("DELETE FROM drafts WHERE server = ? AND account_id = ? AND report_date = ?"),
+             account.server, account.id, dayKey);
 }
 
-QList<OutboxItem> LocalStore::outbox(const QString &accountId)
+QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
 {
-    sqlite::Statement st = m_db.prepare(QStringLiteral("SELECT * FROM outbox WHERE account_id = ? ORDER BY report_date"));
-    st.bindAll(accountId);
+    sqlite::Statement st = m_db.prepare(
+        QStringLiteral("SELECT * FROM outbox WHERE server = ? AND account_id = ? ORDER BY report_date"));
+    st.bindAll(account.server, account.id);
     QList<OutboxItem> items;
     while (st.step()) {
         try {
@@ -135,22 +173,44 @@ QList<OutboxItem> LocalStore::outbox(const QString &accountId)
     return items;
 }
 
-void LocalStore::enqueue(const QString &accountId, const DprInput &input)
+void LocalStore::enqueue(const LocalAccount &account, const DprInput &input)
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(account_id, report_date, payload, queued_at, last_error) "
-                            "VALUES(?,?,?,?,NULL)"),
-             accountId, input.reportDate, payloadOf(input), now());
+    m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
+                            "last_error) VALUES(?,?,?,?,?,NULL)"),
+             account.server, account.id, input.reportDate, payloadOf(input), now());
 }
 
-void LocalStore::dequeue(const QString &accountId, const QString &dayKey)
+void LocalStore::dequeue(const LocalAccount &account, const QString &dayKey)
 {
-    m_db.run(QStringLiteral("DELETE FROM outbox WHERE account_id = ? AND report_date = ?"), accountId, dayKey);
+    m_db.run(QStringLiteral("DELETE FROM outbox WHERE server = ? AND account_id = ? AND report_date = ?"),
+             account.server, account.id, dayKey);
 }
 
-void LocalStore::markFailed(const QString &accountId, const QString &dayKey, const QString &message)
+void LocalStore::markFailed(const LocalAccount &account, const QString &dayKey, const QString &message)
 {
-    m_db.run(QStringLiteral("UPDATE outbox SET last_error = ? WHERE account_id = ? AND report_date = ?"), message,
-             accountId, dayKey);
+    m_db.run(QStringLiteral("UPDATE outbox SET last_error = ? WHERE server = ? AND account_id = ? AND report_date = ?"),
+             message, account.server, account.id, dayKey);
+}
+
+void LocalStore::adoptUnkeyedRows(const QString &server)
+{
+    if (server.isEmpty())
+        return;
+    // A row the server already has for that day was written since, so it is
+    // the newer one: the old copy is dropped rather than left for another
+    // server to adopt.
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const char *table : {"drafts", "outbox"}) {
+            m_db.run(QStringLiteral("UPDATE OR IGNORE %1 SET server = ? WHERE server = ''").arg(QLatin1String(table)),
+                     server);
+            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE server = ''").arg(QLatin1String(table)));
+        }
+        m_db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 } // namespace vuv

@@ -13,7 +13,7 @@ namespace vuv {
 
 // The machine's copy of what must survive a lost connection or a restart:
 // report drafts and the outbox of reports that wait to be sent, one of each
-// per account and day. Every call runs one small statement synchronously;
+// per account (on its server) and day. Every call runs one small statement synchronously;
 // database failures reach the caller as SqliteError.
 class LocalStore
 {
@@ -33,18 +33,23 @@ public:
     LocalStore(LocalStore &&) noexcept = default;
     LocalStore &operator=(LocalStore &&) noexcept = default;
 
-    std::optional<DprInput> draft(const QString &accountId, const QString &dayKey);
-    void saveDraft(const QString &accountId, const DprInput &input);
-    void deleteDraft(const QString &accountId, const QString &dayKey);
+    std::optional<DprInput> draft(const LocalAccount &account, const QString &dayKey);
+    void saveDraft(const LocalAccount &account, const DprInput &input);
+    void deleteDraft(const LocalAccount &account, const QString &dayKey);
 
     // The account's queued reports, earliest report date first. A row whose
     // payload cannot be read is left in place and skipped, so one bad row
     // never keeps the others from being sent.
-    QList<OutboxItem> outbox(const QString &accountId);
+    QList<OutboxItem> outbox(const LocalAccount &account);
     // Queues the report, replacing a queued copy of that day and its error.
-    void enqueue(const QString &accountId, const DprInput &input);
-    void dequeue(const QString &accountId, const QString &dayKey);
-    void markFailed(const QString &accountId, const QString &dayKey, const QString &message);
+    void enqueue(const LocalAccount &account, const DprInput &input);
+    void dequeue(const LocalAccount &account, const QString &dayKey);
+    void markFailed(const LocalAccount &account, const QString &dayKey, const QString &message);
+
+    // Rows from before rows were keyed by server belong to the server the
+    // saved session names (the one they were written under); they are given
+    // to it here. Until then they are nobody's: never shown, sent or deleted.
+    void adoptUnkeyedRows(const QString &server);
 
     // The connection itself, for diagnostics and tests.
     sqlite::Database &database() { return m_db; }

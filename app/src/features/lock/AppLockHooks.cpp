@@ -9,6 +9,13 @@
 namespace vuv {
 
 namespace {
+// Always a real task: a default-constructed one would crash whoever awaits it.
+QCoro::Task<void> offerIfStillThere(QPointer<ProviderContainer> providers, QWidget *page)
+{
+    if (providers)
+        co_await offerBiometricUnlockIfUnasked(page, *providers);
+}
+
 void lockNow(VuvApp &app, ProviderContainer &container)
 {
     // Dialogs and sheets sit above every page, the lock screen included:
@@ -39,9 +46,7 @@ void attachAppLock(VuvApp &app, ProviderContainer &container)
         else if (!qobject_cast<LockScreen *>(app.lockScreen()))
             lockNow(app, *providers);
     });
-    app.setBiometricOffer([providers](QWidget *page) -> QCoro::Task<void> {
-        return providers ? offerBiometricUnlockIfUnasked(page, *providers) : QCoro::Task<void>();
-    });
+    app.setBiometricOffer([providers](QWidget *page) { return offerIfStillThere(providers, page); });
 }
 
 } // namespace vuv

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QLocale>
 #include <QMainWindow>
 #include <QVBoxLayout>
@@ -95,9 +96,17 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
     auto *app = new VuvApp(*runtime->container);
     attachAppLock(*app, *runtime->container);
     window.setCentralWidget(app);
-    // The window's children are gone by the time it reports its end; the
-    // container and the store follow them.
-    QObject::connect(&window, &QObject::destroyed, [runtime]() mutable { runtime.reset(); });
+    // A window reports its end before it deletes its children, so the pages
+    // are deleted here first: they still reach the container, and the
+    // container the store.
+    QObject::connect(&window, &QObject::destroyed, [runtime](QObject *gone) mutable {
+        QList<QPointer<QObject>> children;
+        for (QObject *child : gone->children())
+            children.append(child);
+        for (const QPointer<QObject> &child : std::as_const(children))
+            delete child.data();
+        runtime.reset();
+    });
     return {app, {}};
 }
 

@@ -17,7 +17,9 @@ class KeychainStorage final : public SecureStorage
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDefaultLimit{10000};
+    // Room for the user to answer the keyring's unlock prompt; a shorter limit
+    // sent someone still typing that password back to the connect screen.
+    static constexpr std::chrono::milliseconds kDefaultLimit{60000};
 
     explicit KeychainStorage(QString service = QStringLiteral("Vozivida"),
                              std::chrono::milliseconds limit = kDefaultLimit, QObject *parent = nullptr);

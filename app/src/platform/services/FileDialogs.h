@@ -29,8 +29,13 @@ public:
                                                          QList<FileTypeGroup> groups) = 0;
 };
 
+// Who may read a saved file: a document is for sharing (0644), a private file
+// such as a backup is the owner's alone (0600). Set explicitly, whatever the
+// umask.
+enum class FileAccess { Document, OwnerOnly };
+
 // Writes the bytes through QSaveFile so a failed write never leaves a truncated
 // document behind. Throws StateError with the system's reason on failure.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
+void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::Document);
 
 } // namespace vuv

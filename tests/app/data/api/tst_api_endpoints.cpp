@@ -373,6 +373,13 @@ void tst_ApiEndpoints::decoding()
     QCOMPARE(adjusted.line.bonusPaise, 50000);
     QCOMPARE(adjusted.totals.adjustedRows, 1);
 
+    // Asked for at most two, the list keeps at most two whatever is sent.
+    answer(QJsonObject{{"unread", 9},
+                       {"notifications", QJsonArray{notification(), with(notification(), u"id"_s, 2),
+                                                    with(notification(), u"id"_s, 3)}}});
+    QCOMPARE(await(api.notifications(2)).notifications.size(), 2);
+    QCOMPARE(await(api.notifications(0)).notifications.size(), 0);
+
     answer(QJsonObject{{"reports", QJsonArray{report(), with(report(), u"id"_s, 42)}}});
     const QList<DprReport> list = await(api.reports());
     QCOMPARE(list.size(), 2);

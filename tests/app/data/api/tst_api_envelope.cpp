@@ -85,8 +85,8 @@ private slots:
     void address();
     void transportFailures_data();
     void transportFailures();
-    void limitCoversOnlyTheStartOfTheResponse();
     void sameOriginRedirectIsFollowed();
+    void refusalTextsAreBounded();
     void clientMayGoAwayWhileACallIsInFlight();
 };
 
@@ -328,18 +328,6 @@ void tst_ApiEnvelope::transportFailures()
     QCOMPARE(elsewhere.count(), 0); // the token never travels to another origin
 }
 
-void tst_ApiEnvelope::limitCoversOnlyTheStartOfTheResponse()
-{
-    TestServer server;
-    Reply slowBody = Reply::json(200, QJsonObject{{"done", true}});
-    slowBody.bodyDelayMs = 2500;
-    server.onAny(slowBody);
-
-    const QJsonObject answer = await(clientFor(server, std::nullopt, 1000ms).send("GET", u"/api/backup"_s));
-
-    QCOMPARE(answer, QJsonObject({{"done", true}}));
-}
-
 void tst_ApiEnvelope::sameOriginRedirectIsFollowed()
 {
     TestServer server;
@@ -352,6 +340,24 @@ void tst_ApiEnvelope::sameOriginRedirectIsFollowed()
 
     QCOMPARE(answer, QJsonObject({{"here", true}}));
     QCOMPARE(server.last().header("authorization"), QByteArray("Bearer t"));
+}
+
+void tst_ApiEnvelope::refusalTextsAreBounded()
+{
+    // Such a text once froze the sign-in screen laying it out.
+    TestServer server;
+    const QString huge = u"Wrong password. "_s.repeated(64 * 1024);
+    server.onAny(Reply::json(401, QJsonObject{{"error", huge}, {"errors", QJsonArray{huge, u"Too short."_s}}}));
+
+    const Outcome o = run(clientFor(server).send("POST", u"/api/auth/login"_s));
+
+    QCOMPARE(o.kind, u"api"_s);
+    QCOMPARE(o.message.size(), 501);
+    QVERIFY(o.message.startsWith(u"Wrong password. Wrong password."_s));
+    QVERIFY(o.message.endsWith(QChar(0x2026)));
+    QCOMPARE(o.errors.size(), 2);
+    QCOMPARE(o.errors.at(0).size(), 501);
+    QCOMPARE(o.errors.at(1), u"Too short."_s);
 }
 
 void tst_ApiEnvelope::clientMayGoAwayWhileACallIsInFlight()

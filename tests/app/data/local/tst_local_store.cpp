@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,6 +16,11 @@
 using namespace vuv;
 
 namespace {
+
+const QString kServer = u"http://192.168.1.20:8080"_qs;
+const LocalAccount kA{kServer, u"a"_qs};
+const LocalAccount kB{kServer, u"b"_qs};
+const LocalAccount kCrash{kServer, u"crash"_qs};
 
 DprInput report(const QString &day, const QString &plan = u"Pour the slab"_qs)
 {
@@ -48,9 +54,9 @@ int writeDraftsUntilKilled(const QString &dir)
 {
     LocalStore store = LocalStore::open(dir);
     for (int i = 0;; ++i) {
-        store.saveDraft(u"crash"_qs, crashReport(i));
+        store.saveDraft(kCrash, crashReport(i));
         if (i % 3 == 0)
-            store.enqueue(u"crash"_qs, crashReport(i));
+            store.enqueue(kCrash, crashReport(i));
         std::printf("%d\n", i);
         std::fflush(stdout);
     }
@@ -68,6 +74,8 @@ private slots:
     void enqueueReplacesQueuedCopyAndClearsError();
     void outboxListsByReportDatePerAccount();
     void reopenKeepsEverything();
+    void rowsBelongToTheirServer();
+    void olderDatabaseIsMigrated();
     void undecodablePayloadIsSkipped_data();
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
@@ -89,53 +97,116 @@ void tst_LocalStore::init()
 void tst_LocalStore::draftsAreKeptPerAccountAndDay()
 {
     LocalStore store = LocalStore::open(m_dir->path());
-    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), std::nullopt);
+    QCOMPARE(store.draft(kA, u"2026-03-02"_qs), std::nullopt);
 
-    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs, u"first"_qs));
-    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs, u"second"_qs));
-    store.saveDraft(u"a"_qs, report(u"2026-03-03"_qs));
-    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs, u"second"_qs));
+    store.saveDraft(kA, report(u"2026-03-02"_qs, u"first"_qs));
+    store.saveDraft(kA, report(u"2026-03-02"_qs, u"second"_qs));
+    store.saveDraft(kA, report(u"2026-03-03"_qs));
+    QCOMPARE(store.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs, u"second"_qs));
     QCOMPARE(count(store, u"drafts"_qs), 2);
-    QCOMPARE(store.draft(u"b"_qs, u"2026-03-02"_qs), std::nullopt);
+    QCOMPARE(store.draft(kB, u"2026-03-02"_qs), std::nullopt);
 
-    store.deleteDraft(u"a"_qs, u"2026-03-02"_qs);
-    store.deleteDraft(u"a"_qs, u"2026-03-09"_qs); // nothing there: no failure
-    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), std::nullopt);
-    QCOMPARE(store.draft(u"a"_qs, u"2026-03-03"_qs), report(u"2026-03-03"_qs));
+    store.deleteDraft(kA, u"2026-03-02"_qs);
+    store.deleteDraft(kA, u"2026-03-09"_qs); // nothing there: no failure
+    QCOMPARE(store.draft(kA, u"2026-03-02"_qs), std::nullopt);
+    QCOMPARE(store.draft(kA, u"2026-03-03"_qs), report(u"2026-03-03"_qs));
 }
 
 void tst_LocalStore::enqueueReplacesQueuedCopyAndClearsError()
 {
     LocalStore store = LocalStore::open(m_dir->path());
-    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs, u"old"_qs));
-    store.markFailed(u"a"_qs, u"2026-03-02"_qs, u"Report date is outside the allowed window."_qs);
-    QCOMPARE(store.outbox(u"a"_qs),
+    store.enqueue(kA, report(u"2026-03-02"_qs, u"old"_qs));
+    store.markFailed(kA, u"2026-03-02"_qs, u"Report date is outside the allowed window."_qs);
+    QCOMPARE(store.outbox(kA),
              QList<OutboxItem>({{report(u"2026-03-02"_qs, u"old"_qs), u"Report date is outside the allowed window."_qs}}));
 
-    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs, u"new"_qs));
-    QCOMPARE(store.outbox(u"a"_qs), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    store.enqueue(kA, report(u"2026-03-02"_qs, u"new"_qs));
+    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
     QCOMPARE(count(store, u"outbox"_qs), 1);
 
-    store.dequeue(u"a"_qs, u"2026-03-02"_qs);
-    QVERIFY(store.outbox(u"a"_qs).isEmpty());
+    store.dequeue(kA, u"2026-03-02"_qs);
+    QVERIFY(store.outbox(kA).isEmpty());
 }
 
 void tst_LocalStore::outboxListsByReportDatePerAccount()
 {
     LocalStore store = LocalStore::open(m_dir->path());
     // Text that would widen the WHERE clause if it were pasted into the SQL.
-    const QString sneaky = u"x' OR '1'='1"_qs;
-    store.enqueue(u"a"_qs, report(u"2026-03-05"_qs));
-    store.enqueue(u"a"_qs, report(u"2025-12-31"_qs));
+    const LocalAccount sneaky{kServer, u"x' OR '1'='1"_qs};
+    store.enqueue(kA, report(u"2026-03-05"_qs));
+    store.enqueue(kA, report(u"2025-12-31"_qs));
     store.enqueue(sneaky, report(u"2026-02-01"_qs));
-    store.enqueue(u"a"_qs, report(u"2026-01-20"_qs));
+    store.enqueue(kA, report(u"2026-01-20"_qs));
     store.markFailed(sneaky, u"2026-03-05"_qs, u"not mine"_qs);
 
-    const QList<OutboxItem> mine = store.outbox(u"a"_qs);
+    const QList<OutboxItem> mine = store.outbox(kA);
     QCOMPARE(datesOf(mine), QStringList({u"2025-12-31"_qs, u"2026-01-20"_qs, u"2026-03-05"_qs}));
     QCOMPARE(mine.last().lastError, std::nullopt);
     QCOMPARE(datesOf(store.outbox(sneaky)), QStringList({u"2026-02-01"_qs}));
-    QVERIFY(store.outbox(u"b"_qs).isEmpty());
+    QVERIFY(store.outbox(kB).isEmpty());
+}
+
+void tst_LocalStore::rowsBelongToTheirServer()
+{
+    LocalStore store = LocalStore::open(m_dir->path());
+    const LocalAccount here{kServer, u"e1"_qs};
+    const LocalAccount there{u"https://hr.other-company.example"_qs, u"e1"_qs};
+    store.enqueue(here, report(u"2026-03-02"_qs, u"ours"_qs));
+    store.enqueue(there, report(u"2026-03-02"_qs, u"theirs"_qs));
+    store.saveDraft(there, report(u"2026-03-03"_qs, u"theirs"_qs));
+
+    // Neither shown, nor marked, nor deleted through the other server.
+    QCOMPARE(store.outbox(here), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(here, u"2026-03-03"_qs), std::nullopt);
+    store.markFailed(here, u"2026-03-02"_qs, u"Refused"_qs);
+    store.dequeue(here, u"2026-03-02"_qs);
+    store.deleteDraft(here, u"2026-03-03"_qs);
+    QCOMPARE(store.outbox(there), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(there, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"theirs"_qs));
+    QVERIFY(store.outbox(here).isEmpty());
+}
+
+void tst_LocalStore::olderDatabaseIsMigrated()
+{
+    // A database as the version before server keys wrote it.
+    {
+        sqlite::Database db = sqlite::Database::open(m_dir->filePath(LocalStore::kFileName));
+        db.exec(u"CREATE TABLE drafts(account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                "updated_at TEXT NOT NULL, PRIMARY KEY(account_id, report_date));"
+                "CREATE TABLE outbox(account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                "queued_at TEXT NOT NULL, last_error TEXT, PRIMARY KEY(account_id, report_date));"_qs);
+        const auto payload = [](const QString &day, const QString &plan) {
+            return QString::fromUtf8(QJsonDocument(report(day, plan).toJson()).toJson(QJsonDocument::Compact));
+        };
+        db.run(u"INSERT INTO outbox VALUES(?,?,?,?,?)"_qs, u"e1"_qs, u"2026-03-01"_qs,
+               payload(u"2026-03-01"_qs, u"old"_qs), u"2026-03-01T10:00:00Z"_qs, u"Refused"_qs);
+        db.run(u"INSERT INTO outbox VALUES(?,?,?,?,NULL)"_qs, u"e1"_qs, u"2026-03-02"_qs,
+               payload(u"2026-03-02"_qs, u"old"_qs), u"2026-03-02T10:00:00Z"_qs);
+        db.run(u"INSERT INTO drafts VALUES(?,?,?,?)"_qs, u"e1"_qs, u"2026-03-03"_qs,
+               payload(u"2026-03-03"_qs, u"draft"_qs), u"2026-03-03T10:00:00Z"_qs);
+    }
+    const LocalAccount e1{kServer, u"e1"_qs};
+    const LocalAccount elsewhere{u"https://hr.other-company.example"_qs, u"e1"_qs};
+
+    LocalStore store = LocalStore::open(m_dir->path());
+    // Until the saved session's server claims them, the rows are nobody's.
+    QVERIFY(store.outbox(e1).isEmpty());
+    QCOMPARE(count(store, u"outbox"_qs), 2);
+    // A newer copy the server already has for a day wins over the old row.
+    store.enqueue(e1, report(u"2026-03-02"_qs, u"new"_qs));
+
+    store.adoptUnkeyedRows(kServer);
+    QCOMPARE(store.outbox(e1), QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs},
+                                                  {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    QCOMPARE(store.draft(e1, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"draft"_qs));
+    QVERIFY(store.outbox(elsewhere).isEmpty());
+    QCOMPARE(count(store, u"outbox"_qs), 2);
+
+    // Reopening does not migrate twice, and a later server adopts nothing.
+    LocalStore again = LocalStore::open(m_dir->path());
+    again.adoptUnkeyedRows(elsewhere.server);
+    QVERIFY(again.outbox(elsewhere).isEmpty());
+    QCOMPARE(again.outbox(e1).size(), 2);
 }
 
 void tst_LocalStore::reopenKeepsEverything()
@@ -143,15 +214,15 @@ void tst_LocalStore::reopenKeepsEverything()
     const QString dir = m_dir->filePath(u"nested/app support"_qs); // created on open
     {
         LocalStore store = LocalStore::open(dir);
-        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
-        store.enqueue(u"a"_qs, report(u"2026-03-01"_qs));
-        store.markFailed(u"a"_qs, u"2026-03-01"_qs, u"Refused"_qs);
+        store.saveDraft(kA, report(u"2026-03-02"_qs));
+        store.enqueue(kA, report(u"2026-03-01"_qs));
+        store.markFailed(kA, u"2026-03-01"_qs, u"Refused"_qs);
     }
     QVERIFY(QFile::exists(dir + u"/vuv_local.sqlite3"_qs));
     for (int round = 0; round < 2; ++round) {
         LocalStore store = LocalStore::open(dir);
-        QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
-        QCOMPARE(store.outbox(u"a"_qs), QList<OutboxItem>({{report(u"2026-03-01"_qs), u"Refused"_qs}}));
+        QCOMPARE(store.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+        QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), u"Refused"_qs}}));
         QCOMPARE(count(store, u"drafts"_qs), 1);
     }
 }
@@ -171,22 +242,22 @@ void tst_LocalStore::undecodablePayloadIsSkipped()
 {
     QFETCH(QString, payload);
     LocalStore store = LocalStore::open(m_dir->path());
-    store.enqueue(u"a"_qs, report(u"2026-03-01"_qs));
-    store.enqueue(u"a"_qs, report(u"2026-03-03"_qs));
-    store.database().run(u"INSERT INTO outbox VALUES(?,?,?,?,NULL)"_qs, u"a"_qs, u"2026-03-02"_qs, payload,
+    store.enqueue(kA, report(u"2026-03-01"_qs));
+    store.enqueue(kA, report(u"2026-03-03"_qs));
+    store.database().run(u"INSERT INTO outbox VALUES(?,?,?,?,?,NULL)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
                          u"2026-03-02T10:00:00.000Z"_qs);
-    store.database().run(u"INSERT INTO drafts VALUES(?,?,?,?)"_qs, u"a"_qs, u"2026-03-02"_qs, payload,
+    store.database().run(u"INSERT INTO drafts VALUES(?,?,?,?,?)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
                          u"2026-03-02T10:00:00.000Z"_qs);
 
-    QCOMPARE(datesOf(store.outbox(u"a"_qs)), QStringList({u"2026-03-01"_qs, u"2026-03-03"_qs}));
+    QCOMPARE(datesOf(store.outbox(kA)), QStringList({u"2026-03-01"_qs, u"2026-03-03"_qs}));
     QCOMPARE(count(store, u"outbox"_qs), 3); // the bad row is kept, not destroyed
-    QVERIFY_THROWS_EXCEPTION(VuvError, store.draft(u"a"_qs, u"2026-03-02"_qs));
+    QVERIFY_THROWS_EXCEPTION(VuvError, store.draft(kA, u"2026-03-02"_qs));
 
     // The bad entry can still be replaced or removed.
-    store.enqueue(u"a"_qs, report(u"2026-03-02"_qs));
-    QCOMPARE(store.outbox(u"a"_qs).size(), 3);
-    store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
-    QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+    store.enqueue(kA, report(u"2026-03-02"_qs));
+    QCOMPARE(store.outbox(kA).size(), 3);
+    store.saveDraft(kA, report(u"2026-03-02"_qs));
+    QCOMPARE(store.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
 }
 
 void tst_LocalStore::filesAreOwnerOnlyAndSyncedOnCommit()
@@ -201,7 +272,7 @@ void tst_LocalStore::filesAreOwnerOnlyAndSyncedOnCommit()
     const mode_t oldMask = ::umask(0);
     {
         LocalStore store = LocalStore::open(dir);
-        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+        store.saveDraft(kA, report(u"2026-03-02"_qs));
         for (const QString &path : {db, db + u"-wal"_qs, db + u"-shm"_qs})
             QCOMPARE(mode(path), 0600);
         QCOMPARE(store.database().queryText(u"PRAGMA journal_mode"_qs), std::optional<QString>(u"wal"_qs));
@@ -212,7 +283,7 @@ void tst_LocalStore::filesAreOwnerOnlyAndSyncedOnCommit()
     {
         LocalStore store = LocalStore::open(dir);
         QCOMPARE(mode(db), 0600);
-        QCOMPARE(store.draft(u"a"_qs, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
+        QCOMPARE(store.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
     }
     ::umask(oldMask);
 }
@@ -236,7 +307,7 @@ void tst_LocalStore::opensInApplicationDataDirectory()
     QVERIFY(QDir(dir).removeRecursively());
     {
         LocalStore store = LocalStore::open();
-        store.saveDraft(u"a"_qs, report(u"2026-03-02"_qs));
+        store.saveDraft(kA, report(u"2026-03-02"_qs));
     }
     QVERIFY(QFile::exists(dir + u"/vuv_local.sqlite3"_qs));
     QVERIFY(QDir(dir).removeRecursively());
@@ -279,12 +350,12 @@ void tst_LocalStore::survivesKillMidWrite()
     LocalStore store = LocalStore::open(m_dir->path());
     QCOMPARE(store.database().queryText(u"PRAGMA integrity_check"_qs), std::optional<QString>(u"ok"_qs));
     for (auto it = lastReported.cbegin(); it != lastReported.cend(); ++it) {
-        const std::optional<DprInput> draft = store.draft(u"crash"_qs, it.key());
+        const std::optional<DprInput> draft = store.draft(kCrash, it.key());
         QVERIFY2(draft, qPrintable(u"lost the draft of "_qs + it.key()));
         QVERIFY2(draft->planTomorrow.toInt() >= it.value(), qPrintable(it.key()));
         QCOMPARE(draft->tasks, crashReport(0).tasks);
     }
-    QVERIFY(store.outbox(u"crash"_qs).size() >= 1);
+    QVERIFY(store.outbox(kCrash).size() >= 1);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+
+class QNetworkAccessManager;
+
+using CURLM = void;
+
+namespace vuv::detail {
+
+// One request as the transport sends it: the method, address, headers and body
+// are final (redirects are decided by the caller, one request per transfer).
+struct TransferRequest
+{
+    QByteArray method;
+    QUrl url;
+    QList<QByteArray> headers; // "name: value"
+    QByteArray body;
+    bool hasBody = false;
+    std::chrono::milliseconds stallLimit{20000};
+    qint64 answerLimit = 0;
+};
+
+// How a transfer ended and what it received.
+struct TransferResult
+{
+    enum class Outcome { Answered, TimedOut, Unreachable, SecureConnectionFailed, TooLarge };
+    Outcome outcome = Outcome::Unreachable;
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QByteArray redirectUrl; // absolute, as the answer's Location resolves; empty when none
+};
+
+struct TransferState
+{
+    TransferResult result;
+    bool done = false;
+    std::coroutine_handle<> waiter;
+};
+
+// Awaits a transfer's end; resumed exactly once, also when the transport goes
+// away while the request is in flight (then as Unreachable).
+struct TransferAwaiter
+{
+    std::shared_ptr<TransferState> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
+    TransferResult await_resume() const { return std::move(state->result); }
+};
+
+// The HTTP transport behind exchangeJson: libcurl's multi interface driven by
+// this thread's event loop. Qt's own HTTP layer sends a request a second time
+// when the connection closes before any answer, with no way to turn that off;
+// here every request is sent at most once: a transfer that would go out again
+// on a new connection is stopped instead, and any call that is not a GET gets
+// a connection of its own so a stale kept-alive one can never swallow it.
+//
+// One session lives as a child of each QNetworkAccessManager the application
+// hands to its API clients, so the manager's lifetime stays the transport's.
+class CurlSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    static CurlSession *of(QNetworkAccessManager *owner);
+    ~CurlSession() override;
+
+    std::shared_ptr<TransferState> start(TransferRequest request);
+
+private:
+    struct Transfer;
+    struct SocketWatch;
+
+    explicit CurlSession(QObject *parent);
+
+    static int onSocket(void *easy, int fd, int what, void *self, void *watch);
+    static int onTimer(CURLM *multi, long timeoutMs, void *self);
+    void drive(int fd, int events);
+    void collectFinished();
+    void finish(Transfer *transfer, TransferResult::Outcome outcome);
+    void resumeFinished();
+    void checkStall(Transfer *transfer);
+
+    CURLM *m_multi = nullptr;
+    QTimer m_timer;
+    QHash<void *, Transfer *> m_transfers;
+    QList<SocketWatch *> m_watches;
+    QList<std::shared_ptr<TransferState>> m_finished;
+    bool m_resumeQueued = false;
+};
+
+} // namespace vuv::detail

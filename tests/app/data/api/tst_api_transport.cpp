@@ -1,0 +1,320 @@
+#include "data/api/ApiClient.h"
+
+#include "AsyncTest.h"
+#include "TestServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(vuv::test::Reply)
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUnreachable = u"Can't reach the server. Check your connection."_s;
+const QString kTooSlow = u"The server took too long to respond."_s;
+const QString kTooLarge = u"The server's answer is too large."_s;
+
+// "ok", or the text of the NetworkError the call ended with.
+QString outcomeOf(QCoro::Task<HttpAnswer> task, int timeoutMs = 10000)
+{
+    try {
+        await(std::move(task), timeoutMs);
+        return u"ok"_s;
+    } catch (const NetworkError &e) {
+        return e.message();
+    }
+}
+
+HttpCall call(QByteArray method, const QUrl &url, std::chrono::milliseconds limit = kResponseStartLimit,
+              qint64 answerLimit = kAnswerSizeLimit)
+{
+    HttpCall c{std::move(method), url, u"token"_s, std::nullopt, limit, answerLimit};
+    if (c.method != "GET" && c.method != "DELETE")
+        c.body = QJsonObject{{"note", "once"}};
+    return c;
+}
+
+int requestsTo(const TestServer &server, const QByteArray &path)
+{
+    int n = 0;
+    for (const RecordedRequest &r : server.requests())
+        n += r.rawPath == path ? 1 : 0;
+    return n;
+}
+
+// Peak resident memory of this process, in bytes.
+qint64 peakResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// Sets proxy variables for one test and puts the previous ones back.
+class ProxyEnvironment
+{
+public:
+    explicit ProxyEnvironment(const QByteArray &proxy)
+    {
+        for (const char *name : kNames) {
+            m_saved.append({name, qgetenv(name)});
+            qunsetenv(name);
+        }
+        for (const char *name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy"})
+            qputenv(name, proxy);
+    }
+    ~ProxyEnvironment()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+private:
+    static constexpr const char *kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                             "no_proxy", "NO_PROXY"};
+    QList<QPair<const char *, QByteArray>> m_saved;
+};
+
+} // namespace
+
+class tst_ApiTransport : public QObject
+{
+    Q_OBJECT
+
+    QNetworkAccessManager m_http;
+
+private slots:
+    void droppedRequestIsSentOnce_data();
+    void droppedRequestIsSentOnce();
+    void proxyOnlyForHttps_data();
+    void proxyOnlyForHttps();
+    void silenceIsBoundedWhereverItFalls_data();
+    void silenceIsBoundedWhereverItFalls();
+    void longUploadIsNotASilentServer();
+    void answerSizeIsCapped_data();
+    void answerSizeIsCapped();
+    void defaultCapKeepsMemoryBounded();
+    void callEndsWhenItsManagerGoesAway();
+};
+
+void tst_ApiTransport::droppedRequestIsSentOnce_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("keptAlive");
+    for (const QByteArray method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+        QTest::addRow("%s, fresh connection", method.constData()) << method << false;
+        QTest::addRow("%s, kept-alive connection", method.constData()) << method << true;
+    }
+}
+
+void tst_ApiTransport::droppedRequestIsSentOnce()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(bool, keptAlive);
+
+    TestServer server;
+    server.on("GET", "/api/warm", Reply::json(200, QJsonObject{{"ok", true}}));
+    server.onAny(Reply::dropConnection());
+    if (keptAlive) {
+        QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/warm"_s)))), u"ok"_s);
+    }
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call(method, server.url(u"/api/drop"_s)))), kUnreachable);
+    // Anything sent again would arrive well within this.
+    QTest::qWait(300);
+    QCOMPARE(requestsTo(server, "/api/drop"), 1);
+    if (keptAlive && method == "GET") // the drop really met a reused connection
+        QCOMPARE(server.requests().at(1).connection, server.requests().at(0).connection);
+
+    // The transport is not left broken by the drop.
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/warm"_s)))), u"ok"_s);
+    QCOMPARE(requestsTo(server, "/api/drop"), 1);
+}
+
+void tst_ApiTransport::proxyOnlyForHttps_data()
+{
+    QTest::addColumn<bool>("secure");
+    QTest::newRow("plain http to a local server goes direct") << false;
+    QTest::newRow("https goes through the proxy") << true;
+}
+
+void tst_ApiTransport::proxyOnlyForHttps()
+{
+    QFETCH(bool, secure);
+
+    TestServer proxy;
+    TestServer server(secure ? TestServer::Transport::Tls : TestServer::Transport::Plain);
+    server.onAny(Reply::json(200, QJsonObject{{"ok", true}}));
+    const ProxyEnvironment env("http://127.0.0.1:" + QByteArray::number(proxy.port()));
+
+    const QString outcome = outcomeOf(exchangeJson(&m_http, call("POST", server.url(u"/api/auth/login"_s))));
+
+    if (secure) {
+        // The proxy is asked for a tunnel only; it refuses here, so the call fails.
+        QCOMPARE(outcome, kUnreachable);
+        QCOMPARE(proxy.count(), 1);
+        QCOMPARE(proxy.last().method, QByteArray("CONNECT"));
+        QCOMPARE(proxy.last().rawPath, "127.0.0.1:" + QByteArray::number(server.port()));
+        QVERIFY(!proxy.last().hasHeader("authorization"));
+        QCOMPARE(server.count(), 0);
+    } else {
+        QCOMPARE(outcome, u"ok"_s);
+        QCOMPARE(proxy.count(), 0);
+        QCOMPARE(server.count(), 1);
+    }
+}
+
+void tst_ApiTransport::silenceIsBoundedWhereverItFalls_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("outcome");
+
+    const QByteArray body = R"({"items":[)" + QByteArray(200, ' ') + "]}";
+    Reply noHeaders = Reply::raw(200, "application/json", body);
+    noHeaders.delayMs = 60000;
+    Reply noBody = Reply::raw(200, "application/json", body);
+    noBody.bodyDelayMs = 60000;
+    Reply stalledMidBody = Reply::raw(200, "application/json", body);
+    stalledMidBody.stallAfterBytes = 20;
+    // 1.5 s in all, never more than 100 ms without a byte.
+    Reply slowButSteady = Reply::raw(200, "application/json", body);
+    slowButSteady.chunkBytes = 14;
+    slowButSteady.chunkDelayMs = 100;
+
+    QTest::newRow("response never begins") << noHeaders << kTooSlow;
+    QTest::newRow("headers, then no body") << noBody << kTooSlow;
+    QTest::newRow("body stops halfway") << stalledMidBody << kTooSlow;
+    QTest::newRow("slow body that keeps coming") << slowButSteady << u"ok"_s;
+}
+
+void tst_ApiTransport::silenceIsBoundedWhereverItFalls()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, outcome);
+
+    TestServer server;
+    server.onAny(reply);
+    QElapsedTimer clock;
+    clock.start();
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/backup"_s), 600ms))), outcome);
+    if (outcome == kTooSlow)
+        QVERIFY2(clock.elapsed() < 5000, "the limit was not applied");
+}
+
+void tst_ApiTransport::longUploadIsNotASilentServer()
+{
+    // The server reads the 6 MiB body slowly (about 1.2 s), far past the limit,
+    // and answers as soon as it has it all.
+    TestServer server;
+    server.setReadThrottle(128 * 1024, 25);
+    server.onAny(Reply::json(200, QJsonObject{{"restored", true}}));
+    HttpCall upload = call("POST", server.url(u"/api/backup/restore"_s), 500ms);
+    upload.body = QJsonObject{{"blob", QString(6 * 1024 * 1024, u'a')}};
+    QElapsedTimer clock;
+    clock.start();
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, upload), 30000), u"ok"_s);
+
+    QVERIFY2(clock.elapsed() > 500, "the upload did not outlast the limit, so proves nothing");
+    QCOMPARE(server.count(), 1);
+    QVERIFY(server.last().body.size() > 6 * 1024 * 1024);
+}
+
+void tst_ApiTransport::answerSizeIsCapped_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("outcome");
+
+    constexpr qint64 cap = 1024 * 1024;
+    Reply exact = Reply::raw(200, "application/json", "{}");
+    exact.fillerBytes = cap - 2;
+    Reply declaredTooLarge = Reply::raw(200, "application/json", "{}");
+    declaredTooLarge.fillerBytes = 64 * cap;
+    Reply endless = Reply::raw(200, "application/json", "{\"rows\":[");
+    endless.endless = true;
+
+    QTest::newRow("exactly the cap") << exact << u"ok"_s;
+    QTest::newRow("declared larger than the cap") << declaredTooLarge << kTooLarge;
+    QTest::newRow("endless, no declared length") << endless << kTooLarge;
+}
+
+void tst_ApiTransport::answerSizeIsCapped()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, outcome);
+    constexpr qint64 cap = 1024 * 1024;
+
+    TestServer server;
+    server.onAny(reply);
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/backup"_s), 5000ms, cap))), outcome);
+    QTest::qWait(100);
+    // The client stopped reading near the cap: what the server got out is the
+    // cap plus what socket buffers hold.
+    QVERIFY2(server.bodyBytesSent() < cap + 16 * 1024 * 1024, QByteArray::number(server.bodyBytesSent()));
+}
+
+void tst_ApiTransport::defaultCapKeepsMemoryBounded()
+{
+    TestServer server;
+    Reply endless = Reply::raw(200, "application/json", "[");
+    endless.endless = true;
+    server.onAny(endless);
+    const qint64 before = peakResidentBytes();
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/backup"_s))), 60000), kTooLarge);
+
+    QVERIFY(server.bodyBytesSent() >= kAnswerSizeLimit);
+    // The cap and the buffer growth on the way to it (which the sanitizer's
+    // quarantine of freed blocks inflates): far below the gigabytes an
+    // unbounded read took.
+    const qint64 growth = peakResidentBytes() - before;
+    QVERIFY2(growth < 4 * kAnswerSizeLimit, QByteArray::number(growth));
+}
+
+void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
+{
+    TestServer server;
+    Reply late = Reply::json(200, QJsonObject());
+    late.delayMs = 60000;
+    server.onAny(late);
+    auto http = std::make_unique<QNetworkAccessManager>();
+
+    bool done = false;
+    QString message;
+    auto watcher = [](QCoro::Task<HttpAnswer> t, bool &d, QString &m) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (const NetworkError &e) {
+            m = e.message();
+        }
+        d = true;
+    };
+    auto running = watcher(exchangeJson(http.get(), call("POST", server.url(u"/api/dpr"_s))), done, message);
+    QVERIFY(server.waitForRequests(1));
+    http.reset();
+
+    QVERIFY(done); // at once, not when the server would have answered
+    QCOMPARE(message, kUnreachable);
+}
+
+QTEST_MAIN(tst_ApiTransport)
+#include "tst_api_transport.moc"

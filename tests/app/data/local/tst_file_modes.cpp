@@ -1,0 +1,87 @@
+#include "data/local/LocalStore.h"
+#include "platform/services/FileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace vuv;
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Sets the process umask for one test and puts the previous one back.
+class UmaskGuard
+{
+public:
+    explicit UmaskGuard(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
+
+class tst_FileModes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modesDoNotFollowTheUmask_data();
+    void modesDoNotFollowTheUmask();
+};
+
+void tst_FileModes::modesDoNotFollowTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 0") << 0;
+    QTest::newRow("umask 022") << 022;
+}
+
+void tst_FileModes::modesDoNotFollowTheUmask()
+{
+    QFETCH(int, mask);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const UmaskGuard guard{mode_t(mask)};
+
+    const QString dataDir = root.filePath(u"share/Vozivida"_qs);
+    {
+        LocalStore store = LocalStore::open(dataDir);
+        store.enqueue(LocalAccount{u"http://10.0.0.2"_qs, u"e1"_qs}, DprInput{u"2026-03-02"_qs, {}, {}, u"plan"_qs});
+        QCOMPARE(modeOf(dataDir), 0700);
+        QCOMPARE(modeOf(QDir(dataDir).filePath(LocalStore::kFileName)), 0600);
+        QCOMPARE(modeOf(QDir(dataDir).filePath(LocalStore::kFileName + u"-wal"_qs)), 0600);
+    }
+
+    const QString document = root.filePath(u"Payslip.pdf"_qs);
+    writeFileAtomically(document, "%PDF-1.7");
+    QCOMPARE(modeOf(document), 0644);
+
+    const QString backup = root.filePath(u"backup.json"_qs);
+    writeFileAtomically(backup, "{}", FileAccess::OwnerOnly);
+    QCOMPARE(modeOf(backup), 0600);
+
+    // Replacing a file that someone left writable for all does not keep its mode.
+    QFile open(root.filePath(u"Report.pdf"_qs));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.close();
+    QVERIFY(QFile::setPermissions(open.fileName(), QFileDevice::Permissions(0x6666)));
+    writeFileAtomically(open.fileName(), "%PDF-1.7");
+    QCOMPARE(modeOf(open.fileName()), 0644);
+    QCOMPARE(QFile(open.fileName()).size(), 8);
+}
+
+QTEST_MAIN(tst_FileModes)
+#include "tst_file_modes.moc"
