@@ -40,7 +40,7 @@ QColor stateOverlay(const QColor &base, bool pressed, bool hovered);
 QEasingCurve standardEasing();   // cubic (0.2, 0, 0, 1)
 QEasingCurve emphasizedDecelerate(); // cubic (0.05, 0.7, 0.1, 1)
 QEasingCurve linearEasing();
-// Any other cubic curve through (0, 0) and (1, 1) with these control points.
+// Any cubic Bézier easing from (0, 0) to (1, 1); y may overshoot 1.
 QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2);
 
 // Box shadows of a rounded box, drawn behind it. Each shadow is a blurred

@@ -1,5 +1,6 @@
 #include "ui/OverlayHost.h"
 
+#include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Snack.h"
@@ -52,22 +53,17 @@ struct OverlayOutcome {
 
 namespace {
 
-constexpr int kDialogMs = 250;
-constexpr int kSheetMs = 250;
 constexpr int kDialogInset = 24;
 constexpr int kDialogMaxWidth = 440;
 constexpr int kSheetMaxWidth = 640;
-constexpr int kSnackMaxWidth = 600;
-constexpr int kSnackSide = 15;
 constexpr int kSnackBottom = 10;
 constexpr int kSnackRise = 12;
-constexpr qreal kDialogStartScale = 0.94;
 
 const char *const kHostProperty = "vuvOverlayHost";
 
 qreal eased(const OverlayRoute *route)
 {
-    return emphasizedDecelerate().valueForProgress(route->progress());
+    return route->shownOpacity();
 }
 
 bool isInside(const QWidget *widget, const QWidget *ancestor)
@@ -110,9 +106,14 @@ void ScaleFadeEffect::draw(QPainter *painter)
 
 // ---- OverlayRoute ----------------------------------------------------------
 
-OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel)
+OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel,
+                           OverlayEntry entry)
     : QObject(host), m_panel(panel), m_placement(placement), m_radii(radii), m_shadowLevel(shadowLevel),
-      m_progress(new AnimatedValue(host, 0)), m_outcome(std::make_shared<detail::OverlayOutcome>())
+      m_entry(std::move(entry)),
+      m_progress(new AnimatedValue(host, 0,
+                                   m_entry.fadeUnderReducedMotion ? AnimatedValue::ReducedMotion::animate
+                                                                  : AnimatedValue::ReducedMotion::jump)),
+      m_outcome(std::make_shared<detail::OverlayOutcome>())
 {
     m_progress->setParent(this);
 }
@@ -120,6 +121,18 @@ OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *panel, Placement placemen
 qreal OverlayRoute::progress() const
 {
     return m_progress->value();
+}
+
+qreal OverlayRoute::shownOpacity() const
+{
+    return std::clamp<qreal>(m_entry.fade.valueForProgress(progress()), 0, 1);
+}
+
+qreal OverlayRoute::shownScale() const
+{
+    if (m_entry.fadeUnderReducedMotion && Accessibility::instance().reducedMotion())
+        return 1;
+    return lerp(m_entry.startScale, 1, m_entry.scale.valueForProgress(progress()));
 }
 
 void OverlayRoute::close(const QVariant &result)
@@ -131,7 +144,7 @@ void OverlayRoute::close(const QVariant &result)
     emit closing(result);
     if (m_panel)
         m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_progress->animateTo(0, m_placement == Placement::centered ? kDialogMs : kSheetMs, linearEasing());
+    m_progress->animateTo(0, m_entry.durationMs, linearEasing());
 }
 
 QCoro::Task<QVariant> OverlayRoute::result() const
@@ -174,7 +187,7 @@ protected:
         if (top->m_placement == OverlayRoute::Placement::centered) {
             const qreal t = eased(top);
             p.setOpacity(t);
-            scaleAbout(p, box.center(), lerp(kDialogStartScale, 1, t));
+            scaleAbout(p, box.center(), top->shownScale());
         }
         paintBoxShadows(p, box, top->m_radii, theme().vuv().tokens.shadow(top->m_shadowLevel));
     }
@@ -255,16 +268,18 @@ OverlayRoute *OverlayHost::topRoute() const
     return m_routes.isEmpty() ? nullptr : m_routes.last();
 }
 
-OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placement, Corners radii, int shadowLevel)
+OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placement, Corners radii, int shadowLevel,
+                                OverlayEntry entry)
 {
-    auto *route = new OverlayRoute(this, panel, placement, radii, shadowLevel);
+    const qreal startScale = entry.startScale;
+    auto *route = new OverlayRoute(this, panel, placement, radii, shadowLevel, std::move(entry));
     route->m_previousFocus = QApplication::focusWidget();
     panel->setParent(this);
     if (panel->focusPolicy() == Qt::NoFocus)
         panel->setFocusPolicy(Qt::ClickFocus);
     auto *effect = new ScaleFadeEffect(panel);
     panel->setGraphicsEffect(effect);
-    effect->setState(0, placement == OverlayRoute::Placement::centered ? kDialogStartScale : 1);
+    effect->setState(0, placement == OverlayRoute::Placement::centered ? startScale : 1);
     m_routes.append(route);
 
     connect(route->m_progress, &AnimatedValue::valueChanged, this, [this, route] { placeRoute(route); });
@@ -279,8 +294,7 @@ OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placemen
     panel->show();
     placeRoute(route);
     panel->setFocus(Qt::PopupFocusReason);
-    route->m_progress->animateTo(1, placement == OverlayRoute::Placement::centered ? kDialogMs : kSheetMs,
-                                 linearEasing());
+    route->m_progress->animateTo(1, route->m_entry.durationMs, linearEasing());
     return route;
 }
 
@@ -303,10 +317,15 @@ void OverlayHost::routeFinished(OverlayRoute *route)
 
 void OverlayHost::showSnackBar(SnackBar *bar)
 {
+    showBar(bar);
+}
+
+void OverlayHost::showBar(FloatingBar *bar)
+{
     bar->setParent(this);
     bar->hide();
-    connect(bar, &SnackBar::moved, this, [this] { placeSnack(); });
-    connect(bar, &SnackBar::gone, this, [this, bar] { snackGone(bar); });
+    connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
+    connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
     if (m_nextSnack)
         m_nextSnack->deleteLater();
     m_nextSnack = bar;
@@ -318,12 +337,17 @@ void OverlayHost::showSnackBar(SnackBar *bar)
 
 SnackBar *OverlayHost::snackBar() const
 {
+    return qobject_cast<SnackBar *>(bar());
+}
+
+FloatingBar *OverlayHost::bar() const
+{
     if (m_snack && !m_snack->isLeaving())
         return m_snack;
     return nullptr;
 }
 
-void OverlayHost::snackGone(SnackBar *bar)
+void OverlayHost::snackGone(FloatingBar *bar)
 {
     if (bar) {
         if (bar != m_snack)
@@ -393,12 +417,14 @@ void OverlayHost::placeRoute(OverlayRoute *route)
     const qreal t = eased(route);
     const QRect area = rect();
     if (route->placement() == OverlayRoute::Placement::centered) {
-        const QRect avail = area.adjusted(kDialogInset, kDialogInset, -kDialogInset, -kDialogInset);
-        const int w = std::min({kDialogMaxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)});
+        const auto [inset, maxWidth] = route->m_entry.frame ? route->m_entry.frame(area.width())
+                                                            : std::pair<int, int>(kDialogInset, kDialogMaxWidth);
+        const QRect avail = area.adjusted(inset, inset, -inset, -inset);
+        const int w = std::min({maxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)});
         const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
         const int h = std::min(avail.height(), wanted);
         panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
-        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, lerp(kDialogStartScale, 1, t));
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, route->shownScale());
     } else {
         const int w = std::min(kSheetMaxWidth, area.width());
         const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
@@ -414,7 +440,7 @@ void OverlayHost::placeSnack()
 {
     if (!m_snack)
         return;
-    const int w = std::min(kSnackMaxWidth, width() - 2 * kSnackSide);
+    const int w = m_snack->barWidth(width());
     const int h = m_snack->heightForWidth(w);
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
     const int y = int(std::round(height() - kSnackBottom - h + rise + m_snack->dragOffset()));

@@ -3,19 +3,47 @@
 #include "theme/Paint.h"
 
 #include <QCoroTask>
+#include <QEasingCurve>
 #include <QGraphicsEffect>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace vuv {
 
 class AnimatedValue;
 class OverlayHost;
 class SnackBar;
+
+// A bar in the host's one bar slot at the bottom of the window: the snack bar
+// and the staff toast. One shows at a time; a new one replaces the one
+// showing. The host places it from presence(), dragOffset() and barWidth().
+class FloatingBar : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // 0 away … 1 fully in.
+    virtual qreal presence() const = 0;
+    // How far the pointer has dragged the bar down.
+    virtual qreal dragOffset() const { return 0; }
+    // Starts entering (called by the host once the bar is placed and shown).
+    virtual void enter() = 0;
+    // Starts leaving; emits gone() when it has.
+    virtual void dismiss() = 0;
+    virtual bool isLeaving() const = 0;
+    // The bar's width in a host `hostWidth` wide.
+    virtual int barWidth(int hostWidth) const = 0;
+
+signals:
+    void moved();
+    void gone();
+};
 
 namespace detail {
 struct OverlayOutcome;
@@ -40,6 +68,21 @@ private:
     qreal m_scale = 1;
 };
 
+// How a centred route enters (and, reversed, leaves): over `durationMs` its
+// panel fades in along `fade` and grows from `startScale` along `scale`.
+// Under reduced motion the entry jumps, unless `fadeUnderReducedMotion` asks
+// for the fade alone (no scaling).
+struct OverlayEntry {
+    int durationMs = 250;
+    qreal startScale = 0.94;
+    QEasingCurve fade = emphasizedDecelerate();
+    QEasingCurve scale = emphasizedDecelerate();
+    bool fadeUnderReducedMotion = false;
+    // A centred panel's margin from the window's edges and its widest, for a
+    // host of the given width; none: 24 and 440.
+    std::function<std::pair<int, int>(int hostWidth)> frame = {};
+};
+
 // One modal layer above the page: a dialog in the centre or a sheet at the
 // bottom. It ends with a value (an invalid QVariant: closed without one) that
 // result() hands to whoever awaits it, also after the route itself is gone.
@@ -59,18 +102,24 @@ public:
 
     // 0 hidden … 1 fully in, before easing.
     qreal progress() const;
+    const OverlayEntry &entry() const { return m_entry; }
+    // The panel's opacity and scale at the current progress.
+    qreal shownOpacity() const;
+    qreal shownScale() const;
 
 signals:
     void closing(const QVariant &result);
 
 private:
     friend class OverlayHost;
-    OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel);
+    OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel,
+                 OverlayEntry entry);
 
     QPointer<QWidget> m_panel;
     Placement m_placement;
     Corners m_radii;
     int m_shadowLevel;
+    OverlayEntry m_entry;
     bool m_closing = false;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;
@@ -95,7 +144,8 @@ public:
 
     // Takes ownership of `panel` and shows it over a scrim. Dialogs fade and
     // grow in, sheets slide up; both jump under reduced motion.
-    OverlayRoute *push(QWidget *panel, OverlayRoute::Placement placement, Corners radii = {}, int shadowLevel = 0);
+    OverlayRoute *push(QWidget *panel, OverlayRoute::Placement placement, Corners radii = {}, int shadowLevel = 0,
+                       OverlayEntry entry = {});
     QList<OverlayRoute *> routes() const;
     OverlayRoute *topRoute() const;
 
@@ -103,8 +153,12 @@ public:
     // enters as soon as it has gone; a bar still waiting for its turn is
     // dropped in favour of the newer one.
     void showSnackBar(SnackBar *bar);
-    // The bar on screen or entering, null when none.
+    // The same for any bar: snacks and toasts share the slot.
+    void showBar(FloatingBar *bar);
+    // The snack bar on screen or entering, null when none (or a toast shows).
     SnackBar *snackBar() const;
+    // The bar of either kind on screen or entering, null when none.
+    FloatingBar *bar() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,7 +176,7 @@ private:
     void placeRoute(OverlayRoute *route);
     void placeSnack();
     void routeFinished(OverlayRoute *route);
-    void snackGone(SnackBar *bar);
+    void snackGone(FloatingBar *bar);
     void updateLayer();
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusChain(QWidget *panel) const;
@@ -130,8 +184,8 @@ private:
     QPointer<QWidget> m_window;
     Scrim *m_scrim;
     QList<OverlayRoute *> m_routes;
-    QPointer<SnackBar> m_snack;
-    QPointer<SnackBar> m_nextSnack;
+    QPointer<FloatingBar> m_snack;
+    QPointer<FloatingBar> m_nextSnack;
 };
 
 } // namespace vuv

@@ -77,7 +77,7 @@ protected:
 
 //  |16| icon 20 |10| message (wraps) | action |8|      min height 48
 SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget *parent)
-    : QWidget(parent), m_message(message), m_kind(options.kind), m_onAction(options.onAction),
+    : FloatingBar(parent), m_message(message), m_kind(options.kind), m_onAction(options.onAction),
       m_label(new VuvLabel(message, vuvText(14))), m_presence(new AnimatedValue(this, 0)),
       m_effect(new ScaleFadeEffect(this))
 {
@@ -116,6 +116,11 @@ qreal SnackBar::presence() const
 int SnackBar::heightForWidth(int width) const
 {
     return std::max(kMinHeight, layout()->heightForWidth(width));
+}
+
+int SnackBar::barWidth(int hostWidth) const
+{
+    return std::min(600, hostWidth - 30);
 }
 
 QSize SnackBar::sizeHint() const

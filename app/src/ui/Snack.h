@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock/Clock.h"
+#include "ui/OverlayHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,7 +28,7 @@ struct SnackOptions {
 // leaves by itself 4 s after it has entered (on the clock service); with one
 // it stays until its action is pressed, it is swiped down or dismissed, or
 // another bar replaces it.
-class SnackBar : public QWidget {
+class SnackBar : public FloatingBar {
     Q_OBJECT
 public:
     static constexpr int autoCloseMs = 4000;
@@ -41,23 +42,21 @@ public:
     // Runs the action (when there is one) and leaves.
     void triggerAction();
     // Starts leaving; emits gone() when it has.
-    void dismiss();
-    bool isLeaving() const { return m_leaving; }
+    void dismiss() override;
+    bool isLeaving() const override { return m_leaving; }
 
     // 0 away … 1 fully in; the host places the bar from it.
-    qreal presence() const;
+    qreal presence() const override;
     // How far the pointer has dragged the bar down.
-    qreal dragOffset() const { return m_drag; }
+    qreal dragOffset() const override { return m_drag; }
     // Starts entering (called by the host once the bar is placed and shown).
-    void enter();
+    void enter() override;
+    // At most 600 wide, 15 from each side of the window.
+    int barWidth(int hostWidth) const override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
-
-signals:
-    void moved();
-    void gone();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -23,4 +23,20 @@ QString errorText(std::exception_ptr error)
     }
 }
 
+QString staffErrorText(std::exception_ptr error)
+{
+    const QString fallback = QStringLiteral("Something went wrong. Try again.");
+    if (!error)
+        return fallback;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.error();
+    } catch (const NetworkError &e) {
+        return e.message();
+    } catch (...) {
+        return fallback;
+    }
+}
+
 } // namespace vuv

@@ -12,4 +12,10 @@ namespace vuv {
 // that an internal message never reaches the user.
 QString errorText(std::exception_ptr error);
 
+// The sentence every staff surface (error cards, the bell's sheet, toasts)
+// shows for a failure: the server's message of a refusal, the network
+// failure's message, otherwise "Something went wrong. Try again.". Unlike
+// errorText, a reader's format complaint is not shown to staff.
+QString staffErrorText(std::exception_ptr error);
+
 } // namespace vuv

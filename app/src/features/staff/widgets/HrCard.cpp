@@ -1,0 +1,141 @@
+#include "features/staff/widgets/HrCard.h"
+
+#include "features/staff/widgets/HrTones.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace vuv::staff {
+
+// Holds the content; its mask is the card's rounded shape, so nothing the
+// content paints reaches past the corners.
+class HrCard::Clip : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+// Drawn above the content: the antialiased outline, which also hides the
+// mask's stepped corner edge.
+class HrCard::Outline : public QWidget {
+public:
+    explicit Outline(HrCard *card) : QWidget(card), m_card(card)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_card->outlineColor(), 1));
+        p.setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.drawRoundedRect(box, m_card->m_radius - 0.5, m_card->m_radius - 0.5);
+    }
+
+private:
+    HrCard *m_card;
+};
+
+HrCard::HrCard(QWidget *child, QMargins padding, qreal radius, QWidget *parent)
+    : QWidget(parent), m_padding(padding), m_radius(radius), m_clip(new Clip(this)), m_edge(new Outline(this))
+{
+    followTheme(this);
+    followTheme(m_edge);
+    setChild(child);
+}
+
+void HrCard::setChild(QWidget *child)
+{
+    if (m_child == child)
+        return;
+    if (m_child)
+        m_child->deleteLater();
+    m_child = child;
+    if (m_child) {
+        m_child->setParent(m_clip);
+        m_child->show();
+    }
+    place();
+    updateGeometry();
+}
+
+void HrCard::setOutline(std::optional<QColor> outline)
+{
+    m_outline = outline;
+    m_edge->update();
+}
+
+void HrCard::setFill(std::optional<QColor> fill)
+{
+    m_fill = fill;
+    update();
+}
+
+QColor HrCard::fillColor() const
+{
+    return m_fill.value_or(HrTonesX::hr().card);
+}
+
+QColor HrCard::outlineColor() const
+{
+    return m_outline.value_or(HrTonesX::hr().line);
+}
+
+bool HrCard::hasHeightForWidth() const
+{
+    return m_child && m_child->hasHeightForWidth();
+}
+
+int HrCard::heightForWidth(int width) const
+{
+    if (!m_child)
+        return m_padding.top() + m_padding.bottom();
+    const int inner = width - m_padding.left() - m_padding.right();
+    const int h = m_child->hasHeightForWidth() ? m_child->heightForWidth(inner) : m_child->sizeHint().height();
+    return h + m_padding.top() + m_padding.bottom();
+}
+
+QSize HrCard::sizeHint() const
+{
+    const QSize inner = m_child ? m_child->sizeHint() : QSize(0, 0);
+    return inner.grownBy(m_padding);
+}
+
+QSize HrCard::minimumSizeHint() const
+{
+    const QSize inner = m_child ? m_child->minimumSizeHint() : QSize(0, 0);
+    return inner.expandedTo(QSize(0, 0)).grownBy(m_padding);
+}
+
+void HrCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void HrCard::place()
+{
+    m_clip->setGeometry(rect());
+    const QPainterPath shape = roundedPath(QRectF(rect()), Corners(m_radius));
+    m_clip->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    if (m_child)
+        m_child->setGeometry(rect().marginsRemoved(m_padding));
+    m_edge->setGeometry(rect());
+    m_edge->raise();
+}
+
+void HrCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,276 @@
+#include "features/staff/widgets/HrConfirm.h"
+
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/IconTile.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/OverlayHost.h"
+#include "ui/Pressable.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr qreal kRadius = 28;
+constexpr int kPadding = 24;
+constexpr int kShadowLevel = 3;
+constexpr char32_t kTick = 0xE668;
+
+QColor dialogFill()
+{
+    const ColorRoles &c = theme().colors();
+    return theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest;
+}
+
+// The label and value lines of the dialog, on a tinted panel.
+class RowsPanel : public QWidget {
+public:
+    explicit RowsPanel(const QList<QPair<QString, QString>> &rows)
+    {
+        followTheme(this);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 4, 14, 4);
+        column->setSpacing(0);
+        for (const auto &[label, value] : rows) {
+            auto *line = new QHBoxLayout;
+            line->setContentsMargins(0, 9, 0, 9);
+            line->setSpacing(12);
+            auto *l = new VuvLabel(label, vuvText(13.5));
+            l->setWordWrap(true);
+            const QColor body = HrTonesX::hr().body;
+            l->setTextStyle(vuvText(13.5, {.color = body}));
+            auto *v = new VuvLabel(value, vuvText(13.5, {.weight = 800, .tabularFigures = true}));
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            line->addWidget(l, 1);
+            line->addWidget(v, 0);
+            column->addLayout(line);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme().isDark() ? c.surfaceContainerHighest : c.surfaceContainerLow);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        // A rule above every line after the first.
+        const auto *column = layout();
+        for (int i = 1; i < column->count(); ++i) {
+            const QRect line = column->itemAt(i)->geometry();
+            p.fillRect(QRect(14, line.top(), width() - 28, 1), c.surfaceContainerHigh);
+        }
+    }
+};
+
+} // namespace
+
+class AcknowledgeRow : public Pressable {
+public:
+    explicit AcknowledgeRow(const QString &text, QWidget *parent = nullptr)
+        : Pressable(parent), m_label(new VuvLabel(text, vuvText(13.5))), m_tick(new AnimatedValue(this, 0,
+                                                                             AnimatedValue::ReducedMotion::animate))
+    {
+        followTheme(this);
+        setCheckable(true);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        m_label->setWordWrap(true);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(6 + 22 + 10, 6, 6, 6);
+        row->addWidget(m_label, 1);
+        connect(m_tick, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+        setOnPressed([this] { setTicked(!isChecked()); });
+    }
+
+    void setTicked(bool ticked)
+    {
+        setChecked(ticked);
+        m_tick->animateTo(ticked ? 1 : 0, motion::stateMs, standardEasing());
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->heightForWidth(width); }
+
+protected:
+    void interactionUpdated() override { update(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        const QColor overlay = stateOverlay(c.onSurface, isPressedDown(), isHovered() || isFocusShown());
+        if (overlay.alpha() > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(overlay);
+            p.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+        const qreal t = m_tick->value();
+        const QRectF box(6, (height() - 22) / 2.0, 22, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(c.primary, t));
+        p.drawRoundedRect(box, 7, 7);
+        if (t < 1) {
+            p.setPen(QPen(withAlpha(c.outline, 1 - t), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
+        }
+        if (t > 0) {
+            p.setOpacity(t);
+            VuvIcon::paint(p, box, kTick, 17, c.onPrimary);
+        }
+    }
+
+private:
+    VuvLabel *m_label;
+    AnimatedValue *m_tick;
+};
+
+//  |24| [tile 52]                                   |24|
+//       14 title (20/800)
+//       14 message (14, 21 px lines, body tone)
+//       14 rows panel (when any)
+//       14 [ ] acknowledgement
+//       14                       [Cancel] 8 [Confirm]
+HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *parent)
+    : QWidget(parent), m_tick(new AcknowledgeRow(options.acknowledgement)),
+      m_cancel(new HrTextButton(QStringLiteral("Cancel"),
+                                {.text = [] { return theme().colors().primary; },
+                                 .style = vuvText(14, {.weight = 700}),
+                                 .height = 42,
+                                 .sidePadding = 12,
+                                 .minWidth = 64,
+                                 .radius = 12})),
+      m_confirm(new HrTextButton(
+          options.confirmLabel,
+          {.text = [d = options.destructive] { return d ? theme().colors().onError : theme().colors().onPrimary; },
+           .fill = [d = options.destructive] { return d ? theme().colors().error : theme().colors().primary; },
+           .style = vuvText(14, {.weight = 800}),
+           .height = 42,
+           .sidePadding = 18,
+           .radius = 12})),
+      m_content(new QWidget), m_scroll(new QScrollArea)
+{
+    followTheme(this);
+    setAccessibleName(options.title);
+    const ColorRoles &c = theme().colors();
+    const VuvColors &v = theme().vuv();
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+    const bool destructive = options.destructive;
+    auto *tile = new IconTile(options.icon, destructive ? c.errorContainer : c.primaryContainer,
+                              destructive ? c.error : v.status(TaskStatus::inProgress).fg, 52, 16, 28);
+    column->addWidget(tile, 0, Qt::AlignLeft);
+    column->addSpacing(14);
+    auto *title = new VuvLabel(options.title, vuvText(20, {.weight = 800}));
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addSpacing(14);
+    auto *message = new VuvLabel(options.message, vuvText(14, {.color = HrTonesX::hr().body, .line = 21}));
+    message->setWordWrap(true);
+    column->addWidget(message);
+    if (!options.rows.isEmpty()) {
+        column->addSpacing(14);
+        m_rows = new RowsPanel(options.rows);
+        column->addWidget(m_rows);
+    }
+    column->addSpacing(14);
+    column->addWidget(m_tick);
+    column->addSpacing(14);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QString());
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+
+    m_confirm->setEnabled(false);
+    connect(m_tick, &QAbstractButton::toggled, this, [this](bool ticked) { m_confirm->setEnabled(ticked); });
+    m_cancel->setOnPressed([this] { emit answered(false); });
+    m_confirm->setOnPressed([this] {
+        if (isTicked())
+            emit answered(true);
+    });
+}
+
+bool HrConfirmDialog::isTicked() const
+{
+    return m_tick->isChecked();
+}
+
+QWidget *HrConfirmDialog::tickRow() const
+{
+    return m_tick;
+}
+
+int HrConfirmDialog::heightForWidth(int width) const
+{
+    return m_content->layout()->heightForWidth(width);
+}
+
+QSize HrConfirmDialog::sizeHint() const
+{
+    return {460, heightForWidth(460)};
+}
+
+void HrConfirmDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(dialogFill());
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+OverlayEntry hrConfirmEntry()
+{
+    OverlayEntry entry;
+    entry.durationMs = 300;
+    entry.startScale = 0.92;
+    entry.fade = linearEasing();
+    entry.scale = cubicEasing(0.3, 1.3, 0.5, 1.0);
+    entry.fadeUnderReducedMotion = true;
+    entry.frame = [](int hostWidth) {
+        return isPhoneWidth(hostWidth) ? std::pair<int, int>(12, 600) : std::pair<int, int>(24, 460);
+    };
+    return entry;
+}
+
+QCoro::Task<bool> showHrConfirm(QWidget *context, HrConfirmOptions options)
+{
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        co_return false;
+    auto *dialog = new HrConfirmDialog(options);
+    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel,
+                                     hrConfirmEntry());
+    QObject::connect(dialog, &HrConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
+    const QVariant answer = co_await route->result();
+    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+}
+
+} // namespace vuv::staff

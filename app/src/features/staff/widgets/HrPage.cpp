@@ -1,0 +1,322 @@
+#include "features/staff/widgets/HrPage.h"
+
+#include "features/staff/widgets/HrBell.h"
+#include "features/staff/widgets/HrSearchField.h"
+#include "features/staff/widgets/HrTones.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
+#include "router/AppRouter.h"
+#include "theme/Theme.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr int kPhoneWidth = 600;
+
+TextStyle titleStyle(bool phone)
+{
+    const qreal size = phone ? 20 : 22;
+    return vuvText(size, {.weight = 800, .line = 28, .tracking = -0.01});
+}
+
+QWidget *gap(int width)
+{
+    auto *w = new QWidget;
+    w->setFixedWidth(width);
+    return w;
+}
+
+} // namespace
+
+bool isPhoneWidth(int windowWidth)
+{
+    return windowWidth < kPhoneWidth;
+}
+
+bool isPhone(const QWidget *context)
+{
+    return context && isPhoneWidth(context->window()->width());
+}
+
+bool largeText()
+{
+    return Accessibility::instance().largeText();
+}
+
+// The header row: paints its bottom hairline.
+class HrPage::Header : public QWidget {
+public:
+    Header()
+    {
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), HrTonesX::hr().line);
+    }
+};
+
+//  |28| (back |12|) title / subtitle (grows) actions (|16| search) |12| bell |28|    72 high
+//  phone: |8| (back |12| or |8|) …                                    |8|              64 high
+HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)), m_container(container), m_header(new Header),
+      m_back(new HrCircleButton(icons::arrowBack, QStringLiteral("Back"))), m_backGap(gap(12)), m_phoneGap(gap(8)),
+      m_title(new VuvLabel(m_options.title, titleStyle(false))),
+      m_subtitle(new VuvLabel(m_options.subtitle, vuvText(12.5))), m_actions(new QWidget), m_searchGap(gap(16)),
+      m_search(new HrSearchField), m_bell(new HrBell)
+{
+    followTheme(this);
+    m_back->setMirroredInRtl(true);
+    m_back->setOnPressed([this] { goBack(); });
+    m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_title->setMinimumWidth(0);
+    m_subtitle->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto *row = new QHBoxLayout(m_header);
+    row->setSpacing(0);
+    row->addWidget(m_back);
+    row->addWidget(m_backGap);
+    row->addWidget(m_phoneGap);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addStretch(1);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    titles->addStretch(1);
+    row->addLayout(titles, 1);
+    auto *actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    row->addWidget(m_actions);
+    m_actions->hide();
+    row->addWidget(m_searchGap);
+    row->addWidget(m_search);
+    row->addWidget(gap(12));
+    row->addWidget(m_bell);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    if (container) {
+        m_search->setContainer(container);
+        m_bell->setContainer(container);
+    }
+    setBody(body ? body : new QWidget);
+    relayout();
+    attach();
+}
+
+bool HrPage::phoneBackFor(const QString &path)
+{
+    return path == QLatin1String("/hr/payroll") || path == QLatin1String("/hr/tools") ||
+           path == QLatin1String("/hr/settings") || path == QLatin1String("/hr/users");
+}
+
+void HrPage::setTitle(const QString &title)
+{
+    m_options.title = title;
+    m_title->setText(title);
+}
+
+void HrPage::setSubtitle(const QString &subtitle)
+{
+    m_options.subtitle = subtitle;
+    m_subtitle->setText(subtitle);
+}
+
+void HrPage::setBody(QWidget *body)
+{
+    if (m_body == body)
+        return;
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = body;
+    static_cast<QVBoxLayout *>(layout())->addWidget(body, 1);
+    if (m_overlay)
+        m_overlay->raise();
+}
+
+void HrPage::addAction(QWidget *action)
+{
+    m_actions->layout()->addWidget(action);
+    m_actions->show();
+    static_cast<QHBoxLayout *>(m_actions->layout())->setContentsMargins(12, 0, 0, 0);
+}
+
+void HrPage::setOverlay(QWidget *overlay, Qt::Alignment alignment, int margin)
+{
+    if (m_overlay && m_overlay != overlay)
+        m_overlay->deleteLater();
+    m_overlay = overlay;
+    m_overlayAlignment = alignment;
+    m_overlayMargin = margin;
+    if (overlay) {
+        overlay->setParent(this);
+        overlay->installEventFilter(this);
+        overlay->show();
+        overlay->raise();
+        placeOverlay();
+    }
+}
+
+int HrPage::windowWidth() const
+{
+    return m_window ? m_window->width() : window()->width();
+}
+
+int HrPage::headerHeight() const
+{
+    return isPhoneWidth(windowWidth()) ? 64 : 72;
+}
+
+int HrPage::headerPadding() const
+{
+    return isPhoneWidth(windowWidth()) ? 8 : 28;
+}
+
+qreal HrPage::titleSize() const
+{
+    return m_title->textStyle().size;
+}
+
+bool HrPage::showsBack() const
+{
+    return !m_back->isHidden();
+}
+
+bool HrPage::showsSearch() const
+{
+    return !m_search->isHidden();
+}
+
+std::function<void()> HrPage::backAction() const
+{
+    if (m_options.onBack)
+        return m_options.onBack;
+    if (!isPhoneWidth(windowWidth()) || !m_container)
+        return {};
+    Router *router = m_container->read(routerProvider);
+    if (!router || !phoneBackFor(Location::parse(router->location()).path))
+        return {};
+    QPointer<ProviderContainer> container = m_container;
+    return [container] {
+        if (container)
+            container->read(routerProvider)->go(QStringLiteral("/hr/more"));
+    };
+}
+
+void HrPage::goBack()
+{
+    if (const std::function<void()> back = backAction())
+        runGuarded(back);
+}
+
+void HrPage::relayout()
+{
+    const bool phone = isPhoneWidth(windowWidth());
+    const int pad = phone ? 8 : 28;
+    m_header->setFixedHeight(phone ? 64 : 72);
+    m_header->layout()->setContentsMargins(pad, 0, pad, 0);
+    const TextStyle style = titleStyle(phone);
+    if (m_title->textStyle().size != style.size)
+        m_title->setTextStyle(style);
+    const bool back = bool(backAction());
+    m_back->setVisible(back);
+    m_backGap->setVisible(back);
+    m_phoneGap->setVisible(!back && phone);
+    const bool search = m_options.showSearch && windowWidth() >= searchMinWidth;
+    // Leaving the tree loses the typed text, as a narrowed window does.
+    if (!search && !m_search->isHidden())
+        m_search->edit()->clear();
+    m_search->setVisible(search);
+    m_searchGap->setVisible(search);
+}
+
+void HrPage::attach()
+{
+    if (!m_container)
+        m_container = ProviderContainer::of(this);
+    QWidget *win = window();
+    if (win != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = win;
+        if (win && win != this)
+            win->installEventFilter(this);
+    }
+    relayout();
+}
+
+bool HrPage::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        attach();
+    return QWidget::event(event);
+}
+
+bool HrPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        relayout();
+    if (watched == m_overlay && event->type() == QEvent::LayoutRequest)
+        placeOverlay();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HrPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+    placeOverlay();
+}
+
+void HrPage::placeOverlay()
+{
+    if (!m_overlay)
+        return;
+    const QRect area = QRect(0, m_header->height(), width(), height() - m_header->height())
+                           .adjusted(m_overlayMargin, m_overlayMargin, -m_overlayMargin, -m_overlayMargin);
+    QSize size = m_overlay->sizeHint().boundedTo(area.size());
+    if (m_overlay->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+        size.setWidth(area.width());
+    QRect box(QPoint(0, 0), size);
+    int x = area.left() + (area.width() - size.width()) / 2;
+    if (m_overlayAlignment & Qt::AlignLeft)
+        x = area.left();
+    else if (m_overlayAlignment & Qt::AlignRight)
+        x = area.right() + 1 - size.width();
+    int y = area.bottom() + 1 - size.height();
+    if (m_overlayAlignment & Qt::AlignTop)
+        y = area.top();
+    else if (m_overlayAlignment & Qt::AlignVCenter)
+        y = area.top() + (area.height() - size.height()) / 2;
+    box.moveTo(x, y);
+    m_overlay->setGeometry(box);
+    m_overlay->raise();
+}
+
+void HrPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme().colors().surface);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,115 @@
+#include "features/staff/widgets/HrSearchField.h"
+
+#include "features/staff/providers/StaffIntents.h"
+#include "platform/async/RunDetached.h"
+#include "router/AppRouter.h"
+#include "theme/Theme.h"
+#include "ui/Keycap.h"
+#include "ui/VuvIcon.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace vuv::staff {
+
+namespace {
+constexpr char32_t kSearchIcon = 0xEF7A;
+}
+
+//  |12| icon 20 |8| text field (grows) |8| [Ctrl K] |9|      300 × 40, radius 12
+HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit)
+{
+    followTheme(this);
+    setFixedSize(300, 40);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 9, 0);
+    row->setSpacing(8);
+    auto *icon = new VuvIcon(kSearchIcon, 20);
+    icon->setColorRole(&ColorRoles::onSurfaceVariant);
+    row->addWidget(icon);
+    m_edit->setFrame(false);
+    m_edit->setPlaceholderText(QStringLiteral("Search people, reports…"));
+    m_edit->setFont(vuvText(13.5).font());
+    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_edit->setAccessibleName(QStringLiteral("Search"));
+    const auto applyColours = [this] {
+        const ColorRoles &c = theme().colors();
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, c.onSurface);
+        palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+        m_edit->setPalette(palette);
+    };
+    applyColours();
+    connect(&theme(), &Theme::changed, m_edit, applyColours);
+    row->addWidget(m_edit, 1);
+    auto *cap = new Keycap(QStringLiteral("Ctrl K"));
+    cap->setFixedHeight(22);
+    row->addWidget(cap);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { submit(); }); });
+}
+
+void HrSearchField::setContainer(ProviderContainer *container)
+{
+    m_container = container;
+}
+
+void HrSearchField::submit()
+{
+    ProviderContainer *container = m_container ? m_container.data() : ProviderContainer::of(this);
+    const QString text = m_edit->text().trimmed();
+    m_edit->clear();
+    m_edit->clearFocus();
+    if (!container)
+        return;
+    // An empty text is handed over too: it clears the directory's search.
+    container->notifier(directorySearchIntent).set(text);
+    container->read(routerProvider)->go(QStringLiteral("/hr/employees"));
+}
+
+bool HrSearchField::isFocusShortcut(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier |
+                                                             Qt::AltModifier | Qt::ShiftModifier);
+    return event->key() == Qt::Key_K && (mods == Qt::ControlModifier || mods == Qt::MetaModifier);
+}
+
+// The field would take Ctrl+K as "delete to the end of the line"; here it
+// only (re)focuses the field.
+bool HrSearchField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isFocusShortcut(key)) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress)
+                m_edit->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HrSearchField::keyPressEvent(QKeyEvent *event)
+{
+    if (isFocusShortcut(event)) {
+        m_edit->setFocus(Qt::ShortcutFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HrSearchField::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme().colors().surfaceContainer);
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+} // namespace vuv::staff

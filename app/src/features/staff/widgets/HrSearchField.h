@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace vuv {
+class ProviderContainer;
+}
+
+namespace vuv::staff {
+
+// The staff header's search box. Return hands the trimmed text to the
+// employee directory (directorySearchIntent), clears the box and opens
+// "/hr/employees". Ctrl+K moves the focus into the field, but only while the
+// focus is already inside the box: the binding is the box's own.
+class HrSearchField : public QWidget {
+    Q_OBJECT
+public:
+    explicit HrSearchField(QWidget *parent = nullptr);
+
+    QLineEdit *edit() const { return m_edit; }
+    // The container to hand the intent to; found from the widget when unset.
+    void setContainer(ProviderContainer *container);
+    void submit();
+
+    QSize sizeHint() const override { return {300, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool isFocusShortcut(const QKeyEvent *event) const;
+
+    QLineEdit *m_edit;
+    QPointer<ProviderContainer> m_container;
+};
+
+} // namespace vuv::staff

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "theme/Typography.h"
+#include "ui/Pressable.h"
+
+#include <QColor>
+
+#include <functional>
+
+namespace vuv::staff {
+
+class HrSpinner;
+
+// The painted buttons of the staff dialogs and bars: a label on an optional
+// rounded fill. Disabled, it is drawn at 40 % opacity and takes no input;
+// busy, it shows a small progress ring instead of its label and ignores taps.
+class HrTextButton : public Pressable {
+    Q_OBJECT
+public:
+    struct Look {
+        std::function<QColor()> text;
+        std::function<QColor()> fill = {}; // none: a text button
+        TextStyle style = vuvText(14, {.weight = 700});
+        int height = 42;
+        int sidePadding = 12;
+        int minWidth = 0;
+        qreal radius = 12;
+        std::function<QColor()> spinner = {};
+    };
+
+    HrTextButton(const QString &label, Look look, QWidget *parent = nullptr);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return Pressable::isBusy(); }
+    HrSpinner *spinner() const { return m_spinner; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override { update(); }
+    void changeEvent(QEvent *event) override;
+
+private:
+    Look m_look;
+    HrSpinner *m_spinner = nullptr;
+};
+
+} // namespace vuv::staff

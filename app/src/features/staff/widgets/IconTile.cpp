@@ -1,0 +1,34 @@
+#include "features/staff/widgets/IconTile.h"
+
+#include "ui/VuvIcon.h"
+
+#include <QPainter>
+
+namespace vuv::staff {
+
+IconTile::IconTile(char32_t icon, QColor fill, QColor iconColor, int size, qreal radius, qreal iconSize,
+                   QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_fill(fill), m_iconColor(iconColor), m_size(size), m_radius(radius),
+      m_iconSize(iconSize)
+{
+    setFixedSize(size, size);
+}
+
+void IconTile::setColors(QColor fill, QColor iconColor)
+{
+    m_fill = fill;
+    m_iconColor = iconColor;
+    update();
+}
+
+void IconTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    VuvIcon::paint(p, QRectF(rect()), m_icon, m_iconSize, m_iconColor);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,132 @@
+#include "features/staff/widgets/Toast.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr int kEnterMs = 250;
+constexpr qreal kRadius = 14;
+constexpr char32_t kDoneIcon = 0xF0BE;
+constexpr char32_t kErrorIcon = 0xF8B6;
+const QColor kDoneColour = QColor::fromRgba(0xFF8BE3B0);
+
+TextStyle toastText()
+{
+    return vuvText(14);
+}
+
+} // namespace
+
+//  |16| icon 20 |10| text (wraps) |16|      14 above and below
+Toast::Toast(const QString &text, bool error, QWidget *parent)
+    : FloatingBar(parent), m_text(text), m_error(error), m_label(new VuvLabel(text, toastText())),
+      m_icon(new VuvIcon(error ? kErrorIcon : kDoneIcon, 20)), m_presence(new AnimatedValue(this, 0)),
+      m_effect(new ScaleFadeEffect(this))
+{
+    followTheme(this);
+    setGraphicsEffect(m_effect);
+    setAccessibleName(text);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(10);
+    m_label->setWordWrap(true);
+    m_label->setColorRole(&ColorRoles::onInverseSurface);
+    m_icon->setFill(!error);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addWidget(m_label, 1);
+    connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
+    connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
+    connect(&theme(), &Theme::changed, this, [this] {
+        m_icon->setColor(m_error ? theme().vuv().attendance(AttendanceCode::absent).strong : kDoneColour);
+    });
+    m_icon->setColor(m_error ? theme().vuv().attendance(AttendanceCode::absent).strong : kDoneColour);
+    m_effect->setState(0, 1);
+}
+
+int Toast::widthFor(const QString &text, int windowWidth)
+{
+    const qreal line = QFontMetricsF(toastText().font()).horizontalAdvance(text);
+    const int wanted = int(std::ceil(line)) + 70;
+    return std::min(std::max(wanted, minWidth), windowWidth - 32);
+}
+
+qreal Toast::presence() const
+{
+    return m_presence->value();
+}
+
+int Toast::heightForWidth(int width) const
+{
+    return layout()->heightForWidth(width);
+}
+
+QSize Toast::sizeHint() const
+{
+    const int w = widthFor(m_text, 10000);
+    return {w, heightForWidth(w)};
+}
+
+void Toast::enter()
+{
+    if (m_leaving)
+        return;
+    m_presence->animateTo(1, kEnterMs, emphasizedDecelerate());
+}
+
+void Toast::dismiss()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_timer)
+        m_timer->stop();
+    m_presence->animateTo(0, kEnterMs, standardEasing());
+}
+
+void Toast::presenceMoved()
+{
+    const qreal v = m_presence->value();
+    m_effect->setState(v, 1);
+    emit moved();
+    if (!m_leaving && !m_entered && v >= 1) {
+        m_entered = true;
+        m_timer = Clock::instance().singleShot(m_error ? errorCloseMs : closeMs, this, [this] { dismiss(); });
+    }
+    if (m_leaving && v <= 0 && !m_goneSent) {
+        m_goneSent = true;
+        emit gone();
+    }
+}
+
+void Toast::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme().colors().inverseSurface);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+void toast(QWidget *context, const QString &text, bool error)
+{
+    if (!context)
+        return;
+    if (OverlayHost *host = OverlayHost::of(context))
+        host->showBar(new Toast(text, error));
+}
+
+} // namespace vuv::staff

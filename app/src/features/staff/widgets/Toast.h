@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/clock/Clock.h"
+#include "ui/OverlayHost.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace vuv {
+class AnimatedValue;
+class ScaleFadeEffect;
+class VuvIcon;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+
+// The staff console's result bar: as wide as its text, a tick or an error
+// mark, no action. It shares the overlay host's bar slot with the snack bar,
+// so either replaces the other.
+class Toast : public FloatingBar {
+    Q_OBJECT
+public:
+    static constexpr int closeMs = 2600;
+    static constexpr int errorCloseMs = 4000;
+    static constexpr int minWidth = 160;
+
+    Toast(const QString &text, bool error, QWidget *parent = nullptr);
+
+    // The text's one-line width plus 70, at least 160, never wider than the
+    // window less 32.
+    static int widthFor(const QString &text, int windowWidth);
+
+    QString text() const { return m_text; }
+    bool isError() const { return m_error; }
+
+    qreal presence() const override;
+    void enter() override;
+    void dismiss() override;
+    bool isLeaving() const override { return m_leaving; }
+    int barWidth(int hostWidth) const override { return widthFor(m_text, hostWidth); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void presenceMoved();
+
+    QString m_text;
+    bool m_error;
+    VuvLabel *m_label;
+    VuvIcon *m_icon;
+    AnimatedValue *m_presence;
+    ScaleFadeEffect *m_effect;
+    QPointer<ClockTimer> m_timer;
+    bool m_entered = false;
+    bool m_leaving = false;
+    bool m_goneSent = false;
+};
+
+// Shows `text` in the window of `context`, replacing the snack or toast
+// showing. Does nothing without a context.
+void toast(QWidget *context, const QString &text, bool error = false);
+
+} // namespace vuv::staff

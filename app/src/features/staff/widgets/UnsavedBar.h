@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vuv {
+class AnimatedValue;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+
+class HrTextButton;
+
+// The floating bar a page with pending edits lays over its body: a dot, what
+// is pending, "Discard" and the save button. While saving both buttons are
+// disabled and the save button turns into a progress ring.
+class UnsavedBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 56;
+
+    UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
+               std::function<void()> onSave, QWidget *parent = nullptr);
+
+    void setMessage(const QString &message);
+    void setSaving(bool saving);
+    bool isSaving() const { return m_saving; }
+    HrTextButton *discardButton() const { return m_discard; }
+    HrTextButton *saveButton() const { return m_save; }
+    // 0 … 1 as it enters (fades in and rises 12 px, overshooting a little).
+    qreal entry() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QRectF barRect() const;
+
+    VuvLabel *m_message;
+    HrTextButton *m_discard;
+    HrTextButton *m_save;
+    AnimatedValue *m_entry;
+    bool m_entered = false;
+    bool m_saving = false;
+};
+
+} // namespace vuv::staff
