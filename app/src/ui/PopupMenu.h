@@ -43,6 +43,7 @@ public:
     static QRect placement(const QRect &anchorGlobal, const QSize &menu, const QRect &screen);
 
     int count() const { return int(m_entries.size()); }
+    const QList<Entry> &entries() const { return m_entries; }
     int highlighted() const { return m_highlight; }
     void setHighlighted(int index);
     int scrollOffset() const { return m_scroll; }
