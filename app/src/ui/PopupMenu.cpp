@@ -29,7 +29,7 @@ TextStyle entryStyle(bool current, bool mono)
 } // namespace
 
 PopupMenu::PopupMenu(QList<Entry> entries, QWidget *parent)
-    : QWidget(parent), m_entries(std::move(entries)), m_entry(new AnimatedValue(this, 0))
+    : QWidget(parent), m_entries(std::move(entries)), m_entry(new AnimatedValue(this, 1))
 {
     followTheme(this);
     setAttribute(Qt::WA_TranslucentBackground);
