@@ -47,6 +47,9 @@ AdminsOnly::AdminsOnly(const QString &what, bool compact, QWidget *parent) : QSc
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setMaximumWidth(420);
+    // A wrapped label asks for its height at its narrowest; give it a sane
+    // narrowest so the notice fits without a scroll bar where it can.
+    text->setMinimumWidth(compact ? 240 : 300);
     column->addWidget(text, 0, Qt::AlignHCenter);
     if (!compact) {
         column->addSpacing(12);

@@ -30,7 +30,12 @@ void AsyncPaneBase::take(QWidget *widget, Showing showing)
 {
     if (m_current && m_current != widget) {
         m_current->hide();
-        m_current->deleteLater();
+        // The placeholder goes at once, its reveal timer with it; the others
+        // may be mid-event (a retry click) and go on the next turn.
+        if (m_showing == Showing::placeholder)
+            delete m_current.data();
+        else
+            m_current->deleteLater();
     }
     m_current = widget;
     m_showing = showing;

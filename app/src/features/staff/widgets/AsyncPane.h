@@ -75,15 +75,15 @@ public:
     {
     }
 
-    void setValue(const AsyncValue<T> &value) { show(value.valueOrNull(), value.error()); }
+    void setValue(const AsyncValue<T> &value) { present(value.valueOrNull(), value.error()); }
     void setValue(const AsyncValue<std::optional<T>> &value)
     {
         const std::optional<T> *held = value.valueOrNull();
-        show(held && *held ? &**held : nullptr, value.error());
+        present(held && *held ? &**held : nullptr, value.error());
     }
 
 private:
-    void show(const T *data, std::exception_ptr error)
+    void present(const T *data, std::exception_ptr error)
     {
         if (data) {
             const T &d = *data;

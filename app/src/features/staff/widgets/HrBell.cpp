@@ -259,12 +259,15 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
     // Read once: the close marks read through the client of this moment.
     const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
     auto shownUnread = std::make_shared<QList<qint64>>();
-    const QVariant chosen = co_await showVuvSheet(
-        context, QStringLiteral("Notifications"), [container, shownUnread](VuvSheet *sheet) -> QWidget * {
-            if (!container)
-                return new QWidget;
-            return new BellSheetContent(*container, sheet, shownUnread);
-        });
+    // Named, not temporaries of the co_await expression: g++ 12 destroys
+    // those twice.
+    SheetContent content = [container, shownUnread](VuvSheet *sheet) -> QWidget * {
+        if (!container)
+            return new QWidget;
+        return new BellSheetContent(*container, sheet, shownUnread);
+    };
+    QCoro::Task<QVariant> sheet = showVuvSheet(context, QStringLiteral("Notifications"), content);
+    const QVariant chosen = co_await std::move(sheet);
     if (!container)
         co_return;
     if (chosen.typeId() == QMetaType::QString) {
@@ -273,7 +276,8 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
     }
     if (api && !shownUnread->isEmpty()) {
         try {
-            co_await api->markNotificationsRead(*shownUnread);
+            QCoro::Task<QJsonObject> marking = api->markNotificationsRead(*shownUnread);
+            co_await std::move(marking);
         } catch (...) {
             // A failed read mark changes nothing on screen; the reload below
             // shows the server's view either way.

@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -161,7 +160,7 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
            .height = 42,
            .sidePadding = 18,
            .radius = 12})),
-      m_content(new QWidget), m_scroll(new QScrollArea)
+      m_content(new QWidget)
 {
     followTheme(this);
     setAccessibleName(options.title);
@@ -198,22 +197,15 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     column->addLayout(buttons);
 
     m_content->setAutoFillBackground(false);
-    m_scroll->setWidget(m_content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QString());
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
+    outer->addWidget(m_content);
 
-    m_confirm->setEnabled(false);
-    connect(m_tick, &QAbstractButton::toggled, this, [this](bool ticked) { m_confirm->setEnabled(ticked); });
     m_cancel->setOnPressed([this] { emit answered(false); });
-    m_confirm->setOnPressed([this] {
-        if (isTicked())
-            emit answered(true);
+    // Without its action the confirm button is disabled (drawn at 40 %).
+    connect(m_tick, &QAbstractButton::toggled, this, [this](bool ticked) {
+        m_confirm->setOnPressed(ticked ? std::function<void()>([this] { emit answered(true); })
+                                       : std::function<void()>());
     });
 }
 

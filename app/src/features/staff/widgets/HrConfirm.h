@@ -6,8 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class QScrollArea;
-
 namespace vuv {
 class AnimatedValue;
 struct OverlayEntry;
@@ -61,7 +59,6 @@ private:
     HrTextButton *m_confirm;
     QWidget *m_rows = nullptr;
     QWidget *m_content;
-    QScrollArea *m_scroll;
 };
 
 // The entry of the staff confirmation: 300 ms, growing from 0.92 on a small

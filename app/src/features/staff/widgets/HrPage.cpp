@@ -113,6 +113,7 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_header);
+    column->addStretch(0);
     if (container) {
         m_search->setContainer(container);
         m_bell->setContainer(container);
@@ -149,7 +150,10 @@ void HrPage::setBody(QWidget *body)
         m_body->deleteLater();
     }
     m_body = body;
-    static_cast<QVBoxLayout *>(layout())->addWidget(body, 1);
+    // Before the trailing stretch, which keeps a body that does not grow at
+    // the top instead of spreading the header and body apart.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->count() - 1, body, 1);
     if (m_overlay)
         m_overlay->raise();
 }
@@ -254,6 +258,14 @@ void HrPage::attach()
 {
     if (!m_container)
         m_container = ProviderContainer::of(this);
+    // The phone back rule reads the router's location, which is set only
+    // after the page has been built.
+    if (m_container && !m_routerWatched) {
+        if (Router *router = m_container->read(routerProvider)) {
+            m_routerWatched = true;
+            connect(router, &Router::locationChanged, this, [this] { relayout(); });
+        }
+    }
     QWidget *win = window();
     if (win != m_window) {
         if (m_window)

@@ -97,6 +97,7 @@ private:
     QPointer<QWidget> m_overlay;
     Qt::Alignment m_overlayAlignment = Qt::AlignBottom | Qt::AlignHCenter;
     int m_overlayMargin = 16;
+    bool m_routerWatched = false;
 };
 
 } // namespace vuv::staff

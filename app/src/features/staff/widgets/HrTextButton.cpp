@@ -53,7 +53,7 @@ void HrTextButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
+    if (!isEnabled() && !isBusy())
         p.setOpacity(0.4);
     const QRectF box(rect());
     const QColor text = m_look.text();
