@@ -5,6 +5,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/PickerPanel.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
@@ -24,8 +25,6 @@ namespace vuv {
 
 namespace {
 
-constexpr qreal kRadius = 28;
-constexpr int kShadowLevel = 3;
 constexpr int kPadding = 20;
 constexpr int kWeekdayRow = 32;
 constexpr char32_t kChevronLeft = 0xE5CB;
@@ -71,16 +70,8 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
     column->addSpacing(4);
     column->addSpacing(kWeekdayRow + 6 * cell);
     column->addSpacing(12);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    column->addLayout(buttons);
+    picker::addButtons(column, m_cancel, m_ok);
 
-    // Arrows and buttons are reached by the pointer; the keyboard stays on the grid.
-    for (QWidget *w : {static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next)})
-        w->setFocusPolicy(Qt::NoFocus);
     m_cancel->setOnPressed([this] { emit answered(std::nullopt); });
     m_ok->setOnPressed([this] { emit answered(m_selected); });
 
@@ -153,14 +144,12 @@ void DatePicker::refresh()
 
 void DatePicker::paintEvent(QPaintEvent *)
 {
+    picker::paintSurface(this);
+    if (!m_month.isValid())
+        return;
     const ColorRoles &c = theme().colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
-    if (!m_month.isValid())
-        return;
 
     const QRect grid = gridRect();
     static const QStringList initials{u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s, u"S"_s};
@@ -277,15 +266,16 @@ void DatePicker::leaveEvent(QEvent *)
 
 QCoro::Task<std::optional<QDate>> showDatePicker(QWidget *context, QDate initial, QDate first, QDate last)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host || !first.isValid() || !last.isValid() || first > last)
+    if (!first.isValid() || !last.isValid() || first > last)
         co_return std::nullopt;
-    auto *picker = new DatePicker(initial, first, last);
-    OverlayRoute *route = host->push(picker, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
-    QObject::connect(picker, &DatePicker::answered, route, [route](std::optional<QDate> day) {
+    auto *panel = new DatePicker(initial, first, last);
+    OverlayRoute *route = picker::open(context, panel);
+    if (!route)
+        co_return std::nullopt;
+    QObject::connect(panel, &DatePicker::answered, route, [route](std::optional<QDate> day) {
         route->close(day ? QVariant(*day) : QVariant());
     });
-    picker->setFocus(Qt::OtherFocusReason);
+    panel->setFocus(Qt::OtherFocusReason);
     const QVariant answer = co_await route->result();
     if (answer.typeId() == QMetaType::QDate)
         co_return answer.toDate();

@@ -3,6 +3,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/PickerPanel.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
@@ -15,11 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vuv {
-
-namespace {
-constexpr qreal kRadius = 28;
-constexpr int kShadowLevel = 3;
-} // namespace
 
 // One part of the time: a focusable box that hands its keys to the picker.
 class TimePicker::Unit : public QWidget {
@@ -138,12 +134,7 @@ TimePicker::TimePicker(int initialMinutes, QWidget *parent)
     help->setColorRole(&ColorRoles::onSurfaceVariant);
     column->addWidget(help);
     column->addSpacing(16);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    column->addLayout(buttons);
+    picker::addButtons(column, m_cancel, m_ok);
 
     m_cancel->setOnPressed([this] { emit answered(std::nullopt); });
     m_ok->setOnPressed([this] { emit answered(minutes()); });
@@ -152,11 +143,7 @@ TimePicker::TimePicker(int initialMinutes, QWidget *parent)
 
 void TimePicker::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme().isDark() ? theme().colors().surfaceContainerHigh : theme().colors().surfaceContainerLowest);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    picker::paintSurface(this);
 }
 
 int TimePicker::minutes() const
@@ -236,15 +223,14 @@ void TimePicker::changed()
 
 QCoro::Task<std::optional<int>> showTimePicker(QWidget *context, int initialMinutes)
 {
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
+    auto *panel = new TimePicker(initialMinutes);
+    OverlayRoute *route = picker::open(context, panel);
+    if (!route)
         co_return std::nullopt;
-    auto *picker = new TimePicker(initialMinutes);
-    OverlayRoute *route = host->push(picker, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
-    QObject::connect(picker, &TimePicker::answered, route, [route](std::optional<int> minutes) {
+    QObject::connect(panel, &TimePicker::answered, route, [route](std::optional<int> minutes) {
         route->close(minutes ? QVariant(*minutes) : QVariant());
     });
-    picker->partWidget(TimePicker::Part::hour)->setFocus(Qt::OtherFocusReason);
+    panel->partWidget(TimePicker::Part::hour)->setFocus(Qt::OtherFocusReason);
     const QVariant answer = co_await route->result();
     if (answer.typeId() == QMetaType::Int)
         co_return answer.toInt();
