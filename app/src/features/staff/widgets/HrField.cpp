@@ -156,7 +156,9 @@ void HrField::buildEditor()
 void HrField::restyle()
 {
     const ColorRoles &c = theme().colors();
-    const TextStyle style = vuvText(m_fontSize, {.weight = 600, .mono = m_mono, .tabularFigures = true});
+    // The hint is drawn in the editor's font: regular while empty, semi-bold once typed.
+    const int weight = editor() && !text().isEmpty() ? 600 : 400;
+    const TextStyle style = vuvText(m_fontSize, {.weight = weight, .mono = m_mono, .tabularFigures = true});
     m_prefix->setTextStyle(vuvText(m_fontSize, {.weight = 700}));
     QPalette pal = editor()->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -305,6 +307,8 @@ void HrField::refreshLook()
 
 void HrField::changed()
 {
+    if (editor()->font().weight() != (text().isEmpty() ? QFont::Normal : QFont::DemiBold))
+        restyle();
     if (m_onChanged)
         m_onChanged(text());
 }
