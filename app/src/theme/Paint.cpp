@@ -179,11 +179,6 @@ QEasingCurve emphasizedDecelerate()
     return cubic(0.05, 0.7, 0.1, 1);
 }
 
-QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2)
-{
-    return cubic(x1, y1, x2, y2);
-}
-
 QEasingCurve linearEasing()
 {
     return QEasingCurve(QEasingCurve::Linear);

@@ -35,6 +35,16 @@ public:
     }
 };
 
+} // namespace
+
+void useBulletCharacter(QLineEdit *edit)
+{
+    edit->setStyle(new BulletStyle);
+    edit->style()->setParent(edit);
+}
+
+namespace {
+
 VuvField::Look mixLook(const VuvField::Look &a, const VuvField::Look &b, qreal t)
 {
     return {mix(a.label, b.label, t), mix(a.fill, b.fill, t), mix(a.border, b.border, t),
@@ -80,8 +90,7 @@ VuvField::VuvField(const QString &label, QWidget *parent)
 
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setStyle(new BulletStyle);
-    m_edit->style()->setParent(m_edit);
+    useBulletCharacter(m_edit);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);

@@ -13,6 +13,10 @@ namespace vuv {
 
 class AnimatedValue;
 class InlineError;
+
+// Makes an obscured `edit` draw its text as "•" whatever the application
+// style would pick.
+void useBulletCharacter(QLineEdit *edit);
 class VuvIcon;
 class VuvLabel;
 

@@ -1,5 +1,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 
+#include "features/staff/widgets/InputFilters.h"
+
 #include "Errors.h"
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
@@ -186,17 +188,7 @@ std::optional<qint64> parseRupees(const QString &text)
 
 QValidator::State MoneyInputValidator::validate(QString &input, int &pos) const
 {
-    QString kept;
-    kept.reserve(input.size());
-    int newPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
-        if (allowedInAmount(input[i]))
-            kept += input[i];
-        else if (i < pos)
-            --newPos;
-    }
-    input = kept;
-    pos = newPos;
+    keepOnly(input, pos, allowedInAmount);
     return Acceptable;
 }
 

@@ -1,0 +1,257 @@
+#include "ui/PopupMenu.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace vuv {
+
+namespace {
+
+constexpr qreal kRadius = 12;
+constexpr int kSidePadding = 16;
+
+TextStyle entryStyle(bool current, bool mono)
+{
+    return vuvText(14, {.weight = current ? 800 : 500, .mono = mono});
+}
+
+} // namespace
+
+PopupMenu::PopupMenu(QList<Entry> entries, QWidget *parent)
+    : QWidget(parent), m_entries(std::move(entries)), m_entry(new AnimatedValue(this, 1))
+{
+    followTheme(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Menu"));
+    for (int i = 0; i < count(); ++i)
+        if (m_entries[i].current) {
+            m_highlight = i;
+            break;
+        }
+    resize(sizeHint());
+}
+
+void PopupMenu::setMono(bool mono)
+{
+    m_mono = mono;
+    resize(sizeHint());
+    update();
+}
+
+int PopupMenu::contentHeight() const
+{
+    return count() * rowHeight + 2 * verticalPadding;
+}
+
+QSize PopupMenu::sizeHint() const
+{
+    qreal widest = 0;
+    for (const Entry &e : m_entries)
+        widest = std::max(widest, QFontMetricsF(entryStyle(true, m_mono).font()).horizontalAdvance(e.label));
+    const int width = std::max(m_minWidth, int(std::ceil(widest)) + 2 * kSidePadding);
+    return {std::min(width, 560), std::min(contentHeight(), maxHeight)};
+}
+
+QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &screen)
+{
+    QRect r(QPoint(anchor.left(), anchor.bottom() + 1), menu);
+    if (r.bottom() > screen.bottom()) {
+        const QRect above(QPoint(anchor.left(), anchor.top() - menu.height()), menu);
+        // Above when it fits there; otherwise wherever more of it shows.
+        if (above.top() >= screen.top() || anchor.top() - screen.top() > screen.bottom() - anchor.bottom())
+            r = above;
+    }
+    if (r.right() > screen.right())
+        r.moveRight(screen.right());
+    if (r.left() < screen.left())
+        r.moveLeft(screen.left());
+    if (r.top() < screen.top())
+        r.moveTop(screen.top());
+    return r;
+}
+
+void PopupMenu::popup(QWidget *anchor)
+{
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_minWidth = std::max(m_minWidth, anchor->width());
+    const QSize size = sizeHint();
+    const QRect anchorGlobal(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    setGeometry(placement(anchorGlobal, size, area));
+    if (m_highlight >= 0)
+        ensureVisible(m_highlight);
+    m_entry->jumpTo(0);
+    show();
+    m_entry->animateTo(1, motion::stateMs, standardEasing());
+    setFocus(Qt::PopupFocusReason);
+}
+
+void PopupMenu::setHighlighted(int index)
+{
+    if (count() == 0)
+        return;
+    m_highlight = std::clamp(index, 0, count() - 1);
+    ensureVisible(m_highlight);
+    update();
+}
+
+QRect PopupMenu::entryRect(int index) const
+{
+    return QRect(0, verticalPadding + index * rowHeight - m_scroll, width(), rowHeight);
+}
+
+int PopupMenu::indexAt(const QPoint &pos) const
+{
+    if (!rect().contains(pos))
+        return -1;
+    const int y = pos.y() + m_scroll - verticalPadding;
+    const int index = y < 0 ? -1 : y / rowHeight;
+    return index < count() ? index : -1;
+}
+
+void PopupMenu::scrollTo(int offset)
+{
+    m_scroll = std::clamp(offset, 0, std::max(0, contentHeight() - height()));
+    update();
+}
+
+void PopupMenu::ensureVisible(int index)
+{
+    const QRect r = entryRect(index);
+    if (r.top() < 0)
+        scrollTo(m_scroll + r.top() - verticalPadding);
+    else if (r.bottom() >= height())
+        scrollTo(m_scroll + r.bottom() - height() + 1 + verticalPadding);
+}
+
+void PopupMenu::choose(int index)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    auto onChosen = m_onChosen;
+    close();
+    if (onChosen)
+        onChosen(index);
+}
+
+void PopupMenu::paintEvent(QPaintEvent *)
+{
+    const ColorRoles &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(0.35 + 0.65 * m_entry->value());
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(c.outlineVariant, 1));
+    p.setBrush(theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest);
+    p.drawRoundedRect(box, kRadius, kRadius);
+    p.setClipPath(roundedPath(box, Corners(kRadius)));
+    for (int i = 0; i < count(); ++i) {
+        const QRect r = entryRect(i);
+        if (r.bottom() < 0 || r.top() > height())
+            continue;
+        if (i == m_highlight)
+            p.fillRect(r, withAlpha(c.onSurface, 0.08));
+        const TextStyle style = entryStyle(m_entries[i].current, m_mono);
+        p.setFont(style.font());
+        p.setPen(c.onSurface);
+        const QRect text = r.adjusted(kSidePadding, 0, -kSidePadding, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   QFontMetrics(p.font()).elidedText(m_entries[i].label, Qt::ElideRight, text.width()));
+    }
+    if (contentHeight() > height()) {
+        // A thin scroll indicator, so a long list reads as one.
+        const qreal track = height() - 2 * kRadius;
+        const qreal thumb = std::max<qreal>(24, track * height() / contentHeight());
+        const qreal y = kRadius + (track - thumb) * m_scroll / (contentHeight() - height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(c.onSurfaceVariant, 0.4));
+        p.drawRoundedRect(QRectF(width() - 6, y, 3, thumb), 1.5, 1.5);
+    }
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        setHighlighted(m_highlight < 0 ? 0 : m_highlight + 1);
+        break;
+    case Qt::Key_Up:
+        setHighlighted(m_highlight < 0 ? count() - 1 : m_highlight - 1);
+        break;
+    case Qt::Key_Home:
+        setHighlighted(0);
+        break;
+    case Qt::Key_End:
+        setHighlighted(count() - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_highlight >= 0)
+            choose(m_highlight);
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PopupMenu::mouseMoveEvent(QMouseEvent *event)
+{
+    const int index = indexAt(event->position().toPoint());
+    if (index >= 0 && index != m_highlight) {
+        m_highlight = index;
+        update();
+    }
+}
+
+void PopupMenu::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = indexAt(event->position().toPoint());
+    if (index >= 0)
+        choose(index);
+}
+
+void PopupMenu::wheelEvent(QWheelEvent *event)
+{
+    scrollTo(m_scroll - event->angleDelta().y() / 120 * rowHeight);
+    event->accept();
+}
+
+void PopupMenu::leaveEvent(QEvent *)
+{
+    update();
+}
+
+void PopupMenu::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!m_done && isWindow()) {
+        m_done = true;
+        emit dismissed();
+    }
+}
+
+} // namespace vuv

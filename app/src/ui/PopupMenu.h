@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vuv {
+
+class AnimatedValue;
+
+// The design system's pop-up list of choices (the staff selects, the import
+// wizard's column roles). popup() shows it as a pop-up window under its anchor
+// (above when the screen has no room below), at least `minimumWidth` wide and
+// at most 420 high, scrolling beyond. Arrow keys move, Enter chooses, Escape
+// or a click outside dismisses; a dismissed menu reports nothing.
+//
+// It never runs an event loop of its own: the choice arrives through the
+// callback. The menu deletes itself once it closes.
+class PopupMenu : public QWidget {
+    Q_OBJECT
+public:
+    struct Entry {
+        QString label;
+        bool current = false; // drawn bold
+    };
+
+    static constexpr int rowHeight = 48;
+    static constexpr int maxHeight = 420;
+    static constexpr int verticalPadding = 8;
+
+    explicit PopupMenu(QList<Entry> entries, QWidget *parent = nullptr);
+
+    void setMono(bool mono);
+    void setMinimumMenuWidth(int width) { m_minWidth = width; }
+    // Runs with the index of the chosen entry; not at all when dismissed.
+    void setOnChosen(std::function<void(int)> onChosen) { m_onChosen = std::move(onChosen); }
+
+    // Opens as a pop-up window below `anchor` (or above it without room).
+    void popup(QWidget *anchor);
+    // Where popup() would put the menu for an anchor occupying `anchorGlobal`
+    // on a screen whose usable area is `screen`.
+    static QRect placement(const QRect &anchorGlobal, const QSize &menu, const QRect &screen);
+
+    int count() const { return int(m_entries.size()); }
+    const QList<Entry> &entries() const { return m_entries; }
+    int highlighted() const { return m_highlight; }
+    void setHighlighted(int index);
+    int scrollOffset() const { return m_scroll; }
+    QRect entryRect(int index) const; // in widget coordinates, scroll applied
+    QSize sizeHint() const override;
+
+signals:
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void choose(int index);
+    void ensureVisible(int index);
+    int indexAt(const QPoint &pos) const;
+    int contentHeight() const;
+    void scrollTo(int offset);
+
+    QList<Entry> m_entries;
+    bool m_mono = false;
+    int m_minWidth = 180;
+    int m_highlight = -1;
+    int m_scroll = 0;
+    bool m_done = false;
+    std::function<void(int)> m_onChosen;
+    AnimatedValue *m_entry;
+};
+
+} // namespace vuv

@@ -1,0 +1,240 @@
+#include "ui/TimePicker.h"
+
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/PickerPanel.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace vuv {
+
+// One part of the time: a focusable box that hands its keys to the picker.
+class TimePicker::Unit : public QWidget {
+public:
+    Unit(TimePicker *picker, Part part, QSize size) : m_picker(picker), m_part(part)
+    {
+        followTheme(this);
+        setFixedSize(size);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        static const char *const names[] = {"Hour", "Minute", "AM or PM"};
+        setAccessibleName(TimePicker::tr(names[int(part)]));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const ColorRoles &c = theme().colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool focused = hasFocus();
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setPen(focused ? QPen(theme().vuv().focusRing(), 2) : Qt::NoPen);
+        p.setBrush(focused ? c.primaryContainer : c.surfaceContainerHighest);
+        p.drawRoundedRect(box, 12, 12);
+        const bool period = m_part == Part::period;
+        p.setFont(vuvText(period ? 20 : 40, {.weight = 700, .tabularFigures = true}).font());
+        p.setPen(focused ? c.onPrimaryContainer : c.onSurface);
+        p.drawText(box, Qt::AlignCenter, m_picker->partText(m_part));
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const int index = int(m_part);
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            m_picker->step(m_part, key == Qt::Key_Up ? 1 : -1);
+        } else if (key >= Qt::Key_0 && key <= Qt::Key_9 && m_part != Part::period) {
+            m_picker->type(m_part, key - Qt::Key_0);
+        } else if (m_part == Part::period && (key == Qt::Key_A || key == Qt::Key_P)) {
+            m_picker->m_pm = key == Qt::Key_P;
+            m_picker->changed();
+        } else if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            const bool forward = (key == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+            m_picker->focusPart(index + (forward ? 1 : -1));
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit m_picker->answered(m_picker->minutes());
+        } else {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
+    void mousePressEvent(QMouseEvent *) override
+    {
+        setFocus(Qt::MouseFocusReason);
+        if (m_part == Part::period)
+            m_picker->step(m_part, 1);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (event->angleDelta().y() != 0)
+            m_picker->step(m_part, event->angleDelta().y() > 0 ? 1 : -1);
+        event->accept();
+    }
+
+    void focusInEvent(QFocusEvent *) override
+    {
+        m_picker->m_typed = -1;
+        update();
+    }
+    void focusOutEvent(QFocusEvent *) override { update(); }
+
+private:
+    TimePicker *m_picker;
+    Part m_part;
+};
+
+TimePicker::TimePicker(int initialMinutes, QWidget *parent)
+    : QWidget(parent), m_cancel(new VuvButton(tr("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog)),
+      m_ok(new VuvButton(tr("OK"), VuvButtonVariant::primary, VuvButtonSize::dialog))
+{
+    followTheme(this);
+    setAccessibleName(tr("Select time"));
+    const int m = ((initialMinutes % 1440) + 1440) % 1440;
+    m_pm = m >= 720;
+    m_hour12 = (m / 60) % 12 == 0 ? 12 : (m / 60) % 12;
+    m_minute = m % 60;
+
+    m_parts[0] = new Unit(this, Part::hour, QSize(96, 80));
+    m_parts[1] = new Unit(this, Part::minute, QSize(96, 80));
+    m_parts[2] = new Unit(this, Part::period, QSize(64, 80));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 16);
+    column->setSpacing(0);
+    auto *overline = new VuvLabel(tr("Select time"), vuvText(12.5, {.weight = 700}));
+    overline->setColorRole(&ColorRoles::onSurfaceVariant);
+    column->addWidget(overline);
+    column->addSpacing(18);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(m_parts[0]);
+    auto *colon = new VuvLabel(u":"_s, vuvText(40, {.weight = 700}));
+    colon->setAlignment(Qt::AlignCenter);
+    colon->setFixedWidth(24);
+    row->addWidget(colon);
+    row->addWidget(m_parts[1]);
+    row->addSpacing(12);
+    row->addWidget(m_parts[2]);
+    column->addLayout(row);
+    column->addSpacing(10);
+    auto *help = new VuvLabel(tr("Type the time or use the arrow keys."), vuvText(12));
+    help->setColorRole(&ColorRoles::onSurfaceVariant);
+    column->addWidget(help);
+    column->addSpacing(16);
+    picker::addButtons(column, m_cancel, m_ok);
+
+    m_cancel->setOnPressed([this] { emit answered(std::nullopt); });
+    m_ok->setOnPressed([this] { emit answered(minutes()); });
+    setFocusProxy(m_parts[0]);
+}
+
+void TimePicker::paintEvent(QPaintEvent *)
+{
+    picker::paintSurface(this);
+}
+
+int TimePicker::minutes() const
+{
+    return ((m_hour12 % 12) + (m_pm ? 12 : 0)) * 60 + m_minute;
+}
+
+QString TimePicker::partText(Part part) const
+{
+    switch (part) {
+    case Part::hour:
+        return QString::number(m_hour12);
+    case Part::minute:
+        return u"%1"_s.arg(m_minute, 2, 10, QChar(u'0'));
+    case Part::period:
+        return m_pm ? u"PM"_s : u"AM"_s;
+    }
+    return {};
+}
+
+void TimePicker::step(Part part, int delta)
+{
+    m_typed = -1;
+    switch (part) {
+    case Part::hour:
+        m_hour12 = ((m_hour12 - 1 + delta) % 12 + 12) % 12 + 1;
+        break;
+    case Part::minute:
+        m_minute = ((m_minute + delta) % 60 + 60) % 60;
+        break;
+    case Part::period:
+        m_pm = !m_pm;
+        break;
+    }
+    changed();
+}
+
+void TimePicker::type(Part part, int digit)
+{
+    const int limit = part == Part::hour ? 12 : 59;
+    const int combined = m_typed >= 0 ? m_typed * 10 + digit : digit;
+    int value = combined;
+    bool complete;
+    if (m_typed >= 0 && combined <= limit) {
+        complete = true; // the second digit
+    } else {
+        value = digit;
+        complete = digit * 10 > limit; // no two-digit value starts with it
+    }
+    if (part == Part::hour) {
+        if (value == 0) {
+            // "0" can only begin "01"…"09"; it shows 12 until then.
+            m_typed = 0;
+            return;
+        }
+        m_hour12 = value;
+    } else {
+        m_minute = value;
+    }
+    m_typed = complete ? -1 : value;
+    changed();
+    if (complete)
+        focusPart(int(part) + 1);
+}
+
+void TimePicker::focusPart(int index)
+{
+    if (index >= 0 && index < 3)
+        m_parts[index]->setFocus(Qt::OtherFocusReason);
+}
+
+void TimePicker::changed()
+{
+    for (QWidget *w : m_parts)
+        w->update();
+}
+
+QCoro::Task<std::optional<int>> showTimePicker(QWidget *context, int initialMinutes)
+{
+    auto *panel = new TimePicker(initialMinutes);
+    OverlayRoute *route = picker::open(context, panel);
+    if (!route)
+        co_return std::nullopt;
+    QObject::connect(panel, &TimePicker::answered, route, [route](std::optional<int> minutes) {
+        route->close(minutes ? QVariant(*minutes) : QVariant());
+    });
+    panel->partWidget(TimePicker::Part::hour)->setFocus(Qt::OtherFocusReason);
+    const QVariant answer = co_await route->result();
+    if (answer.typeId() == QMetaType::Int)
+        co_return answer.toInt();
+    co_return std::nullopt;
+}
+
+} // namespace vuv

@@ -1,0 +1,361 @@
+#include "AsyncTest.h"
+#include "FakeClock.h"
+#include "platform/accessibility/Accessibility.h"
+#include "theme/Fonts.h"
+#include "ui/DatePicker.h"
+#include "ui/OverlayHost.h"
+#include "ui/PopupMenu.h"
+#include "ui/TimePicker.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace vuv;
+using namespace Qt::StringLiterals;
+
+class tst_UiPickers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFonts(); }
+    void init();
+    void cleanup();
+
+    void menuPlacement_data();
+    void menuPlacement();
+    void menuKeys();
+    void menuScrollsBeyondMaximum();
+
+    void dateRanges_data();
+    void dateRanges();
+    void dateOutOfRangeInitial_data();
+    void dateOutOfRangeInitial();
+    void dateAnswers_data();
+    void dateAnswers();
+    void dateWeeksStartOnMonday();
+
+    void timeAnswers_data();
+    void timeAnswers();
+
+private:
+    DatePicker *datePicker() const { return m_window->findChild<DatePicker *>(); }
+    TimePicker *timePicker() const { return m_window->findChild<TimePicker *>(); }
+    void clickScrim();
+
+    std::unique_ptr<test::FakeClock> m_clock; // today is 14 March 2025
+    std::unique_ptr<test::ScopedClock> m_useClock;
+    std::unique_ptr<SettableAccessibility> m_a11y;
+    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    QWidget *m_window = nullptr;
+};
+
+void tst_UiPickers::init()
+{
+    m_clock = std::make_unique<test::FakeClock>();
+    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
+    m_a11y = std::make_unique<SettableAccessibility>();
+    m_a11y->setReducedMotionSetting(true);
+    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_window = new QWidget;
+    m_window->resize(900, 720);
+    new QVBoxLayout(m_window);
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void tst_UiPickers::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_useA11y.reset();
+    m_a11y.reset();
+    m_useClock.reset();
+    m_clock.reset();
+}
+
+void tst_UiPickers::clickScrim()
+{
+    QWidget *under = m_window->childAt(QPoint(5, 5));
+    QVERIFY(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(m_window, QPoint(5, 5)));
+}
+
+void tst_UiPickers::menuPlacement_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("menu");
+    QTest::addColumn<QRect>("expected");
+    const QRect screen(0, 0, 1000, 800);
+    QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect(100, 144, 240, 200);
+    QTest::newRow("above without room below") << QRect(100, 700, 240, 44) << QSize(240, 200)
+                                              << QRect(100, 500, 240, 200);
+    QTest::newRow("kept inside on the right") << QRect(900, 100, 200, 44) << QSize(240, 100)
+                                              << QRect(760, 144, 240, 100);
+    Q_UNUSED(screen);
+}
+
+void tst_UiPickers::menuPlacement()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, menu);
+    QFETCH(QRect, expected);
+    QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800)), expected);
+}
+
+void tst_UiPickers::menuKeys()
+{
+    auto *anchor = new QWidget(m_window);
+    anchor->setGeometry(20, 20, 200, 44);
+    anchor->show();
+
+    // Down twice from the current entry, Enter chooses it.
+    int chosen = -1;
+    QPointer<PopupMenu> menu = new PopupMenu({{u"Admin"_s}, {u"HR"_s, true}, {u"Employee"_s}, {u"Intern"_s}}, anchor);
+    menu->setOnChosen([&chosen](int i) { chosen = i; });
+    menu->popup(anchor);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->highlighted(), 1);
+    QVERIFY(menu->width() >= 200); // never narrower than its anchor
+    QCOMPARE(menu->height(), 4 * PopupMenu::rowHeight + 2 * PopupMenu::verticalPadding);
+    QVERIFY(menu->geometry().top() >= anchor->mapToGlobal(QPoint(0, anchor->height())).y());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down); // stops at the last entry
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(chosen, 3);
+    QTRY_VERIFY(!menu);
+
+    // Escape dismisses: no choice, a dismissed signal.
+    chosen = -1;
+    menu = new PopupMenu({{u"Admin"_s}, {u"HR"_s}}, anchor);
+    menu->setOnChosen([&chosen](int i) { chosen = i; });
+    QSignalSpy dismissed(menu.data(), &PopupMenu::dismissed);
+    menu->popup(anchor);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu);
+    QCOMPARE(chosen, -1);
+    QCOMPARE(dismissed.size(), 1);
+
+    // A click chooses the entry under the pointer.
+    menu = new PopupMenu({{u"Admin"_s}, {u"HR"_s}}, anchor);
+    menu->setOnChosen([&chosen](int i) { chosen = i; });
+    menu->popup(anchor);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->entryRect(1).center());
+    QCOMPARE(chosen, 1);
+}
+
+void tst_UiPickers::menuScrollsBeyondMaximum()
+{
+    QList<PopupMenu::Entry> entries;
+    for (int i = 0; i < 20; ++i)
+        entries.append({u"Entry %1"_s.arg(i)});
+    PopupMenu menu(entries, m_window);
+    menu.resize(menu.sizeHint());
+    QCOMPARE(menu.height(), PopupMenu::maxHeight);
+    menu.setHighlighted(19);
+    QVERIFY(menu.scrollOffset() > 0);
+    QVERIFY(menu.entryRect(19).bottom() < menu.height());
+    QVERIFY(menu.entryRect(19).top() >= 0);
+}
+
+void tst_UiPickers::dateRanges_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    // Today is 14 March 2025.
+    QTest::newRow("inbox: two years back to today") << QDate(2023, 1, 1) << QDate(2025, 3, 14);
+    QTest::newRow("attendance: three years back to today") << QDate(2022, 1, 1) << QDate(2025, 3, 14);
+    QTest::newRow("profile: 1990 to two years on") << QDate(1990, 1, 1) << QDate(2027, 12, 31);
+    QTest::newRow("holidays: FY around 2024-25") << QDate(2023, 4, 1) << QDate(2026, 3, 31);
+}
+
+void tst_UiPickers::dateRanges()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    DatePicker picker(last, first, last, m_window);
+    picker.resize(picker.sizeHint());
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    // At the end of the range: the next arrow is inert, keys and clicks stop.
+    QCOMPARE(picker.selected(), last);
+    QVERIFY(!picker.nextButton()->isEnabled());
+    for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End})
+        QTest::keyClick(&picker, Qt::Key(key));
+    QCOMPARE(picker.selected(), last);
+    QCOMPARE(picker.shownMonth(), QDate(last.year(), last.month(), 1));
+    const QDate after = last.addDays(1);
+    if (after.month() == last.month()) {
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(after).center());
+        QCOMPARE(picker.selected(), last);
+    }
+    picker.select(last.addDays(-1));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(last).center());
+    QCOMPARE(picker.selected(), last); // an allowed day is taken by a click
+
+    // At the start likewise.
+    picker.select(first.addDays(-40));
+    QCOMPARE(picker.selected(), first);
+    QVERIFY(!picker.previousButton()->isEnabled());
+    QVERIFY(picker.nextButton()->isEnabled());
+    for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Home})
+        QTest::keyClick(&picker, Qt::Key(key));
+    QCOMPARE(picker.selected(), first);
+    const QDate before = first.addDays(-1);
+    QVERIFY(picker.dayRect(before).isEmpty()); // the 1st: the day before is in another month
+    QTest::mouseClick(picker.previousButton(), Qt::LeftButton);
+    QCOMPARE(picker.shownMonth(), first);
+
+    // Page Down walks the months and stays inside the range.
+    QSignalSpy answered(&picker, &DatePicker::answered);
+    QTest::keyClick(&picker, Qt::Key_PageDown);
+    QCOMPARE(picker.selected(), first.addMonths(1));
+    QTest::keyClick(&picker, Qt::Key_Return);
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered[0][0].value<std::optional<QDate>>(), std::optional<QDate>(first.addMonths(1)));
+}
+
+void tst_UiPickers::dateOutOfRangeInitial_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QDate>("opens");
+    QTest::newRow("after the range") << QDate(2027, 5, 2) << QDate(2026, 3, 31);
+    QTest::newRow("before the range") << QDate(2020, 5, 2) << QDate(2023, 4, 1);
+    QTest::newRow("inside") << QDate(2024, 11, 5) << QDate(2024, 11, 5);
+    QTest::newRow("none given") << QDate() << QDate(2023, 4, 1);
+}
+
+void tst_UiPickers::dateOutOfRangeInitial()
+{
+    QFETCH(QDate, initial);
+    QFETCH(QDate, opens);
+    auto task = showDatePicker(m_window, initial, QDate(2023, 4, 1), QDate(2026, 3, 31));
+    QTRY_VERIFY(datePicker() && datePicker()->isVisible());
+    QCOMPARE(datePicker()->selected(), opens);
+    QCOMPARE(datePicker()->shownMonth(), QDate(opens.year(), opens.month(), 1));
+    QTest::keyClick(datePicker(), Qt::Key_Return);
+    QCOMPARE(test::await(std::move(task)), std::optional<QDate>(opens));
+}
+
+void tst_UiPickers::dateAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<std::optional<QDate>>("answer");
+    QTest::newRow("escape") << u"escape"_s << std::optional<QDate>();
+    QTest::newRow("scrim") << u"scrim"_s << std::optional<QDate>();
+    QTest::newRow("cancel") << u"cancel"_s << std::optional<QDate>();
+    QTest::newRow("enter after a key") << u"enter"_s << std::optional<QDate>(QDate(2025, 3, 13));
+    QTest::newRow("click a day, then OK") << u"click"_s << std::optional<QDate>(QDate(2025, 3, 3));
+}
+
+void tst_UiPickers::dateAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(std::optional<QDate>, answer);
+    auto task = showDatePicker(m_window, QDate(2025, 3, 14), QDate(2023, 1, 1), QDate(2025, 3, 14));
+    QTRY_VERIFY(datePicker() && datePicker()->isVisible());
+    DatePicker *picker = datePicker();
+    QCOMPARE(QApplication::focusWidget(), picker);
+    if (how == u"escape") {
+        QTest::keyClick(picker, Qt::Key_Escape);
+    } else if (how == u"scrim") {
+        clickScrim();
+    } else if (how == u"cancel") {
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    } else if (how == u"enter") {
+        QTest::keyClick(picker, Qt::Key_Left);
+        QTest::keyClick(picker, Qt::Key_Enter);
+    } else {
+        QTest::mouseClick(picker, Qt::LeftButton, {}, picker->dayRect(QDate(2025, 3, 3)).center());
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    }
+    QCOMPARE(test::await(std::move(task)), answer);
+    QTRY_VERIFY(!datePicker());
+}
+
+void tst_UiPickers::dateWeeksStartOnMonday()
+{
+    DatePicker picker(QDate(2025, 3, 14), QDate(2025, 1, 1), QDate(2025, 12, 31), m_window);
+    picker.resize(picker.sizeHint());
+    picker.show();
+    // 1 March 2025 is a Saturday: the sixth column; Monday 3 March starts the next row in the first.
+    const QRect saturday = picker.dayRect(QDate(2025, 3, 1));
+    const QRect monday = picker.dayRect(QDate(2025, 3, 3));
+    QCOMPARE(saturday.left() - monday.left(), 5 * DatePicker::cell);
+    QCOMPARE(monday.top() - saturday.top(), DatePicker::cell);
+}
+
+void tst_UiPickers::timeAnswers_data()
+{
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::addColumn<QString>("shown");
+    // Keys: digits type, u/d step the focused part, > moves on, a/p set the half of the day.
+    QTest::newRow("typed 6:30 PM") << 570 << u"6 30 p"_s << std::optional<int>(1110) << u"6:30 PM"_s;
+    QTest::newRow("typed 12:05 AM is midnight") << 570 << u"12 05 a"_s << std::optional<int>(5) << u"12:05 AM"_s;
+    QTest::newRow("typed 09 then 45") << 1110 << u"09 45"_s << std::optional<int>(1305) << u"9:45 PM"_s;
+    QTest::newRow("hour stepped up past 12") << 690 << u"u"_s << std::optional<int>(30) << u"12:30 AM"_s;
+    QTest::newRow("minute stepped down wraps") << 1110 << u">d"_s << std::optional<int>(1109) << u"6:29 PM"_s;
+    QTest::newRow("half of the day toggled") << 1110 << u">>u"_s << std::optional<int>(390) << u"6:30 AM"_s;
+    QTest::newRow("escape") << 1110 << u"6 !"_s << std::optional<int>() << u"6:30 PM"_s;
+}
+
+void tst_UiPickers::timeAnswers()
+{
+    QFETCH(int, initial);
+    QFETCH(QString, keys);
+    QFETCH(std::optional<int>, answer);
+    QFETCH(QString, shown);
+    auto task = showTimePicker(m_window, initial);
+    QTRY_VERIFY(timePicker() && timePicker()->isVisible());
+    TimePicker *picker = timePicker();
+    QCOMPARE(QApplication::focusWidget(), picker->partWidget(TimePicker::Part::hour));
+    bool escaped = false;
+    for (QChar k : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        if (k.isDigit())
+            QTest::keyClick(focus, Qt::Key(Qt::Key_0 + k.digitValue()));
+        else if (k == u'u')
+            QTest::keyClick(focus, Qt::Key_Up);
+        else if (k == u'd')
+            QTest::keyClick(focus, Qt::Key_Down);
+        else if (k == u'>')
+            QTest::keyClick(focus, Qt::Key_Right);
+        else if (k == u'a')
+            QTest::keyClick(focus, Qt::Key_A);
+        else if (k == u'p')
+            QTest::keyClick(focus, Qt::Key_P);
+        else if (k == u'!') {
+            QCOMPARE(u"%1:%2 %3"_s.arg(picker->partText(TimePicker::Part::hour),
+                                       picker->partText(TimePicker::Part::minute),
+                                       picker->partText(TimePicker::Part::period)),
+                     shown);
+            QTest::keyClick(focus, Qt::Key_Escape);
+            escaped = true;
+        }
+    }
+    if (!escaped) {
+        QCOMPARE(u"%1:%2 %3"_s.arg(picker->partText(TimePicker::Part::hour),
+                                   picker->partText(TimePicker::Part::minute),
+                                   picker->partText(TimePicker::Part::period)),
+                 shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(test::await(std::move(task)), answer);
+}
+
+QTEST_MAIN(tst_UiPickers)
+#include "tst_ui_pickers.moc"
