@@ -533,10 +533,21 @@ void tst_GardenArt::bubbleCrossFades()
 
 // --- Frames with motion on, for looking at -------------------------------------
 
+// Sheets written under the test's build folder (art/), to be looked at: the
+// motion strips through the animation driver, and the still figures enlarged.
 void tst_GardenArt::frameStrip()
 {
     auto &driver = *m_driver;
-    const qreal dpr = 2;
+    const auto sheetOf = [](const QList<QImage> &frames, QSize cell, qreal dpr, const QString &name) {
+        QImage sheet(QSize(cell.width() * int(frames.size()), cell.height()) * dpr, QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(dpr);
+        sheet.fill(theme().colors().surface);
+        QPainter p(&sheet);
+        for (int i = 0; i < frames.size(); ++i)
+            p.drawImage(QPointF(i * cell.width(), 0), frames[i]);
+        p.end();
+        QVERIFY(sheet.save(QDir(artDir()).filePath(name)));
+    };
     const auto strip = [&](QWidget &w, const QList<int> &times, const QString &name) {
         w.show();
         QList<QImage> frames;
@@ -545,26 +556,32 @@ void tst_GardenArt::frameStrip()
         for (int t : times) {
             driver.advance(t - now);
             now = t;
-            frames << renderOf(w, dpr);
+            frames << renderOf(w, 2);
         }
-        QImage sheet(QSize(w.width() * int(frames.size()), w.height()) * dpr, QImage::Format_ARGB32_Premultiplied);
-        sheet.fill(theme().colors().surface);
-        QPainter p(&sheet);
-        for (int i = 0; i < frames.size(); ++i)
-            p.drawImage(QPointF(i * w.width() * dpr, 0), frames[i]);
-        p.end();
-        QVERIFY(sheet.save(QDir(artDir()).filePath(name)));
+        sheetOf(frames, w.size(), 2, name);
     };
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+        m_a11y.setSystemReducedMotion(false);
         GardenPlant plant(Flower::all()[1], {.head = BudState::bud, .potLabel = QStringLiteral("Gulmohar"),
                                              .watered = true});
         strip(plant, {300, 600, 900, 1200}, QStringLiteral("drops") + suffix);
         TappableRevov revov(RevovMood::happy, Cosmetic::all()[3], {}, true, QStringLiteral("Revov"));
         strip(revov, {0, 600, 1200}, QStringLiteral("bob") + suffix);
-        Revov sleepy(RevovMood::sleepy);
-        strip(sleepy, {0, 500, 1000, 1500}, QStringLiteral("sleepy") + suffix);
+
+        m_a11y.setSystemReducedMotion(true);
+        QList<QImage> moods;
+        QSize cell;
+        for (const RevovMood mood : {RevovMood::happy, RevovMood::open, RevovMood::shades, RevovMood::sleepy}) {
+            Revov figure(mood, mood == RevovMood::open ? std::optional(Cosmetic::all()[1]) : std::nullopt);
+            cell = figure.size();
+            moods << renderOf(figure, 4);
+        }
+        sheetOf(moods, cell, 4, QStringLiteral("moods-x4") + suffix);
+        GardenPlant marigold(Flower::all()[6], {.head = BudState::bloom, .potLabel = QStringLiteral("Marigold")});
+        GardenPlant bud(Flower::all()[0], {.head = BudState::bud, .potLabel = QStringLiteral("Mogra")});
+        sheetOf({renderOf(marigold, 3), renderOf(bud, 3)}, marigold.size(), 3, QStringLiteral("plants-x3") + suffix);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -86,6 +87,13 @@ QPixmap cachedArt(const QString &key, QSizeF canvas, qreal bleed, qreal dpr,
 void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed)
 {
     p.drawPixmap(QPointF(-bleed, -bleed), pixmap);
+}
+
+qreal targetPixelRatio(const QPainter &p)
+{
+    if (QPaintEngine *engine = p.paintEngine(); engine && engine->paintDevice())
+        return engine->paintDevice()->devicePixelRatioF();
+    return p.device() ? p.device()->devicePixelRatioF() : 1.0;
 }
 
 namespace {

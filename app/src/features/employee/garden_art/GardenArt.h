@@ -51,6 +51,9 @@ void turnAbout(QPainter &p, const QPointF &pivot, qreal degrees);
 QPixmap cachedArt(const QString &key, QSizeF canvas, qreal bleed, qreal dpr,
                   const std::function<void(QPainter &)> &paint);
 void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed);
+// The pixel ratio of what `p` finally paints on (a widget rendered into a
+// larger image paints through a redirection to that image).
+qreal targetPixelRatio(const QPainter &p);
 
 // The base of the garden's figure widgets: a fixed canvas with room around it
 // for what reaches beyond the canvas (turns, glows, drops, marks), since the

@@ -70,7 +70,7 @@ QPixmap budPixmap(qreal dpr, bool dark)
 
 qreal dpiOf(const QPainter &p)
 {
-    return p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    return targetPixelRatio(p);
 }
 
 qreal pulseScale(qreal value)

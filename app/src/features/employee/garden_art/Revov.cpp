@@ -3,6 +3,7 @@
 #include "features/employee/garden_art/Looping.h"
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
+#include "ui/FocusRing.h"
 #include "ui/Motion.h"
 
 #include <QPainter>
@@ -204,7 +205,7 @@ void RevovArt::paintStill(QPainter &p, RevovMood mood, const std::optional<Cosme
 
 void RevovArt::paint(QPainter &p, bool dark) const
 {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = targetPixelRatio(p);
     const RevovMood mood = m_mood;
     const std::optional<Cosmetic> cap = m_cap;
     const QPixmap still = cachedArt(keyOf(mood, cap, dark), kCanvas, kBleed, dpr,
@@ -311,6 +312,8 @@ void TappableRevov::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
+    if (isFocusShown())
+        FocusRing{.radius = 28}.paint(p, QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
     p.translate(0, -bobLift());
     // The wiggle turns the figure about its bottom centre.
     const QPointF foot(RevovArt::kCanvas.width() / 2.0, RevovArt::kCanvas.height());
