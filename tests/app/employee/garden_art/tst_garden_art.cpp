@@ -87,6 +87,7 @@ private slots:
     void wiggleAngles();
     void revovIsOneButton();
     void restingFigures();
+    void moodChangeAnimatesThePose();
 
     void waterDrops_data();
     void waterDrops();
@@ -357,6 +358,27 @@ void tst_GardenArt::restingFigures()
     driver.advance(900);
     QVERIFY(std::abs(still.swayAngle() - 2) < 1e-9);
     QVERIFY(std::abs(still.budScale() - 1.12) < 0.002);
+}
+
+// Waking up turns the figure back over 400 ms; the marks stop with the mood.
+void tst_GardenArt::moodChangeAnimatesThePose()
+{
+    auto &driver = *m_driver;
+    Revov revov(RevovMood::sleepy);
+    revov.show();
+    driver.advance(0);
+    driver.advance(300);
+    QVERIFY(revov.art().mark(0)->value() != 0.5); // drifting
+    revov.art().setMood(RevovMood::happy);
+    QCOMPARE(revov.art().mood(), RevovMood::happy);
+    driver.advance(0);
+    driver.advance(200);
+    QVERIFY(revov.art().pose() > 0.01 && revov.art().pose() < 0.3);
+    driver.advance(220);
+    QCOMPARE(revov.art().pose(), 0.0);
+    QCOMPARE(revov.art().mark(0)->value(), 0.5);
+    driver.advance(300);
+    QCOMPARE(revov.art().mark(1)->value(), 0.5);
 }
 
 // --- WaterDrops -----------------------------------------------------------------

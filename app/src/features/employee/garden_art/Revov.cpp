@@ -128,6 +128,11 @@ qreal Zzz::value() const
     return m_loop->value();
 }
 
+void Zzz::setShown(bool shown)
+{
+    m_loop->setEnabled(shown);
+}
+
 Zzz::Frame Zzz::frameAt(qreal v)
 {
     const qreal e = easeOut().valueForProgress(v);
@@ -166,6 +171,8 @@ RevovArt::RevovArt(QWidget *owner, RevovMood mood, std::optional<Cosmetic> cap)
     , m_pose(new AnimatedValue(owner, mood == RevovMood::sleepy ? 1 : 0, AnimatedValue::ReducedMotion::animate))
     , m_marks{new Zzz(owner, 15, 0ms), new Zzz(owner, 12, 1000ms)}
 {
+    for (Zzz *mark : m_marks)
+        mark->setShown(mood == RevovMood::sleepy);
 }
 
 void RevovArt::setMood(RevovMood mood)
@@ -174,6 +181,8 @@ void RevovArt::setMood(RevovMood mood)
         return;
     m_mood = mood;
     m_pose->animateTo(mood == RevovMood::sleepy ? 1 : 0, kPoseMs, standardEasing());
+    for (Zzz *mark : m_marks)
+        mark->setShown(mood == RevovMood::sleepy);
     m_owner->update();
 }
 
@@ -313,7 +322,7 @@ void TappableRevov::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
     if (isFocusShown())
-        FocusRing{.radius = 28}.paint(p, QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
+        FocusRing{.radius = 28, .offset = 2, .color = std::nullopt}.paint(p, QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
     p.translate(0, -bobLift());
     // The wiggle turns the figure about its bottom centre.
     const QPointF foot(RevovArt::kCanvas.width() / 2.0, RevovArt::kCanvas.height());

@@ -40,6 +40,8 @@ public:
     };
     static Frame frameAt(qreal value);
     qreal value() const;
+    // Only a mark on show runs its loop; an awake mascot takes no frames for it.
+    void setShown(bool shown);
 
     // Paints the mark with its box's top left at `at`.
     void paint(QPainter &p, QPointF at) const;
