@@ -213,16 +213,6 @@ QEasingCurve linearEasing()
     return QEasingCurve(QEasingCurve::Linear);
 }
 
-QEasingCurve easeIn()
-{
-    return cubic(0.42, 0, 1, 1);
-}
-
-QEasingCurve easeOut()
-{
-    return cubic(0, 0, 0.58, 1);
-}
-
 QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2)
 {
     return cubic(x1, y1, x2, y2);
@@ -281,6 +271,16 @@ void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)
     p.translate(centre);
     p.scale(factor, factor);
     p.translate(-centre);
+}
+
+QEasingCurve easeIn()
+{
+    return cubic(0.42, 0, 1, 1);
+}
+
+QEasingCurve easeOut()
+{
+    return cubic(0, 0, 0.58, 1);
 }
 
 } // namespace vuv

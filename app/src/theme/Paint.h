@@ -74,8 +74,6 @@ QColor stateOverlay(const QColor &base, bool pressed, bool hovered);
 QEasingCurve standardEasing();   // cubic (0.2, 0, 0, 1)
 QEasingCurve emphasizedDecelerate(); // cubic (0.05, 0.7, 0.1, 1)
 QEasingCurve linearEasing();
-QEasingCurve easeIn();  // cubic (0.42, 0, 1, 1)
-QEasingCurve easeOut(); // cubic (0, 0, 0.58, 1)
 // Any other cubic curve through (0, 0) and (1, 1) with these control points.
 QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2);
 
@@ -88,5 +86,9 @@ QMarginsF shadowExtent(const ShadowLevel &level);
 
 // Scales everything painted afterwards about `centre` (the press scale).
 void scaleAbout(QPainter &p, const QPointF &centre, qreal factor);
+
+// The ease-in and ease-out curves of the motion conventions.
+QEasingCurve easeIn();  // cubic (0.42, 0, 1, 1)
+QEasingCurve easeOut(); // cubic (0, 0, 0.58, 1)
 
 } // namespace vuv
