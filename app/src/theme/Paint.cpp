@@ -12,37 +12,66 @@ namespace vuv {
 
 Corners Corners::grown(qreal by) const
 {
-    return {std::max<qreal>(0, topLeft + by), std::max<qreal>(0, topRight + by),
-            std::max<qreal>(0, bottomRight + by), std::max<qreal>(0, bottomLeft + by)};
+    const auto g = [by](qreal r) { return std::max<qreal>(0, r + by); };
+    Corners out;
+    out.topLeft = g(topLeft), out.topRight = g(topRight), out.bottomRight = g(bottomRight), out.bottomLeft = g(bottomLeft);
+    out.topLeftY = g(topLeftY), out.topRightY = g(topRightY), out.bottomRightY = g(bottomRightY),
+    out.bottomLeftY = g(bottomLeftY);
+    return out;
 }
 
-QPainterPath roundedPath(const QRectF &r, const Corners &c)
+Corners fittedCorners(const QRectF &r, const Corners &c)
+{
+    // Each side takes the radii that run along it: horizontal ones on the top
+    // and bottom, vertical ones on the left and right.
+    const qreal limit = std::min({r.width() / std::max<qreal>(1e-9, c.topLeft + c.topRight),
+                                  r.width() / std::max<qreal>(1e-9, c.bottomLeft + c.bottomRight),
+                                  r.height() / std::max<qreal>(1e-9, c.topLeftY + c.bottomLeftY),
+                                  r.height() / std::max<qreal>(1e-9, c.topRightY + c.bottomRightY), 1.0});
+    Corners out;
+    out.topLeft = c.topLeft * limit, out.topRight = c.topRight * limit;
+    out.bottomRight = c.bottomRight * limit, out.bottomLeft = c.bottomLeft * limit;
+    out.topLeftY = c.topLeftY * limit, out.topRightY = c.topRightY * limit;
+    out.bottomRightY = c.bottomRightY * limit, out.bottomLeftY = c.bottomLeftY * limit;
+    return out;
+}
+
+QPainterPath roundedPath(const QRectF &r, const Corners &radii)
 {
     QPainterPath path;
     if (r.isEmpty())
         return path;
-    // Radii larger than half a side are scaled down together, as CSS does.
-    const qreal limit = std::min({r.width() / std::max<qreal>(1e-9, c.topLeft + c.topRight),
-                                  r.width() / std::max<qreal>(1e-9, c.bottomLeft + c.bottomRight),
-                                  r.height() / std::max<qreal>(1e-9, c.topLeft + c.bottomLeft),
-                                  r.height() / std::max<qreal>(1e-9, c.topRight + c.bottomRight), 1.0});
-    const qreal tl = c.topLeft * limit, tr = c.topRight * limit;
-    const qreal br = c.bottomRight * limit, bl = c.bottomLeft * limit;
-    if (tl == tr && tr == br && br == bl) {
-        path.addRoundedRect(r, tl, tl);
+    const Corners c = fittedCorners(r, radii);
+    if (c.isUniform()) {
+        path.addRoundedRect(r, c.topLeft, c.topLeft);
         return path;
     }
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    path.lineTo(r.right(), r.bottom() - br);
-    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    path.lineTo(r.left() + bl, r.bottom());
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    path.lineTo(r.left(), r.top() + tl);
-    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.moveTo(r.left() + c.topLeft, r.top());
+    path.lineTo(r.right() - c.topRight, r.top());
+    path.arcTo(QRectF(r.right() - 2 * c.topRight, r.top(), 2 * c.topRight, 2 * c.topRightY), 90, -90);
+    path.lineTo(r.right(), r.bottom() - c.bottomRightY);
+    path.arcTo(QRectF(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRightY, 2 * c.bottomRight,
+                      2 * c.bottomRightY),
+               0, -90);
+    path.lineTo(r.left() + c.bottomLeft, r.bottom());
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * c.bottomLeftY, 2 * c.bottomLeft, 2 * c.bottomLeftY), 270, -90);
+    path.lineTo(r.left(), r.top() + c.topLeftY);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * c.topLeft, 2 * c.topLeftY), 180, -90);
     path.closeSubpath();
     return path;
+}
+
+QRadialGradient radialGradient(const QRectF &box, QPointF centre, qreal radiusFraction, const QGradientStops &stops)
+{
+    const QPointF at(box.center().x() + centre.x() * box.width() / 2, box.center().y() + centre.y() * box.height() / 2);
+    QRadialGradient g(at, radiusFraction * std::min(box.width(), box.height()));
+    g.setStops(stops);
+    return g;
+}
+
+void paintHalo(QPainter &p, const QRectF &box, const Corners &radii, const QColor &color, qreal spread, qreal blur)
+{
+    paintBoxShadows(p, box, radii, ShadowLevel{BoxShadow{color, QPointF(), blur, spread}});
 }
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
@@ -193,7 +222,7 @@ void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const
             continue;
         const Corners r = radii.grown(s.spread);
         const qreal sigma = sigmaOf(s.blur);
-        const QString key = QStringLiteral("%1x%2|%3,%4,%5,%6|%7|%8|%9")
+        const QString key = QStringLiteral("%1x%2|%3,%4,%5,%6|%10,%11,%12,%13|%7|%8|%9")
                                 .arg(shape.width())
                                 .arg(shape.height())
                                 .arg(r.topLeft)
@@ -202,7 +231,11 @@ void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const
                                 .arg(r.bottomLeft)
                                 .arg(sigma)
                                 .arg(s.color.rgba())
-                                .arg(dpr);
+                                .arg(dpr)
+                                .arg(r.topLeftY)
+                                .arg(r.topRightY)
+                                .arg(r.bottomRightY)
+                                .arg(r.bottomLeftY);
         const qreal m = std::ceil(3 * sigma);
         if (const QImage *cached = shadowCache().object(key)) {
             p.drawImage(shape.topLeft() - QPointF(m, m), *cached);
@@ -233,6 +266,16 @@ void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)
     p.translate(centre);
     p.scale(factor, factor);
     p.translate(-centre);
+}
+
+QEasingCurve easeIn()
+{
+    return cubic(0.42, 0, 1, 1);
+}
+
+QEasingCurve easeOut()
+{
+    return cubic(0, 0, 0.58, 1);
 }
 
 } // namespace vuv

@@ -5,27 +5,61 @@
 #include <QColor>
 #include <QEasingCurve>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QRectF>
 
 class QPainter;
 
 namespace vuv {
 
-// Per-corner radii, clockwise from the top left.
+// Per-corner radii, clockwise from the top left. A corner is circular unless
+// it was given a separate vertical radius (the `elliptical` forms); the plain
+// fields are then the horizontal radii.
 struct Corners {
     qreal topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
+    qreal topLeftY = 0, topRightY = 0, bottomRightY = 0, bottomLeftY = 0;
 
-    Corners() = default;
-    Corners(qreal all) : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all) {} // NOLINT
-    Corners(qreal tl, qreal tr, qreal br, qreal bl) : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl) {}
+    constexpr Corners() = default;
+    constexpr Corners(qreal all) // NOLINT
+        : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all)
+        , topLeftY(all), topRightY(all), bottomRightY(all), bottomLeftY(all) {}
+    constexpr Corners(qreal tl, qreal tr, qreal br, qreal bl)
+        : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl)
+        , topLeftY(tl), topRightY(tr), bottomRightY(br), bottomLeftY(bl) {}
+    // Elliptical corners: (horizontal, vertical) radius of each corner.
+    constexpr Corners(QSizeF tl, QSizeF tr, QSizeF br, QSizeF bl)
+        : topLeft(tl.width()), topRight(tr.width()), bottomRight(br.width()), bottomLeft(bl.width())
+        , topLeftY(tl.height()), topRightY(tr.height()), bottomRightY(br.height()), bottomLeftY(bl.height()) {}
 
     static Corners top(qreal r) { return {r, r, 0, 0}; }
-    Corners grown(qreal by) const; // each radius + by, never below 0
-    bool isUniform() const { return topLeft == topRight && topRight == bottomRight && bottomRight == bottomLeft; }
+    // Every corner the same ellipse (a box of twice these radii is an ellipse).
+    static constexpr Corners elliptical(qreal rx, qreal ry) { return {QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry)}; }
+    // Top corners one ellipse, bottom corners another.
+    static constexpr Corners elliptical(QSizeF top, QSizeF bottom) { return {top, top, bottom, bottom}; }
+    Corners grown(qreal by) const; // each radius + by (both axes), never below 0
+    bool isUniform() const
+    {
+        return topLeft == topRight && topRight == bottomRight && bottomRight == bottomLeft && topLeftY == topLeft
+               && topRightY == topRight && bottomRightY == bottomRight && bottomLeftY == bottomLeft;
+    }
     friend bool operator==(const Corners &, const Corners &) = default;
 };
 
+// Radii larger than their sides allow are scaled down together, as CSS does.
 QPainterPath roundedPath(const QRectF &rect, const Corners &radii);
+// The radii roundedPath() actually draws for `rect`.
+Corners fittedCorners(const QRectF &rect, const Corners &radii);
+
+// A radial gradient for `box` whose radius is `radiusFraction` of the box's
+// shortest side, so it stays round on any box (Qt's bounding-box mode would
+// stretch it into an ellipse). `centre` is in alignment coordinates (-1..1
+// across the box, y downwards); stop positions are fractions of the radius.
+QRadialGradient radialGradient(const QRectF &box, QPointF centre, qreal radiusFraction, const QGradientStops &stops);
+
+// A glow around a rounded box: the box grown by `spread`, blurred by `blur`,
+// in `color`, through the cached shadow renderer. Painted where the box will
+// be painted over it.
+void paintHalo(QPainter &p, const QRectF &box, const Corners &radii, const QColor &color, qreal spread, qreal blur = 0);
 
 // Linear interpolation of two colours, channel by channel (alpha included).
 QColor mix(const QColor &a, const QColor &b, qreal t);
@@ -52,5 +86,9 @@ QMarginsF shadowExtent(const ShadowLevel &level);
 
 // Scales everything painted afterwards about `centre` (the press scale).
 void scaleAbout(QPainter &p, const QPointF &centre, qreal factor);
+
+// The ease-in and ease-out curves of the motion conventions.
+QEasingCurve easeIn();  // cubic (0.42, 0, 1, 1)
+QEasingCurve easeOut(); // cubic (0, 0, 0.58, 1)
 
 } // namespace vuv

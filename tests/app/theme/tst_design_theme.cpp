@@ -178,6 +178,23 @@ void tst_DesignTheme::roundedPathPerCorner()
     // Oversized radii shrink to fit instead of folding over.
     const QPainterPath pill = roundedPath(QRectF(0, 0, 100, 20), 40);
     QCOMPARE(pill.boundingRect(), QRectF(0, 0, 100, 20));
+
+    // Elliptical corners: a 40 × 14 box with 20 × 7 corners is an ellipse,
+    // which leaves out a point that circular corners of 7 would cover.
+    const QPainterPath oval = roundedPath(QRectF(0, 0, 40, 14), Corners::elliptical(20, 7));
+    QVERIFY(oval.contains(QPointF(20, 0.5)));
+    QVERIFY(!oval.contains(QPointF(3, 2)));
+    QVERIFY(roundedPath(QRectF(0, 0, 40, 14), 7).contains(QPointF(3, 2)));
+    // Vertical radii that overrun a side scale every radius down together
+    // (13.2 + 13.2 on a 22 px side: by 22 / 26.4).
+    const Corners beak(QSizeF(15.6, 13.2), QSizeF(2.6, 2.2), QSizeF(13, 11), QSizeF(15.6, 13.2));
+    const Corners fitted = fittedCorners(QRectF(0, 0, 26, 22), beak);
+    QVERIFY(qAbs(fitted.topLeft - 13) < 1e-9 && qAbs(fitted.topLeftY - 11) < 1e-9);
+    QVERIFY(qAbs(fitted.bottomRightY - 11 * 22 / 26.4) < 1e-9);
+    // Radii that fit stay as given; growing a corner grows both of its radii.
+    const Corners body = Corners::elliptical(QSizeF(38, 53.8), QSizeF(35, 42.2));
+    QCOMPARE(fittedCorners(QRectF(0, 0, 76, 96), body), body);
+    QCOMPARE(body.grown(4).topLeftY, 57.8);
 }
 
 QTEST_MAIN(tst_DesignTheme)

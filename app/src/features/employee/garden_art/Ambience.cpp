@@ -1,0 +1,131 @@
+#include "features/employee/garden_art/Ambience.h"
+
+#include "features/employee/garden_art/Looping.h"
+#include "theme/Theme.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace vuv::employee {
+
+namespace {
+
+std::chrono::milliseconds roundedMs(qreal seconds)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+qreal glowOf(qreal value)
+{
+    return 0.5 - 0.5 * std::cos(2 * M_PI * value);
+}
+
+} // namespace
+
+// --- Fireflies --------------------------------------------------------------
+
+Fireflies::Fireflies(const QList<Firefly> &flies, QWidget *parent)
+    : QWidget(parent)
+    , m_flies(flies)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    ArtWidget::markDecorative(this);
+    for (const Firefly &f : flies)
+        m_loops.append(new Looping(this, {.period = roundedMs(f.periodSeconds),
+                                          .phase = roundedMs(f.phaseSeconds),
+                                          .rest = 0.5,
+                                          .enabled = theme().isDark()}));
+    connect(&theme(), &Theme::changed, this, &Fireflies::followTheme);
+}
+
+void Fireflies::followTheme()
+{
+    for (Looping *loop : std::as_const(m_loops))
+        loop->setEnabled(theme().isDark());
+    update();
+}
+
+Fireflies::Frame Fireflies::frameAt(const Firefly &fly, QSizeF area, qreal value)
+{
+    const qreal k = glowOf(value);
+    return {QPointF(fly.x * area.width() + 6 * k, fly.y * area.height() - 10 * k), 0.3 + 0.7 * k};
+}
+
+Fireflies::Frame Fireflies::frame(int index) const
+{
+    // The light theme keeps the loops still; they rest where the dark theme would show them.
+    return frameAt(m_flies.at(index), QSizeF(size()), m_loops.at(index)->value());
+}
+
+void Fireflies::paintEvent(QPaintEvent *)
+{
+    if (!theme().isDark())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QColor accent = theme().vuv().accent();
+    for (int i = 0; i < m_flies.size(); ++i) {
+        const Frame f = frame(i);
+        // The dot's top left sits at the firefly's place.
+        const QRectF dot(f.centre, QSizeF(5, 5));
+        p.setOpacity(f.opacity);
+        paintHalo(p, dot, Corners(2.5), withAlpha(accent, 0.6), 2, 8);
+        p.setBrush(accent);
+        p.drawEllipse(dot);
+    }
+}
+
+// --- SproutIllustration -----------------------------------------------------
+
+SproutIllustration::SproutIllustration(QWidget *parent)
+    : ArtWidget(kCanvas, QMargins(8, 8, 8, 16), parent)
+    , m_sway(new Looping(this, {.period = std::chrono::milliseconds(4000), .rest = 0.25}))
+{
+    markDecorative(this);
+}
+
+qreal SproutIllustration::swayAngle() const
+{
+    return 3 * std::sin(2 * M_PI * m_sway->value());
+}
+
+void SproutIllustration::paintCanvas(QPainter &p)
+{
+    const ColorRoles &c = theme().colors();
+    const StateColors &done = theme().vuv().status(TaskStatus::completed);
+    const QRectF canvas{QPointF(), QSizeF(kCanvas)};
+
+    // A glow that stays round on the wide canvas: its radius is 0.6 of the
+    // shorter side, centred at 60 % of the height.
+    const QColor glow = c.primaryContainer;
+    p.fillRect(canvas, radialGradient(canvas, QPointF(0, 0.2), 0.6,
+                                      {{0, glow}, {0.7, glow}, {1, withAlpha(glow, 0)}}));
+
+    // The sprout: its stem's left edge at 88, its foot 28 px above the bottom.
+    const QRectF stem(88, kCanvas.height() - 28 - 44, 4, 44);
+    p.save();
+    turnAbout(p, QPointF(stem.center().x(), stem.bottom()), swayAngle());
+    p.setPen(Qt::NoPen);
+    p.setBrush(done.fg);
+    p.drawRoundedRect(stem, 2, 2);
+    const auto leaf = [&](QPointF offset, qreal turn) {
+        const QRectF box(stem.topLeft() + offset, QSizeF(26, 12));
+        p.save();
+        turnAbout(p, box.center(), turn);
+        p.setBrush(done.strong);
+        p.drawEllipse(box);
+        p.restore();
+    };
+    leaf(QPointF(-22, 0), -25);
+    leaf(QPointF(2, -6), 25);
+    p.restore();
+
+    const QRectF soil(54, kCanvas.height() - 16 - 12, 72, 12);
+    p.fillPath(roundedPath(soil, Corners(5)), c.tertiary);
+    const QRectF pot(60, kCanvas.height() + 12 - 30, 60, 30);
+    p.fillPath(roundedPath(pot, Corners(4, 4, 16, 16)), inkColor(Ink::pot, false));
+}
+
+} // namespace vuv::employee
