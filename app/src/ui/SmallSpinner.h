@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 class QVariantAnimation;
 
@@ -11,7 +14,11 @@ class SmallSpinner : public QWidget
 {
     Q_OBJECT
 public:
+    // The stroke follows the size (an eighth, at least 2) unless given.
     explicit SmallSpinner(int size = 16, QWidget *parent = nullptr);
+    SmallSpinner(int size, qreal stroke, QWidget *parent = nullptr);
+    // A fixed colour; primary when none.
+    void setColor(std::optional<QColor> color);
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:
@@ -21,6 +28,8 @@ protected:
 
 private:
     int m_size;
+    qreal m_stroke;
+    std::optional<QColor> m_color;
     QVariantAnimation *m_turn;
 };
 

@@ -4,7 +4,7 @@
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CodeTag.h"
 #include "features/staff/widgets/HrConfirm.h"
-#include "features/staff/widgets/HrSpinner.h"
+#include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/HrTones.h"

@@ -1,7 +1,7 @@
 #include "features/staff/widgets/HrBell.h"
 
 #include "platform/async/RunDetached.h"
-#include "features/staff/widgets/HrSpinner.h"
+#include "ui/SmallSpinner.h"
 #include "router/AppRouter.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
@@ -245,7 +245,7 @@ void BellSheetContent::show(const AsyncValue<NotificationFeed> &value)
     auto *holder = new QWidget;
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(0, 24, 0, 24);
-    centre->addWidget(new HrSpinner(28, 3), 0, Qt::AlignCenter);
+    centre->addWidget(new SmallSpinner(28, 3), 0, Qt::AlignCenter);
     replace(holder, Showing::loading);
 }
 

@@ -1,6 +1,6 @@
 #include "features/staff/widgets/HrTextButton.h"
 
-#include "features/staff/widgets/HrSpinner.h"
+#include "ui/SmallSpinner.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
@@ -20,7 +20,7 @@ HrTextButton::HrTextButton(const QString &label, Look look, QWidget *parent) : P
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (m_look.spinner) {
-        m_spinner = new HrSpinner(16, 2.5, this);
+        m_spinner = new SmallSpinner(16, 2.5, this);
         m_spinner->hide();
     }
 }

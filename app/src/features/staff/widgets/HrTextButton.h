@@ -7,9 +7,11 @@
 
 #include <functional>
 
-namespace vuv::staff {
+namespace vuv {
+class SmallSpinner;
+}
 
-class HrSpinner;
+namespace vuv::staff {
 
 // The painted buttons of the staff dialogs and bars: a label on an optional
 // rounded fill. Disabled, it is drawn at 40 % opacity and takes no input;
@@ -32,7 +34,7 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return Pressable::isBusy(); }
-    HrSpinner *spinner() const { return m_spinner; }
+    SmallSpinner *spinner() const { return m_spinner; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -43,7 +45,7 @@ protected:
 
 private:
     Look m_look;
-    HrSpinner *m_spinner = nullptr;
+    SmallSpinner *m_spinner = nullptr;
 };
 
 } // namespace vuv::staff
