@@ -74,6 +74,8 @@ void tst_ApiServerAddress::normalize()
         const QUrl url = normalizeServerUrl(typed);
         QVERIFY2(message.isEmpty(), qPrintable(u"expected a failure, got "_s + url.toString()));
         QCOMPARE(url.toString(QUrl::FullyEncoded), address);
+        // The session saves the readable form and reads it back on the next start.
+        QCOMPARE(normalizeServerUrl(url.toString()), url);
     } catch (const FormatError &e) {
         QCOMPARE(e.message(), message);
     }
