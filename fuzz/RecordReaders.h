@@ -3,10 +3,10 @@
 // The record readers a fuzz target chooses from by the input's first byte,
 // shared with the seed writer so that seeds name the same readers.
 
+#include "FuzzInput.h"
+
 #include <QJsonObject>
 
-#include <cstdio>
-#include <cstdlib>
 
 
 namespace vuv::fuzz {
@@ -22,10 +22,8 @@ void readRecord(const QJsonObject &o)
     if constexpr (requires { first.toJson(); }) {
         const T again = T::fromJson(first.toJson());
         if constexpr (requires { first == again; }) {
-            if (!(again == first)) {
-                fprintf(stderr, "property broken: a record read back from its own JSON differs\n");
-                std::abort();
-            }
+            if (!(again == first))
+                broken("a record read back from its own JSON differs");
         }
     }
 }
@@ -34,6 +32,17 @@ template<typename T>
 void readOnly(const QJsonObject &o)
 {
     (void)T::fromJson(o);
+}
+
+// The first byte chooses the reader, the rest is the JSON map it reads.
+template<std::size_t N>
+void readChosenRecord(const RecordReader (&readers)[N], const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return;
+    const RecordReader read = readers[data[0] % N];
+    if (const auto o = object(data + 1, size - 1))
+        expectOwnErrors([&] { read(*o); });
 }
 
 } // namespace vuv::fuzz

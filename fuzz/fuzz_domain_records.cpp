@@ -46,10 +46,6 @@ const fuzz::RecordReader kReaders[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const auto read = kReaders[data[0] % std::size(kReaders)];
-    if (const auto o = fuzz::object(data + 1, size - 1))
-        fuzz::expectOwnErrors([&] { read(*o); });
+    fuzz::readChosenRecord(kReaders, data, size);
     return 0;
 }
