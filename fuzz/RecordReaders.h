@@ -1,13 +1,11 @@
 #pragma once
 
-// The record readers a fuzz target chooses from by the input's first byte,
-// shared with the seed writer so that seeds name the same readers.
+// How the record targets read their input: the first byte chooses a reader
+// from the target's table, the rest is the JSON map it reads.
 
 #include "FuzzInput.h"
 
 #include <QJsonObject>
-
-
 
 namespace vuv::fuzz {
 
