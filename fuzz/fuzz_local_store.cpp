@@ -14,7 +14,13 @@ namespace {
 vuv::LocalStore &store()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vuv_fuzz_store_XXXXXX"));
-    static vuv::LocalStore s = vuv::LocalStore::open(dir.path());
+    static vuv::LocalStore s = [] {
+        vuv::LocalStore opened = vuv::LocalStore::open(dir.path());
+        // Durability is not under test here, and a sync per row would leave a
+        // run a few hundred rows a second.
+        opened.database().exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        return opened;
+    }();
     return s;
 }
 
