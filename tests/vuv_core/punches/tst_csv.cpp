@@ -170,6 +170,8 @@ private slots:
         QTest::newRow("LF") << Rows{{u"one\ntwo"_s}} << u"\"one\ntwo\""_s;
         QTest::newRow("CR") << Rows{{u"one\rtwo"_s, u"x"_s}} << u"\"one\rtwo\",x"_s;
         QTest::newRow("not quoted") << Rows{{u"a;b"_s, u"c\td"_s, u" e "_s}} << u"a;b,c\td, e "_s;
+        QTest::newRow("semicolons win the first row") << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}}
+                                                      << u"\"a;b;c\";d\n1;\"2;3\""_s;
     }
 
     void write()
@@ -181,17 +183,40 @@ private slots:
 
     // What toCsv writes reads back as the same rows; a CR inside a cell comes
     // back as the LF every line end is read as, and end spaces are lost.
-    void roundTrip()
+    void roundTrip_data()
     {
-        const Rows rows{
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<Rows>("expected");
+
+        const Rows mixed{
             {u"id"_s, u"date"_s, u"in"_s, u"out"_s, u"reason"_s},
             {u"E-1"_s, u"2024-01-05"_s, u"09:00"_s, u""_s, u"unmatched"_s},
             {u"say \"hi\", then"_s, u"two\nlines"_s, u"cr\rhere"_s, u"a;b"_s, u" padded "_s},
             {u""_s, u"x"_s},
         };
-        Rows expected = rows;
-        expected[2][2] = u"cr\nhere"_s;
-        expected[2][4] = u"padded"_s;
+        Rows mixedRead = mixed;
+        mixedRead[2][2] = u"cr\nhere"_s;
+        mixedRead[2][4] = u"padded"_s;
+        QTest::newRow("mixed cells") << mixed << mixedRead;
+        // The reader counts quoted delimiters of the first line too.
+        const Rows semicolons{{u"a;b;c"_s}, {u"1,5"_s, u"2;3"_s}};
+        QTest::newRow("first row with more semicolons") << semicolons << semicolons;
+        const Rows tabs{{u"a\tb"_s, u"c"_s}, {u"1;2"_s, u"3\t4"_s}};
+        QTest::newRow("first row with more TABs") << tabs << tabs;
+        const Rows semicolonsAfterLineEnd{{u"a\nb;c;d"_s, u"e"_s}};
+        QTest::newRow("semicolons after a line end in the first cell") << semicolonsAfterLineEnd
+                                                                       << semicolonsAfterLineEnd;
+        const Rows bom{{u"\uFEFFid"_s, u"x"_s}, {u"\uFEFF"_s}};
+        QTest::newRow("leading byte-order mark") << bom << bom;
+        // Found by fuzz_punches: a semicolon file whose cells hold a quote.
+        const Rows found = parseCsv(u"Encompannrol\"\uFFFDorol\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Tl\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Time\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit\"024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-ime\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit 024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-05T10:00\n"_s).rows();
+        QTest::newRow("fuzz: semicolon file with quotes") << found << found;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(Rows, expected);
         QCOMPARE(parseCsv(toCsv(rows)).rows(), expected);
     }
 };

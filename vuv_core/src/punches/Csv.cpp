@@ -208,7 +208,9 @@ CsvTable parseCsv(QString text)
     return t;
 }
 
-QString toCsv(const QList<QStringList> &rows)
+namespace {
+
+QString writeCsv(const QList<QStringList> &rows, char16_t delimiter)
 {
     QString out;
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -217,11 +219,12 @@ QString toCsv(const QList<QStringList> &rows)
         const QStringList &row = rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c > 0)
-                out += u',';
+                out += delimiter;
             const QString &cell = row[c];
-            // A CR is quoted too: the reader ends a line at a lone CR.
-            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\n')
-                               || cell.contains(u'\r');
+            // A CR is quoted too: the reader ends a line at a lone CR. So is a
+            // leading byte-order mark, which the reader drops at the start.
+            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(delimiter)
+                               || cell.contains(u'\n') || cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
             if (!quote) {
                 out += cell;
                 continue;
@@ -236,6 +239,21 @@ QString toCsv(const QList<QStringList> &rows)
         }
     }
     return out;
+}
+
+} // namespace
+
+QString toCsv(const QList<QStringList> &rows)
+{
+    // The reader takes its delimiter from the first line, quoted characters
+    // counted, so a first row holding more semicolons or TABs than commas is
+    // written with the one the reader will choose.
+    for (const char16_t delimiter : {u',', u';', u'\t'}) {
+        QString out = writeCsv(rows, delimiter);
+        if (chooseDelimiter(reinterpret_cast<const char16_t *>(out.utf16()), 0, out.size()) == delimiter)
+            return out;
+    }
+    return writeCsv(rows, u',');
 }
 
 } // namespace vuv

@@ -49,10 +49,12 @@ ApiError ApiError::fromRefusal(int status, const QJsonObject &body)
     for (qsizetype i = 0; i < list.size(); ++i)
         errors.append(bounded(toString(list.at(i), QStringLiteral("errors[%1]").arg(i))));
 
-    return ApiError(status,
-                    isPresent(body, QStringLiteral("error"))
-                        ? bounded(requireString(body, QStringLiteral("error")))
-                        : QStringLiteral("Request failed (%1).").arg(status),
+    // The error is the text a screen shows: a blank one says nothing, so it
+    // reads as no error at all.
+    QString error = isPresent(body, QStringLiteral("error")) ? bounded(requireString(body, QStringLiteral("error"))) : QString();
+    if (error.trimmed().isEmpty())
+        error = QStringLiteral("Request failed (%1).").arg(status);
+    return ApiError(status, std::move(error),
                     isPresent(body, QStringLiteral("code"))
                         ? std::optional<QString>(requireString(body, QStringLiteral("code")))
                         : std::nullopt,

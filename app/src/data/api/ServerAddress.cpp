@@ -73,8 +73,12 @@ QUrl normalizeServerUrl(const QString &typed)
     if (scheme == u"http" && !isLocalHost(url.host()))
         throw FormatError(QStringLiteral("Use https:// for servers outside your local network."));
 
-    QString path = url.path(QUrl::FullyEncoded);
-    while (path.endsWith(u'/'))
+    // The address is saved in its readable form, where an encoded space is a
+    // space, and typed in again on the next start, where trimming would drop
+    // white space at its end: such spaces go now, with the trailing slashes,
+    // so that the saved address names the same server path.
+    QString path = url.path(QUrl::PrettyDecoded);
+    while (!path.isEmpty() && (path.back() == u'/' || path.back().isSpace()))
         path.chop(1);
     url.setPath(path, QUrl::TolerantMode);
     url.setQuery(QString());

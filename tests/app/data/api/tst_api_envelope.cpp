@@ -139,6 +139,10 @@ void tst_ApiEnvelope::answers_data()
     refused("500 empty", 500, QByteArray(), QByteArray(), u"Request failed (500)."_s);
     refused("404 object without error", 404, json, R"({"detail":"x"})", u"Request failed (404)."_s);
     refused("400 null error", 400, json, R"({"error":null,"code":null})", u"Request failed (400)."_s);
+    refused("400 blank error", 400, json, R"({"error":" \n"})", u"Request failed (400)."_s);
+    // Found by fuzz_api_envelope: a refusal whose error text was empty.
+    refused("fuzz: 406 empty error", 406, "n\xd5;8", R"({"code":"lokm","error":""})", u"Request failed (406)."_s,
+            u"lokm"_s);
     refused("409 error and code", 409, json, R"({"error":"Month is finalised","code":"locked"})",
             u"Month is finalised"_s, u"locked"_s);
     refused("422 field errors", 422, json, R"({"error":"Check the form","errors":["Name is required","Code is taken"]})",

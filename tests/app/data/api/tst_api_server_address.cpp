@@ -51,6 +51,13 @@ void tst_ApiServerAddress::normalize_data()
     ok("path of only slashes", u"https://vuv.example.com///"_s, u"https://vuv.example.com"_s);
     ok("scheme and host lower-cased", u"HTTPS://VUV.Example.com/Base"_s, u"https://vuv.example.com/Base"_s);
     ok("user information kept", u"https://ops@vuv.example.com:8443/x/"_s, u"https://ops@vuv.example.com:8443/x"_s);
+    ok("encoded white space at the end dropped", u"https://vuv.example.com/base%20/%C2%A0"_s,
+       u"https://vuv.example.com/base"_s);
+    // Found by fuzz_server_address: saved in its readable form, the address
+    // came back without its trailing "%20".
+    ok("fuzz: ill-formed UTF-8 and a trailing encoded space",
+       QString::fromUtf8("02/05/202520\xcf" "202\xcb" "2520\xcf" "202\xcb" "2/0%20"),
+       u"https://0.0.0.2/05/202520%EF%BF%BD202%EF%BF%BD2520%EF%BF%BD202%EF%BF%BD2/0"_s);
 
     fails("empty", QString(), enter);
     fails("blanks only", u" \t \n"_s, enter);
@@ -74,6 +81,8 @@ void tst_ApiServerAddress::normalize()
         const QUrl url = normalizeServerUrl(typed);
         QVERIFY2(message.isEmpty(), qPrintable(u"expected a failure, got "_s + url.toString()));
         QCOMPARE(url.toString(QUrl::FullyEncoded), address);
+        // The session saves the readable form and reads it back on the next start.
+        QCOMPARE(normalizeServerUrl(url.toString()), url);
     } catch (const FormatError &e) {
         QCOMPARE(e.message(), message);
     }
