@@ -10,6 +10,7 @@
 #include "theme/Theme.h"
 
 #include <QPalette>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -253,6 +254,31 @@ private slots:
         const QString png = dir.filePath(QStringLiteral("screen.png"));
         QVERIFY(back.grab().save(png));
         QCOMPARE(zbar(png), payload);
+    }
+
+    // The designer prints through the same routine: a printer at its own
+    // resolution gets the same two card pages.
+    void printerRunsTheSameRoutine()
+    {
+        FakeClock clock(at(2026, 3, 31));
+        ScopedClock use(clock);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printer.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            paintIdCard(printer, sampleEmployee(), sampleCompany(), false);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const PdfProbe pdf(file.readAll());
+        QCOMPARE(pdf.pages(), 2);
+        QVERIFY2(pdf.pageSize(1).startsWith(u"153 x 244 pts"_qs), qPrintable(pdf.pageSize(1)));
+        QVERIFY(flat(pdf.text(1, 1)).contains(u"Asha Verma"_qs));
+        QVERIFY(!flat(pdf.text(1, 1)).contains(u"BLOOD GROUP"_qs));
+        QCOMPARE(zbar(pdf.renderPage(dir.path(), QStringLiteral("back"), 2, 300)),
+                 idCardPayload(sampleEmployee(), sampleCompany(), u"31 Mar 2026"_qs));
     }
 
     void pictures()
