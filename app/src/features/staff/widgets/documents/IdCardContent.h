@@ -1,0 +1,52 @@
+#pragma once
+
+#include "models/Employee.h"
+#include "settings/AppSettings.h"
+
+#include <QColor>
+#include <QString>
+
+namespace vuv::staff {
+
+// The last day of the financial year the clock's today falls in, "31 Mar 2026".
+// Read from the clock service at each call.
+QString idValidTill();
+
+// The text of the printed card's QR code: "VUV-ID|<code>|<name>|<company>|valid:<date>",
+// the parts joined as they are. A "|" inside a part is kept: the verifier reads
+// the fields it knows from both ends.
+QString idCardPayload(const Employee &employee, const CompanySettings &company, const QString &validTill);
+
+namespace idcard {
+
+// The card as drawn on screen, in logical pixels; the PDF scales these lengths.
+inline constexpr qreal kWidth = 240;
+inline constexpr qreal kHeight = 372;
+inline constexpr qreal kQrSide = 130;
+
+// "—" stands in for a fact without a value.
+QString factValue(const QString &value);
+// The right half of the second facts row: the employee's branch, else the company's city.
+QString branchOf(const Employee &employee, const CompanySettings &company);
+// "If found, please return to <company>[, <address or city>]".
+QString returnText(const CompanySettings &company);
+// "<code> · valid till <date>".
+QString codeLine(const Employee &employee, const QString &validTill);
+
+namespace palette {
+inline const QColor ink(0x1B1A23);
+inline const QColor muted(0x585669);
+inline const QColor pillFill(0xE6E1FF);
+inline const QColor pillText(0x170C6B);
+inline const QColor stripe(0xFFB13B);
+inline const QColor scanLabel(0xC2B8FF);
+inline const QColor codeLine(0xE6E4F0);
+inline const QColor backRule(0x302F3A);
+inline const QColor returnText(0xB3B0C5);
+inline const QColor printBand(0x4A3AD0);
+inline const QColor printInitials(0x3D2DB8);
+} // namespace palette
+
+} // namespace idcard
+
+} // namespace vuv::staff

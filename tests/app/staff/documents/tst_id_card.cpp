@@ -1,0 +1,328 @@
+#include "features/staff/widgets/documents/IdCardContent.h"
+#include "features/staff/widgets/documents/IdCardFaces.h"
+#include "features/staff/widgets/documents/IdCardPdf.h"
+#include "features/staff/widgets/documents/PdfFonts.h"
+
+#include "FakeClock.h"
+#include "PdfProbe.h"
+#include "Png.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+
+#include <QPalette>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using vuv::test::FakeClock;
+using vuv::test::PdfProbe;
+using vuv::test::ScopedClock;
+
+namespace {
+
+Employee sampleEmployee(const QString &name = QStringLiteral("Asha Verma"))
+{
+    Employee e;
+    e.id = QStringLiteral("e14");
+    e.code = QStringLiteral("VUV-014");
+    e.name = name;
+    e.designation = QStringLiteral("Site supervisor");
+    e.department = QStringLiteral("Operations");
+    e.joiningDate = QStringLiteral("2022-06-01");
+    e.bloodGroup = QStringLiteral("B+");
+    e.branch = QStringLiteral("Hinjewadi plant");
+    return e;
+}
+
+CompanySettings sampleCompany()
+{
+    CompanySettings c;
+    c.name = QStringLiteral("Kestrel Works");
+    c.city = QStringLiteral("Pune");
+    c.address = QStringLiteral("14 Lake Road, Pune 411001");
+    return c;
+}
+
+QDateTime at(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(10, 0));
+}
+
+QString zbar(const QString &png)
+{
+    QProcess process;
+    // The bytes as they are: zbar guesses a text encoding for 8-bit data and
+    // takes some UTF-8 for Shift JIS; the card's code holds UTF-8.
+    process.start(QStringLiteral("zbarimg"),
+                  {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), png});
+    process.waitForFinished(30000);
+    QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out;
+}
+
+// The pdftotext of a page with its runs of white space made single spaces.
+QString flat(const QString &text)
+{
+    return text.simplified();
+}
+
+} // namespace
+
+class tst_IdCard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(registerFonts());
+        theme().setAppearance(Appearance::light);
+    }
+
+    void validTill_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("validTill");
+        QTest::newRow("1 April starts a year") << at(2025, 4, 1) << u"31 Mar 2026"_qs;
+        QTest::newRow("31 March is the last day") << at(2026, 3, 31) << u"31 Mar 2026"_qs;
+        QTest::newRow("1 April moves on") << at(2026, 4, 1) << u"31 Mar 2027"_qs;
+        QTest::newRow("December") << at(2026, 12, 14) << u"31 Mar 2027"_qs;
+    }
+
+    void validTill()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, validTill);
+        FakeClock clock(now);
+        ScopedClock use(clock);
+        QCOMPARE(idValidTill(), validTill);
+    }
+
+    void payload_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("plain") << u"Asha Verma"_qs << u"Kestrel Works"_qs
+                               << u"VUV-ID|VUV-014|Asha Verma|Kestrel Works|valid:31 Mar 2026"_qs;
+        QTest::newRow("bars kept") << u"Asha | Verma"_qs << u"A|B Co"_qs
+                                   << u"VUV-ID|VUV-014|Asha | Verma|A|B Co|valid:31 Mar 2026"_qs;
+        QTest::newRow("empty parts") << QString() << QString() << u"VUV-ID|VUV-014|||valid:31 Mar 2026"_qs;
+    }
+
+    void payload()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, company);
+        QFETCH(QString, payload);
+        CompanySettings c = sampleCompany();
+        c.name = company;
+        QCOMPARE(idCardPayload(sampleEmployee(name), c, u"31 Mar 2026"_qs), payload);
+    }
+
+    // The return text and the branch fact, on screen (the shared rule) and in the PDF.
+    void companyTexts_data()
+    {
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("branchShown");
+        QTest::addColumn<QString>("returnText");
+        QTest::newRow("address") << u"Hinjewadi plant"_qs << u"Pune"_qs << u"14 Lake Road"_qs << u"Hinjewadi plant"_qs
+                                 << u"If found, please return to Kestrel Works, 14 Lake Road"_qs;
+        QTest::newRow("only a city") << QString() << u"Pune"_qs << QString() << u"Pune"_qs
+                                     << u"If found, please return to Kestrel Works, Pune"_qs;
+        QTest::newRow("neither") << QString() << QString() << QString() << u"—"_qs
+                                 << u"If found, please return to Kestrel Works"_qs;
+    }
+
+    void companyTexts()
+    {
+        QFETCH(QString, branch);
+        QFETCH(QString, city);
+        QFETCH(QString, address);
+        QFETCH(QString, branchShown);
+        QFETCH(QString, returnText);
+        Employee e = sampleEmployee();
+        e.branch = branch;
+        CompanySettings c = sampleCompany();
+        c.city = city;
+        c.address = address;
+        QCOMPARE(idcard::factValue(idcard::branchOf(e, c)), branchShown);
+        QCOMPARE(idcard::returnText(c), returnText);
+
+        const PdfProbe pdf(buildIdCardPdf(e, c, true));
+        const QString front = flat(pdf.text(1, 1));
+        const QString back = flat(pdf.text(2, 2));
+        QVERIFY2(front.contains(u"BRANCH"_qs) && front.contains(branchShown), qPrintable(front));
+        QVERIFY2(back.contains(returnText), qPrintable(back));
+        // A branch of its own hides the company's city on the front.
+        if (!branch.isEmpty())
+            QVERIFY2(!front.contains(city), qPrintable(front));
+    }
+
+    void pdfPagesTextAndFonts()
+    {
+        FakeClock clock(at(2025, 11, 3));
+        ScopedClock use(clock);
+        const PdfProbe pdf(buildIdCardPdf(sampleEmployee(), sampleCompany(), true));
+        QCOMPARE(pdf.pages(), 2);
+        for (int page : {1, 2})
+            // 54 × 86 mm; Qt 6.4 writes the page box in whole points.
+            QVERIFY2(pdf.pageSize(page).startsWith(u"153 x 244 pts"_qs), qPrintable(pdf.pageSize(page)));
+        QCOMPARE(pdf.infoField(QStringLiteral("Title")), QString());
+        QCOMPARE(pdf.infoField(QStringLiteral("Author")), QString());
+
+        const QString front = flat(pdf.text(1, 1));
+        for (const QString &part : {u"Asha Verma"_qs, u"EMPLOYEE ID"_qs, u"VUV-014"_qs, u"KESTREL WORKS"_qs,
+                                    u"1 Jun 2022"_qs, u"BLOOD GROUP"_qs, u"B+"_qs, u"Operations"_qs})
+            QVERIFY2(front.contains(part), qPrintable(front));
+        QVERIFY(!front.contains(u"SCAN TO VERIFY"_qs));
+        const QString back = flat(pdf.text(2, 2));
+        QVERIFY2(back.contains(u"SCAN TO VERIFY"_qs), qPrintable(back));
+        QVERIFY2(back.contains(u"VUV-014 · valid till 31 Mar 2026"_qs), qPrintable(back));
+
+        const QStringList rows = pdf.fontRows();
+        QVERIFY(!rows.isEmpty());
+        const QStringList ours{u"PlusJakartaSans-Regular"_qs, u"PlusJakartaSans-Bold"_qs,
+                               u"PlusJakartaSans-ExtraBold"_qs, u"JetBrainsMono-Regular"_qs};
+        for (const QString &row : rows) {
+            const QStringList cols = row.simplified().split(QLatin1Char(' '));
+            const QString name = cols.first().section(QLatin1Char('+'), -1);
+            QVERIFY2(ours.contains(name), qPrintable(row));
+            QVERIFY2(row.contains(u" yes "_qs), qPrintable(row)); // embedded
+        }
+    }
+
+    // With the blood group off the left half of the second row stays empty, on
+    // the page and on the screen.
+    void bloodGroupOff_data()
+    {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    void bloodGroupOff()
+    {
+        QFETCH(bool, show);
+        const PdfProbe pdf(buildIdCardPdf(sampleEmployee(), sampleCompany(), show));
+        const QString front = flat(pdf.text(1, 1));
+        QCOMPARE(front.contains(u"BLOOD GROUP"_qs), show);
+        QCOMPARE(front.contains(u"B+"_qs), show);
+        QVERIFY2(front.contains(u"BRANCH"_qs) && front.contains(u"Hinjewadi plant"_qs), qPrintable(front));
+
+        IdCardFront face(sampleEmployee(), sampleCompany(), show);
+        const QImage image = face.grab().toImage();
+        const QRectF card = face.cardRect();
+        // The left half of the second facts row: above the stripe and its padding.
+        const QRect half = QRectF(card.left() + 18, card.bottom() - 26 - 12 - 28, 100, 28).toRect();
+        int inked = 0;
+        for (int y = half.top(); y <= half.bottom(); ++y)
+            for (int x = half.left(); x <= half.right(); ++x)
+                inked += image.pixelColor(x, y) != QColor(Qt::white);
+        QCOMPARE(inked > 0, show);
+    }
+
+    void qrReadsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Latin") << u"Asha Verma"_qs;
+        QTest::newRow("Devanagari") << u"प्रिया शर्मा"_qs;
+        QTest::newRow("bar in the name") << u"Asha | Verma"_qs;
+    }
+
+    void qrReadsBack()
+    {
+        QFETCH(QString, name);
+        FakeClock clock(at(2026, 3, 31));
+        ScopedClock use(clock);
+        const Employee e = sampleEmployee(name);
+        const CompanySettings c = sampleCompany();
+        const QString payload = idCardPayload(e, c, idValidTill());
+        QTemporaryDir dir;
+
+        const PdfProbe pdf(buildIdCardPdf(e, c, true));
+        QCOMPARE(zbar(pdf.renderPage(dir.path(), QStringLiteral("back"), 2, 300)), payload);
+
+        IdCardBack back(e, c);
+        const QString png = dir.filePath(QStringLiteral("screen.png"));
+        QVERIFY(back.grab().save(png));
+        QCOMPARE(zbar(png), payload);
+    }
+
+    // The designer prints through the same routine: a printer at its own
+    // resolution gets the same two card pages.
+    void printerRunsTheSameRoutine()
+    {
+        FakeClock clock(at(2026, 3, 31));
+        ScopedClock use(clock);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printer.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            paintIdCard(printer, sampleEmployee(), sampleCompany(), false);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const PdfProbe pdf(file.readAll());
+        QCOMPARE(pdf.pages(), 2);
+        QVERIFY2(pdf.pageSize(1).startsWith(u"153 x 244 pts"_qs), qPrintable(pdf.pageSize(1)));
+        QVERIFY(flat(pdf.text(1, 1)).contains(u"Asha Verma"_qs));
+        QVERIFY(!flat(pdf.text(1, 1)).contains(u"BLOOD GROUP"_qs));
+        QCOMPARE(zbar(pdf.renderPage(dir.path(), QStringLiteral("back"), 2, 300)),
+                 idCardPayload(sampleEmployee(), sampleCompany(), u"31 Mar 2026"_qs));
+    }
+
+    void pictures()
+    {
+        FakeClock clock(at(2025, 11, 3));
+        ScopedClock use(clock);
+        Employee full = sampleEmployee();
+        Employee sparse = sampleEmployee(u"Ravi Kulkarni"_qs);
+        sparse.branch.clear();
+        sparse.designation.clear();
+        sparse.bloodGroup.clear();
+        CompanySettings noAddress = sampleCompany();
+        noAddress.address.clear();
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            theme().setAppearance(appearance);
+            const QString tag = appearance == Appearance::dark ? u"dark"_qs : u"light"_qs;
+            struct Case
+            {
+                QString name;
+                Employee employee;
+                CompanySettings company;
+                bool blood;
+            };
+            for (const Case &k : {Case{u"full"_qs, full, sampleCompany(), true},
+                                  Case{u"sparse"_qs, sparse, noAddress, false}}) {
+                QWidget window;
+                window.setAutoFillBackground(true);
+                QPalette palette = window.palette();
+                palette.setColor(QPalette::Window, theme().colors().surface);
+                window.setPalette(palette);
+                auto *layout = new QHBoxLayout(&window);
+                layout->addWidget(new IdCardFront(k.employee, k.company, k.blood));
+                layout->addWidget(new IdCardBack(k.employee, k.company));
+                window.adjustSize();
+                QVERIFY(!vuv::test::savePng(window, u"id_card_"_qs + k.name + u"_"_qs + tag).isEmpty());
+            }
+        }
+        theme().setAppearance(Appearance::light);
+        const PdfProbe pdf(buildIdCardPdf(sampleEmployee(), sampleCompany(), true));
+        for (int page : {1, 2})
+            QVERIFY(!pdf.renderPage(vuv::test::pngDir(), u"id_card_pdf_page"_qs + QString::number(page), page, 200)
+                         .isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_IdCard)
+#include "tst_id_card.moc"
