@@ -268,6 +268,11 @@ void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)
     p.translate(-centre);
 }
 
+QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    return cubic(x1, y1, x2, y2);
+}
+
 QEasingCurve easeIn()
 {
     return cubic(0.42, 0, 1, 1);

@@ -10,6 +10,8 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvSegmented.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +58,9 @@ private slots:
     void lockoutCountsDown_data();
     void lockoutCountsDown();
     void lockedFormTakesNoSignIn();
+    void focusComesBackAfterLock_data();
+    void focusComesBackAfterLock();
+    void tabStopsShowFocus();
     void oneRequestWhileBusy();
     void successSignsIn();
     void switchingKindKeepsTexts();
@@ -222,6 +227,65 @@ void tst_AuthSignIn::lockedFormTakesNoSignIn()
     QTest::mouseClick(screen.lockedButton(), Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(h.server.count(), 1);
+}
+
+void tst_AuthSignIn::focusComesBackAfterLock_data()
+{
+    QTest::addColumn<bool>("inIdentifier"); // else in the password field
+    QTest::newRow("password field") << false;
+    QTest::newRow("identifier field") << true;
+}
+
+// The lock disables the fields, which takes the keyboard from them; when it
+// ends the field that had it gets it back and what is typed lands there.
+void tst_AuthSignIn::focusComesBackAfterLock()
+{
+    QFETCH(bool, inIdentifier);
+    AuthHarness h;
+    h.start();
+    Reply locked = Reply::json(429, QJsonObject{{"error", "Too many"}, {"retryAfterSeconds", 30}});
+    locked.delayMs = 100;
+    h.server.on("POST", kEmployeeLogin, locked);
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    submit(screen);
+    VuvField *had = inIdentifier ? screen.identifierField() : screen.passwordField();
+    had->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(screen.isLocked());
+    QTRY_VERIFY(!screen.isBusy());
+    QVERIFY(!had->lineEdit()->hasFocus());
+
+    h.clock.advance(30000);
+    QVERIFY(!screen.isLocked());
+    QTRY_VERIFY(had->lineEdit()->hasFocus());
+    const QString before = had->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x7"));
+    QCOMPARE(had->text(), before + QStringLiteral("x7"));
+    QTest::qWait(300);
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
+}
+
+// Every stop of the Tab cycle is a control that shows it has the keyboard:
+// nothing takes a turn without a visible focus.
+void tst_AuthSignIn::tabStopsShowFocus()
+{
+    AuthHarness h;
+    h.start();
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.signInButton()->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
+        stops << QString::fromLatin1(now->metaObject()->className()) + u':' + now->objectName();
+    }
+    for (const QString &stop : stops)
+        QVERIFY2(!stop.startsWith(u"QScrollArea") && !stop.startsWith(u"QWidget") && !stop.startsWith(u"QAbstractScrollArea"),
+                 qPrintable(stops.join(u" > ")));
 }
 
 void tst_AuthSignIn::oneRequestWhileBusy()
