@@ -6,7 +6,9 @@
 #include "features/auth/LockoutCard.h"
 #include "features/auth/SignInScreen.h"
 #include "theme/Fonts.h"
+#include "ui/FocusRing.h"
 #include "ui/PasswordField.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvSegmented.h"
 
@@ -61,6 +63,8 @@ private slots:
     void focusComesBackAfterLock_data();
     void focusComesBackAfterLock();
     void tabStopsShowFocus();
+    void focusRingsShowWhole_data();
+    void focusRingsShowWhole();
     void oneRequestWhileBusy();
     void successSignsIn();
     void switchingKindKeepsTexts();
@@ -286,6 +290,42 @@ void tst_AuthSignIn::tabStopsShowFocus()
     for (const QString &stop : stops)
         QVERIFY2(!stop.startsWith(u"QScrollArea") && !stop.startsWith(u"QWidget") && !stop.startsWith(u"QAbstractScrollArea"),
                  qPrintable(stops.join(u" > ")));
+}
+
+void tst_AuthSignIn::focusRingsShowWhole_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("primary button") << QStringLiteral("sign-in");
+    QTest::newRow("eye button") << QStringLiteral("eye");
+}
+
+// A control's ring lies 2 px outside it, also where its container is as
+// tight as the control: the ring shows above, below and beside it.
+void tst_AuthSignIn::focusRingsShowWhole()
+{
+    QFETCH(QString, control);
+    AuthHarness h;
+    h.start();
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QWidget *target = control == u"eye" ? static_cast<QWidget *>(screen.passwordField()->toggleButton())
+                                        : static_cast<QWidget *>(screen.signInButton());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::qWait(300);
+    const QImage shot = screen.grab().toImage();
+    const QRect box(target->mapTo(&screen, QPoint(0, 0)), target->size());
+    const QColor ring = FocusRing{}.effectiveColor();
+    const auto isRing = [&](QPoint at) {
+        const QColor c = shot.pixelColor(at * shot.devicePixelRatio());
+        return qAbs(c.red() - ring.red()) + qAbs(c.green() - ring.green()) + qAbs(c.blue() - ring.blue()) < 60;
+    };
+    const QPoint c = box.center();
+    QVERIFY2(isRing(QPoint(c.x(), box.top() - 3)), "above");
+    QVERIFY2(isRing(QPoint(c.x(), box.bottom() + 4)), "below");
+    QVERIFY2(isRing(QPoint(box.left() - 3, c.y())), "left");
+    QVERIFY2(isRing(QPoint(box.right() + 4, c.y())), "right");
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("focus-ring-") + control)));
 }
 
 void tst_AuthSignIn::oneRequestWhileBusy()
