@@ -20,6 +20,7 @@
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/CountBadge.h"
+#include "ui/FocusRing.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
@@ -146,6 +147,7 @@ private slots:
     void sidebarShowsTheAccount();
     void indicatorsLoadOnceWhenTheShellAppears_data();
     void indicatorsLoadOnceWhenTheShellAppears();
+    void railItemShowsWholeRing();
     void renders();
 };
 
@@ -422,6 +424,25 @@ void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears()
     QCOMPARE(payroll(), 2);
     window.hide();
     container.reset();
+}
+
+// The rail item's ring is whole: not cut by the item's top edge.
+void tst_FrameShell::railItemShowsWholeRing()
+{
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1000));
+    f.settle();
+    NavItem *item = f.shell()->rail()->items()[1];
+    item->setFocus(Qt::TabFocusReason);
+    QTest::qWait(100);
+    QVERIFY(item->isFocusShown());
+    const QRectF pill = item->pillRect();
+    QVERIFY2(pill.top() >= 2 + FocusRing::width, qPrintable(QString::number(pill.top())));
+    const QImage shot = item->grab().toImage();
+    const QColor ring = FocusRing{}.effectiveColor();
+    const QColor above = shot.pixelColor(QPointF(pill.center().x(), pill.top() - 3).toPoint() * shot.devicePixelRatio());
+    QVERIFY(qAbs(above.red() - ring.red()) + qAbs(above.green() - ring.green()) + qAbs(above.blue() - ring.blue()) < 60);
+    render(*f.shell()->rail(), QStringLiteral("focus-ring-rail"));
 }
 
 void tst_FrameShell::renders()
