@@ -50,7 +50,7 @@ QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &k
         --m_waiting;
     }
     if (m_failure && (m_failKey.isEmpty() || m_failKey == key))
-        throw StateError(*m_failure);
+        throw KeyringError(*m_failure);
 }
 
 QCoro::Task<std::optional<QString>> MemorySecureStorage::read(QString key)

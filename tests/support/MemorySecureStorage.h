@@ -29,7 +29,7 @@ public:
 
     QStringList operations;
 
-    // Every call (or only calls on `key`, when given) throws StateError(message).
+    // Every call (or only calls on `key`, when given) throws KeyringError(message).
     void failWith(QString message, QString key = {});
     void stopFailing();
 

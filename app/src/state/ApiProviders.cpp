@@ -14,7 +14,26 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
     const SessionState *value = session.hasError() ? nullptr : session.valueOrNull();
     if (!value || !value->server)
         return nullptr;
-    return std::make_shared<const ApiClient>(*value->server, value->token, http, ref.watch(responseLimitProvider));
+    const std::chrono::milliseconds limit = ref.watch(responseLimitProvider);
+    // A client is an immutable value of these four. Rebuilt from the same ones
+    // (a session change reaches this provider once through a screen that reads
+    // it while the change is being delivered, then again as its dependent) it
+    // hands back the same client, so that nothing built on it loads twice.
+    struct Made
+    {
+        QUrl server;
+        std::optional<QString> token;
+        QNetworkAccessManager *http = nullptr;
+        std::chrono::milliseconds limit{};
+        std::weak_ptr<const ApiClient> client;
+    };
+    static Made last;
+    if (auto same = last.client.lock();
+        same && last.server == *value->server && last.token == value->token && last.http == http && last.limit == limit)
+        return same;
+    auto client = std::make_shared<const ApiClient>(*value->server, value->token, http, limit);
+    last = Made{*value->server, value->token, http, limit, client};
+    return client;
 }
 } // namespace detail
 

@@ -1,5 +1,6 @@
 #include "ui/Outset.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 
@@ -70,31 +71,81 @@ QMarginsF Outset::reach() const
     return m + QMarginsF(1, 1, 1, 1);
 }
 
+namespace {
+
+// The widget to paint in: the target's parent, or the nearest ancestor that
+// has room for `reach` around the target, so that a ring or shadow is not cut
+// by a container as tight as the control itself. A scroll area's viewport and
+// a window are as far as it goes.
+QWidget *hostFor(QWidget *target, const QMargins &reach, QList<QWidget *> *between)
+{
+    QWidget *host = target->parentWidget();
+    if (!host)
+        return nullptr;
+    QRect needed = target->geometry().marginsAdded(reach);
+    while (!host->rect().contains(needed) && !host->isWindow() && host->parentWidget() &&
+           !qobject_cast<QAbstractScrollArea *>(host->parentWidget())) {
+        between->append(host);
+        needed.translate(host->pos());
+        host = host->parentWidget();
+    }
+    return host;
+}
+
+} // namespace
+
 void Outset::sync()
 {
     if (!m_target)
         return;
-    QWidget *parent = m_target->parentWidget();
-    if (parentWidget() != parent) {
-        setParent(parent); // hides us; shown again below when the target is
+    const QMarginsF m = reach();
+    const QMargins room(int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
+                        int(std::ceil(m.bottom())));
+    QList<QWidget *> between;
+    QWidget *host = hostFor(m_target, room, &between);
+    if (parentWidget() != host)
+        setParent(host); // hides us; shown again below when the target is
+    // Follow the containers in between too: their moves move the target.
+    for (const QPointer<QWidget> &w : std::as_const(m_between))
+        if (w && !between.contains(w.data()))
+            w->removeEventFilter(this);
+    m_between.clear();
+    for (QWidget *w : between) {
+        w->installEventFilter(this);
+        m_between.append(w);
     }
-    if (!parent) {
+    if (!host) {
         hide();
         return;
     }
-    const QMarginsF m = reach();
-    const QRect box = m_target->geometry();
-    setGeometry(box.adjusted(-int(std::ceil(m.left())), -int(std::ceil(m.top())), int(std::ceil(m.right())),
-                             int(std::ceil(m.bottom()))));
-    const bool wanted = m_target->isVisibleTo(parent) && (!m_layers.isEmpty() || m_ring);
-    if (wanted != isVisibleTo(parent))
+    const QRect box(m_target->mapTo(host, QPoint(0, 0)), m_target->size());
+    setGeometry(box.marginsAdded(room));
+    const bool wanted = m_target->isVisibleTo(host) && (!m_layers.isEmpty() || m_ring);
+    if (wanted != isVisibleTo(host))
         setVisible(wanted);
-    stackUnder(m_target);
+    if (between.isEmpty()) {
+        stackUnder(m_target);
+        return;
+    }
+    // Right above the container that holds the target: the container is
+    // usually bare, and what it holds paints over nothing of ours but the
+    // target's own box, which the ring and shadows stay outside of.
+    QWidget *holder = between.last();
+    const QObjectList &siblings = host->children();
+    const qsizetype at = siblings.indexOf(holder);
+    QWidget *next = nullptr;
+    for (qsizetype i = at + 1; i < siblings.size() && !next; ++i)
+        if (auto *w = qobject_cast<QWidget *>(siblings[i]); w && w != this && !w->isWindow())
+            next = w;
+    if (next)
+        stackUnder(next);
+    else
+        raise();
 }
 
 bool Outset::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_target) {
+    if (watched == m_target || m_between.contains(static_cast<QWidget *>(watched))) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -117,7 +168,7 @@ void Outset::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF origin = m_target->geometry().topLeft() - geometry().topLeft();
+    const QPointF origin = m_target->mapTo(parentWidget(), QPoint(0, 0)) - geometry().topLeft();
     const QRectF box = boxInTarget().translated(origin);
     if (m_scale != 1)
         scaleAbout(p, box.center(), m_scale);

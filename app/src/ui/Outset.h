@@ -13,8 +13,9 @@ namespace vuv {
 // Paints what lies outside a widget's own rectangle: its box shadows and a
 // focus ring that sits beyond its edge. A widget cannot paint outside itself,
 // so this is a mouse-transparent sibling stacked right under the target that
-// follows its parent, geometry, visibility and stacking order. Its paint is
-// clipped by the common parent: keep some room around raised controls.
+// follows its parent, geometry, visibility and stacking order. When the
+// parent is too tight for the ring or shadow it paints in the nearest
+// ancestor with room (not past a scroll area's viewport or the window).
 class Outset : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
     QRectF boxInTarget() const;
 
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_between; // containers between the target and where we paint
     QList<Layer> m_layers;
     Corners m_radii;
     std::optional<FocusRing> m_ring;

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
+#include "platform/services/SecureStorage.h"
 
 namespace vuv {
 
@@ -18,6 +19,8 @@ QString errorText(std::exception_ptr error)
         return e.message();
     } catch (const FormatError &e) {
         return e.message();
+    } catch (const KeyringError &e) {
+        return e.message();
     } catch (...) {
         return fallback;
     }
@@ -33,6 +36,8 @@ QString staffErrorText(std::exception_ptr error)
     } catch (const ApiError &e) {
         return e.error();
     } catch (const NetworkError &e) {
+        return e.message();
+    } catch (const KeyringError &e) {
         return e.message();
     } catch (...) {
         return fallback;

@@ -4,7 +4,10 @@
 #include "features/auth/ConnectScreen.h"
 #include "features/auth/ConnectedCard.h"
 #include "theme/Fonts.h"
+#include "ui/InlineError.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
 #include "ui/VuvField.h"
 
 #include <QLineEdit>
@@ -65,6 +68,7 @@ private slots:
     void cardLines();
     void continueLeadsOn_data();
     void continueLeadsOn();
+    void failedStoreEndsBusy_data();
     void failedStoreEndsBusy();
     void renderWidths_data();
     void renderWidths();
@@ -204,6 +208,26 @@ void tst_AuthConnect::failures()
     QVERIFY(!screen.continueButton()->isEnabled());
     QVERIFY(!screen.connectedCard());
     QCOMPARE(h.haptics.total(), 0);
+
+    // One error row: the icon and the first line of text side by side at the
+    // top, wide window or narrow.
+    for (const int width : {1280, 400}) {
+        showAt(screen, width, 820);
+        QTest::qWait(200);
+        InlineError *row = nullptr;
+        for (InlineError *candidate : screen.findChildren<InlineError *>())
+            if (candidate->isVisibleTo(&screen) && candidate->message() == error)
+                row = candidate;
+        QVERIFY(row);
+        const auto *icon = row->findChild<VuvIcon *>();
+        const auto *text = row->findChild<VuvLabel *>();
+        QVERIFY(icon && text);
+        QCOMPARE(icon->y(), text->y());
+        QCOMPARE(text->x(), icon->geometry().right() + 1 + 6);
+        QVERIFY2(text->height() <= 3 * 20, qPrintable(QString::number(text->height())));
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QVERIFY(QFile::exists(savePng(screen, QStringLiteral("connect-failed-%1-%2").arg(name).arg(width))));
+    }
 }
 
 void tst_AuthConnect::cardLines_data()
@@ -267,8 +291,17 @@ void tst_AuthConnect::continueLeadsOn()
     QCOMPARE(screen.scaffold()->brandPane()->serverLine(), QStringLiteral("127.0.0.1 · connected"));
 }
 
+void tst_AuthConnect::failedStoreEndsBusy_data()
+{
+    QTest::addColumn<QString>("keychain");
+    QTest::newRow("no keyring") << QStringLiteral("The system keyring is not available.");
+    QTest::newRow("access denied") << QStringLiteral("Access to the system keyring was denied.");
+}
+
+// The keychain's own sentence is shown, so that the user knows what to fix.
 void tst_AuthConnect::failedStoreEndsBusy()
 {
+    QFETCH(QString, keychain);
     AuthHarness h;
     startBlank(h);
     h.server.on("GET", kHealth, health(kAcme));
@@ -279,10 +312,10 @@ void tst_AuthConnect::failedStoreEndsBusy()
     enter(screen);
     QTRY_VERIFY(screen.continueButton()->isEnabled());
 
-    h.storage.failWith(QStringLiteral("The keyring is locked"));
+    h.storage.failWith(keychain);
     QTest::mouseClick(screen.continueButton(), Qt::LeftButton);
     QTRY_VERIFY(!screen.continueError().isEmpty());
-    QCOMPARE(screen.continueError(), QStringLiteral("Something went wrong. Please try again."));
+    QCOMPARE(screen.continueError(), keychain);
     QVERIFY(!screen.isBusy());
     QVERIFY(!screen.continueButton()->isLoading());
     QVERIFY(screen.continueButton()->isEnabled());

@@ -19,6 +19,8 @@
 #include "ui/VuvIconButton.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -33,6 +35,15 @@ void type(VuvField *field, const QString &text)
 }
 
 const QString kStrong = QStringLiteral("Garden-path-42");
+
+// Whether the whole of `w` shows in the scaffold's form area, unscrolled.
+bool wholeInView(AuthScaffold *scaffold, QWidget *w)
+{
+    QScrollArea *area = scaffold->formArea();
+    const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return w->isVisibleTo(scaffold) && area->viewport()->rect().contains(inArea) &&
+           area->verticalScrollBar()->value() == 0;
+}
 
 } // namespace
 
@@ -60,6 +71,8 @@ private slots:
     void saveFailureKeepsTexts();
     void stepIndicator();
     void renderForced();
+    void actionsInViewAtDefaultSize_data();
+    void actionsInViewAtDefaultSize();
 };
 
 void tst_AuthPassword::checklist_data()
@@ -389,6 +402,62 @@ void tst_AuthPassword::renderForced()
     showAt(screen, 420, 860);
     driver.advance(300);
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-420"))));
+}
+
+void tst_AuthPassword::actionsInViewAtDefaultSize_data()
+{
+    QTest::addColumn<bool>("firstAdmin"); // else the forced password change
+    QTest::newRow("forced change") << false;
+    QTest::newRow("first administrator") << true;
+}
+
+// At the default window size the card makes room for everything the form
+// shows, the error banner and every checklist line included: the main action
+// (and "Sign out") stay in view without scrolling.
+void tst_AuthPassword::actionsInViewAtDefaultSize()
+{
+    QFETCH(bool, firstAdmin);
+    AuthHarness h;
+    h.start(firstAdmin ? std::nullopt : std::optional<Account>(employee()), !firstAdmin);
+    h.server.on("POST", "/api/setup", Reply::json(409, QJsonObject{{"error", "Setup is already complete."}}));
+    h.server.on("POST", "/api/me/password", Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}));
+    ManualAnimationDriver driver;
+    std::unique_ptr<AuthScreen> screen;
+    VuvButton *action = nullptr;
+    VuvButton *signOut = nullptr;
+    if (firstAdmin) {
+        auto *admin = new FirstAdminScreen(h.container.get());
+        screen.reset(admin);
+        showAt(*admin, 1280, 820);
+        type(admin->nameField(), QStringLiteral("Dorin Vask"));
+        type(admin->usernameField(), QStringLiteral("dorin"));
+        type(admin->passwordField(), kStrong);
+        type(admin->confirmField(), kStrong);
+        action = admin->createButton();
+    } else {
+        auto *change = new ChangePasswordScreen(true, h.container.get());
+        screen.reset(change);
+        showAt(*change, 1280, 820);
+        type(change->currentField(), QStringLiteral("temp-1"));
+        type(change->newField(), kStrong);
+        type(change->confirmField(), kStrong);
+        action = change->saveButton();
+        signOut = change->signOutButton();
+        QVERIFY(signOut);
+    }
+    driver.advance(300);
+    QTest::mouseClick(action, Qt::LeftButton);
+    QTRY_VERIFY(!screen->isBusy());
+    driver.advance(400);
+    QCoreApplication::processEvents();
+    AuthScaffold *scaffold = screen->scaffold();
+    QVERIFY(scaffold->isWide());
+    QVERIFY2(wholeInView(scaffold, action), "main action");
+    if (signOut)
+        QVERIFY2(wholeInView(scaffold, signOut), "Sign out");
+    QVERIFY(scaffold->cardRect().height() <= 820 - 2 * 24);
+    QVERIFY(QFile::exists(
+        savePng(*screen, firstAdmin ? QStringLiteral("first-admin-error-1280x820") : QStringLiteral("password-forced-error-1280x820"))));
 }
 
 QTEST_MAIN(tst_AuthPassword)

@@ -6,10 +6,14 @@
 #include "features/auth/LockoutCard.h"
 #include "features/auth/SignInScreen.h"
 #include "theme/Fonts.h"
+#include "ui/FocusRing.h"
 #include "ui/PasswordField.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvSegmented.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +60,11 @@ private slots:
     void lockoutCountsDown_data();
     void lockoutCountsDown();
     void lockedFormTakesNoSignIn();
+    void focusComesBackAfterLock_data();
+    void focusComesBackAfterLock();
+    void tabStopsShowFocus();
+    void focusRingsShowWhole_data();
+    void focusRingsShowWhole();
     void oneRequestWhileBusy();
     void successSignsIn();
     void switchingKindKeepsTexts();
@@ -222,6 +231,101 @@ void tst_AuthSignIn::lockedFormTakesNoSignIn()
     QTest::mouseClick(screen.lockedButton(), Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(h.server.count(), 1);
+}
+
+void tst_AuthSignIn::focusComesBackAfterLock_data()
+{
+    QTest::addColumn<bool>("inIdentifier"); // else in the password field
+    QTest::newRow("password field") << false;
+    QTest::newRow("identifier field") << true;
+}
+
+// The lock disables the fields, which takes the keyboard from them; when it
+// ends the field that had it gets it back and what is typed lands there.
+void tst_AuthSignIn::focusComesBackAfterLock()
+{
+    QFETCH(bool, inIdentifier);
+    AuthHarness h;
+    h.start();
+    Reply locked = Reply::json(429, QJsonObject{{"error", "Too many"}, {"retryAfterSeconds", 30}});
+    locked.delayMs = 100;
+    h.server.on("POST", kEmployeeLogin, locked);
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    submit(screen);
+    VuvField *had = inIdentifier ? screen.identifierField() : screen.passwordField();
+    had->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(screen.isLocked());
+    QTRY_VERIFY(!screen.isBusy());
+    QVERIFY(!had->lineEdit()->hasFocus());
+
+    h.clock.advance(30000);
+    QVERIFY(!screen.isLocked());
+    QTRY_VERIFY(had->lineEdit()->hasFocus());
+    const QString before = had->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x7"));
+    QCOMPARE(had->text(), before + QStringLiteral("x7"));
+    QTest::qWait(300);
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
+}
+
+// Every stop of the Tab cycle is a control that shows it has the keyboard:
+// nothing takes a turn without a visible focus.
+void tst_AuthSignIn::tabStopsShowFocus()
+{
+    AuthHarness h;
+    h.start();
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.signInButton()->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now);
+        stops << QString::fromLatin1(now->metaObject()->className()) + u':' + now->objectName();
+    }
+    for (const QString &stop : stops)
+        QVERIFY2(!stop.startsWith(u"QScrollArea") && !stop.startsWith(u"QWidget") && !stop.startsWith(u"QAbstractScrollArea"),
+                 qPrintable(stops.join(u" > ")));
+}
+
+void tst_AuthSignIn::focusRingsShowWhole_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("primary button") << QStringLiteral("sign-in");
+    QTest::newRow("eye button") << QStringLiteral("eye");
+}
+
+// A control's ring lies 2 px outside it, also where its container is as
+// tight as the control: the ring shows above, below and beside it.
+void tst_AuthSignIn::focusRingsShowWhole()
+{
+    QFETCH(QString, control);
+    AuthHarness h;
+    h.start();
+    SignInScreen screen(h.container.get());
+    showAt(screen, 1280, 820);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QWidget *target = control == u"eye" ? static_cast<QWidget *>(screen.passwordField()->toggleButton())
+                                        : static_cast<QWidget *>(screen.signInButton());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::qWait(300);
+    const QImage shot = screen.grab().toImage();
+    const QRect box(target->mapTo(&screen, QPoint(0, 0)), target->size());
+    const QColor ring = FocusRing{}.effectiveColor();
+    const auto isRing = [&](QPoint at) {
+        const QColor c = shot.pixelColor(at * shot.devicePixelRatio());
+        return qAbs(c.red() - ring.red()) + qAbs(c.green() - ring.green()) + qAbs(c.blue() - ring.blue()) < 60;
+    };
+    const QPoint c = box.center();
+    QVERIFY2(isRing(QPoint(c.x(), box.top() - 3)), "above");
+    QVERIFY2(isRing(QPoint(c.x(), box.bottom() + 4)), "below");
+    QVERIFY2(isRing(QPoint(box.left() - 3, c.y())), "left");
+    QVERIFY2(isRing(QPoint(box.right() + 4, c.y())), "right");
+    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("focus-ring-") + control)));
 }
 
 void tst_AuthSignIn::oneRequestWhileBusy()

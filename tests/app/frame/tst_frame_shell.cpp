@@ -1,4 +1,5 @@
 #include "FixedSession.h"
+#include "MemorySecureStorage.h"
 #include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "TestServer.h"
@@ -11,12 +12,15 @@
 #include "features/shell/NavItem.h"
 #include "features/shell/Sidebar.h"
 #include "features/shell/StaffNavBadges.h"
+#include "platform/async/RunDetached.h"
 #include "platform/router/Router.h"
 #include "router/AppRouter.h"
+#include "state/CoreProviders.h"
 #include "state/SessionController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/CountBadge.h"
+#include "ui/FocusRing.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
@@ -24,6 +28,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace vuv;
@@ -139,6 +145,9 @@ private slots:
     void tappingTheCurrentDestinationReturnsToItsList();
     void collapsingTurnsCompactBelow200();
     void sidebarShowsTheAccount();
+    void indicatorsLoadOnceWhenTheShellAppears_data();
+    void indicatorsLoadOnceWhenTheShellAppears();
+    void railItemShowsWholeRing();
     void renders();
 };
 
@@ -340,6 +349,100 @@ void tst_FrameShell::sidebarShowsTheAccount()
     QVERIFY2(texts.contains(QStringLiteral("HR · Head office")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Meera Iyer")));
     QVERIFY(texts.contains(QStringLiteral("Vozivida")));
+}
+
+void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("restore") << QStringLiteral("restore");
+    QTest::newRow("sign-in") << QStringLiteral("sign-in");
+    QTest::newRow("setup") << QStringLiteral("setup");
+}
+
+// With the real loader, over the local server: the staff shell asks for each
+// indicator once when it first appears, however the session got there, then
+// once more per navigation press.
+void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears()
+{
+    QFETCH(QString, start);
+    TestServer server;
+    MemorySecureStorage storage;
+    const Account admin{QStringLiteral("a1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), Role::admin, {}};
+    const QByteArray signedIn =
+        QJsonDocument(QJsonObject{{"token", "tok-1"}, {"account", admin.toJson()}, {"mustChangePassword", false}})
+            .toJson(QJsonDocument::Compact);
+    server.on("POST", "/api/auth/staff/login", Reply::raw(200, "application/json", signedIn));
+    server.on("POST", "/api/setup", Reply::raw(200, "application/json", signedIn));
+
+    SessionState initial{server.url(), std::nullopt, std::nullopt, false};
+    if (start == u"restore") {
+        initial.token = QStringLiteral("tok-0");
+        initial.account = admin;
+    }
+    auto container = std::make_unique<ProviderContainer>(QList<Override>{
+        secureStorageProvider.overrideWithValue(&storage),
+        sessionProvider.overrideWith([initial] { return std::make_unique<FixedSessionController>(initial); })});
+    Router *router = container->read(routerProvider);
+    router->setReducedMotion(true);
+    QWidget window;
+    router->view()->setParent(&window);
+    window.resize(1280, 800);
+    router->view()->setGeometry(0, 0, 1280, 800);
+    router->go(start == u"restore" ? QStringLiteral("/hr") : QStringLiteral("/") + start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+
+    if (start == u"sign-in")
+        runDetached(&window, container->notifier(sessionProvider).signInStaff(QStringLiteral("meera"),
+                                                                               QStringLiteral("secret-pass")));
+    else if (start == u"setup")
+        runDetached(&window, container->notifier(sessionProvider).setupFirstAdmin(
+                                 QStringLiteral("Meera Iyer"), QStringLiteral("meera"), QStringLiteral("secret-pass")));
+
+    const auto asked = [&server](const QString &prefix) {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.method == "GET" && r.path.startsWith(prefix) ? 1 : 0;
+        return n;
+    };
+    const auto counts = [&] { return asked(QStringLiteral("/api/reports/counts")); };
+    const auto payroll = [&] { return asked(QStringLiteral("/api/payroll/")); };
+    QTRY_VERIFY(window.findChild<AppShell *>());
+    QTRY_COMPARE(counts(), 1);
+    QTRY_COMPARE(payroll(), 1);
+    // Nothing more arrives once the start has settled.
+    QTest::qWait(300);
+    QCOMPARE(counts(), 1);
+    QCOMPARE(payroll(), 1);
+
+    window.findChild<AppShell *>()->goBranch(2);
+    QTRY_COMPARE(counts(), 2);
+    QTRY_COMPARE(payroll(), 2);
+    QTest::qWait(300);
+    QCOMPARE(counts(), 2);
+    QCOMPARE(payroll(), 2);
+    window.hide();
+    container.reset();
+}
+
+// The rail item's ring is whole: not cut by the item's top edge.
+void tst_FrameShell::railItemShowsWholeRing()
+{
+    Frame f(Role::admin);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1000));
+    f.settle();
+    NavItem *item = f.shell()->rail()->items()[1];
+    item->setFocus(Qt::TabFocusReason);
+    QTest::qWait(100);
+    QVERIFY(item->isFocusShown());
+    const QRectF pill = item->pillRect();
+    QVERIFY2(pill.top() >= 2 + FocusRing::width, qPrintable(QString::number(pill.top())));
+    const QImage shot = item->grab().toImage();
+    const QColor ring = FocusRing{}.effectiveColor();
+    const QColor above = shot.pixelColor(QPointF(pill.center().x(), pill.top() - 3).toPoint() * shot.devicePixelRatio());
+    QVERIFY(qAbs(above.red() - ring.red()) + qAbs(above.green() - ring.green()) + qAbs(above.blue() - ring.blue()) < 60);
+    render(*f.shell()->rail(), QStringLiteral("focus-ring-rail"));
 }
 
 void tst_FrameShell::renders()

@@ -156,6 +156,12 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_layout->addWidget(m_footerSlot);
     // The pane shows the card's surface through it.
     m_scroll = scrollingPage(this, m_column);
+    // The card follows what the form needs: an error banner or a longer
+    // checklist makes it taller.
+    m_column->installEventFilter(this);
+    // The form scrolls to the focused field by itself; as a Tab stop of its
+    // own the area would take a turn with nothing shown.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     followTheme(this);
     place();
@@ -191,7 +197,11 @@ void AuthScaffold::setSystemBackAllowed(bool allowed)
 QRect AuthScaffold::cardRect() const
 {
     const QRect room = rect().marginsRemoved(QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin));
-    QRect card(0, 0, qMax(0, qMin(kCardMaxWidth, room.width())), qMax(0, qMin(kCardMaxHeight, room.height())));
+    const int width = qMax(0, qMin(kCardMaxWidth, room.width()));
+    // At least the usual height, taller when the form needs it (it scrolls
+    // only once the card fills the window).
+    const int needed = m_column->heightForWidth((width - 2) / 2) + 2;
+    QRect card(0, 0, width, qMax(0, qMin(qMax(kCardMaxHeight, needed), room.height())));
     card.moveCenter(room.center());
     return card;
 }
@@ -199,6 +209,8 @@ QRect AuthScaffold::cardRect() const
 void AuthScaffold::place()
 {
     const bool wide = width() >= wideFrom;
+    // First, so that the card's height is measured with the right padding.
+    m_layout->setContentsMargins(wide ? kWidePadding : kNarrowPadding);
     if (wide) {
         const QRect card = cardRect();
         // 1 px inside the card so that its border stays visible.
@@ -211,7 +223,6 @@ void AuthScaffold::place()
         m_brand->hide();
         m_scroll->setGeometry(rect());
     }
-    m_layout->setContentsMargins(wide ? kWidePadding : kNarrowPadding);
     if (wide != m_wide) {
         m_wide = wide;
         update();
@@ -222,6 +233,17 @@ void AuthScaffold::place()
 void AuthScaffold::resizeEvent(QResizeEvent *)
 {
     place();
+}
+
+bool AuthScaffold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_column && event->type() == QEvent::LayoutRequest && m_wide) {
+        const QRect before = m_scroll->geometry();
+        place();
+        if (m_scroll->geometry() != before)
+            update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AuthScaffold::keyPressEvent(QKeyEvent *event)

@@ -30,7 +30,6 @@ namespace {
 constexpr char32_t kServerIcon = 0xE875;
 constexpr char32_t kForwardIcon = 0xE5C8;
 constexpr char32_t kTickIcon = 0xE86C;
-constexpr char32_t kErrorIcon = 0xE000;
 } // namespace
 
 const QString ConnectScreen::unreachableText =
@@ -88,16 +87,15 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
     }
     m_failed = new QWidget(m_status);
     {
-        auto *row = new QHBoxLayout(m_failed);
-        row->setContentsMargins(4, 6, 4, 6);
-        row->setSpacing(8);
-        auto *icon = new VuvIcon(kErrorIcon, 18, m_failed);
-        icon->setColorRole(&ColorRoles::error);
-        row->addWidget(icon, 0, Qt::AlignTop);
-        m_failedText = new VuvLabel({}, vuvText(14, {.weight = 500, .line = 20}), m_failed);
-        m_failedText->setColorRole(&ColorRoles::error);
-        m_failedText->setWordWrap(true);
-        row->addWidget(m_failedText, 1);
+        // The same row as the sign-in screen's error line. The stack gives
+        // every page the tallest page's height, so the row keeps to the top
+        // instead of spreading over it.
+        auto *page = new QVBoxLayout(m_failed);
+        page->setContentsMargins(0, 6, 0, 6);
+        page->setSpacing(0);
+        m_failedRow = new InlineError({}, m_failed);
+        page->addWidget(m_failedRow);
+        page->addStretch();
     }
     m_statusStack->addWidget(nothing);
     m_statusStack->addWidget(m_testing);
@@ -211,7 +209,7 @@ void ConnectScreen::setProbe(Probe probe)
         m_card = new ConnectedCard(*m_result, m_cardSlot);
         static_cast<QVBoxLayout *>(m_cardSlot->layout())->insertWidget(0, m_card);
     }
-    m_failedText->setText(m_error);
+    m_failedRow->setMessage(m_error);
     m_tick->setVisible(probe == Probe::ok);
     m_continueError->hide();
     if (probe == Probe::ok)

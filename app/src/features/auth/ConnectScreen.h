@@ -57,7 +57,7 @@ private:
     QStackedLayout *m_statusStack;
     QWidget *m_testing;
     QWidget *m_failed;
-    VuvLabel *m_failedText;
+    InlineError *m_failedRow;
     QWidget *m_cardSlot;
     ConnectedCard *m_card = nullptr;
     InlineError *m_continueError;

@@ -20,6 +20,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -312,9 +313,23 @@ void SignInScreen::refresh()
     else
         m_kind->setOnChanged([this](const QVariant &value) { setStaff(value.toBool()); });
 
-    for (QWidget *field : {static_cast<QWidget *>(m_employeeId), static_cast<QWidget *>(m_username),
-                           static_cast<QWidget *>(m_password)})
+    if (locked && !m_fieldsLocked) {
+        m_focusBeforeLock = nullptr;
+        for (VuvField *field : std::initializer_list<VuvField *>{m_employeeId, m_username, m_password})
+            if (field->isAncestorOf(QApplication::focusWidget()))
+                m_focusBeforeLock = field;
+    }
+    for (VuvField *field : std::initializer_list<VuvField *>{m_employeeId, m_username, m_password})
         field->setEnabled(!locked);
+    if (!locked && m_fieldsLocked) {
+        // Disabling the fields took the keyboard from them; give it back so
+        // that what the user types next lands where they were typing.
+        VuvField *back = m_password;
+        if (m_focusBeforeLock && m_focusBeforeLock->isVisibleTo(this))
+            back = m_focusBeforeLock;
+        back->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
+    m_fieldsLocked = locked;
     const qreal opacity = locked ? kLockedOpacity : 1.0;
     if (!qFuzzyCompare(m_dim->target(), opacity))
         m_dim->animateTo(opacity, 250, standardEasing());

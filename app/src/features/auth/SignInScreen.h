@@ -96,6 +96,10 @@ private:
     QString m_error;
     std::optional<QDateTime> m_lockedUntil;
     int m_lockLength = defaultLockSeconds;
+    // Whether the fields were locked at the last refresh, and which of them
+    // had the keyboard when the lock began: it gets it back when the lock ends.
+    bool m_fieldsLocked = false;
+    VuvField *m_focusBeforeLock = nullptr;
     int m_shakes = 0;
 };
 

@@ -24,6 +24,9 @@ public:
     // The text under the icon: the full label on the bar, the short one on the rail.
     QString shownLabel() const;
 
+    // Where the pill (and the focus ring around it) is painted.
+    QRectF pillRect() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -32,8 +35,6 @@ protected:
     void interactionUpdated() override;
 
 private:
-    QRectF pillRect() const;
-
     Kind m_kind;
     NavDestination m_destination;
     AnimatedValue *m_fill;

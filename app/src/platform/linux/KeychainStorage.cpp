@@ -44,7 +44,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
     job->start();
     const auto done = co_await qCoro(job, &QKeychain::Job::finished, m_limit);
     if (!done)
-        throw StateError(kNoKeyring);
+        throw KeyringError(kNoKeyring);
     owner.finished = true;
 
     switch (job->error()) {
@@ -56,10 +56,10 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
         co_return std::nullopt;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        throw StateError(QStringLiteral("Access to the system keyring was denied."));
+        throw KeyringError(QStringLiteral("Access to the system keyring was denied."));
     default:
         // No bus, no Secret Service, no usable collection: to the user these are all one thing.
-        throw StateError(kNoKeyring);
+        throw KeyringError(kNoKeyring);
     }
 }
 

@@ -10,19 +10,19 @@ const QString kNoKeyring = QStringLiteral("The system keyring is not available."
 
 QCoro::Task<std::optional<QString>> UnavailableSecureStorage::read(QString)
 {
-    throw StateError(kNoKeyring);
+    throw KeyringError(kNoKeyring);
     co_return std::nullopt;
 }
 
 QCoro::Task<void> UnavailableSecureStorage::write(QString, QString)
 {
-    throw StateError(kNoKeyring);
+    throw KeyringError(kNoKeyring);
     co_return;
 }
 
 QCoro::Task<void> UnavailableSecureStorage::remove(QString)
 {
-    throw StateError(kNoKeyring);
+    throw KeyringError(kNoKeyring);
     co_return;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Errors.h"
 #include "platform/services/PlatformService.h"
 
 #include <QCoroTask>
@@ -8,7 +9,15 @@
 
 namespace vuv {
 
-// A key-value store in the system keychain. Failures throw StateError.
+// A keychain failure. Its message is written for the user ("The system keyring
+// is not available.") and is meant to be shown, so that they know what to fix.
+class KeyringError : public StateError
+{
+public:
+    using StateError::StateError;
+};
+
+// A key-value store in the system keychain. Failures throw KeyringError.
 class SecureStorage : public PlatformService
 {
     Q_OBJECT
