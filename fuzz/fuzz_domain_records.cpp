@@ -30,15 +30,15 @@ using fuzz::readOnly;
 using fuzz::readRecord;
 
 const fuzz::RecordReader kReaders[] = {
-    readRecord<AppSettings>,       readRecord<CompanySettings>, readRecord<AttendanceSettings>,
-    readRecord<DprSettings>,       readRecord<PayrollSettings>, readRecord<LeaveSettings>,
-    readOnly<PayrollRegister>,     readOnly<PayrollLine>,       readOnly<PayrollTotals>,
-    readOnly<UnmarkedEmployee>,    readOnly<Payslip>,           readOnly<PayslipSummary>,
-    readOnly<PayslipEmployee>,     readOnly<AttendanceDay>,     readOnly<AttendanceSummary>,
-    readOnly<DprReport>,           readRecord<DprInput>,        readOnly<DprTask>,
-    readOnly<DprComment>,          readOnly<DprStreak>,         readOnly<Account>,
-    readOnly<AppNotification>,     readOnly<Employee>,          readOnly<EmployeePay>,
-    readOnly<EmployeeRef>,         readOnly<ElBalance>,         readOnly<Holiday>,
+    readRecord<AppSettings>,    readRecord<CompanySettings>, readRecord<AttendanceSettings>,
+    readRecord<DprSettings>,    readRecord<PayrollSettings>, readRecord<LeaveSettings>,
+    readOnly<PayrollRegister>,  readOnly<PayrollLine>,       readOnly<PayrollTotals>,
+    readOnly<UnmarkedEmployee>, readOnly<Payslip>,           readOnly<PayslipSummary>,
+    readOnly<PayslipEmployee>,  readOnly<AttendanceDay>,     readOnly<AttendanceSummary>,
+    readOnly<DprReport>,        readRecord<DprInput>,        readOnly<DprTask>,
+    readOnly<DprComment>,       readOnly<DprStreak>,         readOnly<Account>,
+    readOnly<AppNotification>,  readOnly<Employee>,          readOnly<EmployeePay>,
+    readOnly<EmployeeRef>,      readOnly<ElBalance>,         readOnly<Holiday>,
     readOnly<MonthConstants>,
 };
 

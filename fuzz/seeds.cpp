@@ -40,10 +40,25 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     const QList<QJsonObject> records{
-        account(),         employee(),       employeeRef(),   report(),          notification(),
-        elBalance(),       monthConstants(), attendanceDay(), attendanceSummary(), payslipSummary(),
-        payrollLine(),     payrollTotals(),  payrollRegister(), payslip(),        streak(),
-        holiday(),         attendanceSheet(), attendanceGrid(), dashboard(),
+        account(),
+        employee(),
+        employeeRef(),
+        report(),
+        notification(),
+        elBalance(),
+        monthConstants(),
+        attendanceDay(),
+        attendanceSummary(),
+        payslipSummary(),
+        payrollLine(),
+        payrollTotals(),
+        payrollRegister(),
+        payslip(),
+        streak(),
+        holiday(),
+        attendanceSheet(),
+        attendanceGrid(),
+        dashboard(),
         obj(R"({"company":{"name":"Acme","reportingManagerEmployeeId":"e1"},"attendance":{"weeklyOffs":[7]},)"
             R"("dpr":{"maxTasks":5},"payroll":{"statutoryDeductions":true},"leave":{"perMonth":1.5},"hasLogo":true})"),
         obj(R"({"reportDate":"2025-05-02","tasks":[{"title":"Survey","status":"done"}]})"),
@@ -61,17 +76,27 @@ int main(int argc, char **argv)
     }
 
     const QList<QByteArray> answers{
-        QByteArray("\x00\xc8" "application/json\n", 18) + compact(account()),
-        QByteArray("\x01\x96" "application/json; charset=utf-8\n", 34)
-            + compact(obj(R"({"error":"Locked.","code":"locked","retryAfterSeconds":60})")),
-        QByteArray("\x01\xf4" "text/html; charset=\"iso-8859-1\"\n<html>", 39),
-        QByteArray("\x00\xcc" "\n", 3),
+        QByteArray("\x00\xc8"
+                   "application/json\n",
+                   18) +
+            compact(account()),
+        QByteArray("\x01\x96"
+                   "application/json; charset=utf-8\n",
+                   34) +
+            compact(obj(R"({"error":"Locked.","code":"locked","retryAfterSeconds":60})")),
+        QByteArray("\x01\xf4"
+                   "text/html; charset=\"iso-8859-1\"\n<html>",
+                   39),
+        QByteArray("\x00\xcc"
+                   "\n",
+                   3),
     };
     for (qsizetype i = 0; i < answers.size(); ++i)
         write(out.filePath(QStringLiteral("api_envelope")), QStringLiteral("a%1").arg(i), answers.at(i));
 
-    const QList<QByteArray> addresses{"https://vuv.example.com/", "192.168.1.20:8080", "http://localhost:3000/api?x#y",
-                                      "http://printer.local", "  HTTPS://[::1]:8443//  ", "10.0.0.1.example.com"};
+    const QList<QByteArray> addresses{"https://vuv.example.com/",      "192.168.1.20:8080",
+                                      "http://localhost:3000/api?x#y", "http://printer.local",
+                                      "  HTTPS://[::1]:8443//  ",      "10.0.0.1.example.com"};
     for (qsizetype i = 0; i < addresses.size(); ++i)
         write(out.filePath(QStringLiteral("server_address")), QStringLiteral("s%1").arg(i), addresses.at(i));
 
@@ -83,7 +108,8 @@ int main(int argc, char **argv)
         const QByteArray csv = file.readAll();
         write(out.filePath(QStringLiteral("punches")), name, '\0' + csv);
         // The same file with its first three columns mapped by hand.
-        write(out.filePath(QStringLiteral("punches")), QStringLiteral("mapped_") + name, QByteArray("\x03\x00\x01\x06", 4) + csv);
+        write(out.filePath(QStringLiteral("punches")), QStringLiteral("mapped_") + name,
+              QByteArray("\x03\x00\x01\x06", 4) + csv);
     }
 
     for (qsizetype i = 0; i < records.size(); ++i)

@@ -98,8 +98,8 @@ int main()
         const vuv::CsvTable table = vuv::parseCsv(QString::fromUtf8(bytes));
         parse.add(Clock::now() - start);
         // Checked (and freed) outside the timed part.
-        if (table.rowCount() != rowCount || table.cellView(rowCount - 1, 2) != u"GATE"
-            || table.cellView(0, 1) != u"DateTime") {
+        if (table.rowCount() != rowCount || table.cellView(rowCount - 1, 2) != u"GATE" ||
+            table.cellView(0, 1) != u"DateTime") {
             std::printf("wrong table: %lld rows\n", static_cast<long long>(table.rowCount()));
             return 1;
         }

@@ -41,7 +41,8 @@ AttendanceCode codeOf(int row, int day)
 }
 
 // Texts laid out once, as a month grid on screen would keep them.
-struct Texts {
+struct Texts
+{
     QFont codeFont = vuvText(9, {.weight = 800}).font();
     QFont nameFont = vuvText(13, {.weight = 700}).font();
     QFont countFont = vuvText(13, {.weight = 700, .tabularFigures = true}).font();

@@ -85,8 +85,7 @@ QList<Run> textsOf(const Payslip &s)
          << Run{PdfFonts::extraBold, 10, QStringLiteral("Total deductions")}
          << Run{PdfFonts::extraBold, 10, inr(s.line.deductionsPaise())}
          << Run{PdfFonts::extraBold, 9, QStringLiteral("NET SALARY")}
-         << Run{PdfFonts::regular, 10.5, s.amountInWordsText()}
-         << Run{PdfFonts::extraBold, 22, inr(s.line.netPaise())};
+         << Run{PdfFonts::regular, 10.5, s.amountInWordsText()} << Run{PdfFonts::extraBold, 22, inr(s.line.netPaise())};
     if (!s.line.note.isEmpty())
         runs << Run{PdfFonts::regular, 10, QStringLiteral("Note: ") + s.line.note};
     runs << Run{PdfFonts::regular, 9, QString::fromUtf8(slip::footerNote)}

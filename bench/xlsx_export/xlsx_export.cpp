@@ -180,8 +180,10 @@ QByteArray directAttendance(const AttendanceGrid &grid)
             ++t;
         }
         const AttendanceSummary &s = row.summary;
-        const double counts[]{double(s.present), s.wfh, double(s.halfDay), double(s.earnedLeave),
-                              double(s.unpaidLeave), double(s.absent), double(s.compOff), xlsxHours(s.otMinutes, 1)};
+        const double counts[]{double(s.present),     s.wfh,
+                              double(s.halfDay),     double(s.earnedLeave),
+                              double(s.unpaidLeave), double(s.absent),
+                              double(s.compOff),     xlsxHours(s.otMinutes, 1)};
         for (double v : counts)
             num(att, r, c++, v);
         ++r;
@@ -200,14 +202,33 @@ QByteArray directPayroll(const PayrollRegister &reg)
         str(ws, r, 0, l.employeeCode);
         str(ws, r, 1, l.employeeName);
         str(ws, r, 2, l.department);
-        const double values[]{l.monthlySalaryPaise / 100.0, double(k.totalDays), double(k.holidays),
-                              double(k.weeklyOffs), double(k.workingDays), double(l.present), double(l.wfhFull),
-                              double(l.wfhHalf), double(l.compOff), double(l.halfDay), double(l.unpaidLeave),
-                              double(l.earnedLeave), double(l.absent), double(l.holidayWorked), l.paidDays,
-                              l.earnedPaise / 100.0, xlsxHours(l.otMinutes, 2), l.otRatePaise / 100.0,
-                              l.otPayPaise / 100.0, l.bonusPaise / 100.0, l.pfPaise / 100.0, l.esiPaise / 100.0,
-                              l.otherDeductionPaise / 100.0, l.oneTimeDeductionPaise / 100.0,
-                              l.deductionsPaise() / 100.0, l.grossPaise() / 100.0, l.netPaise() / 100.0};
+        const double values[]{l.monthlySalaryPaise / 100.0,
+                              double(k.totalDays),
+                              double(k.holidays),
+                              double(k.weeklyOffs),
+                              double(k.workingDays),
+                              double(l.present),
+                              double(l.wfhFull),
+                              double(l.wfhHalf),
+                              double(l.compOff),
+                              double(l.halfDay),
+                              double(l.unpaidLeave),
+                              double(l.earnedLeave),
+                              double(l.absent),
+                              double(l.holidayWorked),
+                              l.paidDays,
+                              l.earnedPaise / 100.0,
+                              xlsxHours(l.otMinutes, 2),
+                              l.otRatePaise / 100.0,
+                              l.otPayPaise / 100.0,
+                              l.bonusPaise / 100.0,
+                              l.pfPaise / 100.0,
+                              l.esiPaise / 100.0,
+                              l.otherDeductionPaise / 100.0,
+                              l.oneTimeDeductionPaise / 100.0,
+                              l.deductionsPaise() / 100.0,
+                              l.grossPaise() / 100.0,
+                              l.netPaise() / 100.0};
         int c = 3;
         for (double v : values)
             num(ws, r, c++, v);

@@ -35,8 +35,7 @@ public:
 
 FakeClock::FakeClock(QDateTime start, QObject *parent)
     : Clock(parent), m_now(start.isValid() ? start : QDateTime(QDate(2025, 3, 14), QTime(9, 0)))
-{
-}
+{}
 
 FakeClock::~FakeClock()
 {

@@ -38,7 +38,8 @@ void MemorySecureStorage::release()
     m_hanging = false;
     emit released();
     // On a later turn, as a keyring's answer would come.
-    QMetaObject::invokeMethod(this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &key)

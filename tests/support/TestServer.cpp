@@ -2,8 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
@@ -78,24 +78,42 @@ constexpr qsizetype kMaxHeadBytes = 1 << 20;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -190,8 +208,7 @@ struct TestServer::Connection
     std::optional<BodyStream> stream;
 };
 
-TestServer::TestServer(Transport transport, QObject *parent)
-    : QObject(parent), m_transport(transport)
+TestServer::TestServer(Transport transport, QObject *parent) : QObject(parent), m_transport(transport)
 {
     m_fallback = Reply::json(404, QJsonObject{{"error", "No route"}});
     if (transport == Transport::Tls) {
@@ -372,7 +389,7 @@ void TestServer::answer(const std::shared_ptr<Connection> &c, const Reply &reply
     else
         head += "Content-Length: " + QByteArray::number(reply.body.size() + reply.fillerBytes) + "\r\n\r\n";
 
-    BodyStream stream{reply.body, reply.fillerBytes, reply.endless, reply.stallAfterBytes,
+    BodyStream stream{reply.body,       reply.fillerBytes, reply.endless, reply.stallAfterBytes,
                       reply.chunkBytes, reply.chunkDelayMs};
     auto sendBody = [this, c, stream] {
         if (!c->socket)

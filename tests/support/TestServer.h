@@ -29,10 +29,10 @@ struct RecordedRequest
     QString path;        // rawPath percent-decoded
     QByteArray rawQuery; // what followed "?" on the request line (empty when none)
     bool hasQuery = false;
-    QUrlQuery query;     // rawQuery parsed; queryItems() keeps the order sent
-    HeaderList headers;  // names lower-cased, in the order received
+    QUrlQuery query;    // rawQuery parsed; queryItems() keeps the order sent
+    HeaderList headers; // names lower-cased, in the order received
     QByteArray body;
-    int connection = 0;  // which accepted connection carried it, counted from 1
+    int connection = 0; // which accepted connection carried it, counted from 1
 
     // The first value of a header (name in any case); empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -45,17 +45,17 @@ struct RecordedRequest
 struct Reply
 {
     int status = 200;
-    HeaderList headers;     // sent as given; Content-Length is always added
+    HeaderList headers; // sent as given; Content-Length is always added
     QByteArray body;
-    int delayMs = 0;        // wait before the status line is sent
-    int bodyDelayMs = 0;    // wait between the headers and the body
-    bool drop = false;      // close the connection without answering
+    int delayMs = 0;     // wait before the status line is sent
+    int bodyDelayMs = 0; // wait between the headers and the body
+    bool drop = false;   // close the connection without answering
     // Shaping the body (all off by default):
-    qint64 fillerBytes = 0;     // this many spaces follow `body`, streamed as the client reads
-    bool endless = false;       // no Content-Length; `body`, then spaces until the client goes away
+    qint64 fillerBytes = 0;      // this many spaces follow `body`, streamed as the client reads
+    bool endless = false;        // no Content-Length; `body`, then spaces until the client goes away
     qint64 stallAfterBytes = -1; // send only this many body bytes, then nothing, connection held open
-    int chunkBytes = 0;         // with chunkDelayMs: the body in pieces of this size ...
-    int chunkDelayMs = 0;       // ... with this wait before each further piece
+    int chunkBytes = 0;          // with chunkDelayMs: the body in pieces of this size ...
+    int chunkDelayMs = 0;        // ... with this wait before each further piece
 
     // A JSON answer with "Content-Type: application/json".
     static Reply json(int status, const QJsonValue &value);

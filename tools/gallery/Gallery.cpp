@@ -29,9 +29,8 @@ bool registerPage(Page page)
 QList<Page> pages()
 {
     QList<Page> sorted = registry();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Page &a, const Page &b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Page &a, const Page &b) { return a.order != b.order ? a.order < b.order : a.id < b.id; });
     return sorted;
 }
 

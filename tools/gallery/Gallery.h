@@ -19,8 +19,9 @@
 // appearance, after the theme has been switched, and rendered at `width`.
 namespace vuv::gallery {
 
-struct Page {
-    QString id;    // file-name stem of the rendered PNGs: <id>-light.png, <id>-dark.png
+struct Page
+{
+    QString id; // file-name stem of the rendered PNGs: <id>-light.png, <id>-dark.png
     QString title;
     int order = 100;
     std::function<QWidget *()> make;
@@ -40,9 +41,9 @@ QWidget *page(std::initializer_list<QWidget *> sections);
 
 } // namespace vuv::gallery
 
-#define VUV_GALLERY_PAGE_WIDTH(ident, title, order, fn, width)                                             \
-    namespace {                                                                                            \
-    const bool vuvGalleryRegistered_##ident =                                                              \
-        vuv::gallery::registerPage({QStringLiteral(#ident), QStringLiteral(title), order, fn, width});    \
+#define VUV_GALLERY_PAGE_WIDTH(ident, title, order, fn, width)                                                         \
+    namespace {                                                                                                        \
+    const bool vuvGalleryRegistered_##ident =                                                                          \
+        vuv::gallery::registerPage({QStringLiteral(#ident), QStringLiteral(title), order, fn, width});                 \
     }
 #define VUV_GALLERY_PAGE(ident, title, order, fn) VUV_GALLERY_PAGE_WIDTH(ident, title, order, fn, 1100)

@@ -28,7 +28,8 @@ using namespace vuv;
 namespace {
 
 // A page on the theme's background with its title.
-class PageFrame : public QWidget {
+class PageFrame : public QWidget
+{
 public:
     explicit PageFrame(const gallery::Page &page)
     {
@@ -76,8 +77,9 @@ int render(const QString &outDir, const QString &only)
                                                                       : frame.sizeHint().height());
             // Long enough for delayed placeholders to appear and finish fading in.
             settle(600);
-            const QString file = QDir(outDir).filePath(
-                page.id + (appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+            const QString file =
+                QDir(outDir).filePath(page.id + (appearance == Appearance::dark ? QStringLiteral("-dark.png")
+                                                                                : QStringLiteral("-light.png")));
             if (!frame.grab().save(file)) {
                 out << "could not write " << file << Qt::endl;
                 return 1;
@@ -115,9 +117,8 @@ int browse()
         stack->addWidget(scroll);
     }
     QObject::connect(list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
-    QObject::connect(dark, &QCheckBox::toggled, window, [](bool on) {
-        theme().setAppearance(on ? Appearance::dark : Appearance::light, true);
-    });
+    QObject::connect(dark, &QCheckBox::toggled, window,
+                     [](bool on) { theme().setAppearance(on ? Appearance::dark : Appearance::light, true); });
     list->setCurrentRow(0);
     window->resize(1400, 900);
     window->show();

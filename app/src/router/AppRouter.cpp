@@ -35,8 +35,8 @@ QWidget *notFoundPage(const RouteError &error, const Go &go)
     column->addStretch(1);
     auto *title = new VuvLabel(QStringLiteral("Page not found"), vuvText(22, {.weight = 800}), page);
     title->setAlignment(Qt::AlignHCenter);
-    auto *body = new VuvLabel(QStringLiteral("Nothing opens at ") + error.location + QStringLiteral("."),
-                              vuvText(14), page);
+    auto *body =
+        new VuvLabel(QStringLiteral("Nothing opens at ") + error.location + QStringLiteral("."), vuvText(14), page);
     body->setColorRole(&ColorRoles::onSurfaceVariant);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
@@ -99,7 +99,8 @@ RouteTable appRouteTable(ProviderContainer &container, Go go)
                    [](const RouteMatch &m) -> QWidget * { return new DeniedScreen(routeargs::deniedSection(m)); },
                    {}})
         .add(Route{QStringLiteral("/dpr/:date"),
-                   [](const RouteMatch &m) { return pages::dprEditorScreen(routeargs::dayKey(m)); }, {}})
+                   [](const RouteMatch &m) { return pages::dprEditorScreen(routeargs::dayKey(m)); },
+                   {}})
         .add(page(QStringLiteral("/notifications"), &pages::notificationsScreen))
         .add(page(QStringLiteral("/id-card"), &pages::idCardScreen));
 

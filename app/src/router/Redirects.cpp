@@ -76,8 +76,8 @@ std::optional<QString> sectionTitle(const QString &segment)
 bool isEmployeePath(const QString &path)
 {
     static const std::array<QString, 8> prefixes{
-        QStringLiteral("/today"),      QStringLiteral("/reports"), QStringLiteral("/attendance"),
-        QStringLiteral("/payslips"),   QStringLiteral("/me"),      QStringLiteral("/dpr"),
+        QStringLiteral("/today"),         QStringLiteral("/reports"), QStringLiteral("/attendance"),
+        QStringLiteral("/payslips"),      QStringLiteral("/me"),      QStringLiteral("/dpr"),
         QStringLiteral("/notifications"), QStringLiteral("/id-card"),
     };
     for (const QString &prefix : prefixes)

@@ -62,6 +62,6 @@ inline const Provider<SessionLimits> sessionLimitsProvider{[](Ref) { return Sess
 
 // How long a server call may go without a byte moving (tests shorten it).
 inline const Provider<std::chrono::milliseconds> responseLimitProvider{[](Ref) { return kResponseStartLimit; },
-                                                                        Lifetime::KeepAlive};
+                                                                       Lifetime::KeepAlive};
 
 } // namespace vuv

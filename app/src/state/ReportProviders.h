@@ -21,7 +21,6 @@ inline const FutureProvider<QList<DprReport>> myReportsProvider{&detail::loadMyR
 
 // The employee's report of one day with whether it may still be edited; none
 // when no report was filed for that day.
-inline const FutureProviderFamily<std::optional<ReportWithEditState>, QString> myReportProvider{
-    &detail::loadMyReport};
+inline const FutureProviderFamily<std::optional<ReportWithEditState>, QString> myReportProvider{&detail::loadMyReport};
 
 } // namespace vuv

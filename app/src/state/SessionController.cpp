@@ -79,8 +79,8 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
         }
     }
     const SessionState signedOut{server, std::nullopt, std::nullopt, false};
-    SessionState session = tokenUsable ? SessionState{server, saved.token, saved.account, saved.mustChangePassword}
-                                       : signedOut;
+    SessionState session =
+        tokenUsable ? SessionState{server, saved.token, saved.account, saved.mustChangePassword} : signedOut;
 
     if (session.server && session.token) {
         std::optional<CurrentAccount> fresh;

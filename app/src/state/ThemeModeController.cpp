@@ -59,9 +59,7 @@ void ThemeModeController::set(ThemeMode mode)
     m_chosen = true;
     setState(mode);
     runGuarded(
-        [this, mode] {
-            runDetached(nullptr, save(ref().read(sessionStoreProvider), themeModeName(mode)), &ignore);
-        },
+        [this, mode] { runDetached(nullptr, save(ref().read(sessionStoreProvider), themeModeName(mode)), &ignore); },
         &ignore);
 }
 

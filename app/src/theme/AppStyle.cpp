@@ -22,10 +22,7 @@ bool isToolTip(const QWidget *w)
 
 } // namespace
 
-AppStyle::AppStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{
-}
+AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void AppStyle::polish(QWidget *widget)
 {
@@ -174,8 +171,8 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     if (range > 0)
         sliderLength = int(qint64(length) * bar->pageStep / (range + bar->pageStep));
     sliderLength = std::clamp(sliderLength, std::min(kScrollBarMinSlider, length), length);
-    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
-                                              length - sliderLength, bar->upsideDown);
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLength,
+                                              bar->upsideDown);
     const auto span = [&](int from, int len) {
         return horizontal ? QRect(groove.x() + from, groove.y(), len, groove.height())
                           : QRect(groove.x(), groove.y() + from, groove.width(), len);

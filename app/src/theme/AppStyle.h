@@ -8,7 +8,8 @@ namespace vuv {
 // tooltips, scroll bars and check boxes take the theme's look; everything
 // else is painted by our own components. Built on Fusion so the rest stays
 // plain and predictable on every desktop.
-class AppStyle : public QProxyStyle {
+class AppStyle : public QProxyStyle
+{
     Q_OBJECT
 public:
     AppStyle();

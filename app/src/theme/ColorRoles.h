@@ -11,15 +11,15 @@ enum class Appearance { light, dark };
 // The Material 3 colour scheme: the colour roles the program uses, built from one token set.
 // Every role is always present, so the "surface as fallback" cases of the
 // components never arise; they read the role directly.
-struct ColorRoles {
+struct ColorRoles
+{
     Appearance appearance = Appearance::light;
     QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
     QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
     QColor tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
     QColor error, onError, errorContainer, onErrorContainer;
     QColor surface, onSurface, onSurfaceVariant;
-    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
-        surfaceContainerHighest;
+    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh, surfaceContainerHighest;
     QColor outline, outlineVariant;
     QColor inverseSurface, onInverseSurface, inversePrimary;
     QColor scrim;

@@ -17,7 +17,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "vuv.fonts")
 
-struct BundledFont {
+struct BundledFont
+{
     const char *file;
     QLatin1StringView family;
 };
@@ -60,8 +61,7 @@ bool loadAll()
         if (!families.contains(QString(font.family))) {
             // A file that registers under another name would silently fall
             // back to a system font everywhere the family is asked for.
-            qCCritical(lcFonts) << "font" << path << "registered as" << families
-                                << "instead of" << font.family;
+            qCCritical(lcFonts) << "font" << path << "registered as" << families << "instead of" << font.family;
             allLoaded = false;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <QCache>
 #include <QImage>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 #include <cmath>
 #include <vector>
@@ -14,7 +14,8 @@ Corners Corners::grown(qreal by) const
 {
     const auto g = [by](qreal r) { return std::max<qreal>(0, r + by); };
     Corners out;
-    out.topLeft = g(topLeft), out.topRight = g(topRight), out.bottomRight = g(bottomRight), out.bottomLeft = g(bottomLeft);
+    out.topLeft = g(topLeft), out.topRight = g(topRight), out.bottomRight = g(bottomRight),
+    out.bottomLeft = g(bottomLeft);
     out.topLeftY = g(topLeftY), out.topRightY = g(topRightY), out.bottomRightY = g(bottomRightY),
     out.bottomLeftY = g(bottomLeftY);
     return out;
@@ -50,9 +51,9 @@ QPainterPath roundedPath(const QRectF &r, const Corners &radii)
     path.lineTo(r.right() - c.topRight, r.top());
     path.arcTo(QRectF(r.right() - 2 * c.topRight, r.top(), 2 * c.topRight, 2 * c.topRightY), 90, -90);
     path.lineTo(r.right(), r.bottom() - c.bottomRightY);
-    path.arcTo(QRectF(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRightY, 2 * c.bottomRight,
-                      2 * c.bottomRightY),
-               0, -90);
+    path.arcTo(
+        QRectF(r.right() - 2 * c.bottomRight, r.bottom() - 2 * c.bottomRightY, 2 * c.bottomRight, 2 * c.bottomRightY),
+        0, -90);
     path.lineTo(r.left() + c.bottomLeft, r.bottom());
     path.arcTo(QRectF(r.left(), r.bottom() - 2 * c.bottomLeftY, 2 * c.bottomLeft, 2 * c.bottomLeftY), 270, -90);
     path.lineTo(r.left(), r.top() + c.topLeftY);
@@ -78,8 +79,8 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
 {
     const auto ch = [t](float x, float y) { return x + (y - x) * float(t); };
     const QColor ra = a.toRgb(), rb = b.toRgb();
-    return QColor::fromRgbF(ch(ra.redF(), rb.redF()), ch(ra.greenF(), rb.greenF()),
-                            ch(ra.blueF(), rb.blueF()), ch(ra.alphaF(), rb.alphaF()));
+    return QColor::fromRgbF(ch(ra.redF(), rb.redF()), ch(ra.greenF(), rb.greenF()), ch(ra.blueF(), rb.blueF()),
+                            ch(ra.alphaF(), rb.alphaF()));
 }
 
 QColor withAlpha(const QColor &c, qreal alpha)

@@ -15,32 +15,39 @@ namespace vuv {
 // Per-corner radii, clockwise from the top left. A corner is circular unless
 // it was given a separate vertical radius (the `elliptical` forms); the plain
 // fields are then the horizontal radii.
-struct Corners {
+struct Corners
+{
     qreal topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
     qreal topLeftY = 0, topRightY = 0, bottomRightY = 0, bottomLeftY = 0;
 
     constexpr Corners() = default;
     constexpr Corners(qreal all) // NOLINT
-        : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all)
-        , topLeftY(all), topRightY(all), bottomRightY(all), bottomLeftY(all) {}
+        : topLeft(all), topRight(all), bottomRight(all), bottomLeft(all), topLeftY(all), topRightY(all),
+          bottomRightY(all), bottomLeftY(all)
+    {}
     constexpr Corners(qreal tl, qreal tr, qreal br, qreal bl)
-        : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl)
-        , topLeftY(tl), topRightY(tr), bottomRightY(br), bottomLeftY(bl) {}
+        : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl), topLeftY(tl), topRightY(tr), bottomRightY(br),
+          bottomLeftY(bl)
+    {}
     // Elliptical corners: (horizontal, vertical) radius of each corner.
     constexpr Corners(QSizeF tl, QSizeF tr, QSizeF br, QSizeF bl)
-        : topLeft(tl.width()), topRight(tr.width()), bottomRight(br.width()), bottomLeft(bl.width())
-        , topLeftY(tl.height()), topRightY(tr.height()), bottomRightY(br.height()), bottomLeftY(bl.height()) {}
+        : topLeft(tl.width()), topRight(tr.width()), bottomRight(br.width()), bottomLeft(bl.width()),
+          topLeftY(tl.height()), topRightY(tr.height()), bottomRightY(br.height()), bottomLeftY(bl.height())
+    {}
 
     static Corners top(qreal r) { return {r, r, 0, 0}; }
     // Every corner the same ellipse (a box of twice these radii is an ellipse).
-    static constexpr Corners elliptical(qreal rx, qreal ry) { return {QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry)}; }
+    static constexpr Corners elliptical(qreal rx, qreal ry)
+    {
+        return {QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry), QSizeF(rx, ry)};
+    }
     // Top corners one ellipse, bottom corners another.
     static constexpr Corners elliptical(QSizeF top, QSizeF bottom) { return {top, top, bottom, bottom}; }
     Corners grown(qreal by) const; // each radius + by (both axes), never below 0
     bool isUniform() const
     {
-        return topLeft == topRight && topRight == bottomRight && bottomRight == bottomLeft && topLeftY == topLeft
-               && topRightY == topRight && bottomRightY == bottomRight && bottomLeftY == bottomLeft;
+        return topLeft == topRight && topRight == bottomRight && bottomRight == bottomLeft && topLeftY == topLeft &&
+               topRightY == topRight && bottomRightY == bottomRight && bottomLeftY == bottomLeft;
     }
     friend bool operator==(const Corners &, const Corners &) = default;
 };
@@ -71,7 +78,7 @@ qreal overlayAmount(bool pressed, bool hovered, qreal pressedAmount = 0.14, qrea
 QColor stateOverlay(const QColor &base, bool pressed, bool hovered);
 
 // Easing curves of the motion tokens.
-QEasingCurve standardEasing();   // cubic (0.2, 0, 0, 1)
+QEasingCurve standardEasing();       // cubic (0.2, 0, 0, 1)
 QEasingCurve emphasizedDecelerate(); // cubic (0.05, 0.7, 0.1, 1)
 QEasingCurve linearEasing();
 // Any cubic Bézier easing from (0, 0) to (1, 1); y may overshoot 1.

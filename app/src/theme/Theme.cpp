@@ -44,9 +44,7 @@ QPalette AppTheme::palette() const
 {
     const ColorRoles &c = colors;
     QPalette p;
-    const auto set = [&p](QPalette::ColorRole role, const QColor &color) {
-        p.setColor(QPalette::All, role, color);
-    };
+    const auto set = [&p](QPalette::ColorRole role, const QColor &color) { p.setColor(QPalette::All, role, color); };
     set(QPalette::Window, c.surface);
     set(QPalette::WindowText, c.onSurface);
     set(QPalette::Base, c.surfaceContainerLowest);
@@ -73,10 +71,7 @@ QPalette AppTheme::palette() const
     return p;
 }
 
-Theme::Theme()
-    : m_current(AppTheme::light())
-{
-}
+Theme::Theme() : m_current(AppTheme::light()) {}
 
 Theme &Theme::instance()
 {

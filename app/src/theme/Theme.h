@@ -15,7 +15,8 @@ namespace vuv {
 
 // Everything one appearance fixes: the colour scheme built from its token
 // set, the token set itself (as VuvColors) and the text roles in onSurface.
-struct AppTheme {
+struct AppTheme
+{
     ColorRoles colors;
     const VuvColors *vuv = nullptr;
     TextTheme text;
@@ -35,7 +36,8 @@ struct AppTheme {
 // The theme in effect, as a process-wide service. A change of appearance
 // emits changed() (on every frame while it animates); components repaint on it
 // (followTheme() wires that up) and read their colours when they paint.
-class Theme : public QObject {
+class Theme : public QObject
+{
     Q_OBJECT
 public:
     static Theme &instance();
@@ -80,12 +82,24 @@ void followTheme(QWidget *widget);
 
 // Short accessors in the shape the screens use them.
 namespace VuvThemeX {
-inline const ColorRoles &colors() { return theme().colors(); }
-inline const VuvColors &vuv() { return theme().vuv(); }
+inline const ColorRoles &colors()
+{
+    return theme().colors();
+}
+inline const VuvColors &vuv()
+{
+    return theme().vuv();
+}
 } // namespace VuvThemeX
 namespace SurfaceX {
-inline bool isDark() { return theme().isDark(); }
-inline QColor cardColor() { return theme().cardColor(); }
+inline bool isDark()
+{
+    return theme().isDark();
+}
+inline QColor cardColor()
+{
+    return theme().cardColor();
+}
 } // namespace SurfaceX
 
 } // namespace vuv

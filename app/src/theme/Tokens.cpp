@@ -7,15 +7,18 @@ namespace {
 
 // Raw values kept as constexpr data; the QColor sets are built from them once.
 // Every colour is 0xAARRGGBB.
-struct RawShadow {
+struct RawShadow
+{
     quint32 color;
     qreal dx, dy, blur, spread;
 };
-struct RawLevel {
+struct RawLevel
+{
     int count;
     RawShadow shadow[2];
 };
-struct RawSet {
+struct RawSet
+{
     quint32 colors[33];
     quint32 status[3][3];
     quint32 attendance[10][3];
@@ -25,16 +28,16 @@ struct RawSet {
 
 constexpr RawSet kLight = {
     {
-        0xFF4A3AD0, 0xFFFFFFFF, 0xFFE6E1FF, 0xFF170C6B, // primary …
-        0xFF5D5A78, 0xFFFFFFFF, 0xFFE5E2F4, 0xFF1B1934, // secondary …
-        0xFFA04F00, 0xFFFFFFFF, 0xFFFFE2C6, 0xFF3A1A00, // tertiary …
-        0xFFFFB13B, 0xFF3A1A00,                         // accent, onAccent
-        0xFFBA1A2B, 0xFFFFFFFF, 0xFFFFDADB, 0xFF410008, // error …
-        0xFFFAF9FD, 0xFF1B1A23, 0xFF585669,             // surface, onSurface, onSurfaceVariant
+        0xFF4A3AD0, 0xFFFFFFFF, 0xFFE6E1FF, 0xFF170C6B,             // primary …
+        0xFF5D5A78, 0xFFFFFFFF, 0xFFE5E2F4, 0xFF1B1934,             // secondary …
+        0xFFA04F00, 0xFFFFFFFF, 0xFFFFE2C6, 0xFF3A1A00,             // tertiary …
+        0xFFFFB13B, 0xFF3A1A00,                                     // accent, onAccent
+        0xFFBA1A2B, 0xFFFFFFFF, 0xFFFFDADB, 0xFF410008,             // error …
+        0xFFFAF9FD, 0xFF1B1A23, 0xFF585669,                         // surface, onSurface, onSurfaceVariant
         0xFFFFFFFF, 0xFFF4F2FA, 0xFFEEECF6, 0xFFE8E6F1, 0xFFE2E0EC, // containers lowest → highest
-        0xFF7D7A90, 0xFFD6D3E3,                         // outline, outlineVariant
-        0xFF302F3A, 0xFFF2F0FA, 0xFFC2B8FF,             // inverse …
-        0xFF4A3AD0, 0x6B0E0C1A,                         // focusRing, scrim
+        0xFF7D7A90, 0xFFD6D3E3,                                     // outline, outlineVariant
+        0xFF302F3A, 0xFFF2F0FA, 0xFFC2B8FF,                         // inverse …
+        0xFF4A3AD0, 0x6B0E0C1A,                                     // focusRing, scrim
     },
     {
         {0xFF0E6B3D, 0xFFD5F2E1, 0xFF22A060},
@@ -63,16 +66,10 @@ constexpr RawSet kLight = {
 
 constexpr RawSet kDark = {
     {
-        0xFFC2B8FF, 0xFF24168A, 0xFF3A2BB5, 0xFFE6E1FF,
-        0xFFC8C4DE, 0xFF2F2D48, 0xFF3A3854, 0xFFE5E2F4,
-        0xFFFFB878, 0xFF552800, 0xFF7A3B00, 0xFFFFE2C6,
-        0xFFFFB13B, 0xFF3A1A00,
-        0xFFFFB3B5, 0xFF680014, 0xFF92001F, 0xFFFFDADB,
-        0xFF13121A, 0xFFE6E4F0, 0xFFB3B0C5,
-        0xFF0E0D14, 0xFF1A1922, 0xFF1F1E28, 0xFF292833, 0xFF34333F,
-        0xFF8D8AA0, 0xFF45435A,
-        0xFFE6E4F0, 0xFF302F3A, 0xFF4A3AD0,
-        0xFFC2B8FF, 0x99000000,
+        0xFFC2B8FF, 0xFF24168A, 0xFF3A2BB5, 0xFFE6E1FF, 0xFFC8C4DE, 0xFF2F2D48, 0xFF3A3854, 0xFFE5E2F4, 0xFFFFB878,
+        0xFF552800, 0xFF7A3B00, 0xFFFFE2C6, 0xFFFFB13B, 0xFF3A1A00, 0xFFFFB3B5, 0xFF680014, 0xFF92001F, 0xFFFFDADB,
+        0xFF13121A, 0xFFE6E4F0, 0xFFB3B0C5, 0xFF0E0D14, 0xFF1A1922, 0xFF1F1E28, 0xFF292833, 0xFF34333F, 0xFF8D8AA0,
+        0xFF45435A, 0xFFE6E4F0, 0xFF302F3A, 0xFF4A3AD0, 0xFFC2B8FF, 0x99000000,
     },
     {
         {0xFF8BE3B0, 0xFF0F3A25, 0xFF3CC27E},
@@ -100,7 +97,8 @@ constexpr RawSet kDark = {
 };
 
 using ColorMember = QColor TokenColors::*;
-struct NamedMember {
+struct NamedMember
+{
     const char16_t *name;
     ColorMember member;
 };
@@ -169,9 +167,8 @@ VuvTokenSet build(const RawSet &raw)
     // 50° below the horizontal, corner to corner: (±cos 50°, ±sin 50°).
     set.brandGradient.begin = QPointF(-0.643, -0.766);
     set.brandGradient.end = QPointF(0.643, 0.766);
-    set.brandGradient.stops = {{0.0, argb(raw.gradient[0])},
-                               {0.55, argb(raw.gradient[1])},
-                               {1.0, argb(raw.gradient[2])}};
+    set.brandGradient.stops = {
+        {0.0, argb(raw.gradient[0])}, {0.55, argb(raw.gradient[1])}, {1.0, argb(raw.gradient[2])}};
     return set;
 }
 
@@ -195,8 +192,7 @@ int indexOf(const std::array<const char16_t *, N> &keys, QStringView key)
 QLinearGradient AlignedGradient::forRect(const QRectF &box) const
 {
     const auto at = [&box](QPointF a) {
-        return QPointF(box.center().x() + a.x() * box.width() / 2,
-                       box.center().y() + a.y() * box.height() / 2);
+        return QPointF(box.center().x() + a.x() * box.width() / 2, box.center().y() + a.y() * box.height() / 2);
     };
     QLinearGradient g(at(begin), at(end));
     g.setStops(stops);

@@ -12,7 +12,8 @@
 namespace vuv {
 
 // The three colours of one status or attendance code.
-struct StateColors {
+struct StateColors
+{
     QColor fg;     // text and icons drawn on the fill
     QColor fill;   // background of pills, cells and tiles
     QColor strong; // dots, borders, bars and icons on a neutral surface
@@ -21,7 +22,8 @@ struct StateColors {
 };
 
 // One box shadow, in logical pixels, with the normal blur style.
-struct BoxShadow {
+struct BoxShadow
+{
     QColor color;
     QPointF offset;
     qreal blur = 0;
@@ -30,7 +32,8 @@ struct BoxShadow {
 using ShadowLevel = QList<BoxShadow>;
 
 // A linear gradient in alignment coordinates: -1..1 across the box, y downwards.
-struct AlignedGradient {
+struct AlignedGradient
+{
     QPointF begin;
     QPointF end;
     QGradientStops stops;
@@ -39,15 +42,15 @@ struct AlignedGradient {
 };
 
 // The named colours of one appearance, in the order the sets define them.
-struct TokenColors {
+struct TokenColors
+{
     QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
     QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
     QColor tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
     QColor accent, onAccent;
     QColor error, onError, errorContainer, onErrorContainer;
     QColor surface, onSurface, onSurfaceVariant;
-    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
-        surfaceContainerHighest;
+    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh, surfaceContainerHighest;
     QColor outline, outlineVariant;
     QColor inverseSurface, onInverseSurface, inversePrimary;
     QColor focusRing, scrim;
@@ -56,17 +59,18 @@ struct TokenColors {
 // Keys of the task-status colours, in the order of TaskStatus.
 inline constexpr std::array<const char16_t *, 3> kStatusKeys = {u"completed", u"inProgress", u"delayed"};
 // Keys of the attendance colours: the wire codes of AttendanceCode.
-inline constexpr std::array<const char16_t *, 10> kAttendanceKeys = {
-    u"P", u"A", u"HD", u"WFH", u"WFHH", u"EL", u"PL", u"CO", u"H", u"WO"};
+inline constexpr std::array<const char16_t *, 10> kAttendanceKeys = {u"P",  u"A",  u"HD", u"WFH", u"WFHH",
+                                                                     u"EL", u"PL", u"CO", u"H",   u"WO"};
 
 // The single source of every colour, shadow and gradient of one appearance.
 // Two sets exist (VuvTokens::light() and VuvTokens::dark()); both are built
 // once on first use and never change.
-struct VuvTokenSet {
+struct VuvTokenSet
+{
     TokenColors colors;
     std::array<StateColors, kStatusKeys.size()> status;         // by kStatusKeys
     std::array<StateColors, kAttendanceKeys.size()> attendance; // by kAttendanceKeys
-    std::array<ShadowLevel, 3> shadows;                          // index 0 = level 1
+    std::array<ShadowLevel, 3> shadows;                         // index 0 = level 1
     AlignedGradient brandGradient;
 
     // A named colour. Names are fixed; an unknown one is a programming error

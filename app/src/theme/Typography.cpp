@@ -13,7 +13,8 @@ namespace {
 
 qreal g_textScale = 1.0;
 
-struct RoleRow {
+struct RoleRow
+{
     TextRole role;
     const char *name;
     qreal size;

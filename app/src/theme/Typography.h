@@ -10,14 +10,15 @@
 namespace vuv {
 
 // A text style as every component uses it. Sizes are logical pixels.
-struct TextStyle {
+struct TextStyle
+{
     QString family;
     qreal size = 14;
-    int weight = 400;                 // CSS-like 100..900, as QFont::Weight
-    std::optional<QColor> color;      // none: the ambient text colour
+    int weight = 400;                  // CSS-like 100..900, as QFont::Weight
+    std::optional<QColor> color;       // none: the ambient text colour
     std::optional<qreal> heightFactor; // line height / size; none: the font's own
-    qreal letterSpacing = 0;          // logical pixels
-    bool tabularFigures = false;      // drawn through the tabular-figure family
+    qreal letterSpacing = 0;           // logical pixels
+    bool tabularFigures = false;       // drawn through the tabular-figure family
     bool mono = false;
 
     QFont font() const;
@@ -28,11 +29,12 @@ struct TextStyle {
 
 // Optional arguments of vuvText, in this order for designated initialisers:
 //   vuvText(13.5, {.weight = 700, .color = c, .line = 20})
-struct TextOptions {
+struct TextOptions
+{
     int weight = 400;
     std::optional<QColor> color = std::nullopt;
     std::optional<qreal> line = std::nullopt; // line height in logical pixels
-    qreal tracking = 0;        // letter spacing as a fraction of the size
+    qreal tracking = 0;                       // letter spacing as a fraction of the size
     bool mono = false;
     bool tabularFigures = false;
 };
@@ -59,7 +61,8 @@ enum class TextRole {
 };
 inline constexpr int kTextRoleCount = 15;
 
-struct TextTheme {
+struct TextTheme
+{
     std::array<TextStyle, kTextRoleCount> styles;
     const TextStyle &operator[](TextRole role) const { return styles[std::size_t(role)]; }
 };

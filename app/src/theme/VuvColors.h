@@ -10,7 +10,8 @@ namespace vuv {
 // appearance; components read the program's own colours (status and
 // attendance colours, accent, focus ring, scrim, shadows, brand gradient)
 // through the instance of the theme in effect.
-class VuvColors {
+class VuvColors
+{
 public:
     static const VuvColors &light();
     static const VuvColors &dark();

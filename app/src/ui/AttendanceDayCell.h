@@ -16,7 +16,8 @@ class AnimatedValue;
 // on the code's fill. Today gets a primary border (and "TODAY" when it shows
 // no code); a future day is outlined and drawn at 70 % opacity. It is a single
 // element for assistive technology and takes no input.
-class AttendanceDayCell : public QWidget {
+class AttendanceDayCell : public QWidget
+{
     Q_OBJECT
 public:
     explicit AttendanceDayCell(QDate date, std::optional<AttendanceCode> code = std::nullopt, bool isToday = false,
@@ -41,9 +42,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Box {
+    struct Box
+    {
         bool outlined = true;
-        QColor fill;                  // outlined boxes: transparent or the today fill
+        QColor fill;                            // outlined boxes: transparent or the today fill
         std::optional<AttendanceCode> codeFill; // filled boxes: the code whose fill is drawn
         QColor border;
         qreal borderWidth = 0;

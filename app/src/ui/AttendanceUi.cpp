@@ -23,16 +23,25 @@ QString display(AttendanceCode c)
 char32_t icon(AttendanceCode c)
 {
     switch (c) {
-    case AttendanceCode::present: return 0xE668;
-    case AttendanceCode::absent: return 0xE5CD;
-    case AttendanceCode::halfDay: return 0xEB37;
+    case AttendanceCode::present:
+        return 0xE668;
+    case AttendanceCode::absent:
+        return 0xE5CD;
+    case AttendanceCode::halfDay:
+        return 0xEB37;
     case AttendanceCode::wfhFull:
-    case AttendanceCode::wfhHalf: return 0xE9B2;
-    case AttendanceCode::earnedLeave: return 0xEB3E;
-    case AttendanceCode::unpaidLeave: return 0xE615;
-    case AttendanceCode::compOff: return 0xE8D4;
-    case AttendanceCode::holiday: return 0xEA65;
-    case AttendanceCode::weeklyOff: return 0xE16B;
+    case AttendanceCode::wfhHalf:
+        return 0xE9B2;
+    case AttendanceCode::earnedLeave:
+        return 0xEB3E;
+    case AttendanceCode::unpaidLeave:
+        return 0xE615;
+    case AttendanceCode::compOff:
+        return 0xE8D4;
+    case AttendanceCode::holiday:
+        return 0xEA65;
+    case AttendanceCode::weeklyOff:
+        return 0xE16B;
     }
     return 0xE668;
 }
@@ -40,16 +49,26 @@ char32_t icon(AttendanceCode c)
 QString chipLabel(AttendanceCode c)
 {
     switch (c) {
-    case AttendanceCode::present: return u"Present"_s;
-    case AttendanceCode::absent: return u"Absent"_s;
-    case AttendanceCode::halfDay: return u"Half day"_s;
-    case AttendanceCode::wfhFull: return u"Full paid"_s;
-    case AttendanceCode::wfhHalf: return u"Half paid"_s;
-    case AttendanceCode::earnedLeave: return u"Earned"_s;
-    case AttendanceCode::unpaidLeave: return u"0 paid"_s;
-    case AttendanceCode::compOff: return u"Comp off"_s;
-    case AttendanceCode::holiday: return u"Holiday"_s;
-    case AttendanceCode::weeklyOff: return u"Weekly off"_s;
+    case AttendanceCode::present:
+        return u"Present"_s;
+    case AttendanceCode::absent:
+        return u"Absent"_s;
+    case AttendanceCode::halfDay:
+        return u"Half day"_s;
+    case AttendanceCode::wfhFull:
+        return u"Full paid"_s;
+    case AttendanceCode::wfhHalf:
+        return u"Half paid"_s;
+    case AttendanceCode::earnedLeave:
+        return u"Earned"_s;
+    case AttendanceCode::unpaidLeave:
+        return u"0 paid"_s;
+    case AttendanceCode::compOff:
+        return u"Comp off"_s;
+    case AttendanceCode::holiday:
+        return u"Holiday"_s;
+    case AttendanceCode::weeklyOff:
+        return u"Weekly off"_s;
     }
     return code(c);
 }

@@ -24,7 +24,8 @@ QString chipLabel(AttendanceCode code);
 // top-left → bottom-right gradient line with a hard edge in the middle:
 // `upperLeft` before it, `lowerRight` after it. Other codes fill plainly
 // (both colours equal). No border: callers add their own.
-struct DayFill {
+struct DayFill
+{
     QColor upperLeft;
     QColor lowerRight;
     qreal radius = 0;

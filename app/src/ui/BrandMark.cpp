@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-
 namespace vuv {
 
 ShadowLevel brandMarkShadow(int size, bool onBrand)
@@ -72,7 +71,8 @@ void BrandMark::paintEvent(QPaintEvent *)
         p.setBrush(tokens.brandGradient.forRect(tile));
     p.drawRoundedRect(tile, corner, corner);
 
-    struct Bar {
+    struct Bar
+    {
         qreal top, width, alpha;
     };
     for (const Bar &bar : {Bar{9, 12, 1.0}, Bar{15, 17, 0.7}, Bar{21, 9, 0.45}}) {

@@ -16,7 +16,8 @@ ShadowLevel brandMarkShadow(int size, bool onBrand);
 // with an accent dot. On a brand panel it is a translucent white tile with the
 // bars only. Its shadow is painted beside it by an Outset, inside its parent:
 // leave room around a large mark.
-class BrandMark : public QWidget {
+class BrandMark : public QWidget
+{
     Q_OBJECT
 public:
     explicit BrandMark(int size = 40, bool onBrand = false, QWidget *parent = nullptr);

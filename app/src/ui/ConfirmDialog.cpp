@@ -20,7 +20,8 @@ constexpr int kTile = 44;
 constexpr qreal kTileRadius = 14;
 
 // The 44 × 44 icon tile at the top of the dialog.
-class IconTile : public QWidget {
+class IconTile : public QWidget
+{
 public:
     IconTile(char32_t icon, bool destructive, QWidget *parent = nullptr)
         : QWidget(parent), m_icon(icon), m_destructive(destructive)
@@ -106,7 +107,7 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogOptions optio
     OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
     QObject::connect(dialog, &ConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
     const QVariant answer = co_await route->result();
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
 } // namespace vuv

@@ -12,7 +12,8 @@ namespace vuv {
 class VuvButton;
 
 // What a confirmation asks, in the order it is drawn.
-struct ConfirmDialogOptions {
+struct ConfirmDialogOptions
+{
     char32_t icon = 0;
     QString title;
     QString message;
@@ -23,7 +24,8 @@ struct ConfirmDialogOptions {
 
 // The panel of a confirmation: icon tile, title, message, "Cancel" and the
 // confirm button. It only reports the choice; showConfirmDialog() hosts it.
-class ConfirmDialog : public QWidget {
+class ConfirmDialog : public QWidget
+{
     Q_OBJECT
 public:
     explicit ConfirmDialog(const ConfirmDialogOptions &options, QWidget *parent = nullptr);

@@ -5,7 +5,8 @@
 namespace vuv {
 
 // A number on a navigation item, shown as given (no cap, no "+").
-class CountBadge : public QWidget {
+class CountBadge : public QWidget
+{
     Q_OBJECT
 public:
     explicit CountBadge(int count = 0, QWidget *parent = nullptr);

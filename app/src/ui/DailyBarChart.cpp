@@ -185,8 +185,8 @@ bool DailyBarChart::event(QEvent *event)
             return true;
         }
         // Labels may come from the server: escaped so they never render as markup.
-        const QString html = QStringLiteral("<p style='white-space:pre'>%1</p>")
-                                 .arg(barTooltip(m_bars[index]).toHtmlEscaped());
+        const QString html =
+            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(barTooltip(m_bars[index]).toHtmlEscaped());
         QToolTip::showText(help->globalPos(), html, this, barRect(index).toAlignedRect());
         return true;
     }
@@ -218,8 +218,8 @@ void DailyBarChart::paintEvent(QPaintEvent *)
 
     const TextStyle axis = axisStyle();
     const qreal axisLine = axis.lineHeight();
-    TextBlock::paint(p, QRectF(0, top - 6, kIndent, axisLine), QStringLiteral("100%"), axis, c.onSurfaceVariant,
-                     false, Qt::AlignLeft | Qt::AlignTop);
+    TextBlock::paint(p, QRectF(0, top - 6, kIndent, axisLine), QStringLiteral("100%"), axis, c.onSurfaceVariant, false,
+                     Qt::AlignLeft | Qt::AlignTop);
     TextBlock::paint(p, QRectF(0, top + m_plotHeight / 2.0 - 6, kIndent, axisLine), QStringLiteral("50%"), axis,
                      c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignTop);
 

@@ -14,17 +14,18 @@ namespace vuv {
 
 class AnimatedValue;
 
-struct BarDatum {
-    QString label;               // the day, shown in the tooltip
-    std::optional<qreal> value;  // percentage 0..100; none for a day off
-    bool highlight = false;      // today's bar, in the accent colour
+struct BarDatum
+{
+    QString label;              // the day, shown in the tooltip
+    std::optional<qreal> value; // percentage 0..100; none for a day off
+    bool highlight = false;     // today's bar, in the accent colour
 };
 
 // Geometry and timing of the chart, in logical pixels and milliseconds.
 namespace barchart {
-inline constexpr qreal kIndent = 34;      // room for the axis labels
+inline constexpr qreal kIndent = 34; // room for the axis labels
 inline constexpr qreal kBarSpacing = 5;
-inline constexpr qreal kMinBar = 2;       // a bar of 0 % still shows
+inline constexpr qreal kMinBar = 2; // a bar of 0 % still shows
 inline constexpr qreal kOffBar = 6;
 inline constexpr int kRiseMs = 600;
 inline constexpr int kStaggerMs = 18;
@@ -44,7 +45,8 @@ int riseDuration(int count);
 // A row of daily percentage bars with dashed guides at 100 % and 50 %. The
 // bars rise one after the other when the chart is first shown (600 ms each,
 // 18 ms apart), at once under reduced motion.
-class DailyBarChart : public QWidget {
+class DailyBarChart : public QWidget
+{
     Q_OBJECT
 public:
     explicit DailyBarChart(QWidget *parent = nullptr);

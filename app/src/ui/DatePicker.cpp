@@ -272,9 +272,8 @@ QCoro::Task<std::optional<QDate>> showDatePicker(QWidget *context, QDate initial
     OverlayRoute *route = picker::open(context, panel);
     if (!route)
         co_return std::nullopt;
-    QObject::connect(panel, &DatePicker::answered, route, [route](std::optional<QDate> day) {
-        route->close(day ? QVariant(*day) : QVariant());
-    });
+    QObject::connect(panel, &DatePicker::answered, route,
+                     [route](std::optional<QDate> day) { route->close(day ? QVariant(*day) : QVariant()); });
     panel->setFocus(Qt::OtherFocusReason);
     const QVariant answer = co_await route->result();
     if (answer.typeId() == QMetaType::QDate)

@@ -17,7 +17,8 @@ class VuvLabel;
 // disabled and cannot be chosen by pointer or key; the arrows stop at the
 // months of the range. Arrow keys move the day, Page Up / Page Down the month,
 // Home / End the week; Enter answers the chosen day, Escape cancels.
-class DatePicker : public QWidget {
+class DatePicker : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int cell = 40;

@@ -9,10 +9,8 @@
 namespace vuv {
 
 DelayedReveal::DelayedReveal(QWidget *child, int delayMs, QWidget *parent)
-    : QWidget(parent)
-    , m_delay(delayMs)
-    , m_fade(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
-    , m_effect(new QGraphicsOpacityEffect(this))
+    : QWidget(parent), m_delay(delayMs), m_fade(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)),
+      m_effect(new QGraphicsOpacityEffect(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

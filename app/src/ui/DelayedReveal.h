@@ -15,7 +15,8 @@ class ClockTimer;
 // (300 ms), then fades in over 150 ms (not shortened under reduced motion). A
 // load that ends sooner removes the component and nothing flashes. It never
 // hides again; a new instance waits again. The delay runs on Clock::instance().
-class DelayedReveal : public QWidget {
+class DelayedReveal : public QWidget
+{
     Q_OBJECT
 public:
     explicit DelayedReveal(QWidget *child, int delayMs = motion::revealDelayMs, QWidget *parent = nullptr);

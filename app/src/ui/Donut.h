@@ -9,13 +9,15 @@ namespace vuv {
 
 class AnimatedValue;
 
-struct DonutSegment {
+struct DonutSegment
+{
     qreal value = 0; // the segment's share; not negative
     QColor color;
 };
 
 // One drawn arc, in degrees clockwise from three o'clock (−90 is the top).
-struct DonutArc {
+struct DonutArc
+{
     qreal startDegrees = 0;
     qreal sweepDegrees = 0;
     QColor color;
@@ -31,7 +33,8 @@ inline constexpr qreal kDonutGapDegrees = 360.0 * 0.006;
 QList<DonutArc> donutArcs(const QList<DonutSegment> &segments);
 
 // The entrance at progress t (0..1, already eased): the opacity and the scale about the centre.
-struct DonutEntrance {
+struct DonutEntrance
+{
     qreal opacity = 1;
     qreal scale = 1;
 };
@@ -39,7 +42,8 @@ DonutEntrance donutEntrance(qreal t);
 
 // A ring of coloured segments around a number and a caption. Fades and grows
 // in once when first shown, unless reduced motion is asked for.
-class Donut : public QWidget {
+class Donut : public QWidget
+{
     Q_OBJECT
 public:
     explicit Donut(QWidget *parent = nullptr);

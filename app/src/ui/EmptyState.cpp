@@ -11,8 +11,7 @@
 
 namespace vuv {
 
-PaperCardsIllustration::PaperCardsIllustration(QWidget *parent)
-    : QWidget(parent)
+PaperCardsIllustration::PaperCardsIllustration(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(150, 110);
     setAttribute(Qt::WA_TranslucentBackground);

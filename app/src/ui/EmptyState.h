@@ -10,7 +10,8 @@ namespace vuv {
 class VuvButton;
 
 // Two overlapping paper cards and an accent dot, 150 × 110.
-class PaperCardsIllustration : public QWidget {
+class PaperCardsIllustration : public QWidget
+{
     Q_OBJECT
 public:
     explicit PaperCardsIllustration(QWidget *parent = nullptr);
@@ -22,10 +23,12 @@ protected:
 // An illustrated message that a list or screen has nothing to show, with an
 // optional action (shown only when it has a label; disabled without a
 // callback). `card` draws it inside a flat outlined card.
-class EmptyState : public QWidget {
+class EmptyState : public QWidget
+{
     Q_OBJECT
 public:
-    struct Action {
+    struct Action
+    {
         QString label;
         std::optional<char32_t> icon;
         std::function<void()> onAction;

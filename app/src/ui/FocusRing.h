@@ -17,7 +17,8 @@ namespace vuv {
 // A ring outside its control (offset ≥ 0, as buttons use) is drawn by the
 // control's Outset; a ring inside (the sidebar's offset −4) by the control
 // itself. Both go through paint().
-struct FocusRing {
+struct FocusRing
+{
     qreal radius = 0;
     qreal offset = 2;
     std::optional<QColor> color;

@@ -9,8 +9,7 @@
 namespace vuv {
 
 InlineError::InlineError(const QString &message, QWidget *parent)
-    : QWidget(parent)
-    , m_label(new VuvLabel(message, vuvText(12.5, {.weight = 600})))
+    : QWidget(parent), m_label(new VuvLabel(message, vuvText(12.5, {.weight = 600})))
 {
     auto *icon = new VuvIcon(icons::inlineError, 16);
     icon->setColorRole(&ColorRoles::error);

@@ -7,7 +7,8 @@ namespace vuv {
 class VuvLabel;
 
 // One line of error text under a form, with the error icon; wraps when long.
-class InlineError : public QWidget {
+class InlineError : public QWidget
+{
     Q_OBJECT
 public:
     explicit InlineError(const QString &message = {}, QWidget *parent = nullptr);

@@ -5,7 +5,8 @@
 namespace vuv {
 
 // A small label drawn like a keyboard key ("Tab", "Enter").
-class Keycap : public QWidget {
+class Keycap : public QWidget
+{
     Q_OBJECT
 public:
     explicit Keycap(const QString &label, QWidget *parent = nullptr);

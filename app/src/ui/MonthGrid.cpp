@@ -35,8 +35,7 @@ MonthGrid::MonthGrid(QDate month, DayBuilder dayBuilder, const Options &options,
 
 MonthGrid::MonthGrid(QDate month, DayBuilder dayBuilder, QWidget *parent)
     : MonthGrid(month, std::move(dayBuilder), Options{}, parent)
-{
-}
+{}
 
 QStringList MonthGrid::defaultWeekdays()
 {

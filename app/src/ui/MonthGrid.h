@@ -14,12 +14,14 @@ namespace vuv {
 // week, weeks starting on Monday. Every day's cell comes from `dayBuilder`;
 // places before the first and after the last day stay empty (the builder is
 // never asked for them). The grid takes no input itself.
-class MonthGrid : public QWidget {
+class MonthGrid : public QWidget
+{
     Q_OBJECT
 public:
     using DayBuilder = std::function<QWidget *(QDate day)>;
 
-    struct Options {
+    struct Options
+    {
         int gap = 4;
         int cellHeight = 48;
         QStringList weekdays = defaultWeekdays();

@@ -8,13 +8,8 @@
 namespace vuv {
 
 AnimatedValue::AnimatedValue(QWidget *owner, qreal initial, ReducedMotion policy)
-    : QObject(owner)
-    , m_owner(owner)
-    , m_policy(policy)
-    , m_value(initial)
-    , m_target(initial)
-{
-}
+    : QObject(owner), m_owner(owner), m_policy(policy), m_value(initial), m_target(initial)
+{}
 
 bool AnimatedValue::isRunning() const
 {

@@ -33,7 +33,8 @@ inline qreal lerp(qreal a, qreal b, qreal t)
 //   m_hover = new AnimatedValue(this);
 //   m_hover->animateTo(1, motion::stateMs, standardEasing());
 //   ...paintEvent: mix(c.outline, c.primary, m_hover->value())
-class AnimatedValue : public QObject {
+class AnimatedValue : public QObject
+{
     Q_OBJECT
 public:
     enum class ReducedMotion {

@@ -8,9 +8,7 @@
 
 namespace vuv {
 
-Outset::Outset(QWidget *target)
-    : QWidget(target->parentWidget())
-    , m_target(target)
+Outset::Outset(QWidget *target) : QWidget(target->parentWidget()), m_target(target)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -65,8 +63,7 @@ QMarginsF Outset::reach() const
     }
     if (m_ring) {
         const qreal by = std::max<qreal>(0, m_ring->offset + FocusRing::width);
-        m = QMarginsF(std::max(m.left(), by), std::max(m.top(), by), std::max(m.right(), by),
-                      std::max(m.bottom(), by));
+        m = QMarginsF(std::max(m.left(), by), std::max(m.top(), by), std::max(m.right(), by), std::max(m.bottom(), by));
     }
     return m + QMarginsF(1, 1, 1, 1);
 }

@@ -16,14 +16,16 @@ namespace vuv {
 // follows its parent, geometry, visibility and stacking order. When the
 // parent is too tight for the ring or shadow it paints in the nearest
 // ancestor with room (not past a scroll area's viewport or the window).
-class Outset : public QWidget {
+class Outset : public QWidget
+{
     Q_OBJECT
 public:
     explicit Outset(QWidget *target);
 
     // Shadow levels painted with an opacity each (a cross-fade while the
     // elevation animates). Empty: no shadow.
-    struct Layer {
+    struct Layer
+    {
         ShadowLevel level;
         qreal opacity = 1;
     };

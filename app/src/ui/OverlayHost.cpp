@@ -21,7 +21,8 @@ namespace detail {
 // The end of a route, shared with whoever awaits it so it outlives the route.
 // The waiter is resumed on a later turn of the event loop, never from inside
 // the click or key handler that closed the route.
-struct OverlayOutcome {
+struct OverlayOutcome
+{
     bool done = false;
     QVariant value;
     std::coroutine_handle<> waiter;
@@ -41,7 +42,8 @@ struct OverlayOutcome {
             Qt::QueuedConnection);
     }
 
-    struct Awaiter {
+    struct Awaiter
+    {
         std::shared_ptr<OverlayOutcome> outcome;
         bool await_ready() const noexcept { return outcome->done && !outcome->waiter; }
         void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
@@ -75,9 +77,7 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
 
 // ---- ScaleFadeEffect -------------------------------------------------------
 
-ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent)
-{
-}
+ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent) {}
 
 void ScaleFadeEffect::setState(qreal opacity, qreal scale)
 {
@@ -161,7 +161,8 @@ QCoro::Task<QVariant> OverlayRoute::result() const
 
 // Covers the page under the top route: the scrim colour, the top panel's
 // shadow, and the barrier that closes the route on a click.
-class OverlayHost::Scrim : public QWidget {
+class OverlayHost::Scrim : public QWidget
+{
 public:
     explicit Scrim(OverlayHost *host) : QWidget(host), m_host(host)
     {

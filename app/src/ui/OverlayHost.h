@@ -23,7 +23,8 @@ class SnackBar;
 // A bar in the host's one bar slot at the bottom of the window: the snack bar
 // and the staff toast. One shows at a time; a new one replaces the one
 // showing. The host places it from presence(), dragOffset() and barWidth().
-class FloatingBar : public QWidget {
+class FloatingBar : public QWidget
+{
     Q_OBJECT
 public:
     using QWidget::QWidget;
@@ -52,7 +53,8 @@ struct OverlayOutcome;
 // Draws a widget (children included) faded and scaled about its centre; used
 // while overlays enter and leave. Switches itself off at full opacity and
 // scale, so a settled overlay paints directly.
-class ScaleFadeEffect : public QGraphicsEffect {
+class ScaleFadeEffect : public QGraphicsEffect
+{
     Q_OBJECT
 public:
     explicit ScaleFadeEffect(QObject *parent = nullptr);
@@ -72,7 +74,8 @@ private:
 // panel fades in along `fade` and grows from `startScale` along `scale`.
 // Under reduced motion the entry jumps, unless `fadeUnderReducedMotion` asks
 // for the fade alone (no scaling).
-struct OverlayEntry {
+struct OverlayEntry
+{
     int durationMs = 250;
     qreal startScale = 0.94;
     QEasingCurve fade = emphasizedDecelerate();
@@ -86,7 +89,8 @@ struct OverlayEntry {
 // One modal layer above the page: a dialog in the centre or a sheet at the
 // bottom. It ends with a value (an invalid QVariant: closed without one) that
 // result() hands to whoever awaits it, also after the route itself is gone.
-class OverlayRoute : public QObject {
+class OverlayRoute : public QObject
+{
     Q_OBJECT
 public:
     // fill: the panel covers the whole window and only fades (a full-window
@@ -140,7 +144,8 @@ private:
 // Escape closes the top route, and keyboard focus stays inside it.
 //
 // Created on first use for a window: OverlayHost::of(anyWidgetInIt).
-class OverlayHost : public QWidget {
+class OverlayHost : public QWidget
+{
     Q_OBJECT
 public:
     static OverlayHost *of(QWidget *context);

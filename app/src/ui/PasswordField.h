@@ -9,7 +9,8 @@ class VuvIconButton;
 // A VuvField for a password, obscured at first, with a button that shows or
 // hides it. Obscured text is never shown, copied, cut or dragged out; the
 // choice stays when the text changes. A disabled field's button does nothing.
-class PasswordField : public VuvField {
+class PasswordField : public VuvField
+{
     Q_OBJECT
 public:
     explicit PasswordField(const QString &label, QWidget *parent = nullptr);

@@ -17,10 +17,12 @@ class AnimatedValue;
 //
 // It never runs an event loop of its own: the choice arrives through the
 // callback. The menu deletes itself once it closes.
-class PopupMenu : public QWidget {
+class PopupMenu : public QWidget
+{
     Q_OBJECT
 public:
-    struct Entry {
+    struct Entry
+    {
         QString label;
         bool current = false; // drawn bold
     };

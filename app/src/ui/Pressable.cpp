@@ -7,8 +7,7 @@
 
 namespace vuv {
 
-Pressable::Pressable(QWidget *parent)
-    : QAbstractButton(parent)
+Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
@@ -113,8 +112,8 @@ void Pressable::leaveEvent(QEvent *event)
 void Pressable::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
-    const bool fromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-                              || event->reason() == Qt::ShortcutFocusReason;
+    const bool fromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                              event->reason() == Qt::ShortcutFocusReason;
     setFlags(m_hovered, m_pressed, fromKeyboard);
 }
 
@@ -128,8 +127,8 @@ void Pressable::keyPressEvent(QKeyEvent *event)
 {
     // Space is the button's own (press on key down, fire on release); Enter
     // fires at once, as the activate intent of the other platforms does.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()
-        && m_action && !m_busy) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() && m_action &&
+        !m_busy) {
         event->accept();
         click();
         return;
@@ -156,7 +155,6 @@ void Pressable::changeEvent(QEvent *event)
         setFlags(false, false, false);
     if (event->type() == QEvent::FontChange)
         updateGeometry(); // the text scale changed
-
 }
 
 } // namespace vuv

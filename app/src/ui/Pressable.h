@@ -17,7 +17,8 @@ class Outset;
 // is a disabled QWidget, so it takes neither input nor focus and reads as
 // disabled to assistive technology. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
-class Pressable : public QAbstractButton {
+class Pressable : public QAbstractButton
+{
     Q_OBJECT
 public:
     explicit Pressable(QWidget *parent = nullptr);

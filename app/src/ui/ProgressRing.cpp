@@ -21,8 +21,8 @@ void paintRingCentre(QPainter &p, const QRectF &hole, const QString &number, con
     const qreal captionHeight = caption.isEmpty() ? 0 : captionStyle.lineHeight();
     qreal y = hole.center().y() - (numberHeight + captionHeight) / 2;
     if (numberHeight > 0)
-        TextBlock::paint(p, QRectF(hole.left(), y, hole.width(), numberHeight), number, numberStyle, c.onSurface,
-                         false, Qt::AlignCenter);
+        TextBlock::paint(p, QRectF(hole.left(), y, hole.width(), numberHeight), number, numberStyle, c.onSurface, false,
+                         Qt::AlignCenter);
     y += numberHeight;
     if (captionHeight > 0)
         TextBlock::paint(p, QRectF(hole.left(), y, hole.width(), captionHeight), caption, captionStyle,
@@ -129,8 +129,8 @@ void ProgressRing::paintEvent(QPaintEvent *)
 
     paintRingCentre(p, square.marginsRemoved(QMarginsF(m_strokeWidth, m_strokeWidth, m_strokeWidth, m_strokeWidth)),
                     m_centerText,
-                    vuvText(0.25 * m_size, {.weight = 800, .line = 0.27 * m_size, .tabularFigures = true}),
-                    m_caption, vuvText(10.5, {.weight = 600}));
+                    vuvText(0.25 * m_size, {.weight = 800, .line = 0.27 * m_size, .tabularFigures = true}), m_caption,
+                    vuvText(10.5, {.weight = 600}));
 }
 
 } // namespace vuv

@@ -18,7 +18,8 @@ void paintRingCentre(QPainter &p, const QRectF &hole, const QString &number, con
 // A circular gauge with a number (and an optional caption) in its middle.
 // The arc sweeps to its share when first shown and glides from the shown share
 // to a new one on every change, over 600 ms (at once under reduced motion).
-class ProgressRing : public QWidget {
+class ProgressRing : public QWidget
+{
     Q_OBJECT
 public:
     explicit ProgressRing(QWidget *parent = nullptr);

@@ -8,17 +8,13 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vuv {
 
 Skeleton::Skeleton(std::optional<int> width, int height, qreal radius, QWidget *parent)
-    : QWidget(parent)
-    , m_width(width)
-    , m_height(height)
-    , m_radius(radius)
-    , m_sweep(new QVariantAnimation(this))
+    : QWidget(parent), m_width(width), m_height(height), m_radius(radius), m_sweep(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
@@ -102,8 +98,7 @@ qreal ListSkeleton::firstLineFraction(int index)
     return fractions[index % 6];
 }
 
-ListSkeleton::ListSkeleton(int count, QWidget *parent)
-    : QWidget(parent)
+ListSkeleton::ListSkeleton(int count, QWidget *parent) : QWidget(parent)
 {
     auto *list = new QWidget;
     auto *v = new QVBoxLayout(list);

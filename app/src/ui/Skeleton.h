@@ -10,7 +10,8 @@ namespace vuv {
 
 // A loading placeholder box. A highlight band sweeps across it every 1400 ms;
 // under reduced motion it is a still surfaceContainerHighest fill.
-class Skeleton : public QWidget {
+class Skeleton : public QWidget
+{
     Q_OBJECT
 public:
     // Without a width the box is as wide as its parent allows.
@@ -39,7 +40,8 @@ private:
 };
 
 // `count` placeholder rows of cards, revealed only after the usual delay.
-class ListSkeleton : public QWidget {
+class ListSkeleton : public QWidget
+{
     Q_OBJECT
 public:
     explicit ListSkeleton(int count, QWidget *parent = nullptr);

@@ -41,7 +41,8 @@ char32_t kindIcon(SnackKind kind)
 } // namespace
 
 // The text action of a bar, in inversePrimary.
-class SnackAction : public Pressable {
+class SnackAction : public Pressable
+{
 public:
     explicit SnackAction(const QString &label, QWidget *parent) : Pressable(parent)
     {

@@ -18,7 +18,8 @@ class VuvLabel;
 
 enum class SnackKind { info, success, error };
 
-struct SnackOptions {
+struct SnackOptions
+{
     SnackKind kind = SnackKind::info;
     QString action = {}; // the action's label; empty: no action
     std::function<void()> onAction = {};
@@ -28,7 +29,8 @@ struct SnackOptions {
 // leaves by itself 4 s after it has entered (on the clock service); with one
 // it stays until its action is pressed, it is swiped down or dismissed, or
 // another bar replaces it.
-class SnackBar : public FloatingBar {
+class SnackBar : public FloatingBar
+{
     Q_OBJECT
 public:
     static constexpr int autoCloseMs = 4000;

@@ -77,8 +77,7 @@ bool SpringSimulation::isDone(double t, double distanceTolerance, double velocit
 
 SpringAnimation::SpringAnimation(const SpringDescription &spring, QObject *parent)
     : QAbstractAnimation(parent), m_spring(spring), m_simulation(spring, 0, 0, 0)
-{
-}
+{}
 
 void SpringAnimation::setValue(double value)
 {

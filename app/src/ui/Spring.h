@@ -9,7 +9,8 @@ namespace vuv {
 bool motionReduced();
 
 // A damped spring: mass, stiffness and damping coefficient.
-struct SpringDescription {
+struct SpringDescription
+{
     double mass = 1;
     double stiffness = 100;
     double damping = 10;
@@ -24,7 +25,8 @@ inline constexpr SpringDescription kThumbSpring{1, 620, 27.389779115575212};
 
 // The closed-form motion of a spring released at `start` with `velocity`
 // towards `end`. Time in seconds; positions in the caller's unit.
-class SpringSimulation {
+class SpringSimulation
+{
 public:
     SpringSimulation(const SpringDescription &spring, double start, double end, double velocity);
 
@@ -47,7 +49,8 @@ private:
 // Runs a SpringSimulation on Qt's animation timer (so tests can sample it
 // through a manual animation driver). Emits valueChanged on every frame and
 // lands exactly on the end value when the spring comes to rest.
-class SpringAnimation : public QAbstractAnimation {
+class SpringAnimation : public QAbstractAnimation
+{
     Q_OBJECT
 public:
     explicit SpringAnimation(const SpringDescription &spring, QObject *parent = nullptr);

@@ -13,7 +13,8 @@ namespace vuv {
 namespace {
 
 // The 44 × 44 error tile.
-class ErrorTile : public QWidget {
+class ErrorTile : public QWidget
+{
 public:
     ErrorTile()
     {

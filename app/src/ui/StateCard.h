@@ -13,7 +13,8 @@ class VuvButton;
 //
 //   // errorText() from widgets/ErrorText.h, or the area's own error-text function
 //   auto *card = StateCard::error(errorText(value.error()), u"Couldn't load your reports"_s, [this] { reload(); });
-class StateCard : public VuvCard {
+class StateCard : public VuvCard
+{
     Q_OBJECT
 public:
     static StateCard *error(const QString &message, const QString &title, std::function<void()> onRetry = {},

@@ -7,7 +7,8 @@ namespace vuv {
 enum class StatePillKind { reviewed, unreviewed, approved, sentBack, draft, finalised, queued, syncing, syncFailed };
 
 // The state of a report, a payroll month or an item waiting to be sent.
-class StatePill : public VuvPill {
+class StatePill : public VuvPill
+{
     Q_OBJECT
 public:
     explicit StatePill(StatePillKind kind, PillSize size = PillSize::regular, QWidget *parent = nullptr);

@@ -6,7 +6,8 @@
 namespace vuv {
 
 // The status of a task in its status colours.
-class StatusPill : public VuvPill {
+class StatusPill : public VuvPill
+{
     Q_OBJECT
 public:
     explicit StatusPill(TaskStatus status, PillSize size = PillSize::regular, QWidget *parent = nullptr);

@@ -98,7 +98,7 @@ int StatusSelector::chosenIndex() const
 QString StatusSelector::segmentLabel(int index) const
 {
     return index >= 0 && index < int(allTaskStatuses.size()) ? accessibleLabel(allTaskStatuses[std::size_t(index)])
-                                                               : QString();
+                                                             : QString();
 }
 
 qreal StatusSelector::chosenAmount(int index) const
@@ -118,8 +118,8 @@ QSize StatusSelector::sizeHint() const
 {
     qreal widest = 0;
     for (const TaskStatus s : allTaskStatuses)
-        widest = std::max(widest, TextBlock::measure(shownText(s), vuvText(kTextSize, {.weight = 700}), 1e6, false)
-                                      .width());
+        widest =
+            std::max(widest, TextBlock::measure(shownText(s), vuvText(kTextSize, {.weight = 700}), 1e6, false).width());
     const qreal option = kIconSize + kIconGap + widest + 20;
     return {int(std::ceil(3 * option + 4 * kPadding)), kHeight};
 }

@@ -10,7 +10,8 @@ namespace vuv {
 // The three-way picker of a task's status: a pill track whose chosen option
 // takes the colours of its status. Every tap reports, the chosen option
 // included; without a change handler the picker is read-only.
-class StatusSelector : public SegmentTrack {
+class StatusSelector : public SegmentTrack
+{
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(TaskStatus)>;

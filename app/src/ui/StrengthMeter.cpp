@@ -33,8 +33,8 @@ TextStyle counterStyle()
 
 int textRowHeight()
 {
-    return int(std::ceil(std::max(QFontMetricsF(verdictStyle().font()).height(),
-                                  QFontMetricsF(counterStyle().font()).height())));
+    return int(std::ceil(
+        std::max(QFontMetricsF(verdictStyle().font()).height(), QFontMetricsF(counterStyle().font()).height())));
 }
 
 } // namespace
@@ -74,10 +74,14 @@ void StrengthMeter::setMinimum(int minimum)
 QString StrengthMeter::verdictFor(int score)
 {
     switch (score) {
-    case 2: return u"Fair"_s;
-    case 3: return u"Strong"_s;
-    case 4: return u"Very strong"_s;
-    default: return u"Weak"_s;
+    case 2:
+        return u"Fair"_s;
+    case 3:
+        return u"Strong"_s;
+    case 4:
+        return u"Very strong"_s;
+    default:
+        return u"Weak"_s;
     }
 }
 

@@ -11,7 +11,8 @@ namespace vuv {
 class AnimatedValue;
 
 // Four bars, a verdict and a character count under a new password.
-class StrengthMeter : public QWidget {
+class StrengthMeter : public QWidget
+{
     Q_OBJECT
 public:
     explicit StrengthMeter(int minimum, QWidget *parent = nullptr);

@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 namespace vuv {
 
 // One part of the time: a focusable box that hands its keys to the picker.
-class TimePicker::Unit : public QWidget {
+class TimePicker::Unit : public QWidget
+{
 public:
     Unit(TimePicker *picker, Part part, QSize size) : m_picker(picker), m_part(part)
     {
@@ -227,9 +228,8 @@ QCoro::Task<std::optional<int>> showTimePicker(QWidget *context, int initialMinu
     OverlayRoute *route = picker::open(context, panel);
     if (!route)
         co_return std::nullopt;
-    QObject::connect(panel, &TimePicker::answered, route, [route](std::optional<int> minutes) {
-        route->close(minutes ? QVariant(*minutes) : QVariant());
-    });
+    QObject::connect(panel, &TimePicker::answered, route,
+                     [route](std::optional<int> minutes) { route->close(minutes ? QVariant(*minutes) : QVariant()); });
     panel->partWidget(TimePicker::Part::hour)->setFocus(Qt::OtherFocusReason);
     const QVariant answer = co_await route->result();
     if (answer.typeId() == QMetaType::Int)

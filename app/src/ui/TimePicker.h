@@ -14,7 +14,8 @@ class VuvButton;
 // digits type it (the focus moves on once a part is complete), A and P set
 // the half of the day, Left / Right move between the parts. Enter answers the
 // time, Escape cancels.
-class TimePicker : public QWidget {
+class TimePicker : public QWidget
+{
     Q_OBJECT
 public:
     enum class Part { hour, minute, period };
@@ -46,7 +47,7 @@ private:
     int m_hour12 = 12; // 1…12
     int m_minute = 0;
     bool m_pm = false;
-    int m_typed = -1;   // digits typed into the focused part so far, -1 none
+    int m_typed = -1; // digits typed into the focused part so far, -1 none
     QWidget *m_parts[3];
     VuvButton *m_cancel;
     VuvButton *m_ok;

@@ -28,7 +28,8 @@ qreal avatarTextSize(qreal side);
 
 // A person's initials on a fill chosen from the name. Read out by screen
 // readers as the full name; the initials are decoration.
-class VuvAvatar : public QWidget {
+class VuvAvatar : public QWidget
+{
     Q_OBJECT
 public:
     explicit VuvAvatar(const QString &name = {}, int size = 40, QWidget *parent = nullptr);

@@ -2,10 +2,10 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
-#include "ui/VuvIcon.h"
 #include "ui/FocusRing.h"
-#include "ui/VuvLabel.h"
 #include "ui/Pressable.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -15,7 +15,8 @@
 namespace vuv {
 namespace {
 
-struct KindLook {
+struct KindLook
+{
     QColor ColorRoles::*fill;
     QColor ColorRoles::*content;
     char32_t icon;
@@ -38,11 +39,10 @@ KindLook lookOf(BannerKind kind)
 }
 
 // The banner's text action: content colour, at least 48 × 36, 8 px sides.
-class BannerAction : public Pressable {
+class BannerAction : public Pressable
+{
 public:
-    BannerAction(const QString &label, QColor ColorRoles::*role, QWidget *parent)
-        : Pressable(parent)
-        , m_role(role)
+    BannerAction(const QString &label, QColor ColorRoles::*role, QWidget *parent) : Pressable(parent), m_role(role)
     {
         setText(label);
         setAccessibleName(label);
@@ -84,11 +84,8 @@ private:
 } // namespace
 
 VuvBanner::VuvBanner(BannerKind kind, const QString &title, const QString &message, QWidget *parent)
-    : QWidget(parent)
-    , m_kind(kind)
-    , m_icon(new VuvIcon(icons::info, 22))
-    , m_title(new VuvLabel(title, vuvText(13.5, {.weight = 700})))
-    , m_message(new VuvLabel(message, vuvText(12.5)))
+    : QWidget(parent), m_kind(kind), m_icon(new VuvIcon(icons::info, 22)),
+      m_title(new VuvLabel(title, vuvText(13.5, {.weight = 700}))), m_message(new VuvLabel(message, vuvText(12.5)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
@@ -168,7 +165,8 @@ void VuvBanner::applyKind()
 
 void VuvBanner::announce()
 {
-    setAccessibleName(m_message->text().isEmpty() ? m_title->text() : m_title->text() + QLatin1Char('\n') + m_message->text());
+    setAccessibleName(m_message->text().isEmpty() ? m_title->text()
+                                                  : m_title->text() + QLatin1Char('\n') + m_message->text());
     if (isVisible()) {
         QAccessibleEvent event(this, QAccessible::Alert);
         QAccessible::updateAccessibility(&event);

@@ -15,7 +15,8 @@ enum class BannerKind { offline, locked, error, info };
 // A coloured message strip: icon, title, optional second line and an optional
 // text action at the end. Announced to assistive technology when shown or
 // changed.
-class VuvBanner : public QWidget {
+class VuvBanner : public QWidget
+{
     Q_OBJECT
 public:
     VuvBanner(BannerKind kind, const QString &title, const QString &message = {}, QWidget *parent = nullptr);

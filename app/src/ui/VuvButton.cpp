@@ -18,7 +18,8 @@ namespace {
 constexpr qreal kSpinnerSize = 16;
 constexpr qreal kSpinnerStroke = 2.5;
 
-struct VariantLook {
+struct VariantLook
+{
     QColor fill; // transparent for secondary and ghost
     QColor content;
     QColor tint; // overlay of transparent variants
@@ -61,12 +62,10 @@ const VuvButtonMetrics &buttonMetrics(VuvButtonSize size)
 }
 
 VuvButton::VuvButton(const QString &label, VuvButtonVariant variant, VuvButtonSize size, QWidget *parent)
-    : Pressable(parent)
-    , m_variant(variant)
-    , m_size(size)
-    , m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
-    , m_elevation(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
-    , m_scale(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
+    : Pressable(parent), m_variant(variant), m_size(size),
+      m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)),
+      m_elevation(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)),
+      m_scale(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
 {
     setText(label);
     setAccessibleName(label);
@@ -189,9 +188,9 @@ qreal VuvButton::pressScale() const
 void VuvButton::interactionUpdated()
 {
     const bool secondary = m_variant == VuvButtonVariant::secondary;
-    const qreal t = isEnabled() ? overlayAmount(isPressedDown(), isHovered(), secondary ? 0.12 : 0.14,
-                                                secondary ? 0.06 : 0.08)
-                                : 0.0;
+    const qreal t = isEnabled()
+                        ? overlayAmount(isPressedDown(), isHovered(), secondary ? 0.12 : 0.14, secondary ? 0.06 : 0.08)
+                        : 0.0;
     m_overlay->animateTo(t, motion::stateMs, standardEasing());
     m_elevation->animateTo(shadowLevel(), motion::stateMs, standardEasing());
     m_scale->animateTo(isPressedDown() ? 0.97 : 1.0, motion::pressMs, linearEasing());

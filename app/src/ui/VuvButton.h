@@ -13,7 +13,8 @@ class AnimatedValue;
 enum class VuvButtonVariant { primary, secondary, tonal, ghost, destructive };
 
 // Metrics of one button size, in logical pixels.
-struct VuvButtonMetrics {
+struct VuvButtonMetrics
+{
     int height;
     qreal radius;
     qreal fontSize;
@@ -34,7 +35,8 @@ const VuvButtonMetrics &buttonMetrics(VuvButtonSize size);
 //   auto *save = new VuvButton(u"Save"_s, VuvButtonVariant::primary, VuvButtonSize::medium);
 //   save->setIcon(icons::check);
 //   save->setOnPressed([this] { submit(); });
-class VuvButton : public Pressable {
+class VuvButton : public Pressable
+{
     Q_OBJECT
 public:
     VuvButton(const QString &label, VuvButtonVariant variant, VuvButtonSize size, QWidget *parent = nullptr);

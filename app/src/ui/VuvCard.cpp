@@ -10,12 +10,8 @@
 namespace vuv {
 
 VuvCard::VuvCard(QWidget *content, QMargins padding, qreal radius, int elevation, bool outline, QWidget *parent)
-    : Pressable(parent)
-    , m_padding(padding)
-    , m_radius(radius)
-    , m_elevation(elevation)
-    , m_outline(outline)
-    , m_ink(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+    : Pressable(parent), m_padding(padding), m_radius(radius), m_elevation(elevation), m_outline(outline),
+      m_ink(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
 {
     setInertWithoutAction(true);
     setAttribute(Qt::WA_TranslucentBackground);

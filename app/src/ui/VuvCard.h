@@ -16,7 +16,8 @@ class AnimatedValue;
 //
 //   auto *card = new VuvCard(content, QMargins(16, 16, 16, 16), 20, 0, true);
 //   card->setOnPressed([this] { open(); });  // optional
-class VuvCard : public Pressable {
+class VuvCard : public Pressable
+{
     Q_OBJECT
 public:
     explicit VuvCard(QWidget *content = nullptr, QMargins padding = {16, 16, 16, 16}, qreal radius = 20,

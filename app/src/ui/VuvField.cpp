@@ -23,7 +23,8 @@ constexpr qreal kHaloSpread = 4;
 constexpr int kIconSize = 20;
 
 // Obscured text is drawn as "•" whatever the application style would pick.
-class BulletStyle : public QProxyStyle {
+class BulletStyle : public QProxyStyle
+{
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

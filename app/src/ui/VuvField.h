@@ -26,7 +26,8 @@ class VuvLabel;
 //
 // The widget keeps `haloMargin` free on the left, right and bottom of the box
 // for the focus halo, which a child could not paint beyond its parent.
-class VuvField : public QWidget {
+class VuvField : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int haloMargin = 4;
@@ -60,7 +61,8 @@ public:
     void showState(bool hovered, bool focused);
 
     // The look the current state asks for (the targets of the 150 ms animation).
-    struct Look {
+    struct Look
+    {
         QColor label;
         QColor fill;
         QColor border;

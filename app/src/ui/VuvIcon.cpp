@@ -8,10 +8,7 @@
 
 namespace vuv {
 
-VuvIcon::VuvIcon(char32_t icon, qreal size, QWidget *parent)
-    : QWidget(parent)
-    , m_icon(icon)
-    , m_size(size)
+VuvIcon::VuvIcon(char32_t icon, qreal size, QWidget *parent) : QWidget(parent), m_icon(icon), m_size(size)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

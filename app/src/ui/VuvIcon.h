@@ -34,7 +34,8 @@ inline constexpr char32_t notifications = 0xE7F4;
 // separate static families (the font's axes cannot be set through Qt), so the
 // family is chosen from `fill` and `weight`; the optical size is that of the
 // bundled instances (24).
-class VuvIcon : public QWidget {
+class VuvIcon : public QWidget
+{
     Q_OBJECT
 public:
     explicit VuvIcon(char32_t icon, qreal size = 24, QWidget *parent = nullptr);
@@ -51,8 +52,8 @@ public:
 
     static QFont font(qreal size, bool fill = false, int weight = 400);
     // The glyph centred in `box`, `size` logical pixels square.
-    static void paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, const QColor &color,
-                      bool fill = false, int weight = 400);
+    static void paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, const QColor &color, bool fill = false,
+                      int weight = 400);
     // The optical size the font's axis would take for `size` (20 to 48).
     static qreal opticalSize(qreal size);
 

@@ -12,12 +12,8 @@ namespace vuv {
 
 VuvIconButton::VuvIconButton(char32_t icon, const QString &tooltip, VuvIconButtonStyle style, int boxSize,
                              qreal iconSize, QWidget *parent)
-    : Pressable(parent)
-    , m_icon(icon)
-    , m_style(style)
-    , m_box(boxSize)
-    , m_iconSize(iconSize)
-    , m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+    : Pressable(parent), m_icon(icon), m_style(style), m_box(boxSize), m_iconSize(iconSize),
+      m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
 {
     setToolTip(tooltip);
     setAccessibleName(tooltip);

@@ -14,7 +14,8 @@ enum class VuvIconButtonStyle { filled, standard, tonal, outlined };
 //
 //   auto *refresh = new VuvIconButton(icons::refresh, u"Refresh"_s, VuvIconButtonStyle::standard, 40, 22);
 //   refresh->setOnPressed([this] { reload(); });
-class VuvIconButton : public Pressable {
+class VuvIconButton : public Pressable
+{
     Q_OBJECT
 public:
     VuvIconButton(char32_t icon, const QString &tooltip, VuvIconButtonStyle style, int boxSize, qreal iconSize,

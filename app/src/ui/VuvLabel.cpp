@@ -13,7 +13,8 @@
 namespace vuv {
 namespace {
 
-struct Laid {
+struct Laid
+{
     QList<QTextLine> lines;
     qreal height = 0;
     qreal width = 0;
@@ -58,8 +59,8 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
     return {std::ceil(laid.width), std::ceil(laid.height)};
 }
 
-void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style,
-                      const QColor &color, bool wrap, Qt::Alignment alignment)
+void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
+                      bool wrap, Qt::Alignment alignment)
 {
     const QString shown = wrap ? text : elided(text, style, rect.width());
     QTextLayout layout(shown);
@@ -83,9 +84,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
 }
 
 VuvLabel::VuvLabel(const QString &text, const TextStyle &style, QWidget *parent)
-    : QWidget(parent)
-    , m_text(text)
-    , m_style(style)
+    : QWidget(parent), m_text(text), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -11,7 +11,8 @@ namespace vuv {
 // the style, either on one line with an ellipsis or wrapped. The colour is the
 // style's own, else a role of the colour scheme in effect (onSurface unless
 // set), read at paint time so it follows the theme.
-class VuvLabel : public QWidget {
+class VuvLabel : public QWidget
+{
     Q_OBJECT
 public:
     explicit VuvLabel(const QString &text = {}, const TextStyle &style = vuvText(14), QWidget *parent = nullptr);
@@ -51,10 +52,11 @@ private:
 
 // Shared text drawing: lays `text` out in `style` within `width`, wrapped or
 // on one line cut with an ellipsis, with the style's line height.
-struct TextBlock {
+struct TextBlock
+{
     static QSizeF measure(const QString &text, const TextStyle &style, qreal width, bool wrap);
-    static void paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style,
-                      const QColor &color, bool wrap, Qt::Alignment alignment);
+    static void paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
+                      bool wrap, Qt::Alignment alignment);
     static QString elided(const QString &text, const TextStyle &style, qreal width);
 };
 

@@ -88,8 +88,7 @@ QSizeF VuvPill::measure(const PillLook &look, PillSize size)
 }
 
 //  |pad| icon |gap| label |pad|     height fixed, radius = height / 2
-void VuvPill::paint(QPainter &p, const QRectF &box, const PillLook &look, PillSize size,
-                    Qt::LayoutDirection direction)
+void VuvPill::paint(QPainter &p, const QRectF &box, const PillLook &look, PillSize size, Qt::LayoutDirection direction)
 {
     const PillMetrics &m = PillMetrics::of(size);
     p.save();

@@ -13,7 +13,8 @@ enum class PillSize { regular, list, dense, tag };
 
 // Left/right padding applies when an icon is shown; without one the right
 // padding is used on both sides.
-struct PillMetrics {
+struct PillMetrics
+{
     qreal height;
     qreal fontSize;
     qreal iconSize;
@@ -26,7 +27,8 @@ struct PillMetrics {
 
 // What one pill shows. `filled` draws the icon's filled form (the "bold"
 // flag of some callers); `border` adds a 1.5 px outline.
-struct PillLook {
+struct PillLook
+{
     QString label;
     QColor fill;
     QColor color;
@@ -39,7 +41,8 @@ struct PillLook {
 // A capsule label. The look is fixed by the caller or, in subclasses,
 // computed from the theme at paint time so it follows a change of appearance.
 // The static helpers let table cells paint pills without widgets.
-class VuvPill : public QWidget {
+class VuvPill : public QWidget
+{
     Q_OBJECT
 public:
     explicit VuvPill(const PillLook &look, PillSize size = PillSize::regular, QWidget *parent = nullptr);

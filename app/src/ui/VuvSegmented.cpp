@@ -26,7 +26,8 @@ namespace vuv {
 namespace {
 
 // One segment as screen readers see it: a button, selected when chosen.
-class SegmentAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class SegmentAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
 public:
     SegmentAccessible(SegmentTrack *track, int index) : m_track(track), m_index(index) {}
 
@@ -86,7 +87,8 @@ private:
 };
 
 // The track: one group holding its segments.
-class TrackAccessible final : public QAccessibleWidget {
+class TrackAccessible final : public QAccessibleWidget
+{
 public:
     explicit TrackAccessible(SegmentTrack *track) : QAccessibleWidget(track, QAccessible::Grouping) {}
     ~TrackAccessible() override
@@ -491,7 +493,7 @@ void VuvSegmented::paintEvent(QPaintEvent *)
             p.setBrush(withAlpha(c.onSurface, 0.06 * hover));
             p.drawRoundedRect(box, inner, inner);
         }
-        const QColor textColor = !enabled ? withAlpha(c.onSurface, 0.38)
+        const QColor textColor = !enabled                       ? withAlpha(c.onSurface, 0.38)
                                  : (isChosen || hovered() == i) ? c.onSurface
                                                                 : c.onSurfaceVariant;
         const TextStyle style = vuvText(m_fontSize, {.weight = isChosen ? 700 : 600});

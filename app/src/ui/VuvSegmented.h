@@ -17,7 +17,8 @@ class SpringAnimation;
 // padded track, the pointer's hover, taps (press and release on the same
 // segment) and the keyboard. Arrow keys move a focus mark between the
 // segments, Space or Enter picks the marked one, Tab leaves the control.
-class SegmentTrack : public QWidget {
+class SegmentTrack : public QWidget
+{
     Q_OBJECT
 public:
     int count() const { return m_count; }
@@ -67,7 +68,8 @@ private:
 };
 
 // One choice of a VuvSegmented.
-struct SegmentOption {
+struct SegmentOption
+{
     QVariant value;
     QString label;
     std::optional<char32_t> icon;
@@ -77,7 +79,8 @@ struct SegmentOption {
 // raised thumb that springs to the chosen one. The control never moves the
 // thumb on a tap: the owner changes the value in the change handler, and the
 // new value moves it. Without a change handler the control is disabled.
-class VuvSegmented : public SegmentTrack {
+class VuvSegmented : public SegmentTrack
+{
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(const QVariant &)>;

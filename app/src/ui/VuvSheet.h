@@ -15,7 +15,8 @@ class VuvIconButton;
 // The panel of a modal bottom sheet: drag handle, a heading row with the
 // title and a close button, then the caller's content. The content may close
 // the sheet with a value through close().
-class VuvSheet : public QWidget {
+class VuvSheet : public QWidget
+{
     Q_OBJECT
 public:
     explicit VuvSheet(const QString &title, QWidget *parent = nullptr);

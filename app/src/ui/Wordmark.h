@@ -8,7 +8,8 @@ class VuvLabel;
 
 // The product name over a subtitle (the company's name on the splash), as
 // small as its content and aligned to the start.
-class Wordmark : public QWidget {
+class Wordmark : public QWidget
+{
     Q_OBJECT
 public:
     explicit Wordmark(const QString &subtitle = {}, qreal size = 22, QWidget *parent = nullptr);

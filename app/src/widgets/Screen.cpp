@@ -9,9 +9,7 @@
 
 namespace vuv {
 
-Screen::Screen(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container)
-{
-}
+Screen::Screen(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container) {}
 
 Screen::~Screen() = default;
 

@@ -64,7 +64,8 @@ struct ActionOptions
 //       }
 //   private:
 //       void attached(ProviderContainer &c) override {
-//           c.watch(this, leaveProvider, [this](const AsyncValue<Leave> &v) { m_leave = v.optionalValue(); refresh(); });
+//           c.watch(this, leaveProvider, [this](const AsyncValue<Leave> &v) { m_leave = v.optionalValue(); refresh();
+//           });
 //       }
 //       QCoro::Task<void> send() {
 //           // Named, and holding copies: the work may outlive `this`.

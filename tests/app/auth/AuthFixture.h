@@ -40,7 +40,8 @@ inline Account admin()
 
 inline QByteArray sessionBody(const Account &account, bool mustChange = false)
 {
-    return QJsonDocument(QJsonObject{{"token", "tok-1"}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
+    return QJsonDocument(
+               QJsonObject{{"token", "tok-1"}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -68,11 +69,11 @@ struct AuthHarness
 
     ProviderContainer &startWith(SessionState initial)
     {
-        container = std::make_unique<ProviderContainer>(QList<Override>{
-            secureStorageProvider.overrideWithValue(&storage),
-            sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
-                return std::make_unique<FixedSessionController>(initial);
-            })});
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{secureStorageProvider.overrideWithValue(&storage),
+                            sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
+                                return std::make_unique<FixedSessionController>(initial);
+                            })});
         container->read(sessionProvider);
         QTest::qWait(0);
         return *container;

@@ -6,9 +6,9 @@
 #include "theme/Fonts.h"
 #include "ui/InlineError.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
-#include "ui/VuvField.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -30,8 +30,8 @@ Reply health(const QJsonObject &body, int delayMs = 0)
     return r;
 }
 
-const QJsonObject kAcme{{"setupRequired", false}, {"companyName", "Brellcourt Works"}, {"city", "Pune"},
-                        {"version", "2.4.1"}};
+const QJsonObject kAcme{
+    {"setupRequired", false}, {"companyName", "Brellcourt Works"}, {"city", "Pune"}, {"version", "2.4.1"}};
 
 void type(ConnectScreen &screen, const QString &text)
 {
@@ -181,9 +181,8 @@ void tst_AuthConnect::failures_data()
                              << unreachable;
     QTest::newRow("unreadable health") << QStringLiteral("@") << Reply::raw(200, "text/html", "<html/>") << false
                                        << unreachable;
-    QTest::newRow("mistyped health") << QStringLiteral("@")
-                                     << Reply::json(200, QJsonObject{{"setupRequired", "yes"}}) << false
-                                     << unreachable;
+    QTest::newRow("mistyped health") << QStringLiteral("@") << Reply::json(200, QJsonObject{{"setupRequired", "yes"}})
+                                     << false << unreachable;
 }
 
 void tst_AuthConnect::failures()

@@ -63,8 +63,9 @@ void tst_AuthFlow::connectSignInAndReplaceTemporaryPassword()
     const Account account{QStringLiteral("e1"), QStringLiteral("VUV-0142"), QStringLiteral("Asha Rao"), Role::employee,
                           QStringLiteral("Site")};
     server.on("GET", "/api/health", Reply::json(200, QJsonObject{{"companyName", "Brellcourt Works"}}));
-    server.on("POST", "/api/auth/employee/login",
-              Reply::json(200, QJsonObject{{"token", "tok-9"}, {"account", account.toJson()}, {"mustChangePassword", true}}));
+    server.on(
+        "POST", "/api/auth/employee/login",
+        Reply::json(200, QJsonObject{{"token", "tok-9"}, {"account", account.toJson()}, {"mustChangePassword", true}}));
     server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
     server.onAny(Reply::json(200, QJsonObject{}));
 

@@ -8,8 +8,8 @@
 #include "features/auth/PasswordParts.h"
 #include "platform/router/Router.h"
 #include "theme/Fonts.h"
-#include "ui/OverlayHost.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 #include "ui/PasswordField.h"
 #include "ui/PasswordStrength.h"
 #include "ui/Snack.h"
@@ -21,8 +21,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -85,8 +85,8 @@ void tst_AuthPassword::checklist_data()
     QTest::newRow("no symbol") << QStringLiteral("GardenPath42") << QList<bool>{true, true, true, false} << false;
     QTest::newRow("all four") << kStrong << QList<bool>{true, true, true, true} << true;
     QTest::newRow("short but varied") << QStringLiteral("Aa1!") << QList<bool>{false, true, true, true} << false;
-    QTest::newRow("space and accent are symbols") << QStringLiteral("Jardín pass 7")
-                                                  << QList<bool>{true, true, true, true} << true;
+    QTest::newRow("space and accent are symbols")
+        << QStringLiteral("Jardín pass 7") << QList<bool>{true, true, true, true} << true;
     QTest::newRow("upper only") << QStringLiteral("GARDENPATH42!") << QList<bool>{true, false, true, true} << false;
 }
 
@@ -109,12 +109,20 @@ void tst_AuthPassword::firstAdminValidity_data()
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("complete") << "Dorin Vask" << "dorin" << kStrong << kStrong << true;
-    QTest::newRow("username of three") << "Dorin Vask" << " dov " << kStrong << kStrong << true;
-    QTest::newRow("username of two after trimming") << "Dorin Vask" << " do  " << kStrong << kStrong << false;
-    QTest::newRow("blank name") << "   " << "dorin" << kStrong << kStrong << false;
-    QTest::newRow("no symbol") << "Dorin Vask" << "dorin" << "GardenPath42" << "GardenPath42" << false;
-    QTest::newRow("confirmation differs") << "Dorin Vask" << "dorin" << kStrong << kStrong + u' ' << false;
+    QTest::newRow("complete") << "Dorin Vask"
+                              << "dorin" << kStrong << kStrong << true;
+    QTest::newRow("username of three") << "Dorin Vask"
+                                       << " dov " << kStrong << kStrong << true;
+    QTest::newRow("username of two after trimming") << "Dorin Vask"
+                                                    << " do  " << kStrong << kStrong << false;
+    QTest::newRow("blank name") << "   "
+                                << "dorin" << kStrong << kStrong << false;
+    QTest::newRow("no symbol") << "Dorin Vask"
+                               << "dorin"
+                               << "GardenPath42"
+                               << "GardenPath42" << false;
+    QTest::newRow("confirmation differs") << "Dorin Vask"
+                                          << "dorin" << kStrong << kStrong + u' ' << false;
 }
 
 void tst_AuthPassword::firstAdminValidity()
@@ -138,8 +146,7 @@ void tst_AuthPassword::firstAdminValidity()
     QCOMPARE(screen.showsMatch(), confirm == password);
     // Only the match is shown here, never a mismatch line.
     QCOMPARE(screen.confirmField()->error(), std::nullopt);
-    QCOMPARE(screen.strengthMeter()->verdict(),
-             StrengthMeter::verdictFor(passwordStrength(password)));
+    QCOMPARE(screen.strengthMeter()->verdict(), StrengthMeter::verdictFor(passwordStrength(password)));
 
     // Enter in the confirmation creates only a valid account: the action
     // starts at once or not at all.
@@ -199,13 +206,23 @@ void tst_AuthPassword::changeValidity_data()
     QTest::addColumn<QString>("confirmError");
 
     const QString mismatch = QStringLiteral("Doesn't match yet");
-    QTest::newRow("employee, eight digits") << true << "temp" << "12345678" << "12345678" << true << QString();
-    QTest::newRow("employee, seven") << true << "temp" << "1234567" << "1234567" << false << QString();
-    QTest::newRow("staff, eight digits") << false << "temp" << "12345678" << "12345678" << false << QString();
-    QTest::newRow("staff, no symbol") << false << "temp" << "GardenPath42" << "GardenPath42" << false << QString();
+    QTest::newRow("employee, eight digits") << true << "temp"
+                                            << "12345678"
+                                            << "12345678" << true << QString();
+    QTest::newRow("employee, seven") << true << "temp"
+                                     << "1234567"
+                                     << "1234567" << false << QString();
+    QTest::newRow("staff, eight digits") << false << "temp"
+                                         << "12345678"
+                                         << "12345678" << false << QString();
+    QTest::newRow("staff, no symbol") << false << "temp"
+                                      << "GardenPath42"
+                                      << "GardenPath42" << false << QString();
     QTest::newRow("staff, strong") << false << "temp" << kStrong << kStrong << true << QString();
     QTest::newRow("no current password") << false << "" << kStrong << kStrong << false << QString();
-    QTest::newRow("confirmation differs") << true << "temp" << "12345678" << "1234567" << false << mismatch;
+    QTest::newRow("confirmation differs") << true << "temp"
+                                          << "12345678"
+                                          << "1234567" << false << mismatch;
 }
 
 void tst_AuthPassword::changeValidity()
@@ -456,8 +473,8 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     if (signOut)
         QVERIFY2(wholeInView(scaffold, signOut), "Sign out");
     QVERIFY(scaffold->cardRect().height() <= 820 - 2 * 24);
-    QVERIFY(QFile::exists(
-        savePng(*screen, firstAdmin ? QStringLiteral("first-admin-error-1280x820") : QStringLiteral("password-forced-error-1280x820"))));
+    QVERIFY(QFile::exists(savePng(*screen, firstAdmin ? QStringLiteral("first-admin-error-1280x820")
+                                                      : QStringLiteral("password-forced-error-1280x820"))));
 }
 
 QTEST_MAIN(tst_AuthPassword)

@@ -8,8 +8,8 @@
 #include "theme/Fonts.h"
 #include "ui/FocusRing.h"
 #include "ui/PasswordField.h"
-#include "ui/VuvIconButton.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvSegmented.h"
 
 #include <QApplication>
@@ -102,11 +102,11 @@ void tst_AuthSignIn::refusals_data()
                                  << QString() << 0 << false;
     QTest::newRow("429 retry negative") << 429 << json({{"error", "Slow down"}, {"retryAfterSeconds", -5}}) << false
                                         << QString() << 0 << false;
-    QTest::newRow("429 retry beyond any clock") << 429
-                                                << json({{"error", "Slow down"}, {"retryAfterSeconds", 1e13}}) << false
-                                                << QString() << std::numeric_limits<int>::max() / 1000 - 1 << false;
-    QTest::newRow("500") << 500 << json({{"error", "Database is down"}}) << false
-                         << QStringLiteral("Database is down") << 0 << true;
+    QTest::newRow("429 retry beyond any clock")
+        << 429 << json({{"error", "Slow down"}, {"retryAfterSeconds", 1e13}}) << false << QString()
+        << std::numeric_limits<int>::max() / 1000 - 1 << false;
+    QTest::newRow("500") << 500 << json({{"error", "Database is down"}}) << false << QStringLiteral("Database is down")
+                         << 0 << true;
     QTest::newRow("500 not JSON") << 500 << QByteArray("<html>oops</html>") << false
                                   << QStringLiteral("The server sent an unexpected response.") << 0 << true;
     QTest::newRow("network failure") << 0 << QByteArray() << true
@@ -160,12 +160,12 @@ void tst_AuthSignIn::lockoutCountsDown_data()
     QTest::addColumn<QStringList>("shown"); // at 0 s, 1 s, 59 s
     QTest::addColumn<QString>("ask");
 
-    QTest::newRow("five minutes, employee") << 300 << false
-                                            << QStringList{"4:59", "4:58", "4:00"} << QStringLiteral("HR");
+    QTest::newRow("five minutes, employee")
+        << 300 << false << QStringList{"4:59", "4:58", "4:00"} << QStringLiteral("HR");
     QTest::newRow("an hour, staff") << 3600 << true << QStringList{"59:59", "59:58", "59:00"}
                                     << QStringLiteral("an Admin");
-    QTest::newRow("two hours stay minutes") << 7200 << false << QStringList{"119:59", "119:58", "119:00"}
-                                            << QStringLiteral("HR");
+    QTest::newRow("two hours stay minutes")
+        << 7200 << false << QStringList{"119:59", "119:58", "119:00"} << QStringLiteral("HR");
 }
 
 void tst_AuthSignIn::lockoutCountsDown()
@@ -219,7 +219,8 @@ void tst_AuthSignIn::lockedFormTakesNoSignIn()
 {
     AuthHarness h;
     h.start();
-    h.server.on("POST", kEmployeeLogin, Reply::json(429, QJsonObject{{"error", "Too many"}, {"retryAfterSeconds", 30}}));
+    h.server.on("POST", kEmployeeLogin,
+                Reply::json(429, QJsonObject{{"error", "Too many"}, {"retryAfterSeconds", 30}}));
     SignInScreen screen(h.container.get());
     showAt(screen, 600);
     submit(screen);
@@ -267,7 +268,8 @@ void tst_AuthSignIn::focusComesBackAfterLock()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x7"));
     QCOMPARE(had->text(), before + QStringLiteral("x7"));
     QTest::qWait(300);
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
+    QVERIFY(
+        QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
 }
 
 // Every stop of the Tab cycle is a control that shows it has the keyboard:
@@ -288,7 +290,8 @@ void tst_AuthSignIn::tabStopsShowFocus()
         stops << QString::fromLatin1(now->metaObject()->className()) + u':' + now->objectName();
     }
     for (const QString &stop : stops)
-        QVERIFY2(!stop.startsWith(u"QScrollArea") && !stop.startsWith(u"QWidget") && !stop.startsWith(u"QAbstractScrollArea"),
+        QVERIFY2(!stop.startsWith(u"QScrollArea") && !stop.startsWith(u"QWidget") &&
+                     !stop.startsWith(u"QAbstractScrollArea"),
                  qPrintable(stops.join(u" > ")));
 }
 
@@ -381,8 +384,7 @@ void tst_AuthSignIn::switchingKindKeepsTexts()
     QCOMPARE(screen.identifierField()->label(), QStringLiteral("Employee ID"));
 
     // A tap on the "HR / Admin" segment.
-    QTest::mouseClick(screen.kindSwitch(), Qt::LeftButton, {},
-                      screen.kindSwitch()->segmentRect(1).center().toPoint());
+    QTest::mouseClick(screen.kindSwitch(), Qt::LeftButton, {}, screen.kindSwitch()->segmentRect(1).center().toPoint());
     QVERIFY(screen.isStaff());
     QCOMPARE(screen.errorText(), QString());
     QCOMPARE(screen.passwordField()->error(), std::nullopt);
@@ -392,8 +394,7 @@ void tst_AuthSignIn::switchingKindKeepsTexts()
     QCOMPARE(screen.footerText(), QStringLiteral("Forgot password? Ask an Admin to reset it."));
 
     screen.identifierField()->setText(QStringLiteral("meera"));
-    QTest::mouseClick(screen.kindSwitch(), Qt::LeftButton, {},
-                      screen.kindSwitch()->segmentRect(0).center().toPoint());
+    QTest::mouseClick(screen.kindSwitch(), Qt::LeftButton, {}, screen.kindSwitch()->segmentRect(0).center().toPoint());
     QVERIFY(!screen.isStaff());
     QCOMPARE(screen.identifierField()->text(), QStringLiteral("meera"));
 }
@@ -465,8 +466,7 @@ void tst_AuthSignIn::render()
     QFETCH(int, status);
     AuthHarness h;
     h.start();
-    h.server.on("POST", kEmployeeLogin,
-                Reply::json(status, QJsonObject{{"error", "Too many"}, {"attemptsLeft", 2}}));
+    h.server.on("POST", kEmployeeLogin, Reply::json(status, QJsonObject{{"error", "Too many"}, {"attemptsLeft", 2}}));
     SignInScreen screen(h.container.get());
     showAt(screen, width, 720);
     ManualAnimationDriver driver;

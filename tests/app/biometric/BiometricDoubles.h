@@ -29,9 +29,9 @@ class ScriptedBiometric final : public BiometricAuth
     Q_OBJECT
 public:
     bool available = true;
-    bool failAvailability = false;          // isAvailable() throws a StateError
-    QList<BiometricOutcome> outcomes;       // answered in order
-    QStringList reasons;                    // every verify() call
+    bool failAvailability = false;    // isAvailable() throws a StateError
+    QList<BiometricOutcome> outcomes; // answered in order
+    QStringList reasons;              // every verify() call
     int cancels = 0;
 
     // A verification still waiting ends, as a real reader's would when it goes away.
@@ -72,7 +72,8 @@ public:
     {
         m_answer = outcome;
         emit answered();
-        QMetaObject::invokeMethod(this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_parked.resumeAll(); }, Qt::QueuedConnection);
     }
 
 signals:
@@ -146,9 +147,8 @@ struct BiometricHarness
         QList<Override> overrides{
             secureStorageProvider.overrideWithValue(&storage),
             biometricAuthProvider.overrideWithValue(&reader),
-            sessionProvider.overrideWith([g]() -> std::unique_ptr<SessionController> {
-                return std::make_unique<GatedSession>(g);
-            }),
+            sessionProvider.overrideWith(
+                [g]() -> std::unique_ptr<SessionController> { return std::make_unique<GatedSession>(g); }),
         };
         overrides += extra;
         container = std::make_unique<ProviderContainer>(overrides);

@@ -6,8 +6,8 @@
 
 #include "features/device/biometric/BiometricOffer.h"
 #include "features/lock/AppLock.h"
-#include "features/root/AppLifecycle.h"
 #include "features/lock/LockScreen.h"
+#include "features/root/AppLifecycle.h"
 #include "features/root/AppStart.h"
 #include "features/root/VuvApp.h"
 #include "platform/async/RunDetached.h"
@@ -150,8 +150,7 @@ void tst_BiometricScreens::offerOutcomes()
 
     QTRY_COMPARE(p.stored(), std::optional<QString>(stored));
     QCOMPARE(p.container().read(biometricPrefProvider).value(), std::optional<bool>(stored == u"on"));
-    QCOMPARE(p.reader.reasons,
-             answer == u"use" ? QStringList{u"Turn on fingerprint for Vozivida"_qs} : QStringList());
+    QCOMPARE(p.reader.reasons, answer == u"use" ? QStringList{u"Turn on fingerprint for Vozivida"_qs} : QStringList());
     QVERIFY(!p.result.app->lockScreen());
 }
 

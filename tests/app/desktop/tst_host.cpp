@@ -33,9 +33,14 @@ private slots:
         host::MainWindow window;
         host::loadWindow(registry, &window, [&] { events.append(u"root view"_qs); });
 
-        const QStringList expected{u"file dialogs"_qs, u"local notifications"_qs, u"secure storage"_qs,
-                                   u"time zone"_qs,    u"biometric authentication"_qs, u"printing"_qs,
-                                   u"share"_qs,        u"root view"_qs};
+        const QStringList expected{u"file dialogs"_qs,
+                                   u"local notifications"_qs,
+                                   u"secure storage"_qs,
+                                   u"time zone"_qs,
+                                   u"biometric authentication"_qs,
+                                   u"printing"_qs,
+                                   u"share"_qs,
+                                   u"root view"_qs};
         QCOMPARE(events, expected);
     }
 

@@ -168,7 +168,8 @@ void tst_EmployeeData::weeklyOffs_data()
     QTest::newRow("both failed: Saturday and Sunday")
         << std::optional<QList<qint64>>() << std::optional<std::optional<AppSettings>>() << QList<int>{6, 7};
     QTest::newRow("attendance failed, settings offline")
-        << std::optional<QList<qint64>>() << std::optional<std::optional<AppSettings>>(std::in_place) << QList<int>{6, 7};
+        << std::optional<QList<qint64>>() << std::optional<std::optional<AppSettings>>(std::in_place)
+        << QList<int>{6, 7};
 }
 
 void tst_EmployeeData::weeklyOffs()
@@ -217,7 +218,8 @@ void tst_EmployeeData::onlyTheReportListFailsTheGarden_data()
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QString>("outcome");
 
-    QTest::newRow("report list") << "reports" << "Can't reach the server. Check your connection.";
+    QTest::newRow("report list") << "reports"
+                                 << "Can't reach the server. Check your connection.";
     for (const char *source : {"streak", "attendance", "holidays", "settings", "profile"})
         QTest::newRow(source) << source << "garden";
 }
@@ -328,14 +330,18 @@ void tst_EmployeeData::refreshReloadsExactlyItsProviders()
                 Reply::json(200, QJsonObject{{"report", report()}, {"canEdit", false}}));
     h.server.on("GET", "/api/me/streak", Reply::json(200, QJsonObject{{"streak", streak()}}));
     h.server.on("GET", "/api/me/notifications", Reply::json(200, obj(R"({"unread":0})")));
-    const QJsonObject attendance{{"month", "2025-05"},     {"constants", monthConstants()},
-                                 {"summary", attendanceSummary()}, {"today", attendanceDay()},
+    const QJsonObject attendance{{"month", "2025-05"},
+                                 {"constants", monthConstants()},
+                                 {"summary", attendanceSummary()},
+                                 {"today", attendanceDay()},
                                  {"el", elBalance()}};
     h.server.on("GET", "/api/me/attendance", Reply::json(200, attendance));
     h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", QJsonArray{holiday()}}}));
     h.server.on("GET", "/api/me/profile",
-                Reply::json(200, QJsonObject{{"employee", fixtures::employee()}, {"company", obj(R"({"name":"Co"})")},
-                                             {"validUntil", "2026-03-31"}, {"el", elBalance()}}));
+                Reply::json(200, QJsonObject{{"employee", fixtures::employee()},
+                                             {"company", obj(R"({"name":"Co"})")},
+                                             {"validUntil", "2026-03-31"},
+                                             {"el", elBalance()}}));
     h.server.on("GET", "/api/settings", Reply::json(200, QJsonObject{{"settings", QJsonObject{}}}));
     h.server.on("GET", "/api/me/payslips", Reply::json(200, obj(R"({"fy":2025,"fyNetPaise":0})")));
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
@@ -372,10 +378,10 @@ void tst_EmployeeData::refreshReloadsExactlyItsProviders()
     for (const RecordedRequest &r : h.server.requests())
         asked << r.path + (r.hasQuery ? u"?"_s + QString::fromUtf8(r.rawQuery) : QString());
     asked.sort();
-    QCOMPARE(asked, (QStringList{u"/api/holidays?fy=2024"_s, u"/api/holidays?fy=2025"_s,
-                                 u"/api/me/attendance?month=2025-04"_s, u"/api/me/attendance?month=2025-05"_s,
-                                 u"/api/me/notifications?limit=100"_s, u"/api/me/profile"_s, u"/api/me/reports"_s,
-                                 u"/api/me/streak"_s, u"/api/settings"_s}));
+    QCOMPARE(asked,
+             (QStringList{u"/api/holidays?fy=2024"_s, u"/api/holidays?fy=2025"_s, u"/api/me/attendance?month=2025-04"_s,
+                          u"/api/me/attendance?month=2025-05"_s, u"/api/me/notifications?limit=100"_s,
+                          u"/api/me/profile"_s, u"/api/me/reports"_s, u"/api/me/streak"_s, u"/api/settings"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_EmployeeData)

@@ -231,7 +231,8 @@ void tst_EmployeeKit::tintButtonIgnoresInputWhileLoading()
 void tst_EmployeeKit::switchReportsTheNegation()
 {
     QList<bool> reported;
-    auto *sw = new VuvSwitch(false, [&](bool v) { reported << v; }, u"Garden"_s);
+    auto *sw = new VuvSwitch(
+        false, [&](bool v) { reported << v; }, u"Garden"_s);
     Window w(sw);
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
@@ -351,13 +352,15 @@ void tst_EmployeeKit::glowOnlyInTheLightTheme()
         theme().setAppearance(appearance);
         QWidget holder;
         holder.resize(300, 120);
-        auto *button = new TintButton(u"File report"_s, {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, &holder);
+        auto *button = new TintButton(u"File report"_s,
+                                      {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, &holder);
         button->setOnPressed([] {});
         button->setGeometry(40, 20, 220, 52);
         holder.show();
         QCoreApplication::processEvents();
         const QImage image = holder.grab().toImage();
-        image.save(QCoreApplication::applicationDirPath() + (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
+        image.save(QCoreApplication::applicationDirPath() +
+                   (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
         const QColor below = image.pixelColor(150, 20 + 52 + 8);
         const QColor away = image.pixelColor(5, 5);
         QCOMPARE(button->glowShown(), appearance == Appearance::light);

@@ -72,7 +72,9 @@ void tst_EmployeeProviders::prefsAreDefaultsUntilTheStoreOpens()
     QCOMPARE(seen, GardenPrefs{});
 
     // Before the store opens a change shows at once but is stored nowhere.
-    c.notifier(gardenPrefsProvider).update([](const GardenPrefs &p) { return p.copyWith({.petName = QString("Early")}); });
+    c.notifier(gardenPrefsProvider).update([](const GardenPrefs &p) {
+        return p.copyWith({.petName = QString("Early")});
+    });
     QCOMPARE(seen.petName, QStringLiteral("Early"));
     QCOMPARE(s_slowStore->load("e1").petName, QStringLiteral("Mitthu"));
 
@@ -134,13 +136,16 @@ void tst_EmployeeProviders::updateSavesForTheSignedInAccount()
     await(c.future(gardenStoreProvider));
 
     auto &prefs = c.notifier(gardenPrefsProvider);
-    prefs.update([](const GardenPrefs &p) { return p.copyWith({.opened = QSet<QString>{"2025-06-03", "2025-06-02"}}); });
+    prefs.update([](const GardenPrefs &p) {
+        return p.copyWith({.opened = QSet<QString>{"2025-06-03", "2025-06-02"}});
+    });
     QCOMPARE(store->load("e1").opened, (QSet<QString>{"2025-06-02", "2025-06-03"}));
     QCOMPARE(store->load("e2"), GardenPrefs{});
 
     // A failed save reaches the caller after the screen already shows the change;
     // the stored rows stay as they were.
-    store->database().exec("CREATE TRIGGER refuse BEFORE INSERT ON garden_prefs BEGIN SELECT RAISE(ABORT, 'full'); END");
+    store->database().exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON garden_prefs BEGIN SELECT RAISE(ABORT, 'full'); END");
     try {
         prefs.update([](const GardenPrefs &p) { return p.copyWith({.garden = false}); });
         QFAIL("the save should have failed");

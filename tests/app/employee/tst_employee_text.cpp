@@ -49,8 +49,9 @@ void tst_EmployeeText::errorMessages_data()
 
     const QString offline = u"You're offline. Check your connection and try again."_s;
     const QString generic = u"Something went wrong. Please try again."_s;
-    QTest::newRow("network")
-        << std::make_exception_ptr(NetworkError(u"Can't reach the server. Check your connection."_s)) << offline;
+    QTest::newRow("network") << std::make_exception_ptr(
+                                    NetworkError(u"Can't reach the server. Check your connection."_s))
+                             << offline;
     QTest::newRow("offline in a refusal") << std::make_exception_ptr(ApiError(503, u"Server offline"_s)) << offline;
     QTest::newRow("case counts") << std::make_exception_ptr(ApiError(503, u"Offline mode"_s)) << u"Offline mode"_s;
     QTest::newRow("empty refusal") << std::make_exception_ptr(ApiError(400, QString())) << generic;
@@ -75,11 +76,21 @@ void tst_EmployeeText::days_data()
     QTest::addColumn<QString>("longText");
     QTest::addColumn<QString>("shortText");
 
-    QTest::newRow("day") << "2025-03-05" << "5 Mar 2025" << "5 Mar";
-    QTest::newRow("month 13 unchanged") << "2025-13-05" << "2025-13-05" << "2025-13-05";
-    QTest::newRow("30 February unchanged") << "2025-02-30" << "2025-02-30" << "2025-02-30";
-    QTest::newRow("not strict unchanged") << "2025-3-5" << "2025-3-5" << "2025-3-5";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("day") << "2025-03-05"
+                         << "5 Mar 2025"
+                         << "5 Mar";
+    QTest::newRow("month 13 unchanged") << "2025-13-05"
+                                        << "2025-13-05"
+                                        << "2025-13-05";
+    QTest::newRow("30 February unchanged") << "2025-02-30"
+                                           << "2025-02-30"
+                                           << "2025-02-30";
+    QTest::newRow("not strict unchanged") << "2025-3-5"
+                                          << "2025-3-5"
+                                          << "2025-3-5";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void tst_EmployeeText::days()
@@ -97,18 +108,27 @@ void tst_EmployeeText::instants_data()
     QTest::addColumn<QString>("clock");
     QTest::addColumn<QString>("stamped");
 
-    QTest::newRow("Z") << OptText(u"2025-03-05T12:35:00Z"_s) << "6:05 PM" << "5 Mar, 6:05 PM";
-    QTest::newRow("+05:30") << OptText(u"2025-03-05T14:05:00+05:30"_s) << "2:05 PM" << "5 Mar, 2:05 PM";
-    QTest::newRow("no offset is local") << OptText(u"2025-03-05T14:05:00"_s) << "2:05 PM" << "5 Mar, 2:05 PM";
-    QTest::newRow("3 fraction digits") << OptText(u"2025-03-05T08:35:00.123Z"_s) << "2:05 PM" << "5 Mar, 2:05 PM";
-    QTest::newRow("6 fraction digits") << OptText(u"2025-03-05T08:35:00.123456Z"_s) << "2:05 PM" << "5 Mar, 2:05 PM";
+    QTest::newRow("Z") << OptText(u"2025-03-05T12:35:00Z"_s) << "6:05 PM"
+                       << "5 Mar, 6:05 PM";
+    QTest::newRow("+05:30") << OptText(u"2025-03-05T14:05:00+05:30"_s) << "2:05 PM"
+                            << "5 Mar, 2:05 PM";
+    QTest::newRow("no offset is local") << OptText(u"2025-03-05T14:05:00"_s) << "2:05 PM"
+                                        << "5 Mar, 2:05 PM";
+    QTest::newRow("3 fraction digits") << OptText(u"2025-03-05T08:35:00.123Z"_s) << "2:05 PM"
+                                       << "5 Mar, 2:05 PM";
+    QTest::newRow("6 fraction digits") << OptText(u"2025-03-05T08:35:00.123456Z"_s) << "2:05 PM"
+                                       << "5 Mar, 2:05 PM";
     // The local day is the one after the UTC day.
-    QTest::newRow("next local day") << OptText(u"2025-03-05T20:00:00Z"_s) << "1:30 AM" << "6 Mar, 1:30 AM";
-    QTest::newRow("last microsecond stays in its minute")
-        << OptText(u"2025-03-05T18:29:59.999999Z"_s) << "11:59 PM" << "5 Mar, 11:59 PM";
-    QTest::newRow("empty") << OptText(u""_s) << "" << "";
-    QTest::newRow("junk") << OptText(u"yesterday"_s) << "" << "";
-    QTest::newRow("none") << OptText() << "" << "";
+    QTest::newRow("next local day") << OptText(u"2025-03-05T20:00:00Z"_s) << "1:30 AM"
+                                    << "6 Mar, 1:30 AM";
+    QTest::newRow("last microsecond stays in its minute") << OptText(u"2025-03-05T18:29:59.999999Z"_s) << "11:59 PM"
+                                                          << "5 Mar, 11:59 PM";
+    QTest::newRow("empty") << OptText(u""_s) << ""
+                           << "";
+    QTest::newRow("junk") << OptText(u"yesterday"_s) << ""
+                          << "";
+    QTest::newRow("none") << OptText() << ""
+                          << "";
 }
 
 void tst_EmployeeText::instants()
@@ -125,13 +145,20 @@ void tst_EmployeeText::clockFromHm_data()
     QTest::addColumn<QString>("hm");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("evening") << "18:30" << "6:30 PM";
-    QTest::newRow("noon") << "12:00" << "12:00 PM";
-    QTest::newRow("midnight") << "00:00" << "12:00 AM";
-    QTest::newRow("morning") << "09:05" << "9:05 AM";
-    QTest::newRow("junk") << "half six" << "12:00 AM";
-    QTest::newRow("out of range") << "25:00" << "12:00 AM";
-    QTest::newRow("empty") << "" << "12:00 AM";
+    QTest::newRow("evening") << "18:30"
+                             << "6:30 PM";
+    QTest::newRow("noon") << "12:00"
+                          << "12:00 PM";
+    QTest::newRow("midnight") << "00:00"
+                              << "12:00 AM";
+    QTest::newRow("morning") << "09:05"
+                             << "9:05 AM";
+    QTest::newRow("junk") << "half six"
+                          << "12:00 AM";
+    QTest::newRow("out of range") << "25:00"
+                                  << "12:00 AM";
+    QTest::newRow("empty") << ""
+                           << "12:00 AM";
 }
 
 void tst_EmployeeText::clockFromHm()
@@ -153,10 +180,14 @@ void tst_EmployeeText::plurals_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("one") << qint64(1) << "day" << "1 day";
-    QTest::newRow("zero") << qint64(0) << "day" << "0 days";
-    QTest::newRow("minus one") << qint64(-1) << "day" << "-1 days";
-    QTest::newRow("three") << qint64(3) << "task" << "3 tasks";
+    QTest::newRow("one") << qint64(1) << "day"
+                         << "1 day";
+    QTest::newRow("zero") << qint64(0) << "day"
+                          << "0 days";
+    QTest::newRow("minus one") << qint64(-1) << "day"
+                               << "-1 days";
+    QTest::newRow("three") << qint64(3) << "task"
+                           << "3 tasks";
 }
 
 void tst_EmployeeText::plurals()

@@ -35,7 +35,8 @@ QDateTime noonOf(const QString &day)
 
 QString markName(DayMark m)
 {
-    static const QStringList names{"filed", "queued", "off", "leave", "todayOpen", "missed", "shielded", "none", "future"};
+    static const QStringList names{"filed",  "queued",   "off",  "leave", "todayOpen",
+                                   "missed", "shielded", "none", "future"};
     return names.at(int(m));
 }
 
@@ -101,8 +102,8 @@ void tst_GardenModel::compute_data()
     QTest::addColumn<int>("streak");
     QTest::addColumn<int>("context");
     QTest::addColumn<int>("shieldsLeft");
-    QTest::addColumn<QString>("missed");      // "day shielded canFile", or "" for none
-    QTest::addColumn<QStringList>("marks");   // "day=mark" to check
+    QTest::addColumn<QString>("missed");    // "day shielded canFile", or "" for none
+    QTest::addColumn<QStringList>("marks"); // "day=mark" to check
     QTest::addColumn<QStringList>("missedDays");
     QTest::addColumn<int>("blooms");
 
@@ -117,21 +118,20 @@ void tst_GardenModel::compute_data()
     QTest::newRow("shielded thursday, saturday off")
         << "2025-06-07" << QStringList{"2025-06-02", "2025-06-03", "2025-06-04", "2025-06-06"} << QStringList{}
         << satSun() << 4 << int(TodayContext::off) << 1 << ""
-        << QStringList{"2025-06-05=shielded", "2025-06-06=filed", "2025-06-07=off", "2025-06-01=off",
-                       "2025-05-30=none"}
+        << QStringList{"2025-06-05=shielded", "2025-06-06=filed", "2025-06-07=off", "2025-06-01=off", "2025-05-30=none"}
         << QStringList{"2025-06-05"} << 4;
     QTest::newRow("third miss ends the walk")
         << "2025-06-09" << QStringList{"2025-06-02", "2025-06-06"} << QStringList{} << satSun() << 1
         << int(TodayContext::normal) << 0 << ""
         << QStringList{"2025-06-03=shielded", "2025-06-04=shielded", "2025-06-05=missed", "2025-06-09=todayOpen"}
         << QStringList{"2025-06-05", "2025-06-04", "2025-06-03"} << 2;
-    QTest::newRow("yesterday missed")
-        << "2025-06-06" << QStringList{"2025-06-02"} << QStringList{} << satSun() << 0 << int(TodayContext::missed)
-        << 0 << "2025-06-05 0 1" << QStringList{"2025-06-05=missed", "2025-06-03=shielded"}
-        << QStringList{"2025-06-05", "2025-06-04", "2025-06-03"} << 1;
+    QTest::newRow("yesterday missed") << "2025-06-06" << QStringList{"2025-06-02"} << QStringList{} << satSun() << 0
+                                      << int(TodayContext::missed) << 0 << "2025-06-05 0 1"
+                                      << QStringList{"2025-06-05=missed", "2025-06-03=shielded"}
+                                      << QStringList{"2025-06-05", "2025-06-04", "2025-06-03"} << 1;
     QTest::newRow("missed friday seen on monday, outside the window")
-        << "2025-06-16" << QStringList{"2025-06-02", "2025-06-03", "2025-06-04", "2025-06-05", "2025-06-09",
-                                       "2025-06-10", "2025-06-11", "2025-06-12"}
+        << "2025-06-16" << QStringList{"2025-06-02", "2025-06-03", "2025-06-04", "2025-06-05",
+                                       "2025-06-09", "2025-06-10", "2025-06-11", "2025-06-12"}
         << QStringList{} << GardenInputs{.calendar = WorkCalendar{{}, kSatSun}, .backfillDays = 2} << 8
         << int(TodayContext::missed) << 0 << "2025-06-13 1 0"
         << QStringList{"2025-06-06=shielded", "2025-06-13=shielded"} << QStringList{"2025-06-13", "2025-06-06"} << 8;
@@ -141,12 +141,13 @@ void tst_GardenModel::compute_data()
         << int(TodayContext::normal) << 1 << ""
         << QStringList{"2025-06-03=none", "2025-06-05=none", "2025-06-06=shielded", "2025-06-02=filed"}
         << QStringList{"2025-06-06"} << 2;
-    QTest::newRow("leave codes")
-        << "2025-06-05" << QStringList{"2025-06-02"} << QStringList{"2025-06-04"}
-        << GardenInputs{.codes = {{"2025-06-03", AttendanceCode::earnedLeave}, {"2025-06-05", AttendanceCode::absent}},
-                        .calendar = WorkCalendar{{}, kSatSun}}
-        << 2 << int(TodayContext::leave) << 2 << ""
-        << QStringList{"2025-06-03=leave", "2025-06-04=queued", "2025-06-05=leave"} << QStringList{} << 2;
+    QTest::newRow("leave codes") << "2025-06-05" << QStringList{"2025-06-02"} << QStringList{"2025-06-04"}
+                                 << GardenInputs{.codes = {{"2025-06-03", AttendanceCode::earnedLeave},
+                                                           {"2025-06-05", AttendanceCode::absent}},
+                                                 .calendar = WorkCalendar{{}, kSatSun}}
+                                 << 2 << int(TodayContext::leave) << 2 << ""
+                                 << QStringList{"2025-06-03=leave", "2025-06-04=queued", "2025-06-05=leave"}
+                                 << QStringList{} << 2;
     QTest::newRow("queued today, server streak 6")
         << "2025-06-11" << QStringList{} << QStringList{"2025-06-11"}
         << GardenInputs{.serverStreak = 6, .serverFiledToday = false} << 7 << int(TodayContext::normal) << 2 << ""
@@ -163,8 +164,7 @@ void tst_GardenModel::compute_data()
     QTest::newRow("sunday-only calendar spends a shield on saturday")
         << "2025-06-09" << QStringList{"2025-06-02", "2025-06-03", "2025-06-04", "2025-06-05", "2025-06-06"}
         << QStringList{} << GardenInputs{.calendar = WorkCalendar{{}, {7}}} << 5 << int(TodayContext::missed) << 1
-        << "2025-06-07 1 1"
-        << QStringList{"2025-06-07=shielded", "2025-06-08=off"} << QStringList{"2025-06-07"} << 5;
+        << "2025-06-07 1 1" << QStringList{"2025-06-07=shielded", "2025-06-08=off"} << QStringList{"2025-06-07"} << 5;
 }
 
 void tst_GardenModel::compute()
@@ -182,7 +182,10 @@ void tst_GardenModel::compute()
     QTEST(m.shieldsLeft, "shieldsLeft");
     QTEST(m.bloomsThisMonth, "blooms");
     QFETCH(QString, missed);
-    QCOMPARE(m.missed ? QStringLiteral("%1 %2 %3").arg(m.missed->date).arg(int(m.missed->shielded)).arg(int(m.missed->canStillFile))
+    QCOMPARE(m.missed ? QStringLiteral("%1 %2 %3")
+                            .arg(m.missed->date)
+                            .arg(int(m.missed->shielded))
+                            .arg(int(m.missed->canStillFile))
                       : QString(),
              missed);
     QFETCH(QStringList, marks);
@@ -202,21 +205,24 @@ void tst_GardenModel::compute()
     QCOMPARE(m.marks.firstKey(), formatDay(first));
     QCOMPARE(m.marks.lastKey(), formatDay(monthEnd(day)));
     QCOMPARE(m.marks.size(), first.daysTo(monthEnd(day)) + 1);
-    QCOMPARE(m.words, int(QSet<QString>(filed.begin(), filed.end()).unite(QSet<QString>(queued.begin(), queued.end())).size()));
+    QCOMPARE(m.words,
+             int(QSet<QString>(filed.begin(), filed.end()).unite(QSet<QString>(queued.begin(), queued.end())).size()));
     QCOMPARE(m.filedToday, filed.contains(today));
     QCOMPARE(m.todayReport.has_value(), filed.contains(today));
 }
 
 void tst_GardenModel::todayFields()
 {
-    const QList<Holiday> holidays{{1, "2025-08-27", "Ganesh Chaturthi"}, {2, "2025-08-15", "Independence Day"},
-                                  {3, "2025-08-10", "Past"}, {4, "2025-08-15", "Later listed"}};
-    const GardenModel m = GardenModel::compute(
-        noonOf("2025-08-11"), {}, reportsOn({"2025-08-08", "2025-08-11"}),
-        GardenInputs{.codes = {{"2025-08-11", AttendanceCode::wfhFull}},
-                     .calendar = WorkCalendar{{{"2025-08-11", "Raksha Bandhan"}}, kSatSun},
-                     .holidays = holidays,
-                     .backfillDays = 5});
+    const QList<Holiday> holidays{{1, "2025-08-27", "Ganesh Chaturthi"},
+                                  {2, "2025-08-15", "Independence Day"},
+                                  {3, "2025-08-10", "Past"},
+                                  {4, "2025-08-15", "Later listed"}};
+    const GardenModel m =
+        GardenModel::compute(noonOf("2025-08-11"), {}, reportsOn({"2025-08-08", "2025-08-11"}),
+                             GardenInputs{.codes = {{"2025-08-11", AttendanceCode::wfhFull}},
+                                          .calendar = WorkCalendar{{{"2025-08-11", "Raksha Bandhan"}}, kSatSun},
+                                          .holidays = holidays,
+                                          .backfillDays = 5});
     QCOMPARE(m.nextHoliday->name, QStringLiteral("Independence Day"));
     QCOMPARE(m.holidayName, std::optional<QString>("Raksha Bandhan"));
     QCOMPARE(m.todayCode, std::optional<AttendanceCode>(AttendanceCode::wfhFull));
@@ -257,12 +263,11 @@ void tst_GardenModel::album_data()
     QTest::addColumn<QList<int>>("filed");
 
     QTest::newRow("March") << "2026-03-10"
-                           << QStringList{"collected", "empty", "empty", "empty", "empty", "empty", "empty", "empty",
-                                          "collected", "empty", "empty", "current"}
+                           << QStringList{"collected", "empty", "empty",     "empty", "empty", "empty",
+                                          "empty",     "empty", "collected", "empty", "empty", "current"}
                            << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1};
-    QTest::newRow("April") << "2025-04-10"
-                           << QStringList{"current", "locked", "locked", "locked", "locked", "locked", "locked",
-                                          "locked", "locked", "locked", "locked", "locked"}
+    QTest::newRow("April") << "2025-04-10" << QStringList{"current", "locked", "locked", "locked", "locked", "locked",
+                                                          "locked",  "locked", "locked", "locked", "locked", "locked"}
                            << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1};
 }
 
@@ -301,23 +306,28 @@ void tst_GardenModel::seedPacket_data()
     const auto holiday = [](const char *date, const char *name) { return Holiday{0, date, name}; };
     QTest::newRow("Deepavali ahead") << "2025-10-20" << QList<Holiday>{holiday("2025-11-01", "Deepavali")} << "diwali"
                                      << "SEASONAL · UNTIL 1 NOV";
-    QTest::newRow("45 days is still in") << "2025-09-17" << QList<Holiday>{holiday("2025-11-01", "Diwali")}
-                                         << "diwali" << "SEASONAL · UNTIL 1 NOV";
+    QTest::newRow("45 days is still in") << "2025-09-17" << QList<Holiday>{holiday("2025-11-01", "Diwali")} << "diwali"
+                                         << "SEASONAL · UNTIL 1 NOV";
     QTest::newRow("50 days ahead") << "2025-10-01" << QList<Holiday>{holiday("2025-11-20", "Deepavali")} << "kite"
                                    << "NEW FOR YOUR COLLECTION";
     QTest::newRow("past festival") << "2025-11-02" << QList<Holiday>{holiday("2025-11-01", "Diwali")} << "peacock"
                                    << "NEW FOR YOUR COLLECTION";
-    QTest::newRow("Holika Dahan is not Holi") << "2026-02-20" << QList<Holiday>{holiday("2026-03-03", "Holika Dahan")}
-                                              << "peacock" << "NEW FOR YOUR COLLECTION";
+    QTest::newRow("Holika Dahan is not Holi")
+        << "2026-02-20" << QList<Holiday>{holiday("2026-03-03", "Holika Dahan")} << "peacock"
+        << "NEW FOR YOUR COLLECTION";
     QTest::newRow("Holi") << "2026-02-20"
                           << QList<Holiday>{holiday("2026-03-03", "Holika Dahan"), holiday("2026-03-04", "Holi")}
-                          << "holi" << "SEASONAL · UNTIL 4 MAR";
+                          << "holi"
+                          << "SEASONAL · UNTIL 4 MAR";
     QTest::newRow("unreadable holiday date skipped")
         << "2025-10-20" << QList<Holiday>{holiday("1 Nov", "Diwali"), holiday("2025-11-01", "Deepavali")} << "diwali"
         << "SEASONAL · UNTIL 1 NOV";
-    QTest::newRow("monsoon") << "2025-07-10" << QList<Holiday>{} << "monsoon" << "SEASONAL · MONSOON";
-    QTest::newRow("5 January") << "2026-01-05" << QList<Holiday>{} << "cricket" << "NEW FOR YOUR COLLECTION";
-    QTest::newRow("6 January") << "2026-01-06" << QList<Holiday>{} << "peacock" << "NEW FOR YOUR COLLECTION";
+    QTest::newRow("monsoon") << "2025-07-10" << QList<Holiday>{} << "monsoon"
+                             << "SEASONAL · MONSOON";
+    QTest::newRow("5 January") << "2026-01-05" << QList<Holiday>{} << "cricket"
+                               << "NEW FOR YOUR COLLECTION";
+    QTest::newRow("6 January") << "2026-01-06" << QList<Holiday>{} << "peacock"
+                               << "NEW FOR YOUR COLLECTION";
 }
 
 void tst_GardenModel::seedPacket()
@@ -327,7 +337,8 @@ void tst_GardenModel::seedPacket()
     const SeedPacket packet = SeedPacket::forDate(day, holidays);
     QTEST(packet.cosmetic.id, "cap");
     QTEST(packet.label, "label");
-    QCOMPARE(Cosmetic::byId(packet.cosmetic.id), &*std::find(Cosmetic::all().begin(), Cosmetic::all().end(), packet.cosmetic));
+    QCOMPARE(Cosmetic::byId(packet.cosmetic.id),
+             &*std::find(Cosmetic::all().begin(), Cosmetic::all().end(), packet.cosmetic));
 }
 
 void tst_GardenModel::unknownCosmetic()

@@ -76,8 +76,12 @@ private slots:
 void tst_GardenPrefs::toMap()
 {
     const Rows plain = GardenPrefs{}.toMap();
-    QCOMPARE(plain, (Rows{{"garden", "true"}, {"petName", "Revov"}, {"gentle", "false"}, {"packets", "true"},
-                          {"remindersOn", "true"}, {"opened", "[]"}}));
+    QCOMPARE(plain, (Rows{{"garden", "true"},
+                          {"petName", "Revov"},
+                          {"gentle", "false"},
+                          {"packets", "true"},
+                          {"remindersOn", "true"},
+                          {"opened", "[]"}}));
 
     const Rows full = customised().toMap();
     QCOMPARE(full, (Rows{{"garden", "true"},
@@ -114,11 +118,15 @@ void tst_GardenPrefs::fromMap_data()
                                      << with([](GardenPrefs &p) { p.garden = p.packets = p.remindersOn = false; });
     QTest::newRow("only exactly true is gentle") << QStringList{"gentle", "yes"} << defaults;
     QTest::newRow("gentle") << QStringList{"gentle", "true"} << with([](GardenPrefs &p) { p.gentle = true; });
-    QTest::newRow("texts as stored")
-        << QStringList{"petName", "", "reminder", "07:05", "equipped", "holi"}
-        << with([](GardenPrefs &p) { p.petName = ""; p.reminder = "07:05"; p.equipped = "holi"; });
-    QTest::newRow("opened days") << QStringList{"opened", R"(["2025-06-03","2025-06-02"])"}
-                                 << with([](GardenPrefs &p) { p.opened = {"2025-06-02", "2025-06-03"}; });
+    QTest::newRow("texts as stored") << QStringList{"petName", "", "reminder", "07:05", "equipped", "holi"}
+                                     << with([](GardenPrefs &p) {
+                                            p.petName = "";
+                                            p.reminder = "07:05";
+                                            p.equipped = "holi";
+                                        });
+    QTest::newRow("opened days") << QStringList{"opened", R"(["2025-06-03","2025-06-02"])"} << with([](GardenPrefs &p) {
+        p.opened = {"2025-06-02", "2025-06-03"};
+    });
     QTest::newRow("opened an object") << QStringList{"opened", "{}", "petName", "Mitthu"}
                                       << with([](GardenPrefs &p) { p.petName = "Mitthu"; });
     QTest::newRow("opened numbers") << QStringList{"opened", "[1,2]", "gentle", "true"}
@@ -232,7 +240,8 @@ void tst_GardenPrefs::fileIsOwnerOnlyAndKeepsItsRows()
     }
     const QString path = QDir(folder).filePath("vuv_garden.sqlite3");
     QVERIFY(QFile::exists(path));
-    struct stat info{};
+    struct stat info
+    {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
 

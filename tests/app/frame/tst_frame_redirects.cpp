@@ -59,33 +59,54 @@ void tst_FrameRedirects::redirectFor_data()
     QTest::addColumn<QString>("expected"); // empty: stays
 
     // Nothing moves until the session is known.
-    QTest::newRow("unknown on /") << Who::unknown << "/" << "";
-    QTest::newRow("unknown on staff path") << Who::unknown << "/hr/payroll" << "";
+    QTest::newRow("unknown on /") << Who::unknown << "/"
+                                  << "";
+    QTest::newRow("unknown on staff path") << Who::unknown << "/hr/payroll"
+                                           << "";
 
     // Without a server everything leads to the connect page.
-    QTest::newRow("no server /") << Who::noServer << "/" << "/connect";
-    QTest::newRow("no server sign-in") << Who::noServer << "/sign-in" << "/connect";
-    QTest::newRow("no server setup") << Who::noServer << "/setup" << "/connect";
-    QTest::newRow("no server today") << Who::noServer << "/today" << "/connect";
-    QTest::newRow("no server connect") << Who::noServer << "/connect" << "";
+    QTest::newRow("no server /") << Who::noServer << "/"
+                                 << "/connect";
+    QTest::newRow("no server sign-in") << Who::noServer << "/sign-in"
+                                       << "/connect";
+    QTest::newRow("no server setup") << Who::noServer << "/setup"
+                                     << "/connect";
+    QTest::newRow("no server today") << Who::noServer << "/today"
+                                     << "/connect";
+    QTest::newRow("no server connect") << Who::noServer << "/connect"
+                                       << "";
 
     // A server but nobody signed in: only the three sign-in pages stay.
-    QTest::newRow("signed out /") << Who::signedOut << "/" << "/sign-in";
-    QTest::newRow("signed out sign-in") << Who::signedOut << "/sign-in" << "";
-    QTest::newRow("signed out setup") << Who::signedOut << "/setup" << "";
-    QTest::newRow("signed out connect") << Who::signedOut << "/connect" << "";
-    QTest::newRow("signed out hr") << Who::signedOut << "/hr" << "/sign-in";
-    QTest::newRow("signed out password") << Who::signedOut << "/password" << "/sign-in";
-    QTest::newRow("token without account") << Who::tokenOnly << "/today" << "/sign-in";
-    QTest::newRow("token without account sign-in") << Who::tokenOnly << "/sign-in" << "";
+    QTest::newRow("signed out /") << Who::signedOut << "/"
+                                  << "/sign-in";
+    QTest::newRow("signed out sign-in") << Who::signedOut << "/sign-in"
+                                        << "";
+    QTest::newRow("signed out setup") << Who::signedOut << "/setup"
+                                      << "";
+    QTest::newRow("signed out connect") << Who::signedOut << "/connect"
+                                        << "";
+    QTest::newRow("signed out hr") << Who::signedOut << "/hr"
+                                   << "/sign-in";
+    QTest::newRow("signed out password") << Who::signedOut << "/password"
+                                         << "/sign-in";
+    QTest::newRow("token without account") << Who::tokenOnly << "/today"
+                                           << "/sign-in";
+    QTest::newRow("token without account sign-in") << Who::tokenOnly << "/sign-in"
+                                                   << "";
 
     // A required password change holds the user on /password.
-    QTest::newRow("must change on /") << Who::employeeMustChange << "/" << "/password";
-    QTest::newRow("must change on sign-in") << Who::employeeMustChange << "/sign-in" << "/password";
-    QTest::newRow("must change on today") << Who::employeeMustChange << "/today" << "/password";
-    QTest::newRow("staff must change on hr") << Who::staffMustChange << "/hr/users" << "/password";
-    QTest::newRow("must change stays") << Who::employeeMustChange << "/password" << "";
-    QTest::newRow("voluntary change") << Who::employee << "/password" << "";
+    QTest::newRow("must change on /") << Who::employeeMustChange << "/"
+                                      << "/password";
+    QTest::newRow("must change on sign-in") << Who::employeeMustChange << "/sign-in"
+                                            << "/password";
+    QTest::newRow("must change on today") << Who::employeeMustChange << "/today"
+                                          << "/password";
+    QTest::newRow("staff must change on hr") << Who::staffMustChange << "/hr/users"
+                                             << "/password";
+    QTest::newRow("must change stays") << Who::employeeMustChange << "/password"
+                                       << "";
+    QTest::newRow("voluntary change") << Who::employee << "/password"
+                                      << "";
 
     // Home for each role.
     for (const char *path : {"/", "/connect", "/sign-in", "/setup"}) {
@@ -96,23 +117,38 @@ void tst_FrameRedirects::redirectFor_data()
 
     // Employees on staff paths land on the denied page, with the section
     // named when the path names one.
-    QTest::newRow("employee hr") << Who::employee << "/hr" << "/denied";
-    QTest::newRow("employee hr slash") << Who::employee << "/hr/" << "/denied";
-    QTest::newRow("employee more") << Who::employee << "/hr/more" << "/denied";
-    QTest::newRow("employee more account") << Who::employee << "/hr/more/account" << "/denied";
-    QTest::newRow("employee inbox") << Who::employee << "/hr/inbox" << "/denied?section=DPR+Reports";
-    QTest::newRow("employee inbox report") << Who::employee << "/hr/inbox/42" << "/denied?section=DPR+Reports";
-    QTest::newRow("employee employees") << Who::employee << "/hr/employees/new" << "/denied?section=Employees";
+    QTest::newRow("employee hr") << Who::employee << "/hr"
+                                 << "/denied";
+    QTest::newRow("employee hr slash") << Who::employee << "/hr/"
+                                       << "/denied";
+    QTest::newRow("employee more") << Who::employee << "/hr/more"
+                                   << "/denied";
+    QTest::newRow("employee more account") << Who::employee << "/hr/more/account"
+                                           << "/denied";
+    QTest::newRow("employee inbox") << Who::employee << "/hr/inbox"
+                                    << "/denied?section=DPR+Reports";
+    QTest::newRow("employee inbox report") << Who::employee << "/hr/inbox/42"
+                                           << "/denied?section=DPR+Reports";
+    QTest::newRow("employee employees") << Who::employee << "/hr/employees/new"
+                                        << "/denied?section=Employees";
     QTest::newRow("employee attendance query") << Who::employee << "/hr/attendance?date=2025-01-31"
                                                << "/denied?section=Attendance";
-    QTest::newRow("employee payroll") << Who::employee << "/hr/payroll" << "/denied?section=Payroll";
-    QTest::newRow("employee tools") << Who::employee << "/hr/tools" << "/denied?section=Tools";
-    QTest::newRow("employee settings") << Who::employee << "/hr/settings" << "/denied?section=Settings";
-    QTest::newRow("employee users") << Who::employee << "/hr/users" << "/denied?section=Users";
-    QTest::newRow("employee unknown section") << Who::employee << "/hr/nothing" << "/denied";
-    QTest::newRow("employee hrx is no staff path") << Who::employee << "/hrx" << "";
-    QTest::newRow("employee own pages") << Who::employee << "/reports/2025-01-31" << "";
-    QTest::newRow("employee denied") << Who::employee << "/denied?section=Users" << "";
+    QTest::newRow("employee payroll") << Who::employee << "/hr/payroll"
+                                      << "/denied?section=Payroll";
+    QTest::newRow("employee tools") << Who::employee << "/hr/tools"
+                                    << "/denied?section=Tools";
+    QTest::newRow("employee settings") << Who::employee << "/hr/settings"
+                                       << "/denied?section=Settings";
+    QTest::newRow("employee users") << Who::employee << "/hr/users"
+                                    << "/denied?section=Users";
+    QTest::newRow("employee unknown section") << Who::employee << "/hr/nothing"
+                                              << "/denied";
+    QTest::newRow("employee hrx is no staff path") << Who::employee << "/hrx"
+                                                   << "";
+    QTest::newRow("employee own pages") << Who::employee << "/reports/2025-01-31"
+                                        << "";
+    QTest::newRow("employee denied") << Who::employee << "/denied?section=Users"
+                                     << "";
 
     // Staff on employee paths (and on the denied page) go to the dashboard.
     for (const char *path : {"/today", "/reports", "/reports/2025-01-31", "/attendance", "/payslips/2025-01", "/me",
@@ -120,18 +156,28 @@ void tst_FrameRedirects::redirectFor_data()
         QTest::addRow("admin on %s", path) << Who::admin << path << "/hr";
         QTest::addRow("hr on %s", path) << Who::hr << path << "/hr";
     }
-    QTest::newRow("staff reportsx is no employee path") << Who::admin << "/reportsx" << "";
-    QTest::newRow("staff mex") << Who::hr << "/mex" << "";
-    QTest::newRow("staff own pages") << Who::hr << "/hr/users" << "";
-    QTest::newRow("staff account") << Who::admin << "/hr/more/account" << "";
-    QTest::newRow("staff inbox report") << Who::hr << "/hr/inbox/42" << "";
+    QTest::newRow("staff reportsx is no employee path") << Who::admin << "/reportsx"
+                                                        << "";
+    QTest::newRow("staff mex") << Who::hr << "/mex"
+                               << "";
+    QTest::newRow("staff own pages") << Who::hr << "/hr/users"
+                                     << "";
+    QTest::newRow("staff account") << Who::admin << "/hr/more/account"
+                                   << "";
+    QTest::newRow("staff inbox report") << Who::hr << "/hr/inbox/42"
+                                        << "";
 
     // A report link without a usable id opens the inbox.
-    QTest::newRow("inbox id letters") << Who::hr << "/hr/inbox/abc" << "/hr/inbox";
-    QTest::newRow("inbox id signed") << Who::hr << "/hr/inbox/-3" << "/hr/inbox";
-    QTest::newRow("inbox id zero") << Who::admin << "/hr/inbox/0" << "/hr/inbox";
-    QTest::newRow("inbox id too long") << Who::admin << "/hr/inbox/99999999999999999999" << "/hr/inbox";
-    QTest::newRow("inbox id encoded dots") << Who::admin << "/hr/inbox/%2E%2E" << "/hr/inbox";
+    QTest::newRow("inbox id letters") << Who::hr << "/hr/inbox/abc"
+                                      << "/hr/inbox";
+    QTest::newRow("inbox id signed") << Who::hr << "/hr/inbox/-3"
+                                     << "/hr/inbox";
+    QTest::newRow("inbox id zero") << Who::admin << "/hr/inbox/0"
+                                   << "/hr/inbox";
+    QTest::newRow("inbox id too long") << Who::admin << "/hr/inbox/99999999999999999999"
+                                       << "/hr/inbox";
+    QTest::newRow("inbox id encoded dots") << Who::admin << "/hr/inbox/%2E%2E"
+                                           << "/hr/inbox";
 }
 
 void tst_FrameRedirects::redirectFor()

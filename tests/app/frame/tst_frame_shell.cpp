@@ -1,6 +1,6 @@
 #include "FixedSession.h"
-#include "MemorySecureStorage.h"
 #include "ManualAnimationDriver.h"
+#include "MemorySecureStorage.h"
 #include "Png.h"
 #include "TestServer.h"
 
@@ -25,7 +25,6 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
@@ -36,7 +35,6 @@ using namespace vuv;
 using namespace vuv::test;
 
 namespace {
-
 
 // A session on the local test server: whatever a page loads goes there.
 SessionState sessionFor(Role role, const QUrl &server)
@@ -394,11 +392,13 @@ void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears()
     QTest::qWait(50);
 
     if (start == u"sign-in")
-        runDetached(&window, container->notifier(sessionProvider).signInStaff(QStringLiteral("meera"),
-                                                                               QStringLiteral("secret-pass")));
+        runDetached(
+            &window,
+            container->notifier(sessionProvider).signInStaff(QStringLiteral("meera"), QStringLiteral("secret-pass")));
     else if (start == u"setup")
-        runDetached(&window, container->notifier(sessionProvider).setupFirstAdmin(
-                                 QStringLiteral("Meera Iyer"), QStringLiteral("meera"), QStringLiteral("secret-pass")));
+        runDetached(&window, container->notifier(sessionProvider)
+                                 .setupFirstAdmin(QStringLiteral("Meera Iyer"), QStringLiteral("meera"),
+                                                  QStringLiteral("secret-pass")));
 
     const auto asked = [&server](const QString &prefix) {
         int n = 0;
@@ -440,8 +440,10 @@ void tst_FrameShell::railItemShowsWholeRing()
     QVERIFY2(pill.top() >= 2 + FocusRing::width, qPrintable(QString::number(pill.top())));
     const QImage shot = item->grab().toImage();
     const QColor ring = FocusRing{}.effectiveColor();
-    const QColor above = shot.pixelColor(QPointF(pill.center().x(), pill.top() - 3).toPoint() * shot.devicePixelRatio());
-    QVERIFY(qAbs(above.red() - ring.red()) + qAbs(above.green() - ring.green()) + qAbs(above.blue() - ring.blue()) < 60);
+    const QColor above =
+        shot.pixelColor(QPointF(pill.center().x(), pill.top() - 3).toPoint() * shot.devicePixelRatio());
+    QVERIFY(qAbs(above.red() - ring.red()) + qAbs(above.green() - ring.green()) + qAbs(above.blue() - ring.blue()) <
+            60);
     render(*f.shell()->rail(), QStringLiteral("focus-ring-rail"));
 }
 
@@ -453,7 +455,8 @@ void tst_FrameShell::renders()
             f.badges.next = StaffNavBadges{true, 12};
             QVERIFY(f.open(role == Role::employee ? QStringLiteral("/reports") : QStringLiteral("/hr/inbox"), width));
             f.settle();
-            render(f.window, QStringLiteral("shell-%1-%2").arg(role == Role::employee ? "employee" : "staff").arg(width));
+            render(f.window,
+                   QStringLiteral("shell-%1-%2").arg(role == Role::employee ? "employee" : "staff").arg(width));
         }
     }
     Frame f(Role::admin);

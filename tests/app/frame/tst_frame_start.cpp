@@ -6,15 +6,15 @@
 #include "features/root/AppLifecycle.h"
 #include "features/root/AppStart.h"
 #include "features/root/VuvApp.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/router/Router.h"
 #include "router/Splash.h"
 #include "state/CoreProviders.h"
 #include "state/OutboxController.h"
 #include "state/SessionController.h"
 #include "state/ThemeModeController.h"
-#include "theme/Theme.h"
-#include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
+#include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
@@ -55,11 +55,14 @@ struct Start
     {
         storage.values.insert(SessionStore::kServerUrl, server.url().toString());
         storage.values.insert(SessionStore::kToken, QStringLiteral("tok-123"));
-        storage.values.insert(SessionStore::kAccount,
-                              QString::fromUtf8(QJsonDocument(accountOf(role).toJson()).toJson(QJsonDocument::Compact)));
-        storage.values.insert(SessionStore::kMustChangePassword, mustChange ? QStringLiteral("true") : QStringLiteral("false"));
-        server.on("GET", "/api/me",
-                  Reply::json(200, QJsonObject{{"account", accountOf(role).toJson()}, {"mustChangePassword", mustChange}}));
+        storage.values.insert(
+            SessionStore::kAccount,
+            QString::fromUtf8(QJsonDocument(accountOf(role).toJson()).toJson(QJsonDocument::Compact)));
+        storage.values.insert(SessionStore::kMustChangePassword,
+                              mustChange ? QStringLiteral("true") : QStringLiteral("false"));
+        server.on(
+            "GET", "/api/me",
+            Reply::json(200, QJsonObject{{"account", accountOf(role).toJson()}, {"mustChangePassword", mustChange}}));
     }
 
     bool start(QList<Override> overrides = {})
@@ -146,10 +149,14 @@ void tst_FrameStart::savedSessionGoesHome_data()
     QTest::addColumn<bool>("mustChange");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("title");
-    QTest::newRow("employee") << Role::employee << false << "/today" << "Today";
-    QTest::newRow("admin") << Role::admin << false << "/hr" << "Dashboard";
-    QTest::newRow("hr") << Role::hr << false << "/hr" << "Dashboard";
-    QTest::newRow("must change password") << Role::employee << true << "/password" << "";
+    QTest::newRow("employee") << Role::employee << false << "/today"
+                              << "Today";
+    QTest::newRow("admin") << Role::admin << false << "/hr"
+                           << "Dashboard";
+    QTest::newRow("hr") << Role::hr << false << "/hr"
+                        << "Dashboard";
+    QTest::newRow("must change password") << Role::employee << true << "/password"
+                                          << "";
 }
 
 void tst_FrameStart::savedSessionGoesHome()
@@ -226,8 +233,8 @@ void tst_FrameStart::returningToForegroundSendsTheOutbox()
         LocalStore store = LocalStore::open(s.dir.path());
         DprInput input;
         input.reportDate = QStringLiteral("2025-03-13");
-        input.tasks.append(DprTask{QStringLiteral("Client call"), QStringLiteral("Went through the plan"),
-                                   TaskStatus::completed});
+        input.tasks.append(
+            DprTask{QStringLiteral("Client call"), QStringLiteral("Went through the plan"), TaskStatus::completed});
         input.planTomorrow = QStringLiteral("Follow up");
         store.enqueue(LocalAccount{s.server.url().toString(), accountOf(Role::employee).id}, input);
     }

@@ -14,7 +14,6 @@
 #include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 
-
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
@@ -67,12 +66,14 @@ void tst_FrameWidgets::errorTexts_data()
     const QString generic = QStringLiteral("Something went wrong. Please try again.");
     QTest::newRow("api") << std::make_exception_ptr(ApiError(401, QStringLiteral("Wrong password. 2 attempts left.")))
                          << "Wrong password. 2 attempts left.";
-    QTest::newRow("network") << std::make_exception_ptr(NetworkError(QStringLiteral("Can't reach the server. Check your connection.")))
+    QTest::newRow("network") << std::make_exception_ptr(
+                                    NetworkError(QStringLiteral("Can't reach the server. Check your connection.")))
                              << "Can't reach the server. Check your connection.";
     QTest::newRow("format") << std::make_exception_ptr(FormatError(QStringLiteral("Enter the server address.")))
                             << "Enter the server address.";
     // Internal failures never show their own words.
-    QTest::newRow("state") << std::make_exception_ptr(StateError(QStringLiteral("Not connected to a server"))) << generic;
+    QTest::newRow("state") << std::make_exception_ptr(StateError(QStringLiteral("Not connected to a server")))
+                           << generic;
     QTest::newRow("json type") << std::make_exception_ptr(JsonTypeError(QStringLiteral("token: missing"))) << generic;
     QTest::newRow("sqlite") << std::make_exception_ptr(SqliteError(QStringLiteral("disk I/O error"), 10)) << generic;
     QTest::newRow("std") << std::make_exception_ptr(std::runtime_error("boom")) << generic;
@@ -156,8 +157,8 @@ bool runsBetween(const QList<qint64> &seen, qint64 from, qint64 to)
 void tst_FrameWidgets::countUpRuns()
 {
     QWidget host;
-    auto *count = new CountUp(1000, vuvText(28), [](qint64 n) { return QString::number(n) + QStringLiteral(" h"); },
-                              &host);
+    auto *count = new CountUp(
+        1000, vuvText(28), [](qint64 n) { return QString::number(n) + QStringLiteral(" h"); }, &host);
     // Not shown yet: nothing has counted.
     QCOMPARE(count->text(), QStringLiteral("0 h"));
     const QList<qint64> up = runOf(count, [&] { host.show(); });

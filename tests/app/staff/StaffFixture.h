@@ -49,8 +49,8 @@ inline QCoro::Task<StaffNavBadges> quietBadges(Ref)
 }
 
 // The real route table, with the page at `path` built by `page` instead.
-inline RouteTable tableWith(ProviderContainer &container, std::function<void(const QString &)> go,
-                            const QString &path, PageBuilder page)
+inline RouteTable tableWith(ProviderContainer &container, std::function<void(const QString &)> go, const QString &path,
+                            PageBuilder page)
 {
     RouteTable table = appRouteTable(container, std::move(go));
     for (auto &entry : table.entries) {
@@ -83,7 +83,12 @@ struct StaffFrame
                 ProviderContainer &c = ref.container();
                 auto self = std::make_shared<QPointer<Router>>();
                 auto *r = new Router(tableWith(
-                    c, [self](const QString &to) { if (*self) (*self)->go(to); }, pagePath, page));
+                    c,
+                    [self](const QString &to) {
+                        if (*self)
+                            (*self)->go(to);
+                    },
+                    pagePath, page));
                 *self = r;
                 r->setReducedMotion(true);
                 r->setRedirect([&c](const RouteState &state) {
@@ -104,8 +109,8 @@ struct StaffFrame
     {
         // A feed still loading would resume into a container that is gone.
         QDeadlineTimer deadline(3000);
-        while (container->exists(staff::staffUnreadProvider) && container->read(staff::staffUnreadProvider).isLoading() &&
-               !deadline.hasExpired())
+        while (container->exists(staff::staffUnreadProvider) &&
+               container->read(staff::staffUnreadProvider).isLoading() && !deadline.hasExpired())
             QTest::qWait(5);
         window.hide();
         container.reset();

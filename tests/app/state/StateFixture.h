@@ -26,7 +26,8 @@ namespace vuv::test {
 
 inline const QString kToken = QStringLiteral("tok-5ecret-77");
 
-inline Account employeeAccount(const QString &id = QStringLiteral("e1"), const QString &name = QStringLiteral("Asha Rao"))
+inline Account employeeAccount(const QString &id = QStringLiteral("e1"),
+                               const QString &name = QStringLiteral("Asha Rao"))
 {
     return Account{id, QStringLiteral("EMP001"), name, Role::employee, QStringLiteral("Site")};
 }
@@ -44,7 +45,8 @@ inline QByteArray accountAnswer(const Account &account, bool mustChange)
 
 inline QByteArray sessionAnswer(const QString &token, const Account &account, bool mustChange)
 {
-    return QJsonDocument(QJsonObject{{"token", token}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
+    return QJsonDocument(
+               QJsonObject{{"token", token}, {"account", account.toJson()}, {"mustChangePassword", mustChange}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -98,8 +100,9 @@ struct StateHarness
 
     static Override fixedSession(SessionState session)
     {
-        return sessionProvider.overrideWith(
-            [session]() -> std::unique_ptr<SessionController> { return std::make_unique<FixedSessionController>(session); });
+        return sessionProvider.overrideWith([session]() -> std::unique_ptr<SessionController> {
+            return std::make_unique<FixedSessionController>(session);
+        });
     }
 
     static Override noDefaultServer() { return defaultServerProvider.overrideWithValue(std::nullopt); }
@@ -107,10 +110,7 @@ struct StateHarness
     // An account's rows in the local store, as kept for this harness's server.
     LocalAccount here(const QString &id) const { return LocalAccount{server.url().toString(), id}; }
 
-    SessionState signedInAs(const Account &account) const
-    {
-        return SessionState{server.url(), kToken, account, false};
-    }
+    SessionState signedInAs(const Account &account) const { return SessionState{server.url(), kToken, account, false}; }
 };
 
 } // namespace vuv::test

@@ -20,21 +20,23 @@ const QString kDay3 = QStringLiteral("2025-03-12");
 
 DprInput report(const QString &day, const QString &plan = QStringLiteral("Inventory"))
 {
-    return DprInput{day, {DprTask{QStringLiteral("Audit"), QStringLiteral("Stock audit"), TaskStatus::completed}}, {}, plan};
+    return DprInput{
+        day, {DprTask{QStringLiteral("Audit"), QStringLiteral("Stock audit"), TaskStatus::completed}}, {}, plan};
 }
 
 QByteArray savedAnswer(const QString &day)
 {
-    const QJsonObject report{{"id", 41},
-                             {"employeeId", "e1"},
-                             {"employeeCode", "EMP001"},
-                             {"employeeName", "Asha Rao"},
-                             {"reportDate", day},
-                             {"status", "submitted"},
-                             {"tasks", QJsonArray{QJsonObject{{"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
-                             {"planTomorrow", "Inventory"},
-                             {"createdAt", "2025-03-10T10:00:00Z"},
-                             {"updatedAt", "2025-03-10T10:00:00Z"}};
+    const QJsonObject report{
+        {"id", 41},
+        {"employeeId", "e1"},
+        {"employeeCode", "EMP001"},
+        {"employeeName", "Asha Rao"},
+        {"reportDate", day},
+        {"status", "submitted"},
+        {"tasks", QJsonArray{QJsonObject{{"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
+        {"planTomorrow", "Inventory"},
+        {"createdAt", "2025-03-10T10:00:00Z"},
+        {"updatedAt", "2025-03-10T10:00:00Z"}};
     return QJsonDocument(QJsonObject{{"report", report}}).toJson(QJsonDocument::Compact);
 }
 
@@ -168,7 +170,8 @@ void tst_StateOutbox::pass()
     QCOMPARE(seen.last(), left);
     QVERIFY(seen.size() <= 3);
     if (left.contains(kDay2 + "!"))
-        QCOMPARE(h.local->outbox(e1).first().lastError, std::optional<QString>("Reports older than 3 days cannot be filed"));
+        QCOMPARE(h.local->outbox(e1).first().lastError,
+                 std::optional<QString>("Reports older than 3 days cannot be filed"));
 }
 
 void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
@@ -287,7 +290,8 @@ void tst_StateOutbox::newerCopyQueuedDuringTheSendIsKept()
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
     int loads = 0;
-    c.watch(this, myReportsProvider, [&](const AsyncValue<QList<DprReport>> &v) { loads += v.hasValue() && !v.isLoading(); });
+    c.watch(this, myReportsProvider,
+            [&](const AsyncValue<QList<DprReport>> &v) { loads += v.hasValue() && !v.isLoading(); });
     QSignalSpy delivered(&outbox, &OutboxController::delivered);
 
     QVERIFY(h.server.waitForRequests(1)); // the start-up pass is sending the old copy
@@ -343,7 +347,8 @@ void tst_StateOutbox::claimWaitsForASendUnderWay()
     QVERIFY(h.server.waitForRequests(1));
 
     bool claimed = false;
-    runDetached(nullptr, outbox.claimDay(kDay1), std::function<void(OutboxDayClaim)>([&](OutboxDayClaim) { claimed = true; }));
+    runDetached(nullptr, outbox.claimDay(kDay1),
+                std::function<void(OutboxDayClaim)>([&](OutboxDayClaim) { claimed = true; }));
     QTest::qWait(50);
     QVERIFY(!claimed); // the pass's send of that day is still on its way
     QTRY_VERIFY(claimed);

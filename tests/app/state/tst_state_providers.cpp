@@ -36,12 +36,18 @@ void tst_StateProviders::defaultServerIsATypedAddress_data()
     QTest::addColumn<QString>("configured");
     QTest::addColumn<QString>("server"); // empty = none
 
-    QTest::newRow("not configured") << "" << "";
-    QTest::newRow("blank") << "   " << "";
-    QTest::newRow("bare public name") << "vozi.example.com" << "https://vozi.example.com";
-    QTest::newRow("local with slashes") << "http://localhost:8080//" << "http://localhost:8080";
-    QTest::newRow("plain http to a public host") << "http://vozi.example.com" << "";
-    QTest::newRow("other scheme") << "ftp://vozi.example.com" << "";
+    QTest::newRow("not configured") << ""
+                                    << "";
+    QTest::newRow("blank") << "   "
+                           << "";
+    QTest::newRow("bare public name") << "vozi.example.com"
+                                      << "https://vozi.example.com";
+    QTest::newRow("local with slashes") << "http://localhost:8080//"
+                                        << "http://localhost:8080";
+    QTest::newRow("plain http to a public host") << "http://vozi.example.com"
+                                                 << "";
+    QTest::newRow("other scheme") << "ftp://vozi.example.com"
+                                  << "";
 }
 
 void tst_StateProviders::defaultServerIsATypedAddress()
@@ -57,7 +63,8 @@ void tst_StateProviders::overridesAreRequired()
     ProviderContainer c;
     for (const auto &[read, message] :
          {std::pair<std::function<void()>, QString>{[&] { c.read(localStoreProvider); }, "LocalStore not initialised"},
-          std::pair<std::function<void()>, QString>{[&] { c.read(sessionStoreProvider); }, "Secure storage not initialised"}}) {
+          std::pair<std::function<void()>, QString>{[&] { c.read(sessionStoreProvider); },
+                                                    "Secure storage not initialised"}}) {
         try {
             read();
             QFAIL("read without its override");
@@ -76,9 +83,8 @@ void tst_StateProviders::apiFollowsTheSession()
     await(c.future(sessionProvider));
     QVERIFY(!c.read(apiProvider));
 
-    const FutureProvider<QString> needsServer{[](Ref ref) -> QCoro::Task<QString> {
-        co_return requireApi(ref)->baseUrl().toString();
-    }};
+    const FutureProvider<QString> needsServer{
+        [](Ref ref) -> QCoro::Task<QString> { co_return requireApi(ref)->baseUrl().toString(); }};
     QObject screen;
     AsyncValue<QString> seen;
     c.watch(&screen, needsServer, [&](const AsyncValue<QString> &v) { seen = v; });

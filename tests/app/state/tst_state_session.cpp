@@ -50,13 +50,13 @@ private slots:
 
 void tst_StateSession::restore_data()
 {
-    QTest::addColumn<QString>("saved");      // "none", "session", "badAccount", "badServer"
-    QTest::addColumn<bool>("serverUp");      // the saved server answers at all
-    QTest::addColumn<bool>("withDefault");   // a default address is built in
-    QTest::addColumn<int>("meStatus");       // the answer to GET /api/me
+    QTest::addColumn<QString>("saved");    // "none", "session", "badAccount", "badServer"
+    QTest::addColumn<bool>("serverUp");    // the saved server answers at all
+    QTest::addColumn<bool>("withDefault"); // a default address is built in
+    QTest::addColumn<int>("meStatus");     // the answer to GET /api/me
     QTest::addColumn<QByteArray>("meBody");
     QTest::addColumn<Keychain>("keychain");
-    QTest::addColumn<QString>("server");     // expected: "none", "saved", "default"
+    QTest::addColumn<QString>("server");      // expected: "none", "saved", "default"
     QTest::addColumn<QString>("accountName"); // expected account; empty = signed out
     QTest::addColumn<bool>("mustChange");
     QTest::addColumn<bool>("tokenStillStored");
@@ -116,14 +116,17 @@ void tst_StateSession::restore()
     QFETCH(int, debugLines);
 
     StateHarness h;
-    const QUrl savedUrl = serverUp ? h.server.url() : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    const QUrl savedUrl =
+        serverUp ? h.server.url() : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
     if (saved != "none") {
-        h.storage.values = {{"vuv.server_url", saved == "badServer" ? "ftp://files.example.com" : savedUrl.toString()},
-                            {"vuv.token", kToken},
-                            {"vuv.account", saved == "badAccount" ? R"({"id":"e1"})"
-                                                                  : QString::fromUtf8(QJsonDocument(employeeAccount().toJson()).toJson())},
-                            {"vuv.must_change_password", "false"},
-                            {"vuv.theme", "dark"}};
+        h.storage.values = {
+            {"vuv.server_url", saved == "badServer" ? "ftp://files.example.com" : savedUrl.toString()},
+            {"vuv.token", kToken},
+            {"vuv.account", saved == "badAccount"
+                                ? R"({"id":"e1"})"
+                                : QString::fromUtf8(QJsonDocument(employeeAccount().toJson()).toJson())},
+            {"vuv.must_change_password", "false"},
+            {"vuv.theme", "dark"}};
     }
     if (meStatus)
         h.server.on("GET", "/api/me", jsonReply(meStatus, meBody));
@@ -140,8 +143,8 @@ void tst_StateSession::restore()
     });
 
     LogCapture log;
-    auto &c = h.start({defaultServerProvider.overrideWithValue(withDefault ? std::optional<QUrl>(kDefaultServer)
-                                                                          : std::nullopt)});
+    auto &c = h.start(
+        {defaultServerProvider.overrideWithValue(withDefault ? std::optional<QUrl>(kDefaultServer) : std::nullopt)});
     c.read(sessionProvider);
     if (keychain == Keychain::ReadHangs || keychain == Keychain::WriteHangs) {
         QTRY_VERIFY(h.storage.waiting() > 0);
@@ -149,9 +152,9 @@ void tst_StateSession::restore()
     }
     const SessionState session = await(c.future(sessionProvider));
 
-    const std::optional<QUrl> expectedServer = server == "saved" ? std::optional<QUrl>(savedUrl)
-                                             : server == "default" ? std::optional<QUrl>(kDefaultServer)
-                                                                   : std::nullopt;
+    const std::optional<QUrl> expectedServer = server == "saved"     ? std::optional<QUrl>(savedUrl)
+                                               : server == "default" ? std::optional<QUrl>(kDefaultServer)
+                                                                     : std::nullopt;
     QCOMPARE(session.server, expectedServer);
     QCOMPARE(session.signedIn(), !accountName.isEmpty());
     if (!accountName.isEmpty())
@@ -187,8 +190,9 @@ void tst_StateSession::restoreWaitsExactlyTheLimitForTheKeychain()
     StateHarness h;
     h.storage.setHanging(true);
     LogCapture log;
-    auto &c = h.start({defaultServerProvider.overrideWithValue(kDefaultServer),
-                       sessionLimitsProvider.overrideWithValue(SessionLimits{std::chrono::seconds(60), std::chrono::seconds(60)})});
+    auto &c = h.start(
+        {defaultServerProvider.overrideWithValue(kDefaultServer),
+         sessionLimitsProvider.overrideWithValue(SessionLimits{std::chrono::seconds(60), std::chrono::seconds(60)})});
     c.read(sessionProvider);
     QTRY_COMPARE(h.storage.waiting(), 1);
     h.clock.advance(59999);
@@ -267,8 +271,9 @@ void tst_StateSession::probeRefusesBadAddresses()
     StateHarness h;
     auto &c = h.start({StateHarness::fixedSession({})});
     await(c.future(sessionProvider));
-    for (const auto &[typed, message] : {std::pair{"", "Enter the server address."},
-                                         std::pair{"http://example.com", "Use https:// for servers outside your local network."}}) {
+    for (const auto &[typed, message] :
+         {std::pair{"", "Enter the server address."},
+          std::pair{"http://example.com", "Use https:// for servers outside your local network."}}) {
         try {
             await(c.notifier(sessionProvider).probe(QString::fromUtf8(typed)));
             QFAIL("a bad address was probed");
@@ -283,8 +288,11 @@ void tst_StateSession::connectDropsTheEarlierSession()
 {
     StateHarness h;
     h.server.on("GET", "/api/health", jsonReply(200, R"({"setupRequired":false})"));
-    h.storage.values = {{"vuv.server_url", h.server.url().toString()}, {"vuv.token", kToken},
-                        {"vuv.account", "{}"}, {"vuv.must_change_password", "true"}, {"vuv.theme", "dark"}};
+    h.storage.values = {{"vuv.server_url", h.server.url().toString()},
+                        {"vuv.token", kToken},
+                        {"vuv.account", "{}"},
+                        {"vuv.must_change_password", "true"},
+                        {"vuv.theme", "dark"}};
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
     auto &session = c.notifier(sessionProvider);
@@ -293,7 +301,8 @@ void tst_StateSession::connectDropsTheEarlierSession()
     const ServerProbe probe = await(session.probe(h.server.url().toString()));
     QCOMPARE(await(session.connect(probe)), false);
     QCOMPARE(c.read(sessionProvider).value(), (SessionState{h.server.url(), std::nullopt, std::nullopt, false}));
-    QCOMPARE(h.storage.values, (QHash<QString, QString>{{"vuv.server_url", h.server.url().toString()}, {"vuv.theme", "dark"}}));
+    QCOMPARE(h.storage.values,
+             (QHash<QString, QString>{{"vuv.server_url", h.server.url().toString()}, {"vuv.theme", "dark"}}));
 }
 
 void tst_StateSession::signInSendsTrimmedNamesAndAdopts_data()
@@ -307,7 +316,9 @@ void tst_StateSession::signInSendsTrimmedNamesAndAdopts_data()
     QTest::newRow("staff") << "staff" << QByteArray("/api/auth/staff/login")
                            << QJsonObject{{"username", "meera"}, {"password", " pass word "}};
     QTest::newRow("first administrator") << "setup" << QByteArray("/api/setup")
-                                         << QJsonObject{{"name", "Meera Iyer"}, {"username", "meera"}, {"password", " pass word "}};
+                                         << QJsonObject{{"name", "Meera Iyer"},
+                                                        {"username", "meera"},
+                                                        {"password", " pass word "}};
 }
 
 void tst_StateSession::signInSendsTrimmedNamesAndAdopts()
@@ -332,7 +343,8 @@ void tst_StateSession::signInSendsTrimmedNamesAndAdopts()
         await(session.setupFirstAdmin(QStringLiteral(" Meera Iyer "), QStringLiteral("meera "), password));
 
     QCOMPARE(h.server.last().json().toObject(), sent);
-    QCOMPARE(c.read(sessionProvider).value(), (SessionState{h.server.url(), QStringLiteral("new-token"), account, true}));
+    QCOMPARE(c.read(sessionProvider).value(),
+             (SessionState{h.server.url(), QStringLiteral("new-token"), account, true}));
     QCOMPARE(h.storage.value("vuv.token"), std::optional<QString>("new-token"));
     QCOMPARE(h.storage.value("vuv.must_change_password"), std::optional<QString>("true"));
     QCOMPARE(c.read(apiProvider)->token(), std::optional<QString>("new-token"));
@@ -341,7 +353,8 @@ void tst_StateSession::signInSendsTrimmedNamesAndAdopts()
 void tst_StateSession::refusedSignInLeavesTheSession()
 {
     StateHarness h;
-    h.server.on("POST", "/api/auth/employee/login", jsonReply(401, R"({"error":"Wrong code or password","attemptsLeft":2})"));
+    h.server.on("POST", "/api/auth/employee/login",
+                jsonReply(401, R"({"error":"Wrong code or password","attemptsLeft":2})"));
     const SessionState before{h.server.url(), std::nullopt, std::nullopt, false};
     auto &c = h.start({StateHarness::fixedSession(before)});
     await(c.future(sessionProvider));
@@ -391,7 +404,8 @@ void tst_StateSession::changePasswordClearsTheFlagOnly()
     await(c.future(sessionProvider));
 
     await(c.notifier(sessionProvider).changePassword(" old ", "new one"));
-    QCOMPARE(h.server.last().json().toObject(), (QJsonObject{{"currentPassword", " old "}, {"newPassword", "new one"}}));
+    QCOMPARE(h.server.last().json().toObject(),
+             (QJsonObject{{"currentPassword", " old "}, {"newPassword", "new one"}}));
     QCOMPARE(h.server.last().header("authorization"), "Bearer " + kToken.toUtf8());
     SessionState after = before;
     after.mustChangePassword = false;
@@ -404,7 +418,9 @@ void tst_StateSession::signOutWorksOfflineAndKeepsTheServer()
 {
     StateHarness h;
     const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
-    h.storage.values = {{"vuv.server_url", offline.toString()}, {"vuv.token", kToken}, {"vuv.account", "{}"},
+    h.storage.values = {{"vuv.server_url", offline.toString()},
+                        {"vuv.token", kToken},
+                        {"vuv.account", "{}"},
                         {"vuv.must_change_password", "false"}};
     auto &c = h.start({StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
     await(c.future(sessionProvider));

@@ -12,7 +12,8 @@ using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::TextRole)
 
-class tst_DesignTheme : public QObject {
+class tst_DesignTheme : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -26,7 +26,8 @@ QString describe(const StateColors &s)
 
 } // namespace
 
-class tst_DesignTokens : public QObject {
+class tst_DesignTokens : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -112,8 +113,7 @@ void tst_DesignTokens::everyCodeAndStatusHasColours()
     for (const VuvColors *set : {&VuvColors::light(), &VuvColors::dark()}) {
         for (AttendanceCode c : allAttendanceCodes) {
             const StateColors &s = set->attendance(c);
-            QVERIFY2(s.fg.alpha() == 255 && s.fill.alpha() == 255 && s.strong.alpha() == 255,
-                     qPrintable(code(c)));
+            QVERIFY2(s.fg.alpha() == 255 && s.fill.alpha() == 255 && s.strong.alpha() == 255, qPrintable(code(c)));
         }
         for (TaskStatus t : allTaskStatuses)
             QVERIFY(set->status(t).fill.isValid());

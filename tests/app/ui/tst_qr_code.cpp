@@ -29,7 +29,8 @@ QString decode(const QrCode &code, int modulePixels, const QString &dir)
     image.save(path);
     QProcess zbar;
     // The bytes as they are: zbar guesses an encoding for 8-bit data.
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), path});
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), path});
     zbar.waitForFinished(30000);
     QString out = QString::fromUtf8(zbar.readAllStandardOutput());
     if (out.endsWith(QLatin1Char('\n')))

@@ -20,7 +20,8 @@ namespace {
 enum class Input { click, enter, returnKey, space };
 
 // A shown window holding one button, so that real mouse and key events reach it.
-struct Host {
+struct Host
+{
     QWidget window;
     VuvButton *button;
     QWidget *other;
@@ -64,7 +65,8 @@ struct Host {
 
 Q_DECLARE_METATYPE(Input)
 
-class tst_VuvButton : public QObject {
+class tst_VuvButton : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -101,10 +103,12 @@ void tst_VuvButton::activation_data()
     QTest::addColumn<bool>("withAction");
     QTest::addColumn<bool>("loading");
     QTest::addColumn<int>("fired");
-    const struct {
+    const struct
+    {
         const char *name;
         Input input;
-    } inputs[] = {{"click", Input::click}, {"enter", Input::enter}, {"return", Input::returnKey}, {"space", Input::space}};
+    } inputs[] = {
+        {"click", Input::click}, {"enter", Input::enter}, {"return", Input::returnKey}, {"space", Input::space}};
     for (const auto &in : inputs) {
         QTest::addRow("%s enabled", in.name) << in.input << true << false << 1;
         QTest::addRow("%s without action", in.name) << in.input << false << false << 0;
@@ -190,16 +194,24 @@ void tst_VuvButton::colours_data()
     using V = VuvButtonVariant;
     const QColor none(Qt::transparent);
     QTest::newRow("primary rest") << V::primary << u"rest"_qs << c.primary << c.onPrimary << 1 << 1.0;
-    QTest::newRow("primary hovered") << V::primary << u"hovered"_qs << mix(c.primary, c.onPrimary, 0.08) << c.onPrimary << 2 << 1.0;
-    QTest::newRow("primary pressed+hovered") << V::primary << u"pressed"_qs << mix(c.primary, c.onPrimary, 0.14) << c.onPrimary << 0 << 1.0;
-    QTest::newRow("primary disabled") << V::primary << u"disabled"_qs << withAlpha(c.onSurface, 0.12) << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
+    QTest::newRow("primary hovered") << V::primary << u"hovered"_qs << mix(c.primary, c.onPrimary, 0.08) << c.onPrimary
+                                     << 2 << 1.0;
+    QTest::newRow("primary pressed+hovered")
+        << V::primary << u"pressed"_qs << mix(c.primary, c.onPrimary, 0.14) << c.onPrimary << 0 << 1.0;
+    QTest::newRow("primary disabled") << V::primary << u"disabled"_qs << withAlpha(c.onSurface, 0.12)
+                                      << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
     QTest::newRow("primary loading") << V::primary << u"loading"_qs << c.primary << c.onPrimary << 0 << 0.92;
-    QTest::newRow("destructive hovered") << V::destructive << u"hovered"_qs << mix(c.error, c.onError, 0.08) << c.onError << 2 << 1.0;
+    QTest::newRow("destructive hovered") << V::destructive << u"hovered"_qs << mix(c.error, c.onError, 0.08)
+                                         << c.onError << 2 << 1.0;
     QTest::newRow("tonal rest") << V::tonal << u"rest"_qs << c.primaryContainer << c.onPrimaryContainer << 0 << 1.0;
-    QTest::newRow("tonal hovered") << V::tonal << u"hovered"_qs << mix(c.primaryContainer, c.onPrimaryContainer, 0.08) << c.onPrimaryContainer << 0 << 1.0;
-    QTest::newRow("secondary hovered") << V::secondary << u"hovered"_qs << withAlpha(c.onSurface, 0.06) << c.onSurface << 0 << 1.0;
-    QTest::newRow("secondary pressed") << V::secondary << u"pressed"_qs << withAlpha(c.onSurface, 0.12) << c.onSurface << 0 << 1.0;
-    QTest::newRow("secondary disabled") << V::secondary << u"disabled"_qs << none << withAlpha(c.onSurface, 0.38) << 0 << 1.0;
+    QTest::newRow("tonal hovered") << V::tonal << u"hovered"_qs << mix(c.primaryContainer, c.onPrimaryContainer, 0.08)
+                                   << c.onPrimaryContainer << 0 << 1.0;
+    QTest::newRow("secondary hovered") << V::secondary << u"hovered"_qs << withAlpha(c.onSurface, 0.06) << c.onSurface
+                                       << 0 << 1.0;
+    QTest::newRow("secondary pressed") << V::secondary << u"pressed"_qs << withAlpha(c.onSurface, 0.12) << c.onSurface
+                                       << 0 << 1.0;
+    QTest::newRow("secondary disabled") << V::secondary << u"disabled"_qs << none << withAlpha(c.onSurface, 0.38) << 0
+                                        << 1.0;
     QTest::newRow("ghost rest") << V::ghost << u"rest"_qs << withAlpha(c.primary, 0) << c.primary << 0 << 1.0;
     QTest::newRow("ghost pressed") << V::ghost << u"pressed"_qs << withAlpha(c.primary, 0.14) << c.primary << 0 << 1.0;
     QTest::newRow("ghost disabled") << V::ghost << u"disabled"_qs << none << withAlpha(c.onSurface, 0.38) << 0 << 1.0;

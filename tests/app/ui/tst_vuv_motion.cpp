@@ -17,7 +17,8 @@ using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::AnimatedValue::ReducedMotion)
 
-class tst_VuvMotion : public QObject {
+class tst_VuvMotion : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -101,7 +102,8 @@ void tst_VuvMotion::runsStartFromTheShownValue()
             QCOMPARE(v, from);
         driver.advance(50);
         QVERIFY(!seen.isEmpty());
-        QVERIFY2(qAbs(seen.last() - (from + target) / 2) < 0.2, qPrintable(QStringLiteral("%1 -> %2: %3").arg(from).arg(target).arg(seen.last())));
+        QVERIFY2(qAbs(seen.last() - (from + target) / 2) < 0.2,
+                 qPrintable(QStringLiteral("%1 -> %2: %3").arg(from).arg(target).arg(seen.last())));
         driver.advance(100);
         QCOMPARE(value.value(), target);
     }

@@ -22,7 +22,8 @@ using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::BannerKind)
 
-class tst_VuvSurfaces : public QObject {
+class tst_VuvSurfaces : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -146,8 +147,8 @@ void tst_VuvSurfaces::stateCard()
     QCOMPARE(plain->drawnShadowLevel(), 0);
 
     int retried = 0;
-    std::unique_ptr<StateCard> card(StateCard::error(QStringLiteral("offline"), QStringLiteral("Couldn't load your reports"),
-                                                     [&retried] { ++retried; }));
+    std::unique_ptr<StateCard> card(StateCard::error(
+        QStringLiteral("offline"), QStringLiteral("Couldn't load your reports"), [&retried] { ++retried; }));
     QCOMPARE(card->actionLabel(), QStringLiteral("Retry"));
     QCOMPARE(card->retryButton()->variant(), VuvButtonVariant::secondary);
     QCOMPARE(card->retryButton()->buttonSize(), VuvButtonSize::small);
@@ -287,7 +288,7 @@ void tst_VuvSurfaces::skeletonUnderReducedMotion()
     test::ManualAnimationDriver driver;
     Skeleton skeleton(200, 20, 0);
     skeleton.show();
-    driver.advance(0); // picks up the sweep just started
+    driver.advance(0);   // picks up the sweep just started
     driver.advance(700); // phase 0.5: the highlight sits in the middle
     QVERIFY(skeleton.isAnimating());
     const auto distinctColours = [&skeleton] {

@@ -63,8 +63,9 @@ public:
         if (method == QLatin1String("ListEnrolledFingers")) {
             const QStringList enrolled = fingers.value(message.path());
             if (enrolled.isEmpty())
-                return bus.send(message.createErrorReply(QStringLiteral("net.reactivated.Fprint.Error.NoEnrolledPrints"),
-                                                         QStringLiteral("No fingers enrolled")));
+                return bus.send(
+                    message.createErrorReply(QStringLiteral("net.reactivated.Fprint.Error.NoEnrolledPrints"),
+                                             QStringLiteral("No fingers enrolled")));
             return bus.send(message.createReply(QVariant(enrolled)));
         }
         if (method == QLatin1String("Claim") && !claimError.isEmpty())
@@ -75,15 +76,16 @@ public:
             int delay = 0;
             for (const Status &status : script) {
                 QTimer::singleShot(delay += 5, [bus, path, status]() mutable {
-                    QDBusMessage signal = QDBusMessage::createSignal(path, kDeviceInterface, QStringLiteral("VerifyStatus"));
+                    QDBusMessage signal =
+                        QDBusMessage::createSignal(path, kDeviceInterface, QStringLiteral("VerifyStatus"));
                     signal << status.first << status.second;
                     bus.send(signal);
                 });
             }
             return true;
         }
-        if (method == QLatin1String("Claim") || method == QLatin1String("VerifyStop")
-            || method == QLatin1String("Release"))
+        if (method == QLatin1String("Claim") || method == QLatin1String("VerifyStop") ||
+            method == QLatin1String("Release"))
             return bus.send(message.createReply());
         return bus.send(message.createErrorReply(QDBusError::UnknownMethod, method));
     }
@@ -201,19 +203,20 @@ void tst_Fprintd::verify_data()
     QTest::addColumn<BiometricOutcome>("outcome");
     QTest::addColumn<QStringList>("calls");
 
-    const QStringList full{QStringLiteral("GetDevices"), QStringLiteral("ListEnrolledFingers alice"),
+    const QStringList full{QStringLiteral("GetDevices"),  QStringLiteral("ListEnrolledFingers alice"),
                            QStringLiteral("Claim alice"), QStringLiteral("VerifyStart any"),
-                           QStringLiteral("VerifyStop"), QStringLiteral("Release")};
+                           QStringLiteral("VerifyStop"),  QStringLiteral("Release")};
     QTest::newRow("match") << QList<Status>{{"verify-match", true}} << QString() << BiometricOutcome::Success << full;
     QTest::newRow("no match") << QList<Status>{{"verify-no-match", true}} << QString() << BiometricOutcome::Failure
                               << full;
-    QTest::newRow("retry, then match")
-        << QList<Status>{{"verify-retry-scan", false}, {"verify-swipe-too-short", false}, {"verify-match", true}}
-        << QString() << BiometricOutcome::Success << full;
+    QTest::newRow("retry, then match") << QList<Status>{{"verify-retry-scan", false},
+                                                        {"verify-swipe-too-short", false},
+                                                        {"verify-match", true}}
+                                       << QString() << BiometricOutcome::Success << full;
     QTest::newRow("reader unplugged") << QList<Status>{{"verify-disconnected", true}} << QString()
                                       << BiometricOutcome::Failure << full;
-    QTest::newRow("unknown final result") << QList<Status>{{"verify-something-new", true}} << QString()
-                                          << BiometricOutcome::Failure << full;
+    QTest::newRow("unknown final result")
+        << QList<Status>{{"verify-something-new", true}} << QString() << BiometricOutcome::Failure << full;
     QTest::newRow("reader claimed by another program")
         << QList<Status>{{"verify-match", true}} << QStringLiteral("net.reactivated.Fprint.Error.AlreadyInUse")
         << BiometricOutcome::Failure << full.mid(0, 3);

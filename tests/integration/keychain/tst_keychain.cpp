@@ -47,8 +47,9 @@ int writeThenRead(int limitMs, bool silentService)
     SilentSecretService service;
     if (silentService) {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &service, QDBusConnection::SubPath)
-            || !bus.registerService(QStringLiteral("org.freedesktop.secrets"))) {
+        if (!bus.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &service,
+                                       QDBusConnection::SubPath) ||
+            !bus.registerService(QStringLiteral("org.freedesktop.secrets"))) {
             std::printf("setup failed %s\n", qPrintable(bus.lastError().message()));
             return 2;
         }
@@ -76,7 +77,8 @@ int writeThenRead(int limitMs, bool silentService)
     // Let the abandoned call's late answer arrive: the process must survive it.
     QTest::qWait(silentService ? 3000 : 0);
     clock.restart();
-    report("read", clock, attempt([&]() -> QCoro::Task<void> { co_await storage.read(QStringLiteral("vuv.probe")); }()));
+    report("read", clock,
+           attempt([&]() -> QCoro::Task<void> { co_await storage.read(QStringLiteral("vuv.probe")); }()));
     return 0;
 }
 
@@ -166,14 +168,16 @@ void tst_Keychain::noKeyringFailsWithinLimit()
     // A session bus with no service files: nothing can start a keyring on demand.
     config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                 "<busconfig><type>session</type><listen>unix:tmpdir=" + dir.path().toUtf8() + "</listen>"
+                 "<busconfig><type>session</type><listen>unix:tmpdir=" +
+                 dir.path().toUtf8() +
+                 "</listen>"
                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
                  "</busconfig>\n");
     config.close();
 
-    const QStringList self{QCoreApplication::applicationFilePath(), u"--write-then-read"_qs,
-                           QString::number(limitMs), bus == u"silent" ? u"silent"_qs : u"plain"_qs};
+    const QStringList self{QCoreApplication::applicationFilePath(), u"--write-then-read"_qs, QString::number(limitMs),
+                           bus == u"silent" ? u"silent"_qs : u"plain"_qs};
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"HOME"_qs, dir.path());

@@ -85,22 +85,21 @@ void tst_Attendance::dayDefaultsAndRoundTrip()
     QCOMPARE(bare.workedMinutes, std::nullopt);
     QCOMPARE(bare.source, std::nullopt);
     const QJsonObject written = bare.toJson();
-    QCOMPARE(written,
-             (QJsonObject{{u"date"_s, u"2025-08-04"_s},
-                          {u"code"_s, QJsonValue::Null},
-                          {u"inTime"_s, QJsonValue::Null},
-                          {u"outTime"_s, QJsonValue::Null},
-                          {u"otMinutes"_s, 0},
-                          {u"workedMinutes"_s, QJsonValue::Null},
-                          {u"implied"_s, false},
-                          {u"late"_s, false},
-                          {u"missingOut"_s, false},
-                          {u"source"_s, QJsonValue::Null}}));
+    QCOMPARE(written, (QJsonObject{{u"date"_s, u"2025-08-04"_s},
+                                   {u"code"_s, QJsonValue::Null},
+                                   {u"inTime"_s, QJsonValue::Null},
+                                   {u"outTime"_s, QJsonValue::Null},
+                                   {u"otMinutes"_s, 0},
+                                   {u"workedMinutes"_s, QJsonValue::Null},
+                                   {u"implied"_s, false},
+                                   {u"late"_s, false},
+                                   {u"missingOut"_s, false},
+                                   {u"source"_s, QJsonValue::Null}}));
     QCOMPARE(AttendanceDay::fromJson(written), bare);
 
-    const QJsonObject full{{u"date"_s, u"2025-08-05"_s}, {u"code"_s, u"WFHH"_s},  {u"inTime"_s, u"22:00"_s},
-                           {u"outTime"_s, u"02:00"_s},   {u"otMinutes"_s, 30},      {u"workedMinutes"_s, 240},
-                           {u"implied"_s, true},         {u"late"_s, true},         {u"source"_s, u"device"_s}};
+    const QJsonObject full{{u"date"_s, u"2025-08-05"_s}, {u"code"_s, u"WFHH"_s}, {u"inTime"_s, u"22:00"_s},
+                           {u"outTime"_s, u"02:00"_s},   {u"otMinutes"_s, 30},   {u"workedMinutes"_s, 240},
+                           {u"implied"_s, true},         {u"late"_s, true},      {u"source"_s, u"device"_s}};
     const AttendanceDay day = AttendanceDay::fromJson(full);
     QCOMPARE(day.code, AttendanceCode::wfhHalf);
     QCOMPARE(day.workedMinutes, 240);
@@ -144,8 +143,8 @@ void tst_Attendance::strictReading()
 
 void tst_Attendance::summary()
 {
-    const QJsonObject map{{u"present"_s, 18},    {u"wfh"_s, 2.5},        {u"halfDay"_s, 1}, {u"earnedLeave"_s, 1},
-                          {u"unpaidLeave"_s, 0}, {u"absent"_s, 1},       {u"compOff"_s, 0}, {u"holidays"_s, 1},
+    const QJsonObject map{{u"present"_s, 18},    {u"wfh"_s, 2.5},       {u"halfDay"_s, 1}, {u"earnedLeave"_s, 1},
+                          {u"unpaidLeave"_s, 0}, {u"absent"_s, 1},      {u"compOff"_s, 0}, {u"holidays"_s, 1},
                           {u"weeklyOffs"_s, 8},  {u"otMinutes"_s, 125}, {u"marked"_s, 31}};
     const AttendanceSummary s = AttendanceSummary::fromJson(map);
     QCOMPARE(s.wfh, 2.5);
@@ -179,10 +178,10 @@ void tst_Attendance::suggestedTimes_data()
                                      << t(u"18:30");
     QTest::newRow("entered out kept") << MaybeCode(AttendanceCode::halfDay) << none << t(u"14:00") << t(u"09:30")
                                       << t(u"14:00");
-    QTest::newRow("entered text unchecked") << MaybeCode(AttendanceCode::present) << t(u"soon") << t(u"")
-                                            << t(u"soon") << t(u"");
-    QTest::newRow("absent drops entries") << MaybeCode(AttendanceCode::absent) << t(u"10:00") << t(u"18:00") << none
-                                          << none;
+    QTest::newRow("entered text unchecked")
+        << MaybeCode(AttendanceCode::present) << t(u"soon") << t(u"") << t(u"soon") << t(u"");
+    QTest::newRow("absent drops entries")
+        << MaybeCode(AttendanceCode::absent) << t(u"10:00") << t(u"18:00") << none << none;
     QTest::newRow("earned leave") << MaybeCode(AttendanceCode::earnedLeave) << none << none << none << none;
     QTest::newRow("weekly off") << MaybeCode(AttendanceCode::weeklyOff) << none << none << none << none;
     QTest::newRow("no code") << MaybeCode() << t(u"10:00") << none << none << none;

@@ -55,7 +55,8 @@ void tst_Calendar::kindOf()
 void tst_Calendar::laterHolidayReplacesName()
 {
     const WorkCalendar calendar = WorkCalendar::build(
-        {{1, u"2025-08-15"_s, u"First"_s}, {0, u"2025-08-15"_s, u"Second"_s}, {3, u"2025-08-27"_s, u"Other"_s}}, {6, 7});
+        {{1, u"2025-08-15"_s, u"First"_s}, {0, u"2025-08-15"_s, u"Second"_s}, {3, u"2025-08-27"_s, u"Other"_s}},
+        {6, 7});
     QCOMPARE(calendar.holidays.size(), 2);
     QCOMPARE(calendar.holidays.value(u"2025-08-15"_s), u"Second"_s);
     QCOMPARE(calendar.weeklyOffs, (QList<int>{6, 7}));
@@ -81,13 +82,17 @@ void tst_Calendar::strictReading_data()
                                         << QJsonObject{{u"date"_s, u"2025-08-15"_s}, {u"name"_s, u"I-Day"_s}};
     QTest::newRow("holiday with null name")
         << u"holiday"_s << QJsonObject{{u"id"_s, 1}, {u"date"_s, u"2025-08-15"_s}, {u"name"_s, QJsonValue::Null}};
-    QTest::newRow("holiday id as text")
-        << u"holiday"_s << QJsonObject{{u"id"_s, u"1"_s}, {u"date"_s, u"2025-08-15"_s}, {u"name"_s, u"I-Day"_s}};
+    QTest::newRow("holiday id as text") << u"holiday"_s
+                                        << QJsonObject{{u"id"_s, u"1"_s},
+                                                       {u"date"_s, u"2025-08-15"_s},
+                                                       {u"name"_s, u"I-Day"_s}};
     QTest::newRow("constants without working days")
         << u"constants"_s << QJsonObject{{u"totalDays"_s, 31}, {u"holidays"_s, 1}, {u"weeklyOffs"_s, 9}};
-    QTest::newRow("constants with real")
-        << u"constants"_s
-        << QJsonObject{{u"totalDays"_s, 30.5}, {u"holidays"_s, 1}, {u"weeklyOffs"_s, 9}, {u"workingDays"_s, 21}};
+    QTest::newRow("constants with real") << u"constants"_s
+                                         << QJsonObject{{u"totalDays"_s, 30.5},
+                                                        {u"holidays"_s, 1},
+                                                        {u"weeklyOffs"_s, 9},
+                                                        {u"workingDays"_s, 21}};
 }
 
 void tst_Calendar::strictReading()

@@ -18,11 +18,26 @@ char *diagnosticText(E value)
 {
     return qstrdup(enumName(value).toUtf8().constData());
 }
-char *toString(Role v) { return diagnosticText(v); }
-char *toString(TaskStatus v) { return diagnosticText(v); }
-char *toString(DprStatus v) { return diagnosticText(v); }
-char *toString(AttendanceCode v) { return diagnosticText(v); }
-char *toString(PayrollStatus v) { return diagnosticText(v); }
+char *toString(Role v)
+{
+    return diagnosticText(v);
+}
+char *toString(TaskStatus v)
+{
+    return diagnosticText(v);
+}
+char *toString(DprStatus v)
+{
+    return diagnosticText(v);
+}
+char *toString(AttendanceCode v)
+{
+    return diagnosticText(v);
+}
+char *toString(PayrollStatus v)
+{
+    return diagnosticText(v);
+}
 } // namespace vuv
 
 class tst_Enums : public QObject

@@ -76,8 +76,7 @@ private slots:
         QTest::newRow("5.0") << parsed("5.0") << std::optional<qint64>(5);
         QTest::newRow("1e18") << parsed("1e18") << std::optional<qint64>(1'000'000'000'000'000'000);
         QTest::newRow("-0.0") << QJsonValue(-0.0) << std::optional<qint64>(0);
-        QTest::newRow("real 2^63-1024") << QJsonValue(9223372036854774784.0)
-                                        << std::optional<qint64>(int64Max - 1023);
+        QTest::newRow("real 2^63-1024") << QJsonValue(9223372036854774784.0) << std::optional<qint64>(int64Max - 1023);
 
         QTest::newRow("1.5") << parsed("1.5") << refused;
         QTest::newRow("0.5") << parsed("0.5") << refused;
@@ -153,8 +152,12 @@ private slots:
         QCOMPARE(json::requireInt(line, u"earnedPaise"_s), int64Max);
         QCOMPARE(json::requireInt(line, u"pfPaise"_s), twoTo53 + 1);
 
-        PayslipSummary summary{.yearMonth = u"2026-11"_s, .netPaise = int64Max, .paidDays = 30.5,
-                               .totalDays = 30, .otMinutes = twoTo53 + 1, .finalisedAt = {}};
+        PayslipSummary summary{.yearMonth = u"2026-11"_s,
+                               .netPaise = int64Max,
+                               .paidDays = 30.5,
+                               .totalDays = 30,
+                               .otMinutes = twoTo53 + 1,
+                               .finalisedAt = {}};
         QCOMPARE(PayslipSummary::fromJson(throughText(summary.toJson())), summary);
     }
 
@@ -162,8 +165,8 @@ private slots:
     // what lies beyond 64 bits rather than falling back to a default.
     void settingsAmountsExact()
     {
-        const QJsonObject payroll = QJsonDocument::fromJson(
-            R"({"pfWageCeilingPaise": 9007199254740993, "esiWageLimitPaise": 1e300})").object();
+        const QJsonObject payroll =
+            QJsonDocument::fromJson(R"({"pfWageCeilingPaise": 9007199254740993, "esiWageLimitPaise": 1e300})").object();
         const PayrollSettings s = PayrollSettings::fromJson(payroll);
         QCOMPARE(s.pfWageCeilingPaise, twoTo53 + 1);
         QCOMPARE(s.esiWageLimitPaise, int64Max);

@@ -24,15 +24,19 @@ void tst_Leave::remaining_data()
     QTest::addColumn<double>("remaining");
     QTest::addColumn<double>("carriedOver");
 
-    QTest::newRow("half days") << QJsonObject{{u"fy"_s, 2025}, {u"opening"_s, 3}, {u"earned"_s, 10.5},
-                                              {u"used"_s, 2}, {u"monthsCredited"_s, 10}}
+    QTest::newRow("half days") << QJsonObject{{u"fy"_s, 2025},
+                                              {u"opening"_s, 3},
+                                              {u"earned"_s, 10.5},
+                                              {u"used"_s, 2},
+                                              {u"monthsCredited"_s, 10}}
                                << 11.5 << 0.0;
     // Carried-over days are reported, not added.
-    QTest::newRow("carried over stays out") << QJsonObject{{u"fy"_s, 2025}, {u"opening"_s, 5}, {u"earned"_s, 2},
-                                                           {u"used"_s, 0}, {u"monthsCredited"_s, 2},
-                                                           {u"carriedOver"_s, 5}}
-                                            << 7.0 << 5.0;
-    QTest::newRow("overdrawn") << QJsonObject{{u"fy"_s, 2024}, {u"opening"_s, 0}, {u"earned"_s, 1}, {u"used"_s, 2.5},
+    QTest::newRow("carried over stays out")
+        << QJsonObject{{u"fy"_s, 2025}, {u"opening"_s, 5},        {u"earned"_s, 2},
+                       {u"used"_s, 0},  {u"monthsCredited"_s, 2}, {u"carriedOver"_s, 5}}
+        << 7.0 << 5.0;
+    QTest::newRow("overdrawn") << QJsonObject{{u"fy"_s, 2024},          {u"opening"_s, 0},
+                                              {u"earned"_s, 1},         {u"used"_s, 2.5},
                                               {u"monthsCredited"_s, 1}, {u"carriedOver"_s, QJsonValue::Null}}
                                << -1.5 << 0.0;
 }
@@ -58,8 +62,8 @@ void tst_Leave::remaining()
 void tst_Leave::strictReading_data()
 {
     QTest::addColumn<QJsonObject>("map");
-    const QJsonObject ok{{u"fy"_s, 2025}, {u"opening"_s, 3}, {u"earned"_s, 1}, {u"used"_s, 0},
-                         {u"monthsCredited"_s, 1}};
+    const QJsonObject ok{
+        {u"fy"_s, 2025}, {u"opening"_s, 3}, {u"earned"_s, 1}, {u"used"_s, 0}, {u"monthsCredited"_s, 1}};
     auto change = [&](const QString &key, const QJsonValue &v) {
         QJsonObject m = ok;
         if (v.isUndefined())

@@ -157,8 +157,8 @@ const QHash<QString, QStringList> requiredKeys{
     {u"DprTask"_s, {u"name"_s, u"description"_s, u"status"_s}},
     {u"DprComment"_s, {u"id"_s, u"authorName"_s, u"body"_s, u"createdAt"_s}},
     {u"DprReport"_s,
-     {u"id"_s, u"employeeId"_s, u"employeeCode"_s, u"employeeName"_s, u"reportDate"_s, u"tasks"_s,
-      u"planTomorrow"_s, u"createdAt"_s, u"updatedAt"_s}},
+     {u"id"_s, u"employeeId"_s, u"employeeCode"_s, u"employeeName"_s, u"reportDate"_s, u"tasks"_s, u"planTomorrow"_s,
+      u"createdAt"_s, u"updatedAt"_s}},
     {u"DprInput"_s, {u"reportDate"_s, u"tasks"_s, u"planTomorrow"_s}},
     {u"AppNotification"_s, {u"id"_s, u"kind"_s, u"title"_s, u"createdAt"_s}},
 };
@@ -197,33 +197,39 @@ private slots:
         QTest::addColumn<QJsonObject>("input");
         QTest::addColumn<QJsonObject>("output");
 
-        QTest::newRow("Account")
-            << u"Account"_s << QJsonObject{{u"id"_s, u"u1"_s}, {u"username"_s, u"a"_s}, {u"name"_s, u"A"_s},
-                                           {u"role"_s, u"employee"_s}}
-            << QJsonObject{{u"id"_s, u"u1"_s}, {u"username"_s, u"a"_s}, {u"name"_s, u"A"_s},
-                           {u"role"_s, u"employee"_s}, {u"department"_s, u""_s}};
-        QTest::newRow("Employee without pay")
-            << u"Employee"_s
-            << QJsonObject{{u"id"_s, u"e1"_s}, {u"code"_s, u"C1"_s}, {u"name"_s, u"N"_s},
-                           {u"joiningDate"_s, QJsonValue::Null}}
-            << QJsonObject{{u"id"_s, u"e1"_s},
-                           {u"code"_s, u"C1"_s},
-                           {u"name"_s, u"N"_s},
-                           {u"department"_s, u""_s},
-                           {u"designation"_s, u""_s},
-                           {u"joiningDate"_s, QJsonValue::Null},
-                           {u"leavingDate"_s, QJsonValue::Null},
-                           {u"active"_s, true},
-                           {u"hasLogin"_s, false},
-                           {u"loginEnabled"_s, true},
-                           {u"phone"_s, u""_s},
-                           {u"email"_s, u""_s},
-                           {u"emergencyContact"_s, u""_s},
-                           {u"bloodGroup"_s, u""_s},
-                           {u"branch"_s, u""_s},
-                           {u"biometricId"_s, u""_s},
-                           {u"updatedAt"_s, QJsonValue::Null},
-                           {u"updatedBy"_s, u""_s}};
+        QTest::newRow("Account") << u"Account"_s
+                                 << QJsonObject{{u"id"_s, u"u1"_s},
+                                                {u"username"_s, u"a"_s},
+                                                {u"name"_s, u"A"_s},
+                                                {u"role"_s, u"employee"_s}}
+                                 << QJsonObject{{u"id"_s, u"u1"_s},
+                                                {u"username"_s, u"a"_s},
+                                                {u"name"_s, u"A"_s},
+                                                {u"role"_s, u"employee"_s},
+                                                {u"department"_s, u""_s}};
+        QTest::newRow("Employee without pay") << u"Employee"_s
+                                              << QJsonObject{{u"id"_s, u"e1"_s},
+                                                             {u"code"_s, u"C1"_s},
+                                                             {u"name"_s, u"N"_s},
+                                                             {u"joiningDate"_s, QJsonValue::Null}}
+                                              << QJsonObject{{u"id"_s, u"e1"_s},
+                                                             {u"code"_s, u"C1"_s},
+                                                             {u"name"_s, u"N"_s},
+                                                             {u"department"_s, u""_s},
+                                                             {u"designation"_s, u""_s},
+                                                             {u"joiningDate"_s, QJsonValue::Null},
+                                                             {u"leavingDate"_s, QJsonValue::Null},
+                                                             {u"active"_s, true},
+                                                             {u"hasLogin"_s, false},
+                                                             {u"loginEnabled"_s, true},
+                                                             {u"phone"_s, u""_s},
+                                                             {u"email"_s, u""_s},
+                                                             {u"emergencyContact"_s, u""_s},
+                                                             {u"bloodGroup"_s, u""_s},
+                                                             {u"branch"_s, u""_s},
+                                                             {u"biometricId"_s, u""_s},
+                                                             {u"updatedAt"_s, QJsonValue::Null},
+                                                             {u"updatedBy"_s, u""_s}};
         QTest::newRow("EmployeePay, amounts missing or null")
             << u"EmployeePay"_s << QJsonObject{{u"otRatePaise"_s, QJsonValue::Null}, {u"elOpening"_s, 3}}
             << QJsonObject{{u"monthlySalaryPaise"_s, 0},
@@ -240,60 +246,71 @@ private slots:
                            {u"uan"_s, u""_s},
                            {u"elOpening"_s, 3.0},
                            {u"elOpeningFy"_s, QJsonValue::Null}};
-        QTest::newRow("EmployeeRef")
-            << u"EmployeeRef"_s
-            << QJsonObject{{u"id"_s, u"e1"_s}, {u"code"_s, u"C1"_s}, {u"name"_s, u"N"_s},
-                           {u"department"_s, QJsonValue::Null}}
-            << QJsonObject{{u"id"_s, u"e1"_s}, {u"code"_s, u"C1"_s}, {u"name"_s, u"N"_s},
-                           {u"department"_s, u""_s}, {u"designation"_s, u""_s}};
+        QTest::newRow("EmployeeRef") << u"EmployeeRef"_s
+                                     << QJsonObject{{u"id"_s, u"e1"_s},
+                                                    {u"code"_s, u"C1"_s},
+                                                    {u"name"_s, u"N"_s},
+                                                    {u"department"_s, QJsonValue::Null}}
+                                     << QJsonObject{{u"id"_s, u"e1"_s},
+                                                    {u"code"_s, u"C1"_s},
+                                                    {u"name"_s, u"N"_s},
+                                                    {u"department"_s, u""_s},
+                                                    {u"designation"_s, u""_s}};
         QTest::newRow("DprComment without author kind")
             << u"DprComment"_s
             << QJsonObject{{u"id"_s, 1}, {u"authorName"_s, u"A"_s}, {u"body"_s, u"B"_s}, {u"createdAt"_s, u"T"_s}}
-            << QJsonObject{{u"id"_s, 1}, {u"authorName"_s, u"A"_s}, {u"authorKind"_s, u"staff"_s},
-                           {u"body"_s, u"B"_s}, {u"createdAt"_s, u"T"_s}};
-        QTest::newRow("DprReport, no status, no comments")
-            << u"DprReport"_s
-            << QJsonObject{{u"id"_s, 5.0},
-                           {u"employeeId"_s, u"e1"_s},
-                           {u"employeeCode"_s, u"C1"_s},
-                           {u"employeeName"_s, u"N"_s},
-                           {u"reportDate"_s, u"2025-01-31"_s},
-                           {u"tasks"_s, QJsonArray()},
-                           {u"planTomorrow"_s, u"P"_s},
-                           {u"createdAt"_s, u"T1"_s},
-                           {u"updatedAt"_s, u"T2"_s}}
-            << QJsonObject{{u"id"_s, 5},
-                           {u"employeeId"_s, u"e1"_s},
-                           {u"employeeCode"_s, u"C1"_s},
-                           {u"employeeName"_s, u"N"_s},
-                           {u"department"_s, u""_s},
-                           {u"reportDate"_s, u"2025-01-31"_s},
-                           {u"tasks"_s, QJsonArray()},
-                           {u"roadblocks"_s, u""_s},
-                           {u"planTomorrow"_s, u"P"_s},
-                           {u"createdAt"_s, u"T1"_s},
-                           {u"updatedAt"_s, u"T2"_s},
-                           {u"reviewedAt"_s, QJsonValue::Null},
-                           {u"reviewedBy"_s, QJsonValue::Null},
-                           {u"comments"_s, QJsonArray()},
-                           {u"status"_s, u"submitted"_s},
-                           {u"statusBy"_s, QJsonValue::Null},
-                           {u"statusAt"_s, QJsonValue::Null},
-                           {u"reopenedAt"_s, QJsonValue::Null},
-                           {u"unreadComments"_s, 0},
-                           {u"commentCount"_s, 0}};
+            << QJsonObject{{u"id"_s, 1},
+                           {u"authorName"_s, u"A"_s},
+                           {u"authorKind"_s, u"staff"_s},
+                           {u"body"_s, u"B"_s},
+                           {u"createdAt"_s, u"T"_s}};
+        QTest::newRow("DprReport, no status, no comments") << u"DprReport"_s
+                                                           << QJsonObject{{u"id"_s, 5.0},
+                                                                          {u"employeeId"_s, u"e1"_s},
+                                                                          {u"employeeCode"_s, u"C1"_s},
+                                                                          {u"employeeName"_s, u"N"_s},
+                                                                          {u"reportDate"_s, u"2025-01-31"_s},
+                                                                          {u"tasks"_s, QJsonArray()},
+                                                                          {u"planTomorrow"_s, u"P"_s},
+                                                                          {u"createdAt"_s, u"T1"_s},
+                                                                          {u"updatedAt"_s, u"T2"_s}}
+                                                           << QJsonObject{{u"id"_s, 5},
+                                                                          {u"employeeId"_s, u"e1"_s},
+                                                                          {u"employeeCode"_s, u"C1"_s},
+                                                                          {u"employeeName"_s, u"N"_s},
+                                                                          {u"department"_s, u""_s},
+                                                                          {u"reportDate"_s, u"2025-01-31"_s},
+                                                                          {u"tasks"_s, QJsonArray()},
+                                                                          {u"roadblocks"_s, u""_s},
+                                                                          {u"planTomorrow"_s, u"P"_s},
+                                                                          {u"createdAt"_s, u"T1"_s},
+                                                                          {u"updatedAt"_s, u"T2"_s},
+                                                                          {u"reviewedAt"_s, QJsonValue::Null},
+                                                                          {u"reviewedBy"_s, QJsonValue::Null},
+                                                                          {u"comments"_s, QJsonArray()},
+                                                                          {u"status"_s, u"submitted"_s},
+                                                                          {u"statusBy"_s, QJsonValue::Null},
+                                                                          {u"statusAt"_s, QJsonValue::Null},
+                                                                          {u"reopenedAt"_s, QJsonValue::Null},
+                                                                          {u"unreadComments"_s, 0},
+                                                                          {u"commentCount"_s, 0}};
         QTest::newRow("DprInput without roadblocks")
             << u"DprInput"_s
-            << QJsonObject{{u"reportDate"_s, u"2025-01-31"_s}, {u"tasks"_s, QJsonArray()},
-                           {u"planTomorrow"_s, u"P"_s}}
-            << QJsonObject{{u"reportDate"_s, u"2025-01-31"_s}, {u"tasks"_s, QJsonArray()},
-                           {u"roadblocks"_s, u""_s}, {u"planTomorrow"_s, u"P"_s}};
-        QTest::newRow("AppNotification")
-            << u"AppNotification"_s
-            << QJsonObject{{u"id"_s, 1}, {u"kind"_s, u"k"_s}, {u"title"_s, u"t"_s}, {u"createdAt"_s, u"T"_s},
-                           {u"link"_s, QJsonValue::Null}}
-            << QJsonObject{{u"id"_s, 1},    {u"kind"_s, u"k"_s}, {u"title"_s, u"t"_s}, {u"body"_s, u""_s},
-                           {u"link"_s, u""_s}, {u"createdAt"_s, u"T"_s}, {u"read"_s, false}};
+            << QJsonObject{{u"reportDate"_s, u"2025-01-31"_s}, {u"tasks"_s, QJsonArray()}, {u"planTomorrow"_s, u"P"_s}}
+            << QJsonObject{{u"reportDate"_s, u"2025-01-31"_s},
+                           {u"tasks"_s, QJsonArray()},
+                           {u"roadblocks"_s, u""_s},
+                           {u"planTomorrow"_s, u"P"_s}};
+        QTest::newRow("AppNotification") << u"AppNotification"_s
+                                         << QJsonObject{{u"id"_s, 1},
+                                                        {u"kind"_s, u"k"_s},
+                                                        {u"title"_s, u"t"_s},
+                                                        {u"createdAt"_s, u"T"_s},
+                                                        {u"link"_s, QJsonValue::Null}}
+                                         << QJsonObject{{u"id"_s, 1},         {u"kind"_s, u"k"_s},
+                                                        {u"title"_s, u"t"_s}, {u"body"_s, u""_s},
+                                                        {u"link"_s, u""_s},   {u"createdAt"_s, u"T"_s},
+                                                        {u"read"_s, false}};
     }
 
     void defaultsWritten()
@@ -424,8 +441,7 @@ private slots:
         QTest::newRow("reviewed at, no status") << absent << reviewed << DprStatus::reviewed;
         QTest::newRow("reviewed at, null status") << null << reviewed << DprStatus::reviewed;
         QTest::newRow("status wins over reviewed at") << QJsonValue(u"approved"_s) << reviewed << DprStatus::approved;
-        QTest::newRow("submitted though reviewed at")
-            << QJsonValue(u"submitted"_s) << reviewed << DprStatus::submitted;
+        QTest::newRow("submitted though reviewed at") << QJsonValue(u"submitted"_s) << reviewed << DprStatus::submitted;
         QTest::newRow("sent back") << QJsonValue(u"sent_back"_s) << absent << DprStatus::sentBack;
     }
 

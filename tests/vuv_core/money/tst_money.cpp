@@ -112,10 +112,7 @@ private slots:
         QCOMPARE(vuv::formatInr(paise, decimals), text);
     }
 
-    void formatInrDefaultsToPaise()
-    {
-        QCOMPARE(vuv::formatInr(12345678), u"₹1,23,456.78"_s);
-    }
+    void formatInrDefaultsToPaise() { QCOMPARE(vuv::formatInr(12345678), u"₹1,23,456.78"_s); }
 
     void numberInWords_data()
     {
@@ -154,8 +151,8 @@ private slots:
     {
         QTest::addColumn<qint64>("paise");
         QTest::addColumn<QString>("words");
-        QTest::newRow("rupees and paise") << qint64(4250050)
-                                          << u"Rupees Forty-Two Thousand Five Hundred and Fifty Paise Only"_s;
+        QTest::newRow("rupees and paise")
+            << qint64(4250050) << u"Rupees Forty-Two Thousand Five Hundred and Fifty Paise Only"_s;
         QTest::newRow("one rupee") << qint64(100) << u"Rupees One Only"_s;
         QTest::newRow("minus one rupee") << qint64(-100) << u"Minus Rupees One Only"_s;
         QTest::newRow("paise only") << qint64(7) << u"Rupees Zero and Seven Paise Only"_s;

@@ -36,20 +36,34 @@ QJsonObject lineMap(const QJsonObject &changes = {})
 {
     return with(
         {
-            {u"employeeId"_s, u"e1"_s},       {u"employeeCode"_s, u"VZ-001"_s},
-            {u"employeeName"_s, u"Asha Rao"_s}, {u"monthlySalaryPaise"_s, 3000000},
-            {u"totalDays"_s, 31},            {u"employedDays"_s, 31},
-            {u"present"_s, 20},              {u"wfhFull"_s, 1},
-            {u"wfhHalf"_s, 1},               {u"compOff"_s, 0},
-            {u"halfDay"_s, 1},               {u"unpaidLeave"_s, 0},
-            {u"earnedLeave"_s, 1},           {u"absent"_s, 0},
-            {u"holidays"_s, 1},              {u"weeklyOffs"_s, 8},
-            {u"holidayWorked"_s, 0},         {u"projectedDays"_s, 0},
-            {u"paidDays"_s, 30},             {u"earnedPaise"_s, 2903226},
-            {u"otMinutes"_s, 90},            {u"otRatePaise"_s, 24000},
-            {u"otPayPaise"_s, 36000},        {u"bonusPaise"_s, 50000},
-            {u"pfPaise"_s, 180000},          {u"esiPaise"_s, 0},
-            {u"otherDeductionPaise"_s, 10000}, {u"oneTimeDeductionPaise"_s, 5000},
+            {u"employeeId"_s, u"e1"_s},
+            {u"employeeCode"_s, u"VZ-001"_s},
+            {u"employeeName"_s, u"Asha Rao"_s},
+            {u"monthlySalaryPaise"_s, 3000000},
+            {u"totalDays"_s, 31},
+            {u"employedDays"_s, 31},
+            {u"present"_s, 20},
+            {u"wfhFull"_s, 1},
+            {u"wfhHalf"_s, 1},
+            {u"compOff"_s, 0},
+            {u"halfDay"_s, 1},
+            {u"unpaidLeave"_s, 0},
+            {u"earnedLeave"_s, 1},
+            {u"absent"_s, 0},
+            {u"holidays"_s, 1},
+            {u"weeklyOffs"_s, 8},
+            {u"holidayWorked"_s, 0},
+            {u"projectedDays"_s, 0},
+            {u"paidDays"_s, 30},
+            {u"earnedPaise"_s, 2903226},
+            {u"otMinutes"_s, 90},
+            {u"otRatePaise"_s, 24000},
+            {u"otPayPaise"_s, 36000},
+            {u"bonusPaise"_s, 50000},
+            {u"pfPaise"_s, 180000},
+            {u"esiPaise"_s, 0},
+            {u"otherDeductionPaise"_s, 10000},
+            {u"oneTimeDeductionPaise"_s, 5000},
         },
         changes);
 }
@@ -57,9 +71,9 @@ QJsonObject lineMap(const QJsonObject &changes = {})
 QJsonObject totalsMap()
 {
     return {
-        {u"employees"_s, 3},       {u"earnedPaise"_s, 4903226}, {u"otPayPaise"_s, 36000},
-        {u"bonusPaise"_s, 50000},  {u"deductionsPaise"_s, 2695000}, {u"grossPaise"_s, 4989226},
-        {u"netPaise"_s, 2294226},  {u"adjustedRows"_s, 1},      {u"projectedDays"_s, 2},
+        {u"employees"_s, 3},      {u"earnedPaise"_s, 4903226},     {u"otPayPaise"_s, 36000},
+        {u"bonusPaise"_s, 50000}, {u"deductionsPaise"_s, 2695000}, {u"grossPaise"_s, 4989226},
+        {u"netPaise"_s, 2294226}, {u"adjustedRows"_s, 1},          {u"projectedDays"_s, 2},
     };
 }
 
@@ -210,10 +224,9 @@ void tst_Payroll::registerRoundTrip()
     QCOMPARE(PayrollTotals::fromJson(totals), reg.totals);
 
     const QJsonObject written = reg.toJson();
-    QCOMPARE(written.keys(),
-             (QStringList{u"constants"_s, u"finalisedAt"_s, u"finalisedBy"_s, u"lines"_s, u"reopenedAt"_s,
-                          u"reopenedBy"_s, u"status"_s, u"totals"_s, u"unmarked"_s, u"unmarkedDays"_s,
-                          u"unmarkedEmployees"_s, u"yearMonth"_s}));
+    QCOMPARE(written.keys(), (QStringList{u"constants"_s, u"finalisedAt"_s, u"finalisedBy"_s, u"lines"_s,
+                                          u"reopenedAt"_s, u"reopenedBy"_s, u"status"_s, u"totals"_s, u"unmarked"_s,
+                                          u"unmarkedDays"_s, u"unmarkedEmployees"_s, u"yearMonth"_s}));
     QCOMPARE(PayrollRegister::fromJson(written), reg);
 
     // A register without lines carries no statutory columns.
@@ -242,7 +255,8 @@ void tst_Payroll::dailyRate()
     QFETCH(qint64, salary);
     QFETCH(qint64, days);
     QFETCH(qint64, rate);
-    const PayrollLine line = PayrollLine::fromJson(lineMap({{u"monthlySalaryPaise"_s, salary}, {u"totalDays"_s, days}}));
+    const PayrollLine line =
+        PayrollLine::fromJson(lineMap({{u"monthlySalaryPaise"_s, salary}, {u"totalDays"_s, days}}));
     QCOMPARE(line.dailyRatePaise(), rate);
     QCOMPARE(line.toJson().value(u"dailyRatePaise"_s).toInteger(), rate);
 }
@@ -256,12 +270,16 @@ void tst_Payroll::statutoryFlag_data()
     QTest::newRow("missing, PF only") << QJsonObject{{u"pfPaise"_s, 1}, {u"esiPaise"_s, 0}} << true;
     QTest::newRow("missing, negative PF") << QJsonObject{{u"pfPaise"_s, -5}, {u"esiPaise"_s, 0}} << true;
     QTest::newRow("missing, both zero") << QJsonObject{{u"pfPaise"_s, 0}, {u"esiPaise"_s, 0}} << false;
-    QTest::newRow("null, both zero")
-        << QJsonObject{{u"pfPaise"_s, 0}, {u"esiPaise"_s, 0}, {u"statutory"_s, QJsonValue::Null}} << false;
-    QTest::newRow("explicit false wins")
-        << QJsonObject{{u"pfPaise"_s, 180000}, {u"esiPaise"_s, 150000}, {u"statutory"_s, false}} << false;
-    QTest::newRow("explicit true wins")
-        << QJsonObject{{u"pfPaise"_s, 0}, {u"esiPaise"_s, 0}, {u"statutory"_s, true}} << true;
+    QTest::newRow("null, both zero") << QJsonObject{{u"pfPaise"_s, 0},
+                                                    {u"esiPaise"_s, 0},
+                                                    {u"statutory"_s, QJsonValue::Null}}
+                                     << false;
+    QTest::newRow("explicit false wins") << QJsonObject{{u"pfPaise"_s, 180000},
+                                                        {u"esiPaise"_s, 150000},
+                                                        {u"statutory"_s, false}}
+                                         << false;
+    QTest::newRow("explicit true wins") << QJsonObject{{u"pfPaise"_s, 0}, {u"esiPaise"_s, 0}, {u"statutory"_s, true}}
+                                        << true;
 }
 
 void tst_Payroll::statutoryFlag()
@@ -320,14 +338,14 @@ void tst_Payroll::registerOptionalKeys()
                                {u"code"_s, u"VZ-009"_s},
                                {u"name"_s, u"Ravi"_s},
                                {u"days"_s, QJsonArray{u"2025-08-04"_s, u"2025-08-05"_s}}};
-    const PayrollRegister full = PayrollRegister::fromJson(with(registerMap(),
-                                                                {{u"status"_s, u"final"_s},
-                                                                 {u"finalisedBy"_s, u"admin"_s},
-                                                                 {u"finalisedAt"_s, u"2025-09-01T10:00:00Z"_s},
-                                                                 {u"reopenedBy"_s, QJsonValue::Null},
-                                                                 {u"unmarkedDays"_s, 2},
-                                                                 {u"unmarkedEmployees"_s, 1},
-                                                                 {u"unmarked"_s, QJsonArray{unmarked}}}));
+    const PayrollRegister full =
+        PayrollRegister::fromJson(with(registerMap(), {{u"status"_s, u"final"_s},
+                                                       {u"finalisedBy"_s, u"admin"_s},
+                                                       {u"finalisedAt"_s, u"2025-09-01T10:00:00Z"_s},
+                                                       {u"reopenedBy"_s, QJsonValue::Null},
+                                                       {u"unmarkedDays"_s, 2},
+                                                       {u"unmarkedEmployees"_s, 1},
+                                                       {u"unmarked"_s, QJsonArray{unmarked}}}));
     QCOMPARE(full.finalisedBy, u"admin"_s);
     QCOMPARE(full.reopenedBy, std::nullopt);
     QCOMPARE(full.unmarked.size(), 1);
@@ -348,15 +366,14 @@ void tst_Payroll::strictReading_data()
     QTest::newRow("line with null earned") << u"register"_s << lineIn(lineMap({{u"earnedPaise"_s, QJsonValue::Null}}));
     QTest::newRow("line with paidDays as text") << u"register"_s << lineIn(lineMap({{u"paidDays"_s, u"30"_s}}));
     QTest::newRow("line with real salary") << u"register"_s << lineIn(lineMap({{u"monthlySalaryPaise"_s, 100.5}}));
-    QTest::newRow("line with statutory as text") << u"register"_s
-                                                 << lineIn(lineMap({{u"statutory"_s, u"true"_s}}));
+    QTest::newRow("line with statutory as text") << u"register"_s << lineIn(lineMap({{u"statutory"_s, u"true"_s}}));
     QTest::newRow("line entry not an object")
         << u"register"_s << with(registerMap(), {{u"lines"_s, QJsonArray{lineMap(), 5}}});
     QTest::newRow("lines missing") << u"register"_s << without(registerMap(), u"lines"_s);
     QTest::newRow("status missing") << u"register"_s << without(registerMap(), u"status"_s);
     QTest::newRow("status not a text") << u"register"_s << with(registerMap(), {{u"status"_s, 1}});
-    QTest::newRow("totals without net")
-        << u"register"_s << with(registerMap(), {{u"totals"_s, without(totalsMap(), u"netPaise"_s)}});
+    QTest::newRow("totals without net") << u"register"_s
+                                        << with(registerMap(), {{u"totals"_s, without(totalsMap(), u"netPaise"_s)}});
     QTest::newRow("constants missing") << u"register"_s << without(registerMap(), u"constants"_s);
     QTest::newRow("unmarked day not a text")
         << u"register"_s
@@ -369,8 +386,10 @@ void tst_Payroll::strictReading_data()
         << u"payslip"_s << with(payslipMap(lineMap()), {{u"employee"_s, QJsonObject{{u"name"_s, u"A"_s}}}});
     QTest::newRow("slip without company") << u"payslip"_s << without(payslipMap(lineMap()), u"companyName"_s);
     QTest::newRow("summary without net") << u"summary"_s
-                                         << QJsonObject{{u"yearMonth"_s, u"2025-08"_s}, {u"paidDays"_s, 30},
-                                                        {u"totalDays"_s, 31}, {u"otMinutes"_s, 0}};
+                                         << QJsonObject{{u"yearMonth"_s, u"2025-08"_s},
+                                                        {u"paidDays"_s, 30},
+                                                        {u"totalDays"_s, 31},
+                                                        {u"otMinutes"_s, 0}};
 }
 
 void tst_Payroll::strictReading()
@@ -393,14 +412,21 @@ void tst_Payroll::payslip_data()
 
     QTest::newRow("ordinary") << lineMap() << qint64(2794226)
                               << u"Rupees Twenty-Seven Thousand Nine Hundred Forty-Two and Twenty-Six Paise Only"_s;
-    QTest::newRow("negative net")
-        << lineMap({{u"earnedPaise"_s, 0}, {u"otPayPaise"_s, 0}, {u"bonusPaise"_s, 0}, {u"oneTimeDeductionPaise"_s, 0},
-                    {u"pfPaise"_s, 0}, {u"otherDeductionPaise"_s, 10000}})
-        << qint64(-10000) << u"Minus Rupees One Hundred Only"_s;
-    QTest::newRow("no days in month")
-        << lineMap({{u"totalDays"_s, 0}, {u"earnedPaise"_s, 100}, {u"otPayPaise"_s, 0}, {u"bonusPaise"_s, 0},
-                    {u"pfPaise"_s, 0}, {u"otherDeductionPaise"_s, 0}, {u"oneTimeDeductionPaise"_s, 0}})
-        << qint64(100) << u"Rupees One Only"_s;
+    QTest::newRow("negative net") << lineMap({{u"earnedPaise"_s, 0},
+                                              {u"otPayPaise"_s, 0},
+                                              {u"bonusPaise"_s, 0},
+                                              {u"oneTimeDeductionPaise"_s, 0},
+                                              {u"pfPaise"_s, 0},
+                                              {u"otherDeductionPaise"_s, 10000}})
+                                  << qint64(-10000) << u"Minus Rupees One Hundred Only"_s;
+    QTest::newRow("no days in month") << lineMap({{u"totalDays"_s, 0},
+                                                  {u"earnedPaise"_s, 100},
+                                                  {u"otPayPaise"_s, 0},
+                                                  {u"bonusPaise"_s, 0},
+                                                  {u"pfPaise"_s, 0},
+                                                  {u"otherDeductionPaise"_s, 0},
+                                                  {u"oneTimeDeductionPaise"_s, 0}})
+                                      << qint64(100) << u"Rupees One Only"_s;
 }
 
 void tst_Payroll::payslip()
@@ -428,8 +454,11 @@ void tst_Payroll::payslip()
 
 void tst_Payroll::payslipSummary()
 {
-    const QJsonObject map{{u"yearMonth"_s, u"2025-08"_s}, {u"netPaise"_s, 2794226}, {u"paidDays"_s, 29.5},
-                          {u"totalDays"_s, 31}, {u"otMinutes"_s, 90}};
+    const QJsonObject map{{u"yearMonth"_s, u"2025-08"_s},
+                          {u"netPaise"_s, 2794226},
+                          {u"paidDays"_s, 29.5},
+                          {u"totalDays"_s, 31},
+                          {u"otMinutes"_s, 90}};
     const PayslipSummary s = PayslipSummary::fromJson(map);
     QCOMPARE(s.paidDays, 29.5);
     QCOMPARE(s.finalisedAt, std::nullopt);

@@ -79,35 +79,34 @@ private slots:
         QTest::newRow("blank lines") << u"\n  \r\n\t\r \u00A0\n"_s << Rows{};
         QTest::newRow("BOM only") << u"\uFEFF"_s << Rows{};
         QTest::newRow("BOM dropped once") << u"\uFEFF\uFEFFa,b"_s << Rows{{u"\uFEFFa"_s, u"b"_s}};
-        QTest::newRow("plain") << u"id,date\n7,2024-01-05\n"_s
-                               << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
-        QTest::newRow("no final line end") << u"id,date\n7,2024-01-05"_s
-                                           << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
-        QTest::newRow("CR LF and lone CR") << u"a,b\r\nc,d\re,f\r\n"_s
-                                           << Rows{{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}, {u"e"_s, u"f"_s}};
+        QTest::newRow("plain") << u"id,date\n7,2024-01-05\n"_s << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
+        QTest::newRow("no final line end")
+            << u"id,date\n7,2024-01-05"_s << Rows{{u"id"_s, u"date"_s}, {u"7"_s, u"2024-01-05"_s}};
+        QTest::newRow("CR LF and lone CR")
+            << u"a,b\r\nc,d\re,f\r\n"_s << Rows{{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s}, {u"e"_s, u"f"_s}};
         QTest::newRow("semicolon only") << u"a;b;c\n1;2,5;3"_s
                                         << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u"1"_s, u"2,5"_s, u"3"_s}};
-        QTest::newRow("one comma, two semicolons") << u"a,b;c;d\n1;2"_s
-                                                   << Rows{{u"a,b"_s, u"c"_s, u"d"_s}, {u"1"_s, u"2"_s}};
+        QTest::newRow("one comma, two semicolons")
+            << u"a,b;c;d\n1;2"_s << Rows{{u"a,b"_s, u"c"_s, u"d"_s}, {u"1"_s, u"2"_s}};
         QTest::newRow("tie goes to comma") << u"a,b;c\n1;2,3"_s << Rows{{u"a"_s, u"b;c"_s}, {u"1;2"_s, u"3"_s}};
         QTest::newRow("TAB") << u"id\tin time\tout\n7\t09:00\t18:00"_s
                              << Rows{{u"id"_s, u"in time"_s, u"out"_s}, {u"7"_s, u"09:00"_s, u"18:00"_s}};
         QTest::newRow("quoted delimiters count") << u"\"a;b;c\",d\n1;2"_s << Rows{{u"a;b;c,d"_s}, {u"1"_s, u"2"_s}};
-        QTest::newRow("first non-blank line decides") << u"\n  \na;b\nc,d;e\n"_s
-                                                      << Rows{{u"a"_s, u"b"_s}, {u"c,d"_s, u"e"_s}};
-        QTest::newRow("no delimiter: one cell per line") << u"alpha beta\ngamma"_s
-                                                         << Rows{{u"alpha beta"_s}, {u"gamma"_s}};
-        QTest::newRow("delimiter-only lines dropped") << u"a,b\n,,\n , \t,\n1,\n"_s
-                                                      << Rows{{u"a"_s, u"b"_s}, {u"1"_s, u""_s}};
-        QTest::newRow("filled cell keeps its empty cells") << u"a,b,c\n,x,\n"_s
-                                                           << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u""_s, u"x"_s, u""_s}};
+        QTest::newRow("first non-blank line decides")
+            << u"\n  \na;b\nc,d;e\n"_s << Rows{{u"a"_s, u"b"_s}, {u"c,d"_s, u"e"_s}};
+        QTest::newRow("no delimiter: one cell per line")
+            << u"alpha beta\ngamma"_s << Rows{{u"alpha beta"_s}, {u"gamma"_s}};
+        QTest::newRow("delimiter-only lines dropped")
+            << u"a,b\n,,\n , \t,\n1,\n"_s << Rows{{u"a"_s, u"b"_s}, {u"1"_s, u""_s}};
+        QTest::newRow("filled cell keeps its empty cells")
+            << u"a,b,c\n,x,\n"_s << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u""_s, u"x"_s, u""_s}};
         QTest::newRow("quoted comma") << u"a,\"b,c\",d"_s << Rows{{u"a"_s, u"b,c"_s, u"d"_s}};
         QTest::newRow("doubled quotes") << u"\"say \"\"hi\"\"\",x"_s << Rows{{u"say \"hi\""_s, u"x"_s}};
-        QTest::newRow("quoted CR LF kept as LF") << u"\"one\r\ntwo\",3\r\n4,5\r\n"_s
-                                                 << Rows{{u"one\ntwo"_s, u"3"_s}, {u"4"_s, u"5"_s}};
+        QTest::newRow("quoted CR LF kept as LF")
+            << u"\"one\r\ntwo\",3\r\n4,5\r\n"_s << Rows{{u"one\ntwo"_s, u"3"_s}, {u"4"_s, u"5"_s}};
         QTest::newRow("quoted lone CR kept as LF") << u"\"one\rtwo\",3"_s << Rows{{u"one\ntwo"_s, u"3"_s}};
-        QTest::newRow("trimmed inside and outside quotes") << u"  a  ,\"  b \", \u00A0c\u2003\n"_s
-                                                           << Rows{{u"a"_s, u"b"_s, u"c"_s}};
+        QTest::newRow("trimmed inside and outside quotes")
+            << u"  a  ,\"  b \", \u00A0c\u2003\n"_s << Rows{{u"a"_s, u"b"_s, u"c"_s}};
         QTest::newRow("mid-cell quote") << u"ab\"c,d\"e,f"_s << Rows{{u"abc,de"_s, u"f"_s}};
         QTest::newRow("empty quotes") << u"\"\",x"_s << Rows{{u""_s, u"x"_s}};
         QTest::newRow("unclosed quote runs to the end") << u"a,\"b,c\nd,e"_s << Rows{{u"a"_s, u"b,c\nd,e"_s}};
@@ -170,8 +169,8 @@ private slots:
         QTest::newRow("LF") << Rows{{u"one\ntwo"_s}} << u"\"one\ntwo\""_s;
         QTest::newRow("CR") << Rows{{u"one\rtwo"_s, u"x"_s}} << u"\"one\rtwo\",x"_s;
         QTest::newRow("not quoted") << Rows{{u"a;b"_s, u"c\td"_s, u" e "_s}} << u"a;b,c\td, e "_s;
-        QTest::newRow("semicolons win the first row") << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}}
-                                                      << u"\"a;b;c\";d\n1;\"2;3\""_s;
+        QTest::newRow("semicolons win the first row")
+            << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}} << u"\"a;b;c\";d\n1;\"2;3\""_s;
     }
 
     void write()
@@ -204,12 +203,15 @@ private slots:
         const Rows tabs{{u"a\tb"_s, u"c"_s}, {u"1;2"_s, u"3\t4"_s}};
         QTest::newRow("first row with more TABs") << tabs << tabs;
         const Rows semicolonsAfterLineEnd{{u"a\nb;c;d"_s, u"e"_s}};
-        QTest::newRow("semicolons after a line end in the first cell") << semicolonsAfterLineEnd
-                                                                       << semicolonsAfterLineEnd;
+        QTest::newRow("semicolons after a line end in the first cell")
+            << semicolonsAfterLineEnd << semicolonsAfterLineEnd;
         const Rows bom{{u"\uFEFFid"_s, u"x"_s}, {u"\uFEFF"_s}};
         QTest::newRow("leading byte-order mark") << bom << bom;
         // Found by fuzz_punches: a semicolon file whose cells hold a quote.
-        const Rows found = parseCsv(u"Encompannrol\"\uFFFDorol\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Tl\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Time\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit\"024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-ime\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit 024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-05T10:00\n"_s).rows();
+        const Rows found =
+            parseCsv(
+                u"Encompannrol\"\uFFFDorol\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Tl\"compannrol\"\uFFFDo\003\000\001\006User ID;Punch Date Time\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit\"024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-ime\n7;01/02/2024 09:00\n7;01/0date24 18:05\n8;01/13/2024 9:15 AM\n8;0y\"cit 024 6:45 PM\n7;12/31/2024 08:00\n9;2024-01-05T10:00\n"_s)
+                .rows();
         QTest::newRow("fuzz: semicolon file with quotes") << found << found;
     }
 

@@ -48,8 +48,8 @@ private slots:
         for (const ColumnRole role : allColumnRoles)
             all << label(role);
         QCOMPARE(all, (QStringList{u"Employee ID"_s, u"Date \u00B7 DD/MM/YYYY"_s, u"Date \u00B7 MM/DD/YYYY"_s,
-                                   u"Date \u00B7 YYYY-MM-DD"_s, u"In time"_s, u"Out time"_s,
-                                   u"Punch date & time"_s, u"Punch time"_s, u"Ignore this column"_s}));
+                                   u"Date \u00B7 YYYY-MM-DD"_s, u"In time"_s, u"Out time"_s, u"Punch date & time"_s,
+                                   u"Punch time"_s, u"Ignore this column"_s}));
         QCOMPARE(enumName(ColumnRole::punchDateTime), u"ColumnRole.punchDateTime"_s);
     }
 
@@ -67,17 +67,17 @@ private slots:
         QTest::newRow("Time") << u"Time"_s << u"09:00"_s << MaybeRole(ColumnRole::punchTime);
         QTest::newRow("Remarks") << u"Remarks"_s << u"late"_s << MaybeRole();
         QTest::newRow("Punch Time, time only") << u"Punch Time"_s << u"09:12"_s << MaybeRole();
-        QTest::newRow("Punch Time, date and time") << u"Punch Time"_s << u"2024-01-05 09:12"_s
-                                                   << MaybeRole(ColumnRole::punchDateTime);
-        QTest::newRow("Timestamp with T") << u"Timestamp"_s << u"2024-01-05T09:12"_s
-                                          << MaybeRole(ColumnRole::punchDateTime);
+        QTest::newRow("Punch Time, date and time")
+            << u"Punch Time"_s << u"2024-01-05 09:12"_s << MaybeRole(ColumnRole::punchDateTime);
+        QTest::newRow("Timestamp with T")
+            << u"Timestamp"_s << u"2024-01-05T09:12"_s << MaybeRole(ColumnRole::punchDateTime);
         QTest::newRow("Log Date, no time") << u"Log Date"_s << u"05/01/2024"_s << MaybeRole();
-        QTest::newRow("Attendance Date day-first") << u"Attendance Date"_s << u"13/01/2024"_s
-                                                   << MaybeRole(ColumnRole::dateDmy);
-        QTest::newRow("Attendance Date month-first") << u"Attendance Date"_s << u"01/13/2024"_s
-                                                     << MaybeRole(ColumnRole::dateMdy);
-        QTest::newRow("Attendance Date year-first") << u"Attendance Date"_s << u"2024.1.5"_s
-                                                    << MaybeRole(ColumnRole::dateYmd);
+        QTest::newRow("Attendance Date day-first")
+            << u"Attendance Date"_s << u"13/01/2024"_s << MaybeRole(ColumnRole::dateDmy);
+        QTest::newRow("Attendance Date month-first")
+            << u"Attendance Date"_s << u"01/13/2024"_s << MaybeRole(ColumnRole::dateMdy);
+        QTest::newRow("Attendance Date year-first")
+            << u"Attendance Date"_s << u"2024.1.5"_s << MaybeRole(ColumnRole::dateYmd);
         QTest::newRow("Attendance Date empty") << u"Attendance Date"_s << u""_s << MaybeRole(ColumnRole::dateDmy);
         QTest::newRow("Date ambiguous") << u"DATE"_s << u" 01/02/2024 "_s << MaybeRole(ColumnRole::dateDmy);
     }
@@ -119,13 +119,12 @@ private slots:
         QTest::newRow("05-01-24 day-first") << u"05-01-24"_s << ColumnRole::dateDmy << MaybeText(u"2024-01-05"_s);
         QTest::newRow("1/2/3 day-first") << u"1/2/3"_s << ColumnRole::dateDmy << MaybeText(u"2003-02-01"_s);
         QTest::newRow("1/2/3 month-first") << u"1/2/3"_s << ColumnRole::dateMdy << MaybeText(u"2003-01-02"_s);
-        QTest::newRow("non-date role reads day-first") << u"1/2/3"_s << ColumnRole::inTime
-                                                       << MaybeText(u"2003-02-01"_s);
+        QTest::newRow("non-date role reads day-first")
+            << u"1/2/3"_s << ColumnRole::inTime << MaybeText(u"2003-02-01"_s);
         QTest::newRow("2024-02-30") << u"2024-02-30"_s << ColumnRole::dateYmd << MaybeText();
         QTest::newRow("29/02/2023") << u"29/02/2023"_s << ColumnRole::dateDmy << MaybeText();
         QTest::newRow("29/02/2024") << u"29/02/2024"_s << ColumnRole::dateDmy << MaybeText(u"2024-02-29"_s);
-        QTest::newRow("ISO with time") << u" 2024-01-05T09:30 "_s << ColumnRole::dateYmd
-                                       << MaybeText(u"2024-01-05"_s);
+        QTest::newRow("ISO with time") << u" 2024-01-05T09:30 "_s << ColumnRole::dateYmd << MaybeText(u"2024-01-05"_s);
         QTest::newRow("date and time") << u"13.1.2024 9:00"_s << ColumnRole::dateDmy << MaybeText(u"2024-01-13"_s);
         QTest::newRow("year 99 padded") << u"0099-1-2"_s << ColumnRole::dateYmd << MaybeText(u"2099-01-02"_s);
         QTest::newRow("two parts") << u"05/01"_s << ColumnRole::dateDmy << MaybeText();
@@ -220,12 +219,10 @@ private slots:
                                                               {u"1"_s, u"2024-02-01"_s, u"18:00"_s, {}}};
         QTest::newRow("ambiguous only: day-first")
             << Rows{{u"1"_s, u"01/02/2024 9:00"_s}, {u"1"_s, u"03/02/2024 9:00"_s}} << dateTimeOnly
-            << QList<PunchRecord>{{u"1"_s, u"2024-02-01"_s, u"09:00"_s, {}},
-                                  {u"1"_s, u"2024-02-03"_s, u"09:00"_s, {}}};
+            << QList<PunchRecord>{{u"1"_s, u"2024-02-01"_s, u"09:00"_s, {}}, {u"1"_s, u"2024-02-03"_s, u"09:00"_s, {}}};
         QTest::newRow("month-first: ambiguous rows follow")
             << Rows{{u"1"_s, u"03/02/2024 9:00"_s}, {u"1"_s, u"03/14/2024 9:00"_s}} << dateTimeOnly
-            << QList<PunchRecord>{{u"1"_s, u"2024-03-02"_s, u"09:00"_s, {}},
-                                  {u"1"_s, u"2024-03-14"_s, u"09:00"_s, {}}};
+            << QList<PunchRecord>{{u"1"_s, u"2024-03-02"_s, u"09:00"_s, {}}, {u"1"_s, u"2024-03-14"_s, u"09:00"_s, {}}};
         QTest::newRow("conflicting cells: day-first")
             << Rows{{u"1"_s, u"03/14/2024 9:00"_s}, {u"1"_s, u"14/03/2024 9:00"_s}} << dateTimeOnly
             << QList<PunchRecord>{{u"1"_s, u"03/14/2024 9:00"_s, u"09:00"_s, {}},
@@ -244,10 +241,9 @@ private slots:
             << Roles{ColumnRole::employeeId, ColumnRole::employeeId, ColumnRole::dateDmy, ColumnRole::punchTime,
                      ColumnRole::punchTime}
             << QList<PunchRecord>{{u"A"_s, u"2024-01-05"_s, u"09:00"_s, {}}, {u"A"_s, u""_s, {}, {}}};
-        QTest::newRow("row mode, in only")
-            << Rows{{u" 7 "_s, u"2024-01-05"_s, u"9:00"_s}} << Roles{ColumnRole::employeeId, ColumnRole::dateYmd,
-                                                                    ColumnRole::inTime}
-            << QList<PunchRecord>{{u"7"_s, u"2024-01-05"_s, u"09:00"_s, {}}};
+        QTest::newRow("row mode, in only") << Rows{{u" 7 "_s, u"2024-01-05"_s, u"9:00"_s}}
+                                           << Roles{ColumnRole::employeeId, ColumnRole::dateYmd, ColumnRole::inTime}
+                                           << QList<PunchRecord>{{u"7"_s, u"2024-01-05"_s, u"09:00"_s, {}}};
     }
 
     void punchLog()

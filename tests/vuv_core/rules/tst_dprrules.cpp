@@ -124,8 +124,8 @@ void tst_DprRules::validate_data()
     row("description of 2000", u"2025-03-10"_s, {task(u"A"_s, QString(2000, u'd'))}, plan, {}, 3, 30, {});
     row("description of 2001", u"2025-03-10"_s, {task(u"A"_s, QString(2001, u'd'))}, plan, {}, 3, 30,
         {u"Task 1 description is too long."_s});
-    row("second task blank description", u"2025-03-10"_s, {task(u"A"_s, u"B"_s), task(u"C"_s, u"\n\t"_s)}, plan, {},
-        3, 30, {u"Task 2 needs a description."_s});
+    row("second task blank description", u"2025-03-10"_s, {task(u"A"_s, u"B"_s), task(u"C"_s, u"\n\t"_s)}, plan, {}, 3,
+        30, {u"Task 2 needs a description."_s});
     row("all four for one task", u"2025-03-10"_s, {task(QString(241, u' '), QString(2001, u' '))}, plan, {}, 3, 30,
         {u"Task 1 needs a name."_s, u"Task 1 needs a description."_s, u"Task 1 name is too long."_s,
          u"Task 1 description is too long."_s});
@@ -191,8 +191,8 @@ void tst_DprRules::editDeadline_data()
     const auto submitted = DprStatus::submitted;
     const QString created = u"2025-03-10T10:15:00"_s; // local time: no offset
 
-    row("grace 2, cut-off 18:00", submitted, created, {}, u"2025-03-10"_s, 2, u"18:00"_s,
-        u"2025-03-12T18:00:59"_s, u"2025-03-12T18:00:59"_s);
+    row("grace 2, cut-off 18:00", submitted, created, {}, u"2025-03-10"_s, 2, u"18:00"_s, u"2025-03-12T18:00:59"_s,
+        u"2025-03-12T18:00:59"_s);
     row("defaults: end of the filing day", submitted, created, {}, u"2025-03-10"_s, 0, u"23:59"_s,
         u"2025-03-10T23:59:59"_s, u"2025-03-10T23:59:59"_s);
     row("reopened later wins", submitted, created, u"2025-03-14T09:00:00"_s, u"2025-03-10"_s, 1, u"18:00"_s,
@@ -205,8 +205,8 @@ void tst_DprRules::editDeadline_data()
     row("approved", DprStatus::approved, created, u"2025-03-14T09:00:00"_s, u"2025-03-10"_s, 2, u"18:00"_s, {}, {});
     row("created unreadable: report date", submitted, u"yesterday"_s, {}, u"2025-03-08"_s, 0, u"23:59"_s,
         u"2025-03-08T23:59:59"_s, u"2025-03-08T23:59:59"_s);
-    row("created unreadable, reopened read", submitted, u""_s, u"2025-03-12T07:00:00"_s, u"2025-03-08"_s, 0,
-        u"23:59"_s, u"2025-03-12T23:59:59"_s, u"2025-03-12T23:59:59"_s);
+    row("created unreadable, reopened read", submitted, u""_s, u"2025-03-12T07:00:00"_s, u"2025-03-08"_s, 0, u"23:59"_s,
+        u"2025-03-12T23:59:59"_s, u"2025-03-12T23:59:59"_s);
     row("nothing readable", submitted, u"soon"_s, u"later"_s, u"2025-02-30"_s, 0, u"23:59"_s, {}, {});
     row("bad cut-off is 23:59", submitted, created, {}, u"2025-03-10"_s, 0, u"25:00"_s, u"2025-03-10T23:59:59"_s,
         u"2025-03-10T23:59:59"_s);

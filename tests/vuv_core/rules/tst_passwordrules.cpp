@@ -37,11 +37,9 @@ void tst_PasswordRules::staffErrors_data()
     QTest::newRow("space is a symbol") << u"Abcdefghij 1"_s << QStringList{};
     QTest::newRow("accented letter is a symbol") << u"Abcdéfghijk1"_s << QStringList{};
     // Full-width letters and Arabic-Indic digits are neither letters nor digits here.
-    QTest::newRow("non-ASCII letters and digits") << u"ＡＢＣｄｅｆ١٢٣٤٥٦"_s
-                                                  << QStringList{cases, number};
+    QTest::newRow("non-ASCII letters and digits") << u"ＡＢＣｄｅｆ١٢٣٤٥٦"_s << QStringList{cases, number};
     // Six emoji are twelve UTF-16 code units.
-    QTest::newRow("astral counts two")
-        << u"Aa1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"_s << QStringList{};
+    QTest::newRow("astral counts two") << u"Aa1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"_s << QStringList{};
     QTest::newRow("astral short") << u"Aa1\U0001F600\U0001F600\U0001F600\U0001F600"_s << QStringList{len};
 }
 

@@ -71,13 +71,12 @@ private slots:
 
 void tst_Settings::emptyMapGivesDefaults()
 {
-    for (const QJsonObject &map : {QJsonObject(),
-                                   QJsonObject{{u"company"_s, QJsonValue::Null},
-                                               {u"attendance"_s, QJsonValue::Null},
-                                               {u"dpr"_s, QJsonValue::Null},
-                                               {u"payroll"_s, QJsonValue::Null},
-                                               {u"leave"_s, QJsonValue::Null},
-                                               {u"hasLogo"_s, QJsonValue::Null}}}) {
+    for (const QJsonObject &map : {QJsonObject(), QJsonObject{{u"company"_s, QJsonValue::Null},
+                                                              {u"attendance"_s, QJsonValue::Null},
+                                                              {u"dpr"_s, QJsonValue::Null},
+                                                              {u"payroll"_s, QJsonValue::Null},
+                                                              {u"leave"_s, QJsonValue::Null},
+                                                              {u"hasLogo"_s, QJsonValue::Null}}}) {
         const AppSettings s = AppSettings::fromJson(map);
         QCOMPARE(s.company.name, u"Brellcourt"_s);
         QCOMPARE(s.company.branch, u"Head office"_s);
@@ -140,8 +139,8 @@ void tst_Settings::sectionKeys_data()
                                 << QStringList{u"defaultIn"_s,        u"defaultOut"_s,     u"halfDayOut"_s,
                                                u"lateGraceMinutes"_s, u"otAfterMinutes"_s, u"weeklyOffs"_s};
     QTest::newRow("dpr") << u"dpr"_s
-                         << QStringList{u"reminderTime"_s, u"editCutoffTime"_s, u"editGraceDays"_s,
-                                        u"backfillDays"_s, u"maxTasks"_s};
+                         << QStringList{u"reminderTime"_s, u"editCutoffTime"_s, u"editGraceDays"_s, u"backfillDays"_s,
+                                        u"maxTasks"_s};
     QTest::newRow("payroll") << u"payroll"_s
                              << QStringList{u"statutoryDeductions"_s, u"pfRateBp"_s,          u"pfWageCeilingPaise"_s,
                                             u"esiRateBp"_s,           u"esiWageLimitPaise"_s, u"otAutoRateBp"_s};
@@ -263,8 +262,8 @@ void tst_Settings::appSettingsRoundTrip()
 
     QJsonObject map = s.toJson();
     QVERIFY(map.value(u"payroll"_s).isNull());
-    QCOMPARE(map.keys(), (QStringList{u"attendance"_s, u"company"_s, u"dpr"_s, u"hasLogo"_s, u"leave"_s,
-                                      u"payroll"_s}));
+    QCOMPARE(map.keys(),
+             (QStringList{u"attendance"_s, u"company"_s, u"dpr"_s, u"hasLogo"_s, u"leave"_s, u"payroll"_s}));
     QCOMPARE(AppSettings::fromJson(map), s);
 
     s.payroll = PayrollSettings{};
@@ -302,8 +301,7 @@ void tst_Settings::validate_data()
     company("branch 121", {{u"branch"_s, chars(121)}}, {branchLong});
     company("city 80", {{u"city"_s, chars(80)}}, {});
     company("city 81", {{u"city"_s, chars(81)}}, {branchLong});
-    company("branch and city long, one message", {{u"branch"_s, chars(121)}, {u"city"_s, chars(81)}},
-            {branchLong});
+    company("branch and city long, one message", {{u"branch"_s, chars(121)}, {u"city"_s, chars(81)}}, {branchLong});
     company("address 400", {{u"address"_s, chars(400)}}, {});
     company("address 401", {{u"address"_s, chars(401)}}, {addressLong});
     company("gstin valid", {{u"gstin"_s, u"27AAPFU0939F1ZV"_s}}, {});
@@ -361,8 +359,7 @@ void tst_Settings::validate_data()
                 {u"otAfterMinutes"_s, 2000},
                 {u"weeklyOffs"_s, QJsonArray{7, 7}}},
                {timesBad, graceBad, otBad, offsBad});
-    attendance("comparison then the rest",
-               {{u"defaultIn"_s, u"18:30"_s}, {u"lateGraceMinutes"_s, -1}},
+    attendance("comparison then the rest", {{u"defaultIn"_s, u"18:30"_s}, {u"lateGraceMinutes"_s, -1}},
                {outBeforeIn, graceBad});
 
     const QString windowBad = u"Edit window must be between 0 and 7 days after filing."_s;
@@ -420,8 +417,7 @@ void tst_Settings::validate_data()
     leave("pct -1", {{u"minAttendancePct"_s, -1}}, {pctBad});
     leave("cap 365.5", {{u"carryOverCap"_s, 365.5}}, {capBad});
     leave("cap -1", {{u"carryOverCap"_s, -1}}, {capBad});
-    leave("every leave problem in order",
-          {{u"perMonth"_s, 6}, {u"minAttendancePct"_s, 150}, {u"carryOverCap"_s, 400}},
+    leave("every leave problem in order", {{u"perMonth"_s, 6}, {u"minAttendancePct"_s, 150}, {u"carryOverCap"_s, 400}},
           {perMonthBad, pctBad, capBad});
 }
 
@@ -443,8 +439,7 @@ void tst_Settings::lateAfter_data()
     QTest::newRow("no grace") << u"09:30"_s << 0 << std::optional(u"09:30"_s);
     QTest::newRow("past midnight") << u"23:55"_s << 10 << std::optional(u"00:05"_s);
     QTest::newRow("full day") << u"08:00"_s << 1440 << std::optional(u"08:00"_s);
-    QTest::newRow("huge grace does not overflow") << u"23:59"_s << INT_MAX
-                                                  << std::optional(u"02:06"_s);
+    QTest::newRow("huge grace does not overflow") << u"23:59"_s << INT_MAX << std::optional(u"02:06"_s);
     QTest::newRow("in-time not valid") << u"9:30"_s << 10 << std::optional<QString>();
     QTest::newRow("in-time empty") << QString() << 10 << std::optional<QString>();
 }

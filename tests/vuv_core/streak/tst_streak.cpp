@@ -42,12 +42,12 @@ void tst_Streak::strictReading_data()
 {
     QTest::addColumn<QJsonObject>("map");
     QTest::newRow("no current") << QJsonObject{{u"filedThisMonth"_s, 9}, {u"workingDaysThisMonth"_s, 21}};
-    QTest::newRow("current as text") << QJsonObject{{u"current"_s, u"4"_s}, {u"filedThisMonth"_s, 9},
-                                                    {u"workingDaysThisMonth"_s, 21}};
-    QTest::newRow("filedToday as number") << QJsonObject{{u"current"_s, 4}, {u"filedThisMonth"_s, 9},
-                                                         {u"workingDaysThisMonth"_s, 21}, {u"filedToday"_s, 1}};
-    QTest::newRow("lastFiled as number") << QJsonObject{{u"current"_s, 4}, {u"filedThisMonth"_s, 9},
-                                                        {u"workingDaysThisMonth"_s, 21}, {u"lastFiled"_s, 20250814}};
+    QTest::newRow("current as text") << QJsonObject{
+        {u"current"_s, u"4"_s}, {u"filedThisMonth"_s, 9}, {u"workingDaysThisMonth"_s, 21}};
+    QTest::newRow("filedToday as number") << QJsonObject{
+        {u"current"_s, 4}, {u"filedThisMonth"_s, 9}, {u"workingDaysThisMonth"_s, 21}, {u"filedToday"_s, 1}};
+    QTest::newRow("lastFiled as number") << QJsonObject{
+        {u"current"_s, 4}, {u"filedThisMonth"_s, 9}, {u"workingDaysThisMonth"_s, 21}, {u"lastFiled"_s, 20250814}};
 }
 
 void tst_Streak::strictReading()

@@ -18,7 +18,8 @@ const char *stateName(State s)
     return names[int(s)];
 }
 
-struct Named {
+struct Named
+{
     const char *name;
     VuvButtonVariant variant;
 };
@@ -59,7 +60,8 @@ QWidget *sizeTable(VuvButtonSize size)
 
 QWidget *iconButtons()
 {
-    struct Style {
+    struct Style
+    {
         const char *name;
         VuvIconButtonStyle style;
     };
@@ -103,7 +105,8 @@ QWidget *widths()
     longLabel->setIcon(icons::download);
     longLabel->setOnPressed([] {});
     longLabel->setFixedWidth(240);
-    auto *box = gallery::column({expand, gallery::row({longLabel, gallery::caption(QStringLiteral("cut to 240 px"))})}, 16);
+    auto *box =
+        gallery::column({expand, gallery::row({longLabel, gallery::caption(QStringLiteral("cut to 240 px"))})}, 16);
     box->setMaximumWidth(520);
     return box;
 }
@@ -121,9 +124,8 @@ QWidget *icons()
     }
     auto *bigger = new VuvIcon(icons::home, 48);
     bigger->setColorRole(&ColorRoles::tertiary);
-    return gallery::row({glyphs[0], glyphs[1], glyphs[2], glyphs[3], glyphs[4], glyphs[5], glyphs[6], glyphs[7],
-                         bigger},
-                        18);
+    return gallery::row(
+        {glyphs[0], glyphs[1], glyphs[2], glyphs[3], glyphs[4], glyphs[5], glyphs[6], glyphs[7], bigger}, 18);
 }
 
 QWidget *makeButtons()

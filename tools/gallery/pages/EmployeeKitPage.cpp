@@ -69,9 +69,9 @@ public:
     Scrolled()
     {
         setFixedSize(520, 170);
-        auto *button = new TintButton(u"Download PDF"_s,
-                                      {.fill = theme().colors().primary, .foreground = theme().colors().onPrimary,
-                                       .leading = 0xF090});
+        auto *button = new TintButton(
+            u"Download PDF"_s,
+            {.fill = theme().colors().primary, .foreground = theme().colors().onPrimary, .leading = 0xF090});
         button->setOnPressed([] {});
         m_bar = new StickyBar(button, 640, this);
         m_bar->setGeometry(0, 80, 520, 90);
@@ -84,8 +84,9 @@ protected:
         p.fillRect(rect(), theme().colors().surface);
         const TextStyle style = vuvText(14);
         for (int i = 0; i < 7; ++i)
-            TextBlock::paint(p, QRectF(16, 8 + i * 22, 480, 20), u"Line %1 of the page scrolls under the bar"_s.arg(i + 1),
-                             style, theme().colors().onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
+            TextBlock::paint(p, QRectF(16, 8 + i * 22, 480, 20),
+                             u"Line %1 of the page scrolls under the bar"_s.arg(i + 1), style,
+                             theme().colors().onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:
@@ -107,22 +108,30 @@ QWidget *tintButtons()
     glow.glow = cta.fill;
     TintButtonLook both = plain;
     both.trailing = kArrowForward;
-    TintButtonLook warm{.fill = EmpColors::newFill(), .foreground = theme().vuv().accent(), .leading = kLocalFlorist,
-                        .height = 44, .radius = 22, .fontSize = 14};
-    return gallery::grid({
-        {gallery::caption(u"normal"_s), make(u"File today's report"_s, plain, false, 260)},
-        {gallery::caption(u"loading"_s), make(u"File today's report"_s, plain, true, 260)},
-        {gallery::caption(u"with glow"_s), make(u"File today's report"_s, glow, false, 260)},
-        {gallery::caption(u"both icons"_s), make(u"Open my garden"_s, both, false, 260)},
-        {gallery::caption(u"cut"_s), make(u"A label much longer than its button"_s, plain, false, 180)},
-        {gallery::caption(u"new fill"_s), make(u"Growing"_s, warm, false, 180)},
-    }, 16, 28);
+    TintButtonLook warm{.fill = EmpColors::newFill(),
+                        .foreground = theme().vuv().accent(),
+                        .leading = kLocalFlorist,
+                        .height = 44,
+                        .radius = 22,
+                        .fontSize = 14};
+    return gallery::grid(
+        {
+            {gallery::caption(u"normal"_s), make(u"File today's report"_s, plain, false, 260)},
+            {gallery::caption(u"loading"_s), make(u"File today's report"_s, plain, true, 260)},
+            {gallery::caption(u"with glow"_s), make(u"File today's report"_s, glow, false, 260)},
+            {gallery::caption(u"both icons"_s), make(u"Open my garden"_s, both, false, 260)},
+            {gallery::caption(u"cut"_s), make(u"A label much longer than its button"_s, plain, false, 180)},
+            {gallery::caption(u"new fill"_s), make(u"Growing"_s, warm, false, 180)},
+        },
+        16, 28);
 }
 
 QWidget *switches()
 {
-    auto *on = new VuvSwitch(true, [](bool) {}, u"Garden"_s);
-    auto *off = new VuvSwitch(false, [](bool) {}, u"Garden"_s);
+    auto *on = new VuvSwitch(
+        true, [](bool) {}, u"Garden"_s);
+    auto *off = new VuvSwitch(
+        false, [](bool) {}, u"Garden"_s);
     return gallery::row({gallery::caption(u"on"_s), on, gallery::caption(u"off"_s), off}, 12);
 }
 
@@ -136,11 +145,13 @@ QWidget *dashed()
     };
     auto *triangle = new DelayedTriangle(theme().vuv().status(TaskStatus::delayed).strong);
     auto *count = new VuvLabel(u"2 delayed"_s, vuvText(13));
-    return gallery::row({
-        new DashedBorder(content(u"Outline colour, radius 16"_s), 16),
-        new DashedBorder(content(u"Accent colour, radius 4"_s), 4, theme().vuv().accent()),
-        gallery::row({triangle, count}, 6),
-    }, 24);
+    return gallery::row(
+        {
+            new DashedBorder(content(u"Outline colour, radius 16"_s), 16),
+            new DashedBorder(content(u"Accent colour, radius 4"_s), 4, theme().vuv().accent()),
+            gallery::row({triangle, count}, 6),
+        },
+        24);
 }
 
 QWidget *motion()
@@ -151,10 +162,12 @@ QWidget *motion()
         label->setAlignment(Qt::AlignCenter);
         return label;
     };
-    return gallery::row({
-        new EnterUp(card(u"EnterUp, at rest"_s), {.animate = false}),
-        new Shake(card(u"Shake, at rest"_s), 0),
-    }, 24);
+    return gallery::row(
+        {
+            new EnterUp(card(u"EnterUp, at rest"_s), {.animate = false}),
+            new Shake(card(u"Shake, at rest"_s), 0),
+        },
+        24);
 }
 
 class Swatch : public QWidget
@@ -189,7 +202,8 @@ QWidget *colours()
     };
     const EmpColors::Pair cta = EmpColors::gardenCta();
     return gallery::row({swatch(cta.fill, cta.text, u"gardenCta"_s),
-                         swatch(EmpColors::newFill(), theme().vuv().accent(), u"newFill"_s)}, 12);
+                         swatch(EmpColors::newFill(), theme().vuv().accent(), u"newFill"_s)},
+                        12);
 }
 
 QWidget *makeEmployeeKit()
@@ -206,7 +220,6 @@ QWidget *makeEmployeeKit()
     });
 }
 
-const bool registered =
-    gallery::registerPage({u"employee-kit"_s, u"Employee kit"_s, 120, &makeEmployeeKit, 1100});
+const bool registered = gallery::registerPage({u"employee-kit"_s, u"Employee kit"_s, 120, &makeEmployeeKit, 1100});
 
 } // namespace

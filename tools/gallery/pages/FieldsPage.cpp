@@ -57,8 +57,8 @@ QWidget *passwords()
 
 QWidget *meters()
 {
-    const QStringList samples{QString(), u"abc"_s, u"abcdefghijkl"_s, u"Abcdefghijkl"_s, u"Abcdefghijk1"_s,
-                              u"Abcdefghij!1"_s};
+    const QStringList samples{QString(),         u"abc"_s,          u"abcdefghijkl"_s,
+                              u"Abcdefghijkl"_s, u"Abcdefghijk1"_s, u"Abcdefghij!1"_s};
     QList<QList<QWidget *>> rows;
     for (const QString &s : samples) {
         auto *meter = new StrengthMeter(12);

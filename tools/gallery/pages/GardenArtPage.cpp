@@ -38,9 +38,9 @@ const Flower &gulmohar()
 QWidget *moods()
 {
     const QList<std::pair<RevovMood, QString>> all{{RevovMood::happy, u"happy"_s},
-                                                    {RevovMood::open, u"open"_s},
-                                                    {RevovMood::shades, u"shades"_s},
-                                                    {RevovMood::sleepy, u"sleepy"_s}};
+                                                   {RevovMood::open, u"open"_s},
+                                                   {RevovMood::shades, u"shades"_s},
+                                                   {RevovMood::sleepy, u"sleepy"_s}};
     QList<QWidget *> bare, capped;
     const Cosmetic &cap = Cosmetic::all()[0];
     for (const auto &[mood, name] : all) {
@@ -109,8 +109,12 @@ public:
     {
         setFixedSize(360, 200);
         followTheme(this);
-        auto *flies = new Fireflies({{0.12, 0.3, 3.2, 0}, {0.3, 0.7, 4.1, 1.3}, {0.5, 0.2, 3.7, 0.6},
-                                     {0.68, 0.55, 4.6, 2.2}, {0.82, 0.25, 3.0, 0.9}, {0.9, 0.8, 5.0, 3.1}},
+        auto *flies = new Fireflies({{0.12, 0.3, 3.2, 0},
+                                     {0.3, 0.7, 4.1, 1.3},
+                                     {0.5, 0.2, 3.7, 0.6},
+                                     {0.68, 0.55, 4.6, 2.2},
+                                     {0.82, 0.25, 3.0, 0.9},
+                                     {0.9, 0.8, 5.0, 3.1}},
                                     this);
         flies->setGeometry(rect());
     }

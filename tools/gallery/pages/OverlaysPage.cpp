@@ -21,7 +21,8 @@ namespace {
 
 // A small stand-in page that holds its own overlays, so several can be seen
 // side by side.
-class Stage : public QWidget {
+class Stage : public QWidget
+{
 public:
     explicit Stage(int rows = 3, int height = 440)
     {
@@ -62,17 +63,22 @@ void ask(Stage *stage, ConfirmDialogOptions options)
 QWidget *destructive()
 {
     auto *stage = new Stage;
-    ask(stage, {.icon = 0xE872, .title = u"Delete this draft?"_s,
+    ask(stage, {.icon = 0xE872,
+                .title = u"Delete this draft?"_s,
                 .message = u"The draft for 12 Mar will be removed from this device. This cannot be undone."_s,
-                .confirmLabel = u"Delete"_s, .confirmIcon = 0xE872, .destructive = true});
+                .confirmLabel = u"Delete"_s,
+                .confirmIcon = 0xE872,
+                .destructive = true});
     return stage;
 }
 
 QWidget *plain()
 {
     auto *stage = new Stage;
-    ask(stage, {.icon = 0xE163, .title = u"Submit report?"_s,
-                .message = u"You can still edit it until 11:59 PM tomorrow."_s, .confirmLabel = u"Submit"_s,
+    ask(stage, {.icon = 0xE163,
+                .title = u"Submit report?"_s,
+                .message = u"You can still edit it until 11:59 PM tomorrow."_s,
+                .confirmLabel = u"Submit"_s,
                 .confirmIcon = 0xE163});
     return stage;
 }
@@ -80,18 +86,22 @@ QWidget *plain()
 QWidget *sheet()
 {
     auto *stage = new Stage;
-    runDetached(stage, showVuvSheet(stage, u"Notifications"_s, [](VuvSheet *) {
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(10);
-        for (const QString &text : {u"Asha Rao filed the DPR for 12 Mar"_s, u"Vikram Shah replied on 11 Mar"_s}) {
-            auto *label = new VuvLabel(text, vuvText(14));
-            label->setWordWrap(true);
-            column->addWidget(new VuvCard(label, QMargins(14, 12, 14, 12), 16, 0, true));
-        }
-        return list;
-    }), std::function<void(QVariant)>([](QVariant) {}));
+    runDetached(stage,
+                showVuvSheet(stage, u"Notifications"_s,
+                             [](VuvSheet *) {
+                                 auto *list = new QWidget;
+                                 auto *column = new QVBoxLayout(list);
+                                 column->setContentsMargins(0, 0, 0, 0);
+                                 column->setSpacing(10);
+                                 for (const QString &text :
+                                      {u"Asha Rao filed the DPR for 12 Mar"_s, u"Vikram Shah replied on 11 Mar"_s}) {
+                                     auto *label = new VuvLabel(text, vuvText(14));
+                                     label->setWordWrap(true);
+                                     column->addWidget(new VuvCard(label, QMargins(14, 12, 14, 12), 16, 0, true));
+                                 }
+                                 return list;
+                             }),
+                std::function<void(QVariant)>([](QVariant) {}));
     return stage;
 }
 

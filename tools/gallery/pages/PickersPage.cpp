@@ -22,7 +22,8 @@ using namespace vuv;
 namespace {
 
 // A page of its own with its own overlays, so each picker shows as it opens.
-class Stage : public QWidget {
+class Stage : public QWidget
+{
 public:
     Stage(int width, int height)
     {
@@ -50,9 +51,9 @@ QWidget *menu()
     // Drawn in place (not as a pop-up window) so the page can show it.
     auto *holder = new QWidget;
     holder->setFixedSize(300, 320);
-    auto *m = new PopupMenu({{u"Employee ID"_qs}, {u"Date"_qs, true}, {u"In time"_qs}, {u"Out time"_qs},
-                             {u"Ignore this column"_qs}},
-                            holder);
+    auto *m = new PopupMenu(
+        {{u"Employee ID"_qs}, {u"Date"_qs, true}, {u"In time"_qs}, {u"Out time"_qs}, {u"Ignore this column"_qs}},
+        holder);
     m->setGeometry(QRect(QPoint(8, 8), m->sizeHint()));
     m->setHighlighted(3);
     return holder;
@@ -96,7 +97,8 @@ QWidget *rangeEnd()
 QWidget *timePicker()
 {
     auto *stage = new Stage(460, 320);
-    runDetached(stage, showTimePicker(stage, 18 * 60 + 30), std::function<void(std::optional<int>)>([](std::optional<int>) {}));
+    runDetached(stage, showTimePicker(stage, 18 * 60 + 30),
+                std::function<void(std::optional<int>)>([](std::optional<int>) {}));
     return stage;
 }
 

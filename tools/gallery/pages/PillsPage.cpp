@@ -84,7 +84,8 @@ QWidget *chips()
 }
 
 // Swatches of every code's day fill; the half days split along the diagonal.
-class FillSwatches : public QWidget {
+class FillSwatches : public QWidget
+{
 public:
     FillSwatches()
     {
@@ -117,9 +118,9 @@ QWidget *makePills()
         gallery::section(u"VuvPill"_s, attendancePills(),
                          u"regular and dense with icons (regular filled), list and tag without"_s),
         gallery::section(u"Chip labels"_s, chips()),
-        gallery::section(u"Count badge"_s, gallery::row({new CountBadge(1), new CountBadge(7), new CountBadge(42),
-                                                         new CountBadge(1234)},
-                                                        12)),
+        gallery::section(
+            u"Count badge"_s,
+            gallery::row({new CountBadge(1), new CountBadge(7), new CountBadge(42), new CountBadge(1234)}, 12)),
         gallery::section(u"Attendance fills"_s, new FillSwatches),
     });
 }

@@ -7,7 +7,8 @@ using namespace vuv;
 
 namespace {
 
-struct Look {
+struct Look
+{
     int height;
     qreal radius;
     qreal gap;
@@ -49,38 +50,41 @@ QWidget *labelled(const QString &text, QWidget *w)
 QWidget *makeSegmented()
 {
     const QList<SegmentOption> mode = {{u"employee"_qs, u"Employee"_qs, {}}, {u"staff"_qs, u"HR / Admin"_qs, {}}};
-    const QList<SegmentOption> views = {{u"list"_qs, u"List"_qs, 0xE896},
-                                        {u"garden"_qs, u"Garden"_qs, 0xE545},
-                                        {u"album"_qs, u"Album"_qs, 0xE413}};
+    const QList<SegmentOption> views = {
+        {u"list"_qs, u"List"_qs, 0xE896}, {u"garden"_qs, u"Garden"_qs, 0xE545}, {u"album"_qs, u"Album"_qs, 0xE413}};
     const QList<SegmentOption> themes = {
         {u"system"_qs, u"System"_qs, {}}, {u"light"_qs, u"Light"_qs, {}}, {u"dark"_qs, u"Dark"_qs, {}}};
 
-    auto *controls = gallery::grid({
-        {labelled(u"Sign-in mode · 48 high, radius 14, gap 4, 14 px"_qs,
-                  segmented(mode, u"employee"_qs, {48, 14, 4, 14})),
-         labelled(u"Second segment chosen"_qs, segmented(mode, u"staff"_qs, {48, 14, 4, 14}))},
-        {labelled(u"Report views · icons on every segment"_qs, segmented(views, u"garden"_qs, {42, 12, 4, 13.5})),
-         labelled(u"Icon on the chosen segment only"_qs,
-                  segmented(views, u"garden"_qs, {42, 12, 4, 13.5}, true, false))},
-        {labelled(u"Theme · 36 high, radius 10, gap 3, 12.5 px"_qs,
-                  segmented(themes, u"dark"_qs, {36, 10, 3, 12.5})),
-         labelled(u"Unknown value: the first segment"_qs, segmented(themes, u"sepia"_qs, {36, 10, 3, 12.5}))},
-        {labelled(u"Disabled: flat thumb, grey labels, no icons"_qs,
-                  segmented(views, u"album"_qs, {42, 12, 4, 13.5}, false)),
-         labelled(u"Narrow: labels cut with an ellipsis"_qs,
-                  segmented(views, u"list"_qs, {38, 12, 3, 13}, true, true, 190))},
-    }, 32, 18);
+    auto *controls = gallery::grid(
+        {
+            {labelled(u"Sign-in mode · 48 high, radius 14, gap 4, 14 px"_qs,
+                      segmented(mode, u"employee"_qs, {48, 14, 4, 14})),
+             labelled(u"Second segment chosen"_qs, segmented(mode, u"staff"_qs, {48, 14, 4, 14}))},
+            {labelled(u"Report views · icons on every segment"_qs, segmented(views, u"garden"_qs, {42, 12, 4, 13.5})),
+             labelled(u"Icon on the chosen segment only"_qs,
+                      segmented(views, u"garden"_qs, {42, 12, 4, 13.5}, true, false))},
+            {labelled(u"Theme · 36 high, radius 10, gap 3, 12.5 px"_qs,
+                      segmented(themes, u"dark"_qs, {36, 10, 3, 12.5})),
+             labelled(u"Unknown value: the first segment"_qs, segmented(themes, u"sepia"_qs, {36, 10, 3, 12.5}))},
+            {labelled(u"Disabled: flat thumb, grey labels, no icons"_qs,
+                      segmented(views, u"album"_qs, {42, 12, 4, 13.5}, false)),
+             labelled(u"Narrow: labels cut with an ellipsis"_qs,
+                      segmented(views, u"list"_qs, {38, 12, 3, 13}, true, true, 190))},
+        },
+        32, 18);
 
-    auto *selectors = gallery::grid({
-        {labelled(u"Done"_qs, selector(TaskStatus::completed)),
-         labelled(u"In progress"_qs, selector(TaskStatus::inProgress))},
-        {labelled(u"Delayed"_qs, selector(TaskStatus::delayed)),
-         labelled(u"Read-only"_qs, selector(TaskStatus::inProgress, false))},
-        {labelled(u"Narrow: a long label fades out"_qs, selector(TaskStatus::inProgress, true, 250)), nullptr},
-    }, 32, 18);
+    auto *selectors = gallery::grid(
+        {
+            {labelled(u"Done"_qs, selector(TaskStatus::completed)),
+             labelled(u"In progress"_qs, selector(TaskStatus::inProgress))},
+            {labelled(u"Delayed"_qs, selector(TaskStatus::delayed)),
+             labelled(u"Read-only"_qs, selector(TaskStatus::inProgress, false))},
+            {labelled(u"Narrow: a long label fades out"_qs, selector(TaskStatus::inProgress, true, 250)), nullptr},
+        },
+        32, 18);
 
-    return gallery::page({gallery::section(u"Segmented control"_qs, controls),
-                          gallery::section(u"Task-status selector"_qs, selectors)});
+    return gallery::page(
+        {gallery::section(u"Segmented control"_qs, controls), gallery::section(u"Task-status selector"_qs, selectors)});
 }
 
 } // namespace

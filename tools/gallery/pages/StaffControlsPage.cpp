@@ -82,9 +82,8 @@ HrSelect<T> *select(const QString &label, QList<std::pair<T, QString>> items, st
 
 QWidget *selects()
 {
-    const QList<std::pair<QString, QString>> departments{{u"web"_qs, u"Web Development"_qs},
-                                                         {u"sales"_qs, u"Sales"_qs},
-                                                         {u"ops"_qs, u"Operations"_qs}};
+    const QList<std::pair<QString, QString>> departments{
+        {u"web"_qs, u"Web Development"_qs}, {u"sales"_qs, u"Sales"_qs}, {u"ops"_qs, u"Operations"_qs}};
     auto *chosen = select<QString>(u"Department"_qs, departments, u"sales"_qs);
     chosen->setIcon(0xE7EF);
     auto *empty = select<QString>(u"Department"_qs, departments, u"legal"_qs);
@@ -95,8 +94,11 @@ QWidget *selects()
     // An open menu, drawn in place under its select.
     auto *open = new QWidget;
     open->setFixedSize(270, 290);
-    auto *openSelect = select<QString>(u"Maps to"_qs, {{u"id"_qs, u"Employee ID"_qs}, {u"date"_qs, u"Date"_qs},
-                                                       {u"in"_qs, u"In time"_qs}, {u"out"_qs, u"Out time"_qs}},
+    auto *openSelect = select<QString>(u"Maps to"_qs,
+                                       {{u"id"_qs, u"Employee ID"_qs},
+                                        {u"date"_qs, u"Date"_qs},
+                                        {u"in"_qs, u"In time"_qs},
+                                        {u"out"_qs, u"Out time"_qs}},
                                        u"date"_qs);
     openSelect->setParent(open);
     openSelect->move(0, 0);
@@ -133,7 +135,8 @@ QWidget *table()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new HrTableHeader(columns));
-    struct Row {
+    struct Row
+    {
         QString name, dept, filed, att;
         int state; // 0 rest, 1 hovered, 2 focused, 3 selected tint, 4 inactive
     };
@@ -188,9 +191,9 @@ QWidget *choices()
     depts->setSelected(u"Sales"_qs);
     depts->setFixedWidth(640);
 
-    return gallery::column({gallery::row({on, off, compactOn, inert, gallery::caption(u"on · off · compact · inert"_qs)}),
-                            gallery::row({selected, unselected, leading, colored}, 8),
-                            depts});
+    return gallery::column(
+        {gallery::row({on, off, compactOn, inert, gallery::caption(u"on · off · compact · inert"_qs)}),
+         gallery::row({selected, unselected, leading, colored}, 8), depts});
 }
 
 enum class Tab { filed, missing, late };
@@ -226,7 +229,8 @@ QWidget *steppers()
     auto *rtl = new PeriodStepper(u"March 2025"_qs);
     rtl->setOnPrevious([] {});
     rtl->setLayoutDirection(Qt::RightToLeft);
-    return gallery::row({month, day, year, rtl, gallery::caption(u"next muted at today; last one right to left"_qs)}, 16);
+    return gallery::row({month, day, year, rtl, gallery::caption(u"next muted at today; last one right to left"_qs)},
+                        16);
 }
 
 QWidget *makeStaffControls()

@@ -50,14 +50,15 @@ AttendanceCode codeOf(int row, int day)
 
 QString nameOf(int row)
 {
-    static const QStringList first = {u"Aarav"_qs, u"Diya"_qs, u"Kabir"_qs, u"Meera"_qs, u"Rohan"_qs,
+    static const QStringList first = {u"Aarav"_qs, u"Diya"_qs,   u"Kabir"_qs, u"Meera"_qs,  u"Rohan"_qs,
                                       u"Sara"_qs,  u"Vivaan"_qs, u"Anaya"_qs, u"Ishaan"_qs, u"Tara"_qs};
     static const QStringList last = {u"Sharma"_qs, u"Iyer"_qs, u"Nair"_qs, u"Kapoor"_qs, u"Menon"_qs, u"Rao"_qs};
     return first[row % first.size()] + u' ' + last[(row / first.size()) % last.size()];
 }
 
 // A widget that is only a paint function (the band cells).
-class Painted : public QWidget {
+class Painted : public QWidget
+{
 public:
     explicit Painted(std::function<void(QPainter &, const QRect &)> paint) : m_paint(std::move(paint))
     {
@@ -97,7 +98,8 @@ void paintDay(QPainter &p, const QRectF &cell, int row, int day)
     p.setPen(day == today ? QPen(c.primary, 1.5) : Qt::NoPen);
     if (code == AttendanceCode::wfhHalf || code == AttendanceCode::halfDay) {
         QLinearGradient split(box.topLeft(), box.bottomRight());
-        split.setStops({{0, colors.fill}, {0.5, colors.fill}, {0.5001, SurfaceX::cardColor()}, {1, SurfaceX::cardColor()}});
+        split.setStops(
+            {{0, colors.fill}, {0.5, colors.fill}, {0.5001, SurfaceX::cardColor()}, {1, SurfaceX::cardColor()}});
         p.setBrush(split);
     } else {
         p.setBrush(colors.fill);
@@ -130,11 +132,12 @@ QList<int> rowCounts(int row)
 {
     return {count(row, AttendanceCode::present), count(row, AttendanceCode::wfhFull),
             count(row, AttendanceCode::halfDay), count(row, AttendanceCode::earnedLeave),
-            count(row, AttendanceCode::absent), row % 4 == 0 ? 2 : 0};
+            count(row, AttendanceCode::absent),  row % 4 == 0 ? 2 : 0};
 }
 
 // Scrolls a table to the middle both ways whenever its size settles.
-class ToMiddle : public QObject {
+class ToMiddle : public QObject
+{
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override

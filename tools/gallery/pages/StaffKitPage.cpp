@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "data/api/ApiError.h"
 #include "features/staff/widgets/AdminsOnly.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CardTitle.h"
@@ -16,7 +17,6 @@
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/UnsavedBar.h"
-#include "data/api/ApiError.h"
 #include "theme/Theme.h"
 #include "ui/VuvLabel.h"
 
@@ -30,7 +30,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One named tone: a swatch with its name under it.
-class ToneSwatch : public QWidget {
+class ToneSwatch : public QWidget
+{
 public:
     ToneSwatch(QString name, QColor HrTones::*tone) : m_name(std::move(name)), m_tone(tone)
     {
@@ -59,13 +60,18 @@ private:
 
 QWidget *tones()
 {
-    const QList<QPair<QString, QColor HrTones::*>> all{
-        {u"line"_s, &HrTones::line},         {u"card"_s, &HrTones::card},
-        {u"inputFill"_s, &HrTones::inputFill}, {u"body"_s, &HrTones::body},
-        {u"warm"_s, &HrTones::warm},         {u"dangerOutline"_s, &HrTones::dangerOutline},
-        {u"dangerFill"_s, &HrTones::dangerFill}, {u"selected"_s, &HrTones::selected},
-        {u"selectedOutline"_s, &HrTones::selectedOutline}, {u"dirty"_s, &HrTones::dirty},
-        {u"muted"_s, &HrTones::muted},       {u"lockedText"_s, &HrTones::lockedText}};
+    const QList<QPair<QString, QColor HrTones::*>> all{{u"line"_s, &HrTones::line},
+                                                       {u"card"_s, &HrTones::card},
+                                                       {u"inputFill"_s, &HrTones::inputFill},
+                                                       {u"body"_s, &HrTones::body},
+                                                       {u"warm"_s, &HrTones::warm},
+                                                       {u"dangerOutline"_s, &HrTones::dangerOutline},
+                                                       {u"dangerFill"_s, &HrTones::dangerFill},
+                                                       {u"selected"_s, &HrTones::selected},
+                                                       {u"selectedOutline"_s, &HrTones::selectedOutline},
+                                                       {u"dirty"_s, &HrTones::dirty},
+                                                       {u"muted"_s, &HrTones::muted},
+                                                       {u"lockedText"_s, &HrTones::lockedText}};
     QList<QList<QWidget *>> cells{{}, {}};
     for (int i = 0; i < all.size(); ++i)
         cells[i / 6].append(new ToneSwatch(all[i].first, all[i].second));
@@ -76,9 +82,10 @@ QWidget *displayPieces()
 {
     const ColorRoles &c = theme().colors();
     const VuvColors &v = theme().vuv();
-    auto *card = new HrCard(gallery::column({new CardTitle(u"Attendance timing"_s, u"Default in and out times"_s, 0xE8B5),
-                                             new VuvLabel(u"Late after 9:45 AM · half day under 4 h"_s, vuvText(13))}),
-                            QMargins(16, 16, 16, 16), 20);
+    auto *card =
+        new HrCard(gallery::column({new CardTitle(u"Attendance timing"_s, u"Default in and out times"_s, 0xE8B5),
+                                    new VuvLabel(u"Late after 9:45 AM · half day under 4 h"_s, vuvText(13))}),
+                   QMargins(16, 16, 16, 16), 20);
     card->setFixedWidth(320);
     auto *plain = new HrCard(new CardTitle(u"Holidays"_s, u"FY 2025–26"_s), QMargins(16, 16, 16, 16), 16);
     plain->setFixedWidth(240);
@@ -120,7 +127,8 @@ QWidget *states()
     pane->setValue(AsyncValue<QString>::error(
         std::make_exception_ptr(NetworkError(u"Can't reach the server. Check your connection."_s))));
     pane->setFixedSize(480, 300);
-    return gallery::column({gallery::row({emptyCard, compact}, 16, Qt::AlignTop), gallery::row({admins, pane}, 16)}, 16);
+    return gallery::column({gallery::row({emptyCard, compact}, 16, Qt::AlignTop), gallery::row({admins, pane}, 16)},
+                           16);
 }
 
 QWidget *skeletons()
@@ -129,9 +137,8 @@ QWidget *skeletons()
     page->setFixedWidth(1000);
     auto *table = new TableSkeleton(4);
     table->setFixedWidth(600);
-    return gallery::column({page, gallery::caption(u"TableSkeleton(4): rows take 0.7, 0.5, 0.64, 0.44 of the room"_s),
-                            table},
-                           8);
+    return gallery::column(
+        {page, gallery::caption(u"TableSkeleton(4): rows take 0.7, 0.5, 0.64, 0.44 of the room"_s), table}, 8);
 }
 
 QWidget *feedback()
@@ -182,8 +189,10 @@ QWidget *header()
     frame->setFixedSize(1036, 150);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = u"March 2025 · draft · 12 employees"_s,
-                             .onBack = [] {}, .showSearch = true});
+    auto *page = new HrPage({.title = u"Payroll"_s,
+                             .subtitle = u"March 2025 · draft · 12 employees"_s,
+                             .onBack = [] {},
+                             .showSearch = true});
     layout->addWidget(page);
     return gallery::column({frame, gallery::caption(u"The search shows from a 1100 px window; the bell's badge needs a "
                                                     u"server (see the staff page test's renders)."_s)},
@@ -192,13 +201,12 @@ QWidget *header()
 
 QWidget *makeStaffKit()
 {
-    return gallery::page({gallery::section(u"Tones"_s, tones()),
-                          gallery::section(u"Cards, titles, tags and pills"_s, displayPieces()),
-                          gallery::section(u"Page header"_s, header()),
-                          gallery::section(u"Empty, admins only and load error"_s, states()),
-                          gallery::section(u"Skeletons"_s, skeletons()),
-                          gallery::section(u"Toasts and unsaved bar"_s, feedback()),
-                          gallery::section(u"Staff confirm dialog"_s, confirms())});
+    return gallery::page(
+        {gallery::section(u"Tones"_s, tones()), gallery::section(u"Cards, titles, tags and pills"_s, displayPieces()),
+         gallery::section(u"Page header"_s, header()),
+         gallery::section(u"Empty, admins only and load error"_s, states()),
+         gallery::section(u"Skeletons"_s, skeletons()), gallery::section(u"Toasts and unsaved bar"_s, feedback()),
+         gallery::section(u"Staff confirm dialog"_s, confirms())});
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 // A tooltip as the application style draws it; real tooltips are windows of
 // their own and cannot be grabbed with a page.
-class TooltipPreview : public QWidget {
+class TooltipPreview : public QWidget
+{
 public:
     explicit TooltipPreview(QString text) : m_text(std::move(text))
     {
@@ -72,8 +73,9 @@ QWidget *scrolling()
 QWidget *makeStock()
 {
     return gallery::page({
-        gallery::section(QStringLiteral("TOOLTIP"), gallery::row({new TooltipPreview(QStringLiteral("Refresh")),
-                                                                 new TooltipPreview(QStringLiteral("Download payslip"))})),
+        gallery::section(QStringLiteral("TOOLTIP"),
+                         gallery::row({new TooltipPreview(QStringLiteral("Refresh")),
+                                       new TooltipPreview(QStringLiteral("Download payslip"))})),
         gallery::section(QStringLiteral("CHECK BOXES"), checkBoxes()),
         gallery::section(QStringLiteral("SCROLL BARS"), scrolling()),
     });

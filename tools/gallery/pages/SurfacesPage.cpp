@@ -89,9 +89,9 @@ QWidget *empties()
     auto *inCard = new EmptyState(QStringLiteral("Nothing to review"),
                                   QStringLiteral("When employees file reports they show up here."), std::nullopt, true);
     inCard->setFixedWidth(340);
-    auto *disabled = new EmptyState(QStringLiteral("No payslips"),
-                                    QStringLiteral("An action without a callback is shown disabled."),
-                                    EmptyState::Action{QStringLiteral("Refresh"), std::nullopt, nullptr}, true);
+    auto *disabled =
+        new EmptyState(QStringLiteral("No payslips"), QStringLiteral("An action without a callback is shown disabled."),
+                       EmptyState::Action{QStringLiteral("Refresh"), std::nullopt, nullptr}, true);
     disabled->setFixedWidth(340);
     return gallery::row({bare, inCard, disabled}, 24, Qt::AlignTop);
 }

@@ -16,7 +16,8 @@ QString hex(const QColor &c)
 }
 
 // A colour chip with its name and value under it.
-class Swatch : public QWidget {
+class Swatch : public QWidget
+{
 public:
     Swatch(QString name, QColor color) : m_name(std::move(name)), m_color(std::move(color)) { setFixedSize(112, 86); }
 
@@ -31,8 +32,8 @@ protected:
         p.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, 44), 10, 10);
         TextBlock::paint(p, QRectF(0, 50, width(), 16), m_name, vuvText(11, {.weight = 600}), c.onSurface, false,
                          Qt::AlignLeft | Qt::AlignTop);
-        TextBlock::paint(p, QRectF(0, 67, width(), 16), hex(m_color), vuvText(10.5, {.mono = true}),
-                         c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignTop);
+        TextBlock::paint(p, QRectF(0, 67, width(), 16), hex(m_color), vuvText(10.5, {.mono = true}), c.onSurfaceVariant,
+                         false, Qt::AlignLeft | Qt::AlignTop);
     }
 
 private:
@@ -41,9 +42,13 @@ private:
 };
 
 // fg on fill, the strong dot beside it: how the triple is used.
-class TripleChip : public QWidget {
+class TripleChip : public QWidget
+{
 public:
-    TripleChip(QString key, StateColors colors) : m_key(std::move(key)), m_colors(std::move(colors)) { setFixedSize(112, 62); }
+    TripleChip(QString key, StateColors colors) : m_key(std::move(key)), m_colors(std::move(colors))
+    {
+        setFixedSize(112, 62);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -57,10 +62,9 @@ protected:
         p.drawEllipse(QRectF(10, 12, 10, 10));
         TextBlock::paint(p, QRectF(28, 0, width() - 32, 34), m_key, vuvText(13, {.weight = 700}), m_colors.fg, false,
                          Qt::AlignLeft | Qt::AlignVCenter);
-        TextBlock::paint(p, QRectF(0, 40, width(), 18),
-                         hex(m_colors.fg).right(6) + QLatin1Char(' ') + hex(m_colors.fill).right(6),
-                         vuvText(9.5, {.mono = true}), theme().colors().onSurfaceVariant, false,
-                         Qt::AlignLeft | Qt::AlignVCenter);
+        TextBlock::paint(
+            p, QRectF(0, 40, width(), 18), hex(m_colors.fg).right(6) + QLatin1Char(' ') + hex(m_colors.fill).right(6),
+            vuvText(9.5, {.mono = true}), theme().colors().onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:
@@ -68,7 +72,8 @@ private:
     StateColors m_colors;
 };
 
-class ShadowTile : public QWidget {
+class ShadowTile : public QWidget
+{
 public:
     explicit ShadowTile(int level) : m_level(level) { setFixedSize(240, 200); }
 
@@ -90,7 +95,8 @@ private:
     int m_level;
 };
 
-class GradientTile : public QWidget {
+class GradientTile : public QWidget
+{
 public:
     GradientTile() { setFixedSize(320, 96); }
 
@@ -133,7 +139,8 @@ QWidget *makeTokens()
         gallery::section(QStringLiteral("NAMED COLOURS"), flow(named, 8)),
         gallery::section(QStringLiteral("TASK STATUS"), flow(status, 8)),
         gallery::section(QStringLiteral("ATTENDANCE CODES"), flow(attendance, 8)),
-        gallery::section(QStringLiteral("SHADOWS"), gallery::row({new ShadowTile(1), new ShadowTile(2), new ShadowTile(3)}),
+        gallery::section(QStringLiteral("SHADOWS"),
+                         gallery::row({new ShadowTile(1), new ShadowTile(2), new ShadowTile(3)}),
                          QStringLiteral("The dark set has no level-1 shadow.")),
         gallery::section(QStringLiteral("BRAND GRADIENT"), new GradientTile),
     });

@@ -63,16 +63,11 @@ AttendanceSummary AttendanceSummary::fromJson(const QJsonObject &o)
 QJsonObject AttendanceSummary::toJson() const
 {
     return {
-        {u"present"_s, present},
-        {u"wfh"_s, wfh},
-        {u"halfDay"_s, halfDay},
-        {u"earnedLeave"_s, earnedLeave},
-        {u"unpaidLeave"_s, unpaidLeave},
-        {u"absent"_s, absent},
-        {u"compOff"_s, compOff},
-        {u"holidays"_s, holidays},
-        {u"weeklyOffs"_s, weeklyOffs},
-        {u"otMinutes"_s, otMinutes},
+        {u"present"_s, present},         {u"wfh"_s, wfh},
+        {u"halfDay"_s, halfDay},         {u"earnedLeave"_s, earnedLeave},
+        {u"unpaidLeave"_s, unpaidLeave}, {u"absent"_s, absent},
+        {u"compOff"_s, compOff},         {u"holidays"_s, holidays},
+        {u"weeklyOffs"_s, weeklyOffs},   {u"otMinutes"_s, otMinutes},
         {u"marked"_s, marked},
     };
 }

@@ -12,7 +12,8 @@ AttendanceRules::Times AttendanceRules::suggestedTimes(std::optional<AttendanceC
     if (!code || !isWorking(*code))
         return {};
     const bool half = *code == AttendanceCode::halfDay || *code == AttendanceCode::wfhHalf;
-    return {enteredIn.value_or(settings.defaultIn), enteredOut.value_or(half ? settings.halfDayOut : settings.defaultOut)};
+    return {enteredIn.value_or(settings.defaultIn),
+            enteredOut.value_or(half ? settings.halfDayOut : settings.defaultOut)};
 }
 
 std::optional<int> AttendanceRules::workedMinutes(const std::optional<QString> &in, const std::optional<QString> &out)

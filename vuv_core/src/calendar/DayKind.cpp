@@ -13,6 +13,9 @@ constexpr std::array<Row, 3> rows{{
 }};
 } // namespace
 
-QString enumName(DayKind kind) { return detail::nameOf(rows, "DayKind", kind); }
+QString enumName(DayKind kind)
+{
+    return detail::nameOf(rows, "DayKind", kind);
+}
 
 } // namespace vuv

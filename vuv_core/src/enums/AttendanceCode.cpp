@@ -20,9 +20,18 @@ constexpr std::array<Row, 10> rows{{
 }};
 } // namespace
 
-QString code(AttendanceCode c) { return QString::fromUtf16(detail::rowOf(rows, c).wire); }
-QString wire(AttendanceCode c) { return code(c); }
-QString label(AttendanceCode c) { return QString::fromUtf16(detail::rowOf(rows, c).label); }
+QString code(AttendanceCode c)
+{
+    return QString::fromUtf16(detail::rowOf(rows, c).wire);
+}
+QString wire(AttendanceCode c)
+{
+    return code(c);
+}
+QString label(AttendanceCode c)
+{
+    return QString::fromUtf16(detail::rowOf(rows, c).label);
+}
 
 double paidWeight(AttendanceCode c)
 {
@@ -38,15 +47,21 @@ double paidWeight(AttendanceCode c)
     }
 }
 
-bool isPaid(AttendanceCode c) { return paidWeight(c) > 0.0; }
+bool isPaid(AttendanceCode c)
+{
+    return paidWeight(c) > 0.0;
+}
 
 bool isWorking(AttendanceCode c)
 {
-    return c == AttendanceCode::present || c == AttendanceCode::wfhFull || c == AttendanceCode::halfDay
-        || c == AttendanceCode::wfhHalf;
+    return c == AttendanceCode::present || c == AttendanceCode::wfhFull || c == AttendanceCode::halfDay ||
+           c == AttendanceCode::wfhHalf;
 }
 
-QString enumName(AttendanceCode c) { return detail::nameOf(rows, "AttendanceCode", c); }
+QString enumName(AttendanceCode c)
+{
+    return detail::nameOf(rows, "AttendanceCode", c);
+}
 
 AttendanceCode fromCode(const QString &text)
 {

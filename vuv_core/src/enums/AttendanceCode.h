@@ -23,9 +23,9 @@ enum class AttendanceCode : quint8 {
 };
 
 inline constexpr std::array<AttendanceCode, 10> allAttendanceCodes{
-    AttendanceCode::present,     AttendanceCode::absent,      AttendanceCode::halfDay, AttendanceCode::wfhFull,
-    AttendanceCode::wfhHalf,     AttendanceCode::earnedLeave, AttendanceCode::unpaidLeave,
-    AttendanceCode::compOff,     AttendanceCode::holiday,     AttendanceCode::weeklyOff,
+    AttendanceCode::present, AttendanceCode::absent,      AttendanceCode::halfDay,     AttendanceCode::wfhFull,
+    AttendanceCode::wfhHalf, AttendanceCode::earnedLeave, AttendanceCode::unpaidLeave, AttendanceCode::compOff,
+    AttendanceCode::holiday, AttendanceCode::weeklyOff,
 };
 
 // The short code the server uses ("P", "A", "HD", "WFH", "WFHH", "EL", "PL", "CO", "H", "WO");

@@ -14,9 +14,18 @@ constexpr std::array<Row, 4> rows{{
 }};
 } // namespace
 
-QString wire(DprStatus status) { return QString::fromUtf16(detail::rowOf(rows, status).wire); }
-QString label(DprStatus status) { return QString::fromUtf16(detail::rowOf(rows, status).label); }
-QString enumName(DprStatus status) { return detail::nameOf(rows, "DprStatus", status); }
+QString wire(DprStatus status)
+{
+    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+}
+QString label(DprStatus status)
+{
+    return QString::fromUtf16(detail::rowOf(rows, status).label);
+}
+QString enumName(DprStatus status)
+{
+    return detail::nameOf(rows, "DprStatus", status);
+}
 
 template<>
 DprStatus fromWire<DprStatus>(const QString &text)

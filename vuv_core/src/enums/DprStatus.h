@@ -11,8 +11,8 @@ namespace vuv {
 // The review state of a filed report.
 enum class DprStatus : quint8 { submitted, reviewed, approved, sentBack };
 
-inline constexpr std::array<DprStatus, 4> allDprStatuses{DprStatus::submitted, DprStatus::reviewed,
-                                                         DprStatus::approved, DprStatus::sentBack};
+inline constexpr std::array<DprStatus, 4> allDprStatuses{DprStatus::submitted, DprStatus::reviewed, DprStatus::approved,
+                                                         DprStatus::sentBack};
 
 QString wire(DprStatus status);
 // "Submitted", "Reviewed", "Approved", "Sent back".

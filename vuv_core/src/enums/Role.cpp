@@ -13,10 +13,22 @@ constexpr std::array<Row, 3> rows{{
 }};
 } // namespace
 
-QString wire(Role role) { return QString::fromUtf16(detail::rowOf(rows, role).wire); }
-QString label(Role role) { return QString::fromUtf16(detail::rowOf(rows, role).label); }
-bool isStaff(Role role) { return role != Role::employee; }
-QString enumName(Role role) { return detail::nameOf(rows, "Role", role); }
+QString wire(Role role)
+{
+    return QString::fromUtf16(detail::rowOf(rows, role).wire);
+}
+QString label(Role role)
+{
+    return QString::fromUtf16(detail::rowOf(rows, role).label);
+}
+bool isStaff(Role role)
+{
+    return role != Role::employee;
+}
+QString enumName(Role role)
+{
+    return detail::nameOf(rows, "Role", role);
+}
 
 template<>
 Role fromWire<Role>(const QString &text)

@@ -13,8 +13,14 @@ constexpr std::array<Row, 3> rows{{
 }};
 } // namespace
 
-QString wire(TaskStatus status) { return QString::fromUtf16(detail::rowOf(rows, status).wire); }
-QString enumName(TaskStatus status) { return detail::nameOf(rows, "TaskStatus", status); }
+QString wire(TaskStatus status)
+{
+    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+}
+QString enumName(TaskStatus status)
+{
+    return detail::nameOf(rows, "TaskStatus", status);
+}
 
 template<>
 TaskStatus fromWire<TaskStatus>(const QString &text)

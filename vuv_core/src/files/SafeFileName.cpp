@@ -13,8 +13,7 @@ constexpr qsizetype kMaxSuffixChars = 16;
 
 bool isBidiControl(char32_t c)
 {
-    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)
-        || c == 0x061C;
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
 }
 
 bool isForbidden(char32_t c)

@@ -21,12 +21,8 @@ AppNotification AppNotification::fromJson(const QJsonObject &o)
 QJsonObject AppNotification::toJson() const
 {
     return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("kind"), kind},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("body"), body},
-        {QStringLiteral("link"), link},
-        {QStringLiteral("createdAt"), createdAt},
+        {QStringLiteral("id"), id},     {QStringLiteral("kind"), kind}, {QStringLiteral("title"), title},
+        {QStringLiteral("body"), body}, {QStringLiteral("link"), link}, {QStringLiteral("createdAt"), createdAt},
         {QStringLiteral("read"), read},
     };
 }

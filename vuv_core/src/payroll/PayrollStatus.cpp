@@ -12,8 +12,14 @@ constexpr std::array<Row, 2> rows{{
 }};
 } // namespace
 
-QString wire(PayrollStatus status) { return QString::fromUtf16(detail::rowOf(rows, status).wire); }
-QString enumName(PayrollStatus status) { return detail::nameOf(rows, "PayrollStatus", status); }
+QString wire(PayrollStatus status)
+{
+    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+}
+QString enumName(PayrollStatus status)
+{
+    return detail::nameOf(rows, "PayrollStatus", status);
+}
 
 template<>
 PayrollStatus fromWire<PayrollStatus>(const QString &text)

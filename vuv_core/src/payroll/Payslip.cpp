@@ -91,12 +91,8 @@ PayslipSummary PayslipSummary::fromJson(const QJsonObject &o)
 QJsonObject PayslipSummary::toJson() const
 {
     return {
-        {u"yearMonth"_s, yearMonth},
-        {u"netPaise"_s, netPaise},
-        {u"paidDays"_s, paidDays},
-        {u"totalDays"_s, totalDays},
-        {u"otMinutes"_s, otMinutes},
-        {u"finalisedAt"_s, json::nullable(finalisedAt)},
+        {u"yearMonth"_s, yearMonth}, {u"netPaise"_s, netPaise},   {u"paidDays"_s, paidDays},
+        {u"totalDays"_s, totalDays}, {u"otMinutes"_s, otMinutes}, {u"finalisedAt"_s, json::nullable(finalisedAt)},
     };
 }
 

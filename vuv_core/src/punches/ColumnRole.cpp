@@ -47,8 +47,7 @@ bool isAsciiDigit(QChar c)
 bool hasDateAndTime(const QString &sample)
 {
     for (qsizetype i = 0; i + 2 < sample.size(); ++i) {
-        if (isAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T')
-            && isAsciiDigit(sample[i + 2]))
+        if (isAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T') && isAsciiDigit(sample[i + 2]))
             return true;
     }
     return false;
@@ -88,8 +87,7 @@ std::optional<ColumnRole> guessRole(const QString &header, const QString &sample
         return ColumnRole::employeeId;
     // These names are used for a date and time in one cell; a sample without
     // both is some other column that merely shares the name.
-    if (keyIn(key, {u"datetime", u"punchtime", u"checktime", u"logtime", u"timestamp", u"punchdatetime",
-                    u"logdate"}))
+    if (keyIn(key, {u"datetime", u"punchtime", u"checktime", u"logtime", u"timestamp", u"punchdatetime", u"logdate"}))
         return hasDateAndTime(sample) ? std::optional(ColumnRole::punchDateTime) : std::nullopt;
     if (keyIn(key, {u"intime", u"in", u"checkin", u"firstin", u"timein", u"punchin"}))
         return ColumnRole::inTime;

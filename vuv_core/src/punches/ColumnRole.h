@@ -22,9 +22,8 @@ enum class ColumnRole : quint8 {
 };
 
 inline constexpr std::array<ColumnRole, 9> allColumnRoles{
-    ColumnRole::employeeId, ColumnRole::dateDmy,       ColumnRole::dateMdy,
-    ColumnRole::dateYmd,    ColumnRole::inTime,        ColumnRole::outTime,
-    ColumnRole::punchDateTime, ColumnRole::punchTime, ColumnRole::ignore,
+    ColumnRole::employeeId, ColumnRole::dateDmy,       ColumnRole::dateMdy,   ColumnRole::dateYmd, ColumnRole::inTime,
+    ColumnRole::outTime,    ColumnRole::punchDateTime, ColumnRole::punchTime, ColumnRole::ignore,
 };
 
 // "Employee ID", "Date · DD/MM/YYYY", …, "Ignore this column".

@@ -223,8 +223,8 @@ QString writeCsv(const QList<QStringList> &rows, char16_t delimiter)
             const QString &cell = row[c];
             // A CR is quoted too: the reader ends a line at a lone CR. So is a
             // leading byte-order mark, which the reader drops at the start.
-            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(delimiter)
-                               || cell.contains(u'\n') || cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
+            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(delimiter) ||
+                               cell.contains(u'\n') || cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
             if (!quote) {
                 out += cell;
                 continue;

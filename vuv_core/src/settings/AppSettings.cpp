@@ -41,8 +41,7 @@ std::optional<T> integral(const QJsonValue &v)
     // A whole number inside 64 bits is read exactly, so an amount in paise
     // beyond 2^53 keeps its last digits.
     if (const std::optional<qint64> exact = json::exactInteger(v))
-        return static_cast<T>(std::clamp<qint64>(*exact, std::numeric_limits<T>::min(),
-                                                 std::numeric_limits<T>::max()));
+        return static_cast<T>(std::clamp<qint64>(*exact, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     const double d = v.toDouble();
     if (!std::isfinite(d) || d != std::floor(d))
         return std::nullopt;
@@ -177,12 +176,9 @@ QJsonObject AttendanceSettings::toJson() const
     for (int day : weeklyOffs)
         offs.append(day);
     return {
-        {u"defaultIn"_s, defaultIn},
-        {u"defaultOut"_s, defaultOut},
-        {u"halfDayOut"_s, halfDayOut},
-        {u"lateGraceMinutes"_s, lateGraceMinutes},
-        {u"otAfterMinutes"_s, otAfterMinutes},
-        {u"weeklyOffs"_s, offs},
+        {u"defaultIn"_s, defaultIn},           {u"defaultOut"_s, defaultOut},
+        {u"halfDayOut"_s, halfDayOut},         {u"lateGraceMinutes"_s, lateGraceMinutes},
+        {u"otAfterMinutes"_s, otAfterMinutes}, {u"weeklyOffs"_s, offs},
     };
 }
 
@@ -232,10 +228,8 @@ DprSettings DprSettings::fromJson(const QJsonObject &o)
 QJsonObject DprSettings::toJson() const
 {
     return {
-        {u"reminderTime"_s, reminderTime},
-        {u"editCutoffTime"_s, editCutoffTime},
-        {u"editGraceDays"_s, editGraceDays},
-        {u"backfillDays"_s, backfillDays},
+        {u"reminderTime"_s, reminderTime},   {u"editCutoffTime"_s, editCutoffTime},
+        {u"editGraceDays"_s, editGraceDays}, {u"backfillDays"_s, backfillDays},
         {u"maxTasks"_s, maxTasks},
     };
 }
@@ -272,12 +266,9 @@ PayrollSettings PayrollSettings::fromJson(const QJsonObject &o)
 QJsonObject PayrollSettings::toJson() const
 {
     return {
-        {u"statutoryDeductions"_s, statutoryDeductions},
-        {u"pfRateBp"_s, pfRateBp},
-        {u"pfWageCeilingPaise"_s, pfWageCeilingPaise},
-        {u"esiRateBp"_s, esiRateBp},
-        {u"esiWageLimitPaise"_s, esiWageLimitPaise},
-        {u"otAutoRateBp"_s, otAutoRateBp},
+        {u"statutoryDeductions"_s, statutoryDeductions}, {u"pfRateBp"_s, pfRateBp},
+        {u"pfWageCeilingPaise"_s, pfWageCeilingPaise},   {u"esiRateBp"_s, esiRateBp},
+        {u"esiWageLimitPaise"_s, esiWageLimitPaise},     {u"otAutoRateBp"_s, otAutoRateBp},
     };
 }
 

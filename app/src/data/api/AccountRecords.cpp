@@ -10,10 +10,8 @@ using namespace json;
 ServerHealth ServerHealth::fromJson(const QJsonObject &o)
 {
     return {
-        optBool(o, QStringLiteral("setupRequired")),
-        optString(o, QStringLiteral("companyName")),
-        optString(o, QStringLiteral("city")),
-        optString(o, QStringLiteral("version")),
+        optBool(o, QStringLiteral("setupRequired")), optString(o, QStringLiteral("companyName")),
+        optString(o, QStringLiteral("city")),        optString(o, QStringLiteral("version")),
         maybeString(o, QStringLiteral("branch")),
     };
 }
@@ -53,10 +51,8 @@ NotificationFeed NotificationFeed::fromJson(const QJsonObject &o)
 CompanyCard CompanyCard::fromJson(const QJsonObject &o)
 {
     return {
-        requireString(o, QStringLiteral("name")),
-        optString(o, QStringLiteral("branch")),
-        optString(o, QStringLiteral("city")),
-        maybeString(o, QStringLiteral("address")),
+        requireString(o, QStringLiteral("name")), optString(o, QStringLiteral("branch")),
+        optString(o, QStringLiteral("city")),     maybeString(o, QStringLiteral("address")),
         maybeBool(o, QStringLiteral("hasLogo")),
     };
 }

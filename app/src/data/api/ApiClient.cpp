@@ -19,20 +19,16 @@ QCoro::Task<QJsonObject> sendCall(QNetworkAccessManager *http, HttpCall call)
 
 ApiClient::ApiClient(QUrl baseUrl, std::optional<QString> token, QNetworkAccessManager *http,
                      std::chrono::milliseconds responseStartLimit)
-    : m_baseUrl(std::move(baseUrl)),
-      m_token(std::move(token)),
-      m_http(http),
-      m_responseStartLimit(responseStartLimit)
-{
-}
+    : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)), m_http(http), m_responseStartLimit(responseStartLimit)
+{}
 
 QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath, std::optional<QJsonObject> body,
                                          std::optional<QueryItems> query) const
 {
     // Not a coroutine itself: everything taken from the client is copied into
     // the call before anything is awaited.
-    return sendCall(m_http, HttpCall{std::move(method), apiUrl(m_baseUrl, encodedPath, query), m_token,
-                                     std::move(body), m_responseStartLimit});
+    return sendCall(m_http, HttpCall{std::move(method), apiUrl(m_baseUrl, encodedPath, query), m_token, std::move(body),
+                                     m_responseStartLimit});
 }
 
 } // namespace vuv

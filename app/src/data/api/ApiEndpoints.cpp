@@ -374,8 +374,8 @@ QCoro::Task<ReportCounts> ApiClient::reportCounts(std::optional<QString> date) c
 QCoro::Task<QList<MissingReport>> ApiClient::missingReportRows(QString date) const
 {
     const QueryItems query{{QStringLiteral("date"), dayKey(date)}};
-    co_return listAt<MissingReport>(
-        co_await send("GET", QStringLiteral("/api/reports/missing"), std::nullopt, query), QStringLiteral("rows"));
+    co_return listAt<MissingReport>(co_await send("GET", QStringLiteral("/api/reports/missing"), std::nullopt, query),
+                                    QStringLiteral("rows"));
 }
 
 QCoro::Task<qint64> ApiClient::remind(QString date, QStringList employeeIds) const

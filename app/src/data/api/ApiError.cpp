@@ -26,15 +26,9 @@ QString bounded(QString text)
 ApiError::ApiError(int status, QString error, std::optional<QString> code, QStringList errors,
                    std::optional<qint64> attemptsLeft, std::optional<qint64> retryAfterSeconds,
                    QList<UnmarkedEmployee> unmarked)
-    : VuvError(std::move(error)),
-      m_status(status),
-      m_code(std::move(code)),
-      m_errors(std::move(errors)),
-      m_attemptsLeft(attemptsLeft),
-      m_retryAfterSeconds(retryAfterSeconds),
-      m_unmarked(std::move(unmarked))
-{
-}
+    : VuvError(std::move(error)), m_status(status), m_code(std::move(code)), m_errors(std::move(errors)),
+      m_attemptsLeft(attemptsLeft), m_retryAfterSeconds(retryAfterSeconds), m_unmarked(std::move(unmarked))
+{}
 
 ApiError ApiError::fromRefusal(int status, const QJsonObject &body)
 {
@@ -51,15 +45,16 @@ ApiError ApiError::fromRefusal(int status, const QJsonObject &body)
 
     // The error is the text a screen shows: a blank one says nothing, so it
     // reads as no error at all.
-    QString error = isPresent(body, QStringLiteral("error")) ? bounded(requireString(body, QStringLiteral("error"))) : QString();
+    QString error =
+        isPresent(body, QStringLiteral("error")) ? bounded(requireString(body, QStringLiteral("error"))) : QString();
     if (error.trimmed().isEmpty())
         error = QStringLiteral("Request failed (%1).").arg(status);
-    return ApiError(status, std::move(error),
-                    isPresent(body, QStringLiteral("code"))
-                        ? std::optional<QString>(requireString(body, QStringLiteral("code")))
-                        : std::nullopt,
-                    errors, optionalInt(QStringLiteral("attemptsLeft")), optionalInt(QStringLiteral("retryAfterSeconds")),
-                    optList<UnmarkedEmployee>(body, QStringLiteral("unmarked"), &UnmarkedEmployee::fromJson));
+    return ApiError(
+        status, std::move(error),
+        isPresent(body, QStringLiteral("code")) ? std::optional<QString>(requireString(body, QStringLiteral("code")))
+                                                : std::nullopt,
+        errors, optionalInt(QStringLiteral("attemptsLeft")), optionalInt(QStringLiteral("retryAfterSeconds")),
+        optList<UnmarkedEmployee>(body, QStringLiteral("unmarked"), &UnmarkedEmployee::fromJson));
 }
 
 ApiError ApiError::unexpectedResponse(int status)

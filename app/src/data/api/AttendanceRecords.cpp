@@ -79,12 +79,9 @@ AttendanceGrid AttendanceGrid::fromJson(const QJsonObject &o)
 PunchRowResult PunchRowResult::fromJson(const QJsonObject &o)
 {
     return {
-        requireString(o, QStringLiteral("id")),
-        maybeString(o, QStringLiteral("date")),
-        maybeString(o, QStringLiteral("inTime")),
-        maybeString(o, QStringLiteral("outTime")),
-        requireString(o, QStringLiteral("status")),
-        maybeRecord<EmployeeRef>(o, QStringLiteral("employee")),
+        requireString(o, QStringLiteral("id")),     maybeString(o, QStringLiteral("date")),
+        maybeString(o, QStringLiteral("inTime")),   maybeString(o, QStringLiteral("outTime")),
+        requireString(o, QStringLiteral("status")), maybeRecord<EmployeeRef>(o, QStringLiteral("employee")),
     };
 }
 

@@ -77,8 +77,8 @@ struct CurlSession::Transfer
         }
         if (body.isEmpty()) {
             curl_off_t length = -1;
-            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0
-                && length <= t->request.answerLimit)
+            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+                length <= t->request.answerLimit)
                 body.reserve(qsizetype(length));
         }
         body.append(data, qsizetype(n));
@@ -273,8 +273,7 @@ int CurlSession::onSocket(void *, int fd, int what, void *self, void *watch)
         w = new SocketWatch;
         w->read = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, session);
         w->write = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, session);
-        connect(w->read, &QSocketNotifier::activated, session,
-                [session, fd] { session->drive(fd, CURL_CSELECT_IN); });
+        connect(w->read, &QSocketNotifier::activated, session, [session, fd] { session->drive(fd, CURL_CSELECT_IN); });
         connect(w->write, &QSocketNotifier::activated, session,
                 [session, fd] { session->drive(fd, CURL_CSELECT_OUT); });
         session->m_watches.append(w);

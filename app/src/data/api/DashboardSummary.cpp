@@ -10,10 +10,8 @@ using namespace json;
 RateDay RateDay::fromJson(const QJsonObject &o)
 {
     return {
-        requireString(o, QStringLiteral("date")),
-        requireBool(o, QStringLiteral("off")),
-        requireInt(o, QStringLiteral("filed")),
-        requireInt(o, QStringLiteral("expected")),
+        requireString(o, QStringLiteral("date")), requireBool(o, QStringLiteral("off")),
+        requireInt(o, QStringLiteral("filed")),   requireInt(o, QStringLiteral("expected")),
         maybeInt(o, QStringLiteral("rate")),
     };
 }
@@ -21,14 +19,10 @@ RateDay RateDay::fromJson(const QJsonObject &o)
 AttentionItem AttentionItem::fromJson(const QJsonObject &o)
 {
     return {
-        requireString(o, QStringLiteral("kind")),
-        requireString(o, QStringLiteral("title")),
-        requireString(o, QStringLiteral("detail")),
-        maybeInt(o, QStringLiteral("count")),
-        maybeInt(o, QStringLiteral("reportId")),
-        maybeString(o, QStringLiteral("employeeId")),
-        maybeString(o, QStringLiteral("date")),
-        maybeString(o, QStringLiteral("month")),
+        requireString(o, QStringLiteral("kind")),   requireString(o, QStringLiteral("title")),
+        requireString(o, QStringLiteral("detail")), maybeInt(o, QStringLiteral("count")),
+        maybeInt(o, QStringLiteral("reportId")),    maybeString(o, QStringLiteral("employeeId")),
+        maybeString(o, QStringLiteral("date")),     maybeString(o, QStringLiteral("month")),
     };
 }
 

@@ -10,15 +10,14 @@
 #include <QPointer>
 #include <QStringDecoder>
 
-
 namespace vuv {
 
 namespace {
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(a.scheme() == u"https" ? 443 : 80)
-        == b.port(b.scheme() == u"https" ? 443 : 80);
+    return a.scheme() == b.scheme() && a.host() == b.host() &&
+           a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
 }
 
 constexpr int kMaxRedirects = 10;
@@ -34,8 +33,8 @@ QUrl apiUrl(const QUrl &base, const QString &encodedPath, const std::optional<Qu
         for (const auto &[key, value] : *query) {
             if (!text.isEmpty())
                 text += u'&';
-            text += QString::fromLatin1(QUrl::toPercentEncoding(key)) + u'='
-                + QString::fromLatin1(QUrl::toPercentEncoding(value));
+            text += QString::fromLatin1(QUrl::toPercentEncoding(key)) + u'=' +
+                    QString::fromLatin1(QUrl::toPercentEncoding(value));
         }
         url.setQuery(text.isEmpty() ? QString() : text, QUrl::TolerantMode);
     }

@@ -47,10 +47,8 @@ EmployeeImpact EmployeeImpact::fromJson(const QJsonObject &o)
 ReportCounts ReportCounts::fromJson(const QJsonObject &o)
 {
     return {
-        requireString(o, QStringLiteral("date")),
-        requireInt(o, QStringLiteral("filed")),
-        requireInt(o, QStringLiteral("unreviewed")),
-        requireInt(o, QStringLiteral("missing")),
+        requireString(o, QStringLiteral("date")),       requireInt(o, QStringLiteral("filed")),
+        requireInt(o, QStringLiteral("unreviewed")),    requireInt(o, QStringLiteral("missing")),
         requireInt(o, QStringLiteral("unreviewedAll")),
     };
 }

@@ -23,23 +23,25 @@ namespace {
 // carried over from version 0 whose server is not known yet.
 constexpr int kSchemaVersion = 1;
 
-const QString kSchema = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS drafts("
-    "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
-    "updated_at TEXT NOT NULL, "
-    "PRIMARY KEY(server, account_id, report_date));"
-    "CREATE TABLE IF NOT EXISTS outbox("
-    "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
-    "queued_at TEXT NOT NULL, last_error TEXT, "
-    "PRIMARY KEY(server, account_id, report_date));");
+const QString kSchema =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS drafts("
+                   "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                   "updated_at TEXT NOT NULL, "
+                   "PRIMARY KEY(server, account_id, report_date));"
+                   "CREATE TABLE IF NOT EXISTS outbox("
+                   "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
+                   "queued_at TEXT NOT NULL, last_error TEXT, "
+                   "PRIMARY KEY(server, account_id, report_date));");
 
-const QString kFromVersion0 = QStringLiteral(
-    "ALTER TABLE drafts RENAME TO drafts_v0;"
-    "ALTER TABLE outbox RENAME TO outbox_v0;") + kSchema + QStringLiteral(
-    "INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
-    "INSERT INTO outbox SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
-    "DROP TABLE drafts_v0;"
-    "DROP TABLE outbox_v0;");
+const QString kFromVersion0 =
+    QStringLiteral("ALTER TABLE drafts RENAME TO drafts_v0;"
+                   "ALTER TABLE outbox RENAME TO outbox_v0;") +
+    kSchema +
+    QStringLiteral(
+        "INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
+        "INSERT INTO outbox SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
+        "DROP TABLE drafts_v0;"
+        "DROP TABLE outbox_v0;");
 
 void migrate(sqlite::Database &db)
 {
@@ -47,8 +49,8 @@ void migrate(sqlite::Database &db)
     if (version >= kSchemaVersion)
         return;
     const bool hasVersion0 =
-        db.queryText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'outbox'")).value_or(QString())
-        != u"0";
+        db.queryText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'outbox'")).value_or(QString()) !=
+        u"0";
     db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         db.exec(hasVersion0 ? kFromVersion0 : kSchema);
@@ -158,14 +160,14 @@ void LocalStore::deleteDraft(const LocalAccount &account, const QString &dayKey)
 
 QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
 {
-    sqlite::Statement st = m_db.prepare(
-        QStringLiteral("SELECT * FROM outbox WHERE server = ? AND account_id = ? ORDER BY report_date"));
+    sqlite::Statement st =
+        m_db.prepare(QStringLiteral("SELECT * FROM outbox WHERE server = ? AND account_id = ? ORDER BY report_date"));
     st.bindAll(account.server, account.id);
     QList<OutboxItem> items;
     while (st.step()) {
         try {
-            items.append(OutboxItem{readPayload(st.text(QStringLiteral("payload"))),
-                                    st.optText(QStringLiteral("last_error"))});
+            items.append(
+                OutboxItem{readPayload(st.text(QStringLiteral("payload"))), st.optText(QStringLiteral("last_error"))});
         } catch (const FormatError &) {
         } catch (const JsonTypeError &) {
         }

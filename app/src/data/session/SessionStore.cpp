@@ -41,7 +41,8 @@ QCoro::Task<void> SessionStore::saveSession(QString token, Account account, bool
     co_await m_storage.write(kToken, token);
     co_await m_storage.write(kAccount,
                              QString::fromUtf8(QJsonDocument(account.toJson()).toJson(QJsonDocument::Compact)));
-    co_await m_storage.write(kMustChangePassword, mustChangePassword ? QStringLiteral("true") : QStringLiteral("false"));
+    co_await m_storage.write(kMustChangePassword,
+                             mustChangePassword ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QCoro::Task<void> SessionStore::saveServer(QString uri)

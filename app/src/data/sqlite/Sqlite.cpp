@@ -159,11 +159,9 @@ Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt)
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)),
-      m_stmt(std::exchange(other.m_stmt, nullptr)),
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr)),
       m_columns(std::move(other.m_columns))
-{
-}
+{}
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {

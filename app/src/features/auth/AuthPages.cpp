@@ -9,9 +9,21 @@
 
 namespace vuv::pages {
 
-QWidget *connectScreen() { return new ConnectScreen; }
-QWidget *signInScreen() { return new SignInScreen; }
-QWidget *firstAdminScreen() { return new FirstAdminScreen; }
-QWidget *changePasswordScreen(bool forced) { return new ChangePasswordScreen(forced); }
+QWidget *connectScreen()
+{
+    return new ConnectScreen;
+}
+QWidget *signInScreen()
+{
+    return new SignInScreen;
+}
+QWidget *firstAdminScreen()
+{
+    return new FirstAdminScreen;
+}
+QWidget *changePasswordScreen(bool forced)
+{
+    return new ChangePasswordScreen(forced);
+}
 
 } // namespace vuv::pages

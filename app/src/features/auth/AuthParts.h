@@ -31,8 +31,7 @@ private:
 };
 
 // The main action of a sign-in screen: a large primary button across the pane.
-VuvButton *makeAuthCta(const QString &label, std::optional<char32_t> icon = std::nullopt,
-                       QWidget *parent = nullptr);
+VuvButton *makeAuthCta(const QString &label, std::optional<char32_t> icon = std::nullopt, QWidget *parent = nullptr);
 
 // Where the user is in a short sequence of screens: one rounded segment per
 // step, the current one long and in the primary colour.

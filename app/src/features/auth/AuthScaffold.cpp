@@ -139,8 +139,8 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_layout->setSpacing(0);
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
 
-    m_back = new VuvIconButton(icons::arrowBack, QStringLiteral("Back"), VuvIconButtonStyle::standard, 40, 24,
-                               m_column);
+    m_back =
+        new VuvIconButton(icons::arrowBack, QStringLiteral("Back"), VuvIconButtonStyle::standard, 40, 24, m_column);
     m_back->hide();
     m_contentSlot = makeSlot(m_column);
     m_actionSlot = makeSlot(m_column);

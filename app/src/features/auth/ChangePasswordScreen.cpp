@@ -7,9 +7,9 @@
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/PasswordField.h"
-#include "ui/VuvBanner.h"
 #include "ui/Snack.h"
 #include "ui/StrengthMeter.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -77,8 +77,8 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
     column->addWidget(makeBanner(content));
     column->addSpacing(8);
 
-    m_current = new PasswordField(forced ? QStringLiteral("Temporary password") : QStringLiteral("Current password"),
-                                  content);
+    m_current =
+        new PasswordField(forced ? QStringLiteral("Temporary password") : QStringLiteral("Current password"), content);
     m_current->setAutofocus(true);
     column->addWidget(m_current);
     column->addSpacing(10);

@@ -4,7 +4,6 @@
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
 #include "features/auth/ConnectedCard.h"
-#include "ui/SmallSpinner.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
@@ -12,6 +11,7 @@
 #include "ui/InlineError.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
+#include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -183,17 +183,16 @@ QCoro::Task<void> ConnectScreen::keepAddress()
         co_return;
     m_continueError->hide();
     auto keep = [this, probe = *m_result] { return session().connect(probe); };
-    const std::optional<bool> setupRequired = co_await actFor<bool>(
-        std::move(keep),
-        {.button = m_continue,
-         // Keeping the address failed (usually the keychain): say so and let
-         // the user try again instead of spinning for ever.
-         .failed =
-             [this](std::exception_ptr failure) {
-                 m_continueError->setMessage(errorTextFor(failure));
-                 m_continueError->show();
-             },
-         .leaving = true});
+    const std::optional<bool> setupRequired =
+        co_await actFor<bool>(std::move(keep), {.button = m_continue,
+                                                // Keeping the address failed (usually the keychain): say so and let
+                                                // the user try again instead of spinning for ever.
+                                                .failed =
+                                                    [this](std::exception_ptr failure) {
+                                                        m_continueError->setMessage(errorTextFor(failure));
+                                                        m_continueError->show();
+                                                    },
+                                                .leaving = true});
     if (setupRequired)
         go(*setupRequired ? QStringLiteral("/setup") : QStringLiteral("/sign-in"));
 }

@@ -2,8 +2,8 @@
 
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
-#include "ui/OverlayHost.h"
 #include "ui/Motion.h"
+#include "ui/OverlayHost.h"
 #include "ui/Spring.h"
 #include "ui/VuvLabel.h"
 

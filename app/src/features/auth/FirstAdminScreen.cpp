@@ -6,8 +6,8 @@
 #include "platform/async/RunDetached.h"
 #include "state/SessionController.h"
 #include "ui/PasswordField.h"
-#include "ui/VuvBanner.h"
 #include "ui/StrengthMeter.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvLabel.h"
@@ -99,9 +99,8 @@ void FirstAdminScreen::refresh()
 QCoro::Task<void> FirstAdminScreen::create()
 {
     // On success the session is signed in and the router leads on.
-    co_await submit([this] {
-        return session().setupFirstAdmin(m_name->text(), m_username->text(), m_password->text());
-    });
+    co_await submit(
+        [this] { return session().setupFirstAdmin(m_name->text(), m_username->text(), m_password->text()); });
 }
 
 } // namespace vuv

@@ -9,9 +9,7 @@
 
 namespace vuv {
 
-PasswordFormScreen::PasswordFormScreen(ProviderContainer *container, QWidget *parent) : AuthScreen(container, parent)
-{
-}
+PasswordFormScreen::PasswordFormScreen(ProviderContainer *container, QWidget *parent) : AuthScreen(container, parent) {}
 
 QWidget *PasswordFormScreen::makeBanner(QWidget *parent)
 {

@@ -7,9 +7,9 @@
 
 #include <QHBoxLayout>
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <QPainter>
 
 namespace vuv {
 

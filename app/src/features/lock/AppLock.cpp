@@ -38,8 +38,8 @@ void AppLock::resumed()
     m_pausedAt = {};
     const AsyncValue<std::optional<bool>> preference = ref().read(biometricPrefProvider);
     const bool on = preference.hasValue() && preference.value() == true;
-    if (on && signedIn(ref().read(sessionProvider)) && pausedAt.isValid()
-        && pausedAt.msecsTo(Clock::instance().now()) > backgroundLimitMs)
+    if (on && signedIn(ref().read(sessionProvider)) && pausedAt.isValid() &&
+        pausedAt.msecsTo(Clock::instance().now()) > backgroundLimitMs)
         setState(true);
 }
 

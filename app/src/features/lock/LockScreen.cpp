@@ -30,8 +30,7 @@ constexpr char32_t kOpenLock = 0xE898;
 //                 8
 //     Sign in with password instead   ghost
 LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
-    : Screen(&container, parent),
-      m_greeting(new VuvLabel({}, vuvText(24, {.weight = 800, .tracking = -0.02}))),
+    : Screen(&container, parent), m_greeting(new VuvLabel({}, vuvText(24, {.weight = 800, .tracking = -0.02}))),
       m_unlock(new VuvButton(QStringLiteral("Unlock"), VuvButtonVariant::primary, VuvButtonSize::large)),
       m_password(new VuvButton(QStringLiteral("Sign in with password instead"), VuvButtonVariant::ghost,
                                VuvButtonSize::medium))
@@ -101,7 +100,8 @@ void LockScreen::showEvent(QShowEvent *event)
         return;
     m_askedOnShow = true;
     // After the first frame, so the screen is there before the reader is asked.
-    QMetaObject::invokeMethod(this, [this] { runDetached(this, unlock()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runDetached(this, unlock()); }, Qt::QueuedConnection);
 }
 
 void LockScreen::paintEvent(QPaintEvent *)

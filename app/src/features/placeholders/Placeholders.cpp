@@ -15,25 +15,64 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *dprEditorScreen(const QString &dayKey) { return placeholder(QStringLiteral("Daily report"), dayKey); }
-QWidget *notificationsScreen() { return placeholder(QStringLiteral("Notifications")); }
-QWidget *idCardScreen() { return placeholder(QStringLiteral("ID card")); }
+QWidget *dprEditorScreen(const QString &dayKey)
+{
+    return placeholder(QStringLiteral("Daily report"), dayKey);
+}
+QWidget *notificationsScreen()
+{
+    return placeholder(QStringLiteral("Notifications"));
+}
+QWidget *idCardScreen()
+{
+    return placeholder(QStringLiteral("ID card"));
+}
 
-QWidget *todayScreen() { return placeholder(QStringLiteral("Today")); }
-QWidget *myReportsScreen() { return placeholder(QStringLiteral("My reports")); }
-QWidget *myReportDetailScreen(const QString &dayKey) { return placeholder(QStringLiteral("Report"), dayKey); }
-QWidget *myAttendanceScreen() { return placeholder(QStringLiteral("Attendance")); }
-QWidget *myPayslipsScreen() { return placeholder(QStringLiteral("Payslips")); }
-QWidget *payslipDetailScreen(const QString &monthKey) { return placeholder(QStringLiteral("Payslip"), monthKey); }
-QWidget *accountScreen() { return placeholder(QStringLiteral("Account")); }
+QWidget *todayScreen()
+{
+    return placeholder(QStringLiteral("Today"));
+}
+QWidget *myReportsScreen()
+{
+    return placeholder(QStringLiteral("My reports"));
+}
+QWidget *myReportDetailScreen(const QString &dayKey)
+{
+    return placeholder(QStringLiteral("Report"), dayKey);
+}
+QWidget *myAttendanceScreen()
+{
+    return placeholder(QStringLiteral("Attendance"));
+}
+QWidget *myPayslipsScreen()
+{
+    return placeholder(QStringLiteral("Payslips"));
+}
+QWidget *payslipDetailScreen(const QString &monthKey)
+{
+    return placeholder(QStringLiteral("Payslip"), monthKey);
+}
+QWidget *accountScreen()
+{
+    return placeholder(QStringLiteral("Account"));
+}
 
-QWidget *dashboardScreen() { return placeholder(QStringLiteral("Dashboard")); }
-QWidget *inboxScreen() { return placeholder(QStringLiteral("DPR Reports")); }
+QWidget *dashboardScreen()
+{
+    return placeholder(QStringLiteral("Dashboard"));
+}
+QWidget *inboxScreen()
+{
+    return placeholder(QStringLiteral("DPR Reports"));
+}
 QWidget *staffReportScreen(qint64 reportId)
 {
     return placeholder(QStringLiteral("Report"), QString::number(reportId));
 }
-QWidget *employeesScreen() { return placeholder(QStringLiteral("Employees")); }
+QWidget *employeesScreen()
+{
+    return placeholder(QStringLiteral("Employees"));
+}
 QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
@@ -42,10 +81,25 @@ QWidget *hrAttendanceScreen(std::optional<QDate> day)
 {
     return placeholder(QStringLiteral("Attendance"), day ? formatDay(*day) : QString());
 }
-QWidget *payrollScreen() { return placeholder(QStringLiteral("Payroll")); }
-QWidget *toolsScreen() { return placeholder(QStringLiteral("Tools")); }
-QWidget *settingsScreen() { return placeholder(QStringLiteral("Settings")); }
-QWidget *usersScreen() { return placeholder(QStringLiteral("Users")); }
-QWidget *moreScreen() { return placeholder(QStringLiteral("More")); }
+QWidget *payrollScreen()
+{
+    return placeholder(QStringLiteral("Payroll"));
+}
+QWidget *toolsScreen()
+{
+    return placeholder(QStringLiteral("Tools"));
+}
+QWidget *settingsScreen()
+{
+    return placeholder(QStringLiteral("Settings"));
+}
+QWidget *usersScreen()
+{
+    return placeholder(QStringLiteral("Users"));
+}
+QWidget *moreScreen()
+{
+    return placeholder(QStringLiteral("More"));
+}
 
 } // namespace vuv::pages

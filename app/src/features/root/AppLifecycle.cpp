@@ -52,8 +52,8 @@ void AppLifecycle::check()
 bool AppLifecycle::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->isWindow() && !m_checkQueued) {
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() && !m_checkQueued) {
         // Decided once the event has been handled and the window's state settled.
         m_checkQueued = true;
         QTimer::singleShot(0, this, &AppLifecycle::check);

@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPointer>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -73,8 +73,8 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
             directory = LocalStore::applicationSupportDirectory();
         runtime->store.emplace(LocalStore::open(directory));
     } catch (const VuvError &e) {
-        const QString path = directory.isEmpty() ? LocalStore::kFileName
-                                                 : QDir(directory).filePath(LocalStore::kFileName);
+        const QString path =
+            directory.isEmpty() ? LocalStore::kFileName : QDir(directory).filePath(LocalStore::kFileName);
         const QString message = QStringLiteral("The local database %1 could not be opened: %2")
                                     .arg(QDir::toNativeSeparators(path), e.message());
         qCritical("Vozivida: %s", qUtf8Printable(message));

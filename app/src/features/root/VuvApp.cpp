@@ -51,8 +51,8 @@ void VuvApp::applyThemeMode()
 {
     const ThemeMode mode = m_container.read(themeModeProvider);
     Appearance appearance = Appearance::light;
-    if (mode == ThemeMode::dark
-        || (mode == ThemeMode::system && Accessibility::instance().colorScheme() == ColorScheme::Dark))
+    if (mode == ThemeMode::dark ||
+        (mode == ThemeMode::system && Accessibility::instance().colorScheme() == ColorScheme::Dark))
         appearance = Appearance::dark;
     // The first appearance is set at once; later changes blend over 200 ms.
     theme().setAppearance(appearance, m_themeApplied);

@@ -51,8 +51,7 @@ public:
     // Whether a change of session calls for the offer: a sign-in (or the
     // restore of a signed-in session) that needs no password change, or a
     // required password change just completed.
-    static bool offersBiometrics(const std::optional<SessionState> &previous,
-                                 const std::optional<SessionState> &next);
+    static bool offersBiometrics(const std::optional<SessionState> &previous, const std::optional<SessionState> &next);
 
 signals:
     // The program went to the background, or came back (before the outbox is sent again).

@@ -96,7 +96,8 @@ DeniedScreen::DeniedScreen(std::optional<QString> section, ProviderContainer *co
     column->addWidget(new Emblem(content), 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
-    auto *title = new VuvLabel(QStringLiteral("This page is for HR"), vuvText(24, {.weight = 800, .line = 30}), content);
+    auto *title =
+        new VuvLabel(QStringLiteral("This page is for HR"), vuvText(24, {.weight = 800, .line = 30}), content);
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
     title->setAccessibleName(title->text());
@@ -112,7 +113,8 @@ DeniedScreen::DeniedScreen(std::optional<QString> section, ProviderContainer *co
     column->addWidget(m_body, 0, Qt::AlignHCenter);
     column->addSpacing(28);
 
-    auto *today = new VuvButton(QStringLiteral("Go to Today"), VuvButtonVariant::primary, VuvButtonSize::large, content);
+    auto *today =
+        new VuvButton(QStringLiteral("Go to Today"), VuvButtonVariant::primary, VuvButtonSize::large, content);
     today->setOnPressed([this] { go(QStringLiteral("/today")); });
     column->addWidget(today, 0, Qt::AlignHCenter);
     column->addSpacing(8);

@@ -17,7 +17,7 @@ struct NavDestination
     std::optional<QString> shortLabel{}; // the rail's label when set
     std::optional<qint64> badge{};       // a count, shown only above 0
     std::optional<QString> tag{};        // a small pill after the label in the sidebar
-    bool dividerBefore = false;        // the sidebar draws a line above the item
+    bool dividerBefore = false;          // the sidebar draws a line above the item
 
     QString railLabel() const { return shortLabel.value_or(label); }
     bool showsBadge() const { return badge.value_or(0) > 0; }

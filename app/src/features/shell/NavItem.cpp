@@ -83,8 +83,9 @@ QRectF NavItem::pillRect() const
     // On the rail the pill keeps clear of the item's top edge by the focus
     // ring's reach, so that the ring is not cut there.
     constexpr qreal ringReach = 2 + FocusRing::width;
-    const qreal top = m_kind == Kind::bar ? (height() - (m.pill.height() + kLabelGap + labelHeight)) / 2.0
-                                          : std::min(ringReach, std::max(0.0, height() - (m.pill.height() + kLabelGap + labelHeight)));
+    const qreal top = m_kind == Kind::bar
+                          ? (height() - (m.pill.height() + kLabelGap + labelHeight)) / 2.0
+                          : std::min(ringReach, std::max(0.0, height() - (m.pill.height() + kLabelGap + labelHeight)));
     return {(width() - m.pill.width()) / 2.0, top, m.pill.width(), m.pill.height()};
 }
 

@@ -13,10 +13,7 @@ namespace {
 QPointer<Accessibility> g_installed;
 } // namespace
 
-Accessibility::Accessibility(QObject *parent)
-    : QObject(parent), m_forcedByEnv(qgetenv("VUV_REDUCED_MOTION") == "1")
-{
-}
+Accessibility::Accessibility(QObject *parent) : QObject(parent), m_forcedByEnv(qgetenv("VUV_REDUCED_MOTION") == "1") {}
 
 Accessibility::~Accessibility() = default;
 

@@ -103,7 +103,10 @@ public:
 class ScopedAccessibility
 {
 public:
-    explicit ScopedAccessibility(Accessibility &service) : m_previous(&Accessibility::instance()) { Accessibility::setInstance(&service); }
+    explicit ScopedAccessibility(Accessibility &service) : m_previous(&Accessibility::instance())
+    {
+        Accessibility::setInstance(&service);
+    }
     ~ScopedAccessibility() { Accessibility::setInstance(m_previous); }
     ScopedAccessibility(const ScopedAccessibility &) = delete;
     ScopedAccessibility &operator=(const ScopedAccessibility &) = delete;

@@ -33,8 +33,7 @@ QVariant unwrap(QVariant v)
 } // namespace
 
 PortalAccessibility::PortalAccessibility(QObject *parent) : PortalAccessibility(QDBusConnection::sessionBus(), parent)
-{
-}
+{}
 
 PortalAccessibility::PortalAccessibility(const QDBusConnection &bus, QObject *parent)
     : Accessibility(parent), m_bus(bus)
@@ -44,7 +43,7 @@ PortalAccessibility::PortalAccessibility(const QDBusConnection &bus, QObject *pa
         return;
     }
     const bool ok = m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QDBusMessage)));
+                                  SLOT(onSettingChanged(QDBusMessage)));
     if (!ok)
         qWarning("VUV: cannot follow changes of the desktop settings");
     runDetached(this, readAll(), [](std::exception_ptr e) { logError(e, "reading the desktop settings"); });
@@ -110,8 +109,9 @@ void PortalAccessibility::apply(const QString &ns, const QString &key, const QVa
         bool ok = false;
         const uint scheme = value.toUInt(&ok);
         if (ok)
-            setSystemColorScheme(scheme == 1 ? ColorScheme::Dark : scheme == 2 ? ColorScheme::Light
-                                                                                 : ColorScheme::NoPreference);
+            setSystemColorScheme(scheme == 1   ? ColorScheme::Dark
+                                 : scheme == 2 ? ColorScheme::Light
+                                               : ColorScheme::NoPreference);
     }
 }
 

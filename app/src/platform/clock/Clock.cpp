@@ -74,7 +74,8 @@ QCoro::Task<void> Clock::delay(int ms)
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> h)
         {
-            QObject::connect(timer, &ClockTimer::timeout, timer, [h] { h.resume(); }, Qt::SingleShotConnection);
+            QObject::connect(
+                timer, &ClockTimer::timeout, timer, [h] { h.resume(); }, Qt::SingleShotConnection);
             timer->start();
         }
         void await_resume() const noexcept {}

@@ -94,8 +94,8 @@ void FprintVerify::onStatus(const QString &result, bool done)
 {
     if (result == QLatin1String("verify-match"))
         finish(BiometricOutcome::Success);
-    else if (result == QLatin1String("verify-no-match") || result == QLatin1String("verify-disconnected")
-             || result == QLatin1String("verify-unknown-error") || done)
+    else if (result == QLatin1String("verify-no-match") || result == QLatin1String("verify-disconnected") ||
+             result == QLatin1String("verify-unknown-error") || done)
         finish(BiometricOutcome::Failure);
     // Anything else (retry-scan, swipe-too-short, finger-not-centered,
     // remove-and-retry) asks the user for another touch: keep waiting.
@@ -105,8 +105,7 @@ void FprintVerify::onStatus(const QString &result, bool done)
 
 FprintdBiometric::FprintdBiometric(QDBusConnection bus, QString userName, QObject *parent)
     : BiometricAuth(parent), m_bus(std::move(bus)), m_user(userName.isEmpty() ? currentUserName() : userName)
-{
-}
+{}
 
 FprintdBiometric::~FprintdBiometric()
 {

@@ -33,8 +33,7 @@ struct JobOwner
 
 KeychainStorage::KeychainStorage(QString service, std::chrono::milliseconds limit, QObject *parent)
     : SecureStorage(parent), m_service(std::move(service)), m_limit(limit)
-{
-}
+{}
 
 QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
 {

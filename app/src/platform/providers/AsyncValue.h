@@ -97,7 +97,8 @@ public:
     // without == never compare equal, so every new load is reported.
     bool sameAs(const AsyncValue &other) const
     {
-        if (m_loading != other.m_loading || m_error != other.m_error || m_value.has_value() != other.m_value.has_value())
+        if (m_loading != other.m_loading || m_error != other.m_error ||
+            m_value.has_value() != other.m_value.has_value())
             return false;
         if (!m_value)
             return true;

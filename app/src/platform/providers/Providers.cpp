@@ -38,8 +38,7 @@ void closeListener(ListenerBase &listener)
 
 ElementBase::ElementBase(ProviderContainer &container, const ProviderBase &provider)
     : container(&container), provider(&provider), keepAlive(provider.lifetime() == Lifetime::KeepAlive)
-{
-}
+{}
 
 ElementBase::~ElementBase() = default;
 
@@ -230,8 +229,7 @@ bool NotifierBase::mounted() const
 
 ProviderContainer::ProviderContainer(QList<Override> overrides, QObject *parent)
     : QObject(parent), m_overrides(std::move(overrides))
-{
-}
+{}
 
 ProviderContainer::~ProviderContainer()
 {

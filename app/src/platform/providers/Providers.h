@@ -166,8 +166,7 @@ public:
     Ref() = default;
     Ref(std::weak_ptr<detail::ElementBase> element, quint64 generation)
         : m_element(std::move(element)), m_generation(generation)
-    {
-    }
+    {}
 
     // The provider's value; this provider is rebuilt when it changes.
     template<typename P>
@@ -252,8 +251,7 @@ public:
 
     explicit Provider(Body body, Lifetime lifetime = Lifetime::AutoDispose)
         : ProviderBase(lifetime), m_body(std::move(body))
-    {
-    }
+    {}
 
     Override overrideWith(Body body) const { return detail::overrideFor<Body>(this, std::move(body)); }
     Override overrideWithValue(T value) const
@@ -290,8 +288,7 @@ public:
 
     explicit FutureProvider(Body body, Lifetime lifetime = Lifetime::AutoDispose)
         : ProviderBase(lifetime), m_body(std::move(body))
-    {
-    }
+    {}
 
     Override overrideWith(Body body) const { return detail::overrideFor<Body>(this, std::move(body)); }
     // Settles at once with `value` (no loading state is ever seen).
@@ -390,12 +387,10 @@ public:
 
     explicit ControllerProvider(Lifetime lifetime = Lifetime::AutoDispose)
         : ControllerProvider([] { return std::make_unique<N>(); }, lifetime)
-    {
-    }
+    {}
     explicit ControllerProvider(Body create, Lifetime lifetime = Lifetime::AutoDispose)
         : ProviderBase(lifetime), m_body(std::move(create))
-    {
-    }
+    {}
 
     // `create` may return a subclass of N (a test double).
     Override overrideWith(Body create) const { return overrideFor<Body>(this, std::move(create)); }
@@ -446,8 +441,7 @@ public:
 
     explicit Family(FamilyBody body, Lifetime lifetime = Lifetime::AutoDispose)
         : m_body(std::move(body)), m_lifetime(lifetime)
-    {
-    }
+    {}
     Family(const Family &) = delete;
     Family &operator=(const Family &) = delete;
 

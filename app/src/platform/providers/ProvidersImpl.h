@@ -22,8 +22,7 @@ public:
     ValueElement(ProviderContainer &container, const ProviderBase &provider,
                  std::shared_ptr<const typename Provider<T>::Body> body)
         : Element<T>(container, provider), m_body(std::move(body))
-    {
-    }
+    {}
 
     void runBuild() override
     {
@@ -113,8 +112,7 @@ public:
     FutureElement(ProviderContainer &container, const ProviderBase &provider,
                   std::shared_ptr<const typename FutureProvider<T>::Body> body)
         : AsyncElement<T>(container, provider), m_body(std::move(body))
-    {
-    }
+    {}
 
 protected:
     QCoro::Task<T> startLoad(Ref ref) override { return (*m_body)(std::move(ref)); }
@@ -152,8 +150,7 @@ public:
     NotifierElement(ProviderContainer &container, const ProviderBase &provider,
                     std::shared_ptr<const CreateNotifier<N>> create)
         : Element<typename N::State>(container, provider), m_holder(std::move(create))
-    {
-    }
+    {}
 
     N &notifier()
     {
@@ -183,8 +180,7 @@ public:
     AsyncNotifierElement(ProviderContainer &container, const ProviderBase &provider,
                          std::shared_ptr<const CreateNotifier<N>> create)
         : AsyncElement<typename N::ValueType>(container, provider), m_holder(std::move(create))
-    {
-    }
+    {}
 
     N &notifier()
     {
@@ -195,7 +191,10 @@ public:
     void releaseResources() override { m_holder.release(); }
 
 protected:
-    QCoro::Task<typename N::ValueType> startLoad(Ref) override { return m_holder.obtain(this->weak_from_this()).build(); }
+    QCoro::Task<typename N::ValueType> startLoad(Ref) override
+    {
+        return m_holder.obtain(this->weak_from_this()).build();
+    }
 
 private:
     NotifierHolder<N> m_holder;
@@ -275,7 +274,8 @@ Subscription ProviderContainer::watch(QObject *context, const P &provider,
                                       std::function<void(const typename P::State &)> fn)
 {
     using S = typename P::State;
-    return listen<P>(context, provider, [fn = std::move(fn)](const S *, const S &next) { fn(next); }, true);
+    return listen<P>(
+        context, provider, [fn = std::move(fn)](const S *, const S &next) { fn(next); }, true);
 }
 
 template<typename N>
@@ -349,8 +349,7 @@ typename P::State Ref::read(const P &provider) const
 }
 
 template<typename P>
-void Ref::listen(const P &provider,
-                 std::function<void(const typename P::State *, const typename P::State &)> fn) const
+void Ref::listen(const P &provider, std::function<void(const typename P::State *, const typename P::State &)> fn) const
 {
     auto &self = element();
     auto sub = self.container->listen(nullptr, provider, std::move(fn));

@@ -17,9 +17,7 @@ FadeThrough *FadeThrough::start(QWidget *host, const QPixmap &before)
 }
 
 FadeThrough::FadeThrough(QWidget *host, const QPixmap &before)
-    : QWidget(host)
-    , m_before(before)
-    , m_animation(new QVariantAnimation(this))
+    : QWidget(host), m_before(before), m_animation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -69,8 +67,7 @@ void FadeThrough::paintEvent(QPaintEvent *)
         return;
     }
     // In: the live new content shows through a background that clears away.
-    const double t = QEasingCurve(QEasingCurve::OutCubic)
-                         .valueForProgress((m_progress - outShare) / (1.0 - outShare));
+    const double t = QEasingCurve(QEasingCurve::OutCubic).valueForProgress((m_progress - outShare) / (1.0 - outShare));
     p.setOpacity(1.0 - t);
     p.fillRect(rect(), background);
 }

@@ -42,8 +42,8 @@ QHash<QString, QString> queryHash(const QList<QPair<QString, QString>> &query)
     return hash;
 }
 
-bool matchTree(const Route &route, const QString &parentPattern, const Location &location,
-               QList<const Route *> &chain, QList<QString> &patterns)
+bool matchTree(const Route &route, const QString &parentPattern, const Location &location, QList<const Route *> &chain,
+               QList<QString> &patterns)
 {
     const QString pattern = joinPattern(parentPattern, route.path);
     chain.append(&route);
@@ -59,8 +59,7 @@ bool matchTree(const Route &route, const QString &parentPattern, const Location 
     return false;
 }
 
-TableMatch buildMatch(const QList<const Route *> &chain, const QList<QString> &patterns,
-                      const Location &location)
+TableMatch buildMatch(const QList<const Route *> &chain, const QList<QString> &patterns, const Location &location)
 {
     TableMatch result;
     result.routes = chain;

@@ -42,9 +42,9 @@ struct RouteState
 // What a page is built from: its route's pattern and the values that filled it.
 struct RouteMatch
 {
-    QString location;  // the page's own location, with the query for the leaf page
+    QString location; // the page's own location, with the query for the leaf page
     QString path;
-    QString pattern;   // e.g. "/hr/inbox/:id"
+    QString pattern; // e.g. "/hr/inbox/:id"
     QHash<QString, QString> params;
     QHash<QString, QString> query;
 
@@ -137,7 +137,7 @@ std::optional<QHash<QString, QString>> matchPattern(const QString &pattern, cons
 // one to the page itself, with the shell and branch when it lies in a shell.
 struct TableMatch
 {
-    int shell = -1;  // index into RouteTable::entries, or -1 for a top-level route
+    int shell = -1; // index into RouteTable::entries, or -1 for a top-level route
     int branch = -1;
     QList<const Route *> routes;
     QList<RouteMatch> matches;

@@ -85,10 +85,7 @@ RoutePage *routePage(QWidget *widget)
 
 } // namespace
 
-Router::Router(RouteTable table, QObject *parent)
-    : QObject(parent)
-    , m_table(std::move(table))
-    , m_view(new RouterView)
+Router::Router(RouteTable table, QObject *parent) : QObject(parent), m_table(std::move(table)), m_view(new RouterView)
 {
     m_layerStack = m_view->content();
     connect(m_view, &RouterView::backRequested, this, &Router::back);
@@ -255,8 +252,7 @@ void Router::applyGuarded(const Request &request)
             QWidget *host = m_layerStack;
             QPixmap before = snapshot;
             // Within one shell only the branch area changes; its frame stays put.
-            if (afterLayer == beforeLayer && afterLayerPtr && afterLayerPtr->shell
-                && afterLayerPtr->shell->navigator) {
+            if (afterLayer == beforeLayer && afterLayerPtr && afterLayerPtr->shell && afterLayerPtr->shell->navigator) {
                 host = afterLayerPtr->shell->navigator;
                 const qreal ratio = snapshot.devicePixelRatio();
                 const QRect area(host->mapTo(m_layerStack, QPoint(0, 0)), host->size());
@@ -326,8 +322,7 @@ void Router::apply(const Request &request)
         ShellState &shell = *layer->shell;
         const auto &stack = shell.branches[request.branch];
         const bool reset = request.initialLocation || stack.empty();
-        const QString target = reset ? initialLocationOf(shell.entry, request.branch)
-                                     : stack.back().match.location;
+        const QString target = reset ? initialLocationOf(shell.entry, request.branch) : stack.back().match.location;
         const std::optional<QString> resolved = resolve(target);
         if (!resolved)
             return;
@@ -438,8 +433,8 @@ void Router::performPush(const QString &location)
         if (stack.empty()) {
             setBranchStack(shell, match->branch, *match);
         } else {
-            stack.push_back(buildPage(match->routes.back(), match->matches.back(),
-                                      shell.navigator->branchStack(match->branch)));
+            stack.push_back(
+                buildPage(match->routes.back(), match->matches.back(), shell.navigator->branchStack(match->branch)));
         }
         selectBranch(shell, match->branch);
         return;
@@ -577,8 +572,7 @@ std::unique_ptr<Router::ShellState> Router::createShell(int entry, int branch)
 
 void Router::setBranchStack(ShellState &shell, int branch, const TableMatch &match)
 {
-    shell.branches[branch] = reconcile(std::move(shell.branches[branch]), match,
-                                       shell.navigator->branchStack(branch));
+    shell.branches[branch] = reconcile(std::move(shell.branches[branch]), match, shell.navigator->branchStack(branch));
 }
 
 void Router::selectBranch(ShellState &shell, int branch)

@@ -112,8 +112,7 @@ private:
     std::unique_ptr<ShellState> createShell(int entry, int branch);
     void setBranchStack(ShellState &shell, int branch, const TableMatch &match);
     void selectBranch(ShellState &shell, int branch);
-    std::vector<PageEntry> reconcile(std::vector<PageEntry> old, const TableMatch &match,
-                                     QStackedWidget *container);
+    std::vector<PageEntry> reconcile(std::vector<PageEntry> old, const TableMatch &match, QStackedWidget *container);
     PageEntry buildPage(const Route *route, const RouteMatch &match, QStackedWidget *container);
     void destroyPage(PageEntry &entry, QStackedWidget *container);
     void destroyLayer(Layer &layer);

@@ -7,9 +7,7 @@
 
 namespace vuv {
 
-RouterView::RouterView(QWidget *parent)
-    : QWidget(parent)
-    , m_content(new QStackedWidget(this))
+RouterView::RouterView(QWidget *parent) : QWidget(parent), m_content(new QStackedWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

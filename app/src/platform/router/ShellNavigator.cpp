@@ -8,9 +8,7 @@
 namespace vuv {
 
 ShellNavigator::ShellNavigator(Router *router, int branchCount)
-    : m_router(router)
-    , m_branches(new QStackedWidget(this))
-    , m_branchCount(branchCount)
+    : m_router(router), m_branches(new QStackedWidget(this)), m_branchCount(branchCount)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

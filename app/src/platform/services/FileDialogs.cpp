@@ -10,13 +10,13 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAcces
 {
     using P = QFileDevice;
     const QFileDevice::Permissions mode = access == FileAccess::OwnerOnly
-        ? P::ReadOwner | P::WriteOwner
-        : P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
+                                              ? P::ReadOwner | P::WriteOwner
+                                              : P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
     QSaveFile file(path);
     // The mode is set on the temporary file, so the name never appears with
     // another one.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(mode) || file.write(bytes) != bytes.size()
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(mode) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
 }
 

@@ -5,13 +5,20 @@ namespace vuv {
 const char *serviceKindName(ServiceKind kind)
 {
     switch (kind) {
-    case ServiceKind::FileDialogs: return "file dialogs";
-    case ServiceKind::LocalNotifications: return "local notifications";
-    case ServiceKind::SecureStorage: return "secure storage";
-    case ServiceKind::TimeZone: return "time zone";
-    case ServiceKind::BiometricAuth: return "biometric authentication";
-    case ServiceKind::Printing: return "printing";
-    case ServiceKind::Share: return "share";
+    case ServiceKind::FileDialogs:
+        return "file dialogs";
+    case ServiceKind::LocalNotifications:
+        return "local notifications";
+    case ServiceKind::SecureStorage:
+        return "secure storage";
+    case ServiceKind::TimeZone:
+        return "time zone";
+    case ServiceKind::BiometricAuth:
+        return "biometric authentication";
+    case ServiceKind::Printing:
+        return "printing";
+    case ServiceKind::Share:
+        return "share";
     }
     return "unknown";
 }

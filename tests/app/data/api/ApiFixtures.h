@@ -87,10 +87,30 @@ inline QJsonObject payslipSummary()
 inline QJsonObject payrollLine()
 {
     QJsonObject o = obj(R"({"employeeId":"e1","employeeCode":"VUV001","employeeName":"Asha Rao","paidDays":30})");
-    for (const char *key : {"monthlySalaryPaise", "totalDays", "employedDays", "present", "wfhFull", "wfhHalf", "compOff",
-                            "halfDay", "unpaidLeave", "earnedLeave", "absent", "holidays", "weeklyOffs",
-                            "holidayWorked", "projectedDays", "earnedPaise", "otMinutes", "otRatePaise", "otPayPaise",
-                            "bonusPaise", "pfPaise", "esiPaise", "otherDeductionPaise", "oneTimeDeductionPaise"})
+    for (const char *key : {"monthlySalaryPaise",
+                            "totalDays",
+                            "employedDays",
+                            "present",
+                            "wfhFull",
+                            "wfhHalf",
+                            "compOff",
+                            "halfDay",
+                            "unpaidLeave",
+                            "earnedLeave",
+                            "absent",
+                            "holidays",
+                            "weeklyOffs",
+                            "holidayWorked",
+                            "projectedDays",
+                            "earnedPaise",
+                            "otMinutes",
+                            "otRatePaise",
+                            "otPayPaise",
+                            "bonusPaise",
+                            "pfPaise",
+                            "esiPaise",
+                            "otherDeductionPaise",
+                            "oneTimeDeductionPaise"})
         o.insert(QLatin1String(key), 0);
     o.insert(QStringLiteral("totalDays"), 30);
     return o;
@@ -107,15 +127,18 @@ inline QJsonObject payrollTotals()
 
 inline QJsonObject payrollRegister()
 {
-    return QJsonObject{{"yearMonth", "2025-05"}, {"status", "draft"}, {"constants", monthConstants()},
-                       {"lines", QJsonArray{payrollLine()}}, {"totals", payrollTotals()}};
+    return QJsonObject{{"yearMonth", "2025-05"},
+                       {"status", "draft"},
+                       {"constants", monthConstants()},
+                       {"lines", QJsonArray{payrollLine()}},
+                       {"totals", payrollTotals()}};
 }
 
 inline QJsonObject payslip()
 {
-    return QJsonObject{{"yearMonth", "2025-04"}, {"status", "final"}, {"companyName", "Vozivida Works"},
-                       {"employee", obj(R"({"code":"VUV001","name":"Asha Rao"})")},
-                       {"constants", monthConstants()}, {"line", payrollLine()}};
+    return QJsonObject{{"yearMonth", "2025-04"},          {"status", "final"},
+                       {"companyName", "Vozivida Works"}, {"employee", obj(R"({"code":"VUV001","name":"Asha Rao"})")},
+                       {"constants", monthConstants()},   {"line", payrollLine()}};
 }
 
 inline QJsonObject streak()
@@ -130,15 +153,21 @@ inline QJsonObject holiday()
 
 inline QJsonObject attendanceSheet()
 {
-    return QJsonObject{{"date", "2025-05-02"}, {"dayKind", "working"}, {"locked", false},
-                       {"defaults", obj(R"({"defaultIn":"09:30"})")},
-                       {"rows", QJsonArray{QJsonObject{{"employee", employeeRef()}, {"entry", QJsonValue::Null},
-                                                       {"suggestedCode", "P"}, {"elBalance", 1}}}}};
+    return QJsonObject{
+        {"date", "2025-05-02"},
+        {"dayKind", "working"},
+        {"locked", false},
+        {"defaults", obj(R"({"defaultIn":"09:30"})")},
+        {"rows",
+         QJsonArray{QJsonObject{
+             {"employee", employeeRef()}, {"entry", QJsonValue::Null}, {"suggestedCode", "P"}, {"elBalance", 1}}}}};
 }
 
 inline QJsonObject attendanceGrid()
 {
-    return QJsonObject{{"month", "2025-05"}, {"today", "2025-05-02"}, {"constants", monthConstants()},
+    return QJsonObject{{"month", "2025-05"},
+                       {"today", "2025-05-02"},
+                       {"constants", monthConstants()},
                        {"locked", true},
                        {"rows", QJsonArray{QJsonObject{{"employee", employeeRef()},
                                                        {"days", QJsonArray{attendanceDay()}},
@@ -162,7 +191,8 @@ inline QJsonObject dashboard()
         {"submissionRate", obj(R"({"days":[{"date":"2025-05-01","off":false,"filed":9,"expected":11,"rate":82},
                                            {"date":"2025-05-04","off":true,"filed":0,"expected":0,"rate":null}],
                                    "average":null})")},
-        {"payroll", obj(R"({"month":"2025-05","status":"final","netPaise":123456789,"employees":12,"adjustedRows":2})")},
+        {"payroll",
+         obj(R"({"month":"2025-05","status":"final","netPaise":123456789,"employees":12,"adjustedRows":2})")},
         {"needsAttention", QJsonArray{obj(R"({"kind":"report","title":"Review","detail":"3 waiting","reportId":41})")}},
         {"upcomingHolidays", QJsonArray{obj(R"({"date":"2025-08-15","name":"Independence Day","daysAway":105,
                                                 "longWeekend":true})")}},

@@ -97,8 +97,9 @@ void tst_ApiEndpoints::requests_data()
 
     // Sign-in and own account.
     row("health", call([](const ApiClient &a) { return a.health(); }), {}, "GET", "/api/health", none, noBody());
-    row("setupFirstAdmin", call([](const ApiClient &a) { return a.setupFirstAdmin(u"Meera"_s, u"meera"_s, u"pw 1"_s); }),
-        sessionAnswer(), "POST", "/api/setup", none, obj(R"({"username":"meera","name":"Meera","password":"pw 1"})"));
+    row("setupFirstAdmin",
+        call([](const ApiClient &a) { return a.setupFirstAdmin(u"Meera"_s, u"meera"_s, u"pw 1"_s); }), sessionAnswer(),
+        "POST", "/api/setup", none, obj(R"({"username":"meera","name":"Meera","password":"pw 1"})"));
     row("employeeLogin", call([](const ApiClient &a) { return a.employeeLogin(u"VUV001"_s, u"secret"_s); }),
         sessionAnswer(), "POST", "/api/auth/employee/login", none, obj(R"({"code":"VUV001","password":"secret"})"));
     row("staffLogin", call([](const ApiClient &a) { return a.staffLogin(u"meera"_s, u"secret"_s); }), sessionAnswer(),
@@ -111,14 +112,19 @@ void tst_ApiEndpoints::requests_data()
 
     // The employee's own data.
     row("myProfile", call([](const ApiClient &a) { return a.myProfile(); }),
-        QJsonObject{{"employee", employee()}, {"company", obj(R"({"name":"Co"})")}, {"validUntil", "2026-03-31"},
+        QJsonObject{{"employee", employee()},
+                    {"company", obj(R"({"name":"Co"})")},
+                    {"validUntil", "2026-03-31"},
                     {"el", elBalance()}},
         "GET", "/api/me/profile", none, noBody());
     row("myStreak", call([](const ApiClient &a) { return a.myStreak(); }), QJsonObject{{"streak", streak()}}, "GET",
         "/api/me/streak", none, noBody());
     row("myAttendance", call([](const ApiClient &a) { return a.myAttendance(u"2025-05"_s); }),
-        QJsonObject{{"month", "2025-05"}, {"constants", monthConstants()}, {"summary", attendanceSummary()},
-                    {"today", attendanceDay()}, {"el", elBalance()}},
+        QJsonObject{{"month", "2025-05"},
+                    {"constants", monthConstants()},
+                    {"summary", attendanceSummary()},
+                    {"today", attendanceDay()},
+                    {"el", elBalance()}},
         "GET", "/api/me/attendance", "month=2025-05", noBody());
     row("myReports", call([](const ApiClient &a) { return a.myReports(); }),
         QJsonObject{{"reports", QJsonArray{report()}}}, "GET", "/api/me/reports", none, noBody());
@@ -130,8 +136,10 @@ void tst_ApiEndpoints::requests_data()
         reportAnswer(), "POST", "/api/me/reports/2025-05-02/comments", none, obj(R"({"body":"Done"})"));
     row("notifications", call([](const ApiClient &a) { return a.notifications(100); }), obj(R"({"unread":0})"), "GET",
         "/api/me/notifications", "limit=100", noBody());
-    row("markNotificationsRead", call([](const ApiClient &a) { return a.markNotificationsRead({4, 9}); }), {}, "POST",
-        "/api/me/notifications/read", none, obj(R"({"ids":[4,9]})"));
+    row("markNotificationsRead", call([](const ApiClient &a) {
+            return a.markNotificationsRead({4, 9});
+        }),
+        {}, "POST", "/api/me/notifications/read", none, obj(R"({"ids":[4,9]})"));
     row("markAllNotificationsRead", call([](const ApiClient &a) { return a.markAllNotificationsRead(); }), {}, "POST",
         "/api/me/notifications/read", none, obj(R"({"all":true})"));
     row("myPayslips", call([](const ApiClient &a) { return a.myPayslips(); }), obj(R"({"fy":2025,"fyNetPaise":0})"),
@@ -159,8 +167,9 @@ void tst_ApiEndpoints::requests_data()
         noBody());
     row("nextEmployeeCode", call([](const ApiClient &a) { return a.nextEmployeeCode(); }), obj(R"({"code":"VUV013"})"),
         "GET", "/api/employees/next-code", none, noBody());
-    row("createEmployeeWithLogin",
-        call([](const ApiClient &a) { return a.createEmployeeWithLogin(obj(R"({"name":"Ravi","generatePassword":true})")); }),
+    row("createEmployeeWithLogin", call([](const ApiClient &a) {
+            return a.createEmployeeWithLogin(obj(R"({"name":"Ravi","generatePassword":true})"));
+        }),
         QJsonObject{{"employee", employee()}}, "POST", "/api/employees", none,
         obj(R"({"name":"Ravi","generatePassword":true})"));
     row("updateEmployee", call([](const ApiClient &a) { return a.updateEmployee(u"e1"_s, obj(R"({"phone":"98"})")); }),
@@ -172,7 +181,8 @@ void tst_ApiEndpoints::requests_data()
     row("generateEmployeePassword", call([](const ApiClient &a) { return a.generateEmployeePassword(u"e1"_s); }),
         obj(R"({"temporaryPassword":"x"})"), "POST", "/api/employees/e1/password", none, QJsonObject());
     row("employeePayslips", call([](const ApiClient &a) { return a.employeePayslips(u"e 1&x"_s); }),
-        QJsonObject{{"payslips", QJsonArray{payslipSummary()}}}, "GET", "/api/payslips", "employeeId=e%201%26x", noBody());
+        QJsonObject{{"payslips", QJsonArray{payslipSummary()}}}, "GET", "/api/payslips", "employeeId=e%201%26x",
+        noBody());
 
     // Staff: attendance.
     row("attendanceDay", call([](const ApiClient &a) { return a.attendanceDay(u"2025-05-02"_s); }), attendanceSheet(),
@@ -182,8 +192,7 @@ void tst_ApiEndpoints::requests_data()
                                        {AttendanceInput{u"e2"_s, AttendanceCode::absent, {}, {}, {}},
                                         AttendanceInput{u"e1"_s, AttendanceCode::present, u"09:30"_s, u"18:00"_s, 0}});
         }),
-        attendanceSheet(), "PUT", "/api/attendance/day", none,
-        obj(R"({"date":"2025-05-02","entries":[
+        attendanceSheet(), "PUT", "/api/attendance/day", none, obj(R"({"date":"2025-05-02","entries":[
                  {"employeeId":"e2","code":"A","inTime":null,"outTime":null,"otMinutes":null},
                  {"employeeId":"e1","code":"P","inTime":"09:30","outTime":"18:00","otMinutes":0}]})"));
     row("attendanceMonth", call([](const ApiClient &a) { return a.attendanceMonth(u"2025-05"_s); }), attendanceGrid(),
@@ -192,8 +201,8 @@ void tst_ApiEndpoints::requests_data()
         call([](const ApiClient &a) { return a.attendanceMonth(u"2025-05"_s, u"e1"_s); }), attendanceGrid(), "GET",
         "/api/attendance/month", "month=2025-05&employeeId=e1", noBody());
     row("importPunches", call([](const ApiClient &a) {
-            return a.importPunches(QJsonArray{obj(R"({"id":"7","date":"2025-05-02","inTime":"09:01","outTime":"18:10"})")},
-                                   true);
+            return a.importPunches(
+                QJsonArray{obj(R"({"id":"7","date":"2025-05-02","inTime":"09:01","outTime":"18:10"})")}, true);
         }),
         obj(R"({"dryRun":true,"read":1,"matched":1,"matchedEmployees":1,"unmatched":0,"noOut":0,"skipped":0})"), "POST",
         "/api/attendance/punches", none,
@@ -206,12 +215,12 @@ void tst_ApiEndpoints::requests_data()
     row("reports by date only", call([](const ApiClient &a) { return a.reports({}, u"2025-05-02"_s); }), reportList,
         "GET", "/api/reports", "date=2025-05-02", noBody());
     row("reports with every filter",
-        call([](const ApiClient &a) { return a.reports(u"2025-04-01"_s, u"2025-05-02"_s, u"e1"_s); }), reportList, "GET",
-        "/api/reports", "from=2025-04-01&date=2025-05-02&employeeId=e1", noBody());
+        call([](const ApiClient &a) { return a.reports(u"2025-04-01"_s, u"2025-05-02"_s, u"e1"_s); }), reportList,
+        "GET", "/api/reports", "from=2025-04-01&date=2025-05-02&employeeId=e1", noBody());
     row("report", call([](const ApiClient &a) { return a.report(41); }), reportAnswer(), "GET", "/api/reports/41", none,
         noBody());
-    row("reviewReport without note", call([](const ApiClient &a) { return a.reviewReport(41); }), reportAnswer(), "POST",
-        "/api/reports/41/review", none, QJsonObject());
+    row("reviewReport without note", call([](const ApiClient &a) { return a.reviewReport(41); }), reportAnswer(),
+        "POST", "/api/reports/41/review", none, QJsonObject());
     row("reviewReport with note", call([](const ApiClient &a) { return a.reviewReport(41, u"Good"_s); }),
         reportAnswer(), "POST", "/api/reports/41/review", none, obj(R"({"note":"Good"})"));
     row("approveReport", call([](const ApiClient &a) { return a.approveReport(41); }), reportAnswer(), "POST",
@@ -228,7 +237,9 @@ void tst_ApiEndpoints::requests_data()
     row("missingReportRows", call([](const ApiClient &a) { return a.missingReportRows(u"2025-05-02"_s); }),
         QJsonObject{{"rows", QJsonArray{QJsonObject{{"employee", employee()}}}}}, "GET", "/api/reports/missing",
         "date=2025-05-02", noBody());
-    row("remind", call([](const ApiClient &a) { return a.remind(u"2025-05-02"_s, {u"e1"_s, u"e2"_s}); }),
+    row("remind", call([](const ApiClient &a) {
+            return a.remind(u"2025-05-02"_s, {u"e1"_s, u"e2"_s});
+        }),
         obj(R"({"reminded":2})"), "POST", "/api/reports/remind", none,
         obj(R"({"date":"2025-05-02","employeeIds":["e1","e2"]})"));
 
@@ -243,8 +254,9 @@ void tst_ApiEndpoints::requests_data()
             return a.setPayrollAdjustment(u"2025-05"_s, u"e/1"_s,
                                           obj(R"({"bonusPaise":50000,"oneTimeDeductionPaise":0,"note":"Diwali"})"));
         }),
-        QJsonObject{{"line", payrollLine()}, {"totals", payrollTotals()}}, "PUT", "/api/payroll/2025-05/adjustments/e%2F1",
-        none, obj(R"({"bonusPaise":50000,"oneTimeDeductionPaise":0,"note":"Diwali"})"));
+        QJsonObject{{"line", payrollLine()}, {"totals", payrollTotals()}}, "PUT",
+        "/api/payroll/2025-05/adjustments/e%2F1", none,
+        obj(R"({"bonusPaise":50000,"oneTimeDeductionPaise":0,"note":"Diwali"})"));
     row("payslipFor", call([](const ApiClient &a) { return a.payslipFor(u"2025-04"_s, u"e1"_s); }),
         QJsonObject{{"payslip", payslip()}}, "GET", "/api/payroll/2025-04/payslips/e1", none, noBody());
     row("elBalances", call([](const ApiClient &a) { return a.elBalances(u"e1"_s); }),
@@ -257,8 +269,8 @@ void tst_ApiEndpoints::requests_data()
     row("saveCompanySettings", call([](const ApiClient &a) { return a.saveCompanySettings(CompanySettings()); }),
         settingsAnswer(), "PUT", "/api/settings/company", none, CompanySettings().toJson());
     row("saveAttendanceSettings",
-        call([](const ApiClient &a) { return a.saveAttendanceSettings(AttendanceSettings()); }), settingsAnswer(), "PUT",
-        "/api/settings/attendance", none, AttendanceSettings().toJson());
+        call([](const ApiClient &a) { return a.saveAttendanceSettings(AttendanceSettings()); }), settingsAnswer(),
+        "PUT", "/api/settings/attendance", none, AttendanceSettings().toJson());
     row("saveDprSettings", call([](const ApiClient &a) { return a.saveDprSettings(DprSettings()); }), settingsAnswer(),
         "PUT", "/api/settings/dpr", none, DprSettings().toJson());
     row("savePayrollSettings", call([](const ApiClient &a) { return a.savePayrollSettings(PayrollSettings()); }),
@@ -272,8 +284,9 @@ void tst_ApiEndpoints::requests_data()
     row("removeCompanyLogo", call([](const ApiClient &a) { return a.removeCompanyLogo(); }), {}, "DELETE",
         "/api/settings/logo", none, noBody());
     const QJsonObject holidayAnswer{{"holiday", holiday()}};
-    row("createHoliday", call([](const ApiClient &a) { return a.createHoliday(u"2025-08-15"_s, u"Independence Day"_s); }),
-        holidayAnswer, "POST", "/api/holidays", none, obj(R"({"date":"2025-08-15","name":"Independence Day"})"));
+    row("createHoliday",
+        call([](const ApiClient &a) { return a.createHoliday(u"2025-08-15"_s, u"Independence Day"_s); }), holidayAnswer,
+        "POST", "/api/holidays", none, obj(R"({"date":"2025-08-15","name":"Independence Day"})"));
     row("updateHoliday name only", call([](const ApiClient &a) { return a.updateHoliday(3, {}, u"I-Day"_s); }),
         holidayAnswer, "PATCH", "/api/holidays/3", none, obj(R"({"name":"I-Day"})"));
     row("updateHoliday both", call([](const ApiClient &a) { return a.updateHoliday(3, u"2025-08-16"_s, u"I-Day"_s); }),
@@ -282,15 +295,17 @@ void tst_ApiEndpoints::requests_data()
         none, noBody());
     row("downloadBackup", call([](const ApiClient &a) { return a.downloadBackup(); }), obj(R"({"version":3})"), "GET",
         "/api/backup", none, noBody());
-    row("restoreBackup dry run", call([](const ApiClient &a) { return a.restoreBackup(obj(R"({"version":3})"), true); }),
-        obj(R"({"diff":{}})"), "POST", "/api/backup/restore", "dryRun=true", obj(R"({"version":3})"));
+    row("restoreBackup dry run",
+        call([](const ApiClient &a) { return a.restoreBackup(obj(R"({"version":3})"), true); }), obj(R"({"diff":{}})"),
+        "POST", "/api/backup/restore", "dryRun=true", obj(R"({"version":3})"));
     row("restoreBackup for real",
         call([](const ApiClient &a) { return a.restoreBackup(obj(R"({"version":3})"), false); }), obj(R"({"diff":{}})"),
         "POST", "/api/backup/restore", "dryRun=false", obj(R"({"version":3})"));
     const QJsonObject summary{
         {"summary", obj(R"({"employeesNew":1,"employeesUpdated":0,"attendanceEntries":5,"companyName":"Old"})")}};
-    row("importLegacyBackup", call([](const ApiClient &a) { return a.importLegacyBackup(obj(R"({"staff":[]})"), true); }),
-        summary, "POST", "/api/backup/import-legacy", "dryRun=true", obj(R"({"staff":[]})"));
+    row("importLegacyBackup",
+        call([](const ApiClient &a) { return a.importLegacyBackup(obj(R"({"staff":[]})"), true); }), summary, "POST",
+        "/api/backup/import-legacy", "dryRun=true", obj(R"({"staff":[]})"));
 }
 
 void tst_ApiEndpoints::requests()
@@ -409,7 +424,8 @@ void tst_ApiEndpoints::refusedBeforeSending_data()
         return a.saveMyReport(DprInput{u"2025-05-02/comments"_s, {}, {}, {}});
     });
     QTest::newRow("payslip month") << call([](const ApiClient &a) { return a.myPayslip(u"2025-13"_s); });
-    QTest::newRow("payroll month with a path") << call([](const ApiClient &a) { return a.payroll(u"2025-05/reopen"_s); });
+    QTest::newRow("payroll month with a path")
+        << call([](const ApiClient &a) { return a.payroll(u"2025-05/reopen"_s); });
     QTest::newRow("attendance month") << call([](const ApiClient &a) { return a.myAttendance(u"May"_s); });
     QTest::newRow("attendance day query") << call([](const ApiClient &a) { return a.attendanceDay(u"today"_s); });
     QTest::newRow("reports from") << call([](const ApiClient &a) { return a.reports(u"2025-5-1"_s); });

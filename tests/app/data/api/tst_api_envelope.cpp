@@ -98,7 +98,7 @@ void tst_ApiEnvelope::answers_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QJsonObject>("object");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("code");     // empty: none
+    QTest::addColumn<QString>("code"); // empty: none
     QTest::addColumn<QStringList>("errors");
     QTest::addColumn<qint64>("attemptsLeft"); // -1: none
     QTest::addColumn<qint64>("retryAfter");   // -1: none
@@ -106,13 +106,14 @@ void tst_ApiEnvelope::answers_data()
 
     const QByteArray json = "application/json";
     const QString unexpected = u"The server sent an unexpected response."_s;
-    auto ok = [&](const char *name, int status, const QByteArray &type, const QByteArray &body, const QJsonObject &object) {
+    auto ok = [&](const char *name, int status, const QByteArray &type, const QByteArray &body,
+                  const QJsonObject &object) {
         QTest::newRow(name) << status << type << body << u"ok"_s << object << QString() << QString() << QStringList()
                             << qint64(-1) << qint64(-1) << QStringList();
     };
-    auto refused = [&](const char *name, int status, const QByteArray &type, const QByteArray &body, const QString &message,
-                       const QString &code = {}, const QStringList &errors = {}, qint64 attempts = -1, qint64 retry = -1,
-                       const QStringList &unmarked = {}) {
+    auto refused = [&](const char *name, int status, const QByteArray &type, const QByteArray &body,
+                       const QString &message, const QString &code = {}, const QStringList &errors = {},
+                       qint64 attempts = -1, qint64 retry = -1, const QStringList &unmarked = {}) {
         QTest::newRow(name) << status << type << body << u"api"_s << QJsonObject() << message << code << errors
                             << attempts << retry << unmarked;
     };
@@ -145,8 +146,9 @@ void tst_ApiEnvelope::answers_data()
             u"lokm"_s);
     refused("409 error and code", 409, json, R"({"error":"Month is finalised","code":"locked"})",
             u"Month is finalised"_s, u"locked"_s);
-    refused("422 field errors", 422, json, R"({"error":"Check the form","errors":["Name is required","Code is taken"]})",
-            u"Check the form"_s, QString(), {u"Name is required"_s, u"Code is taken"_s});
+    refused("422 field errors", 422, json,
+            R"({"error":"Check the form","errors":["Name is required","Code is taken"]})", u"Check the form"_s,
+            QString(), {u"Name is required"_s, u"Code is taken"_s});
     refused("401 attempts left", 401, json, R"({"error":"Wrong code or password","attemptsLeft":2})",
             u"Wrong code or password"_s, QString(), {}, 2);
     refused("429 locked out", 429, json,
@@ -234,29 +236,30 @@ void tst_ApiEnvelope::requestWithoutTokenOrBody()
 
 void tst_ApiEnvelope::address_data()
 {
-    QTest::addColumn<QString>("basePath");   // appended to the server's origin
+    QTest::addColumn<QString>("basePath"); // appended to the server's origin
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("withQuery");
     QTest::addColumn<QueryItems>("query");
-    QTest::addColumn<QByteArray>("target");  // path and query as they reach the server
+    QTest::addColumn<QByteArray>("target"); // path and query as they reach the server
 
     QTest::newRow("no base path") << QString() << u"/api/me"_s << false << QueryItems() << QByteArray("/api/me");
-    QTest::newRow("one-segment base path") << u"/vuv"_s << u"/api/me"_s << false << QueryItems()
-                                           << QByteArray("/vuv/api/me");
-    QTest::newRow("two-segment base path") << u"/a/b"_s << u"/api/health"_s << false << QueryItems()
-                                           << QByteArray("/a/b/api/health");
-    QTest::newRow("base query kept without a map") << u"?site=2"_s << u"/api/me"_s << false << QueryItems()
-                                                   << QByteArray("/api/me?site=2");
-    QTest::newRow("map replaces base query") << u"?site=2"_s << u"/api/reports"_s << true
-                                             << QueryItems{{u"date"_s, u"2025-05-01"_s}}
-                                             << QByteArray("/api/reports?date=2025-05-01");
+    QTest::newRow("one-segment base path")
+        << u"/vuv"_s << u"/api/me"_s << false << QueryItems() << QByteArray("/vuv/api/me");
+    QTest::newRow("two-segment base path")
+        << u"/a/b"_s << u"/api/health"_s << false << QueryItems() << QByteArray("/a/b/api/health");
+    QTest::newRow("base query kept without a map")
+        << u"?site=2"_s << u"/api/me"_s << false << QueryItems() << QByteArray("/api/me?site=2");
+    QTest::newRow("map replaces base query")
+        << u"?site=2"_s << u"/api/reports"_s << true << QueryItems{{u"date"_s, u"2025-05-01"_s}}
+        << QByteArray("/api/reports?date=2025-05-01");
     QTest::newRow("pairs in map order") << QString() << u"/api/reports"_s << true
-                                        << QueryItems{{u"from"_s, u"2025-04-01"_s}, {u"date"_s, u"2025-05-01"_s},
+                                        << QueryItems{{u"from"_s, u"2025-04-01"_s},
+                                                      {u"date"_s, u"2025-05-01"_s},
                                                       {u"employeeId"_s, u"e7"_s}}
                                         << QByteArray("/api/reports?from=2025-04-01&date=2025-05-01&employeeId=e7");
-    QTest::newRow("values cannot add pairs") << QString() << u"/api/payslips"_s << true
-                                             << QueryItems{{u"employeeId"_s, u"a&status=all +=?#"_s}}
-                                             << QByteArray("/api/payslips?employeeId=a%26status%3Dall%20%2B%3D%3F%23");
+    QTest::newRow("values cannot add pairs")
+        << QString() << u"/api/payslips"_s << true << QueryItems{{u"employeeId"_s, u"a&status=all +=?#"_s}}
+        << QByteArray("/api/payslips?employeeId=a%26status%3Dall%20%2B%3D%3F%23");
 }
 
 void tst_ApiEnvelope::address()
@@ -321,8 +324,8 @@ void tst_ApiEnvelope::transportFailures()
     const bool slow = failure == u"slow";
     QElapsedTimer clock;
     clock.start();
-    const Outcome o = run(ApiClient(base, u"secret"_s, &m_http, slow ? 300ms : kResponseStartLimit)
-                              .send("GET", u"/api/me"_s));
+    const Outcome o =
+        run(ApiClient(base, u"secret"_s, &m_http, slow ? 300ms : kResponseStartLimit).send("GET", u"/api/me"_s));
 
     QCOMPARE(o.kind, u"network"_s);
     QCOMPARE(o.message, message);

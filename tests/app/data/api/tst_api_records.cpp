@@ -51,8 +51,10 @@ const QHash<QString, Decoder> &decoders()
 
 QJsonObject myProfile()
 {
-    return QJsonObject{{"employee", employee()}, {"company", obj(R"({"name":"Vozivida Works"})")},
-                       {"validUntil", "2026-03-31"}, {"el", elBalance()}};
+    return QJsonObject{{"employee", employee()},
+                       {"company", obj(R"({"name":"Vozivida Works"})")},
+                       {"validUntil", "2026-03-31"},
+                       {"el", elBalance()}};
 }
 
 QJsonObject myAttendance()
@@ -123,11 +125,12 @@ void tst_ApiRecords::strictness_data()
     row(u"SessionResult unknown role"_s, u"SessionResult"_s,
         with(session, u"account"_s, with(account(), u"role"_s, u"boss"_s)), u"format"_s);
     row(u"ReportWithEditState"_s, u"ReportWithEditState"_s, withState);
-    row(u"ReportWithEditState without canEdit"_s, u"ReportWithEditState"_s, without(withState, u"canEdit"_s), u"type"_s);
+    row(u"ReportWithEditState without canEdit"_s, u"ReportWithEditState"_s, without(withState, u"canEdit"_s),
+        u"type"_s);
     row(u"NotificationFeed"_s, u"NotificationFeed"_s, obj(R"({"unread":0})"));
     row(u"NotificationFeed unread as text"_s, u"NotificationFeed"_s, obj(R"({"unread":"3"})"), u"type"_s);
-    row(u"NotificationFeed element not an object"_s, u"NotificationFeed"_s,
-        obj(R"({"unread":0,"notifications":[5]})"), u"type"_s);
+    row(u"NotificationFeed element not an object"_s, u"NotificationFeed"_s, obj(R"({"unread":0,"notifications":[5]})"),
+        u"type"_s);
     row(u"MyProfile"_s, u"MyProfile"_s, myProfile());
     row(u"MyProfile company without name"_s, u"MyProfile"_s, with(myProfile(), u"company"_s, QJsonObject()), u"type"_s);
     row(u"MyProfile without validUntil"_s, u"MyProfile"_s, without(myProfile(), u"validUntil"_s), u"type"_s);
@@ -145,7 +148,8 @@ void tst_ApiRecords::strictness_data()
     row(u"CreatedEmployee password not text"_s, u"CreatedEmployee"_s,
         QJsonObject{{"employee", employee()}, {"temporaryPassword", 1234}}, u"type"_s);
     row(u"EmployeeImpact"_s, u"EmployeeImpact"_s, obj(R"({"reports":1,"attendanceDays":2,"payslips":3})"));
-    row(u"EmployeeImpact without payslips"_s, u"EmployeeImpact"_s, obj(R"({"reports":1,"attendanceDays":2})"), u"type"_s);
+    row(u"EmployeeImpact without payslips"_s, u"EmployeeImpact"_s, obj(R"({"reports":1,"attendanceDays":2})"),
+        u"type"_s);
     row(u"ReportCounts"_s, u"ReportCounts"_s,
         obj(R"({"date":"2025-05-02","filed":1,"unreviewed":1,"missing":0,"unreviewedAll":4})"));
     row(u"ReportCounts without unreviewedAll"_s, u"ReportCounts"_s,
@@ -161,14 +165,16 @@ void tst_ApiRecords::strictness_data()
         obj(R"({"employeesNew":2,"employeesUpdated":1,"attendanceEntries":40,"companyName":"Old Co","warnings":[1]})"),
         u"type"_s);
     row(u"AttendanceSheet"_s, u"AttendanceSheet"_s, attendanceSheet());
-    row(u"AttendanceSheet without defaults"_s, u"AttendanceSheet"_s, without(attendanceSheet(), u"defaults"_s), u"type"_s);
+    row(u"AttendanceSheet without defaults"_s, u"AttendanceSheet"_s, without(attendanceSheet(), u"defaults"_s),
+        u"type"_s);
     row(u"AttendanceSheet row without suggestedCode"_s, u"AttendanceSheet"_s,
         with(attendanceSheet(), u"rows"_s, QJsonArray{QJsonObject{{"employee", employeeRef()}, {"elBalance", 0}}}),
         u"type"_s);
     row(u"AttendanceGrid"_s, u"AttendanceGrid"_s, attendanceGrid());
     row(u"AttendanceGrid without locked"_s, u"AttendanceGrid"_s, without(attendanceGrid(), u"locked"_s), u"type"_s);
     row(u"PunchImportResult"_s, u"PunchImportResult"_s, punchResult());
-    row(u"PunchImportResult without skipped"_s, u"PunchImportResult"_s, without(punchResult(), u"skipped"_s), u"type"_s);
+    row(u"PunchImportResult without skipped"_s, u"PunchImportResult"_s, without(punchResult(), u"skipped"_s),
+        u"type"_s);
     row(u"PunchImportResult row without status"_s, u"PunchImportResult"_s,
         with(punchResult(), u"rows"_s, QJsonArray{obj(R"({"id":"r1"})")}), u"type"_s);
     row(u"DashboardSummary"_s, u"DashboardSummary"_s, dashboard());
@@ -268,13 +274,14 @@ void tst_ApiRecords::employeeSelfService()
     QCOMPARE(month.days.size(), 1);
     QCOMPARE(month.today.code, std::optional(AttendanceCode::present));
     QCOMPARE(month.summary.wfh, 1.5);
-    const MyAttendance bare = MyAttendance::fromJson(without(without(without(myAttendance(), u"holidays"_s),
-                                                                     u"weeklyOffs"_s), u"days"_s));
+    const MyAttendance bare =
+        MyAttendance::fromJson(without(without(without(myAttendance(), u"holidays"_s), u"weeklyOffs"_s), u"days"_s));
     QVERIFY(bare.holidays.isEmpty() && bare.weeklyOffs.isEmpty() && bare.days.isEmpty());
 
-    const MyPayslips slips = MyPayslips::fromJson(
-        QJsonObject{{"payslips", QJsonArray{payslipSummary()}}, {"fy", 2025}, {"fyNetPaise", 2500000},
-                    {"pendingMonth", "2025-05"}});
+    const MyPayslips slips = MyPayslips::fromJson(QJsonObject{{"payslips", QJsonArray{payslipSummary()}},
+                                                              {"fy", 2025},
+                                                              {"fyNetPaise", 2500000},
+                                                              {"pendingMonth", "2025-05"}});
     QCOMPARE(slips.payslips.size(), 1);
     QCOMPARE(slips.payslips.first().netPaise, 2500000);
     QCOMPARE(slips.pendingMonth, std::optional(u"2025-05"_s));
@@ -377,9 +384,9 @@ void tst_ApiRecords::dashboardIsFlattened()
     QCOMPARE(d.date, u"2025-05-02"_s);
     QCOMPARE(d.employeesActive, 12);
     QCOMPARE(d.employeesJoinedThisMonth, 1);
-    QCOMPARE(d.attendanceByCode, (QMap<AttendanceCode, qint64>{{AttendanceCode::present, 8},
-                                                                {AttendanceCode::wfhFull, 2},
-                                                                {AttendanceCode::earnedLeave, 1}}));
+    QCOMPARE(d.attendanceByCode,
+             (QMap<AttendanceCode, qint64>{
+                 {AttendanceCode::present, 8}, {AttendanceCode::wfhFull, 2}, {AttendanceCode::earnedLeave, 1}}));
     QCOMPARE(d.attendancePresent, 10);
     QCOMPARE(d.attendanceInOffice, 8);
     QCOMPARE(d.attendanceWfh, 2);

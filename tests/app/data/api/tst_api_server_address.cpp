@@ -56,7 +56,11 @@ void tst_ApiServerAddress::normalize_data()
     // Found by fuzz_server_address: saved in its readable form, the address
     // came back without its trailing "%20".
     ok("fuzz: ill-formed UTF-8 and a trailing encoded space",
-       QString::fromUtf8("02/05/202520\xcf" "202\xcb" "2520\xcf" "202\xcb" "2/0%20"),
+       QString::fromUtf8("02/05/202520\xcf"
+                         "202\xcb"
+                         "2520\xcf"
+                         "202\xcb"
+                         "2/0%20"),
        u"https://0.0.0.2/05/202520%EF%BF%BD202%EF%BF%BD2520%EF%BF%BD202%EF%BF%BD2/0"_s);
 
     fails("empty", QString(), enter);

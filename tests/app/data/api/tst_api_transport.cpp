@@ -87,8 +87,8 @@ public:
     }
 
 private:
-    static constexpr const char *kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                             "no_proxy", "NO_PROXY"};
+    static constexpr const char *kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                             "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
     QList<QPair<const char *, QByteArray>> m_saved;
 };
 

@@ -117,8 +117,8 @@ void tst_LocalStore::enqueueReplacesQueuedCopyAndClearsError()
     LocalStore store = LocalStore::open(m_dir->path());
     store.enqueue(kA, report(u"2026-03-02"_qs, u"old"_qs));
     store.markFailed(kA, u"2026-03-02"_qs, u"Report date is outside the allowed window."_qs);
-    QCOMPARE(store.outbox(kA),
-             QList<OutboxItem>({{report(u"2026-03-02"_qs, u"old"_qs), u"Report date is outside the allowed window."_qs}}));
+    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"old"_qs),
+                                                   u"Report date is outside the allowed window."_qs}}));
 
     store.enqueue(kA, report(u"2026-03-02"_qs, u"new"_qs));
     QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
@@ -265,7 +265,8 @@ void tst_LocalStore::filesAreOwnerOnlyAndSyncedOnCommit()
     const QString dir = m_dir->path();
     const QString db = dir + u"/vuv_local.sqlite3"_qs;
     const auto mode = [](const QString &path) {
-        struct stat st {};
+        struct stat st
+        {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     };
 

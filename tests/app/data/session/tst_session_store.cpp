@@ -48,14 +48,14 @@ void tst_SessionStore::loadReadsWhatIsStored_data()
 
     const QString server = u"https://hr.example.com"_qs;
     QTest::newRow("nothing saved") << Values{} << StoredSession{};
-    QTest::newRow("full session")
-        << Values{{u"vuv.server_url"_qs, server}, {u"vuv.token"_qs, u"tok-1"_qs},
-                  {u"vuv.account"_qs, kAccountJson}, {u"vuv.must_change_password"_qs, u"true"_qs}}
-        << StoredSession{server, u"tok-1"_qs, asha(), true};
+    QTest::newRow("full session") << Values{{u"vuv.server_url"_qs, server},
+                                            {u"vuv.token"_qs, u"tok-1"_qs},
+                                            {u"vuv.account"_qs, kAccountJson},
+                                            {u"vuv.must_change_password"_qs, u"true"_qs}}
+                                  << StoredSession{server, u"tok-1"_qs, asha(), true};
     QTest::newRow("server only") << Values{{u"vuv.server_url"_qs, server}} << StoredSession{server, {}, {}, false};
-    QTest::newRow("token without account")
-        << Values{{u"vuv.server_url"_qs, server}, {u"vuv.token"_qs, u"tok-1"_qs}}
-        << StoredSession{server, u"tok-1"_qs, {}, false};
+    QTest::newRow("token without account") << Values{{u"vuv.server_url"_qs, server}, {u"vuv.token"_qs, u"tok-1"_qs}}
+                                           << StoredSession{server, u"tok-1"_qs, {}, false};
     // Only the exact text "true" means a password change is due.
     for (const QString &flag : {u"TRUE"_qs, u"True"_qs, u"1"_qs, u"yes"_qs, u" true"_qs, u"false"_qs, u""_qs})
         QTest::addRow("flag '%s'", qPrintable(flag))
@@ -76,9 +76,8 @@ void tst_SessionStore::loadReadsWhatIsStored()
     QCOMPARE(loaded.token, expected.token);
     QCOMPARE(loaded.account.has_value(), expected.account.has_value());
     QVERIFY(loaded == expected);
-    QCOMPARE(storage.operations,
-             QStringList({u"read vuv.server_url"_qs, u"read vuv.token"_qs, u"read vuv.account"_qs,
-                          u"read vuv.must_change_password"_qs}));
+    QCOMPARE(storage.operations, QStringList({u"read vuv.server_url"_qs, u"read vuv.token"_qs, u"read vuv.account"_qs,
+                                              u"read vuv.must_change_password"_qs}));
 }
 
 void tst_SessionStore::saveSessionWritesTheKeysInOrder()
@@ -88,9 +87,8 @@ void tst_SessionStore::saveSessionWritesTheKeysInOrder()
     await(store.saveServer(u"http://192.168.1.20:8080"_qs));
     await(store.saveSession(u"tok-2"_qs, asha(), false));
 
-    QCOMPARE(storage.operations,
-             QStringList({u"write vuv.server_url"_qs, u"write vuv.token"_qs, u"write vuv.account"_qs,
-                          u"write vuv.must_change_password"_qs}));
+    QCOMPARE(storage.operations, QStringList({u"write vuv.server_url"_qs, u"write vuv.token"_qs,
+                                              u"write vuv.account"_qs, u"write vuv.must_change_password"_qs}));
     QCOMPARE(storage.values.value(u"vuv.account"_qs), kAccountJson);
     QCOMPARE(storage.values.value(u"vuv.must_change_password"_qs), u"false"_qs);
     QCOMPARE(await(store.load()), (StoredSession{u"http://192.168.1.20:8080"_qs, u"tok-2"_qs, asha(), false}));
@@ -113,9 +111,9 @@ void tst_SessionStore::clearKeepsServerThemeAndBiometric()
     await(store.clearSession());
     QCOMPARE(storage.operations,
              QStringList({u"remove vuv.token"_qs, u"remove vuv.account"_qs, u"remove vuv.must_change_password"_qs}));
-    QCOMPARE(storage.values,
-             (Values{{u"vuv.server_url"_qs, u"https://hr.example.com"_qs}, {u"vuv.theme"_qs, u"dark"_qs},
-                     {u"vuv.biometric"_qs, u"on"_qs}}));
+    QCOMPARE(storage.values, (Values{{u"vuv.server_url"_qs, u"https://hr.example.com"_qs},
+                                     {u"vuv.theme"_qs, u"dark"_qs},
+                                     {u"vuv.biometric"_qs, u"on"_qs}}));
     QCOMPARE(await(store.load()), (StoredSession{u"https://hr.example.com"_qs, {}, {}, false}));
 
     // Clearing what is already clear is no failure.
@@ -188,8 +186,7 @@ void tst_SessionStore::preferencesRoundTrip()
     await(store.saveBiometric(u"off"_qs));
     QCOMPARE(await(store.loadTheme()), std::optional<QString>(u"light"_qs));
     QCOMPARE(await(store.loadBiometric()), std::optional<QString>(u"off"_qs));
-    QCOMPARE(storage.values,
-             (Values{{u"vuv.theme"_qs, u"light"_qs}, {u"vuv.biometric"_qs, u"off"_qs}}));
+    QCOMPARE(storage.values, (Values{{u"vuv.theme"_qs, u"light"_qs}, {u"vuv.biometric"_qs, u"off"_qs}}));
 }
 
 void tst_SessionStore::loadWaitsForASlowStore()

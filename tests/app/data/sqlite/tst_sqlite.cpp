@@ -60,7 +60,8 @@ void tst_Sqlite::failuresCarrySqliteMessage_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("messagePart");
     QTest::newRow("syntax") << QStringLiteral("SELEC 1") << SQLITE_ERROR << QStringLiteral("syntax error");
-    QTest::newRow("no table") << QStringLiteral("SELECT * FROM missing") << SQLITE_ERROR << QStringLiteral("no such table");
+    QTest::newRow("no table") << QStringLiteral("SELECT * FROM missing") << SQLITE_ERROR
+                              << QStringLiteral("no such table");
     QTest::newRow("constraint") << QStringLiteral("INSERT INTO t VALUES('k')") << SQLITE_CONSTRAINT
                                 << QStringLiteral("UNIQUE constraint failed");
     QTest::newRow("not null") << QStringLiteral("INSERT INTO t VALUES(NULL)") << SQLITE_CONSTRAINT

@@ -49,8 +49,8 @@ QImage renderOf(QWidget &w, qreal dpr = 1)
 
 bool near(const QColor &a, const QColor &b, int tolerance = 24)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QString describe(const QColor &c)
@@ -158,8 +158,8 @@ void tst_GardenArt::loopingStartsAtItsPhase()
     auto &driver = *m_driver;
     Host host;
     host.show();
-    Looping loop(&host, {.period = std::chrono::milliseconds(period), .phase = std::chrono::milliseconds(phase),
-                         .rest = 0.3});
+    Looping loop(&host,
+                 {.period = std::chrono::milliseconds(period), .phase = std::chrono::milliseconds(phase), .rest = 0.3});
     QVERIFY(loop.isRunning());
     QVERIFY2(std::abs(loop.value() - start) < 0.002, qPrintable(QString::number(loop.value())));
     driver.advance(0);
@@ -230,7 +230,8 @@ void tst_GardenArt::hiddenLoopTakesNoFrames()
     driver.advance(0);
     driver.advance(100);
     QVERIFY(!frames.isEmpty());
-    QVERIFY2(std::abs(loop.value() - (held + 0.05)) < 0.01, qPrintable(QStringLiteral("%1 %2").arg(held).arg(loop.value())));
+    QVERIFY2(std::abs(loop.value() - (held + 0.05)) < 0.01,
+             qPrintable(QStringLiteral("%1 %2").arg(held).arg(loop.value())));
 
     // A minimised window hides its children spontaneously: no frames either.
     window.showMinimized();
@@ -248,7 +249,8 @@ void tst_GardenArt::tapUnderReducedMotionCallsWithoutWiggle()
     m_a11y.setSystemReducedMotion(true);
     auto &driver = *m_driver;
     int taps = 0;
-    TappableRevov revov(RevovMood::happy, std::nullopt, [&taps] { ++taps; }, true, QStringLiteral("Revov"));
+    TappableRevov revov(
+        RevovMood::happy, std::nullopt, [&taps] { ++taps; }, true, QStringLiteral("Revov"));
     revov.show();
     QTest::mouseClick(&revov, Qt::LeftButton, {}, revov.canvasOrigin() + QPoint(4, 4)); // a transparent corner
     QCOMPARE(taps, 1);
@@ -262,7 +264,8 @@ void tst_GardenArt::quickTapsRestartTheWiggle()
 {
     auto &driver = *m_driver;
     int taps = 0;
-    TappableRevov revov(RevovMood::open, std::nullopt, [&taps] { ++taps; }, false, QStringLiteral("Revov"));
+    TappableRevov revov(
+        RevovMood::open, std::nullopt, [&taps] { ++taps; }, false, QStringLiteral("Revov"));
     revov.show();
     const QPoint inside = revov.canvasOrigin() + QPoint(56, 66);
     QTest::mouseClick(&revov, Qt::LeftButton, {}, inside);
@@ -309,7 +312,8 @@ void tst_GardenArt::revovIsOneButton()
 {
     int taps = 0;
     const QString label = QStringLiteral("Mitthu, your parakeet. Tap to chat.");
-    TappableRevov revov(RevovMood::happy, std::nullopt, [&taps] { ++taps; }, true, label);
+    TappableRevov revov(
+        RevovMood::happy, std::nullopt, [&taps] { ++taps; }, true, label);
     revov.show();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&revov);
     QVERIFY(iface);
@@ -561,7 +565,8 @@ void tst_GardenArt::frameStrip()
 {
     auto &driver = *m_driver;
     const auto sheetOf = [](const QList<QImage> &frames, QSize cell, qreal dpr, const QString &name) {
-        QImage sheet(QSize(cell.width() * int(frames.size()), cell.height()) * dpr, QImage::Format_ARGB32_Premultiplied);
+        QImage sheet(QSize(cell.width() * int(frames.size()), cell.height()) * dpr,
+                     QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(dpr);
         sheet.fill(theme().colors().surface);
         QPainter p(&sheet);
@@ -584,10 +589,11 @@ void tst_GardenArt::frameStrip()
     };
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
-        const QString suffix = appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+        const QString suffix =
+            appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
         m_a11y.setSystemReducedMotion(false);
-        GardenPlant plant(Flower::all()[1], {.head = BudState::bud, .potLabel = QStringLiteral("Gulmohar"),
-                                             .watered = true});
+        GardenPlant plant(Flower::all()[1],
+                          {.head = BudState::bud, .potLabel = QStringLiteral("Gulmohar"), .watered = true});
         strip(plant, {300, 600, 900, 1200}, QStringLiteral("drops") + suffix);
         TappableRevov revov(RevovMood::happy, Cosmetic::all()[3], {}, true, QStringLiteral("Revov"));
         strip(revov, {0, 600, 1200}, QStringLiteral("bob") + suffix);

@@ -44,7 +44,10 @@ class CurrentPortal : public FakePortal
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public slots:
-    QDBusVariant ReadOne(const QString &ns, const QString &key) { return QDBusVariant(lookUp(ns, key).value_or(QVariant())); }
+    QDBusVariant ReadOne(const QString &ns, const QString &key)
+    {
+        return QDBusVariant(lookUp(ns, key).value_or(QVariant()));
+    }
 
 signals:
     void SettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
@@ -81,10 +84,11 @@ class tst_AccessibilityPortal : public QObject
 
     bool publish(QObject *portal)
     {
-        m_portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                    QStringLiteral("portal%1").arg(++m_connections));
-        return m_portalBus.registerObject(kPath, portal, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
-            && m_portalBus.registerService(kService);
+        m_portalBus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal%1").arg(++m_connections));
+        return m_portalBus.registerObject(kPath, portal,
+                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+               m_portalBus.registerService(kService);
     }
 
     void unpublish()
@@ -159,9 +163,10 @@ private slots:
     {
         QTest::addColumn<Settings>("settings");
         QTest::newRow("portal knows nothing") << Settings();
-        QTest::newRow("wrong types") << Settings{{"org.gnome.desktop.interface/enable-animations", QStringLiteral("no")},
-                                                 {"org.gnome.desktop.interface/text-scaling-factor", QStringLiteral("big")},
-                                                 {"org.freedesktop.appearance/color-scheme", QStringLiteral("dark")}};
+        QTest::newRow("wrong types") << Settings{
+            {"org.gnome.desktop.interface/enable-animations", QStringLiteral("no")},
+            {"org.gnome.desktop.interface/text-scaling-factor", QStringLiteral("big")},
+            {"org.freedesktop.appearance/color-scheme", QStringLiteral("dark")}};
         QTest::newRow("unknown scheme") << Settings{{"org.freedesktop.appearance/color-scheme", 7u}};
     }
     void missingOrMistypedSettingsKeepTheDefaults()

@@ -52,8 +52,9 @@ private slots:
             QString got;
             auto onError = [&got](std::exception_ptr e) { got = "error " + describeError(e); };
             if (withValue)
-                runDetached<int>(context.get(), afterDelay(clock, 100, 7, fail),
-                                 [&got](int v) { got = QStringLiteral("value %1").arg(v); }, onError);
+                runDetached<int>(
+                    context.get(), afterDelay(clock, 100, 7, fail),
+                    [&got](int v) { got = QStringLiteral("value %1").arg(v); }, onError);
             else
                 runDetached(context.get(), voidAfterDelay(clock, 100, fail), onError);
             if (contextGone)
@@ -78,7 +79,8 @@ private slots:
         QObject context;
         bool errorSeen = false;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("handler"));
-        runDetached(&context, voidAfterDelay(clock, 10, true), [](std::exception_ptr) { throw std::runtime_error("again"); });
+        runDetached(&context, voidAfterDelay(clock, 10, true),
+                    [](std::exception_ptr) { throw std::runtime_error("again"); });
         runDetached<int>(
             &context, afterDelay(clock, 10, 1, false), [](int) { throw FormatError(QStringLiteral("bad")); },
             [&](std::exception_ptr e) { errorSeen = describeError(e) == "bad"; });

@@ -52,7 +52,9 @@ private slots:
         FakeClock clock;
         QObject owner;
         QStringList log;
-        auto stamp = [&](const QString &name) { log << QStringLiteral("%1@%2").arg(name).arg(clock.monotonicMicros() / 1000); };
+        auto stamp = [&](const QString &name) {
+            log << QStringLiteral("%1@%2").arg(name).arg(clock.monotonicMicros() / 1000);
+        };
         clock.singleShot(250, &owner, [&] { stamp("b"); });
         clock.repeating(100, &owner, [&] { stamp("tick"); });
         clock.singleShot(100, &owner, [&] { stamp("a"); }); // due with the first tick, started later

@@ -99,7 +99,6 @@ const Provider<int> disposeLoggingProvider{[](Ref ref) {
     return n;
 }};
 
-
 // A controller whose state loads asynchronously and whose operations replace it at their end.
 class Session : public AsyncNotifier<QString>
 {
@@ -178,8 +177,8 @@ QString describe(const AsyncValue<int> &v)
 
 QString describeText(const AsyncValue<QString> &v)
 {
-    return (v.isLoading() ? QStringLiteral("loading") : QStringLiteral("settled"))
-           + (v.hasValue() ? QStringLiteral(" value=") + v.value() : QString());
+    return (v.isLoading() ? QStringLiteral("loading") : QStringLiteral("settled")) +
+           (v.hasValue() ? QStringLiteral(" value=") + v.value() : QString());
 }
 
 } // namespace
@@ -215,7 +214,9 @@ private slots:
         QStringList log;
         c.watch(&owner, counterProvider, [&](int v) { log << QStringLiteral("watch1 %1").arg(v); });
         c.listen(&owner, counterProvider, [&](const int *prev, int next) {
-            log << QStringLiteral("listen %1->%2").arg(prev ? QString::number(*prev) : QStringLiteral("none")).arg(next);
+            log << QStringLiteral("listen %1->%2")
+                       .arg(prev ? QString::number(*prev) : QStringLiteral("none"))
+                       .arg(next);
         });
         c.watch(&owner, counterProvider, [&](int v) { log << QStringLiteral("watch2 %1").arg(v); });
         QCOMPARE(log, QStringList({"watch1 0", "watch2 0"}));
@@ -368,12 +369,11 @@ private slots:
         public:
             int build() override { return 42; }
         };
-        ProviderContainer c({numberProvider.overrideWithValue(5),
-                             numberFamily.overrideWith([](Ref, QString key) -> QCoro::Task<int> {
-                                 co_return int(key.size());
-                             }),
-                             counterProvider.overrideWith([] { return std::make_unique<FixedCounter>(); }),
-                             serverProvider.overrideWithValue(QStringLiteral("https://hr.example"))});
+        ProviderContainer c(
+            {numberProvider.overrideWithValue(5),
+             numberFamily.overrideWith([](Ref, QString key) -> QCoro::Task<int> { co_return int(key.size()); }),
+             counterProvider.overrideWith([] { return std::make_unique<FixedCounter>(); }),
+             serverProvider.overrideWithValue(QStringLiteral("https://hr.example"))});
         QCOMPARE(describe(c.read(numberProvider)), QStringLiteral("settled value=5"));
         QCOMPARE(c.read(numberFamily(QStringLiteral("abc"))).value(), 3);
         QCOMPARE(c.read(counterProvider), 42);

@@ -21,9 +21,7 @@ class TestPage : public QWidget, public RoutePage
 {
 public:
     explicit TestPage(const RouteMatch &match)
-        : match(match)
-        , edit(new QLineEdit(this))
-        , button(new QPushButton(QStringLiteral("Press"), this))
+        : match(match), edit(new QLineEdit(this)), button(new QPushButton(QStringLiteral("Press"), this))
     {
         setObjectName(match.pattern);
         auto *layout = new QVBoxLayout(this);
@@ -90,8 +88,7 @@ struct Fixture
         shell.branches = {
             ShellBranch{{Route{QStringLiteral("/home"), page, {}}}, {}},
             ShellBranch{{Route{QStringLiteral("/list"), page, {Route{QStringLiteral(":id"), page, {}}}}}, {}},
-            ShellBranch{{Route{QStringLiteral("/settings"), page, {Route{QStringLiteral("profile"), page, {}}}}},
-                        {}},
+            ShellBranch{{Route{QStringLiteral("/settings"), page, {Route{QStringLiteral("profile"), page, {}}}}}, {}},
         };
         shell.build = [this](ShellNavigator *nav, int) {
             navigator = nav;
@@ -190,19 +187,18 @@ void tst_Router::matching_data()
     QTest::newRow("root") << "/" << QStringList{"/"} << Params{} << Params{} << -1;
     QTest::newRow("literal") << "/login" << QStringList{"/login"} << Params{} << Params{} << -1;
     QTest::newRow("trailing slash") << "/login/" << QStringList{"/login"} << Params{} << Params{} << -1;
-    QTest::newRow("parameter") << "/item/42" << QStringList{"/item/:id"} << Params{{"id", "42"}} << Params{}
-                               << -1;
-    QTest::newRow("parameter decoded") << "/item/a%20b%2Fc" << QStringList{"/item/:id"}
-                                       << Params{{"id", "a b/c"}} << Params{} << -1;
+    QTest::newRow("parameter") << "/item/42" << QStringList{"/item/:id"} << Params{{"id", "42"}} << Params{} << -1;
+    QTest::newRow("parameter decoded") << "/item/a%20b%2Fc" << QStringList{"/item/:id"} << Params{{"id", "a b/c"}}
+                                       << Params{} << -1;
     QTest::newRow("query") << "/item/7?tab=notes&title=DPR+Reports&x=%2B1" << QStringList{"/item/:id"}
-                           << Params{{"id", "7"}}
-                           << Params{{"tab", "notes"}, {"title", "DPR Reports"}, {"x", "+1"}} << -1;
+                           << Params{{"id", "7"}} << Params{{"tab", "notes"}, {"title", "DPR Reports"}, {"x", "+1"}}
+                           << -1;
     QTest::newRow("fragment dropped") << "/login#top" << QStringList{"/login"} << Params{} << Params{} << -1;
     QTest::newRow("branch root") << "/list" << QStringList{"/list"} << Params{} << Params{} << 1;
-    QTest::newRow("branch child") << "/list/5?sort=new" << QStringList{"/list", "/list/:id"}
-                                  << Params{{"id", "5"}} << Params{{"sort", "new"}} << 1;
-    QTest::newRow("literal child") << "/settings/profile" << QStringList{"/settings", "/settings/profile"}
-                                   << Params{} << Params{} << 2;
+    QTest::newRow("branch child") << "/list/5?sort=new" << QStringList{"/list", "/list/:id"} << Params{{"id", "5"}}
+                                  << Params{{"sort", "new"}} << 1;
+    QTest::newRow("literal child") << "/settings/profile" << QStringList{"/settings", "/settings/profile"} << Params{}
+                                   << Params{} << 2;
     QTest::newRow("missing parameter") << "/item" << QStringList{} << Params{} << Params{} << -1;
     QTest::newRow("empty parameter") << "/item//" << QStringList{} << Params{} << Params{} << -1;
     QTest::newRow("extra segment") << "/item/1/2" << QStringList{} << Params{} << Params{} << -1;
@@ -251,10 +247,18 @@ void tst_Router::queryEncoding_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("location");
 
-    QTest::newRow("space as plus") << "/denied" << "DPR Reports" << "/denied?section=DPR+Reports";
-    QTest::newRow("plus escaped") << "/denied" << "a+b" << "/denied?section=a%2Bb";
-    QTest::newRow("separators escaped") << "/denied" << "x&y=z" << "/denied?section=x%26y%3Dz";
-    QTest::newRow("unicode") << "/denied" << "Gehalt ₹" << "/denied?section=Gehalt+%E2%82%B9";
+    QTest::newRow("space as plus") << "/denied"
+                                   << "DPR Reports"
+                                   << "/denied?section=DPR+Reports";
+    QTest::newRow("plus escaped") << "/denied"
+                                  << "a+b"
+                                  << "/denied?section=a%2Bb";
+    QTest::newRow("separators escaped") << "/denied"
+                                        << "x&y=z"
+                                        << "/denied?section=x%26y%3Dz";
+    QTest::newRow("unicode") << "/denied"
+                             << "Gehalt ₹"
+                             << "/denied?section=Gehalt+%E2%82%B9";
 }
 
 void tst_Router::queryEncoding()
@@ -274,18 +278,26 @@ void tst_Router::redirects_data()
     QTest::addColumn<QString>("landing"); // empty: the error page
     QTest::addColumn<int>("calls");
 
-    QTest::newRow("none") << Params{} << "/a" << "/a" << 1;
-    QTest::newRow("one step") << Params{{"/a", "/b"}} << "/a" << "/b" << 2;
-    QTest::newRow("three steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"}} << "/a" << "/d" << 4;
-    QTest::newRow("five steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"}, {"/d", "/e"}, {"/e", "/f"}}
-                                << "/a" << "/f" << 6;
-    QTest::newRow("six steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"}, {"/d", "/e"}, {"/e", "/f"},
-                                         {"/f", "/login"}}
-                               << "/a" << "" << 6;
-    QTest::newRow("loop") << Params{{"/a", "/b"}, {"/b", "/a"}} << "/a" << "" << 6;
-    QTest::newRow("to itself") << Params{{"/a", "/a"}} << "/a" << "/a" << 1;
-    QTest::newRow("into a shell branch") << Params{{"/", "/list/3"}} << "/" << "/list/3" << 2;
-    QTest::newRow("to nowhere") << Params{{"/a", "/nope"}} << "/a" << "" << 2;
+    QTest::newRow("none") << Params{} << "/a"
+                          << "/a" << 1;
+    QTest::newRow("one step") << Params{{"/a", "/b"}} << "/a"
+                              << "/b" << 2;
+    QTest::newRow("three steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"}} << "/a"
+                                 << "/d" << 4;
+    QTest::newRow("five steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"}, {"/d", "/e"}, {"/e", "/f"}} << "/a"
+                                << "/f" << 6;
+    QTest::newRow("six steps") << Params{{"/a", "/b"}, {"/b", "/c"}, {"/c", "/d"},
+                                         {"/d", "/e"}, {"/e", "/f"}, {"/f", "/login"}}
+                               << "/a"
+                               << "" << 6;
+    QTest::newRow("loop") << Params{{"/a", "/b"}, {"/b", "/a"}} << "/a"
+                          << "" << 6;
+    QTest::newRow("to itself") << Params{{"/a", "/a"}} << "/a"
+                               << "/a" << 1;
+    QTest::newRow("into a shell branch") << Params{{"/", "/list/3"}} << "/"
+                                         << "/list/3" << 2;
+    QTest::newRow("to nowhere") << Params{{"/a", "/nope"}} << "/a"
+                                << "" << 2;
 }
 
 void tst_Router::redirects()
@@ -372,11 +384,11 @@ void tst_Router::goPushPop_data()
     QTest::newRow("pop inside a branch") << QStringList{"go /list", "push /list/3", "pop"} << "/list" << false;
     QTest::newRow("page above a shell") << QStringList{"go /home", "push /item/1"} << "/item/1" << true;
     QTest::newRow("pop back to the shell") << QStringList{"go /home", "push /item/1", "pop"} << "/home" << false;
-    QTest::newRow("go from above a shell") << QStringList{"go /home", "push /item/1", "go /settings"}
-                                           << "/settings" << false;
+    QTest::newRow("go from above a shell")
+        << QStringList{"go /home", "push /item/1", "go /settings"} << "/settings" << false;
     QTest::newRow("push another branch's page") << QStringList{"go /home", "push /list/2"} << "/list/2" << true;
-    QTest::newRow("go drops pushed pages") << QStringList{"go /list", "push /list/3", "push /list/4", "go /list"}
-                                           << "/list" << false;
+    QTest::newRow("go drops pushed pages")
+        << QStringList{"go /list", "push /list/3", "push /list/4", "go /list"} << "/list" << false;
 }
 
 void tst_Router::goPushPop()
@@ -497,16 +509,16 @@ void tst_Router::liveArgs_data()
 
     QTest::newRow("new parameter") << QStringList{"go /item/1", "go /item/2"} << true << 1 << Params{{"id", "2"}}
                                    << Params{};
-    QTest::newRow("new query") << QStringList{"go /item/1", "go /item/1?tab=notes"} << true << 1
-                               << Params{{"id", "1"}} << Params{{"tab", "notes"}};
+    QTest::newRow("new query") << QStringList{"go /item/1", "go /item/1?tab=notes"} << true << 1 << Params{{"id", "1"}}
+                               << Params{{"tab", "notes"}};
     QTest::newRow("same location") << QStringList{"go /item/1", "go /item/1"} << true << 0 << Params{{"id", "1"}}
                                    << Params{};
-    QTest::newRow("child in a branch") << QStringList{"go /list/1", "go /list/2"} << true << 1
-                                       << Params{{"id", "2"}} << Params{};
-    QTest::newRow("child after a branch switch") << QStringList{"go /list/1", "go /home", "go /list/9?x=1"}
-                                                 << true << 1 << Params{{"id", "9"}} << Params{{"x", "1"}};
-    QTest::newRow("push builds a new page") << QStringList{"go /item/1", "push /item/2"} << false << 0
-                                            << Params{{"id", "2"}} << Params{};
+    QTest::newRow("child in a branch") << QStringList{"go /list/1", "go /list/2"} << true << 1 << Params{{"id", "2"}}
+                                       << Params{};
+    QTest::newRow("child after a branch switch") << QStringList{"go /list/1", "go /home", "go /list/9?x=1"} << true << 1
+                                                 << Params{{"id", "9"}} << Params{{"x", "1"}};
+    QTest::newRow("push builds a new page")
+        << QStringList{"go /item/1", "push /item/2"} << false << 0 << Params{{"id", "2"}} << Params{};
     QTest::newRow("other route") << QStringList{"go /item/1", "go /login", "go /item/2"} << false << 0
                                  << Params{{"id", "2"}} << Params{};
 }
@@ -672,7 +684,8 @@ void tst_Router::reentrantNavigationIsQueued()
     QCOMPARE(f.router->location(), QStringLiteral("/c"));
     QVERIFY(f.router->canPop());
     f.router->pop();
-    QCOMPARE(f.router->location(), source == QLatin1String("setter") ? QStringLiteral("/item/2") : QStringLiteral("/b"));
+    QCOMPARE(f.router->location(),
+             source == QLatin1String("setter") ? QStringLiteral("/item/2") : QStringLiteral("/b"));
 }
 
 void tst_Router::failuresBecomeAnErrorPage_data()
@@ -682,14 +695,23 @@ void tst_Router::failuresBecomeAnErrorPage_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("keepsPages");
 
-    QTest::newRow("no route") << "fixture" << "/nope?x=<b>1</b>"
+    QTest::newRow("no route") << "fixture"
+                              << "/nope?x=<b>1</b>"
                               << "There is no page at /nope?x=%3Cb%3E1%3C%2Fb%3E." << true;
-    QTest::newRow("redirect loop") << "fixture" << "/e" << "Too many redirects from /e." << true;
-    QTest::newRow("builder throws") << "fixture" << "/broken" << "Broken page" << false;
-    QTest::newRow("builder gives nothing") << "fixture" << "/null" << "The page at /null could not be built."
-                                           << false;
-    QTest::newRow("own error page") << "errorPage" << "/nope" << "custom: There is no page at /nope." << true;
-    QTest::newRow("shell frame without branches") << "badShell" << "/home"
+    QTest::newRow("redirect loop") << "fixture"
+                                   << "/e"
+                                   << "Too many redirects from /e." << true;
+    QTest::newRow("builder throws") << "fixture"
+                                    << "/broken"
+                                    << "Broken page" << false;
+    QTest::newRow("builder gives nothing") << "fixture"
+                                           << "/null"
+                                           << "The page at /null could not be built." << false;
+    QTest::newRow("own error page") << "errorPage"
+                                    << "/nope"
+                                    << "custom: There is no page at /nope." << true;
+    QTest::newRow("shell frame without branches") << "badShell"
+                                                  << "/home"
                                                   << "The shell frame does not hold its branches." << false;
 }
 
@@ -711,11 +733,10 @@ void tst_Router::failuresBecomeAnErrorPage()
                 return label;
             };
         } else {
-            own.add(ShellRoute{[](ShellNavigator *, int) { return new QLabel(QStringLiteral("no branches")); },
-                               {ShellBranch{{Route{QStringLiteral("/home"),
-                                                   [](const RouteMatch &m) { return new TestPage(m); },
-                                                   {}}},
-                                            {}}}});
+            own.add(ShellRoute{
+                [](ShellNavigator *, int) { return new QLabel(QStringLiteral("no branches")); },
+                {ShellBranch{{Route{QStringLiteral("/home"), [](const RouteMatch &m) { return new TestPage(m); }, {}}},
+                             {}}}});
         }
         f.router = std::make_unique<Router>(std::move(own));
     }

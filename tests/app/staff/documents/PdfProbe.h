@@ -31,9 +31,9 @@ public:
     // One field of pdfinfo ("Title", "Author", "Creator"), trimmed; empty when absent.
     QString infoField(const QString &name) const
     {
-        const auto match = QRegularExpression(QStringLiteral("^%1:[ \\t]*([^\\n]*)$").arg(name),
-                                              QRegularExpression::MultilineOption)
-                               .match(info());
+        const auto match =
+            QRegularExpression(QStringLiteral("^%1:[ \\t]*([^\\n]*)$").arg(name), QRegularExpression::MultilineOption)
+                .match(info());
         return match.hasMatch() ? match.captured(1).trimmed() : QString();
     }
     int pages() const
@@ -44,11 +44,9 @@ public:
     // "595 x 842 pts (A4)" as written by pdfinfo, of page `page`.
     QString pageSize(int page = 1) const
     {
-        const QString out = run(QStringLiteral("pdfinfo"),
-                                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                 QString::number(page), m_path});
-        const auto match = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([^\\n]+)").arg(page))
-                               .match(out);
+        const QString out = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
+                                                            QStringLiteral("-l"), QString::number(page), m_path});
+        const auto match = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([^\\n]+)").arg(page)).match(out);
         return match.hasMatch() ? match.captured(1) : QString();
     }
     // The text of pages [first, last] (0: to the end) in reading order.
@@ -79,9 +77,9 @@ public:
     {
         QDir().mkpath(dir);
         const QString base = QDir(dir).absoluteFilePath(name);
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
-                                         QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                                         QStringLiteral("-l"), QString::number(page), m_path, base});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
+             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), m_path, base});
         return base + QStringLiteral(".png");
     }
 

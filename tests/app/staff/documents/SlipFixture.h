@@ -6,7 +6,8 @@ namespace vuv::test {
 
 // A finalised slip of March 2025 with every field filled; tests change what
 // they look at.
-inline Payslip sampleSlip(const QString &code = QStringLiteral("VUV-014"), const QString &name = QStringLiteral("Asha Verma"))
+inline Payslip sampleSlip(const QString &code = QStringLiteral("VUV-014"),
+                          const QString &name = QStringLiteral("Asha Verma"))
 {
     Payslip s;
     s.yearMonth = QStringLiteral("2025-03");

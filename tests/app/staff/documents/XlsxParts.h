@@ -72,7 +72,8 @@ public:
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), m_path, name});
         if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0) {
-            m_error = QStringLiteral("unzip failed for %1: %2").arg(name, QString::fromUtf8(unzip.readAllStandardError()));
+            m_error =
+                QStringLiteral("unzip failed for %1: %2").arg(name, QString::fromUtf8(unzip.readAllStandardError()));
             return {};
         }
         return unzip.readAllStandardOutput();
@@ -181,13 +182,15 @@ private:
         QXmlStreamReader rels(part(QStringLiteral("xl/_rels/workbook.xml.rels")));
         while (!rels.atEnd())
             if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship")
-                targets.insert(rels.attributes().value(QLatin1StringView("Id")).toString(), rels.attributes().value(QLatin1StringView("Target")).toString());
+                targets.insert(rels.attributes().value(QLatin1StringView("Id")).toString(),
+                               rels.attributes().value(QLatin1StringView("Target")).toString());
         QList<std::pair<QString, QString>> out;
         QXmlStreamReader xml(part(QStringLiteral("xl/workbook.xml")));
         while (!xml.atEnd())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-                out.append(std::pair<QString, QString>(xml.attributes().value(QLatin1StringView("name")).toString(),
-                            targets.value(xml.attributes().value(QLatin1StringView("r:id")).toString())));
+                out.append(std::pair<QString, QString>(
+                    xml.attributes().value(QLatin1StringView("name")).toString(),
+                    targets.value(xml.attributes().value(QLatin1StringView("r:id")).toString())));
         return out;
     }
 

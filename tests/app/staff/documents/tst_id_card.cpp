@@ -302,8 +302,8 @@ private slots:
                 CompanySettings company;
                 bool blood;
             };
-            for (const Case &k : {Case{u"full"_qs, full, sampleCompany(), true},
-                                  Case{u"sparse"_qs, sparse, noAddress, false}}) {
+            for (const Case &k :
+                 {Case{u"full"_qs, full, sampleCompany(), true}, Case{u"sparse"_qs, sparse, noAddress, false}}) {
                 QWidget window;
                 window.setAutoFillBackground(true);
                 QPalette palette = window.palette();

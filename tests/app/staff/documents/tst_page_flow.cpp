@@ -76,7 +76,9 @@ class tst_PageFlow : public QObject
     PdfRow taskRow(int n, const QString &details) const
     {
         const auto body = style(PdfFonts::regular, 9.5);
-        return {{{QString::number(n), body}, {QStringLiteral("Task %1").arg(n), body}, {details, body},
+        return {{{QString::number(n), body},
+                 {QStringLiteral("Task %1").arg(n), body},
+                 {details, body},
                  {u"Completed"_qs, body}},
                 {}};
     }
@@ -96,8 +98,7 @@ private slots:
         QTest::addColumn<QList<qreal>>("widths");
         QTest::addColumn<qreal>("barHeight");
         QTest::newRow("default 40") << 40.0 << 11.0 << QList<qreal>{10, 17, 24} << QList<qreal>{13, 19, 10} << 4.0;
-        QTest::newRow("report 32") << 32.0 << 8.8 << QList<qreal>{8, 13.6, 19.2} << QList<qreal>{10.4, 15.2, 8}
-                                   << 3.2;
+        QTest::newRow("report 32") << 32.0 << 8.8 << QList<qreal>{8, 13.6, 19.2} << QList<qreal>{10.4, 15.2, 8} << 3.2;
     }
 
     void brandMark()
@@ -125,7 +126,8 @@ private slots:
         for (int n = 1; n <= 60; ++n)
             rows << taskRow(n, n % 3 ? QStringLiteral("Details of task %1.").arg(n)
                                      : QStringLiteral("Details of task %1, long enough to need a second line in "
-                                                      "its column of the table.").arg(n));
+                                                      "its column of the table.")
+                                           .arg(n));
         const PageFlow flow = reportFlow(rows);
         QCOMPARE(flow.pageCount(), 3);
         const PdfProbe pdf(render(flow));

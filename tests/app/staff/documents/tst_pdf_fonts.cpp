@@ -42,18 +42,17 @@ private slots:
         // Bytes that are not a font are refused, and nothing is kept.
         reads.clear();
         QVERIFY_THROWS_EXCEPTION(FormatError, PdfFonts::load([&](const QString &path) {
-            reads << path;
-            return QByteArray("not a font");
-        }));
+                                     reads << path;
+                                     return QByteArray("not a font");
+                                 }));
         QCOMPARE(reads.size(), 1);
 
         // The first load that succeeds reads the four files in order ...
         reads.clear();
         const PdfFontsPtr first = PdfFonts::load(real);
-        const QStringList expected{u":/assets/fonts/PlusJakartaSans-Regular.ttf"_qs,
-                                   u":/assets/fonts/PlusJakartaSans-Bold.ttf"_qs,
-                                   u":/assets/fonts/PlusJakartaSans-ExtraBold.ttf"_qs,
-                                   u":/assets/fonts/JetBrainsMono-Regular.ttf"_qs};
+        const QStringList expected{
+            u":/assets/fonts/PlusJakartaSans-Regular.ttf"_qs, u":/assets/fonts/PlusJakartaSans-Bold.ttf"_qs,
+            u":/assets/fonts/PlusJakartaSans-ExtraBold.ttf"_qs, u":/assets/fonts/JetBrainsMono-Regular.ttf"_qs};
         QCOMPARE(reads, expected);
 
         // ... and every later one answers the same fonts without reading.

@@ -81,7 +81,8 @@ struct Harness
 
     void answer(const Payslip &slip)
     {
-        server.on("GET", "/api/payroll/2025-03/payslips/e%2F1", Reply::json(200, QJsonObject{{"payslip", slip.toJson()}}));
+        server.on("GET", "/api/payroll/2025-03/payslips/e%2F1",
+                  Reply::json(200, QJsonObject{{"payslip", slip.toJson()}}));
     }
 
     void open()

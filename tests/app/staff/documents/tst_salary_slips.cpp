@@ -11,9 +11,9 @@
 
 using namespace vuv;
 using namespace vuv::staff;
+using vuv::test::FakeClock;
 using vuv::test::PdfProbe;
 using vuv::test::sampleSlip;
-using vuv::test::FakeClock;
 using vuv::test::ScopedClock;
 
 namespace {
@@ -83,8 +83,8 @@ private slots:
         s.line.otMinutes = 0;
         s.line.otPayPaise = 0;
         s.line.bonusPaise = 0;
-        const QList<slip::Amount> expected{{u"Earned salary"_qs, 0}, {u"Overtime (0 h × ₹150)"_qs, 0},
-                                           {u"Bonus / incentive"_qs, 0}};
+        const QList<slip::Amount> expected{
+            {u"Earned salary"_qs, 0}, {u"Overtime (0 h × ₹150)"_qs, 0}, {u"Bonus / incentive"_qs, 0}};
         QCOMPARE(slip::earnings(s), expected);
         QCOMPARE(slip::earnings(sampleSlip()).at(1).label, u"Overtime (1.5 h × ₹150)"_qs);
     }
@@ -217,7 +217,9 @@ private slots:
         const QStringList fonts = pdf.fontRows();
         QVERIFY(!fonts.isEmpty());
         for (const QString &row : fonts) {
-            QVERIFY2(row.contains(QRegularExpression(u"^([A-Z]{6}\\+)?(PlusJakartaSans-(Regular|Bold|ExtraBold)|JetBrainsMono-Regular)\\b"_qs)), qPrintable(row));
+            QVERIFY2(row.contains(QRegularExpression(
+                         u"^([A-Z]{6}\\+)?(PlusJakartaSans-(Regular|Bold|ExtraBold)|JetBrainsMono-Regular)\\b"_qs)),
+                     qPrintable(row));
             QVERIFY2(row.contains(QRegularExpression(u"\\bIdentity-H\\s+yes\\b"_qs)), qPrintable(row));
         }
         pdf.renderPage(QStringLiteral("documents-png"), QStringLiteral("salary-slip-page1"), 1, 110);
@@ -247,10 +249,7 @@ private slots:
         pdf.renderPage(QStringLiteral("documents-png"), QStringLiteral("salary-slip-long-note-p2"), 2, 60);
     }
 
-    void emptyListIsRefused()
-    {
-        QVERIFY_THROWS_EXCEPTION(StateError, buildSlipsPdf({}));
-    }
+    void emptyListIsRefused() { QVERIFY_THROWS_EXCEPTION(StateError, buildSlipsPdf({})); }
 };
 
 QTEST_MAIN(tst_SalarySlips)

@@ -179,7 +179,7 @@ void tst_StaffXlsx::attendanceDayCells()
     AttendanceGridRow row = gridRow(u"E001"_s, u"Asha"_s, 31);
     row.days[1] = day(u"2025-03-02"_s, AttendanceCode::weeklyOff, true);
     row.days[4] = day(u"2025-03-05"_s, std::nullopt);
-    row.days[9].code = AttendanceCode::wfhHalf; // today itself
+    row.days[9].code = AttendanceCode::wfhHalf;      // today itself
     row.days[14].code = AttendanceCode::earnedLeave; // planned, after today
     // A short row still puts its counts under the count headers.
     AttendanceGridRow shortRow = gridRow(u"E002"_s, u"Ravi"_s, 5);
@@ -192,7 +192,7 @@ void tst_StaffXlsx::attendanceDayCells()
     QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
 
     QCOMPARE(att.cell(2, 2 + 2).value, u"WO"_s); // implied weekly off shows on the grid
-    QVERIFY(!att.has(2, 2 + 5)); // unmarked
+    QVERIFY(!att.has(2, 2 + 5));                 // unmarked
     QCOMPARE(att.cell(2, 2 + 10).value, u"WFHH"_s);
     QVERIFY(!att.has(2, 2 + 11)); // coded, but after today
     QVERIFY(!att.has(2, 2 + 15));
@@ -229,8 +229,7 @@ void tst_StaffXlsx::payrollColumns_data()
     QTest::addColumn<bool>("pfEsi");
     QTest::newRow("statutory line") << QList<PayrollLine>{payLine(u"E1"_s, false), payLine(u"E2"_s, true, 180000, 0)}
                                     << true;
-    QTest::newRow("no statutory line") << QList<PayrollLine>{payLine(u"E1"_s, false), payLine(u"E2"_s, false)}
-                                       << false;
+    QTest::newRow("no statutory line") << QList<PayrollLine>{payLine(u"E1"_s, false), payLine(u"E2"_s, false)} << false;
     // The server may send statutory false with money in PF: the columns stay,
     // since "Deductions (₹)" counts it.
     QTest::newRow("statutory off but PF held") << QList<PayrollLine>{payLine(u"E1"_s, false, 180000, 0)} << true;
@@ -278,19 +277,68 @@ void tst_StaffXlsx::payrollValues()
     reg.totals = PayrollTotals{1, 2950000, 23750, 50000, 217500, 3023750, 2806250, 0, 0};
 
     const XlsxSheetData s = readSheet(payrollXlsx(reg), u"Payroll"_s);
-    QCOMPARE(s.texts(1),
-             (QStringList{u"Employee ID"_s, u"Name"_s, u"Department"_s, u"Monthly salary (₹)"_s, u"Total days"_s,
-                          u"Cal. holidays"_s, u"Weekly off"_s, u"Working days"_s, u"Present"_s, u"WFH full"_s,
-                          u"WFH half"_s, u"Comp off"_s, u"Half day"_s, u"Leave (0 paid)"_s, u"EL (1 paid)"_s,
-                          u"Absent"_s, u"Holiday att."_s, u"Paid days"_s, u"Earned salary (₹)"_s, u"OT hours"_s,
-                          u"OT rate (₹)"_s, u"OT pay (₹)"_s, u"Bonus (₹)"_s, u"PF (₹)"_s, u"ESI (₹)"_s,
-                          u"Other deduction (₹)"_s, u"One-time deduction (₹)"_s, u"Deductions (₹)"_s, u"Gross (₹)"_s,
-                          u"Net (₹)"_s, u"Note"_s}));
-    QCOMPARE(s.texts(2),
-             (QStringList{u"E007"_s, u"Name E007"_s, u"Ops"_s, u"12345.67"_s, u"31"_s, u"1"_s, u"5"_s, u"25"_s,
-                          u"20"_s, u"0"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"29.5"_s,
-                          u"29500"_s, u"1.58"_s, u"150"_s, u"237.5"_s, u"500"_s, u"1800"_s, u"225"_s, u"100"_s,
-                          u"50"_s, u"2175"_s, u"30237.5"_s, u"28062.5"_s, u"Advance recovered"_s}));
+    QCOMPARE(s.texts(1), (QStringList{u"Employee ID"_s,
+                                      u"Name"_s,
+                                      u"Department"_s,
+                                      u"Monthly salary (₹)"_s,
+                                      u"Total days"_s,
+                                      u"Cal. holidays"_s,
+                                      u"Weekly off"_s,
+                                      u"Working days"_s,
+                                      u"Present"_s,
+                                      u"WFH full"_s,
+                                      u"WFH half"_s,
+                                      u"Comp off"_s,
+                                      u"Half day"_s,
+                                      u"Leave (0 paid)"_s,
+                                      u"EL (1 paid)"_s,
+                                      u"Absent"_s,
+                                      u"Holiday att."_s,
+                                      u"Paid days"_s,
+                                      u"Earned salary (₹)"_s,
+                                      u"OT hours"_s,
+                                      u"OT rate (₹)"_s,
+                                      u"OT pay (₹)"_s,
+                                      u"Bonus (₹)"_s,
+                                      u"PF (₹)"_s,
+                                      u"ESI (₹)"_s,
+                                      u"Other deduction (₹)"_s,
+                                      u"One-time deduction (₹)"_s,
+                                      u"Deductions (₹)"_s,
+                                      u"Gross (₹)"_s,
+                                      u"Net (₹)"_s,
+                                      u"Note"_s}));
+    QCOMPARE(s.texts(2), (QStringList{u"E007"_s,
+                                      u"Name E007"_s,
+                                      u"Ops"_s,
+                                      u"12345.67"_s,
+                                      u"31"_s,
+                                      u"1"_s,
+                                      u"5"_s,
+                                      u"25"_s,
+                                      u"20"_s,
+                                      u"0"_s,
+                                      u"1"_s,
+                                      u"0"_s,
+                                      u"0"_s,
+                                      u"0"_s,
+                                      u"0"_s,
+                                      u"0"_s,
+                                      u"0"_s,
+                                      u"29.5"_s,
+                                      u"29500"_s,
+                                      u"1.58"_s,
+                                      u"150"_s,
+                                      u"237.5"_s,
+                                      u"500"_s,
+                                      u"1800"_s,
+                                      u"225"_s,
+                                      u"100"_s,
+                                      u"50"_s,
+                                      u"2175"_s,
+                                      u"30237.5"_s,
+                                      u"28062.5"_s,
+                                      u"Advance recovered"_s}));
     for (int c = 4; c <= 30; ++c)
         QVERIFY2(s.cell(2, c).isNumber(), qPrintable(u"column %1 is not a number"_s.arg(c)));
     QCOMPARE(s.cell(1, 4).type, u"s"_s);
@@ -348,12 +396,28 @@ void tst_StaffXlsx::employees()
     XlsxParts parts(employeesXlsx(list, false));
     QCOMPARE(parts.sheetNames(), QStringList{u"Employees"_s});
     const XlsxSheetData plain = parts.sheet(u"Employees"_s);
-    QCOMPARE(plain.texts(1),
-             (QStringList{u"Employee ID"_s, u"Name"_s, u"Department"_s, u"Designation"_s, u"Joining date"_s,
-                          u"Leaving date"_s, u"Status"_s, u"Phone"_s, u"Email"_s, u"Blood group"_s,
-                          u"Biometric ID"_s, u"Monthly salary (₹)"_s, u"OT rate / hour (₹)"_s,
-                          u"Default bonus (₹)"_s, u"Default deduction (₹)"_s, u"Other deduction (₹)"_s, u"Bank"_s,
-                          u"Bank account"_s, u"IFSC"_s, u"PAN"_s, u"UAN"_s, u"Login enabled"_s}));
+    QCOMPARE(plain.texts(1), (QStringList{u"Employee ID"_s,
+                                          u"Name"_s,
+                                          u"Department"_s,
+                                          u"Designation"_s,
+                                          u"Joining date"_s,
+                                          u"Leaving date"_s,
+                                          u"Status"_s,
+                                          u"Phone"_s,
+                                          u"Email"_s,
+                                          u"Blood group"_s,
+                                          u"Biometric ID"_s,
+                                          u"Monthly salary (₹)"_s,
+                                          u"OT rate / hour (₹)"_s,
+                                          u"Default bonus (₹)"_s,
+                                          u"Default deduction (₹)"_s,
+                                          u"Other deduction (₹)"_s,
+                                          u"Bank"_s,
+                                          u"Bank account"_s,
+                                          u"IFSC"_s,
+                                          u"PAN"_s,
+                                          u"UAN"_s,
+                                          u"Login enabled"_s}));
     verifyHeaderBold(plain);
     QCOMPARE(plain.cell(2, 5).value, u"2020-01-06"_s);
     QCOMPARE(plain.cell(2, 5).type, u"s"_s);
@@ -384,8 +448,8 @@ void tst_StaffXlsx::awkwardText()
 {
     // Server text goes in as plain text: a leading "=" is no formula, and
     // markup, non-Latin script and a control character survive the round trip.
-    const QStringList names{u"=HYPERLINK(\"http://x\")"_s, u"<b>&amp;</b>"_s, u"आशा राव 😀"_s,
-                            u"tab\there"_s, u"bell\u0007ring"_s};
+    const QStringList names{u"=HYPERLINK(\"http://x\")"_s, u"<b>&amp;</b>"_s, u"आशा राव 😀"_s, u"tab\there"_s,
+                            u"bell\u0007ring"_s};
     QList<Employee> list;
     for (const QString &name : names) {
         Employee e;
@@ -422,8 +486,8 @@ void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
     // the folder they pass through is the owner's alone.
     const QString folder = XlsxBook::scratchFolder();
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
-    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions{});
 
     // Removed from under the process, the folder is made again.

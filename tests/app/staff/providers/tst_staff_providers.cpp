@@ -153,12 +153,10 @@ void tst_StaffProviders::oneReadPerKey()
 
     QObject first, second;
     int firstLoads = 0, secondLoads = 0;
-    c.watch(&first, dayReportsProvider(u"2025-05-02"_s), [&](const AsyncValue<QList<DprReport>> &v) {
-        firstLoads += v.hasValue();
-    });
-    c.watch(&second, dayReportsProvider(u"2025-05-02"_s), [&](const AsyncValue<QList<DprReport>> &v) {
-        secondLoads += v.hasValue();
-    });
+    c.watch(&first, dayReportsProvider(u"2025-05-02"_s),
+            [&](const AsyncValue<QList<DprReport>> &v) { firstLoads += v.hasValue(); });
+    c.watch(&second, dayReportsProvider(u"2025-05-02"_s),
+            [&](const AsyncValue<QList<DprReport>> &v) { secondLoads += v.hasValue(); });
     QTRY_COMPARE(firstLoads, 1);
     QTRY_COMPARE(secondLoads, 1);
     QCOMPARE(h.server.count(), 1);
@@ -205,8 +203,9 @@ void tst_StaffProviders::employeeAttendanceReadsThisMonthThenTheLast()
     connect(&h.server, &TestServer::requestReceived, this, [&](const RecordedRequest &r) {
         const QString month = r.query.queryItemValue(u"month"_s);
         if (month == u"2026-01")
-            h.server.on("GET", "/api/attendance/month",
-                        gridOf("2026-01", {day("2026-01-01", "P"), day("2026-01-02", "P"), day("2026-01-03", "WO", true)}));
+            h.server.on(
+                "GET", "/api/attendance/month",
+                gridOf("2026-01", {day("2026-01-01", "P"), day("2026-01-02", "P"), day("2026-01-03", "WO", true)}));
         else
             h.server.on("GET", "/api/attendance/month",
                         gridOf("2025-12", {day("2025-12-15", "A"), day("2025-12-29", QJsonValue::Null),

@@ -62,16 +62,18 @@ void tst_StaffUsersApi::listReadsEveryAccount()
 {
     StaffHarness h;
     h.server.on("GET", "/base/api/staff",
-                Reply::json(200, QJsonObject{{"staff", QJsonArray{QJsonDocument::fromJson(kFullAccount).object(), QJsonObject{{"id", "s2"},
-                                                                                          {"username", "ravi"},
-                                                                                          {"role", "admin"},
-                                                                                          {"name", QJsonValue::Null}}}}}));
+                Reply::json(200, QJsonObject{{"staff", QJsonArray{QJsonDocument::fromJson(kFullAccount).object(),
+                                                                  QJsonObject{{"id", "s2"},
+                                                                              {"username", "ravi"},
+                                                                              {"role", "admin"},
+                                                                              {"name", QJsonValue::Null}}}}}));
     auto &c = h.start(kStaffToken, true, u"/base"_s);
     const auto api = c.read(staffUsersApiProvider);
     const QList<StaffUser> users = await(api->list());
 
     QCOMPARE(users.size(), 2);
-    QCOMPARE(users[0], (StaffUser{u"s1"_s, u"meera"_s, u"Meera Iyer"_s, Role::hr, false, u"2025-01-31T04:30:00.000Z"_s}));
+    QCOMPARE(users[0],
+             (StaffUser{u"s1"_s, u"meera"_s, u"Meera Iyer"_s, Role::hr, false, u"2025-01-31T04:30:00.000Z"_s}));
     // Optional fields absent or null.
     QCOMPARE(users[1], (StaffUser{u"s2"_s, u"ravi"_s, QString(), Role::admin, true, QString()}));
 
@@ -93,8 +95,8 @@ void tst_StaffUsersApi::answers_data()
     QTest::newRow("200 without staff") << jsonText(200, R"({"users":[]})") << u"JsonTypeError"_s;
     QTest::newRow("200 empty") << Reply::raw(200, "application/json", "") << u"JsonTypeError"_s;
     QTest::newRow("staff not a list") << jsonText(200, R"({"staff":{"id":"s1"}})") << u"JsonTypeError"_s;
-    QTest::newRow("account without username") << jsonText(200, R"({"staff":[{"id":"s1","role":"hr"}]})")
-                                              << u"JsonTypeError"_s;
+    QTest::newRow("account without username")
+        << jsonText(200, R"({"staff":[{"id":"s1","role":"hr"}]})") << u"JsonTypeError"_s;
     QTest::newRow("active of the wrong type")
         << jsonText(200, R"({"staff":[{"id":"s1","username":"m","role":"hr","active":"yes"}]})") << u"JsonTypeError"_s;
     QTest::newRow("unknown role") << jsonText(200, R"({"staff":[{"id":"s1","username":"m","role":"boss"}]})")
@@ -125,7 +127,8 @@ void tst_StaffUsersApi::answers()
 void tst_StaffUsersApi::createSendsTheValuesAsGiven()
 {
     StaffHarness h;
-    h.server.on("POST", "/api/staff", Reply::json(201, QJsonObject{{"staff", QJsonDocument::fromJson(kFullAccount).object()}}));
+    h.server.on("POST", "/api/staff",
+                Reply::json(201, QJsonObject{{"staff", QJsonDocument::fromJson(kFullAccount).object()}}));
     auto &c = h.start();
     // Untrimmed on purpose: the client sends what it is given.
     const StaffUser created =
@@ -135,16 +138,16 @@ void tst_StaffUsersApi::createSendsTheValuesAsGiven()
     const RecordedRequest r = h.server.last();
     QCOMPARE(r.method, "POST");
     QCOMPARE(r.rawPath, "/api/staff");
-    QCOMPARE(r.json().toObject(), (QJsonObject{{"username", " meera "},
-                                               {"name", "Meera Iyer"},
-                                               {"role", "hr"},
-                                               {"password", "pa\"ss wörd"}}));
+    QCOMPARE(
+        r.json().toObject(),
+        (QJsonObject{{"username", " meera "}, {"name", "Meera Iyer"}, {"role", "hr"}, {"password", "pa\"ss wörd"}}));
 }
 
 void tst_StaffUsersApi::setActiveAddressesOneAccount()
 {
     StaffHarness h;
-    h.server.on("PATCH", "/api/staff/a%2F..%3Fx", Reply::json(200, QJsonObject{{"staff", QJsonDocument::fromJson(kFullAccount).object()}}));
+    h.server.on("PATCH", "/api/staff/a%2F..%3Fx",
+                Reply::json(200, QJsonObject{{"staff", QJsonDocument::fromJson(kFullAccount).object()}}));
     auto &c = h.start();
     const auto api = c.read(staffUsersApiProvider);
     QCOMPARE(await(api->setActive(u"a/..?x"_s, false)).active, false);

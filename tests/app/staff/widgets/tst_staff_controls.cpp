@@ -33,8 +33,11 @@ namespace {
 
 QList<HrCol> directoryColumns()
 {
-    return {{u"Employee"_s, std::nullopt, 2.0}, {u"Department"_s, std::nullopt, 1.4},
-            {u"Last filed"_s}, {u"Attendance"_s}, {QString(), 170.0, 1.0, true}};
+    return {{u"Employee"_s, std::nullopt, 2.0},
+            {u"Department"_s, std::nullopt, 1.4},
+            {u"Last filed"_s},
+            {u"Attendance"_s},
+            {QString(), 170.0, 1.0, true}};
 }
 
 QWidget *filler()
@@ -55,7 +58,8 @@ void hover(QWidget *w)
 
 } // namespace
 
-class tst_StaffControls : public QObject {
+class tst_StaffControls : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { registerFonts(); }
@@ -149,7 +153,7 @@ void tst_StaffControls::filters()
     QFETCH(QString, expected);
     auto *field = place(new HrField(u"Amount"_s), 320);
     field->setPrefix(u"₹"_s);
-    field->setInputFilter(filter == u"money" ? moneyFormatters()
+    field->setInputFilter(filter == u"money"    ? moneyFormatters()
                           : filter == u"digits" ? digitsOnlyFilter()
                                                 : digitsAndDotFilter());
     QStringList seen;
@@ -208,7 +212,8 @@ void tst_StaffControls::fieldMultiLine()
     QCoreApplication::processEvents();
     const int lineHeight = QFontMetrics(field->textEdit()->font()).lineSpacing();
     const int boxHeight = field->box()->height();
-    QVERIFY2(boxHeight >= 3 * lineHeight + 20 && boxHeight <= 3 * lineHeight + 24, qPrintable(QString::number(boxHeight)));
+    QVERIFY2(boxHeight >= 3 * lineHeight + 20 && boxHeight <= 3 * lineHeight + 24,
+             qPrintable(QString::number(boxHeight)));
     field->setBoxHeight(80); // the height of a one-line field does not apply
     QCoreApplication::processEvents();
     QCOMPARE(field->box()->height(), boxHeight);
@@ -418,7 +423,8 @@ void tst_StaffControls::tabs()
 {
     enum class Tab { filed, missing, late };
     auto *tabs = place(new HrTabs<Tab>(false));
-    tabs->setTabs({{Tab::filed, u"Filed"_s, std::nullopt, 0}, {Tab::missing, u"Missing"_s, std::nullopt, 12},
+    tabs->setTabs({{Tab::filed, u"Filed"_s, std::nullopt, 0},
+                   {Tab::missing, u"Missing"_s, std::nullopt, 12},
                    {Tab::late, u"Late"_s}});
     tabs->setValue(Tab::filed);
     QList<Tab> changes;

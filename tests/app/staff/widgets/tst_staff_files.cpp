@@ -81,8 +81,8 @@ void tst_StaffFiles::cancelledSaveWritesNothing()
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
     dialogs.cancel();
-    QVERIFY(!await(saveBytes(dialogs, "bytes", {u"xlsx"_s}, u"Excel"_s, u"application/vnd.ms-excel"_s,
-                             u"VUV_Mar2025.xlsx"_s)));
+    QVERIFY(!await(
+        saveBytes(dialogs, "bytes", {u"xlsx"_s}, u"Excel"_s, u"application/vnd.ms-excel"_s, u"VUV_Mar2025.xlsx"_s)));
     QVERIFY(QDir(dir.path()).isEmpty());
     QCOMPARE(dialogs.calls.size(), 1);
 }
@@ -108,8 +108,8 @@ void tst_StaffFiles::suggestedNameArrivesSanitised_data()
 {
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("employee code with a parent folder") << u"DPR_../../.ssh/x_2025-03-05.pdf"_s
-                                                        << u"DPR_._._.ssh_x_2025-03-05.pdf"_s;
+    QTest::newRow("employee code with a parent folder")
+        << u"DPR_../../.ssh/x_2025-03-05.pdf"_s << u"DPR_._._.ssh_x_2025-03-05.pdf"_s;
     QTest::newRow("absolute") << u"/etc/cron.d/job"_s << u"_etc_cron.d_job"_s;
     QTest::newRow("hidden") << u".profile"_s << u"profile"_s;
 }

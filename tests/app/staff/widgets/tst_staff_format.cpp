@@ -91,8 +91,7 @@ void tst_StaffFormat::timeOf_data()
     QTest::addColumn<QString>("newYork");
 
     QTest::newRow("UTC") << std::optional<QString>(u"2025-03-05T08:35:00Z"_s) << u"2:05 PM"_s << u"3:35 AM"_s;
-    QTest::newRow("offset") << std::optional<QString>(u"2025-03-05T14:05:00+05:30"_s) << u"2:05 PM"_s
-                            << u"3:35 AM"_s;
+    QTest::newRow("offset") << std::optional<QString>(u"2025-03-05T14:05:00+05:30"_s) << u"2:05 PM"_s << u"3:35 AM"_s;
     QTest::newRow("milliseconds") << std::optional<QString>(u"2025-03-05T08:35:00.123Z"_s) << u"2:05 PM"_s
                                   << u"3:35 AM"_s;
     QTest::newRow("microseconds") << std::optional<QString>(u"2025-03-05T08:35:59.999999Z"_s) << u"2:05 PM"_s
@@ -124,12 +123,10 @@ void tst_StaffFormat::labels_data()
 
     QTest::newRow("valid") << std::optional<QString>(u"2025-03-05"_s) << u"5 Mar 2025"_s << u"2025-03"_s
                            << u"March 2025"_s;
-    QTest::newRow("impossible day, month 13") << std::optional<QString>(u"2025-02-30"_s) << u"\u2014"_s
-                                              << u"2025-13"_s << u"2025-13"_s;
-    QTest::newRow("nothing, before 2000") << std::optional<QString>() << u"\u2014"_s << u"1999-12"_s
-                                          << u"1999-12"_s;
-    QTest::newRow("loose forms") << std::optional<QString>(u"2025-3-5"_s) << u"\u2014"_s << u"2025-3"_s
-                                 << u"2025-3"_s;
+    QTest::newRow("impossible day, month 13")
+        << std::optional<QString>(u"2025-02-30"_s) << u"\u2014"_s << u"2025-13"_s << u"2025-13"_s;
+    QTest::newRow("nothing, before 2000") << std::optional<QString>() << u"\u2014"_s << u"1999-12"_s << u"1999-12"_s;
+    QTest::newRow("loose forms") << std::optional<QString>(u"2025-3-5"_s) << u"\u2014"_s << u"2025-3"_s << u"2025-3"_s;
 }
 
 void tst_StaffFormat::labels()
@@ -214,8 +211,7 @@ void tst_StaffFormat::money_data()
     QTest::newRow("half rupee rounds up") << qint64(2500050) << u"₹25,000.50"_s << u"25,001"_s << u"25,000.50"_s;
     QTest::newRow("whole") << qint64(1500000) << u"₹15,000.00"_s << u"15,000"_s << u"15,000"_s;
     QTest::newRow("zero") << qint64(0) << u"₹0.00"_s << u"0"_s << u"0"_s;
-    QTest::newRow("lakhs") << qint64(1234567801) << u"₹1,23,45,678.01"_s << u"1,23,45,678"_s
-                           << u"1,23,45,678.01"_s;
+    QTest::newRow("lakhs") << qint64(1234567801) << u"₹1,23,45,678.01"_s << u"1,23,45,678"_s << u"1,23,45,678.01"_s;
     // Callers pass no negative amounts; should one come, its sign is not lost.
     QTest::newRow("negative") << qint64(-150) << u"\u2212₹1.50"_s << u"\u22122"_s << u"\u22121.50"_s;
 }

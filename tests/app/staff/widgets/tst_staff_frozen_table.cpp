@@ -4,9 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QStyle>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -21,7 +21,8 @@ constexpr int rowHeight = 20;
 constexpr int headerHeight = 30;
 constexpr int footerHeight = 24;
 
-struct Options {
+struct Options
+{
     int rows = 40;
     int scrollWidth = 1000;
     int maxHeight = 300;
@@ -32,7 +33,8 @@ struct Options {
 };
 
 // A shown table in a window, recording what it paints and which rows are tapped.
-struct Host {
+struct Host
+{
     QWidget window;
     FrozenTable *table;
     QWidget *headerCells;
@@ -75,10 +77,7 @@ struct Host {
 
     QWidget *body() const { return table->body(); }
     // A point of a row's scrolling half where nothing is drawn.
-    QPoint inRow(int row, int x = frozenWidth + 40) const
-    {
-        return QPoint(x, table->frozenRect(row).center().y());
-    }
+    QPoint inRow(int row, int x = frozenWidth + 40) const { return QPoint(x, table->frozenRect(row).center().y()); }
     void moveTo(QPoint pos)
     {
         QMouseEvent move(QEvent::MouseMove, pos, body()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -91,7 +90,8 @@ struct Host {
 
 } // namespace
 
-class tst_StaffFrozenTable : public QObject {
+class tst_StaffFrozenTable : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -248,9 +248,9 @@ void tst_StaffFrozenTable::rowBackground()
     Host h(o);
     if (hovered)
         h.moveTo(h.inRow(2));
-    const QColor want = expected == u"own" ? own
-        : expected == u"hover"              ? theme().colors().surfaceContainerLow
-                                            : SurfaceX::cardColor();
+    const QColor want = expected == u"own"     ? own
+                        : expected == u"hover" ? theme().colors().surfaceContainerLow
+                                               : SurfaceX::cardColor();
     QCOMPARE(h.table->rowBackground(2), want);
     // Both halves are painted in it.
     QCOMPARE(h.pixel(h.inRow(2)), want);
@@ -332,8 +332,8 @@ void tst_StaffFrozenTable::wheel_data()
     QTest::newRow("wheel over the frozen column") << 20 << QPoint(0, -120) << QPoint() << false << false << true;
     QTest::newRow("wheel over the cells") << 300 << QPoint(0, -120) << QPoint() << false << false << true;
     QTest::newRow("shift and wheel") << 300 << QPoint(0, -120) << QPoint() << true << true << false;
-    QTest::newRow("shift and wheel over the frozen column") << 20 << QPoint(0, -120) << QPoint() << true << true
-                                                           << false;
+    QTest::newRow("shift and wheel over the frozen column")
+        << 20 << QPoint(0, -120) << QPoint() << true << true << false;
     QTest::newRow("touchpad sideways") << 300 << QPoint(-60, 0) << QPoint(-45, 0) << false << true << false;
     QTest::newRow("touchpad both ways") << 300 << QPoint(-60, -60) << QPoint(-45, -30) << false << true << true;
 }

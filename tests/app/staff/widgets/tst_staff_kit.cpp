@@ -1,11 +1,9 @@
-#include "FakeClock.h"
 #include "Errors.h"
+#include "FakeClock.h"
 #include "data/api/ApiError.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CodeTag.h"
 #include "features/staff/widgets/HrConfirm.h"
-#include "ui/SmallSpinner.h"
-#include "ui/VuvButton.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/TableSkeleton.h"
@@ -16,7 +14,9 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/SmallSpinner.h"
 #include "ui/Snack.h"
+#include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/ErrorText.h"
 
@@ -181,7 +181,8 @@ void tst_StaffKit::staffErrorTexts_data()
     QTest::newRow("refusal") << std::make_exception_ptr(ApiError(409, u"Month is locked."_s)) << u"Month is locked."_s;
     QTest::newRow("unreadable answer") << std::make_exception_ptr(ApiError::unexpectedResponse(200))
                                        << u"The server sent an unexpected response."_s;
-    QTest::newRow("network") << std::make_exception_ptr(NetworkError(u"Can't reach the server. Check your connection."_s))
+    QTest::newRow("network") << std::make_exception_ptr(
+                                    NetworkError(u"Can't reach the server. Check your connection."_s))
                              << u"Can't reach the server. Check your connection."_s;
     QTest::newRow("format") << std::make_exception_ptr(FormatError(u"Unknown role: boss"_s)) << generic;
     QTest::newRow("no server") << std::make_exception_ptr(StateError(u"Not connected to a server"_s)) << generic;
@@ -247,7 +248,10 @@ void tst_StaffKit::paneStates()
     int retries = 0;
     int builds = 0;
     auto *pane = new AsyncPane<QString>(
-        [&](const QString &s) { ++builds; return new VuvLabel(s); },
+        [&](const QString &s) {
+            ++builds;
+            return new VuvLabel(s);
+        },
         [](QWidget *w, const QString &s) { static_cast<VuvLabel *>(w)->setText(s); },
         [] { return new TableSkeleton(4); }, u"Couldn't load this page"_s, [&] { ++retries; });
     auto *layout = new QVBoxLayout(m_window);
@@ -438,8 +442,8 @@ void tst_StaffKit::unsavedBarWhileSaving()
 {
     int discards = 0;
     int saves = 0;
-    auto *bar = new UnsavedBar(u"3 unsaved changes"_s, u"Save attendance"_s, [&] { ++discards; }, [&] { ++saves; },
-                               m_window);
+    auto *bar = new UnsavedBar(
+        u"3 unsaved changes"_s, u"Save attendance"_s, [&] { ++discards; }, [&] { ++saves; }, m_window);
     bar->resize(bar->sizeHint());
     bar->show();
     QTest::mouseClick(bar->discardButton(), Qt::LeftButton);

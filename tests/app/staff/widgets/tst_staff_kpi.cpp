@@ -27,7 +27,8 @@ QString record(qreal n, bool done)
     return QString::number(n, 'f', 2) + (done ? QStringLiteral("|done") : QStringLiteral("|counting"));
 }
 
-struct Motion {
+struct Motion
+{
     SettableAccessibility a11y;
     ScopedAccessibility use{a11y};
     test::ManualAnimationDriver driver;
@@ -36,7 +37,8 @@ struct Motion {
 };
 
 // A shown window holding one widget.
-struct Window {
+struct Window
+{
     QWidget window;
     explicit Window(QWidget *content)
     {
@@ -50,14 +52,22 @@ struct Window {
 
 KpiTileParams tileParams(std::optional<qreal> progress = std::nullopt)
 {
-    return {.label = QStringLiteral("Present today"), .icon = 0xE7FD, .iconFill = QColor(220, 220, 255),
-            .iconColor = QColor(40, 40, 120), .value = 41, .format = record, .caption = QStringLiteral("36 in office"),
-            .onTap = [] {}, .progress = progress, .hero = false};
+    return {.label = QStringLiteral("Present today"),
+            .icon = 0xE7FD,
+            .iconFill = QColor(220, 220, 255),
+            .iconColor = QColor(40, 40, 120),
+            .value = 41,
+            .format = record,
+            .caption = QStringLiteral("36 in office"),
+            .onTap = [] {},
+            .progress = progress,
+            .hero = false};
 }
 
 } // namespace
 
-class tst_StaffKpi : public QObject {
+class tst_StaffKpi : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -5,9 +5,9 @@
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSearchField.h"
 #include "features/staff/widgets/RefreshOnShow.h"
+#include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/UnsavedBar.h"
-#include "features/staff/widgets/TableSkeleton.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/router/RouteTypes.h"
 #include "theme/Fonts.h"
@@ -463,8 +463,8 @@ void tst_StaffPage::renders()
         QTRY_COMPARE(content->showing(), BellSheetContent::Showing::list);
     }
     QTest::qWait(400);
-    const QString name = u"hrpage-%1-%2%3"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s,
-                                                        sheet ? u"-sheet"_s : QString());
+    const QString name =
+        u"hrpage-%1-%2%3"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s, sheet ? u"-sheet"_s : QString());
     QVERIFY(f.window.grab().save(pngPath(name)));
     theme().setAppearance(Appearance::light);
 }

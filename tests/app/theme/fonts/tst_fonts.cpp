@@ -215,8 +215,8 @@ void tst_Fonts::iconFamilyChoice()
 // PDF documents embed the TTF files straight from the resource.
 void tst_Fonts::resourcePathReadable()
 {
-    for (const char *name : {"PlusJakartaSans-Regular.ttf", "PlusJakartaSans-Bold.ttf",
-                             "PlusJakartaSans-ExtraBold.ttf", "JetBrainsMono-Regular.ttf"}) {
+    for (const char *name : {"PlusJakartaSans-Regular.ttf", "PlusJakartaSans-Bold.ttf", "PlusJakartaSans-ExtraBold.ttf",
+                             "JetBrainsMono-Regular.ttf"}) {
         QFile file(fontResourcePath(QString::fromLatin1(name)));
         QVERIFY2(file.open(QIODevice::ReadOnly), name);
         QVERIFY(file.size() > 10000);

@@ -9,7 +9,8 @@ namespace vuv::test {
 
 // What the component tests share: the bundled fonts, a settable "desktop"
 // for reduced motion and counting haptics, installed while the object lives.
-struct UiTestEnv {
+struct UiTestEnv
+{
     SettableAccessibility a11y;
     Haptics haptics;
 

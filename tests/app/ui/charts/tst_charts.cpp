@@ -37,7 +37,8 @@ QList<BarDatum> monthOfBars(int count)
 
 } // namespace
 
-class tst_Charts : public QObject {
+class tst_Charts : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -75,9 +76,9 @@ void tst_Charts::arcAngles_data()
     QTest::newRow("single segment: closed ring") << QList<qreal>{7} << Arcs{{-90, 360}};
     QTest::newRow("one non-zero among zeros keeps its gap") << QList<qreal>{0, 5, 0} << Arcs{{-90, 360 - g}};
     QTest::newRow("two halves") << QList<qreal>{1, 1} << Arcs{{-90, 180 - g}, {90, 180 - g}};
-    QTest::newRow("four with a zero") << QList<qreal>{2, 1, 0, 1}
-                                      << Arcs{{-90, 180 - g}, {90, 90 - g}, {180, 90 - g}};
-    QTest::newRow("sliver never below zero") << QList<qreal>{1000, 1} << Arcs{{-90, 360000.0 / 1001 - g}, {-90 + 360000.0 / 1001, 0}};
+    QTest::newRow("four with a zero") << QList<qreal>{2, 1, 0, 1} << Arcs{{-90, 180 - g}, {90, 90 - g}, {180, 90 - g}};
+    QTest::newRow("sliver never below zero")
+        << QList<qreal>{1000, 1} << Arcs{{-90, 360000.0 / 1001 - g}, {-90 + 360000.0 / 1001, 0}};
     QTest::newRow("negative counts as zero") << QList<qreal>{3, -1} << Arcs{{-90, 360 - g}};
     QTest::newRow("negatives only") << QList<qreal>{-2, -3} << Arcs{};
 }

@@ -27,7 +27,8 @@ QColor pixel(QWidget &w, QPointF at)
 
 } // namespace
 
-class tst_Marks : public QObject {
+class tst_Marks : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -103,9 +104,12 @@ void tst_Marks::avatarColorsByName()
     for (const AppTheme &t : {AppTheme::light(), AppTheme::dark()}) {
         const VuvColors &v = *t.vuv;
         const QList<StateColors> palette = {
-            v.attendance(AttendanceCode::wfhFull),     v.attendance(AttendanceCode::unpaidLeave),
-            v.attendance(AttendanceCode::compOff),     v.attendance(AttendanceCode::holiday),
-            v.attendance(AttendanceCode::earnedLeave), v.attendance(AttendanceCode::present),
+            v.attendance(AttendanceCode::wfhFull),
+            v.attendance(AttendanceCode::unpaidLeave),
+            v.attendance(AttendanceCode::compOff),
+            v.attendance(AttendanceCode::holiday),
+            v.attendance(AttendanceCode::earnedLeave),
+            v.attendance(AttendanceCode::present),
             StateColors{t.colors.onTertiaryContainer, t.colors.tertiaryContainer, t.colors.tertiary},
         };
         QCOMPARE(avatarColors(t.colors, v, name), palette[slot]);

@@ -22,7 +22,8 @@ QList<SegmentOption> viewOptions()
 
 // A control on screen with a change handler that records and applies the value,
 // as its owners do.
-struct Picker {
+struct Picker
+{
     VuvSegmented control;
     QVariantList reported;
 
@@ -42,7 +43,8 @@ struct Picker {
 
 } // namespace
 
-class tst_Segmented : public QObject {
+class tst_Segmented : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -332,7 +334,8 @@ void tst_Segmented::selectorOptionsAndLook()
     selector.setValue(TaskStatus::delayed);
     driver.advance(0);
     driver.advance(75);
-    QVERIFY2(selector.chosenAmount(2) > 0 && selector.chosenAmount(2) < 1, qPrintable(QString::number(selector.chosenAmount(2))));
+    QVERIFY2(selector.chosenAmount(2) > 0 && selector.chosenAmount(2) < 1,
+             qPrintable(QString::number(selector.chosenAmount(2))));
     driver.advance(100);
     QCOMPARE(selector.chosenAmount(2), 1.0);
     QCOMPARE(selector.chosenAmount(0), 0.0);

@@ -16,7 +16,8 @@
 using namespace vuv;
 using namespace Qt::StringLiterals;
 
-class tst_UiFields : public QObject {
+class tst_UiFields : public QObject
+{
     Q_OBJECT
 
 private slots:

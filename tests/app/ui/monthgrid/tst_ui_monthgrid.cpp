@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<vuv::AttendanceCode>)
 
-class tst_UiMonthGrid : public QObject {
+class tst_UiMonthGrid : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -72,10 +73,12 @@ void tst_UiMonthGrid::rows()
 void tst_UiMonthGrid::monthChange()
 {
     int built = 0;
-    MonthGrid grid(QDate(2026, 2, 1), [&built](QDate) {
-        ++built;
-        return new QWidget;
-    }, {.gap = 4, .cellHeight = 46, .weekdays = {u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s, u"S"_s}});
+    MonthGrid grid(QDate(2026, 2, 1),
+                   [&built](QDate) {
+                       ++built;
+                       return new QWidget;
+                   },
+                   {.gap = 4, .cellHeight = 46, .weekdays = {u"M"_s, u"T"_s, u"W"_s, u"T"_s, u"F"_s, u"S"_s, u"S"_s}});
     QPointer<QWidget> old = grid.cells().first();
     grid.setMonth(QDate(2026, 3, 9));
     QCOMPARE(built, 28 + 31);

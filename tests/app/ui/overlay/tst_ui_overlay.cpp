@@ -36,8 +36,11 @@ QList<SnackBar *> visibleSnacks(QWidget *window)
 
 ConfirmDialogOptions deleteSpec()
 {
-    return {.icon = 0xE872, .title = u"Delete draft?"_s, .message = u"This cannot be undone."_s,
-            .confirmLabel = u"Delete"_s, .destructive = true};
+    return {.icon = 0xE872,
+            .title = u"Delete draft?"_s,
+            .message = u"This cannot be undone."_s,
+            .confirmLabel = u"Delete"_s,
+            .destructive = true};
 }
 
 ConfirmDialog *openDialog(QWidget *window)
@@ -47,7 +50,8 @@ ConfirmDialog *openDialog(QWidget *window)
 
 } // namespace
 
-class tst_UiOverlay : public QObject {
+class tst_UiOverlay : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -176,8 +180,8 @@ void tst_UiOverlay::snackSwipedDown()
     SnackBar *bar = OverlayHost::of(m_window)->snackBar();
     const QPoint start(20, bar->height() / 2);
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 10)), bar->mapToGlobal(QPointF(start + QPoint(0, 10))),
-                     Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 10)),
+                     bar->mapToGlobal(QPointF(start + QPoint(0, 10))), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(0, 10));
     QVERIFY2(!bar->isLeaving(), "a short drag settles back");
@@ -292,9 +296,8 @@ void tst_UiOverlay::callerDestroyedWhileOpen()
     auto *caller = new QWidget(m_window);
     caller->show();
     bool called = false;
-    runDetached(caller, showConfirmDialog(caller, deleteSpec()), std::function<void(bool)>([&called](bool) {
-                    called = true;
-                }));
+    runDetached(caller, showConfirmDialog(caller, deleteSpec()),
+                std::function<void(bool)>([&called](bool) { called = true; }));
     ConfirmDialog *dialog = openDialog(m_window);
     QVERIFY(dialog);
     delete caller;

@@ -20,7 +20,8 @@
 using namespace vuv;
 using namespace Qt::StringLiterals;
 
-class tst_UiPickers : public QObject {
+class tst_UiPickers : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { registerFonts(); }
@@ -95,10 +96,10 @@ void tst_UiPickers::menuPlacement_data()
     QTest::addColumn<QRect>("expected");
     const QRect screen(0, 0, 1000, 800);
     QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect(100, 144, 240, 200);
-    QTest::newRow("above without room below") << QRect(100, 700, 240, 44) << QSize(240, 200)
-                                              << QRect(100, 500, 240, 200);
-    QTest::newRow("kept inside on the right") << QRect(900, 100, 200, 44) << QSize(240, 100)
-                                              << QRect(760, 144, 240, 100);
+    QTest::newRow("above without room below")
+        << QRect(100, 700, 240, 44) << QSize(240, 200) << QRect(100, 500, 240, 200);
+    QTest::newRow("kept inside on the right")
+        << QRect(900, 100, 200, 44) << QSize(240, 100) << QRect(760, 144, 240, 100);
     Q_UNUSED(screen);
 }
 
@@ -348,8 +349,7 @@ void tst_UiPickers::timeAnswers()
         }
     }
     if (!escaped) {
-        QCOMPARE(u"%1:%2 %3"_s.arg(picker->partText(TimePicker::Part::hour),
-                                   picker->partText(TimePicker::Part::minute),
+        QCOMPARE(u"%1:%2 %3"_s.arg(picker->partText(TimePicker::Part::hour), picker->partText(TimePicker::Part::minute),
                                    picker->partText(TimePicker::Part::period)),
                  shown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

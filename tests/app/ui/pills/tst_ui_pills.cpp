@@ -19,7 +19,8 @@ Q_DECLARE_METATYPE(vuv::AttendanceCode)
 Q_DECLARE_METATYPE(vuv::PillSize)
 Q_DECLARE_METATYPE(vuv::StatePillKind)
 
-class tst_UiPills : public QObject {
+class tst_UiPills : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -97,8 +97,8 @@ QCoro::Task<void> offerBiometricUnlock(QWidget *context, ProviderContainer &cont
         co_return;
     Haptics::instance().light();
     const BiometricKind shown = *kind;
-    const QVariant answer =
-        co_await showVuvSheet(page, QString(), [shown](VuvSheet *sheet) { return new BiometricOfferPanel(shown, sheet); });
+    const QVariant answer = co_await showVuvSheet(
+        page, QString(), [shown](VuvSheet *sheet) { return new BiometricOfferPanel(shown, sheet); });
     if (!providers)
         co_return;
     bool on = false;

@@ -63,10 +63,7 @@ public:
         return m_calendar.kindOf(d) != DayKind::working;
     }
 
-    bool isMiss(QDate d) const
-    {
-        return m_start && d >= *m_start && d < m_today && !known(d) && !off(d) && !away(d);
-    }
+    bool isMiss(QDate d) const { return m_start && d >= *m_start && d < m_today && !known(d) && !off(d) && !away(d); }
 
     // The month's first two missed days.
     const QSet<QString> &shieldedIn(QDate d)
@@ -87,10 +84,7 @@ public:
 
     bool shielded(QDate d) { return shieldedIn(d).contains(formatDay(d)); }
 
-    MissedDay missedDay(QDate d, QDate windowStart)
-    {
-        return MissedDay{formatDay(d), shielded(d), d >= windowStart};
-    }
+    MissedDay missedDay(QDate d, QDate windowStart) { return MissedDay{formatDay(d), shielded(d), d >= windowStart}; }
 
 private:
     QDate m_today;

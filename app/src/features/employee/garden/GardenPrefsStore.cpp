@@ -9,10 +9,9 @@ namespace vuv::employee {
 
 namespace {
 
-const QString kSchema = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS garden_prefs("
-    "account_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
-    "PRIMARY KEY(account_id, key))");
+const QString kSchema = QStringLiteral("CREATE TABLE IF NOT EXISTS garden_prefs("
+                                       "account_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+                                       "PRIMARY KEY(account_id, key))");
 
 } // namespace
 

@@ -12,11 +12,11 @@ namespace vuv::employee {
 // line from the centre of the bloom to (dx, dy) while turning by `spin`.
 struct Petal
 {
-    double dx = 0;     // logical pixels, y downwards
+    double dx = 0; // logical pixels, y downwards
     double dy = 0;
-    double size = 0;   // width; the height is 1.4 times it
-    double spin = 0;   // radians
-    double delay = 0;  // ms from the start of the celebration to the launch
+    double size = 0;  // width; the height is 1.4 times it
+    double spin = 0;  // radians
+    double delay = 0; // ms from the start of the celebration to the launch
     QColor color;
 };
 

@@ -25,9 +25,7 @@ qreal glowOf(qreal value)
 
 // --- Fireflies --------------------------------------------------------------
 
-Fireflies::Fireflies(const QList<Firefly> &flies, QWidget *parent)
-    : QWidget(parent)
-    , m_flies(flies)
+Fireflies::Fireflies(const QList<Firefly> &flies, QWidget *parent) : QWidget(parent), m_flies(flies)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     ArtWidget::markDecorative(this);
@@ -80,8 +78,8 @@ void Fireflies::paintEvent(QPaintEvent *)
 // --- SproutIllustration -----------------------------------------------------
 
 SproutIllustration::SproutIllustration(QWidget *parent)
-    : ArtWidget(kCanvas, QMargins(8, 8, 8, 16), parent)
-    , m_sway(new Looping(this, {.period = std::chrono::milliseconds(4000), .rest = 0.25}))
+    : ArtWidget(kCanvas, QMargins(8, 8, 8, 16), parent),
+      m_sway(new Looping(this, {.period = std::chrono::milliseconds(4000), .rest = 0.25}))
 {
     markDecorative(this);
 }
@@ -100,8 +98,7 @@ void SproutIllustration::paintCanvas(QPainter &p)
     // A glow that stays round on the wide canvas: its radius is 0.6 of the
     // shorter side, centred at 60 % of the height.
     const QColor glow = c.primaryContainer;
-    p.fillRect(canvas, radialGradient(canvas, QPointF(0, 0.2), 0.6,
-                                      {{0, glow}, {0.7, glow}, {1, withAlpha(glow, 0)}}));
+    p.fillRect(canvas, radialGradient(canvas, QPointF(0, 0.2), 0.6, {{0, glow}, {0.7, glow}, {1, withAlpha(glow, 0)}}));
 
     // The sprout: its stem's left edge at 88, its foot 28 px above the bottom.
     const QRectF stem(88, kCanvas.height() - 28 - 44, 4, 44);

@@ -14,8 +14,8 @@ QRadialGradient flowerGradient(const Flower &flower, const QRectF &box)
     if (flower.rare) {
         const QColor core = inkColor(Ink::marigoldCore, false), orange = inkColor(Ink::marigoldOrange, false);
         const QColor amber = inkColor(Ink::marigoldAmber, false), pale = inkColor(Ink::marigoldPale, false);
-        stops = {{0, core}, {0.18, core}, {0.19, orange}, {0.45, orange},
-                 {0.46, amber}, {0.72, amber}, {0.73, pale}, {1, pale}};
+        stops = {{0, core},     {0.18, core},  {0.19, orange}, {0.45, orange},
+                 {0.46, amber}, {0.72, amber}, {0.73, pale},   {1, pale}};
     } else {
         stops = {{0, flower.center}, {0.28, flower.center}, {0.3, flower.petal}, {1, flower.petal}};
     }
@@ -58,11 +58,8 @@ int haloRoom(qreal glow)
 
 FlowerDot::FlowerDot(const Flower &flower, qreal diameter, qreal glow, std::optional<QColor> ring, QWidget *parent)
     : ArtWidget(QSize(int(std::ceil(diameter)), int(std::ceil(diameter))),
-                QMargins(haloRoom(glow), haloRoom(glow), haloRoom(glow), haloRoom(glow)), parent)
-    , m_flower(flower)
-    , m_diameter(diameter)
-    , m_glow(glow)
-    , m_ring(ring)
+                QMargins(haloRoom(glow), haloRoom(glow), haloRoom(glow), haloRoom(glow)), parent),
+      m_flower(flower), m_diameter(diameter), m_glow(glow), m_ring(ring)
 {
     setAccessibleName(flower.name);
 }

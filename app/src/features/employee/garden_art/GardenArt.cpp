@@ -144,9 +144,7 @@ bool ArtWidget::isDecorative(const QWidget *widget)
 }
 
 ArtWidget::ArtWidget(QSize canvas, QMargins overhang, QWidget *parent)
-    : QWidget(parent)
-    , m_canvas(canvas)
-    , m_overhang(overhang)
+    : QWidget(parent), m_canvas(canvas), m_overhang(overhang)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);

@@ -94,8 +94,7 @@ void paintBudShape(QPainter &p, QPointF topLeft, bool dark)
     paintPulsingBud(p, topLeft, 1, dark);
 }
 
-BudShape::BudShape(QWidget *parent)
-    : ArtWidget(kSize, QMargins(6, 6, 6, 6), parent)
+BudShape::BudShape(QWidget *parent) : ArtWidget(kSize, QMargins(6, 6, 6, 6), parent)
 {
     markDecorative(this);
 }
@@ -106,8 +105,8 @@ void BudShape::paintCanvas(QPainter &p)
 }
 
 PulsingBud::PulsingBud(QWidget *parent)
-    : ArtWidget(BudShape::kSize, QMargins(8, 8, 8, 8), parent)
-    , m_pulse(new Looping(this, {.period = 1800ms, .rest = 0}))
+    : ArtWidget(BudShape::kSize, QMargins(8, 8, 8, 8), parent),
+      m_pulse(new Looping(this, {.period = 1800ms, .rest = 0}))
 {
     markDecorative(this);
 }
@@ -147,10 +146,7 @@ std::array<WaterDrops::Drop, 3> WaterDrops::dropsAt(qreal elapsedMs)
     return out;
 }
 
-WaterDrops::WaterDrops(QWidget *owner)
-    : QObject(owner)
-    , m_owner(owner)
-    , m_c(new QVariantAnimation(this))
+WaterDrops::WaterDrops(QWidget *owner) : QObject(owner), m_owner(owner), m_c(new QVariantAnimation(this))
 {
     m_c->setStartValue(0.0);
     m_c->setEndValue(1.0);
@@ -197,13 +193,10 @@ void WaterDrops::paint(QPainter &p, QPointF anchor) const
 // --- GardenPlant ------------------------------------------------------------
 
 GardenPlant::GardenPlant(const Flower &flower, const Options &options, QWidget *parent)
-    : ArtWidget(kCanvas, kOverhang, parent)
-    , m_flower(flower)
-    , m_options(options)
-    , m_sway(new Looping(this, {.period = 6000ms, .rest = 0.25, .enabled = options.sway}))
-    , m_pulse(new Looping(this, {.period = 1800ms, .rest = 0, .enabled = options.head == BudState::bud}))
-    , m_drops(new WaterDrops(this))
-    , m_dropsPending(options.watered)
+    : ArtWidget(kCanvas, kOverhang, parent), m_flower(flower), m_options(options),
+      m_sway(new Looping(this, {.period = 6000ms, .rest = 0.25, .enabled = options.sway})),
+      m_pulse(new Looping(this, {.period = 1800ms, .rest = 0, .enabled = options.head == BudState::bud})),
+      m_drops(new WaterDrops(this)), m_dropsPending(options.watered)
 {
     markDecorative(this);
 }

@@ -59,8 +59,8 @@ public:
 
     struct Drop
     {
-        qreal x = 0;       // from the anchor
-        qreal top = 0;     // from the anchor
+        qreal x = 0;   // from the anchor
+        qreal top = 0; // from the anchor
         qreal opacity = 0;
     };
     static std::array<Drop, 3> dropsAt(qreal elapsedMs);

@@ -8,10 +8,7 @@
 
 namespace vuv::employee {
 
-Looping::Looping(QWidget *owner, const Spec &spec)
-    : QObject(owner)
-    , m_owner(owner)
-    , m_spec(spec)
+Looping::Looping(QWidget *owner, const Spec &spec) : QObject(owner), m_owner(owner), m_spec(spec)
 {
     m_shown = owner && owner->isVisible();
     if (owner)

@@ -117,11 +117,9 @@ QString keyOf(RevovMood mood, const std::optional<Cosmetic> &cap, bool dark)
 // --- Zzz --------------------------------------------------------------------
 
 Zzz::Zzz(QWidget *owner, qreal fontSize, std::chrono::milliseconds delay)
-    : QObject(owner)
-    , m_size(fontSize)
-    , m_loop(new Looping(owner, {.period = 2000ms, .phase = delay, .rest = 0.5, .enabled = true}))
-{
-}
+    : QObject(owner), m_size(fontSize),
+      m_loop(new Looping(owner, {.period = 2000ms, .phase = delay, .rest = 0.5, .enabled = true}))
+{}
 
 qreal Zzz::value() const
 {
@@ -164,12 +162,9 @@ void Zzz::paint(QPainter &p, QPointF at) const
 // --- RevovArt ---------------------------------------------------------------
 
 RevovArt::RevovArt(QWidget *owner, RevovMood mood, std::optional<Cosmetic> cap)
-    : QObject(owner)
-    , m_owner(owner)
-    , m_mood(mood)
-    , m_cap(std::move(cap))
-    , m_pose(new AnimatedValue(owner, mood == RevovMood::sleepy ? 1 : 0, AnimatedValue::ReducedMotion::animate))
-    , m_marks{new Zzz(owner, 15, 0ms), new Zzz(owner, 12, 1000ms)}
+    : QObject(owner), m_owner(owner), m_mood(mood), m_cap(std::move(cap)),
+      m_pose(new AnimatedValue(owner, mood == RevovMood::sleepy ? 1 : 0, AnimatedValue::ReducedMotion::animate)),
+      m_marks{new Zzz(owner, 15, 0ms), new Zzz(owner, 12, 1000ms)}
 {
     for (Zzz *mark : m_marks)
         mark->setShown(mood == RevovMood::sleepy);
@@ -217,8 +212,8 @@ void RevovArt::paint(QPainter &p, bool dark) const
     const qreal dpr = targetPixelRatio(p);
     const RevovMood mood = m_mood;
     const std::optional<Cosmetic> cap = m_cap;
-    const QPixmap still = cachedArt(keyOf(mood, cap, dark), kCanvas, kBleed, dpr,
-                                    [&](QPainter &q) { paintStill(q, mood, cap, dark); });
+    const QPixmap still =
+        cachedArt(keyOf(mood, cap, dark), kCanvas, kBleed, dpr, [&](QPainter &q) { paintStill(q, mood, cap, dark); });
     p.save();
     const qreal pose = m_pose->value();
     p.translate(0, kSleepyDrop * pose);
@@ -234,8 +229,7 @@ void RevovArt::paint(QPainter &p, bool dark) const
 // --- Revov ------------------------------------------------------------------
 
 Revov::Revov(RevovMood mood, std::optional<Cosmetic> cap, QWidget *parent)
-    : ArtWidget(RevovArt::kCanvas, kOverhang, parent)
-    , m_art(new RevovArt(this, mood, std::move(cap)))
+    : ArtWidget(RevovArt::kCanvas, kOverhang, parent), m_art(new RevovArt(this, mood, std::move(cap)))
 {
     markDecorative(this);
 }
@@ -249,10 +243,9 @@ void Revov::paintCanvas(QPainter &p)
 
 TappableRevov::TappableRevov(RevovMood mood, std::optional<Cosmetic> cap, std::function<void()> onTap, bool bob,
                              const QString &label, QWidget *parent)
-    : Pressable(parent)
-    , m_art(new RevovArt(this, mood, std::move(cap)))
-    , m_bob(new Looping(this, {.period = 2400ms, .phase = 0ms, .rest = 0, .enabled = bob}))
-    , m_wiggle(new QVariantAnimation(this))
+    : Pressable(parent), m_art(new RevovArt(this, mood, std::move(cap))),
+      m_bob(new Looping(this, {.period = 2400ms, .phase = 0ms, .rest = 0, .enabled = bob})),
+      m_wiggle(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
@@ -322,7 +315,8 @@ void TappableRevov::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
     if (isFocusShown())
-        FocusRing{.radius = 28, .offset = 2, .color = std::nullopt}.paint(p, QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
+        FocusRing{.radius = 28, .offset = 2, .color = std::nullopt}.paint(p,
+                                                                          QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
     p.translate(0, -bobLift());
     // The wiggle turns the figure about its bottom centre.
     const QPointF foot(RevovArt::kCanvas.width() / 2.0, RevovArt::kCanvas.height());

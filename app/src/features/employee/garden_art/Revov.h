@@ -61,8 +61,7 @@ class RevovArt : public QObject
 public:
     static constexpr QSize kCanvas{112, 132};
 
-    explicit RevovArt(QWidget *owner, RevovMood mood = RevovMood::happy,
-                      std::optional<Cosmetic> cap = std::nullopt);
+    explicit RevovArt(QWidget *owner, RevovMood mood = RevovMood::happy, std::optional<Cosmetic> cap = std::nullopt);
 
     RevovMood mood() const { return m_mood; }
     void setMood(RevovMood mood);

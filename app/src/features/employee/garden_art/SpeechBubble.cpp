@@ -54,10 +54,8 @@ ShadowLevel bubbleShadow()
 } // namespace
 
 SpeechBubble::SpeechBubble(const QString &text, int maxWidth, QWidget *parent)
-    : QWidget(parent)
-    , m_text(text)
-    , m_maxWidth(maxWidth)
-    , m_fade(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
+    : QWidget(parent), m_text(text), m_maxWidth(maxWidth),
+      m_fade(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
@@ -156,8 +154,7 @@ void SpeechBubble::paintEvent(QPaintEvent *)
 
 // --- Perch ------------------------------------------------------------------
 
-Perch::Perch(int width, QWidget *parent)
-    : ArtWidget(QSize(width, 8), QMargins(4, 8, 4, 8), parent)
+Perch::Perch(int width, QWidget *parent) : ArtWidget(QSize(width, 8), QMargins(4, 8, 4, 8), parent)
 {
     markDecorative(this);
 }

@@ -20,7 +20,7 @@ std::optional<QString> signedInAccountId(Ref ref);
 // The garden database, opened once on first use and kept for the whole run
 // (an in-memory one when the file cannot be used; opening never fails).
 inline const FutureProvider<std::shared_ptr<GardenPrefsStore>> gardenStoreProvider{&detail::openGardenStore,
-                                                                                    Lifetime::KeepAlive};
+                                                                                   Lifetime::KeepAlive};
 
 // The id of the account signed in now, kept while the session reloads or
 // after a failed reload; none while it restores or when nobody is signed in.

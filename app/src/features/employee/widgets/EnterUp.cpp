@@ -12,11 +12,8 @@
 namespace vuv::employee {
 
 EnterUp::EnterUp(QWidget *child, const Options &options, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-    , m_options(options)
-    , m_run(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
-    , m_layout(new OffsetLayout(this))
+    : QWidget(parent), m_child(child), m_options(options),
+      m_run(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump)), m_layout(new OffsetLayout(this))
 {
     m_layout->addWidget(child);
     connect(m_run, &AnimatedValue::valueChanged, this, &EnterUp::apply);

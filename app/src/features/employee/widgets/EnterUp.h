@@ -27,7 +27,7 @@ public:
     {
         int delayMs = 0;
         int durationMs = 300;
-        qreal offset = 24; // the rise, in logical pixels
+        qreal offset = 24;                                // the rise, in logical pixels
         std::optional<QEasingCurve> curve = std::nullopt; // emphasized decelerate when none
         bool animate = true;
     };

@@ -27,8 +27,7 @@ QAccessibleInterface *headingFactory(const QString &className, QObject *object)
 
 } // namespace
 
-HeadingLabel::HeadingLabel(const QString &text, const TextStyle &style, QWidget *parent)
-    : VuvLabel(text, style, parent)
+HeadingLabel::HeadingLabel(const QString &text, const TextStyle &style, QWidget *parent) : VuvLabel(text, style, parent)
 {
     static const bool installed = [] {
         QAccessible::installFactory(&headingFactory);

@@ -8,9 +8,8 @@
 namespace vuv::employee {
 
 PageTitle::PageTitle(const QString &title, const std::optional<QString> &subtitle, QWidget *trailing, QWidget *parent)
-    : QWidget(parent)
-    , m_title(new HeadingLabel(title, vuvText(30, {.weight = 800, .line = 36, .tracking = -0.02})))
-    , m_subtitle(new VuvLabel({}, vuvText(13)))
+    : QWidget(parent), m_title(new HeadingLabel(title, vuvText(30, {.weight = 800, .line = 36, .tracking = -0.02}))),
+      m_subtitle(new VuvLabel({}, vuvText(13)))
 {
     m_title->setWordWrap(true);
     m_subtitle->setWordWrap(true);

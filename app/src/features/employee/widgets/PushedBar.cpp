@@ -22,13 +22,10 @@ char32_t backIcon()
 } // namespace
 
 PushedBar::PushedBar(const QString &title, std::function<void()> onBack, QWidget *parent)
-    : QWidget(parent)
-    , m_back(new VuvIconButton(backIcon(), QStringLiteral("Back"), VuvIconButtonStyle::standard, 48, 24))
-    , m_title(new HeadingLabel(title, vuvText(17, {.weight = 800})))
-    , m_subtitleRow(new QWidget)
-    , m_subtitleIcon(new VuvIcon(0, 14))
-    , m_subtitle(new VuvLabel({}, vuvText(12)))
-    , m_row(new QHBoxLayout(this))
+    : QWidget(parent),
+      m_back(new VuvIconButton(backIcon(), QStringLiteral("Back"), VuvIconButtonStyle::standard, 48, 24)),
+      m_title(new HeadingLabel(title, vuvText(17, {.weight = 800}))), m_subtitleRow(new QWidget),
+      m_subtitleIcon(new VuvIcon(0, 14)), m_subtitle(new VuvLabel({}, vuvText(12))), m_row(new QHBoxLayout(this))
 {
     m_back->setOnPressed(std::move(onBack));
     m_subtitleIcon->setColorRole(&ColorRoles::onSurfaceVariant);

@@ -7,11 +7,8 @@
 namespace vuv::employee {
 
 Shake::Shake(QWidget *child, int trigger, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-    , m_trigger(trigger)
-    , m_run(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
-    , m_layout(new OffsetLayout(this))
+    : QWidget(parent), m_child(child), m_trigger(trigger),
+      m_run(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate)), m_layout(new OffsetLayout(this))
 {
     m_layout->addWidget(child);
     connect(m_run, &AnimatedValue::valueChanged, this, [this] { m_layout->setOffset(QPointF(offset(), 0)); });

@@ -26,9 +26,7 @@ TextStyle labelStyle(const TintButtonLook &look)
 } // namespace
 
 TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget *parent)
-    : Pressable(parent)
-    , m_look(look)
-    , m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+    : Pressable(parent), m_look(look), m_overlay(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
 {
     setText(label);
     setAccessibleName(label);
@@ -146,8 +144,7 @@ void TintButton::paintEvent(QPaintEvent *)
 
     if (isLoading()) {
         const qreal inset = kSpinnerStroke / 2;
-        const QRectF ring(x + inset, cy - kSpinnerSize / 2 + inset, kSpinnerSize - 2 * inset,
-                          kSpinnerSize - 2 * inset);
+        const QRectF ring(x + inset, cy - kSpinnerSize / 2 + inset, kSpinnerSize - 2 * inset, kSpinnerSize - 2 * inset);
         const qreal turn = m_spin ? m_spin->currentValue().toReal() : 0;
         p.setPen(QPen(m_look.foreground, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int(-turn * 360 * 16), 270 * 16);
@@ -158,8 +155,8 @@ void TintButton::paintEvent(QPaintEvent *)
         x += kIconSize + kGap;
     }
     const qreal lineHeight = style.lineHeight();
-    TextBlock::paint(p, QRectF(x, cy - lineHeight / 2, labelWidth + 1, lineHeight), shown, style,
-                     m_look.foreground, false, Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, QRectF(x, cy - lineHeight / 2, labelWidth + 1, lineHeight), shown, style, m_look.foreground,
+                     false, Qt::AlignLeft | Qt::AlignVCenter);
     x += labelWidth;
     if (m_look.trailing)
         VuvIcon::paint(p, QRectF(x + kGap, cy - kIconSize / 2, kIconSize, kIconSize), *m_look.trailing, kIconSize,

@@ -23,10 +23,9 @@ QColor offTrack()
 } // namespace
 
 VuvSwitch::VuvSwitch(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
-    : Pressable(parent)
-    , m_value(value)
-    , m_knob(new AnimatedValue(this, value ? 1 : 0, AnimatedValue::ReducedMotion::animate))
-    , m_tint(new AnimatedValue(this, value ? 1 : 0, AnimatedValue::ReducedMotion::animate))
+    : Pressable(parent), m_value(value),
+      m_knob(new AnimatedValue(this, value ? 1 : 0, AnimatedValue::ReducedMotion::animate)),
+      m_tint(new AnimatedValue(this, value ? 1 : 0, AnimatedValue::ReducedMotion::animate))
 {
     setCheckable(true);
     setChecked(value);

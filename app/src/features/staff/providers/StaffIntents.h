@@ -67,11 +67,10 @@ void consumeIntent(QWidget *target, ProviderContainer &container, const Notifier
         notifier.set(std::nullopt);
     };
     detail::postIntentStep(target, step);
-    container.listen(target, intent,
-                     [target, step](const std::optional<T> *, const std::optional<T> &next) {
-                         if (next)
-                             detail::postIntentStep(target, step);
-                     });
+    container.listen(target, intent, [target, step](const std::optional<T> *, const std::optional<T> &next) {
+        if (next)
+            detail::postIntentStep(target, step);
+    });
 }
 
 // The inbox takes its tab and its selection in one step: either may be

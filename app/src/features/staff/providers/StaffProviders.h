@@ -52,21 +52,26 @@ inline const FutureProvider<QString> nextEmployeeCodeProvider{&detail::loadBy<&A
 
 // By day key: the reports filed that day, their counts, and who has not filed.
 inline const FutureProviderFamily<QList<DprReport>, QString> dayReportsProvider{&detail::loadDayReports};
-inline const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{&detail::loadBy<&ApiClient::reportCounts, QString>};
-inline const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{&detail::loadBy<&ApiClient::missingReportRows, QString>};
+inline const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{
+    &detail::loadBy<&ApiClient::reportCounts, QString>};
+inline const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{
+    &detail::loadBy<&ApiClient::missingReportRows, QString>};
 // By report id.
 inline const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::loadBy<&ApiClient::report, qint64>};
 // By day key: the daily attendance sheet.
-inline const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{&detail::loadBy<&ApiClient::attendanceDay, QString>};
+inline const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{
+    &detail::loadBy<&ApiClient::attendanceDay, QString>};
 // By month key: the month grid of every employee, and the payroll register.
 inline const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider{&detail::loadAttendanceGrid};
-inline const FutureProviderFamily<PayrollRegister, QString> payrollProvider{&detail::loadBy<&ApiClient::payroll, QString>};
+inline const FutureProviderFamily<PayrollRegister, QString> payrollProvider{
+    &detail::loadBy<&ApiClient::payroll, QString>};
 // By the start year of a financial year. Separate from the employee area's
 // provider of the same name: the two keep separate states.
 inline const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadBy<&ApiClient::holidays, int>};
 
 // By employee id.
-inline const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{&detail::loadBy<&ApiClient::employee, QString>};
+inline const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{
+    &detail::loadBy<&ApiClient::employee, QString>};
 // The employee's marked days of this month and the last (December of the
 // year before in January), none after today, newest first. Two reads, one
 // after the other, this month first; a failure of either fails the whole.

@@ -22,10 +22,10 @@ struct StaffUser
 {
     QString id;
     QString username;
-    QString name;      // "" when absent
+    QString name; // "" when absent
     Role role = Role::hr;
     bool active = true; // true when absent
-    QString createdAt; // the server's ISO-8601 text; "" when absent
+    QString createdAt;  // the server's ISO-8601 text; "" when absent
 
     // "id", "username" and "role" are required texts; a role that is no wire
     // value throws FormatError "Unknown role: <value>".

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QScrollArea>
+#include <QString>
 
 namespace vuv {
 class VuvButton;
@@ -10,7 +10,8 @@ class VuvButton;
 namespace vuv::staff {
 
 // What HR sees on a page or card that needs an administrator.
-class AdminsOnly : public QScrollArea {
+class AdminsOnly : public QScrollArea
+{
     Q_OBJECT
 public:
     explicit AdminsOnly(const QString &what, bool compact = false, QWidget *parent = nullptr);

@@ -18,8 +18,7 @@ constexpr int kErrorInset = 24;
 
 AsyncPaneBase::AsyncPaneBase(std::function<QWidget *()> loading, QString errorTitle, std::function<void()> onRetry,
                              QWidget *parent)
-    : QWidget(parent), m_loading(std::move(loading)), m_errorTitle(std::move(errorTitle)),
-      m_onRetry(std::move(onRetry))
+    : QWidget(parent), m_loading(std::move(loading)), m_errorTitle(std::move(errorTitle)), m_onRetry(std::move(onRetry))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

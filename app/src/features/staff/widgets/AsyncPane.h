@@ -16,7 +16,8 @@ namespace vuv::staff {
 
 // What every typed AsyncPane shares: one slot that holds the data view, the
 // staff error card or the delayed placeholder.
-class AsyncPaneBase : public QWidget {
+class AsyncPaneBase : public QWidget
+{
     Q_OBJECT
 public:
     enum class Showing { nothing, placeholder, error, data };
@@ -63,7 +64,8 @@ private:
 //       [c] { c->invalidate(hrDashboardProvider); });
 //   container.watch(pane, hrDashboardProvider, [pane](const auto &v) { pane->setValue(v); });
 template<typename T>
-class AsyncPane : public AsyncPaneBase {
+class AsyncPane : public AsyncPaneBase
+{
 public:
     using Builder = std::function<QWidget *(const T &)>;
     using Updater = std::function<void(QWidget *, const T &)>;
@@ -72,8 +74,7 @@ public:
               std::function<void()> onRetry, QWidget *parent = nullptr)
         : AsyncPaneBase(std::move(loading), std::move(errorTitle), std::move(onRetry), parent),
           m_build(std::move(build)), m_update(std::move(update))
-    {
-    }
+    {}
 
     void setValue(const AsyncValue<T> &value) { present(value.valueOrNull(), value.error()); }
     void setValue(const AsyncValue<std::optional<T>> &value)

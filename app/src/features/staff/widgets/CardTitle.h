@@ -13,7 +13,8 @@ namespace vuv::staff {
 
 // A card heading: an optional icon in primary, the title (16 px, 15 beside
 // an icon) and an optional subtitle under it.
-class CardTitle : public QWidget {
+class CardTitle : public QWidget
+{
     Q_OBJECT
 public:
     explicit CardTitle(const QString &title, const QString &subtitle = {}, std::optional<char32_t> icon = std::nullopt,

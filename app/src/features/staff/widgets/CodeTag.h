@@ -10,7 +10,8 @@
 namespace vuv::staff {
 
 // An attendance code on its own fill, in its text colour.
-class CodeTag : public QWidget {
+class CodeTag : public QWidget
+{
     Q_OBJECT
 public:
     explicit CodeTag(AttendanceCode code, int height = 22, int minWidth = 34, qreal fontSize = 11, qreal radius = 6,

@@ -6,7 +6,8 @@ namespace vuv::staff {
 
 // The small filled triangle that marks delayed work, `size` wide and 0.9 of
 // it high, in the delayed status's strong colour.
-class DelayTriangle : public QWidget {
+class DelayTriangle : public QWidget
+{
     Q_OBJECT
 public:
     explicit DelayTriangle(qreal size = 10, QWidget *parent = nullptr);

@@ -7,7 +7,8 @@
 namespace vuv::staff {
 
 // A round-ended pill 24 high: a 7 px dot and a short label.
-class DotPill : public QWidget {
+class DotPill : public QWidget
+{
     Q_OBJECT
 public:
     DotPill(const QString &label, QColor fill, QColor textColor, QColor dotColor, QWidget *parent = nullptr);
@@ -28,7 +29,8 @@ private:
 };
 
 // "Active" in the completed colours, or "Left" in the weekly-off colours.
-class ActivePill : public DotPill {
+class ActivePill : public DotPill
+{
     Q_OBJECT
 public:
     explicit ActivePill(bool active, QWidget *parent = nullptr);

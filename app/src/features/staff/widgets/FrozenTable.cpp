@@ -30,12 +30,9 @@ void swapWidget(QWidget *old, QWidget *now)
 } // namespace
 
 FrozenTable::FrozenTable(FrozenTableParams params, QWidget *parent)
-    : QWidget(parent)
-    , m_header(new FrozenBand(this, false))
-    , m_footer(new FrozenBand(this, true))
-    , m_body(new FrozenBody(this))
-    , m_hBar(new QScrollBar(Qt::Horizontal, this))
-    , m_vBar(new QScrollBar(Qt::Vertical, this))
+    : QWidget(parent), m_header(new FrozenBand(this, false)), m_footer(new FrozenBand(this, true)),
+      m_body(new FrozenBody(this)), m_hBar(new QScrollBar(Qt::Horizontal, this)),
+      m_vBar(new QScrollBar(Qt::Vertical, this))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -140,8 +137,8 @@ QRect FrozenTable::frozenRect(int row) const
 
 QRect FrozenTable::scrollRect(int row) const
 {
-    return {m_params.frozenWidth - m_hBar->value(), row * m_params.rowHeight - m_vBar->value(),
-            m_params.scrollWidth, m_params.rowHeight};
+    return {m_params.frozenWidth - m_hBar->value(), row * m_params.rowHeight - m_vBar->value(), m_params.scrollWidth,
+            m_params.rowHeight};
 }
 
 int FrozenTable::bodyContentHeight() const

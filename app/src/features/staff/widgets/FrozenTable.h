@@ -24,7 +24,8 @@ using FrozenCellPainter = std::function<void(QPainter &p, int row, const QRectF 
 
 // Everything a FrozenTable shows. Sizes are logical pixels. The table takes
 // ownership of the four band widgets.
-struct FrozenTableParams {
+struct FrozenTableParams
+{
     int frozenWidth = 0;
     int scrollWidth = 0;
     int headerHeight = 0;
@@ -76,7 +77,8 @@ struct FrozenTableParams {
 //   +--------------+-----------------------------+--+
 //   | footerFrozen | footerCells                 |  |   footer band
 //   +--------------+-----------------------------+--+
-class FrozenTable : public QWidget {
+class FrozenTable : public QWidget
+{
     Q_OBJECT
 public:
     explicit FrozenTable(FrozenTableParams params, QWidget *parent = nullptr);

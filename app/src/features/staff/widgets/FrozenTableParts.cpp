@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -25,7 +25,8 @@ constexpr qreal footerBorder = 1.5;
 
 // One row as assistive technology sees it: made from the row's frozen half,
 // labelled by the table's rowLabel, a button when rows can be tapped.
-class FrozenRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class FrozenRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
 public:
     FrozenRowAccessible(FrozenBody *body, int row) : m_body(body), m_row(row) {}
 
@@ -70,10 +71,7 @@ public:
                                                                   : nullptr;
     }
 
-    QStringList actionNames() const override
-    {
-        return tappable() ? QStringList{pressAction()} : QStringList();
-    }
+    QStringList actionNames() const override { return tappable() ? QStringList{pressAction()} : QStringList(); }
     void doAction(const QString &name) override
     {
         if (name != pressAction() || !tappable() || !isValid())
@@ -93,7 +91,8 @@ private:
     int m_row;
 };
 
-class FrozenBodyAccessible : public QAccessibleWidget {
+class FrozenBodyAccessible : public QAccessibleWidget
+{
 public:
     explicit FrozenBodyAccessible(FrozenBody *body) : QAccessibleWidget(body, QAccessible::List) {}
 

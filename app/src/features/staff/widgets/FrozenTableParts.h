@@ -14,7 +14,8 @@ class FrozenTable;
 
 // A header or footer band: the frozen cell, then the band's cells in a
 // clipping viewport that only the table moves.
-class FrozenBand : public QWidget {
+class FrozenBand : public QWidget
+{
     Q_OBJECT
 public:
     FrozenBand(FrozenTable *table, bool footer);
@@ -41,7 +42,8 @@ private:
 
 // The rows: only the visible ones are painted, both halves of a row under
 // one hovered index. For assistive technology each row is one node.
-class FrozenBody : public QWidget {
+class FrozenBody : public QWidget
+{
     Q_OBJECT
 public:
     explicit FrozenBody(FrozenTable *table);

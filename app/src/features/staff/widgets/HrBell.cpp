@@ -1,12 +1,12 @@
 #include "features/staff/widgets/HrBell.h"
 
 #include "platform/async/RunDetached.h"
-#include "ui/SmallSpinner.h"
 #include "router/AppRouter.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Pressable.h"
+#include "ui/SmallSpinner.h"
 #include "ui/StateCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -27,7 +27,8 @@ constexpr char32_t kUnreadDot = 0xEF4A;
 const QString kReportLink = QStringLiteral("report-id:");
 
 // One notification: a leading mark, the title and, when there is one, the body.
-class NotificationRow : public Pressable {
+class NotificationRow : public Pressable
+{
 public:
     NotificationRow(const AppNotification &n, std::function<void()> onTap, QWidget *parent = nullptr)
         : Pressable(parent)
@@ -233,11 +234,11 @@ void BellSheetContent::show(const AsyncValue<NotificationFeed> &value)
     }
     if (value.hasError()) {
         QPointer<ProviderContainer> container = m_container;
-        auto *card = StateCard::error(staffErrorText(value.error()), QStringLiteral("Couldn't load notifications"),
-                                      [container] {
-                                          if (container)
-                                              container->invalidate(staffUnreadProvider);
-                                      });
+        auto *card =
+            StateCard::error(staffErrorText(value.error()), QStringLiteral("Couldn't load notifications"), [container] {
+                if (container)
+                    container->invalidate(staffUnreadProvider);
+            });
         m_error = card;
         replace(card, Showing::error);
         return;

@@ -27,7 +27,8 @@ inline const FutureProvider<NotificationFeed> staffUnreadProvider{&detail::loadS
 
 // The header's notification bell: a badge while anything is unread; a click
 // opens the notifications sheet.
-class HrBell : public HrCircleButton {
+class HrBell : public HrCircleButton
+{
     Q_OBJECT
 public:
     explicit HrBell(QWidget *parent = nullptr);
@@ -56,7 +57,8 @@ private:
 
 // The sheet's content: the feed as it loads, fails or holds notifications.
 // Records the unread ones it has shown, which the close marks read.
-class BellSheetContent : public QWidget {
+class BellSheetContent : public QWidget
+{
     Q_OBJECT
 public:
     BellSheetContent(ProviderContainer &container, VuvSheet *sheet, std::shared_ptr<QList<qint64>> shownUnread,

@@ -11,14 +11,16 @@ namespace vuv::staff {
 
 // Holds the content; its mask is the card's rounded shape, so nothing the
 // content paints reaches past the corners.
-class HrCard::Clip : public QWidget {
+class HrCard::Clip : public QWidget
+{
 public:
     using QWidget::QWidget;
 };
 
 // Drawn above the content: the antialiased outline, which also hides the
 // mask's stepped corner edge.
-class HrCard::Outline : public QWidget {
+class HrCard::Outline : public QWidget
+{
 public:
     explicit Outline(HrCard *card) : QWidget(card), m_card(card)
     {

@@ -11,7 +11,8 @@ namespace vuv::staff {
 // The bordered card that frames almost every staff panel: the card tone, a
 // 1 px outline (the line tone unless given) and rounded corners that also
 // clip the content (a header band drawn by the content stays inside them).
-class HrCard : public QWidget {
+class HrCard : public QWidget
+{
     Q_OBJECT
 public:
     explicit HrCard(QWidget *child = nullptr, QMargins padding = QMargins(16, 16, 16, 16), qreal radius = 18,

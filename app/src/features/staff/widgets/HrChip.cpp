@@ -125,7 +125,7 @@ void HrChip::paintEvent(QPaintEvent *)
     p.setFont(chipText().font());
     p.setPen(ink);
     const QRect text = layoutDirection() == Qt::RightToLeft ? QRect(kSide, 0, width() - start - kSide, height())
-                                                             : QRect(start, 0, width() - start - kSide, height());
+                                                            : QRect(start, 0, width() - start - kSide, height());
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 

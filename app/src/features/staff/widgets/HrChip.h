@@ -14,7 +14,8 @@ namespace vuv::staff {
 class DelayTriangle;
 
 // Fill, text and outline of a selected chip.
-struct HrChipColors {
+struct HrChipColors
+{
     QColor fill;
     QColor text;
     std::optional<QColor> outline;
@@ -23,7 +24,8 @@ struct HrChipColors {
 // A round-ended filter chip 32 high. Selected: `selectedColors`, or inverted
 // (onSurface fill, surface text); otherwise the card tone with an outline.
 // Reads as a button with its label and whether it is selected.
-class HrChip : public Pressable {
+class HrChip : public Pressable
+{
     Q_OBJECT
 public:
     explicit HrChip(const QString &label, bool selected = false, QWidget *parent = nullptr);
@@ -51,7 +53,8 @@ private:
 // "Digital", "Sales", "Accounts", "Operations") and then every other
 // non-empty department of the page's data, once each, wrapping onto further
 // lines. A tap on the selected chip, or on "All", reports none.
-class DeptChips : public QWidget {
+class DeptChips : public QWidget
+{
     Q_OBJECT
 public:
     static const QStringList &builtInDepartments();

@@ -8,8 +8,7 @@
 
 namespace vuv::staff {
 
-HrCircleButton::HrCircleButton(char32_t icon, const QString &tooltip, QWidget *parent)
-    : Pressable(parent), m_icon(icon)
+HrCircleButton::HrCircleButton(char32_t icon, const QString &tooltip, QWidget *parent) : Pressable(parent), m_icon(icon)
 {
     followTheme(this);
     setFixedSize(40, 40);

@@ -6,7 +6,8 @@ namespace vuv::staff {
 
 // The round 40 × 40 button of the staff page header (back, bell): a
 // surfaceContainer circle with a 22 px icon and a tooltip.
-class HrCircleButton : public Pressable {
+class HrCircleButton : public Pressable
+{
     Q_OBJECT
 public:
     HrCircleButton(char32_t icon, const QString &tooltip, QWidget *parent = nullptr);

@@ -32,7 +32,8 @@ QColor dialogFill()
 }
 
 // The label and value lines of the dialog, on a tinted panel.
-class RowsPanel : public QWidget {
+class RowsPanel : public QWidget
+{
 public:
     explicit RowsPanel(const QList<QPair<QString, QString>> &rows)
     {
@@ -76,11 +77,12 @@ protected:
 
 } // namespace
 
-class AcknowledgeRow : public Pressable {
+class AcknowledgeRow : public Pressable
+{
 public:
     explicit AcknowledgeRow(const QString &text, QWidget *parent = nullptr)
-        : Pressable(parent), m_label(new VuvLabel(text, vuvText(13.5))), m_tick(new AnimatedValue(this, 0,
-                                                                             AnimatedValue::ReducedMotion::animate))
+        : Pressable(parent), m_label(new VuvLabel(text, vuvText(13.5))),
+          m_tick(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
     {
         followTheme(this);
         setCheckable(true);
@@ -145,13 +147,12 @@ private:
 //       14                       [Cancel] 8 [Confirm]
 HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *parent)
     : QWidget(parent), m_tick(new AcknowledgeRow(options.acknowledgement)),
-      m_cancel(new HrTextButton(QStringLiteral("Cancel"),
-                                {.text = [] { return theme().colors().primary; },
-                                 .style = vuvText(14, {.weight = 700}),
-                                 .height = 42,
-                                 .sidePadding = 12,
-                                 .minWidth = 64,
-                                 .radius = 12})),
+      m_cancel(new HrTextButton(QStringLiteral("Cancel"), {.text = [] { return theme().colors().primary; },
+                                                           .style = vuvText(14, {.weight = 700}),
+                                                           .height = 42,
+                                                           .sidePadding = 12,
+                                                           .minWidth = 64,
+                                                           .radius = 12})),
       m_confirm(new HrTextButton(
           options.confirmLabel,
           {.text = [d = options.destructive] { return d ? theme().colors().onError : theme().colors().onPrimary; },
@@ -258,11 +259,11 @@ QCoro::Task<bool> showHrConfirm(QWidget *context, HrConfirmOptions options)
     if (!host)
         co_return false;
     auto *dialog = new HrConfirmDialog(options);
-    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel,
-                                     hrConfirmEntry());
+    OverlayRoute *route =
+        host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel, hrConfirmEntry());
     QObject::connect(dialog, &HrConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
     const QVariant answer = co_await route->result();
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
 } // namespace vuv::staff

@@ -16,7 +16,8 @@ namespace vuv::staff {
 class HrTextButton;
 
 // What the staff confirmation asks, in the order it is drawn.
-struct HrConfirmOptions {
+struct HrConfirmOptions
+{
     QString acknowledgement; // beside the tick box
     QString message;
     QString confirmLabel;
@@ -31,7 +32,8 @@ class AcknowledgeRow;
 
 // The panel of the staff confirmation. Its confirm button works only while
 // the acknowledgement is ticked; every opening starts unticked.
-class HrConfirmDialog : public QWidget {
+class HrConfirmDialog : public QWidget
+{
     Q_OBJECT
 public:
     explicit HrConfirmDialog(const HrConfirmOptions &options, QWidget *parent = nullptr);

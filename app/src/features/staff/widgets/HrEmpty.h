@@ -14,7 +14,8 @@ namespace vuv::staff {
 
 // An empty state inside a staff page: a muted icon, a title, one line of
 // explanation and, when a label is given, one small tonal button.
-class HrEmpty : public QWidget {
+class HrEmpty : public QWidget
+{
     Q_OBJECT
 public:
     HrEmpty(char32_t icon, const QString &title, const QString &body, const QString &actionLabel = {},

@@ -28,7 +28,8 @@ constexpr int kGap = 5;
 
 } // namespace
 
-class HrField::Box : public QWidget {
+class HrField::Box : public QWidget
+{
 public:
     explicit Box(HrField *field) : QWidget(field), m_field(field) {}
 

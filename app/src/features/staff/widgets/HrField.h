@@ -24,7 +24,8 @@ namespace vuv::staff {
 //
 // One line by default (`height` high); setMaxLines(n > 1) makes it a text
 // area exactly n lines high, whatever the height, its text scrolling inside.
-class HrField : public QWidget {
+class HrField : public QWidget
+{
     Q_OBJECT
 public:
     explicit HrField(const QString &label = {}, QWidget *parent = nullptr);
@@ -42,8 +43,8 @@ public:
     std::optional<QString> error() const { return m_error; }
     void setPrefix(const QString &prefix);
     void setMono(bool mono);
-    void setBoxHeight(int height);   // one-line fields; 44 unless set
-    void setFontSize(qreal size);    // 14 unless set
+    void setBoxHeight(int height); // one-line fields; 44 unless set
+    void setFontSize(qreal size);  // 14 unless set
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
     // "•" instead of the text; an obscured text is never copied, cut or dragged out.
@@ -59,7 +60,8 @@ public:
     VuvLabel *messageWidget() const { return m_message; }
     QWidget *editor() const;
 
-    struct Look {
+    struct Look
+    {
         QColor fill;
         QColor border;
         qreal borderWidth = 1.5;

@@ -15,7 +15,8 @@ namespace vuv::staff {
 
 // Draws its widget faded and moved down, also beyond the widget's own box,
 // which a moved child widget could not do without being clipped.
-class RiseEffect : public QGraphicsEffect {
+class RiseEffect : public QGraphicsEffect
+{
 public:
     using QGraphicsEffect::QGraphicsEffect;
 
@@ -58,11 +59,8 @@ private:
 };
 
 HrIn::HrIn(QWidget *child, int delayMs, int durationMs, const QEasingCurve &curve, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-    , m_durationMs(durationMs)
-    , m_curve(curve)
-    , m_progress(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
+    : QWidget(parent), m_child(child), m_durationMs(durationMs), m_curve(curve),
+      m_progress(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

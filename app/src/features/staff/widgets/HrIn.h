@@ -19,7 +19,8 @@ class RiseEffect;
 // The delay runs on the clock service. When it ends while the entrance is not
 // on screen, the entrance waits for its next showing; an entrance that is
 // deleted first never starts.
-class HrIn : public QWidget {
+class HrIn : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr qreal rise = 12;

@@ -54,12 +54,10 @@ bool largeText()
 }
 
 // The header row: paints its bottom hairline.
-class HrPage::Header : public QWidget {
+class HrPage::Header : public QWidget
+{
 public:
-    Header()
-    {
-        followTheme(this);
-    }
+    Header() { followTheme(this); }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -26,12 +26,14 @@ bool largeText();
 // The frame of every staff page: a header (back, title and subtitle, the
 // page's actions, the search field from 1100 px, the bell) above the body,
 // with an optional overlay laid over the body (a sticky bar).
-class HrPage : public QWidget {
+class HrPage : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int searchMinWidth = 1100;
 
-    struct Options {
+    struct Options
+    {
         QString title;
         QString subtitle;
         std::function<void()> onBack = {};

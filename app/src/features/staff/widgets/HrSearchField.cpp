@@ -72,8 +72,8 @@ void HrSearchField::submit()
 
 bool HrSearchField::isFocusShortcut(const QKeyEvent *event) const
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier |
-                                                             Qt::AltModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier);
     return event->key() == Qt::Key_K && (mods == Qt::ControlModifier || mods == Qt::MetaModifier);
 }
 

@@ -15,7 +15,8 @@ namespace vuv::staff {
 // employee directory (directorySearchIntent), clears the box and opens
 // "/hr/employees". Ctrl+K moves the focus into the field, but only while the
 // focus is already inside the box: the binding is the box's own.
-class HrSearchField : public QWidget {
+class HrSearchField : public QWidget
+{
     Q_OBJECT
 public:
     explicit HrSearchField(QWidget *parent = nullptr);

@@ -22,7 +22,8 @@ constexpr int kMenuMinWidth = 180;
 
 } // namespace
 
-class HrSelectBase::Box : public Pressable {
+class HrSelectBase::Box : public Pressable
+{
 public:
     explicit Box(HrSelectBase *select) : Pressable(select), m_select(select)
     {

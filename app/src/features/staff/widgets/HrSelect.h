@@ -19,7 +19,8 @@ namespace vuv::staff {
 
 // The untyped half of HrSelect: the box, the label and help around it, and
 // the pop-up menu. The selected entry is an index into the labels (-1: none).
-class HrSelectBase : public QWidget {
+class HrSelectBase : public QWidget
+{
     Q_OBJECT
 public:
     QWidget *box() const;
@@ -68,7 +69,8 @@ private:
 // placeholder. Without a change action the select is drawn at 60 % opacity
 // and does not open; choosing runs the action, dismissing changes nothing.
 template<typename T>
-class HrSelect : public HrSelectBase {
+class HrSelect : public HrSelectBase
+{
 public:
     using Item = std::pair<T, QString>;
 

@@ -13,7 +13,8 @@ namespace vuv::staff {
 // The staff on/off switch. A tap runs the change action with the opposite of
 // value(); the page sets the new value. Without an action it is inert and
 // shows the "forbidden" cursor. Reads as a toggle with its label and state.
-class HrSwitch : public Pressable {
+class HrSwitch : public Pressable
+{
     Q_OBJECT
 public:
     explicit HrSwitch(bool value = false, bool compact = false, QWidget *parent = nullptr);

@@ -11,7 +11,8 @@ namespace vuv::staff {
 
 // One tab of an HrTabs bar; announced as a button with its label and whether
 // it is selected.
-class HrTabButton : public Pressable {
+class HrTabButton : public Pressable
+{
     Q_OBJECT
 public:
     HrTabButton(HrTabsBase::TabLook look, bool compact, QWidget *parent = nullptr);

@@ -31,8 +31,8 @@ QList<HrColumnSpan> hrColumnSpans(const QList<HrCol> &columns, qreal width)
     qreal x = 0;
     for (int i = 0; i < columns.size(); ++i) {
         const HrCol &c = columns[i];
-        const qreal w = c.width ? *c.width
-                                : (weights > 0 ? left * qreal(std::llround(c.flex * 100)) / qreal(weights) : 0);
+        const qreal w =
+            c.width ? *c.width : (weights > 0 ? left * qreal(std::llround(c.flex * 100)) / qreal(weights) : 0);
         spans[i] = {x, w};
         x += w + hrColumnGap;
     }
@@ -126,7 +126,8 @@ HrTableHeader::HrTableHeader(QList<HrCol> columns, QMargins padding, QMap<int, Q
         QWidget *trail = trailing.value(i);
         if (!trail) {
             label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            label->setAlignment(columns[i].alignRight ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            label->setAlignment(columns[i].alignRight ? Qt::AlignRight | Qt::AlignVCenter
+                                                      : Qt::AlignLeft | Qt::AlignVCenter);
             cells << label;
             continue;
         }

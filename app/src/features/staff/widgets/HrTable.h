@@ -19,7 +19,8 @@ namespace vuv::staff {
 
 // One column of a simple staff table: a fixed `width`, or a share of what is
 // left by `flex`; its cells sit at the right edge when `alignRight`.
-struct HrCol {
+struct HrCol
+{
     QString label;
     std::optional<qreal> width = std::nullopt;
     qreal flex = 1.0;
@@ -29,7 +30,8 @@ struct HrCol {
 // Where each column lies in a row `width` wide: fixed columns first, 12 px
 // between neighbours, and the rest shared by round(flex × 100). Header and
 // rows both go through it, so their cells line up at every width.
-struct HrColumnSpan {
+struct HrColumnSpan
+{
     qreal x = 0;
     qreal width = 0;
 };
@@ -39,7 +41,8 @@ inline constexpr int hrColumnGap = 12;
 // Cells side by side by hrColumnSpans, each vertically centred in its column
 // and at its left or right edge. A cell that asks to expand (or is wider than
 // its column) gets the column's whole width.
-class HrGridRow : public QWidget {
+class HrGridRow : public QWidget
+{
     Q_OBJECT
 public:
     HrGridRow(QList<HrCol> columns, QList<QWidget *> cells, QWidget *parent = nullptr);
@@ -60,11 +63,12 @@ private:
 
 // The header band of a simple table: the columns' labels in capitals, each
 // followed by its `trailing` widget when one is given for its position.
-class HrTableHeader : public QWidget {
+class HrTableHeader : public QWidget
+{
     Q_OBJECT
 public:
-    HrTableHeader(QList<HrCol> columns, QMargins padding = QMargins(18, 11, 18, 11),
-                  QMap<int, QWidget *> trailing = {}, QWidget *parent = nullptr);
+    HrTableHeader(QList<HrCol> columns, QMargins padding = QMargins(18, 11, 18, 11), QMap<int, QWidget *> trailing = {},
+                  QWidget *parent = nullptr);
     HrGridRow *grid() const { return m_grid; }
 
 protected:
@@ -78,7 +82,8 @@ private:
 // with one it tints on hover, takes the keyboard focus (a 2 px ring), runs
 // the action on a click anywhere on it and on Return or Space, and reads as a
 // button named `semanticLabel`. A `background` stays under hover.
-class HrTableRow : public Pressable {
+class HrTableRow : public Pressable
+{
     Q_OBJECT
 public:
     HrTableRow(QList<HrCol> columns, QList<QWidget *> cells, QMargins padding = QMargins(18, 10, 18, 10),

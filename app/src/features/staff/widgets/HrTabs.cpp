@@ -67,8 +67,8 @@ QSize HrTabButton::sizeHint() const
     if (m_look.icon)
         w += kIcon + kGap;
     if (m_look.count)
-        w += kGap + std::max<qreal>(kBadgeMinWidth, QFontMetricsF(badgeStyle().font()).horizontalAdvance(badgeText())
-                                                        + 2 * kBadgePad);
+        w += kGap + std::max<qreal>(kBadgeMinWidth,
+                                    QFontMetricsF(badgeStyle().font()).horizontalAdvance(badgeText()) + 2 * kBadgePad);
     const int bar = m_compact ? 32 : 36;
     return {int(std::ceil(w)), bar - 2 * padOf(m_compact)};
 }
@@ -152,8 +152,8 @@ void HrTabsBase::setTabs(const QList<TabLook> &tabs, int selected)
     bool same = tabs.size() == m_buttons.size();
     for (int i = 0; same && i < tabs.size(); ++i) {
         const TabLook &a = m_buttons[i]->look();
-        same = a.label == tabs[i].label && a.icon == tabs[i].icon && a.count == tabs[i].count
-               && a.countColors == tabs[i].countColors;
+        same = a.label == tabs[i].label && a.icon == tabs[i].icon && a.count == tabs[i].count &&
+               a.countColors == tabs[i].countColors;
     }
     if (!same) {
         qDeleteAll(m_buttons);

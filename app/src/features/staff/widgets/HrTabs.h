@@ -16,7 +16,8 @@ class HrTabButton;
 // One tab of an HrTabs bar. A `count` (0 included) shows a badge; without one
 // there is none. `countColors`: the badge's fill and text colour.
 template<typename T>
-struct HrTab {
+struct HrTab
+{
     T value;
     QString label;
     std::optional<char32_t> icon = std::nullopt;
@@ -25,10 +26,12 @@ struct HrTab {
 };
 
 // The untyped half of HrTabs: the bar and its tab buttons.
-class HrTabsBase : public QWidget {
+class HrTabsBase : public QWidget
+{
     Q_OBJECT
 public:
-    struct TabLook {
+    struct TabLook
+    {
         QString label;
         std::optional<char32_t> icon;
         std::optional<int> count;
@@ -58,7 +61,8 @@ private:
 // tab that is not current runs the change action with its value; the page
 // then sets the new value. Tapping the current tab does nothing.
 template<typename T>
-class HrTabs : public HrTabsBase {
+class HrTabs : public HrTabsBase
+{
 public:
     explicit HrTabs(bool compact = false, QWidget *parent = nullptr) : HrTabsBase(compact, parent) {}
 

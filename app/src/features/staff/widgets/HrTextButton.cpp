@@ -1,8 +1,8 @@
 #include "features/staff/widgets/HrTextButton.h"
 
-#include "ui/SmallSpinner.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/SmallSpinner.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -12,7 +12,8 @@
 
 namespace vuv::staff {
 
-HrTextButton::HrTextButton(const QString &label, Look look, QWidget *parent) : Pressable(parent), m_look(std::move(look))
+HrTextButton::HrTextButton(const QString &label, Look look, QWidget *parent)
+    : Pressable(parent), m_look(std::move(look))
 {
     followTheme(this);
     setText(label);
@@ -62,9 +63,8 @@ void HrTextButton::paintEvent(QPaintEvent *)
         p.setBrush(m_look.fill());
         p.drawRoundedRect(box, m_look.radius, m_look.radius);
     }
-    const QColor overlay = isEnabled() && !isBusy()
-                               ? stateOverlay(text, isPressedDown(), isHovered() || isFocusShown())
-                               : QColor(Qt::transparent);
+    const QColor overlay = isEnabled() && !isBusy() ? stateOverlay(text, isPressedDown(), isHovered() || isFocusShown())
+                                                    : QColor(Qt::transparent);
     if (overlay.alpha() > 0) {
         p.setBrush(overlay);
         p.drawRoundedRect(box, m_look.radius, m_look.radius);

@@ -16,10 +16,12 @@ namespace vuv::staff {
 // The painted buttons of the staff dialogs and bars: a label on an optional
 // rounded fill. Disabled, it is drawn at 40 % opacity and takes no input;
 // busy, it shows a small progress ring instead of its label and ignores taps.
-class HrTextButton : public Pressable {
+class HrTextButton : public Pressable
+{
     Q_OBJECT
 public:
-    struct Look {
+    struct Look
+    {
         std::function<QColor()> text;
         std::function<QColor()> fill = {}; // none: a text button
         TextStyle style = vuvText(14, {.weight = 700});

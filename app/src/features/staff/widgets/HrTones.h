@@ -10,7 +10,8 @@ namespace vuv::staff {
 // The staff console's named colour tones beyond the colour scheme, for one
 // brightness. A plain value: computed from the scheme, the token set and the
 // brightness, so a table test can feed it any token set.
-struct HrTones {
+struct HrTones
+{
     QColor line;            // hairlines, card outlines, the page header's border
     QColor card;            // card fill, unselected chips
     QColor inputFill;       // text fields, selects

@@ -7,7 +7,8 @@ namespace vuv::staff {
 
 // A tinted square with an outlined icon in its centre (usually 52, radius 16,
 // icon 28).
-class IconTile : public QWidget {
+class IconTile : public QWidget
+{
     Q_OBJECT
 public:
     IconTile(char32_t icon, QColor fill, QColor iconColor, int size = 52, qreal radius = 16, qreal iconSize = 28,

@@ -23,8 +23,7 @@ void keepOnly(QString &input, int &pos, const std::function<bool(QChar)> &allowe
 
 CharacterFilter::CharacterFilter(std::function<bool(QChar)> allowed, QObject *parent)
     : QValidator(parent), m_allowed(std::move(allowed))
-{
-}
+{}
 
 QValidator::State CharacterFilter::validate(QString &input, int &pos) const
 {

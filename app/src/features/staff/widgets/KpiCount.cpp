@@ -19,11 +19,8 @@ TextStyle tabular(TextStyle style)
 } // namespace
 
 KpiCount::KpiCount(qreal value, Format format, const TextStyle &style, QWidget *parent)
-    : QWidget(parent)
-    , m_value(value)
-    , m_format(std::move(format))
-    , m_style(tabular(style))
-    , m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
+    : QWidget(parent), m_value(value), m_format(std::move(format)), m_style(tabular(style)),
+      m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     followTheme(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

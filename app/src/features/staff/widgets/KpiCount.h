@@ -18,7 +18,8 @@ namespace vuv::staff {
 // callers round it themselves. Reduced motion shows format(value, true) at
 // once. Digits are tabular; a text too wide for the widget is scaled down
 // (never up) and stays at the left.
-class KpiCount : public QWidget {
+class KpiCount : public QWidget
+{
     Q_OBJECT
 public:
     using Format = std::function<QString(qreal number, bool done)>;

@@ -35,7 +35,8 @@ constexpr QRgb shadowColor = 0x332A1F7A;
 
 TextStyle figureStyle(bool hero)
 {
-    TextStyle style = vuvText(hero ? 24 : 30, {.weight = 800, .line = figureLine, .tracking = -0.02, .tabularFigures = true});
+    TextStyle style =
+        vuvText(hero ? 24 : 30, {.weight = 800, .line = figureLine, .tracking = -0.02, .tabularFigures = true});
     if (hero)
         style.color = QColor(Qt::white);
     return style;
@@ -54,12 +55,11 @@ QEasingCurve easeOutCubic()
 } // namespace
 
 KpiTile::KpiTile(KpiTileParams params, QWidget *parent)
-    : Pressable(parent)
-    , m_params(std::move(params))
-    , m_count(new KpiCount(m_params.value, m_params.format, figureStyle(m_params.hero), this))
-    , m_hover(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
-    , m_focus(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
-    , m_bar(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
+    : Pressable(parent), m_params(std::move(params)),
+      m_count(new KpiCount(m_params.value, m_params.format, figureStyle(m_params.hero), this)),
+      m_hover(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump)),
+      m_focus(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump)),
+      m_bar(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -16,7 +16,8 @@ namespace vuv::staff {
 
 class KpiCount;
 
-struct KpiTileParams {
+struct KpiTileParams
+{
     QString label = {}; // also what assistive technology reads
     char32_t icon = 0;
     QColor iconFill = {};
@@ -26,7 +27,7 @@ struct KpiTileParams {
     QString caption = {};
     std::function<void()> onTap = nullptr;
     std::optional<qreal> progress = std::nullopt; // 0..1; none: no bar
-    bool hero = false;             // the brand gradient with white text
+    bool hero = false;                            // the brand gradient with white text
 };
 
 // A figure tile of the staff dashboard: label and icon square, a counting
@@ -42,7 +43,8 @@ struct KpiTileParams {
 //   | ▬▬▬▬▬▬▬▬▬▬▬▬▬▬▬▬▬───────────────     |  bar 6 (with progress)
 //   | caption……………………………………             |
 //   +--------------------------------------+
-class KpiTile : public Pressable {
+class KpiTile : public Pressable
+{
     Q_OBJECT
 public:
     static constexpr qreal radius = 20;

@@ -48,7 +48,8 @@ void paintInk(QPainter &p, const Pressable *w)
 
 } // namespace
 
-class PeriodStepper::Arrow : public Pressable {
+class PeriodStepper::Arrow : public Pressable
+{
 public:
     Arrow(char32_t icon, const QString &tooltip) : m_icon(icon)
     {
@@ -77,7 +78,8 @@ private:
     char32_t m_icon;
 };
 
-class PeriodStepper::LabelArea : public Pressable {
+class PeriodStepper::LabelArea : public Pressable
+{
 public:
     explicit LabelArea(PeriodStepper *stepper) : m_stepper(stepper)
     {

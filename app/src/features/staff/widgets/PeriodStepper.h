@@ -15,7 +15,8 @@ namespace vuv::staff {
 // bordered box. An arrow without its action is muted and does nothing; the
 // arrows read "Previous" and "Next" and mirror in right-to-left text. A tap
 // on the label runs the label action when one is given.
-class PeriodStepper : public QWidget {
+class PeriodStepper : public QWidget
+{
     Q_OBJECT
 public:
     explicit PeriodStepper(const QString &label = {}, QWidget *parent = nullptr);

@@ -8,8 +8,8 @@
 
 namespace vuv::staff {
 
-PersonCell::PersonCell(const QString &name, const QString &subtitle, bool monoSubtitle, int avatarSize,
-                       qreal nameSize, QWidget *parent)
+PersonCell::PersonCell(const QString &name, const QString &subtitle, bool monoSubtitle, int avatarSize, qreal nameSize,
+                       QWidget *parent)
     : QWidget(parent), m_avatar(new VuvAvatar(name, avatarSize)),
       m_name(new VuvLabel(name, vuvText(nameSize, {.weight = 700}))),
       m_subtitle(new VuvLabel(subtitle, monoSubtitle ? vuvText(12, {.mono = true}) : vuvText(11.5)))

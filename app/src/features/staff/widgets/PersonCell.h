@@ -12,7 +12,8 @@ namespace vuv::staff {
 
 // An initials avatar beside a name and an optional subtitle (monospaced for
 // codes), each on one line with an ellipsis.
-class PersonCell : public QWidget {
+class PersonCell : public QWidget
+{
     Q_OBJECT
 public:
     explicit PersonCell(const QString &name, const QString &subtitle = {}, bool monoSubtitle = false,

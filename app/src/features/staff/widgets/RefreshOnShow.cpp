@@ -13,7 +13,8 @@ RefreshOnShow::RefreshOnShow(QWidget *page, std::function<void()> onShow)
     page->installEventFilter(this);
     // The router parents and selects a new page within the request that built
     // it; whether it ended up hidden is known once that request is over.
-    QMetaObject::invokeMethod(this, [this] { checkBuiltHidden(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { checkBuiltHidden(); }, Qt::QueuedConnection);
 }
 
 void RefreshOnShow::checkBuiltHidden()

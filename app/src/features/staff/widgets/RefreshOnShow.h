@@ -19,7 +19,8 @@ namespace vuv::staff {
 //       RefreshOnShow *m_refresh = new RefreshOnShow(this, [this] { reload(); });
 //       void shownAgain() override { m_refresh->shownAgain(); }
 //   };
-class RefreshOnShow : public QObject {
+class RefreshOnShow : public QObject
+{
     Q_OBJECT
 public:
     RefreshOnShow(QWidget *page, std::function<void()> onShow);

@@ -17,7 +17,8 @@ namespace {
 constexpr std::array<qreal, 6> kShares = {0.7, 0.5, 0.64, 0.44, 0.58, 0.48};
 
 // The 40 px header band of the table placeholder.
-class HeaderBand : public QWidget {
+class HeaderBand : public QWidget
+{
 public:
     HeaderBand()
     {

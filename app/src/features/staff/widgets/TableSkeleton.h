@@ -6,7 +6,8 @@ namespace vuv::staff {
 
 // The loading placeholder of a table: a card with a header band and rows of
 // an avatar and two bars.
-class TableSkeleton : public QWidget {
+class TableSkeleton : public QWidget
+{
     Q_OBJECT
 public:
     explicit TableSkeleton(int rowCount, QWidget *parent = nullptr);
@@ -22,7 +23,8 @@ private:
 
 // The loading placeholder of a whole page: an optional row of KPI cards above
 // a table placeholder.
-class PageSkeleton : public QWidget {
+class PageSkeleton : public QWidget
+{
     Q_OBJECT
 public:
     explicit PageSkeleton(int kpiCount, int rowCount, QWidget *parent = nullptr);

@@ -18,7 +18,8 @@ namespace vuv::staff {
 // The staff console's result bar: as wide as its text, a tick or an error
 // mark, no action. It shares the overlay host's bar slot with the snack bar,
 // so either replaces the other.
-class Toast : public FloatingBar {
+class Toast : public FloatingBar
+{
     Q_OBJECT
 public:
     static constexpr int closeMs = 2600;

@@ -36,7 +36,8 @@ QMargins shadowRoom()
 }
 
 // Fades and lowers the whole bar, children included, while it enters.
-class RiseFade : public QGraphicsEffect {
+class RiseFade : public QGraphicsEffect
+{
 public:
     explicit RiseFade(QObject *parent) : QGraphicsEffect(parent) {}
     void setProgress(qreal t)
@@ -68,19 +69,19 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
                        std::function<void()> onSave, QWidget *parent)
     : QWidget(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))),
       m_discard(new HrTextButton(QStringLiteral("Discard"), {.text = [] { return theme().colors().inversePrimary; },
-                                                            .style = vuvText(13.5, {.weight = 700}),
-                                                            .height = 38,
-                                                            .sidePadding = 10,
-                                                            .radius = 10})),
-      m_save(new HrTextButton(saveLabel,
-                              {.text = [] { return theme().isDark() ? theme().colors().onPrimary
-                                                                    : QColor::fromRgba(0xFF24168A); },
-                               .fill = [] { return theme().colors().inversePrimary; },
-                               .style = vuvText(13.5, {.weight = 800}),
-                               .height = 38,
-                               .sidePadding = 14,
-                               .radius = 10,
-                               .spinner = [] { return theme().colors().onPrimaryContainer; }})),
+                                                             .style = vuvText(13.5, {.weight = 700}),
+                                                             .height = 38,
+                                                             .sidePadding = 10,
+                                                             .radius = 10})),
+      m_save(new HrTextButton(
+          saveLabel,
+          {.text = [] { return theme().isDark() ? theme().colors().onPrimary : QColor::fromRgba(0xFF24168A); },
+           .fill = [] { return theme().colors().inversePrimary; },
+           .style = vuvText(13.5, {.weight = 800}),
+           .height = 38,
+           .sidePadding = 14,
+           .radius = 10,
+           .spinner = [] { return theme().colors().onPrimaryContainer; }})),
       m_entry(new AnimatedValue(this, 0))
 {
     followTheme(this);

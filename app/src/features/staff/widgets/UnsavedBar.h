@@ -17,7 +17,8 @@ class HrTextButton;
 // The floating bar a page with pending edits lays over its body: a dot, what
 // is pending, "Discard" and the save button. While saving both buttons are
 // disabled and the save button turns into a progress ring.
-class UnsavedBar : public QWidget {
+class UnsavedBar : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int barHeight = 56;

@@ -13,8 +13,8 @@ QString idValidTill()
 
 QString idCardPayload(const Employee &employee, const CompanySettings &company, const QString &validTill)
 {
-    return QStringLiteral("VUV-ID|") + employee.code + QLatin1Char('|') + employee.name + QLatin1Char('|')
-           + company.name + QStringLiteral("|valid:") + validTill;
+    return QStringLiteral("VUV-ID|") + employee.code + QLatin1Char('|') + employee.name + QLatin1Char('|') +
+           company.name + QStringLiteral("|valid:") + validTill;
 }
 
 namespace idcard {

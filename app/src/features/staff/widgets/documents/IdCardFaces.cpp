@@ -62,7 +62,7 @@ qreal drawLine(QPainter &p, const QRectF &box, const QString &text, const TextSt
 
 // Wrapped text, every line `lineHeight` apart, centred across `width`; answers its height.
 qreal drawCentredParagraph(QPainter &p, const QPointF &topLeft, qreal width, const QString &text,
-                          const TextStyle &style, qreal lineHeight)
+                           const TextStyle &style, qreal lineHeight)
 {
     QTextLayout layout(text, style.font(), p.device());
     QTextOption option(Qt::AlignHCenter);
@@ -133,8 +133,7 @@ void IdCardFace::paintEvent(QPaintEvent *)
     p.restore();
 }
 
-IdCardFront::IdCardFront(const Employee &employee, const CompanySettings &company, bool showBloodGroup,
-                         QWidget *parent)
+IdCardFront::IdCardFront(const Employee &employee, const CompanySettings &company, bool showBloodGroup, QWidget *parent)
     : IdCardFace(Qt::white, parent), m_avatar(new VuvAvatar({}, int(kAvatar), this))
 {
     m_avatar->setSquare(true);
@@ -170,9 +169,9 @@ void IdCardFront::paintCard(QPainter &p)
     drawLine(p, QRectF(kPad, y, headWidth, 20), m_company.name.toUpper(),
              vuvText(9, {.weight = 600, .color = withAlpha(Qt::white, 0.85), .tracking = 0.04}));
     p.setPen(Qt::NoPen);
-    p.setBrush(radialGradient(dot, QPointF(0, 0), 0.5,
-                              {{0.18, QColor(0xA04F00)}, {0.45, QColor(0xE9821A)}, {0.72, QColor(0xFFB13B)},
-                               {1.0, QColor(0xFFC98A)}}));
+    p.setBrush(radialGradient(
+        dot, QPointF(0, 0), 0.5,
+        {{0.18, QColor(0xA04F00)}, {0.45, QColor(0xE9821A)}, {0.72, QColor(0xFFB13B)}, {1.0, QColor(0xFFC98A)}}));
     p.drawEllipse(dot);
 
     // The photo frame; the avatar widget sits in it, its corners inside the frame's.

@@ -31,10 +31,8 @@ public:
     CardPages(const PdfFonts &fonts, const Employee &employee, const CompanySettings &company, bool showBloodGroup,
               QString validTill)
         : m_fonts(fonts), m_employee(employee), m_company(company), m_showBloodGroup(showBloodGroup),
-          m_validTill(std::move(validTill)),
-          m_qr(QrCode::encode(idCardPayload(employee, company, m_validTill)))
-    {
-    }
+          m_validTill(std::move(validTill)), m_qr(QrCode::encode(idCardPayload(employee, company, m_validTill)))
+    {}
 
     void front(QPainter &p) const
     {
@@ -119,16 +117,16 @@ private:
 
     qreal factHeight() const
     {
-        return PdfText(QStringLiteral("A"), style(PdfFonts::bold, 9, color::muted)).height()
-               + PdfText(QStringLiteral("A"), style(PdfFonts::bold, 11.5, color::ink)).height();
+        return PdfText(QStringLiteral("A"), style(PdfFonts::bold, 9, color::muted)).height() +
+               PdfText(QStringLiteral("A"), style(PdfFonts::bold, 11.5, color::ink)).height();
     }
 
     void fact(QPainter &p, const QPointF &at, qreal width, const QString &label, const QString &value) const
     {
         const PdfText labelText(label, style(PdfFonts::bold, 9, color::muted), width, Qt::AlignLeft,
                                 PdfText::Wrap::elide);
-        const PdfText valueText(idcard::factValue(value), style(PdfFonts::bold, 11.5, color::ink), width,
-                                Qt::AlignLeft, PdfText::Wrap::elide);
+        const PdfText valueText(idcard::factValue(value), style(PdfFonts::bold, 11.5, color::ink), width, Qt::AlignLeft,
+                                PdfText::Wrap::elide);
         labelText.draw(p, at);
         valueText.draw(p, at + QPointF(0, labelText.height()));
     }

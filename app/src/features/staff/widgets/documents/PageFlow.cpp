@@ -53,8 +53,8 @@ class PageFlow::Layout
 public:
     explicit Layout(const PageFlow &flow)
         : m_left(flow.m_setup.margins.left()), m_top(flow.m_setup.margins.top()),
-          m_height(qMax<qreal>(1, flow.m_setup.size.height() - flow.m_setup.margins.top()
-                                      - flow.m_setup.margins.bottom() - flow.m_footerHeight)),
+          m_height(qMax<qreal>(1, flow.m_setup.size.height() - flow.m_setup.margins.top() -
+                                      flow.m_setup.margins.bottom() - flow.m_footerHeight)),
           m_width(flow.contentWidth())
     {
         pages.append(QList<Placed>());
@@ -183,10 +183,7 @@ private:
         return part;
     }
 
-    static qreal padding(const Item &table)
-    {
-        return table.table.padding.top() + table.table.padding.bottom();
-    }
+    static qreal padding(const Item &table) { return table.table.padding.top() + table.table.padding.bottom(); }
 
     // The least room in which a piece of the row can stand: one line of each
     // cell that has lines.
@@ -420,9 +417,8 @@ void PageFlow::paint(QPagedPaintDevice &device) const
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal sx = device.logicalDpiX() / 72.0;
     const qreal sy = device.logicalDpiY() / 72.0;
-    const QRectF footerRect(m_setup.margins.left(),
-                            size.height() - m_setup.margins.bottom() - m_footerHeight, contentWidth(),
-                            m_footerHeight);
+    const QRectF footerRect(m_setup.margins.left(), size.height() - m_setup.margins.bottom() - m_footerHeight,
+                            contentWidth(), m_footerHeight);
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();

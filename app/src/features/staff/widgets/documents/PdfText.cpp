@@ -57,7 +57,8 @@ PdfText::PdfText(const QString &text, const PdfTextStyle &style, qreal width, Qt
     // Text of its natural width fills its box: any alignment is the left one.
     QTextOption option(natural ? Qt::Alignment(Qt::AlignLeft) : align);
     option.setUseDesignMetrics(true);
-    option.setWrapMode(natural || wrap == Wrap::elide ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(natural || wrap == Wrap::elide ? QTextOption::NoWrap
+                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
     m_layout->setCacheEnabled(true);
 

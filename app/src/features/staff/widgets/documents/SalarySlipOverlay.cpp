@@ -21,10 +21,10 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -161,8 +161,8 @@ protected:
         p.setFont(titleFont());
         p.setPen(Qt::white);
         const QRect title(column.left(), kPadding, qMax(0, titleRight - column.left()), kBarHeight);
-        const QString text =
-            QFontMetricsF(titleFont()).elidedText(QStringLiteral("Salary slip preview · A4"), Qt::ElideRight, title.width());
+        const QString text = QFontMetricsF(titleFont())
+                                 .elidedText(QStringLiteral("Salary slip preview · A4"), Qt::ElideRight, title.width());
         p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     void mousePressEvent(QMouseEvent *event) override
@@ -370,12 +370,13 @@ void SlipOverlay::relayout()
     if (m_preview) {
         const qreal scale = qMin<qreal>(1, qreal(columnWidth) / SalarySlipPage::sheetWidth);
         m_preview->scale = scale;
-        const QSize size(int(std::round(SalarySlipPage::sheetWidth * scale)), int(std::round(m_page->height() * scale)));
+        const QSize size(int(std::round(SalarySlipPage::sheetWidth * scale)),
+                         int(std::round(m_page->height() * scale)));
         m_preview->setGeometry(left, y, size.width(), size.height());
         y += size.height();
     } else if (m_errorCard) {
         const int h = m_errorCard->hasHeightForWidth() ? m_errorCard->heightForWidth(columnWidth)
-                                                        : m_errorCard->sizeHint().height();
+                                                       : m_errorCard->sizeHint().height();
         m_errorCard->setGeometry(left, y, columnWidth, h);
         y += h;
     } else {
@@ -389,8 +390,7 @@ void SlipOverlay::relayout()
     m_column->update();
 }
 
-QCoro::Task<void> showSalarySlip(QWidget *context, ProviderContainer &container, QString employeeId,
-                                 QString monthKey)
+QCoro::Task<void> showSalarySlip(QWidget *context, ProviderContainer &container, QString employeeId, QString monthKey)
 {
     const std::shared_ptr<const ApiClient> api = container.read(apiProvider);
     if (!api || !context)

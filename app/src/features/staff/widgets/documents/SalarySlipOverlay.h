@@ -30,8 +30,7 @@ class SalarySlipPage;
 // once (showing nothing) when no server is known. The fetch starts before
 // the overlay opens and runs once; its answer is dropped if the overlay has
 // gone by then.
-QCoro::Task<void> showSalarySlip(QWidget *context, ProviderContainer &container, QString employeeId,
-                                 QString monthKey);
+QCoro::Task<void> showSalarySlip(QWidget *context, ProviderContainer &container, QString employeeId, QString monthKey);
 
 // The overlay's content: a column scrolled by the wheel and the keys, at most 595 px wide, holding a
 // title line with the print and close buttons over the slip, a progress

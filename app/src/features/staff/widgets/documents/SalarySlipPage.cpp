@@ -41,8 +41,7 @@ struct Placed
 
     Placed(QString t, QFont f, QColor c, int fl = Qt::AlignLeft | Qt::AlignTop)
         : text(std::move(t)), font(std::move(f)), color(std::move(c)), flags(fl)
-    {
-    }
+    {}
 
     qreal widthNatural() const { return QFontMetricsF(font).horizontalAdvance(text); }
     qreal lineHeight() const { return QFontMetricsF(font).height(); }
@@ -166,7 +165,8 @@ void SalarySlipPage::build()
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             for (int i = 1; i < n; ++i)
-                p.drawLine(QPointF(box.left() + i * cell + 0.5, box.top()), QPointF(box.left() + i * cell + 0.5, box.bottom()));
+                p.drawLine(QPointF(box.left() + i * cell + 0.5, box.top()),
+                           QPointF(box.left() + i * cell + 0.5, box.bottom()));
         });
         y = box.bottom() + kBlockGap;
     }
@@ -202,7 +202,8 @@ void SalarySlipPage::build()
                 add(p);
             y = rect.bottom() - 1; // neighbouring rows share their border
         };
-        row({QStringLiteral("Earnings"), QStringLiteral("Amount"), QStringLiteral("Deductions"), QStringLiteral("Amount")},
+        row({QStringLiteral("Earnings"), QStringLiteral("Amount"), QStringLiteral("Deductions"),
+             QStringLiteral("Amount")},
             strong, color::headerFill);
         for (int i = 0, n = slip::bodyRows(m_slip); i < n; ++i) {
             QStringList cells;

@@ -31,8 +31,7 @@ class SlipPage
 public:
     SlipPage(PageFlow &flow, const PdfFonts &fonts, const Payslip &slip)
         : m_flow(flow), m_fonts(fonts), m_slip(slip), m_width(flow.contentWidth())
-    {
-    }
+    {}
 
     void add()
     {
@@ -69,7 +68,8 @@ private:
         const qreal companyWidth = qMax<qreal>(40, m_width - 40 - 12 - 12 - rightWidth);
         const PdfText name(m_slip.companyName, style(PdfFonts::extraBold, 16), companyWidth);
         const PdfText address(slip::addressLine(m_slip), style(PdfFonts::regular, 9.5, color::body), companyWidth);
-        const qreal rowHeight = std::max({qreal(40), name.height() + address.height(), title.height() + month.height()});
+        const qreal rowHeight =
+            std::max({qreal(40), name.height() + address.height(), title.height() + month.height()});
         m_flow.addBlock(rowHeight + 14 + 2, [=](QPainter &p, const QRectF &r) {
             paintPdfBrandMark(p, r.topLeft());
             name.draw(p, r.topLeft() + QPointF(52, 0));
@@ -140,7 +140,8 @@ private:
         qreal labelHeight = 0;
         for (const slip::Pair &pair : pairs) {
             values.append(PdfText(pair.value, style(PdfFonts::extraBold, 12), cellWidth, Qt::AlignHCenter));
-            labels.append(PdfText(pair.label, style(PdfFonts::regular, 8.5, color::muted), cellWidth, Qt::AlignHCenter));
+            labels.append(
+                PdfText(pair.label, style(PdfFonts::regular, 8.5, color::muted), cellWidth, Qt::AlignHCenter));
             valueHeight = qMax(valueHeight, values.last().height());
             labelHeight = qMax(labelHeight, labels.last().height());
         }

@@ -103,18 +103,26 @@ void writeTimes(XlsxSheet &sheet, const AttendanceGrid &grid)
 // subtracting amounts it does not show.
 bool payrollShowsStatutory(const PayrollRegister &payroll)
 {
-    return payroll.statutory()
-        || std::any_of(payroll.lines.begin(), payroll.lines.end(),
-                       [](const PayrollLine &l) { return l.pfPaise != 0 || l.esiPaise != 0; });
+    return payroll.statutory() || std::any_of(payroll.lines.begin(), payroll.lines.end(),
+                                              [](const PayrollLine &l) { return l.pfPaise != 0 || l.esiPaise != 0; });
 }
 
 QStringList employeesHeader(bool statutory)
 {
-    QStringList h{QStringLiteral("Employee ID"), QStringLiteral("Name"),          QStringLiteral("Department"),
-                  QStringLiteral("Designation"), QStringLiteral("Joining date"),  QStringLiteral("Leaving date"),
-                  QStringLiteral("Status"),      QStringLiteral("Phone"),         QStringLiteral("Email"),
-                  QStringLiteral("Blood group"), QStringLiteral("Biometric ID"),  QStringLiteral("Monthly salary (₹)"),
-                  QStringLiteral("OT rate / hour (₹)"), QStringLiteral("Default bonus (₹)"),
+    QStringList h{QStringLiteral("Employee ID"),
+                  QStringLiteral("Name"),
+                  QStringLiteral("Department"),
+                  QStringLiteral("Designation"),
+                  QStringLiteral("Joining date"),
+                  QStringLiteral("Leaving date"),
+                  QStringLiteral("Status"),
+                  QStringLiteral("Phone"),
+                  QStringLiteral("Email"),
+                  QStringLiteral("Blood group"),
+                  QStringLiteral("Biometric ID"),
+                  QStringLiteral("Monthly salary (₹)"),
+                  QStringLiteral("OT rate / hour (₹)"),
+                  QStringLiteral("Default bonus (₹)"),
                   QStringLiteral("Default deduction (₹)")};
     if (statutory)
         h << QStringLiteral("PF (₹)") << QStringLiteral("ESI (₹)");
@@ -136,14 +144,18 @@ void rupeesOrAuto(XlsxRow &row, const std::optional<qint64> &paise)
 
 QStringList payrollXlsxHeader(bool statutory)
 {
-    QStringList h{QStringLiteral("Employee ID"),   QStringLiteral("Name"),          QStringLiteral("Department"),
-                  QStringLiteral("Monthly salary (₹)"), QStringLiteral("Total days"), QStringLiteral("Cal. holidays"),
-                  QStringLiteral("Weekly off"),    QStringLiteral("Working days"),  QStringLiteral("Present"),
-                  QStringLiteral("WFH full"),      QStringLiteral("WFH half"),      QStringLiteral("Comp off"),
-                  QStringLiteral("Half day"),      QStringLiteral("Leave (0 paid)"), QStringLiteral("EL (1 paid)"),
-                  QStringLiteral("Absent"),        QStringLiteral("Holiday att."),  QStringLiteral("Paid days"),
-                  QStringLiteral("Earned salary (₹)"), QStringLiteral("OT hours"),  QStringLiteral("OT rate (₹)"),
-                  QStringLiteral("OT pay (₹)"),    QStringLiteral("Bonus (₹)")};
+    QStringList h{QStringLiteral("Employee ID"),       QStringLiteral("Name"),
+                  QStringLiteral("Department"),        QStringLiteral("Monthly salary (₹)"),
+                  QStringLiteral("Total days"),        QStringLiteral("Cal. holidays"),
+                  QStringLiteral("Weekly off"),        QStringLiteral("Working days"),
+                  QStringLiteral("Present"),           QStringLiteral("WFH full"),
+                  QStringLiteral("WFH half"),          QStringLiteral("Comp off"),
+                  QStringLiteral("Half day"),          QStringLiteral("Leave (0 paid)"),
+                  QStringLiteral("EL (1 paid)"),       QStringLiteral("Absent"),
+                  QStringLiteral("Holiday att."),      QStringLiteral("Paid days"),
+                  QStringLiteral("Earned salary (₹)"), QStringLiteral("OT hours"),
+                  QStringLiteral("OT rate (₹)"),       QStringLiteral("OT pay (₹)"),
+                  QStringLiteral("Bonus (₹)")};
     if (statutory)
         h << QStringLiteral("PF (₹)") << QStringLiteral("ESI (₹)");
     h << QStringLiteral("Other deduction (₹)") << QStringLiteral("One-time deduction (₹)")

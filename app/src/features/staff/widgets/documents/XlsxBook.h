@@ -7,8 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QStringEncoder>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -38,7 +38,8 @@ public:
 private:
     friend class XlsxSheet;
     XlsxRow(XlsxBook &book, lxw_worksheet *sheet, quint32 row, lxw_format *format)
-        : m_book(book), m_sheet(sheet), m_row(row), m_format(format) {}
+        : m_book(book), m_sheet(sheet), m_row(row), m_format(format)
+    {}
 
     XlsxBook &m_book;
     lxw_worksheet *m_sheet;
@@ -60,7 +61,8 @@ public:
 private:
     friend class XlsxBook;
     XlsxSheet(XlsxBook &book, lxw_worksheet *sheet, QString name)
-        : m_book(book), m_sheet(sheet), m_name(std::move(name)) {}
+        : m_book(book), m_sheet(sheet), m_name(std::move(name))
+    {}
 
     XlsxBook &m_book;
     lxw_worksheet *m_sheet;
