@@ -114,20 +114,7 @@ void VuvButton::setButtonSize(VuvButtonSize size)
 void VuvButton::setLoading(bool loading)
 {
     setBusy(loading);
-    if (loading && !m_spin) {
-        m_spin = new QVariantAnimation(this);
-        m_spin->setStartValue(0.0);
-        m_spin->setEndValue(1.0);
-        m_spin->setDuration(1333);
-        m_spin->setLoopCount(-1);
-        connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    if (m_spin) {
-        if (loading)
-            m_spin->start();
-        else
-            m_spin->stop();
-    }
+    m_spin.setRunning(loading);
     interactionUpdated();
     updateGeometry();
     update();
@@ -314,7 +301,7 @@ void VuvButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(withAlpha(content, content.alphaF() * 0.35), kSpinnerStroke));
         p.drawEllipse(ring);
-        const qreal turn = m_spin ? m_spin->currentValue().toReal() : 0;
+        const qreal turn = m_spin.value();
         p.setPen(QPen(content, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int((90 - turn * 360) * 16), int(-100 * 16));
         x += kSpinnerSize + m.gap + 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Pressable.h"
+#include "ui/SpinTurn.h"
 
 #include <optional>
 
@@ -86,7 +87,7 @@ private:
     AnimatedValue *m_overlay;   // overlay amount t
     AnimatedValue *m_elevation; // 0 none, 1, 2: cross-faded shadow levels
     AnimatedValue *m_scale;     // press scale
-    QVariantAnimation *m_spin = nullptr;
+    SpinTurn m_spin{this};
 };
 
 } // namespace vuv

@@ -59,20 +59,7 @@ void TintButton::setLook(const TintButtonLook &look)
 void TintButton::setLoading(bool loading)
 {
     setBusy(loading);
-    if (loading && !m_spin) {
-        m_spin = new QVariantAnimation(this);
-        m_spin->setStartValue(0.0);
-        m_spin->setEndValue(1.0);
-        m_spin->setDuration(1333);
-        m_spin->setLoopCount(-1);
-        connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    if (m_spin) {
-        if (loading)
-            m_spin->start();
-        else
-            m_spin->stop();
-    }
+    m_spin.setRunning(loading);
     update();
 }
 
@@ -145,7 +132,7 @@ void TintButton::paintEvent(QPaintEvent *)
     if (isLoading()) {
         const qreal inset = kSpinnerStroke / 2;
         const QRectF ring(x + inset, cy - kSpinnerSize / 2 + inset, kSpinnerSize - 2 * inset, kSpinnerSize - 2 * inset);
-        const qreal turn = m_spin ? m_spin->currentValue().toReal() : 0;
+        const qreal turn = m_spin.value();
         p.setPen(QPen(m_look.foreground, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int(-turn * 360 * 16), 270 * 16);
         x += kSpinnerSize + kGap;

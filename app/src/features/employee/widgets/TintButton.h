@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Pressable.h"
+#include "ui/SpinTurn.h"
 
 #include <QColor>
 
@@ -58,7 +59,7 @@ private:
 
     TintButtonLook m_look;
     AnimatedValue *m_overlay;
-    QVariantAnimation *m_spin = nullptr;
+    SpinTurn m_spin{this};
 };
 
 } // namespace vuv::employee
