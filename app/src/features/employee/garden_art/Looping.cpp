@@ -8,7 +8,7 @@
 
 namespace vuv::employee {
 
-Looping::Looping(QWidget *owner, const Spec &spec) : QObject(owner), m_owner(owner), m_spec(spec)
+Looping::Looping(QWidget *owner, const Timing &timing) : QObject(owner), m_owner(owner), m_timing(timing)
 {
     m_shown = owner && owner->isVisible();
     if (owner)
@@ -20,7 +20,7 @@ Looping::Looping(QWidget *owner, const Spec &spec) : QObject(owner), m_owner(own
 qreal Looping::value() const
 {
     if (!m_running || !m_c)
-        return m_spec.rest;
+        return m_timing.rest;
     const int duration = m_c->duration();
     return duration > 0 ? qreal(m_c->currentLoopTime()) / duration : 0.0;
 }
@@ -32,21 +32,21 @@ bool Looping::isPaused() const
 
 void Looping::setEnabled(bool enabled)
 {
-    if (enabled == m_spec.enabled)
+    if (enabled == m_timing.enabled)
         return;
-    m_spec.enabled = enabled;
+    m_timing.enabled = enabled;
     sync();
 }
 
 void Looping::sync()
 {
-    const bool wanted = m_spec.enabled && !Accessibility::instance().reducedMotion();
+    const bool wanted = m_timing.enabled && !Accessibility::instance().reducedMotion();
     if (wanted && !m_running) {
         if (!m_c) {
             m_c = new QVariantAnimation(this);
             m_c->setStartValue(0.0);
             m_c->setEndValue(1.0);
-            m_c->setDuration(int(std::max<qint64>(1, m_spec.period.count())));
+            m_c->setDuration(int(std::max<qint64>(1, m_timing.period.count())));
             m_c->setLoopCount(-1);
             connect(m_c, &QVariantAnimation::valueChanged, this, [this] {
                 emit valueChanged(value());
@@ -58,7 +58,7 @@ void Looping::sync()
         const qint64 period = m_c->duration();
         // f is the part of a cycle that the phase stands for; the loop starts
         // that far before its end, so it reaches 0 exactly `phase` later.
-        const qint64 f = ((m_spec.phase.count() % period) + period) % period;
+        const qint64 f = ((m_timing.phase.count() % period) + period) % period;
         m_c->start();
         m_c->setCurrentTime(f == 0 ? 0 : int(period - f));
         followVisibility();

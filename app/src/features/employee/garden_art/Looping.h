@@ -26,7 +26,7 @@ class Looping : public QObject
 {
     Q_OBJECT
 public:
-    struct Spec
+    struct Timing
     {
         std::chrono::milliseconds period{1000};
         // The loop behaves as if it had started this long after it appeared.
@@ -35,7 +35,7 @@ public:
         bool enabled = true;
     };
 
-    Looping(QWidget *owner, const Spec &spec);
+    Looping(QWidget *owner, const Timing &timing);
 
     qreal value() const;
     bool isRunning() const { return m_running; }
@@ -56,7 +56,7 @@ private:
     void followVisibility();
 
     QPointer<QWidget> m_owner;
-    Spec m_spec;
+    Timing m_timing;
     QVariantAnimation *m_c = nullptr;
     bool m_running = false;
     bool m_shown = false;

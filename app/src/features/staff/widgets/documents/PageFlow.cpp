@@ -244,25 +244,25 @@ private:
     void placeRowPart(const Item &table, const PreparedRow &row, const RowPart &part, qreal height)
     {
         const QRectF rect(m_left, m_top + m_y, m_width, height);
-        const PdfTable &spec = table.table;
+        const PdfTable &look = table.table;
         const QList<qreal> xs = table.columnX;
         const QList<qreal> widths = table.columnWidth;
-        add([row, part, rect, spec, xs, widths](QPainter &p) {
+        add([row, part, rect, look, xs, widths](QPainter &p) {
             if (row.row.fill.isValid())
                 p.fillRect(rect, row.row.fill);
             for (int c = 0; c < row.texts.size(); ++c) {
-                const QPointF at(rect.left() + xs[c] + spec.padding.left(), rect.top() + spec.padding.top());
+                const QPointF at(rect.left() + xs[c] + look.padding.left(), rect.top() + look.padding.top());
                 row.texts[c].draw(p, at, part.from[c], part.to[c]);
             }
-            if (spec.ruleWidth <= 0)
+            if (look.ruleWidth <= 0)
                 return;
             p.save();
-            QPen pen(spec.ruleColor, spec.ruleWidth);
+            QPen pen(look.ruleColor, look.ruleWidth);
             pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             p.drawLine(rect.bottomLeft(), rect.bottomRight());
-            if (spec.rules == PdfRules::grid) {
+            if (look.rules == PdfRules::grid) {
                 p.drawLine(rect.topLeft(), rect.topRight());
                 for (int c = 0; c < xs.size(); ++c) {
                     const qreal x = rect.left() + xs[c];
