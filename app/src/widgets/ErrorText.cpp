@@ -6,9 +6,13 @@
 
 namespace vuv {
 
-QString errorText(std::exception_ptr error)
+namespace {
+
+// The message a person may read for a failure, or `fallback`: a refusal's own
+// text, a network or keyring failure's message, and a reader's complaint only
+// where `showFormat` says so.
+QString readableText(std::exception_ptr error, const QString &fallback, bool showFormat)
 {
-    const QString fallback = QStringLiteral("Something went wrong. Please try again.");
     if (!error)
         return fallback;
     try {
@@ -17,31 +21,25 @@ QString errorText(std::exception_ptr error)
         return e.error();
     } catch (const NetworkError &e) {
         return e.message();
-    } catch (const FormatError &e) {
-        return e.message();
     } catch (const KeyringError &e) {
         return e.message();
+    } catch (const FormatError &e) {
+        return showFormat ? e.message() : fallback;
     } catch (...) {
         return fallback;
     }
 }
 
+} // namespace
+
+QString errorText(std::exception_ptr error)
+{
+    return readableText(error, QStringLiteral("Something went wrong. Please try again."), true);
+}
+
 QString staffErrorText(std::exception_ptr error)
 {
-    const QString fallback = QStringLiteral("Something went wrong. Try again.");
-    if (!error)
-        return fallback;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.error();
-    } catch (const NetworkError &e) {
-        return e.message();
-    } catch (const KeyringError &e) {
-        return e.message();
-    } catch (...) {
-        return fallback;
-    }
+    return readableText(error, QStringLiteral("Something went wrong. Try again."), false);
 }
 
 } // namespace vuv
