@@ -1,4 +1,4 @@
-#include "FakeClock.h"
+#include "QuietStage.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSelect.h"
@@ -96,21 +96,14 @@ private:
         return widget;
     }
 
-    std::unique_ptr<test::FakeClock> m_clock;
-    std::unique_ptr<test::ScopedClock> m_useClock;
-    std::unique_ptr<SettableAccessibility> m_a11y;
-    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    std::unique_ptr<test::QuietStage> m_stage;
     QWidget *m_window = nullptr;
     QVBoxLayout *m_layout = nullptr;
 };
 
 void tst_StaffControls::init()
 {
-    m_clock = std::make_unique<test::FakeClock>();
-    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
-    m_a11y = std::make_unique<SettableAccessibility>();
-    m_a11y->setReducedMotionSetting(true);
-    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_stage = std::make_unique<test::QuietStage>();
     m_window = new QWidget;
     m_window->resize(1200, 700);
     m_layout = new QVBoxLayout(m_window);
@@ -125,10 +118,7 @@ void tst_StaffControls::cleanup()
     delete m_window;
     m_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_useA11y.reset();
-    m_a11y.reset();
-    m_useClock.reset();
-    m_clock.reset();
+    m_stage.reset();
 }
 
 void tst_StaffControls::filters_data()

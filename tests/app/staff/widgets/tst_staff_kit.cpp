@@ -1,5 +1,5 @@
 #include "Errors.h"
-#include "FakeClock.h"
+#include "QuietStage.h"
 #include "data/api/ApiError.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CodeTag.h"
@@ -91,20 +91,13 @@ private slots:
     void unsavedBarWhileSaving();
 
 private:
-    std::unique_ptr<test::FakeClock> m_clock;
-    std::unique_ptr<test::ScopedClock> m_useClock;
-    std::unique_ptr<SettableAccessibility> m_a11y;
-    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    std::unique_ptr<test::QuietStage> m_stage;
     QWidget *m_window = nullptr;
 };
 
 void tst_StaffKit::init()
 {
-    m_clock = std::make_unique<test::FakeClock>();
-    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
-    m_a11y = std::make_unique<SettableAccessibility>();
-    m_a11y->setReducedMotionSetting(true);
-    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_stage = std::make_unique<test::QuietStage>();
     m_window = new QWidget;
     m_window->resize(800, 600);
     m_window->show();
@@ -116,10 +109,7 @@ void tst_StaffKit::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_useA11y.reset();
-    m_a11y.reset();
-    m_useClock.reset();
-    m_clock.reset();
+    m_stage.reset();
 }
 
 void tst_StaffKit::dirtyTone_data()
@@ -227,18 +217,18 @@ void tst_StaffKit::paneRevealsPlaceholderOnlyAfter300()
     QVERIFY(!pane->placeholder()->isShown());
     bool revealed = false;
     connect(pane->placeholder(), &DelayedReveal::revealed, this, [&] { revealed = true; });
-    m_clock->advance(299);
+    m_stage->clock.advance(299);
     QVERIFY(!revealed);
     if (answerAt > 299) {
-        m_clock->advance(1);
+        m_stage->clock.advance(1);
         QVERIFY(revealed);
-        m_clock->advance(answerAt - 300);
+        m_stage->clock.advance(answerAt - 300);
     } else {
-        m_clock->advance(answerAt - 299);
+        m_stage->clock.advance(answerAt - 299);
     }
     pane->setValue(AsyncValue<QString>::data(u"ready"_s));
     QCOMPARE(pane->showing(), AsyncPaneBase::Showing::data);
-    m_clock->advance(1000);
+    m_stage->clock.advance(1000);
     QCOMPARE(revealed, placeholderSeen);
     QCOMPARE(static_cast<VuvLabel *>(pane->dataView())->text(), u"ready"_s);
 }
@@ -349,9 +339,9 @@ void tst_StaffKit::toastCloses()
     OverlayHost *host = OverlayHost::of(m_window);
     toast(m_window, u"Exported VUV_Mar2025.xlsx"_s, error);
     QTRY_VERIFY(host->bar() && host->bar()->presence() >= 1);
-    m_clock->advance(ms - 1);
+    m_stage->clock.advance(ms - 1);
     QVERIFY(host->bar());
-    m_clock->advance(1);
+    m_stage->clock.advance(1);
     QTRY_VERIFY(!host->bar());
 }
 
@@ -416,7 +406,7 @@ void tst_StaffKit::confirmAnswersFalse()
 void tst_StaffKit::confirmEntry()
 {
     // With motion: it grows from 0.92 over 300 ms; reduced motion keeps only the fade.
-    m_a11y->setReducedMotionSetting(false);
+    m_stage->a11y.setReducedMotionSetting(false);
     auto task = showHrConfirm(m_window, finalise());
     HrConfirmDialog *dialog = openConfirm(m_window);
     OverlayRoute *route = OverlayHost::of(m_window)->topRoute();
@@ -428,7 +418,7 @@ void tst_StaffKit::confirmEntry()
     QCOMPARE(test::await(std::move(task)), false);
     QTRY_VERIFY(!openConfirm(m_window));
 
-    m_a11y->setReducedMotionSetting(true);
+    m_stage->a11y.setReducedMotionSetting(true);
     auto reduced = showHrConfirm(m_window, finalise());
     OverlayRoute *second = OverlayHost::of(m_window)->topRoute();
     QCOMPARE(second->shownScale(), 1.0);

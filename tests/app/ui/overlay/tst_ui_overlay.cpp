@@ -1,5 +1,5 @@
 #include "AsyncTest.h"
-#include "FakeClock.h"
+#include "QuietStage.h"
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
@@ -78,23 +78,16 @@ private slots:
     void sheetResults();
 
 private:
-    std::unique_ptr<test::FakeClock> m_clock;
-    std::unique_ptr<test::ScopedClock> m_useClock;
-    std::unique_ptr<SettableAccessibility> m_a11y;
-    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    std::unique_ptr<test::QuietStage> m_stage;
     QWidget *m_window = nullptr;
     QLineEdit *m_pageField = nullptr;
 };
 
 void tst_UiOverlay::init()
 {
-    m_clock = std::make_unique<test::FakeClock>();
-    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
-    m_a11y = std::make_unique<SettableAccessibility>();
     // Most cases run without motion so every step lands at once; one case
     // below runs the real animations.
-    m_a11y->setReducedMotionSetting(true);
-    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_stage = std::make_unique<test::QuietStage>();
     m_window = new QWidget;
     m_window->resize(800, 600);
     auto *layout = new QVBoxLayout(m_window);
@@ -112,10 +105,7 @@ void tst_UiOverlay::cleanup()
     delete m_window;
     m_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_useA11y.reset();
-    m_a11y.reset();
-    m_useClock.reset();
-    m_clock.reset();
+    m_stage.reset();
 }
 
 void tst_UiOverlay::secondSnackReplacesFirst()
@@ -150,7 +140,7 @@ void tst_UiOverlay::snackLifetime()
     QFETCH(bool, stillThere);
     showSnack(m_window, u"Task removed"_s, {.action = action, .onAction = [] {}});
     QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
-    m_clock->advance(advanceMs);
+    m_stage->clock.advance(advanceMs);
     QCoreApplication::processEvents();
     if (stillThere) {
         QVERIFY(OverlayHost::of(m_window)->snackBar());
@@ -259,7 +249,7 @@ void tst_UiOverlay::confirmAnswers()
 
 void tst_UiOverlay::confirmWithAnimations()
 {
-    m_a11y->setReducedMotionSetting(false);
+    m_stage->a11y.setReducedMotionSetting(false);
     auto task = showConfirmDialog(m_window, deleteSpec());
     ConfirmDialog *dialog = openDialog(m_window);
     auto *effect = static_cast<ScaleFadeEffect *>(dialog->graphicsEffect());

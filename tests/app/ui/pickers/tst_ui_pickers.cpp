@@ -1,5 +1,5 @@
 #include "AsyncTest.h"
-#include "FakeClock.h"
+#include "QuietStage.h"
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
 #include "ui/DatePicker.h"
@@ -49,20 +49,13 @@ private:
     TimePicker *timePicker() const { return m_window->findChild<TimePicker *>(); }
     void clickScrim();
 
-    std::unique_ptr<test::FakeClock> m_clock; // today is 14 March 2025
-    std::unique_ptr<test::ScopedClock> m_useClock;
-    std::unique_ptr<SettableAccessibility> m_a11y;
-    std::unique_ptr<ScopedAccessibility> m_useA11y;
+    std::unique_ptr<test::QuietStage> m_stage; // today is 14 March 2025
     QWidget *m_window = nullptr;
 };
 
 void tst_UiPickers::init()
 {
-    m_clock = std::make_unique<test::FakeClock>();
-    m_useClock = std::make_unique<test::ScopedClock>(*m_clock);
-    m_a11y = std::make_unique<SettableAccessibility>();
-    m_a11y->setReducedMotionSetting(true);
-    m_useA11y = std::make_unique<ScopedAccessibility>(*m_a11y);
+    m_stage = std::make_unique<test::QuietStage>();
     m_window = new QWidget;
     m_window->resize(900, 720);
     new QVBoxLayout(m_window);
@@ -76,10 +69,7 @@ void tst_UiPickers::cleanup()
     delete m_window;
     m_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_useA11y.reset();
-    m_a11y.reset();
-    m_useClock.reset();
-    m_clock.reset();
+    m_stage.reset();
 }
 
 void tst_UiPickers::clickScrim()
