@@ -3,10 +3,13 @@
 #include "features/device/biometric/BiometricService.h"
 #include "features/root/AppStart.h"
 #include "platform/services/BiometricAuth.h"
+#include "platform/services/FileDialogs.h"
+#include "platform/services/HostServiceProviders.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/PlatformService.h"
 #include "platform/services/Printing.h"
-#include "platform/services/PrintingProvider.h"
 #include "platform/services/SecureStorage.h"
+#include "platform/services/Share.h"
 #include "theme/Fonts.h"
 
 #include <QMainWindow>
@@ -21,7 +24,10 @@ int runApp(QMainWindow &window, PlatformServices &services)
     startApp(window, services.get<SecureStorage>(),
              {{},
               {biometricAuthProvider.overrideWithValue(services.get<BiometricAuth>()),
-               printingProvider.overrideWithValue(services.get<Printing>())}});
+               printingProvider.overrideWithValue(services.get<Printing>()),
+               fileDialogsProvider.overrideWithValue(services.get<FileDialogs>()),
+               shareProvider.overrideWithValue(services.get<Share>()),
+               localNotificationsProvider.overrideWithValue(services.get<LocalNotifications>())}});
     return 0;
 }
 

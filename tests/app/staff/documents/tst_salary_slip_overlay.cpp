@@ -8,7 +8,7 @@
 
 #include "data/api/ApiClient.h"
 #include "features/staff/widgets/Toast.h"
-#include "platform/services/PrintingProvider.h"
+#include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"

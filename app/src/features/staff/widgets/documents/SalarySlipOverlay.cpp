@@ -9,7 +9,7 @@
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/services/Printing.h"
-#include "platform/services/PrintingProvider.h"
+#include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Typography.h"
