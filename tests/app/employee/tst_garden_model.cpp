@@ -288,6 +288,7 @@ void tst_GardenModel::album()
     }
     QCOMPARE(seenStates, states);
     QCOMPARE(seenFiled, filed);
+    QCOMPARE(m.albumCollected(), int(states.count(QStringLiteral("collected"))));
     QCOMPARE(m.album.first().month, QDate(fyStartYear(*parseDay(today)), 4, 1));
     QCOMPARE(m.album.first().flower.name, QStringLiteral("Mogra"));
     QCOMPARE(m.album.at(6).flower.name, QStringLiteral("Marigold"));

@@ -222,3 +222,13 @@ GardenModel GardenModel::compute(const QDateTime &now, const QSet<QString> &queu
 }
 
 } // namespace vuv::employee
+
+namespace vuv::employee {
+
+int GardenModel::albumCollected() const
+{
+    return int(std::count_if(album.cbegin(), album.cend(),
+                             [](const AlbumMonth &m) { return m.state == AlbumState::collected; }));
+}
+
+} // namespace vuv::employee

@@ -94,6 +94,9 @@ struct GardenModel
     static GardenModel compute(const QDateTime &now, const QSet<QString> &queued, const QList<DprReport> &reports,
                                const GardenInputs &inputs = {});
 
+    // Album months already collected, 0 … 12.
+    int albumCollected() const;
+
     bool operator==(const GardenModel &) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <exception>
 #include <optional>
@@ -30,6 +31,12 @@ QString clockFromHm(const QString &hm);
 QString stamp(const std::optional<QString> &instant);
 // "Wednesday, 5 Mar".
 QString weekdayLong(QDate date);
+
+// "Good morning" before noon, "Good evening" from 17:00, "Good afternoon"
+// between.
+QString greeting(QTime localTime);
+// Whole minutes as "9h 05m"; the staff consoles write worked time the same way.
+QString hoursMinutes(int minutes);
 
 // "1 day", "0 days", "-1 days": an "s" unless the count is exactly one.
 QString plural(qint64 count, const QString &word);
