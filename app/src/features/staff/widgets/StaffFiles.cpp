@@ -46,18 +46,26 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
     co_return picked;
 }
 
-QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
-                            QString mimeType, QString suggestedName)
+QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
+                                               QString label, QString mimeType, QString suggestedName)
 {
     Q_UNUSED(mimeType);
     QList<FileTypeGroup> groups;
     groups.append(FileTypeGroup{std::move(label), std::move(extensions)});
     const QString safeName = safeFileName(suggestedName);
-    const std::optional<QString> path = co_await dialogs.saveFile(u"Save"_qs, safeName, std::move(groups));
-    if (!path)
-        co_return false;
-    writeFileAtomically(*path, bytes);
-    co_return true;
+    std::optional<QString> path = co_await dialogs.saveFile(u"Save"_qs, safeName, std::move(groups));
+    if (path)
+        writeFileAtomically(*path, bytes);
+    co_return path;
+}
+
+QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
+                            QString mimeType, QString suggestedName)
+{
+    const std::optional<QString> path =
+        co_await saveFileAs(dialogs, std::move(bytes), std::move(extensions), std::move(label), std::move(mimeType),
+                            std::move(suggestedName));
+    co_return path.has_value();
 }
 
 } // namespace vuv::staff

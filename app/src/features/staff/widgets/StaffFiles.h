@@ -43,5 +43,8 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
 // the dialog or of the write is thrown.
 QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
                             QString mimeType, QString suggestedName);
+// The same, answering the path written to.
+QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
+                                               QString label, QString mimeType, QString suggestedName);
 
 } // namespace vuv::staff
