@@ -5,6 +5,14 @@
 
 namespace vuv {
 
+QSize ScrollColumn::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    if (layout() && layout()->hasHeightForWidth())
+        hint.setHeight(0);
+    return hint;
+}
+
 QScrollArea *scrollingPage(QWidget *owner, QWidget *column)
 {
     auto *scroll = new QScrollArea(owner);
@@ -21,7 +29,7 @@ QScrollArea *scrollingPage(QWidget *owner, QWidget *column)
 
 QScrollArea *scrollingColumn(QWidget *owner, QWidget **list, QMargins margins, int spacing)
 {
-    *list = new QWidget;
+    *list = new ScrollColumn;
     auto *column = new QVBoxLayout(*list);
     column->setContentsMargins(margins);
     column->setSpacing(spacing);

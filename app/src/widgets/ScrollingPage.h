@@ -5,6 +5,17 @@
 
 namespace vuv {
 
+// The column of a scroll area. A wrapped label asks for its height at its
+// narrowest as its minimum, which made a scroll area scroll content that fits;
+// when the column's height follows its width, its height at the area's width
+// decides instead.
+class ScrollColumn : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override;
+};
+
 // A vertical scroll area over its owner's background holding `column`, which
 // takes the area's width (no horizontal scrolling). The column's own size
 // hints decide when it scrolls.

@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "QuietStage.h"
 #include "data/api/ApiError.h"
+#include "features/staff/widgets/AdminsOnly.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CodeTag.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -21,8 +22,11 @@
 #include "widgets/ErrorText.h"
 
 #include "AsyncTest.h"
+#include "Png.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -89,6 +93,10 @@ private slots:
     void confirmAnswersFalse();
     void confirmEntry();
     void unsavedBarWhileSaving();
+    void confirmScrollsWhenTallerThanTheWindow();
+    void confirmFollowsTheTheme();
+    void adminsOnlyScrollsOnlyWhenItMust_data();
+    void adminsOnlyScrollsOnlyWhenItMust();
 
 private:
     std::unique_ptr<test::QuietStage> m_stage;
@@ -452,6 +460,93 @@ void tst_StaffKit::unsavedBarWhileSaving()
     QVERIFY(!bar->saveButton()->spinner()->isVisible());
     QTest::mouseClick(bar->saveButton(), Qt::LeftButton);
     QCOMPARE(saves, 2);
+}
+
+void tst_StaffKit::confirmScrollsWhenTallerThanTheWindow()
+{
+    m_window->resize(420, 300);
+    QList<QPair<QString, QString>> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.append({u"Line %1"_s.arg(i), u"₹1,000"_s});
+    auto task = showHrConfirm(m_window, finalise(rows));
+    HrConfirmDialog *dialog = openConfirm(m_window);
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->height() <= m_window->height());
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QTRY_COMPARE(OverlayHost::of(m_window)->topRoute()->progress(), 1.0);
+    test::savePng(*m_window, u"hr-confirm-scrolls-top"_s);
+    // The buttons at the end can be reached: scrolled to, they lie inside the dialog.
+    scroll->ensureWidgetVisible(dialog->confirmButton());
+    const QRect button(dialog->confirmButton()->mapTo(dialog, QPoint(0, 0)), dialog->confirmButton()->size());
+    QVERIFY2(dialog->rect().contains(button), qPrintable(u"button at %1"_s.arg(button.bottom())));
+    test::savePng(*m_window, u"hr-confirm-scrolls-end"_s);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QCOMPARE(test::await(std::move(task)), true);
+    QTRY_VERIFY(!openConfirm(m_window));
+
+    // With room to spare nothing scrolls.
+    m_window->resize(800, 900);
+    auto roomy = showHrConfirm(m_window, finalise(rows));
+    HrConfirmDialog *second = openConfirm(m_window);
+    QTRY_VERIFY(second && second->isVisible());
+    QCOMPARE(second->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+    QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+    QCOMPARE(test::await(std::move(roomy)), false);
+}
+
+void tst_StaffKit::confirmFollowsTheTheme()
+{
+    theme().setAppearance(Appearance::light);
+    auto task = showHrConfirm(m_window, finalise({{u"Employees"_s, u"12"_s}}));
+    HrConfirmDialog *dialog = openConfirm(m_window);
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    const auto bodyColours = [dialog] {
+        QList<QColor> out;
+        for (VuvLabel *label : dialog->findChildren<VuvLabel *>()) {
+            if (label->text() == u"Slips are generated and the month is locked."_s || label->text() == u"Employees"_s)
+                out.append(label->effectiveColor());
+        }
+        return out;
+    };
+    QCOMPARE(bodyColours().size(), 2);
+    for (const QColor &c : bodyColours())
+        QCOMPARE(c, HrTonesX::hr().body);
+    theme().setAppearance(Appearance::dark);
+    for (const QColor &c : bodyColours())
+        QCOMPARE(c, HrTonesX::hr().body);
+    theme().setAppearance(Appearance::light);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QCOMPARE(test::await(std::move(task)), false);
+}
+
+void tst_StaffKit::adminsOnlyScrollsOnlyWhenItMust_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("page, roomy") << false << QSize(1000, 700) << false;
+    QTest::newRow("page, just fits") << false << QSize(420, 420) << false;
+    QTest::newRow("compact pane") << true << QSize(360, 360) << false;
+    QTest::newRow("page, too short") << false << QSize(420, 200) << true;
+}
+
+void tst_StaffKit::adminsOnlyScrollsOnlyWhenItMust()
+{
+    QFETCH(bool, compact);
+    QFETCH(QSize, size);
+    QFETCH(bool, scrolls);
+    AdminsOnly notice(u"Payroll"_s, compact, m_window);
+    notice.resize(size);
+    notice.show();
+    QTRY_VERIFY(notice.isVisible());
+    QApplication::processEvents();
+    QCOMPARE(notice.verticalScrollBar()->isVisible(), scrolls);
+    test::savePng(notice,
+                  u"admins-only-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+    QVERIFY(!notice.horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(tst_StaffKit)

@@ -6,6 +6,7 @@
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ AdminsOnly::AdminsOnly(const QString &what, bool compact, QWidget *parent) : QSc
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
+    auto *content = new ScrollColumn;
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(40, 40, 40, 40);

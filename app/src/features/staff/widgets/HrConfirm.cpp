@@ -11,6 +11,7 @@
 #include "ui/Pressable.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,7 +24,22 @@ namespace {
 constexpr qreal kRadius = 28;
 constexpr int kPadding = 24;
 constexpr int kShadowLevel = 3;
+constexpr int kBarInset = 14;
+constexpr int kBarGap = 4;
 constexpr char32_t kTick = 0xE668;
+
+// Message text in the dialogs' body tone, kept in step with the theme while
+// the dialog is open.
+VuvLabel *bodyLabel(const QString &text, TextStyle style)
+{
+    style.color = HrTonesX::hr().body;
+    auto *label = new VuvLabel(text, style);
+    QObject::connect(&theme(), &Theme::changed, label, [label, style]() mutable {
+        style.color = HrTonesX::hr().body;
+        label->setTextStyle(style);
+    });
+    return label;
+}
 
 QColor dialogFill()
 {
@@ -45,10 +61,8 @@ public:
             auto *line = new QHBoxLayout;
             line->setContentsMargins(0, 9, 0, 9);
             line->setSpacing(12);
-            auto *l = new VuvLabel(label, vuvText(13.5));
+            auto *l = bodyLabel(label, vuvText(13.5));
             l->setWordWrap(true);
-            const QColor body = HrTonesX::hr().body;
-            l->setTextStyle(vuvText(13.5, {.color = body}));
             auto *v = new VuvLabel(value, vuvText(13.5, {.weight = 800, .tabularFigures = true}));
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             line->addWidget(l, 1);
@@ -161,25 +175,30 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
            .height = 42,
            .sidePadding = 18,
            .radius = 12})),
-      m_content(new QWidget)
+      m_content(new ScrollColumn)
 {
     followTheme(this);
     setAccessibleName(options.title);
     const ColorRoles &c = theme().colors();
     const VuvColors &v = theme().vuv();
     auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kPadding, kPadding - kBarInset, kPadding - kBarGap, kPadding - kBarInset);
     column->setSpacing(0);
     const bool destructive = options.destructive;
     auto *tile = new IconTile(options.icon, destructive ? c.errorContainer : c.primaryContainer,
                               destructive ? c.error : v.status(TaskStatus::inProgress).fg, 52, 16, 28);
+    connect(&theme(), &Theme::changed, tile, [tile, destructive] {
+        const ColorRoles &c = theme().colors();
+        tile->setColors(destructive ? c.errorContainer : c.primaryContainer,
+                        destructive ? c.error : theme().vuv().status(TaskStatus::inProgress).fg);
+    });
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addSpacing(14);
     auto *title = new VuvLabel(options.title, vuvText(20, {.weight = 800}));
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(14);
-    auto *message = new VuvLabel(options.message, vuvText(14, {.color = HrTonesX::hr().body, .line = 21}));
+    auto *message = bodyLabel(options.message, vuvText(14, {.line = 21}));
     message->setWordWrap(true);
     column->addWidget(message);
     if (!options.rows.isEmpty()) {
@@ -197,10 +216,12 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    m_content->setAutoFillBackground(false);
+    // A window shorter than the dialog gets a dialog that scrolls, so the
+    // buttons at its end can always be reached.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_content);
+    // The scroll bar keeps clear of the rounded corners.
+    outer->setContentsMargins(0, kBarInset, kBarGap, kBarInset);
+    outer->addWidget(scrollingPage(this, m_content));
 
     m_cancel->setOnPressed([this] { emit answered(false); });
     // Without its action the confirm button is disabled (drawn at 40 %).
@@ -222,7 +243,7 @@ QWidget *HrConfirmDialog::tickRow() const
 
 int HrConfirmDialog::heightForWidth(int width) const
 {
-    return m_content->layout()->heightForWidth(width);
+    return m_content->layout()->heightForWidth(width - kBarGap) + 2 * kBarInset;
 }
 
 QSize HrConfirmDialog::sizeHint() const
