@@ -9,7 +9,7 @@ namespace vuv {
 
 QRectF FocusRing::outerRect(const QRectF &child) const
 {
-    const qreal by = offset + width;
+    const qreal by = offset + thickness;
     return child.adjusted(-by, -by, by, by);
 }
 
@@ -21,11 +21,12 @@ QColor FocusRing::effectiveColor() const
 void FocusRing::paint(QPainter &p, const QRectF &child) const
 {
     const QRectF outer = outerRect(child);
-    if (outer.width() <= 2 * width || outer.height() <= 2 * width)
+    if (outer.width() <= 2 * thickness || outer.height() <= 2 * thickness)
         return;
-    const qreal r = std::max<qreal>(0, radius + offset + width);
+    const qreal r = std::max<qreal>(0, radius + offset + thickness);
     QPainterPath ring = roundedPath(outer, r);
-    ring.addPath(roundedPath(outer.adjusted(width, width, -width, -width), std::max<qreal>(0, r - width)));
+    ring.addPath(
+        roundedPath(outer.adjusted(thickness, thickness, -thickness, -thickness), std::max<qreal>(0, r - thickness)));
     ring.setFillRule(Qt::OddEvenFill);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -10,7 +10,7 @@ class QPainter;
 
 namespace vuv {
 
-// The keyboard focus indicator: a 2 px border whose inner edge lies `offset`
+// The keyboard focus indicator: a border (2 px unless given) whose inner edge lies `offset`
 // away from the child's edge (inside it when negative), with corners of
 // radius + offset + 2 at its outer edge. Colour: the token focusRing unless given.
 //
@@ -22,6 +22,8 @@ struct FocusRing
     qreal radius = 0;
     qreal offset = 2;
     std::optional<QColor> color;
+    // A field's focus halo is a wider, paler ring of the same shape.
+    qreal thickness = width;
 
     static constexpr qreal width = 2;
 

@@ -62,7 +62,7 @@ QMarginsF Outset::reach() const
                       std::max(m.bottom(), e.bottom()));
     }
     if (m_ring) {
-        const qreal by = std::max<qreal>(0, m_ring->offset + FocusRing::width);
+        const qreal by = std::max<qreal>(0, m_ring->offset + m_ring->thickness);
         m = QMarginsF(std::max(m.left(), by), std::max(m.top(), by), std::max(m.right(), by), std::max(m.bottom(), by));
     }
     return m + QMarginsF(1, 1, 1, 1);

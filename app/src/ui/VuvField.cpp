@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
 #include "ui/Motion.h"
+#include "ui/Outset.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -71,11 +72,12 @@ VuvField::VuvField(const QString &label, QWidget *parent)
         refresh();
     });
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(haloMargin, 0, haloMargin, haloMargin);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_label);
     column->addSpacing(6);
     column->addWidget(m_box);
+    m_halo = new Outset(m_box);
     m_errorGap->setFixedHeight(6);
     column->addWidget(m_errorGap);
     column->addWidget(m_errorLine);
@@ -88,6 +90,7 @@ VuvField::VuvField(const QString &label, QWidget *parent)
     row->addWidget(m_edit, 1);
     m_box->setMinimumHeight(52);
     m_box->installEventFilter(this);
+    connect(m_change, &AnimatedValue::valueChanged, this, &VuvField::updateHalo);
 
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -233,7 +236,17 @@ void VuvField::refresh()
                                                            : theme().colors().onSurfaceVariant);
     m_change->jumpTo(0);
     m_change->animateTo(1, motion::stateMs, standardEasing());
+    updateHalo();
     update();
+}
+
+void VuvField::updateHalo()
+{
+    if (!m_halo)
+        return;
+    const QColor halo = mixLook(m_from, m_to, m_change->value()).halo;
+    m_halo->setRing(halo.alpha() > 0 ? std::optional<FocusRing>(FocusRing{kRadius, 0, halo, kHaloSpread})
+                                     : std::nullopt);
 }
 
 void VuvField::applyPalette()
@@ -263,13 +276,6 @@ void VuvField::paintEvent(QPaintEvent *)
     const Look l = mixLook(m_from, m_to, m_change->value());
     const QRectF box = boxRect();
     p.setPen(Qt::NoPen);
-    if (l.halo.alpha() > 0) {
-        const QRectF halo = box.adjusted(-kHaloSpread, -kHaloSpread, kHaloSpread, kHaloSpread);
-        QPainterPath ring = roundedPath(halo, Corners(kRadius + kHaloSpread));
-        ring = ring.subtracted(roundedPath(box, Corners(kRadius)));
-        p.setBrush(l.halo);
-        p.drawPath(ring);
-    }
     p.setBrush(l.fill);
     p.drawRoundedRect(box, kRadius, kRadius);
     if (l.border.alpha() > 0 && l.borderWidth > 0) {

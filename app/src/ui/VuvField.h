@@ -19,19 +19,18 @@ class InlineError;
 void useBulletCharacter(QLineEdit *edit);
 class VuvIcon;
 class VuvLabel;
+class Outset;
 
 // A labelled single-line field in a rounded box that shows hover, focus,
 // error and disabled states. The field owns its QLineEdit (the editing
 // controller); read and write the text through it or text()/setText().
 //
-// The widget keeps `haloMargin` free on the left, right and bottom of the box
-// for the focus halo, which a child could not paint beyond its parent.
+// Its edges are the box's: the focus halo is painted outside it, so a field
+// lines up with the titles, cards and buttons around it.
 class VuvField : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int haloMargin = 4;
-
     explicit VuvField(const QString &label, QWidget *parent = nullptr);
 
     QLineEdit *lineEdit() const { return m_edit; }
@@ -85,6 +84,7 @@ private:
     void refresh();
     void applyPalette();
     QRectF boxRect() const;
+    void updateHalo();
 
     VuvLabel *m_label;
     QWidget *m_box;
@@ -101,6 +101,7 @@ private:
     Look m_from;
     Look m_to;
     AnimatedValue *m_change;
+    Outset *m_halo = nullptr;
 };
 
 } // namespace vuv

@@ -473,6 +473,8 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     if (signOut)
         QVERIFY2(wholeInView(scaffold, signOut), "Sign out");
     QVERIFY(scaffold->cardRect().height() <= 820 - 2 * 24);
+    // Nothing scrolls: the whole form fits the card.
+    QCOMPARE(scaffold->formArea()->verticalScrollBar()->maximum(), 0);
     QVERIFY(QFile::exists(savePng(*screen, firstAdmin ? QStringLiteral("first-admin-error-1280x820")
                                                       : QStringLiteral("password-forced-error-1280x820"))));
 }

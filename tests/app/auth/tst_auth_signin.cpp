@@ -10,6 +10,7 @@
 #include "ui/PasswordField.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 
 #include <QApplication>
@@ -382,6 +383,20 @@ void tst_AuthSignIn::switchingKindKeepsTexts()
     QTRY_VERIFY(!screen.errorText().isEmpty());
     QCOMPARE(screen.footerText(), QStringLiteral("Forgot password? Ask HR to reset it."));
     QCOMPARE(screen.identifierField()->label(), QStringLiteral("Employee ID"));
+    // The bold name sits one even blank from the words on either side.
+    {
+        QHash<QString, QRect> at;
+        for (VuvLabel *label : screen.findChildren<VuvLabel *>())
+            at.insert(label->text(), QRect(label->mapTo(&screen, QPoint(0, 0)), label->size()));
+        const QRect before = at.value(QStringLiteral("Forgot password?"));
+        const QRect name = at.value(QStringLiteral("Ask HR"));
+        const QRect after = at.value(QStringLiteral("to reset it."));
+        QVERIFY(before.isValid() && name.isValid() && after.isValid());
+        const int gapBefore = name.left() - before.right() - 1;
+        const int gapAfter = after.left() - name.right() - 1;
+        QVERIFY2(gapBefore > 0 && gapBefore == gapAfter,
+                 qPrintable(QStringLiteral("%1 / %2").arg(gapBefore).arg(gapAfter)));
+    }
 
     // A tap on the "HR / Admin" segment.
     QTest::mouseClick(screen.kindSwitch(), Qt::LeftButton, {}, screen.kindSwitch()->segmentRect(1).center().toPoint());

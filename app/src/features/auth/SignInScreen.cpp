@@ -21,6 +21,7 @@
 #include "ui/VuvSegmented.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -48,12 +49,15 @@ VuvField *makeIdentifierField(const QString &label, const QString &hint, bool mo
     return field;
 }
 
+// Words set in separate labels (a bold name, a keycap) are spaced by the row,
+// one blank of the footer's text apart: a blank at a label's edge is measured
+// differently by a bold and a regular face and made the gaps uneven.
 QWidget *row(QWidget *parent, std::initializer_list<QWidget *> items)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setSpacing(int(std::round(QFontMetricsF(vuvText(13.5).font()).horizontalAdvance(u' '))));
     layout->addStretch();
     for (QWidget *item : items)
         layout->addWidget(item, 0, Qt::AlignVCenter);
@@ -123,11 +127,11 @@ SignInScreen::SignInScreen(ProviderContainer *container, QWidget *parent) : Auth
     footerColumn->setContentsMargins(0, 4, 0, 0);
     footerColumn->setSpacing(10);
     m_askWho = new VuvLabel(QStringLiteral("Ask HR"), vuvText(13.5, {.weight = 700}), footer);
-    footerColumn->addWidget(row(footer, {muted(QStringLiteral("Forgot password? "), footer), m_askWho,
-                                         muted(QStringLiteral(" to reset it."), footer)}));
-    m_keyHint = row(footer, {new Keycap(QStringLiteral("Tab"), footer),
-                             muted(QStringLiteral(" moves between fields · "), footer),
-                             new Keycap(QStringLiteral("Enter"), footer), muted(QStringLiteral(" signs in"), footer)});
+    footerColumn->addWidget(row(footer, {muted(QStringLiteral("Forgot password?"), footer), m_askWho,
+                                         muted(QStringLiteral("to reset it."), footer)}));
+    m_keyHint =
+        row(footer, {new Keycap(QStringLiteral("Tab"), footer), muted(QStringLiteral("moves between fields ·"), footer),
+                     new Keycap(QStringLiteral("Enter"), footer), muted(QStringLiteral("signs in"), footer)});
     footerColumn->addWidget(m_keyHint);
 
     scaffold()->setContent(content);
