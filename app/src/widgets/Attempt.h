@@ -37,4 +37,28 @@ auto attempt(Work work) -> QCoro::Task<Attempt<typename std::invoke_result_t<Wor
     co_return outcome;
 }
 
+// The same for work that does not await: a store that may not open, a code
+// that may not encode. For `void` work the value is a bool that is set when it
+// ran to its end.
+//
+//   const auto opened = attemptNow([&] { return LocalStore::open(directory); });
+template<typename Work>
+auto attemptNow(Work work)
+{
+    using R = std::invoke_result_t<Work &>;
+    using T = std::conditional_t<std::is_void_v<R>, bool, R>;
+    Attempt<T> outcome;
+    try {
+        if constexpr (std::is_void_v<R>) {
+            work();
+            outcome.value = true;
+        } else {
+            outcome.value.emplace(work());
+        }
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    return outcome;
+}
+
 } // namespace vuv

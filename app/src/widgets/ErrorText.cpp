@@ -42,4 +42,17 @@ QString staffErrorText(std::exception_ptr error)
     return readableText(error, QStringLiteral("Something went wrong. Try again."), false);
 }
 
+std::optional<QString> exceptionWhat(std::exception_ptr error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 } // namespace vuv

@@ -38,4 +38,8 @@ std::optional<E> errorAs(std::exception_ptr error)
     }
 }
 
+// The what() of a standard exception (the most derived one's), none for
+// anything else; errorAs<std::exception> would keep only the base's text.
+std::optional<QString> exceptionWhat(std::exception_ptr error);
+
 } // namespace vuv

@@ -8,6 +8,8 @@
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,15 +70,19 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
 
     auto runtime = std::make_shared<Runtime>();
     QString directory = options.dataDirectory;
-    try {
+    Attempt<LocalStore> opened = attemptNow([&directory] {
         if (directory.isEmpty())
             directory = LocalStore::applicationSupportDirectory();
-        runtime->store.emplace(LocalStore::open(directory));
-    } catch (const VuvError &e) {
+        return LocalStore::open(directory);
+    });
+    if (opened.error) {
+        const std::optional<VuvError> failure = errorAs<VuvError>(opened.error);
+        if (!failure)
+            std::rethrow_exception(opened.error);
         const QString path =
             directory.isEmpty() ? LocalStore::kFileName : QDir(directory).filePath(LocalStore::kFileName);
         const QString message = QStringLiteral("The local database %1 could not be opened: %2")
-                                    .arg(QDir::toNativeSeparators(path), e.message());
+                                    .arg(QDir::toNativeSeparators(path), failure->message());
         qCritical("Vozivida: %s", qUtf8Printable(message));
         window.setCentralWidget(failurePage(message, window));
         // Closing the window ends the program with a failure status.
@@ -84,6 +90,7 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] { QCoreApplication::exit(1); });
         return {nullptr, message};
     }
+    runtime->store.emplace(std::move(*opened.value));
 
     QList<Override> overrides{localStoreProvider.overrideWithValue(&*runtime->store),
                               secureStorageProvider.overrideWithValue(secureStorage)};

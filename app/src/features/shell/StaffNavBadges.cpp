@@ -3,6 +3,7 @@
 #include "dates/Dates.h"
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
+#include "widgets/Attempt.h"
 
 namespace vuv {
 
@@ -16,23 +17,15 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref)
     // is passed on, so neither outlives the client it runs on.
     QCoro::Task<ReportCounts> countsTask = api->reportCounts();
     QCoro::Task<PayrollRegister> payrollTask = api->payroll(month);
-    std::exception_ptr failure;
-    std::optional<ReportCounts> counts;
-    std::optional<PayrollRegister> payroll;
-    try {
-        counts = co_await std::move(countsTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        payroll = co_await std::move(payrollTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return StaffNavBadges{payroll->status != PayrollStatus::finalised, counts->unreviewedAll};
+    auto awaitCounts = [&countsTask] { return std::move(countsTask); };
+    auto awaitPayroll = [&payrollTask] { return std::move(payrollTask); };
+    const Attempt<ReportCounts> counts = co_await attempt(std::move(awaitCounts));
+    const Attempt<PayrollRegister> payroll = co_await attempt(std::move(awaitPayroll));
+    if (counts.error)
+        std::rethrow_exception(counts.error);
+    if (payroll.error)
+        std::rethrow_exception(payroll.error);
+    co_return StaffNavBadges{payroll.value->status != PayrollStatus::finalised, counts.value->unreviewedAll};
 }
 
 } // namespace detail

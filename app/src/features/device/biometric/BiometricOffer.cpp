@@ -7,6 +7,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSheet.h"
+#include "widgets/Attempt.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -104,7 +105,8 @@ QCoro::Task<void> offerBiometricUnlock(QWidget *context, ProviderContainer &cont
     bool on = false;
     if (answer.isValid() && answer.toBool()) {
         const std::shared_ptr<BiometricService> service = providers->read(biometricServiceProvider);
-        on = co_await service->authenticate(QStringLiteral("Turn on ") + shown.label + QStringLiteral(" for Vozivida"));
+        const QString reason = QStringLiteral("Turn on ") + shown.label + QStringLiteral(" for Vozivida");
+        on = co_await service->authenticate(reason);
         if (!providers)
             co_return;
     }
@@ -115,13 +117,9 @@ QCoro::Task<void> offerBiometricUnlockIfUnasked(QWidget *page, ProviderContainer
 {
     QPointer<QWidget> context(page);
     QPointer<ProviderContainer> providers(&container);
-    std::optional<bool> preference;
-    try {
-        preference = co_await container.future(biometricPrefProvider);
-    } catch (...) {
-        co_return;
-    }
-    if (preference || !context || !providers)
+    auto read = [&container] { return container.future(biometricPrefProvider); };
+    const Attempt<std::optional<bool>> preference = co_await attempt(std::move(read));
+    if (preference.error || *preference.value || !context || !providers)
         co_return;
     co_await offerBiometricUnlock(context, *providers);
 }

@@ -3,21 +3,35 @@
 #include "Errors.h"
 #include "platform/async/RunDetached.h"
 #include "state/CoreProviders.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 namespace vuv {
+
+namespace {
+
+// A failure of the device service is logged and reads as "no"; anything that
+// is not ours is a fault and goes on.
+void logDeviceFailure(const std::exception_ptr &error, const char *what)
+{
+    if (!errorAs<VuvError>(error))
+        std::rethrow_exception(error);
+    logError(error, what);
+}
+
+} // namespace
 
 QCoro::Task<std::optional<BiometricKind>> BiometricService::available()
 {
     QPointer<BiometricAuth> auth = m_auth;
     if (!auth)
         co_return std::nullopt;
-    try {
-        const bool usable = co_await auth->isAvailable();
-        if (usable && auth)
-            co_return auth->biometricKind();
-    } catch (const VuvError &) {
-        logError(std::current_exception(), "biometric availability");
-    }
+    auto ask = [&auth] { return auth->isAvailable(); };
+    const Attempt<bool> usable = co_await attempt(std::move(ask));
+    if (usable.error)
+        logDeviceFailure(usable.error, "biometric availability");
+    else if (*usable.value && auth)
+        co_return auth->biometricKind();
     co_return std::nullopt;
 }
 
@@ -26,12 +40,11 @@ QCoro::Task<bool> BiometricService::authenticate(QString reason)
     QPointer<BiometricAuth> auth = m_auth;
     if (!auth)
         co_return false;
-    try {
-        co_return co_await auth->verify(reason) == BiometricOutcome::Success;
-    } catch (const VuvError &) {
-        logError(std::current_exception(), "biometric verification");
-    }
-    co_return false;
+    auto verify = [&auth, &reason] { return auth->verify(reason); };
+    const Attempt<BiometricOutcome> outcome = co_await attempt(std::move(verify));
+    if (outcome.error)
+        logDeviceFailure(outcome.error, "biometric verification");
+    co_return outcome.value == BiometricOutcome::Success;
 }
 
 void BiometricService::cancel()
@@ -42,12 +55,13 @@ void BiometricService::cancel()
 
 QCoro::Task<std::optional<BiometricKind>> usableBiometric(ProviderContainer &container)
 {
-    try {
-        co_return co_await container.future(biometricKindProvider);
-    } catch (...) {
-        logError(std::current_exception(), "biometric kind");
+    auto read = [&container] { return container.future(biometricKindProvider); };
+    const Attempt<std::optional<BiometricKind>> kind = co_await attempt(std::move(read));
+    if (kind.error) {
+        logError(kind.error, "biometric kind");
         co_return std::nullopt;
     }
+    co_return *kind.value;
 }
 
 BiometricAuth *detail::missingBiometricAuth(Ref)
@@ -58,26 +72,28 @@ BiometricAuth *detail::missingBiometricAuth(Ref)
 QCoro::Task<std::optional<bool>> BiometricPref::build()
 {
     const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
-    try {
-        const std::optional<QString> stored = co_await store->loadBiometric();
-        if (!stored)
-            co_return std::nullopt;
-        co_return *stored == QLatin1String("on");
-    } catch (...) {
-        logError(std::current_exception(), "biometric preference");
+    auto load = [&store] { return store->loadBiometric(); };
+    const Attempt<std::optional<QString>> stored = co_await attempt(std::move(load));
+    if (stored.error) {
+        logError(stored.error, "biometric preference");
         co_return false;
     }
+    if (!*stored.value)
+        co_return std::nullopt;
+    co_return **stored.value == QLatin1String("on");
 }
 
 QCoro::Task<void> BiometricPref::set(bool on)
 {
     setData(on);
     const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
-    try {
+    auto save = [&store, on]() -> QCoro::Task<bool> {
         co_await store->saveBiometric(on ? QStringLiteral("on") : QStringLiteral("off"));
-    } catch (const VuvError &) {
-        logError(std::current_exception(), "saving the biometric preference");
-    }
+        co_return true;
+    };
+    const Attempt<bool> saved = co_await attempt(std::move(save));
+    if (saved.error)
+        logDeviceFailure(saved.error, "saving the biometric preference");
 }
 
 } // namespace vuv

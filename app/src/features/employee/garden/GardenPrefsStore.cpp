@@ -1,6 +1,8 @@
 #include "features/employee/garden/GardenPrefsStore.h"
 
 #include "data/local/LocalStore.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QDir>
 #include <QtDebug>
@@ -17,23 +19,23 @@ const QString kSchema = QStringLiteral("CREATE TABLE IF NOT EXISTS garden_prefs(
 
 GardenPrefsStore GardenPrefsStore::open()
 {
-    QString directory;
-    try {
-        directory = LocalStore::applicationSupportDirectory();
-    } catch (const StateError &) {
-        // No data directory: open() below falls back to memory and says so.
-    }
-    return open(directory);
+    // Without a data directory open() below falls back to memory and says so.
+    const Attempt<QString> directory = attemptNow([] { return LocalStore::applicationSupportDirectory(); });
+    if (directory.error && !errorAs<StateError>(directory.error))
+        std::rethrow_exception(directory.error);
+    return open(directory.value.value_or(QString()));
 }
 
 GardenPrefsStore GardenPrefsStore::open(const QString &directory)
 {
-    try {
-        return onFile(directory);
-    } catch (const VuvError &e) {
-        qWarning().noquote() << "Garden preferences are kept in memory for this run:" << e.message();
-        return inMemory();
-    }
+    Attempt<GardenPrefsStore> onDisk = attemptNow([&directory] { return onFile(directory); });
+    if (!onDisk.error)
+        return std::move(*onDisk.value);
+    const std::optional<VuvError> failure = errorAs<VuvError>(onDisk.error);
+    if (!failure)
+        std::rethrow_exception(onDisk.error);
+    qWarning().noquote() << "Garden preferences are kept in memory for this run:" << failure->message();
+    return inMemory();
 }
 
 GardenPrefsStore GardenPrefsStore::onFile(const QString &directory)

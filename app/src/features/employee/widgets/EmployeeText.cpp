@@ -4,6 +4,7 @@
 #include "data/api/ApiError.h"
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
+#include "widgets/ErrorText.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -20,19 +21,11 @@ const DatePattern &clockPattern()
 
 QString textOf(std::exception_ptr error)
 {
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.error();
-    } catch (const VuvError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
+    if (const auto refusal = errorAs<ApiError>(error))
+        return refusal->error();
+    if (const auto failure = errorAs<VuvError>(error))
+        return failure->message();
+    return exceptionWhat(error).value_or(QString());
 }
 
 QString formatDayKey(const QString &dayKey, QStringView pattern)

@@ -11,6 +11,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSheet.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
@@ -276,13 +277,11 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
             container->read(routerProvider)->go(*path);
     }
     if (api && !shownUnread->isEmpty()) {
-        try {
-            QCoro::Task<QJsonObject> marking = api->markNotificationsRead(*shownUnread);
-            co_await std::move(marking);
-        } catch (...) {
-            // A failed read mark changes nothing on screen; the reload below
-            // shows the server's view either way.
-        }
+        // A failed read mark changes nothing on screen; the reload below
+        // shows the server's view either way.
+        const QList<qint64> ids = *shownUnread;
+        auto mark = [&api, &ids] { return api->markNotificationsRead(ids); };
+        co_await attempt(std::move(mark));
     }
     if (container)
         container->invalidate(staffUnreadProvider);

@@ -9,6 +9,8 @@
 #include "theme/Typography.h"
 #include "theme/VuvColors.h"
 #include "ui/VuvAvatar.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -237,11 +239,11 @@ void IdCardBack::paintCard(QPainter &p)
     const QString payload = idCardPayload(m_employee, m_company, validTill);
     if (payload != m_payload) {
         m_payload = payload;
-        try {
-            m_qr = QrCode::encode(payload);
-        } catch (const VuvError &) {
-            m_qr.reset();
-        }
+        // A payload too long for any code leaves the box empty.
+        Attempt<QrCode> encoded = attemptNow([&payload] { return QrCode::encode(payload); });
+        if (encoded.error && !errorAs<VuvError>(encoded.error))
+            std::rethrow_exception(encoded.error);
+        m_qr = std::move(encoded.value);
     }
 
     qreal y = kBackPadY;

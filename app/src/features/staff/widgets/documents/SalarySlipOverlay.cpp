@@ -8,8 +8,8 @@
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
-#include "platform/services/Printing.h"
 #include "platform/services/HostServiceProviders.h"
+#include "platform/services/Printing.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Typography.h"
@@ -17,6 +17,7 @@
 #include "ui/OverlayHost.h"
 #include "ui/StateCard.h"
 #include "ui/VuvIcon.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QAbstractButton>
@@ -239,13 +240,9 @@ bool SlipOverlay::isShown() const
 QCoro::Task<void> SlipOverlay::load(std::shared_ptr<const ApiClient> api, QCoro::Task<Payslip> fetch)
 {
     const QPointer<SlipOverlay> self(this);
-    std::optional<Payslip> slip;
-    std::exception_ptr error;
-    try {
-        slip = co_await std::move(fetch);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto awaitFetch = [&fetch] { return std::move(fetch); };
+    Attempt<Payslip> fetched = co_await attempt(std::move(awaitFetch));
+    const std::exception_ptr error = fetched.error;
     api.reset();
     if (!self)
         co_return;
@@ -255,7 +252,7 @@ QCoro::Task<void> SlipOverlay::load(std::shared_ptr<const ApiClient> api, QCoro:
         m_errorCard = StateCard::error(staffErrorText(error), QStringLiteral("Couldn't load the slip"), {}, m_column);
         m_errorCard->show();
     } else {
-        m_slip = std::move(slip);
+        m_slip = std::move(fetched.value);
         m_page = new SalarySlipPage(*m_slip, this);
         m_page->hide();
         m_preview = new Preview(m_page, m_enter, m_column);
@@ -273,22 +270,25 @@ QCoro::Task<void> SlipOverlay::print()
     const QPointer<SlipOverlay> self(this);
     const Payslip slip = *m_slip;
     const QPointer<Printing> printing = m_printing;
-    try {
+    auto send = [&printing, &slip]() -> QCoro::Task<bool> {
         if (!printing)
             throw StateError(QStringLiteral("Printing is not available."));
         // Fonts that cannot be read fail here, before the dialog asks anything.
         PdfFonts::load();
         const QString name = QStringLiteral("Payslip_") + slip.employee.code + u'_' + slip.yearMonth + u".pdf"_qs;
-        // Named, not temporaries in the co_await expression: g++ 12 destroys
-        // those twice.
         const PaintDocument paint = [slip](QPagedPaintDevice &device) { paintSalarySlips(device, {slip}); };
-        QCoro::Task<bool> job = printing->print(name, paint);
-        const bool sent = co_await std::move(job);
-        if (sent && self && self->isShown())
-            toast(self, QStringLiteral("Sent to printer · A4"));
-    } catch (...) {
-        if (self && self->isShown())
-            toast(self, QStringLiteral("Couldn't print: ") + describeError(std::current_exception()), true);
+        return printing->print(name, paint);
+    };
+    const Attempt<bool> sent = co_await attempt(std::move(send));
+    if (!self || !self->isShown())
+        co_return;
+    if (sent.error) {
+        // Our own reasons (no printer service, unreadable fonts) are worth
+        // reading; anything else gets the console's usual sentence.
+        const std::optional<VuvError> known = errorAs<VuvError>(sent.error);
+        toast(self, QStringLiteral("Couldn't print: ") + (known ? known->message() : staffErrorText(sent.error)), true);
+    } else if (*sent.value) {
+        toast(self, QStringLiteral("Sent to printer · A4"));
     }
 }
 
