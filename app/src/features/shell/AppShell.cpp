@@ -13,9 +13,9 @@ namespace vuv {
 
 AppShell::AppShell(ProviderContainer &container, ShellNavigator *navigator, QList<NavDestination> destinations,
                    std::optional<QList<BottomItem>> bottomItems, bool staff, QWidget *parent)
-    : QWidget(parent), m_container(container), m_navigator(navigator), m_destinations(std::move(destinations)),
-      m_shown(m_destinations), m_bottomItems(std::move(bottomItems)), m_staff(staff), m_bar(new BottomBar(this)),
-      m_rail(new NavRail(this))
+    : Screen(&container, parent), m_container(container), m_navigator(navigator),
+      m_destinations(std::move(destinations)), m_shown(m_destinations), m_bottomItems(std::move(bottomItems)),
+      m_staff(staff), m_bar(new BottomBar(this)), m_rail(new NavRail(this))
 {
     followTheme(this);
     m_navigator->setParent(this);
@@ -30,20 +30,27 @@ AppShell::AppShell(ProviderContainer &container, ShellNavigator *navigator, QLis
         connect(m_sidebar, &Sidebar::toggleRequested, this,
                 [this] { m_container.notifier(sidebarCollapsedProvider).toggle(); });
         connect(m_sidebar, &Sidebar::widthChanged, this, &AppShell::relayout);
-        container.watch(this, sidebarCollapsedProvider, [this](bool collapsed) { m_sidebar->setCollapsed(collapsed); });
-        container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
-            const SessionState *s = session.valueOrNull();
-            m_sidebar->setAccount(s ? s->account : std::nullopt);
-        });
-        // The last indicators that loaded stay while a reload runs or after it
-        // failed; without any the destinations show as they are.
-        container.watch(this, staffNavBadgesProvider, [this](const AsyncValue<StaffNavBadges> &badges) {
-            m_shown = badges.hasValue() ? withStaffIndicators(m_destinations, badges.value()) : m_destinations;
-            applyDestinations();
-        });
     }
     applyDestinations();
     relayout();
+    attachWhenReady();
+}
+
+void AppShell::attached(ProviderContainer &container)
+{
+    if (!m_staff)
+        return;
+    container.watch(this, sidebarCollapsedProvider, [this](bool collapsed) { m_sidebar->setCollapsed(collapsed); });
+    container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
+        const SessionState *s = session.valueOrNull();
+        m_sidebar->setAccount(s ? s->account : std::nullopt);
+    });
+    // The last indicators that loaded stay while a reload runs or after it
+    // failed; without any the destinations show as they are.
+    container.watch(this, staffNavBadgesProvider, [this](const AsyncValue<StaffNavBadges> &badges) {
+        m_shown = badges.hasValue() ? withStaffIndicators(m_destinations, badges.value()) : m_destinations;
+        applyDestinations();
+    });
 }
 
 QList<BottomItem> AppShell::bottomItems() const

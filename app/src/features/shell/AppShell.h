@@ -2,6 +2,7 @@
 
 #include "features/shell/NavDestination.h"
 #include "platform/router/ShellNavigator.h"
+#include "widgets/Screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,7 @@ class Sidebar;
 // destinations as a bottom bar on narrow windows, a rail on medium ones and,
 // for staff from 1280 px, the collapsible sidebar. Staff also see the
 // unreviewed-report count and the payroll draft tag (rail and sidebar only).
-class AppShell : public QWidget
+class AppShell : public Screen
 {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
     void goBranch(int index);
 
 protected:
+    void attached(ProviderContainer &container) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
