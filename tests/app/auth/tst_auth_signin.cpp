@@ -252,6 +252,7 @@ void tst_AuthSignIn::focusComesBackAfterLock()
     Reply locked = Reply::json(429, QJsonObject{{"error", "Too many"}, {"retryAfterSeconds", 30}});
     locked.delayMs = 100;
     h.server.on("POST", kEmployeeLogin, locked);
+    ManualAnimationDriver driver;
     SignInScreen screen(h.container.get());
     showAt(screen, 1280, 820);
     QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -268,7 +269,7 @@ void tst_AuthSignIn::focusComesBackAfterLock()
     const QString before = had->text();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x7"));
     QCOMPARE(had->text(), before + QStringLiteral("x7"));
-    QTest::qWait(300);
+    driver.advance(300);
     QVERIFY(
         QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
 }
@@ -316,19 +317,25 @@ void tst_AuthSignIn::focusRingsShowWhole()
     QWidget *target = control == u"eye" ? static_cast<QWidget *>(screen.passwordField()->toggleButton())
                                         : static_cast<QWidget *>(screen.signInButton());
     target->setFocus(Qt::TabFocusReason);
-    QTest::qWait(300);
-    const QImage shot = screen.grab().toImage();
     const QRect box(target->mapTo(&screen, QPoint(0, 0)), target->size());
     const QColor ring = FocusRing{}.effectiveColor();
-    const auto isRing = [&](QPoint at) {
-        const QColor c = shot.pixelColor(at * shot.devicePixelRatio());
-        return qAbs(c.red() - ring.red()) + qAbs(c.green() - ring.green()) + qAbs(c.blue() - ring.blue()) < 60;
-    };
     const QPoint c = box.center();
-    QVERIFY2(isRing(QPoint(c.x(), box.top() - 3)), "above");
-    QVERIFY2(isRing(QPoint(c.x(), box.bottom() + 4)), "below");
-    QVERIFY2(isRing(QPoint(box.left() - 3, c.y())), "left");
-    QVERIFY2(isRing(QPoint(box.right() + 4, c.y())), "right");
+    // The ring fades in: wait until every side shows it, then say which does not.
+    const QList<std::pair<const char *, QPoint>> sides{{"above", QPoint(c.x(), box.top() - 3)},
+                                                       {"below", QPoint(c.x(), box.bottom() + 4)},
+                                                       {"left", QPoint(box.left() - 3, c.y())},
+                                                       {"right", QPoint(box.right() + 4, c.y())}};
+    const auto missing = [&] {
+        const QImage shot = screen.grab().toImage();
+        QStringList out;
+        for (const auto &[name, at] : sides) {
+            const QColor px = shot.pixelColor(at * shot.devicePixelRatio());
+            if (qAbs(px.red() - ring.red()) + qAbs(px.green() - ring.green()) + qAbs(px.blue() - ring.blue()) >= 60)
+                out << QString::fromLatin1(name);
+        }
+        return out;
+    };
+    QTRY_COMPARE(missing(), QStringList());
     QVERIFY(QFile::exists(savePng(screen, QStringLiteral("focus-ring-") + control)));
 }
 
