@@ -35,20 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype zero = rest.indexOf('\0');
     const QByteArray payload = zero < 0 ? rest : rest.left(zero);
     const std::optional<QByteArray> lastError = zero < 0 ? std::nullopt : std::optional(rest.mid(zero + 1));
-    const QString account = QStringLiteral("acc");
+    const LocalAccount account{QStringLiteral("https://hr.example.com"), QStringLiteral("acc")};
     const QString day = QStringLiteral("2025-05-02");
 
     LocalStore &s = store();
     auto &db = s.database();
     if (data[0] & 1) {
-        db.run(QStringLiteral("INSERT OR REPLACE INTO outbox VALUES(?,?,?,'now',?)"), account, day, payload, lastError);
+        db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
+                              "last_error) VALUES(?,?,?,?,'now',?)"),
+               account.server, account.id, day, payload, lastError);
         // A bad row is skipped, never thrown: one bad row may not hold back the others.
         const QList<OutboxItem> items = s.outbox(account);
         for (const OutboxItem &item : items)
             (void)DprInput::fromJson(item.input.toJson());
         db.run(QStringLiteral("DELETE FROM outbox"));
     } else {
-        db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,'now')"), account, day, payload);
+        db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?,'now')"), account.server, account.id, day,
+               payload);
         fuzz::expectOwnErrors([&] { (void)s.draft(account, day); });
         db.run(QStringLiteral("DELETE FROM drafts"));
     }

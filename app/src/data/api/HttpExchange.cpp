@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QStringDecoder>
 
 namespace vuv {
 
@@ -106,40 +105,6 @@ QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
             request.headers.append("Content-Type: application/json");
         }
     }
-}
-
-QJsonObject decodeAnswerObject(const HttpAnswer &answer)
-{
-    const QList<QByteArray> parts = answer.contentType.split(';');
-    const QByteArray mimeType = parts.value(0).trimmed().toLower();
-    std::optional<QByteArray> charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray param = parts.at(i).trimmed();
-        if (param.left(8).toLower() == "charset=") {
-            QByteArray name = param.mid(8).trimmed();
-            if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"'))
-                name = name.mid(1, name.size() - 2);
-            charset = name;
-        }
-    }
-    QStringConverter::Encoding encoding = QStringConverter::Latin1;
-    if (charset) {
-        if (const auto known = QStringConverter::encodingForName(charset->constData()))
-            encoding = *known;
-    } else if (mimeType == "application/json" || mimeType.endsWith("+json")) {
-        encoding = QStringConverter::Utf8;
-    }
-    QStringDecoder decoder(encoding);
-    const QString text = decoder.decode(answer.body);
-    if (decoder.hasError())
-        throw ApiError::unexpectedResponse(answer.status);
-    if (text.isEmpty())
-        return {};
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        throw ApiError::unexpectedResponse(answer.status);
-    return doc.object();
 }
 
 } // namespace vuv
