@@ -1036,6 +1036,14 @@ void DprEditorScreen::resizeEvent(QResizeEvent *event)
     refreshListening();
 }
 
+void DprEditorScreen::hideEvent(QHideEvent *event)
+{
+    // A closing window or a page pushed above: the edits reach the store now,
+    // not only when the page is destroyed (which may come too late at exit).
+    runGuarded([this] { flushPendingDraft(); }, [](std::exception_ptr e) { logError(e, "report draft on hiding"); });
+    Screen::hideEvent(event);
+}
+
 void DprEditorScreen::keyPressEvent(QKeyEvent *event)
 {
     const QWidget *focus = QApplication::focusWidget();

@@ -116,6 +116,7 @@ protected:
     void attached(ProviderContainer &container) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Filing;
