@@ -49,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -252,6 +253,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
 
     if (!m_dayValid)
         m_loading = false;
+    followTheme(this);
     refresh();
     attachWhenReady();
 }
@@ -453,26 +455,32 @@ void DprEditorScreen::flushPendingDraft()
 
 TaskCard *DprEditorScreen::newTask(const DprTask &task)
 {
-    TaskCard *card = nullptr;
-    card = new TaskCard(m_nextId++, task,
-                        {.remove = [this, id = m_nextId - 1] {
-                             for (TaskCard *t : m_tasks)
-                                 if (t->id() == id)
-                                     return removeTask(t);
-                         },
-                         .edited = [this] { edited(); },
-                         .move = [this, id = m_nextId - 1](int delta) {
-                             for (TaskCard *t : m_tasks)
-                                 if (t->id() == id)
-                                     return moveTask(t, delta);
-                         },
-                         .dragged = [this, id = m_nextId - 1](int y) {
-                             for (TaskCard *t : m_tasks)
-                                 if (t->id() == id)
-                                     return dropTask(t, y);
-                         }});
+    const int id = m_nextId++;
+    const auto find = [this, id]() -> TaskCard * {
+        for (TaskCard *t : std::as_const(m_tasks))
+            if (t->id() == id)
+                return t;
+        return nullptr;
+    };
+    auto *card = new TaskCard(id, task,
+                              {.remove =
+                                   [this, find] {
+                                       if (TaskCard *t = find())
+                                           removeTask(t);
+                                   },
+                               .edited = [this] { edited(); },
+                               .move =
+                                   [this, find](int delta) {
+                                       if (TaskCard *t = find())
+                                           moveTask(t, delta);
+                                   },
+                               .dragged =
+                                   [this, find](int y) {
+                                       if (TaskCard *t = find())
+                                           dropTask(t, y);
+                                   }});
     auto *row = new EnterUp(card, {.durationMs = TaskCard::kEnterMs, .offset = 24});
-    m_rows.insert(card->id(), row);
+    m_rows.insert(id, row);
     m_tasks << card;
     return card;
 }
@@ -490,6 +498,8 @@ void DprEditorScreen::clearTasks()
 
 void DprEditorScreen::placeTasks()
 {
+    for (TaskCard *task : std::as_const(m_tasks))
+        m_taskLayout->removeWidget(m_rows.value(task->id()));
     for (int i = 0; i < m_tasks.size(); ++i) {
         EnterUp *row = m_rows.value(m_tasks[i]->id());
         m_taskLayout->insertWidget(i, row);
@@ -1026,6 +1036,12 @@ void DprEditorScreen::refreshListening()
     m_listening->setPet(m_prefs.pet());
     m_listening->setVisible(m_prefs.garden && isEditable() && m_dayValid && !m_loading &&
                             width() >= editor::kListeningChipMinWidth);
+}
+
+void DprEditorScreen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme().colors().surface);
 }
 
 void DprEditorScreen::resizeEvent(QResizeEvent *event)
