@@ -453,12 +453,12 @@ void CelebrationView::buildGarden(QWidget *column)
         m_packet = new SeedPacketCard(
             m_inputs.packet, m_inputs.pet, m_inputs.opened, m_inputs.equipped == cap.id,
             [this] {
-                if (m_inputs.onOpened)
-                    m_inputs.onOpened();
+                if (const auto opened = m_inputs.onOpened)
+                    opened();
             },
             [this, cap] {
-                if (m_inputs.onEquip)
-                    m_inputs.onEquip(cap);
+                if (const auto equip = m_inputs.onEquip)
+                    equip(cap);
             });
         auto *packetSlide = new SlideUp(m_packet);
         m_slides << std::pair{packetSlide, 1500};
@@ -478,14 +478,16 @@ void CelebrationView::buildGarden(QWidget *column)
                                                   .height = 54,
                                                   .fontSize = 16});
     reports->setOnPressed([this] {
-        if (m_inputs.onReports)
-            m_inputs.onReports();
+        // A copy: the call may hand the view new inputs.
+        if (const auto action = m_inputs.onReports)
+            action();
     });
     auto *today = new VuvButton(QStringLiteral("Back to my garden"), VuvButtonVariant::ghost, VuvButtonSize::medium);
     today->setExpand(true);
     today->setOnPressed([this] {
-        if (m_inputs.onToday)
-            m_inputs.onToday();
+        // A copy: the call may hand the view new inputs.
+        if (const auto action = m_inputs.onToday)
+            action();
     });
     m_reportsButton = reports;
     m_todayButton = today;
@@ -517,14 +519,16 @@ void CelebrationView::buildPlain(QWidget *column)
     auto *reports = new VuvButton(QStringLiteral("See my reports"), VuvButtonVariant::primary, VuvButtonSize::large);
     reports->setExpand(true);
     reports->setOnPressed([this] {
-        if (m_inputs.onReports)
-            m_inputs.onReports();
+        // A copy: the call may hand the view new inputs.
+        if (const auto action = m_inputs.onReports)
+            action();
     });
     auto *today = new VuvButton(QStringLiteral("Back to Today"), VuvButtonVariant::ghost, VuvButtonSize::medium);
     today->setExpand(true);
     today->setOnPressed([this] {
-        if (m_inputs.onToday)
-            m_inputs.onToday();
+        // A copy: the call may hand the view new inputs.
+        if (const auto action = m_inputs.onToday)
+            action();
     });
     m_reportsButton = reports;
     m_todayButton = today;

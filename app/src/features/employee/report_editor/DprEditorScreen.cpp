@@ -830,18 +830,19 @@ void DprEditorScreen::showCelebration()
 {
     if (!m_celebration)
         return;
-    CelebrationInputs inputs;
-    inputs.data = *m_celebration;
-    m_celebrationView = new CelebrationView(inputs);
+    m_celebrationView = new CelebrationView(celebrationInputs());
     m_pages->addWidget(m_celebrationView);
     m_pages->setCurrentWidget(m_celebrationView);
-    refreshCelebration();
 }
 
 void DprEditorScreen::refreshCelebration()
 {
-    if (!m_celebrationView || !m_celebration)
-        return;
+    if (m_celebrationView && m_celebration)
+        m_celebrationView->setInputs(celebrationInputs());
+}
+
+CelebrationInputs DprEditorScreen::celebrationInputs()
+{
     CelebrationInputs inputs;
     inputs.data = *m_celebration;
     inputs.garden = m_prefs.garden;
@@ -873,10 +874,13 @@ void DprEditorScreen::refreshCelebration()
     };
     inputs.onEquip = [self, update](const Cosmetic &cap) {
         const QString id = cap.id;
-        if (update([id](const GardenPrefs &p) {
-                return p.copyWith({.equipped = [id] { return std::optional<QString>(id); }});
-            }) && self)
-            showSnack(self, self->m_prefs.pet() + QStringLiteral(" is wearing the ") + cap.name);
+        const QString name = cap.name;
+        const QPointer<DprEditorScreen> page = self;
+        const bool saved = update([id](const GardenPrefs &p) {
+            return p.copyWith({.equipped = [id] { return std::optional<QString>(id); }});
+        });
+        if (saved && page)
+            showSnack(page, page->m_prefs.pet() + QStringLiteral(" is wearing the ") + name);
     };
     inputs.onReports = [self] {
         if (self)
@@ -886,7 +890,7 @@ void DprEditorScreen::refreshCelebration()
         if (self)
             self->go(QStringLiteral("/today"));
     };
-    m_celebrationView->setInputs(inputs);
+    return inputs;
 }
 
 // --- Derived values and the one refresh

@@ -5,6 +5,7 @@
 #include "features/employee/garden/GardenModel.h"
 #include "features/employee/garden/GardenPrefs.h"
 #include "features/employee/garden/SeedPacket.h"
+#include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/EditorRules.h"
 #include "models/DprInput.h"
 #include "settings/AppSettings.h"
@@ -140,6 +141,7 @@ private:
     void showCelebration();
     void refresh();
     void refreshCelebration();
+    CelebrationInputs celebrationInputs();
     void refreshListening();
     std::optional<QString> accountId() const;
 
