@@ -20,6 +20,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QAccessible>
 #include <QGraphicsOpacityEffect>
@@ -386,12 +387,6 @@ void CelebrationView::build()
                                      {0.88, 0.76, 2.9, 0.3}, {0.22, 0.84, 3.4, 1.6}, {0.6, 0.1, 2.8, 0.9}},
                                     this);
     }
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QString());
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
     m_fadeEffect = new QGraphicsOpacityEffect(m_content);
@@ -412,7 +407,7 @@ void CelebrationView::build()
         buildGarden(column);
     else
         buildPlain(column);
-    scroll->setWidget(m_content);
+    QScrollArea *scroll = scrollingPage(this, m_content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
