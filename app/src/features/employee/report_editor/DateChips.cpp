@@ -105,7 +105,10 @@ DateChips::DateChips(QWidget *parent) : QWidget(parent)
     m_stripLayout->setSpacing(8);
     // Short strips hug the right edge, where today is.
     m_stripLayout->addStretch(1);
+    m_scroll->setAutoFillBackground(false);
     m_scroll->setWidget(m_stripRow);
+    // setWidget() turns the fill on; the page shows through.
+    m_stripRow->setAutoFillBackground(false);
     outer->addWidget(m_row);
     outer->addWidget(m_scroll);
 }

@@ -1025,7 +1025,6 @@ void DprEditorScreen::refresh()
         const auto cta = EmpColors::gardenCta();
         look.fill = cta.fill;
         look.foreground = cta.text;
-        look.glow = cta.fill;
         look.leading = m_serverCopy ? icons::send : kWaterDrop;
     } else {
         look.fill = theme().colors().primary;
