@@ -130,10 +130,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     vuv::LocalStore store = vuv::LocalStore::open(dir.path());
-    const QByteArray schema =
-        store.database().queryText(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'drafts'"))
-            .value_or(QString())
-            .toUtf8();
+    const QByteArray schema = store.database()
+                                  .queryText(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'drafts'"))
+                                  .value_or(QString())
+                                  .toUtf8();
     const QString barePath = dir.filePath(QStringLiteral("bare.sqlite3"));
 
     const vuv::DprInput typical = typicalDraft();

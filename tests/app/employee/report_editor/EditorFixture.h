@@ -14,8 +14,8 @@
 #include "features/employee/providers/GardenProviders.h"
 #include "features/employee/report_editor/DprEditorScreen.h"
 #include "features/employee/report_editor/EditorFields.h"
-#include "features/employee/widgets/TintButton.h"
 #include "features/employee/report_editor/TaskCard.h"
+#include "features/employee/widgets/TintButton.h"
 #include "platform/haptics/Haptics.h"
 #include "state/OutboxController.h"
 #include "state/SessionController.h"
@@ -49,8 +49,8 @@ inline QJsonObject taskJson(const QString &name, const QString &description, con
 }
 
 inline QJsonObject reportJson(const QString &day, const QString &status = "submitted",
-                              QJsonArray tasks = {taskJson("Audit", "Stock audit")},
-                              const QString &roadblocks = {}, const QString &createdAt = "2025-03-14T04:05:00Z")
+                              QJsonArray tasks = {taskJson("Audit", "Stock audit")}, const QString &roadblocks = {},
+                              const QString &createdAt = "2025-03-14T04:05:00Z")
 {
     return QJsonObject{{"id", 41},
                        {"employeeId", "e1"},
@@ -137,10 +137,7 @@ struct EditorHarness
         QVERIFY2(done(), "timed out");
     }
 
-    int drafts()
-    {
-        return int(local->database().queryText("SELECT COUNT(*) FROM drafts")->toInt());
-    }
+    int drafts() { return int(local->database().queryText("SELECT COUNT(*) FROM drafts")->toInt()); }
     int requestsTo(const QByteArray &path) const
     {
         int n = 0;

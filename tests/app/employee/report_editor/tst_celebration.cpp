@@ -17,10 +17,14 @@ namespace {
 CelebrationInputs inputs(bool garden = true, bool queued = false, int blooms = 3)
 {
     CelebrationInputs in;
-    in.data = CelebrationData{kToday, queued,
+    in.data = CelebrationData{kToday,
+                              queued,
                               queued ? QStringLiteral("Queued · sends when online")
                                      : QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM"),
-                              4, 5, blooms, QStringLiteral("Asha")};
+                              4,
+                              5,
+                              blooms,
+                              QStringLiteral("Asha")};
     in.garden = garden;
     in.packet = SeedPacket::forDate(kToday, {});
     return in;
@@ -176,8 +180,8 @@ void tst_Celebration::mascotLines()
         mascot->click();
         lines << view->mascotLine();
     }
-    QCOMPARE(lines, (QStringList{"Shabaash, Asha!", "A new bloom!", "Chirp chirp!", "See you tomorrow!",
-                                 "Shabaash, Asha!"}));
+    QCOMPARE(lines,
+             (QStringList{"Shabaash, Asha!", "A new bloom!", "Chirp chirp!", "See you tomorrow!", "Shabaash, Asha!"}));
     QCOMPARE(s.haptics.count(HapticKind::Light), 5);
     QCOMPARE(mascot->accessibleName(), QStringLiteral("Shabaash, Asha!"));
     QCOMPARE(CelebrationView::mascotLineAt(0, {}), QStringLiteral("Shabaash!"));
@@ -269,8 +273,8 @@ void tst_Celebration::packetRemovedMidWiggleNeverOpens()
 {
     Stage s;
     int opened = 0;
-    auto card = std::make_unique<SeedPacketCard>(SeedPacket::forDate(kToday, {}), "Revov", false, false,
-                                                 [&] { ++opened; }, [] {});
+    auto card = std::make_unique<SeedPacketCard>(
+        SeedPacket::forDate(kToday, {}), "Revov", false, false, [&] { ++opened; }, [] {});
     card->show();
     card->click();
     s.driver.advance(300);
@@ -311,13 +315,15 @@ void tst_Celebration::editorSavesPacketAndCap()
     const QString cap = SeedPacket::forDate(kToday, {}).cosmetic.id;
     QCOMPARE(h.gardenStore->load("e1").equipped, std::optional<QString>(cap));
     QVERIFY(card->isWearing());
-    QCOMPARE(snackText(screen.get()), QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
+    QCOMPARE(snackText(screen.get()),
+             QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
 
     // A failed save says so.
     h.gardenStore->database().exec("DROP TABLE garden_prefs");
     view->inputs().onOpened();
     QVERIFY(!snackText(screen.get()).isEmpty());
-    QVERIFY(snackText(screen.get()) != QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
+    QVERIFY(snackText(screen.get()) !=
+            QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
     qobject_cast<QAbstractButton *>(view->reportsButton())->click();
     QCOMPARE(h.visited, QStringList{"go /reports"});
 }

@@ -166,7 +166,8 @@ void tst_ReportEditorForm::discardCountsNamedTasks_data()
 {
     QTest::addColumn<int>("named");
     QTest::addColumn<QString>("message");
-    const QString tail = QStringLiteral(" and your plan for tomorrow will be deleted from this phone. This can't be undone.");
+    const QString tail =
+        QStringLiteral(" and your plan for tomorrow will be deleted from this phone. This can't be undone.");
     QTest::newRow("none named") << 0 << QStringLiteral("Your tasks") + tail;
     QTest::newRow("one") << 1 << QStringLiteral("1 task") + tail;
     QTest::newRow("two") << 2 << QStringLiteral("2 tasks") + tail;
@@ -214,8 +215,8 @@ void tst_ReportEditorForm::undoRestoresInPlace()
     const QStringList names{"One", "Two", "Three"};
     for (int i = 0; i < 3; ++i)
         fill(screen->tasks()[i], names[i], names[i] + " done");
-    QTest::mouseClick(screen->tasks()[1]->statusSelector(), Qt::LeftButton,
-                      {}, screen->tasks()[1]->statusSelector()->segmentRect(2).center().toPoint());
+    QTest::mouseClick(screen->tasks()[1]->statusSelector(), Qt::LeftButton, {},
+                      screen->tasks()[1]->statusSelector()->segmentRect(2).center().toPoint());
     QCOMPARE(screen->tasks()[1]->status(), TaskStatus::delayed);
     TaskCard *second = screen->tasks()[1];
     QTest::mouseClick(second->deleteButton(), Qt::LeftButton);
@@ -325,10 +326,16 @@ void tst_ReportEditorForm::lockedAndSentBack()
     approved.insert("statusBy", "Priya");
     QJsonObject sentBack = reportJson(kYesterday, "sent_back");
     sentBack.insert("statusBy", "Priya");
-    sentBack.insert("comments", QJsonArray{QJsonObject{{"id", 1}, {"authorName", "Priya"}, {"authorKind", "staff"},
-                                                       {"body", "Add the client name"}, {"createdAt", "2025-03-13T10:00:00Z"}},
-                                           QJsonObject{{"id", 2}, {"authorName", "Asha"}, {"authorKind", "employee"},
-                                                       {"body", "Will do"}, {"createdAt", "2025-03-13T11:00:00Z"}}});
+    sentBack.insert("comments", QJsonArray{QJsonObject{{"id", 1},
+                                                       {"authorName", "Priya"},
+                                                       {"authorKind", "staff"},
+                                                       {"body", "Add the client name"},
+                                                       {"createdAt", "2025-03-13T10:00:00Z"}},
+                                           QJsonObject{{"id", 2},
+                                                       {"authorName", "Asha"},
+                                                       {"authorKind", "employee"},
+                                                       {"body", "Will do"},
+                                                       {"createdAt", "2025-03-13T11:00:00Z"}}});
     h.server.on("GET", reportPath(kToday), serverCopy(approved, false));
     h.server.on("GET", reportPath(kYesterday), serverCopy(sentBack, true));
 
@@ -420,17 +427,17 @@ void tst_ReportEditorForm::render()
             EditorHarness h;
             QString day = kToday;
             if (look == "restored")
-                h.local->saveDraft(h.here(), DprInput{kToday,
-                                                      {DprTask{"Client follow-up", "Called the two new leads",
-                                                               TaskStatus::completed},
-                                                       DprTask{"Banner designs", "Second round of edits",
-                                                               TaskStatus::delayed}},
-                                                      "Waiting on copy",
-                                                      "Ship the banners"});
+                h.local->saveDraft(
+                    h.here(), DprInput{kToday,
+                                       {DprTask{"Client follow-up", "Called the two new leads", TaskStatus::completed},
+                                        DprTask{"Banner designs", "Second round of edits", TaskStatus::delayed}},
+                                       "Waiting on copy",
+                                       "Ship the banners"});
             if (look == "sent-back") {
                 QJsonObject r = reportJson(kToday, "sent_back");
                 r.insert("statusBy", "Priya");
-                r.insert("comments", QJsonArray{QJsonObject{{"id", 1}, {"authorName", "Priya"},
+                r.insert("comments", QJsonArray{QJsonObject{{"id", 1},
+                                                            {"authorName", "Priya"},
                                                             {"body", "Add what the client said"},
                                                             {"createdAt", "2025-03-14T10:00:00Z"}}});
                 h.server.on("GET", reportPath(kToday), serverCopy(r, true));

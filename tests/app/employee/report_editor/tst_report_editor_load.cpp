@@ -48,32 +48,40 @@ void tst_ReportEditorLoad::loads_data()
     const QString fresh = QStringLiteral("Autosaves on this phone as you type");
     QTest::newRow("locked copy beats draft and queued copy")
         << serverCopy(reportJson(kToday, "approved"), false) << true << Queued::sendable << Cached::none << "Audit"
-        << filedAt << false << "" << "";
-    QTest::newRow("editable copy and draft: the draft")
-        << serverCopy(reportJson(kToday), true) << true << Queued::none << Cached::none << "From the draft"
-        << restored << false << "" << "";
+        << filedAt << false << ""
+        << "";
+    QTest::newRow("editable copy and draft: the draft") << serverCopy(reportJson(kToday), true) << true << Queued::none
+                                                        << Cached::none << "From the draft" << restored << false << ""
+                                                        << "";
     QTest::newRow("queued copy with an error is shown")
         << Reply::json(404, QJsonObject{{"error", "Not found"}}) << false << Queued::failed << Cached::none
-        << "From the outbox" << restored << false << "" << "";
+        << "From the outbox" << restored << false << ""
+        << "";
     QTest::newRow("offline, in the cached list")
         << Reply::dropConnection() << false << Queued::none << Cached::listed << "Audit" << filedAt << true << ""
         << "";
     QTest::newRow("offline, not cached") << Reply::dropConnection() << false << Queued::none << Cached::none << ""
-                                         << fresh << true << "" << "";
+                                         << fresh << true << ""
+                                         << "";
     QTest::newRow("404: one empty task") << Reply::json(404, QJsonObject{{"error", "Not found"}}) << false
-                                         << Queued::none << Cached::none << "" << fresh << false << "" << "";
+                                         << Queued::none << Cached::none << "" << fresh << false << ""
+                                         << "";
     QTest::newRow("409: snack, then the form")
-        << Reply::json(409, QJsonObject{{"error", "Report is being reviewed"}}) << false << Queued::none
-        << Cached::none << "" << fresh << false << "Report is being reviewed" << "";
+        << Reply::json(409, QJsonObject{{"error", "Report is being reviewed"}}) << false << Queued::none << Cached::none
+        << "" << fresh << false << "Report is being reviewed"
+        << "";
     QTest::newRow("unreadable answer: snack, then the form")
-        << Reply::raw(200, "text/html", "<html>oops</html>") << true << Queued::none << Cached::none
-        << "From the draft" << restored << false << "The server sent an unexpected response." << "";
+        << Reply::raw(200, "text/html", "<html>oops</html>") << true << Queued::none << Cached::none << "From the draft"
+        << restored << false << "The server sent an unexpected response."
+        << "";
     QTest::newRow("roadblocks stored as None open empty")
         << serverCopy(reportJson(kToday, "submitted", {taskJson("Audit", "Stock")}, "None"), true) << false
-        << Queued::none << Cached::none << "Audit" << filedAt << false << "" << "";
+        << Queued::none << Cached::none << "Audit" << filedAt << false << ""
+        << "";
     QTest::newRow("other roadblocks stay")
-        << serverCopy(reportJson(kToday, "submitted", {taskJson("Audit", "Stock")}, "Waiting on stock"), true)
-        << false << Queued::none << Cached::none << "Audit" << filedAt << false << "" << "Waiting on stock";
+        << serverCopy(reportJson(kToday, "submitted", {taskJson("Audit", "Stock")}, "Waiting on stock"), true) << false
+        << Queued::none << Cached::none << "Audit" << filedAt << false << ""
+        << "Waiting on stock";
 }
 
 void tst_ReportEditorLoad::loads()

@@ -1,8 +1,8 @@
 #include "EditorFixture.h"
 
 #include "features/employee/report_editor/CelebrationView.h"
-#include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/DateChips.h"
+#include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
 #include "features/employee/widgets/Shake.h"
 #include "rules/DprRules.h"
@@ -40,7 +40,14 @@ QList<RecordedRequest> puts(const TestServer &server)
 
 QString bodyTask(const RecordedRequest &r)
 {
-    return QJsonDocument::fromJson(r.body).object().value("tasks").toArray().first().toObject().value("name").toString();
+    return QJsonDocument::fromJson(r.body)
+        .object()
+        .value("tasks")
+        .toArray()
+        .first()
+        .toObject()
+        .value("name")
+        .toString();
 }
 
 } // namespace
@@ -82,27 +89,30 @@ void tst_ReportEditorSubmit::outcomes_data()
     const QString filedLine = QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM");
     QTest::newRow("new, saved") << Copy::none << saved << false << false << filedLine << "" << QStringList{}
                                 << QStringList{};
-    QTest::newRow("editable, saved") << Copy::editable << saved << false << false << "" << "Changes saved"
-                                     << QStringList{} << QStringList{"back"};
+    QTest::newRow("editable, saved") << Copy::editable << saved << false << false << ""
+                                     << "Changes saved" << QStringList{} << QStringList{"back"};
     QTest::newRow("sent back, saved") << Copy::sentBack << saved << false << false << ""
                                       << "Resubmitted · your 14 Mar report is back with HR" << QStringList{}
                                       << QStringList{"back"};
     QTest::newRow("new, connection refused")
-        << Copy::none << Reply::dropConnection() << false << true << "Queued · sends when online" << ""
-        << QStringList{} << QStringList{};
+        << Copy::none << Reply::dropConnection() << false << true << "Queued · sends when online"
+        << "" << QStringList{} << QStringList{};
     QTest::newRow("editable, connection refused")
         << Copy::editable << Reply::dropConnection() << false << true << ""
         << "Saved on this phone · sends when online" << QStringList{} << QStringList{"back"};
-    QTest::newRow("422 with two errors")
-        << Copy::none
-        << Reply::json(422, QJsonObject{{"error", "Invalid"}, {"errors", QJsonArray{"Task 1 is too long", "Plan is empty"}}})
-        << true << false << "" << "" << QStringList{"Task 1 is too long", "Plan is empty"} << QStringList{};
-    QTest::newRow("409 without errors")
-        << Copy::editable << Reply::json(409, QJsonObject{{"error", "This report is locked now"}}) << true << false
-        << "" << "" << QStringList{"This report is locked now"} << QStringList{};
+    QTest::newRow("422 with two errors") << Copy::none
+                                         << Reply::json(422, QJsonObject{{"error", "Invalid"},
+                                                                         {"errors", QJsonArray{"Task 1 is too long",
+                                                                                               "Plan is empty"}}})
+                                         << true << false << ""
+                                         << "" << QStringList{"Task 1 is too long", "Plan is empty"} << QStringList{};
+    QTest::newRow("409 without errors") << Copy::editable
+                                        << Reply::json(409, QJsonObject{{"error", "This report is locked now"}}) << true
+                                        << false << ""
+                                        << "" << QStringList{"This report is locked now"} << QStringList{};
     QTest::newRow("200 with an unreadable body")
-        << Copy::none << Reply::raw(200, "text/html", "<html/>") << true << false << "" << ""
-        << QStringList{"The server sent an unexpected response."} << QStringList{};
+        << Copy::none << Reply::raw(200, "text/html", "<html/>") << true << false << ""
+        << "" << QStringList{"The server sent an unexpected response."} << QStringList{};
 }
 
 void tst_ReportEditorSubmit::outcomes()
@@ -333,14 +343,14 @@ void tst_ReportEditorSubmit::celebrationData_data()
     QTest::addColumn<int>("after");
     QTest::addColumn<int>("blooms");
     const QString filed = QStringLiteral("Filed at 9:00 AM");
-    QTest::newRow("today, streak 4") << kToday << false << 0 << 4 << false << filed + " · editable till 11:59 PM"
-                                     << 5 << 7;
-    QTest::newRow("yesterday keeps the streak") << kYesterday << false << 0 << 4 << false
-                                                << filed + " · editable till 11:59 PM" << 4 << 7;
-    QTest::newRow("today already filed") << kToday << false << 0 << 4 << true
-                                         << filed + " · editable till 11:59 PM" << 4 << 7;
-    QTest::newRow("last month: no new bloom") << "2025-02-28" << false << 0 << 4 << false
-                                              << filed + " · editable till 11:59 PM" << 4 << 6;
+    QTest::newRow("today, streak 4") << kToday << false << 0 << 4 << false << filed + " · editable till 11:59 PM" << 5
+                                     << 7;
+    QTest::newRow("yesterday keeps the streak")
+        << kYesterday << false << 0 << 4 << false << filed + " · editable till 11:59 PM" << 4 << 7;
+    QTest::newRow("today already filed") << kToday << false << 0 << 4 << true << filed + " · editable till 11:59 PM"
+                                         << 4 << 7;
+    QTest::newRow("last month: no new bloom")
+        << "2025-02-28" << false << 0 << 4 << false << filed + " · editable till 11:59 PM" << 4 << 6;
     QTest::newRow("grace 1: no deadline") << kToday << false << 1 << 0 << false << filed << 1 << 7;
     QTest::newRow("queued") << kToday << true << 0 << 2 << false << "Queued · sends when online" << 3 << 7;
 }

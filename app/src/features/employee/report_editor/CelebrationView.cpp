@@ -26,8 +26,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QScrollArea>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <climits>
 #include <cmath>
@@ -242,8 +242,8 @@ public:
         setFixedSize(kStage);
         const auto date = parseDay(inputs.data.date);
         const Flower &flower = Flower::ofMonth((date ? *date : Clock::instance().today()).month());
-        m_plant = new GardenPlant(flower, {.head = BudState::none, .potLabel = inputs.data.firstName, .sway = true},
-                                  this);
+        m_plant =
+            new GardenPlant(flower, {.head = BudState::none, .potLabel = inputs.data.firstName, .sway = true}, this);
         m_plant->placeCanvasAt(QPoint(14, kStage.height() - GardenPlant::kCanvas.height()));
         m_plant->setHeadPainter([this, flower](QPainter &p) { paintHead(p, flower); });
         auto *perch = new Perch(150, this);
@@ -252,10 +252,11 @@ public:
         m_hearts->setGeometry(QRect(QPoint(0, -120), QSize(kStage.width(), kStage.height() + 120)));
         m_hearts->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_hearts->installEventFilter(this);
-        const std::optional<Cosmetic> cap =
-            inputs.equipped && Cosmetic::byId(*inputs.equipped) ? std::optional(*Cosmetic::byId(*inputs.equipped))
-                                                                : std::nullopt;
-        m_mascot = new TappableRevov(RevovMood::happy, cap, [this] { m_view->tapMascot(); }, false, inputs.pet, this);
+        const std::optional<Cosmetic> cap = inputs.equipped && Cosmetic::byId(*inputs.equipped)
+                                                ? std::optional(*Cosmetic::byId(*inputs.equipped))
+                                                : std::nullopt;
+        m_mascot = new TappableRevov(
+            RevovMood::happy, cap, [this] { m_view->tapMascot(); }, false, inputs.pet, this);
         m_mascot->placeCanvasAt(kMascotAt);
         m_hearts->raise();
         m_bubble = new SpeechBubble({}, 160, this);
@@ -279,7 +280,8 @@ public:
     }
     void tick()
     {
-        const CelebrationView::Hop hop = m_view->isReduced() ? CelebrationView::Hop{} : CelebrationView::hopAt(m_view->ms());
+        const CelebrationView::Hop hop =
+            m_view->isReduced() ? CelebrationView::Hop{} : CelebrationView::hopAt(m_view->ms());
         m_mascot->placeCanvasAt(kMascotAt - QPoint(0, qRound(hop.lift)));
         m_plant->update();
         m_hearts->update();
@@ -383,8 +385,12 @@ CelebrationView::CelebrationView(const CelebrationInputs &inputs, QWidget *paren
 void CelebrationView::build()
 {
     if (m_inputs.garden && theme().isDark()) {
-        m_fireflies = new Fireflies({{0.12, 0.3, 3.2, 0}, {0.78, 0.22, 2.6, 0.6}, {0.4, 0.62, 3.8, 1.2},
-                                     {0.88, 0.76, 2.9, 0.3}, {0.22, 0.84, 3.4, 1.6}, {0.6, 0.1, 2.8, 0.9}},
+        m_fireflies = new Fireflies({{0.12, 0.3, 3.2, 0},
+                                     {0.78, 0.22, 2.6, 0.6},
+                                     {0.4, 0.62, 3.8, 1.2},
+                                     {0.88, 0.76, 2.9, 0.3},
+                                     {0.22, 0.84, 3.4, 1.6},
+                                     {0.6, 0.1, 2.8, 0.9}},
                                     this);
     }
     m_content = new QWidget;
@@ -423,8 +429,8 @@ void CelebrationView::buildGarden(QWidget *column)
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(6);
     headerColumn->addWidget(new FiledPill(m_inputs.data.queued, m_inputs.data.filedLine), 0, Qt::AlignHCenter);
-    m_title = new VuvLabel(QStringLiteral("The bud opened!"),
-                           vuvText(28, {.weight = 800, .line = 34, .tracking = -0.02}));
+    m_title =
+        new VuvLabel(QStringLiteral("The bud opened!"), vuvText(28, {.weight = 800, .line = 34, .tracking = -0.02}));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAccessibleDescription(QStringLiteral("heading"));
     headerColumn->addWidget(m_title);
@@ -466,12 +472,10 @@ void CelebrationView::buildGarden(QWidget *column)
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(6);
     const auto &c = theme().colors();
-    auto *reports = new TintButton(QStringLiteral("See my reports"),
-                                   TintButtonLook{.fill = c.primary,
-                                                  .foreground = c.onPrimary,
-                                                  .trailing = kArrowGlyph,
-                                                  .height = 54,
-                                                  .fontSize = 16});
+    auto *reports = new TintButton(
+        QStringLiteral("See my reports"),
+        TintButtonLook{
+            .fill = c.primary, .foreground = c.onPrimary, .trailing = kArrowGlyph, .height = 54, .fontSize = 16});
     reports->setOnPressed([this] {
         // A copy: the call may hand the view new inputs.
         if (const auto action = m_inputs.onReports)

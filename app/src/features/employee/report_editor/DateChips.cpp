@@ -15,7 +15,8 @@
 
 namespace vuv::employee {
 
-DateChip::DateChip(const QString &day, bool today, QWidget *parent) : QAbstractButton(parent), m_day(day), m_today(today)
+DateChip::DateChip(const QString &day, bool today, QWidget *parent)
+    : QAbstractButton(parent), m_day(day), m_today(today)
 {
     setCheckable(false);
     setFixedHeight(DateChips::kHeight);

@@ -102,8 +102,7 @@ QWidget *discardContent(VuvSheet *sheet, const QString &message)
     tile->setPalette(pal);
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addWidget(muted(message, 14));
-    auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive,
-                                  VuvButtonSize::large);
+    auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive, VuvButtonSize::large);
     discard->setExpand(true);
     discard->setOnPressed([sheet] { sheet->close(true); });
     auto *keep = new VuvButton(QStringLiteral("Keep editing"), VuvButtonVariant::ghost, VuvButtonSize::medium);
@@ -231,7 +230,8 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     auto *actions = new QWidget;
     auto *actionRow = new QVBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
-    m_submit = new TintButton(QStringLiteral("Submit report"), TintButtonLook{.fill = {}, .foreground = {}, .height = 56});
+    m_submit =
+        new TintButton(QStringLiteral("Submit report"), TintButtonLook{.fill = {}, .foreground = {}, .height = 56});
     m_submit->setOnPressed([this] { runDetached(this, submit()); });
     m_viewReport = new VuvButton(QStringLiteral("View report"), VuvButtonVariant::secondary, VuvButtonSize::large);
     m_viewReport->setIcon(kDescription);
@@ -273,8 +273,7 @@ void DprEditorScreen::attached(ProviderContainer &c)
 {
     runGuarded([&] { m_local = c.read(localStoreProvider); },
                [](std::exception_ptr e) { logError(e, "report editor: local store"); });
-    if (const auto session = c.read(sessionProvider).optionalValue();
-        session && session->signedIn() && session->server)
+    if (const auto session = c.read(sessionProvider).optionalValue(); session && session->signedIn() && session->server)
         m_account = LocalAccount{session->server->toString(), session->account->id};
 
     c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &v) {
@@ -436,8 +435,8 @@ bool DprEditorScreen::writeDraft()
         return true;
     } catch (...) {
         m_unsaved = true;
-        showSnack(this, QStringLiteral("Couldn't save the draft on this phone: ") +
-                            errorMessage(std::current_exception()),
+        showSnack(this,
+                  QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(std::current_exception()),
                   {.kind = SnackKind::error});
         return false;
     }
@@ -766,8 +765,9 @@ QCoro::Task<void> DprEditorScreen::submit()
     if (outcome.kind == Filing::Kind::keptAsDraft) {
         m_busy = false;
         refresh();
-        showSnack(this, QStringLiteral("Couldn't send the report and you're no longer signed in here. "
-                                       "It stays as a draft on this phone."),
+        showSnack(this,
+                  QStringLiteral("Couldn't send the report and you're no longer signed in here. "
+                                 "It stays as a draft on this phone."),
                   {.kind = SnackKind::error});
         co_return;
     }
@@ -917,8 +917,7 @@ QString DprEditorScreen::dateHintText() const
 
 SaveLine DprEditorScreen::currentSaveLine() const
 {
-    return editor::saveLine(m_saveState, m_offline,
-                            m_filedReport ? clockTime(m_filedReport->createdAt) : QString());
+    return editor::saveLine(m_saveState, m_offline, m_filedReport ? clockTime(m_filedReport->createdAt) : QString());
 }
 
 QString DprEditorScreen::titleText() const

@@ -118,12 +118,10 @@ QStringList localProblems(const QList<TaskText> &tasks, const QString &plan)
     QStringList problems;
     if (tasks.isEmpty())
         problems << QStringLiteral("add at least one task");
-    const auto unnamed = std::count_if(tasks.begin(), tasks.end(), [](const TaskText &t) {
-        return t.name.trimmed().isEmpty();
-    });
-    const auto undescribed = std::count_if(tasks.begin(), tasks.end(), [](const TaskText &t) {
-        return t.description.trimmed().isEmpty();
-    });
+    const auto unnamed =
+        std::count_if(tasks.begin(), tasks.end(), [](const TaskText &t) { return t.name.trimmed().isEmpty(); });
+    const auto undescribed =
+        std::count_if(tasks.begin(), tasks.end(), [](const TaskText &t) { return t.description.trimmed().isEmpty(); });
     if (unnamed > 0)
         problems << QStringLiteral("name ") + plural(unnamed, QStringLiteral("task"));
     if (undescribed > 0)

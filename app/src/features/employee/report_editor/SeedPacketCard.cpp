@@ -13,8 +13,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vuv::employee {
 

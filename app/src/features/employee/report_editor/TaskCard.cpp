@@ -195,7 +195,8 @@ bool TaskCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_editable) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             if (m_actions.move)
                 m_actions.move(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
