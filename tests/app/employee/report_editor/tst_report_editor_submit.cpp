@@ -38,6 +38,18 @@ QList<RecordedRequest> puts(const TestServer &server)
     return found;
 }
 
+// The editor of today, filled and submitted; the server holds its answer 300 ms.
+std::unique_ptr<DprEditorScreen> submittingSlowly(EditorHarness &h, Reply answer)
+{
+    answer.delayMs = 300;
+    h.server.on("PUT", reportPath(kToday), answer);
+    auto screen = h.open(kToday);
+    fillReport(*screen);
+    press(*screen);
+    EditorHarness::waitUntil([&] { return screen->isSubmitting(); });
+    return screen;
+}
+
 QString bodyTask(const RecordedRequest &r)
 {
     return QJsonDocument::fromJson(r.body)
@@ -232,13 +244,7 @@ void tst_ReportEditorSubmit::sentBackIgnoresTheWindow()
 void tst_ReportEditorSubmit::busyDisablesTheForm()
 {
     EditorHarness h;
-    Reply slow = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
-    slow.delayMs = 300;
-    h.server.on("PUT", reportPath(kToday), slow);
-    auto screen = h.open(kToday);
-    fillReport(*screen);
-    press(*screen);
-    QTRY_VERIFY(screen->isSubmitting());
+    auto screen = submittingSlowly(h, Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}));
     QVERIFY(screen->submitButton()->isLoading());
     QVERIFY(!screen->tasks()[0]->isEditable());
     QVERIFY(screen->tasks()[0]->nameEdit()->isReadOnly());
@@ -276,13 +282,7 @@ void tst_ReportEditorSubmit::typedJustBeforeARefusalIsKept()
 void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()
 {
     EditorHarness h;
-    Reply late = Reply::dropConnection();
-    late.delayMs = 300;
-    h.server.on("PUT", reportPath(kToday), late);
-    auto screen = h.open(kToday);
-    fillReport(*screen);
-    press(*screen);
-    QTRY_VERIFY(screen->isSubmitting());
+    auto screen = submittingSlowly(h, Reply::dropConnection());
     h.container->notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
     QTRY_VERIFY(!screen->isSubmitting());
     QVERIFY(!screen->celebrationView());
@@ -319,13 +319,7 @@ void tst_ReportEditorSubmit::olderQueuedCopyNeverLands()
 void tst_ReportEditorSubmit::closingDuringTheRequestStillDeletesTheDraft()
 {
     EditorHarness h;
-    Reply slow = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
-    slow.delayMs = 300;
-    h.server.on("PUT", reportPath(kToday), slow);
-    auto screen = h.open(kToday);
-    fillReport(*screen);
-    press(*screen);
-    QTRY_VERIFY(screen->isSubmitting());
+    auto screen = submittingSlowly(h, Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}));
     QCOMPARE(h.drafts(), 1); // what is being sent stays here until the server has it
     screen.reset();
     QTRY_COMPARE(puts(h.server).size(), 1);

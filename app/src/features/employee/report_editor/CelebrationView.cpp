@@ -476,20 +476,8 @@ void CelebrationView::buildGarden(QWidget *column)
         QStringLiteral("See my reports"),
         TintButtonLook{
             .fill = c.primary, .foreground = c.onPrimary, .trailing = kArrowGlyph, .height = 54, .fontSize = 16});
-    reports->setOnPressed([this] {
-        // A copy: the call may hand the view new inputs.
-        if (const auto action = m_inputs.onReports)
-            action();
-    });
     auto *today = new VuvButton(QStringLiteral("Back to my garden"), VuvButtonVariant::ghost, VuvButtonSize::medium);
-    today->setExpand(true);
-    today->setOnPressed([this] {
-        // A copy: the call may hand the view new inputs.
-        if (const auto action = m_inputs.onToday)
-            action();
-    });
-    m_reportsButton = reports;
-    m_todayButton = today;
+    wireButtons(reports, today);
     buttonColumn->addWidget(reports);
     buttonColumn->addWidget(today);
     auto *buttonSlide = new SlideUp(buttons);
@@ -517,23 +505,27 @@ void CelebrationView::buildPlain(QWidget *column)
     layout->addSpacing(28);
     auto *reports = new VuvButton(QStringLiteral("See my reports"), VuvButtonVariant::primary, VuvButtonSize::large);
     reports->setExpand(true);
+    auto *today = new VuvButton(QStringLiteral("Back to Today"), VuvButtonVariant::ghost, VuvButtonSize::medium);
+    wireButtons(reports, today);
+    layout->addWidget(reports);
+    layout->addSpacing(6);
+    layout->addWidget(today);
+}
+
+void CelebrationView::wireButtons(Pressable *reports, VuvButton *today)
+{
+    today->setExpand(true);
+    // Copies: a call may hand the view new inputs, and with them new actions.
     reports->setOnPressed([this] {
-        // A copy: the call may hand the view new inputs.
         if (const auto action = m_inputs.onReports)
             action();
     });
-    auto *today = new VuvButton(QStringLiteral("Back to Today"), VuvButtonVariant::ghost, VuvButtonSize::medium);
-    today->setExpand(true);
     today->setOnPressed([this] {
-        // A copy: the call may hand the view new inputs.
         if (const auto action = m_inputs.onToday)
             action();
     });
     m_reportsButton = reports;
     m_todayButton = today;
-    layout->addWidget(reports);
-    layout->addSpacing(6);
-    layout->addWidget(today);
 }
 
 void CelebrationView::setInputs(const CelebrationInputs &inputs)

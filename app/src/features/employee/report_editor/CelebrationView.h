@@ -13,6 +13,8 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace vuv {
+class Pressable;
+class VuvButton;
 class VuvLabel;
 } // namespace vuv
 
@@ -99,6 +101,7 @@ private:
     void build();
     void buildGarden(QWidget *column);
     void buildPlain(QWidget *column);
+    void wireButtons(Pressable *reports, VuvButton *today);
     void updateReduced();
     void tick();
     void announce();
