@@ -63,6 +63,14 @@ void Screen::lead(const QString &location, const std::function<void(const QStrin
         router->go(location);
 }
 
+bool Screen::canGoBack()
+{
+    if (m_navigation.back)
+        return true;
+    ProviderContainer *c = container();
+    return c && c->read(routerProvider)->canPop();
+}
+
 void Screen::goBack()
 {
     if (m_navigation.back) {

@@ -107,6 +107,8 @@ protected:
     void push(const QString &location);
     // Pops, or goes home when nothing is under this page.
     void goBack();
+    // Whether goBack() would pop (always, when a test records navigation).
+    bool canGoBack();
 
     // Runs `work` (a callable returning QCoro::Task<void>) as the screen's one
     // user action; see the class comment. A second call while one runs answers

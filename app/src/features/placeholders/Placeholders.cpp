@@ -15,10 +15,6 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *dprEditorScreen(const QString &dayKey)
-{
-    return placeholder(QStringLiteral("Daily report"), dayKey);
-}
 QWidget *notificationsScreen()
 {
     return placeholder(QStringLiteral("Notifications"));

@@ -1,0 +1,167 @@
+#include "features/employee/report_editor/DateChips.h"
+
+#include "dates/Dates.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/VuvLabel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace vuv::employee {
+
+DateChip::DateChip(const QString &day, bool today, QWidget *parent)
+    : QAbstractButton(parent), m_day(day), m_today(today)
+{
+    setCheckable(false);
+    setFixedHeight(DateChips::kHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName((today ? QStringLiteral("Today, ") : QString()) + dayLong(day));
+    followTheme(this);
+}
+
+QString DateChip::topLine() const
+{
+    if (m_today)
+        return QStringLiteral("TODAY");
+    const auto date = parseDay(m_day);
+    return date ? QLocale(QLocale::English, QLocale::UnitedStates).toString(*date, QStringLiteral("ddd")).toUpper()
+                : QString();
+}
+
+QString DateChip::dayOfMonth() const
+{
+    const auto date = parseDay(m_day);
+    return date ? QString::number(date->day()) : QString();
+}
+
+void DateChip::setSelected(bool selected)
+{
+    m_selected = selected;
+    setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
+    update();
+}
+
+void DateChip::setPickable(bool pickable)
+{
+    setCursor(pickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(pickable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QSize DateChip::sizeHint() const
+{
+    return {DateChips::kChipWidth, DateChips::kHeight};
+}
+
+void DateChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto &c = theme().colors();
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    QColor text = c.onSurface;
+    if (m_selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.primary);
+        text = c.onPrimary;
+    } else {
+        p.setPen(QPen(c.outlineVariant, 1.5));
+        p.setBrush(theme().cardColor());
+    }
+    p.drawRoundedRect(box, 14, 14);
+    if (hasFocus()) {
+        p.setPen(QPen(theme().vuv().focusRing(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 13, 13);
+    }
+    const TextStyle top = vuvText(10.5, {.weight = 700});
+    const TextStyle day = vuvText(18, {.weight = 800, .tabularFigures = true});
+    TextBlock::paint(p, QRectF(0, 9, width(), 16), topLine(), top, withAlpha(text, 0.8), false, Qt::AlignCenter);
+    TextBlock::paint(p, QRectF(0, 25, width(), 24), dayOfMonth(), day, text, false, Qt::AlignCenter);
+}
+
+DateChips::DateChips(QWidget *parent) : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_row = new QWidget;
+    m_rowLayout = new QHBoxLayout(m_row);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowLayout->setSpacing(8);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFixedHeight(kHeight);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_stripRow = new QWidget;
+    m_stripLayout = new QHBoxLayout(m_stripRow);
+    m_stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_stripLayout->setSpacing(8);
+    // Short strips hug the right edge, where today is.
+    m_stripLayout->addStretch(1);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->setWidget(m_stripRow);
+    // setWidget() turns the fill on; the page shows through.
+    m_stripRow->setAutoFillBackground(false);
+    outer->addWidget(m_row);
+    outer->addWidget(m_scroll);
+}
+
+void DateChips::setDays(const QStringList &days, const QString &selected, const QString &today,
+                        std::function<void(const QString &)> pick)
+{
+    const bool sameDays = days == m_days;
+    m_pick = std::move(pick);
+    m_selected = selected;
+    if (!sameDays || m_today != today) {
+        m_days = days;
+        m_today = today;
+        qDeleteAll(m_chips);
+        m_chips.clear();
+        const bool strip = isStrip();
+        for (const QString &day : days) {
+            auto *chip = new DateChip(day, day == today);
+            connect(chip, &QAbstractButton::clicked, this, [this, day] {
+                if (m_pick)
+                    m_pick(day);
+            });
+            if (strip) {
+                chip->setFixedWidth(kChipWidth);
+                m_stripLayout->addWidget(chip);
+            } else {
+                m_rowLayout->addWidget(chip, 1);
+            }
+            m_chips << chip;
+        }
+        m_row->setVisible(!strip);
+        m_scroll->setVisible(strip);
+        if (strip)
+            scrollToNewest();
+    }
+    for (DateChip *chip : m_chips) {
+        chip->setSelected(chip->day() == selected);
+        chip->setPickable(bool(m_pick));
+    }
+}
+
+void DateChips::scrollToNewest()
+{
+    m_stripRow->adjustSize();
+    m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
+}
+
+void DateChips::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (isStrip())
+        QMetaObject::invokeMethod(this, &DateChips::scrollToNewest, Qt::QueuedConnection);
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,1077 @@
+#include "features/employee/report_editor/DprEditorScreen.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "data/api/ApiError.h"
+#include "data/local/LocalStore.h"
+#include "dates/Dates.h"
+#include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/report_editor/CelebrationView.h"
+#include "features/employee/report_editor/DateChips.h"
+#include "features/employee/report_editor/EditorFields.h"
+#include "features/employee/report_editor/EditorParts.h"
+#include "features/employee/report_editor/LockedText.h"
+#include "features/employee/report_editor/TaskCard.h"
+#include "features/employee/widgets/EmpColors.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/PushedBar.h"
+#include "features/employee/widgets/Shake.h"
+#include "features/employee/widgets/StickyBar.h"
+#include "features/employee/widgets/TintButton.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/haptics/Haptics.h"
+#include "rules/DprRules.h"
+#include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "state/OutboxController.h"
+#include "state/ReportProviders.h"
+#include "state/SessionController.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/DelayedReveal.h"
+#include "ui/EmptyState.h"
+#include "ui/InlineError.h"
+#include "ui/Skeleton.h"
+#include "ui/Snack.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvSheet.h"
+#include "widgets/Attempt.h"
+#include "widgets/PageFrame.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vuv::employee {
+
+namespace {
+constexpr char32_t kWaterDrop = 0xE798;
+constexpr char32_t kDescription = 0xE873;
+constexpr char32_t kDeleteGlyph = 0xE872;
+constexpr int kFormWidth = 640;
+constexpr int kBarWidth = 760;
+
+VuvLabel *muted(const QString &text, qreal size)
+{
+    auto *label = new VuvLabel(text, vuvText(size));
+    label->setColorRole(&ColorRoles::onSurfaceVariant);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *loadingPlaceholder()
+{
+    auto *blocks = new QWidget;
+    auto *column = new QVBoxLayout(blocks);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(14);
+    column->addWidget(new Skeleton(std::nullopt, 90, 16));
+    column->addWidget(new Skeleton(std::nullopt, 180, 18));
+    column->addWidget(new Skeleton(std::nullopt, 120, 18));
+    column->addStretch(1);
+    return new DelayedReveal(blocks);
+}
+
+// A sheet's content closes it with true (discard) or false (keep).
+QWidget *discardContent(VuvSheet *sheet, const QString &message)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 4, 24, 24);
+    column->setSpacing(12);
+    auto *tile = new VuvIcon(kDeleteGlyph, 26);
+    tile->setColorRole(&ColorRoles::onErrorContainer);
+    tile->setFixedSize(52, 52);
+    tile->setAutoFillBackground(true);
+    QPalette pal = tile->palette();
+    pal.setColor(QPalette::Window, theme().colors().errorContainer);
+    tile->setPalette(pal);
+    column->addWidget(tile, 0, Qt::AlignLeft);
+    column->addWidget(muted(message, 14));
+    auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive, VuvButtonSize::large);
+    discard->setExpand(true);
+    discard->setOnPressed([sheet] { sheet->close(true); });
+    auto *keep = new VuvButton(QStringLiteral("Keep editing"), VuvButtonVariant::ghost, VuvButtonSize::medium);
+    keep->setExpand(true);
+    keep->setOnPressed([sheet] { sheet->close(false); });
+    column->addWidget(discard);
+    column->addWidget(keep);
+    return content;
+}
+
+} // namespace
+
+struct DprEditorScreen::Filing
+{
+    enum class Kind { saved, queued, keptAsDraft, refused };
+    Kind kind = Kind::refused;
+    QStringList problems;
+};
+
+DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *container, QWidget *parent)
+    : Screen(container, parent), m_routeDay(dayKey), m_date(dayKey), m_dayValid(parseDay(dayKey).has_value())
+{
+    setErrorText(&errorMessage);
+    m_debounce = Clock::instance().createTimer(this);
+    m_debounce->setSingleShot(true);
+    connect(m_debounce, &ClockTimer::timeout, this, &DprEditorScreen::debounceFired);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    root->addWidget(m_pages);
+
+    auto *editor = new QWidget;
+    auto *page = new QVBoxLayout(editor);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_pages->addWidget(editor);
+
+    // Top bar
+    m_bar = new PushedBar(QStringLiteral("New report"), [this] { close(); });
+    m_bar->setClose(true);
+    m_listening = new ListeningChip;
+    m_more = new VuvIconButton(icons::moreVert, QStringLiteral("More"), VuvIconButtonStyle::standard, 48, 24);
+    m_moreMenu = new QMenu(this);
+    QAction *discard = m_moreMenu->addAction(QStringLiteral("Discard draft"));
+    discard->setData(QStringLiteral("discard"));
+    connect(discard, &QAction::triggered, this, [this] { runDetached(this, confirmDiscard()); });
+    m_more->setOnPressed([this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+    m_bar->addAction(m_listening);
+    m_bar->addAction(m_more);
+    page->addWidget(m_bar);
+
+    // Body: invalid day, loading, or the form
+    m_body = new QStackedWidget;
+    page->addWidget(m_body, 1);
+    m_invalid = new EmptyState(QStringLiteral("That date doesn't look right"),
+                               QStringLiteral("Go back and pick a day from Today or My reports."));
+    m_body->addWidget(m_invalid);
+
+    m_column = new QWidget;
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 8, 0, 40);
+    column->setSpacing(14);
+
+    m_offlineBanner = new VuvBanner(BannerKind::offline, QStringLiteral("You're offline"),
+                                    QStringLiteral("Saved as draft. Will send automatically."));
+    m_sentBack = new SentBackBanner;
+    m_lockedBanner = new VuvBanner(BannerKind::locked, QStringLiteral("This report is locked"));
+    column->addWidget(m_offlineBanner);
+    column->addWidget(m_sentBack);
+    column->addWidget(m_lockedBanner);
+
+    auto *dateSection = new QWidget;
+    auto *dateColumn = new QVBoxLayout(dateSection);
+    dateColumn->setContentsMargins(0, 0, 0, 0);
+    dateColumn->setSpacing(8);
+    auto *dateLabel = new VuvLabel(QStringLiteral("Report date"), vuvText(13, {.weight = 600}));
+    dateLabel->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_chips = new DateChips;
+    m_dateHint = muted({}, 12.5);
+    dateColumn->addWidget(dateLabel);
+    dateColumn->addWidget(m_chips);
+    dateColumn->addWidget(m_dateHint);
+    column->addWidget(dateSection);
+
+    m_problems = new ProblemsBox;
+    m_shake = new Shake(m_problems);
+    column->addWidget(m_shake);
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new VuvLabel(QStringLiteral("What did you work on?"), vuvText(17, {.weight = 800})), 1);
+    m_taskCount = new VuvLabel({}, vuvText(13, {.weight = 700, .tabularFigures = true}));
+    m_taskCount->setColorRole(&ColorRoles::onSurfaceVariant);
+    heading->addWidget(m_taskCount);
+    column->addLayout(heading);
+
+    m_taskList = new QWidget;
+    m_taskLayout = new QVBoxLayout(m_taskList);
+    m_taskLayout->setContentsMargins(0, 0, 0, 0);
+    m_taskLayout->setSpacing(14);
+    column->addWidget(m_taskList);
+
+    m_addTile = new AddTaskTile;
+    column->addWidget(m_addTile);
+
+    m_roadblocks = editorLine(QStringLiteral("None"), editor::kRoadblocksLimit, vuvText(15));
+    column->addWidget(new Labelled(QStringLiteral("Roadblocks or support needed"), new FieldBox(m_roadblocks)));
+
+    m_plan = new LimitedTextEdit(editor::kPlanLimit, 3, 8, vuvText(15, {.line = 21}));
+    m_plan->setPlaceholderText(QStringLiteral("e.g. Ship the banners, start the blog SEO audit"));
+    auto *planBox = new QWidget;
+    auto *planColumn = new QVBoxLayout(planBox);
+    planColumn->setContentsMargins(0, 0, 0, 0);
+    planColumn->setSpacing(6);
+    planColumn->addWidget(new FieldBox(m_plan));
+    m_planError = new InlineError(QStringLiteral("Tell us what's next, even one line is fine"));
+    planColumn->addWidget(m_planError);
+    m_planLabelled = new Labelled(QStringLiteral("Plan for tomorrow · required"), planBox);
+    column->addWidget(m_planLabelled);
+
+    m_scroll = scrollingPage(this, new PageFrame(m_column, kFormWidth));
+    m_body->addWidget(m_scroll);
+
+    // Bottom bar
+    auto *actions = new QWidget;
+    auto *actionRow = new QVBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    m_submit =
+        new TintButton(QStringLiteral("Submit report"), TintButtonLook{.fill = {}, .foreground = {}, .height = 56});
+    m_submit->setOnPressed([this] { runDetached(this, submit()); });
+    m_viewReport = new VuvButton(QStringLiteral("View report"), VuvButtonVariant::secondary, VuvButtonSize::large);
+    m_viewReport->setIcon(kDescription);
+    m_viewReport->setExpand(true);
+    m_viewReport->setOnPressed([this] { go(QStringLiteral("/reports/") + m_date); });
+    actionRow->addWidget(m_submit);
+    actionRow->addWidget(m_viewReport);
+    m_bottom = new StickyBar(actions, kBarWidth);
+    page->addWidget(m_bottom);
+
+    connect(m_roadblocks, &QLineEdit::textChanged, this, &DprEditorScreen::edited);
+    connect(m_plan, &QPlainTextEdit::textChanged, this, [this] {
+        edited();
+        // The plan's own error mark follows the text while errors are shown.
+        if (m_showErrors)
+            refresh();
+    });
+    m_addTile->setOnPressed([this] { addTask(); });
+
+    if (!m_dayValid)
+        m_loading = false;
+    followTheme(this);
+    refresh();
+    attachWhenReady();
+}
+
+DprEditorScreen::~DprEditorScreen()
+{
+    // Leaving never loses an edit: a pending or failed write happens now.
+    runGuarded([this] { flushPendingDraft(); }, [](std::exception_ptr e) { logError(e, "report draft on leaving"); });
+}
+
+std::optional<QString> DprEditorScreen::accountId() const
+{
+    return m_account ? std::optional<QString>(m_account->id) : std::nullopt;
+}
+
+void DprEditorScreen::attached(ProviderContainer &c)
+{
+    runGuarded([&] { m_local = c.read(localStoreProvider); },
+               [](std::exception_ptr e) { logError(e, "report editor: local store"); });
+    if (const auto session = c.read(sessionProvider).optionalValue(); session && session->signedIn() && session->server)
+        m_account = LocalAccount{session->server->toString(), session->account->id};
+
+    c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &v) {
+        if (v.hasValue())
+            m_settings = *v.optionalValue();
+        refresh();
+    });
+    c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
+        m_prefs = prefs;
+        refresh();
+        refreshCelebration();
+    });
+    c.watch(this, gardenProvider, [this](const AsyncValue<GardenModel> &v) {
+        if (v.hasValue())
+            m_garden = v.optionalValue();
+    });
+    c.watch(this, holidaysProvider(fyStartYear(Clock::instance().today())),
+            [this](const AsyncValue<QList<Holiday>> &v) {
+                if (v.hasValue())
+                    m_holidays = *v.optionalValue();
+            });
+    if (m_dayValid)
+        runDetached(this, load());
+}
+
+void DprEditorScreen::setRouteArgs(const RouteMatch &match)
+{
+    const QString day = match.param(QStringLiteral("date"));
+    if (day != m_routeDay && parseDay(day) && m_dayValid) {
+        m_routeDay = day;
+        switchDate(day);
+    }
+}
+
+// --- Loading
+
+QCoro::Task<void> DprEditorScreen::load()
+{
+    if (!m_dayValid)
+        co_return;
+    QPointer self(this);
+    const int mine = ++m_loadSequence;
+    const QString date = m_date;
+    m_loading = true;
+    if (m_loadingPage) {
+        m_body->removeWidget(m_loadingPage);
+        m_loadingPage->deleteLater();
+    }
+    m_loadingPage = loadingPlaceholder();
+    m_body->addWidget(m_loadingPage);
+    refresh();
+
+    std::optional<DprInput> draft;
+    if (m_account && m_local) {
+        try {
+            draft = m_local->draft(*m_account, date);
+        } catch (...) {
+            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        }
+    }
+    std::optional<DprInput> queued;
+    ProviderContainer *c = container();
+    if (c)
+        for (const OutboxItem &item : c->read(outboxProvider))
+            if (item.input.reportDate == date) {
+                queued = item.input;
+                break;
+            }
+
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    auto fetch = [api, date]() -> QCoro::Task<ReportWithEditState> {
+        if (!api)
+            throw StateError(QStringLiteral("Not connected to a server"));
+        co_return co_await api->myReport(date);
+    };
+    const Attempt<ReportWithEditState> answer = co_await attempt(fetch);
+    if (!self || self->m_loadSequence != mine)
+        co_return;
+
+    bool offline = false;
+    std::optional<ReportWithEditState> serverCopy = answer.value;
+    if (answer.error) {
+        try {
+            std::rethrow_exception(answer.error);
+        } catch (const ApiError &e) {
+            if (e.status() != 404)
+                showSnack(this, errorMessage(answer.error));
+        } catch (const NetworkError &) {
+            offline = true;
+        } catch (...) {
+            // An answer we cannot read is no reason to hide the local copies.
+            showSnack(this, errorMessage(answer.error));
+        }
+    }
+    applyLoad(date, serverCopy, offline, draft, queued);
+}
+
+void DprEditorScreen::applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,
+                                const std::optional<DprInput> &draft, const std::optional<DprInput> &queued)
+{
+    std::optional<QList<DprReport>> cached;
+    if (offline && container())
+        cached = container()->read(myReportsProvider).optionalValue();
+    const editor::LoadedCopy chosen = editor::chooseCopy(date, serverCopy, draft, queued, offline, cached);
+
+    clearTasks();
+    if (chosen.input)
+        for (const DprTask &task : chosen.input->tasks)
+            newTask(task);
+    if (m_tasks.isEmpty())
+        newTask(DprTask{{}, {}, TaskStatus::inProgress});
+    // Still loading: these changes are not edits.
+    m_roadblocks->setText(chosen.input ? chosen.input->roadblocks : QString());
+    m_plan->setPlainText(chosen.input ? chosen.input->planTomorrow : QString());
+
+    m_serverCopy = std::move(serverCopy);
+    m_filedReport = chosen.filedReport;
+    m_offline = offline;
+    m_hasDraft = draft.has_value();
+    m_saveState = chosen.state;
+    m_loading = false;
+    m_dirty = false;
+    m_unsaved = false;
+    m_showErrors = false;
+    m_extraProblems.clear();
+    placeTasks();
+    refresh();
+}
+
+// --- Autosave
+
+void DprEditorScreen::edited()
+{
+    if (m_loading || !isEditable())
+        return;
+    m_dirty = true;
+    if (!m_debounce->isActive() && m_saveState != SaveState::saving)
+        m_stateBeforeEdit = m_saveState;
+    m_debounce->start(editor::kDebounceMs);
+    m_saveState = SaveState::saving;
+    refresh();
+}
+
+void DprEditorScreen::debounceFired()
+{
+    const bool written = writeDraft();
+    m_saveState = written ? SaveState::saved : m_stateBeforeEdit;
+    refresh();
+}
+
+bool DprEditorScreen::writeDraft()
+{
+    if (!m_account || !m_dirty || !m_local || !m_dayValid)
+        return true;
+    try {
+        m_local->saveDraft(*m_account, currentInput());
+        m_hasDraft = true;
+        m_unsaved = false;
+        return true;
+    } catch (...) {
+        m_unsaved = true;
+        showSnack(this,
+                  QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(std::current_exception()),
+                  {.kind = SnackKind::error});
+        return false;
+    }
+}
+
+void DprEditorScreen::flushPendingDraft()
+{
+    if (m_debounce->isActive() || m_unsaved) {
+        m_debounce->stop();
+        writeDraft();
+    }
+}
+
+// --- Tasks
+
+TaskCard *DprEditorScreen::newTask(const DprTask &task)
+{
+    const int id = m_nextId++;
+    const auto find = [this, id]() -> TaskCard * {
+        for (TaskCard *t : std::as_const(m_tasks))
+            if (t->id() == id)
+                return t;
+        return nullptr;
+    };
+    auto *card = new TaskCard(id, task,
+                              {.remove =
+                                   [this, find] {
+                                       if (TaskCard *t = find())
+                                           removeTask(t);
+                                   },
+                               .edited = [this] { edited(); },
+                               .move =
+                                   [this, find](int delta) {
+                                       if (TaskCard *t = find())
+                                           moveTask(t, delta);
+                                   },
+                               .dragged =
+                                   [this, find](int y) {
+                                       if (TaskCard *t = find())
+                                           dropTask(t, y);
+                                   }});
+    auto *row = new EnterUp(card, {.durationMs = TaskCard::kEnterMs, .offset = 24});
+    m_rows.insert(id, row);
+    m_tasks << card;
+    return card;
+}
+
+void DprEditorScreen::clearTasks()
+{
+    for (EnterUp *row : std::as_const(m_rows))
+        row->deleteLater();
+    m_rows.clear();
+    m_tasks.clear();
+    if (m_removed)
+        m_removed->parentWidget()->deleteLater();
+    m_removed = nullptr;
+}
+
+void DprEditorScreen::placeTasks()
+{
+    for (TaskCard *task : std::as_const(m_tasks))
+        m_taskLayout->removeWidget(m_rows.value(task->id()));
+    for (int i = 0; i < m_tasks.size(); ++i) {
+        EnterUp *row = m_rows.value(m_tasks[i]->id());
+        m_taskLayout->insertWidget(i, row);
+        row->show();
+        m_tasks[i]->setPosition(i);
+    }
+}
+
+void DprEditorScreen::addTask()
+{
+    if (!isEnabledForm() || m_tasks.size() >= maxTasksNow())
+        return;
+    TaskCard *card = newTask(DprTask{{}, {}, TaskStatus::inProgress});
+    placeTasks();
+    edited();
+    refresh();
+    card->nameEdit()->setFocus();
+}
+
+void DprEditorScreen::removeTask(TaskCard *task)
+{
+    const int index = int(m_tasks.indexOf(task));
+    if (index < 0 || !isEnabledForm())
+        return;
+    m_tasks.removeAt(index);
+    EnterUp *row = m_rows.take(task->id());
+    m_taskLayout->removeWidget(row);
+    row->hide();
+    // Only the newest deletion can come back: the newer snack replaces the older.
+    if (m_removed && m_removed != task)
+        m_removed->parentWidget()->deleteLater();
+    m_removed = task;
+    placeTasks();
+    edited();
+    refresh();
+    QPointer self(this);
+    QPointer<TaskCard> removed(task);
+    showSnack(this, QStringLiteral("Task deleted"),
+              {.kind = SnackKind::info, .action = QStringLiteral("Undo"), .onAction = [self, removed, index, row] {
+                   if (!self || !removed || self->m_removed != removed)
+                       return;
+                   self->m_removed = nullptr;
+                   const int at = std::min(index, int(self->m_tasks.size()));
+                   self->m_tasks.insert(at, removed);
+                   self->m_rows.insert(removed->id(), row);
+                   self->placeTasks();
+                   self->edited();
+                   self->refresh();
+               }});
+}
+
+void DprEditorScreen::reorder(int from, int to)
+{
+    if (!isEnabledForm() || from < 0 || from >= m_tasks.size() || to < 0 || to >= m_tasks.size() || from == to)
+        return;
+    m_tasks.move(from, to);
+    placeTasks();
+    Haptics::instance().selection();
+    edited();
+    refresh();
+}
+
+void DprEditorScreen::moveTask(TaskCard *task, int delta)
+{
+    const int from = int(m_tasks.indexOf(task));
+    reorder(from, from + delta);
+    if (QWidget *focus = QApplication::focusWidget(); focus && task->isAncestorOf(focus))
+        m_scroll->ensureWidgetVisible(focus);
+}
+
+void DprEditorScreen::dropTask(TaskCard *task, int globalY)
+{
+    const int from = int(m_tasks.indexOf(task));
+    if (from < 0)
+        return;
+    int to = 0;
+    for (int i = 0; i < m_tasks.size(); ++i) {
+        const QWidget *row = m_rows.value(m_tasks[i]->id());
+        const int middle = row->mapToGlobal(QPoint(0, row->height() / 2)).y();
+        if (globalY > middle)
+            to = i;
+    }
+    if (globalY < m_rows.value(m_tasks[0]->id())->mapToGlobal(QPoint(0, 0)).y())
+        to = 0;
+    reorder(from, to);
+}
+
+// --- Day switch, leaving, discarding
+
+void DprEditorScreen::switchDate(const QString &day)
+{
+    if (day == m_date || m_busy || !parseDay(day))
+        return;
+    flushPendingDraft();
+    m_date = day;
+    runDetached(this, load());
+}
+
+void DprEditorScreen::close(bool toReport)
+{
+    if (canGoBack())
+        goBack();
+    else
+        go(toReport ? QStringLiteral("/reports/") + m_date : QStringLiteral("/today"));
+}
+
+QCoro::Task<void> DprEditorScreen::confirmDiscard()
+{
+    QPointer self(this);
+    const int named = int(std::count_if(m_tasks.begin(), m_tasks.end(), [](TaskCard *t) { return !t->unnamed(); }));
+    const QString message = editor::discardMessage(named);
+    SheetContent content = [message](VuvSheet *sheet) { return discardContent(sheet, message); };
+    const QVariant answer = co_await showVuvSheet(this, QStringLiteral("Discard this draft?"), std::move(content));
+    if (!self || !answer.isValid() || !answer.toBool())
+        co_return;
+    m_debounce->stop();
+    m_dirty = false;
+    m_unsaved = false;
+    if (m_account && m_local) {
+        try {
+            m_local->deleteDraft(*m_account, m_date);
+        } catch (...) {
+            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+            co_return;
+        }
+    }
+    m_hasDraft = false;
+    close();
+}
+
+// --- Submitting
+
+QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderContainer> container,
+                                                           std::optional<LocalAccount> account, DprInput input,
+                                                           std::optional<QString> accountId)
+{
+    // Nothing here touches the page: the bookkeeping ends also when it closed.
+    Filing filing;
+    if (!container) {
+        filing.problems << QStringLiteral("Something went wrong. Please try again.");
+        co_return filing;
+    }
+    QPointer<OutboxController> outbox(&container->notifier(outboxProvider));
+    const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
+    LocalStore *store = container->read(localStoreProvider);
+    const QString day = input.reportDate;
+    // Held until the draft and the outbox are settled, so that no pass sends
+    // an older queued copy of this day after this one.
+    auto claiming = outbox->claimDay(day);
+    OutboxDayClaim claim = co_await std::move(claiming);
+
+    std::exception_ptr failure;
+    if (!api) {
+        failure = std::make_exception_ptr(StateError(QStringLiteral("Not connected to a server")));
+    } else {
+        try {
+            auto put = api->saveMyReport(input);
+            co_await std::move(put);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    const auto deleteDraft = [&] {
+        if (account && store)
+            runGuarded([&] { store->deleteDraft(*account, day); },
+                       [](std::exception_ptr e) { logError(e, "report draft after filing"); });
+    };
+
+    if (!failure) {
+        deleteDraft();
+        if (outbox) {
+            const QList<OutboxItem> items = container ? container->read(outboxProvider) : QList<OutboxItem>{};
+            if (std::any_of(items.begin(), items.end(), [&](const OutboxItem &i) { return i.input.reportDate == day; }))
+                runGuarded([&] { outbox->discard(day); }, [](std::exception_ptr e) { logError(e, "outbox discard"); });
+        }
+        if (container) {
+            container->invalidate(myReportsProvider);
+            container->invalidate(myReportProvider(day));
+            container->invalidate(myStreakProvider);
+        }
+        filing.kind = Filing::Kind::saved;
+        co_return filing;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkError &) {
+        bool queued = false;
+        if (outbox) {
+            try {
+                queued = outbox->enqueue(input, accountId);
+            } catch (...) {
+                filing.problems << errorMessage(std::current_exception());
+                co_return filing;
+            }
+        }
+        if (queued)
+            deleteDraft();
+        filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
+    } catch (const ApiError &e) {
+        filing.problems = e.errors().isEmpty() ? QStringList{errorMessage(failure)} : e.errors();
+    } catch (...) {
+        // An answer we cannot read is treated like a refusal: the report stays here.
+        filing.problems << errorMessage(failure);
+    }
+    co_return filing;
+}
+
+QCoro::Task<void> DprEditorScreen::submit()
+{
+    if (m_busy || m_loading || !m_dayValid || !isEditable())
+        co_return;
+    QPointer self(this);
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+
+    const DprInput input = currentInput();
+    QList<editor::TaskText> texts;
+    for (TaskCard *t : m_tasks)
+        texts << editor::TaskText{t->name(), t->description()};
+    const QStringList local = editor::localProblems(texts, m_plan->toPlainText());
+    const bool sentBack = m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack;
+    QStringList rules;
+    if (local.isEmpty())
+        rules = DprRules::validate(input, editor::submitSettings(sentBack, m_settings, maxTasksNow()),
+                                   Clock::instance().now());
+    if (!local.isEmpty() || !rules.isEmpty()) {
+        m_showErrors = true;
+        ++m_shakeCount;
+        m_extraProblems = rules;
+        refresh();
+        Haptics::instance().heavy();
+        QMetaObject::invokeMethod(this, &DprEditorScreen::scrollToFirstError, Qt::QueuedConnection);
+        co_return;
+    }
+
+    // The draft holds exactly what is sent, also the last keys typed, so a
+    // refusal or a closed page loses nothing.
+    m_debounce->stop();
+    if (m_dirty || m_unsaved)
+        writeDraft();
+    const std::optional<GardenModel> garden = m_garden;
+    const bool firstFiling = !m_serverCopy;
+    const QDateTime now = Clock::instance().now();
+    m_busy = true;
+    m_submit->setLoading(true);
+    refresh();
+
+    auto filing = file(QPointer<ProviderContainer>(container()), m_account, input, accountId());
+    const Filing outcome = co_await std::move(filing);
+    if (!self)
+        co_return;
+    m_submit->setLoading(false);
+
+    if (outcome.kind == Filing::Kind::refused) {
+        m_busy = false;
+        m_showErrors = true;
+        ++m_shakeCount;
+        m_extraProblems = outcome.problems;
+        m_hasDraft = m_hasDraft || m_account.has_value();
+        refresh();
+        QMetaObject::invokeMethod(this, &DprEditorScreen::scrollToFirstError, Qt::QueuedConnection);
+        co_return;
+    }
+    if (outcome.kind == Filing::Kind::keptAsDraft) {
+        m_busy = false;
+        refresh();
+        showSnack(this,
+                  QStringLiteral("Couldn't send the report and you're no longer signed in here. "
+                                 "It stays as a draft on this phone."),
+                  {.kind = SnackKind::error});
+        co_return;
+    }
+
+    const bool queued = outcome.kind == Filing::Kind::queued;
+    m_dirty = false;
+    m_hasDraft = false;
+    m_unsaved = false;
+    if (firstFiling) {
+        Haptics::instance().medium();
+        std::optional<QString> name;
+        if (ProviderContainer *c = container())
+            if (const auto session = c->read(sessionProvider).optionalValue(); session && session->account)
+                name = session->account->name;
+        m_celebration = editor::celebrationData(m_date, queued, now, editor::reportSettings(m_settings), garden, name);
+        m_busy = false;
+        showCelebration();
+        co_return;
+    }
+    m_busy = false;
+    refresh();
+    QString text;
+    if (queued)
+        text = QStringLiteral("Saved on this phone · sends when online");
+    else if (m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack)
+        text = QStringLiteral("Resubmitted · your ") + dayShort(m_date) + QStringLiteral(" report is back with HR");
+    else
+        text = QStringLiteral("Changes saved");
+    showSnack(this, text, {.kind = SnackKind::success});
+    close(true);
+}
+
+void DprEditorScreen::scrollToFirstError()
+{
+    QWidget *target = nullptr;
+    for (TaskCard *t : m_tasks)
+        if (t->unnamed() || t->undescribed()) {
+            target = m_rows.value(t->id());
+            break;
+        }
+    if (!target && m_plan->toPlainText().trimmed().isEmpty())
+        target = m_planLabelled;
+    if (!target && m_shake->isVisible())
+        target = m_shake;
+    if (!target || !target->isVisible())
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = target->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    const int goal = std::clamp(top - int(0.15 * m_scroll->viewport()->height()), 0, bar->maximum());
+    auto *slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(400);
+    slide->setEasingCurve(standardEasing());
+    slide->setEndValue(goal);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// --- Celebration
+
+void DprEditorScreen::showCelebration()
+{
+    if (!m_celebration)
+        return;
+    m_celebrationView = new CelebrationView(celebrationInputs());
+    m_pages->addWidget(m_celebrationView);
+    m_pages->setCurrentWidget(m_celebrationView);
+}
+
+void DprEditorScreen::refreshCelebration()
+{
+    if (m_celebrationView && m_celebration)
+        m_celebrationView->setInputs(celebrationInputs());
+}
+
+CelebrationInputs DprEditorScreen::celebrationInputs()
+{
+    CelebrationInputs inputs;
+    inputs.data = *m_celebration;
+    inputs.garden = m_prefs.garden;
+    inputs.gentle = m_prefs.gentle;
+    inputs.pet = m_prefs.pet();
+    inputs.packets = m_prefs.packets;
+    inputs.packet = SeedPacket::forDate(m_celebration->date, m_holidays);
+    inputs.opened = m_prefs.opened.contains(m_celebration->date);
+    inputs.equipped = m_prefs.equipped;
+    QPointer self(this);
+    const QString day = m_celebration->date;
+    const auto update = [self](const std::function<GardenPrefs(const GardenPrefs &)> &change) {
+        if (!self || !self->container())
+            return false;
+        try {
+            self->container()->notifier(gardenPrefsProvider).update(change);
+            return true;
+        } catch (...) {
+            showSnack(self, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+            return false;
+        }
+    };
+    inputs.onOpened = [update, day] {
+        update([day](const GardenPrefs &p) {
+            QSet<QString> opened = p.opened;
+            opened.insert(day);
+            return p.copyWith({.opened = opened});
+        });
+    };
+    inputs.onEquip = [self, update](const Cosmetic &cap) {
+        const QString id = cap.id;
+        const QString name = cap.name;
+        const QPointer<DprEditorScreen> page = self;
+        const bool saved = update([id](const GardenPrefs &p) {
+            return p.copyWith({.equipped = [id] { return std::optional<QString>(id); }});
+        });
+        if (saved && page)
+            showSnack(page, page->m_prefs.pet() + QStringLiteral(" is wearing the ") + name);
+    };
+    inputs.onReports = [self] {
+        if (self)
+            self->go(QStringLiteral("/reports"));
+    };
+    inputs.onToday = [self] {
+        if (self)
+            self->go(QStringLiteral("/today"));
+    };
+    return inputs;
+}
+
+// --- Derived values and the one refresh
+
+bool DprEditorScreen::isEditable() const
+{
+    return !m_serverCopy || m_serverCopy->canEdit;
+}
+
+int DprEditorScreen::maxTasksNow() const
+{
+    return editor::maxTasks(m_settings);
+}
+
+QString DprEditorScreen::taskCountText() const
+{
+    return QStringLiteral("%1 of %2").arg(m_tasks.size()).arg(maxTasksNow());
+}
+
+QString DprEditorScreen::dateHintText() const
+{
+    return editor::dateHint(editor::reportSettings(m_settings));
+}
+
+SaveLine DprEditorScreen::currentSaveLine() const
+{
+    return editor::saveLine(m_saveState, m_offline, m_filedReport ? clockTime(m_filedReport->createdAt) : QString());
+}
+
+QString DprEditorScreen::titleText() const
+{
+    return editor::title(m_serverCopy);
+}
+
+QStringList DprEditorScreen::problemLines() const
+{
+    QStringList lines;
+    if (m_showErrors) {
+        QList<editor::TaskText> texts;
+        for (TaskCard *t : m_tasks)
+            texts << editor::TaskText{t->name(), t->description()};
+        const QString local = editor::problemsLine(editor::localProblems(texts, m_plan->toPlainText()));
+        if (!local.isEmpty())
+            lines << local;
+    }
+    return lines + m_extraProblems;
+}
+
+DprInput DprEditorScreen::currentInput() const
+{
+    DprInput input;
+    input.reportDate = m_date;
+    for (TaskCard *t : m_tasks)
+        input.tasks << t->toTask();
+    input.roadblocks = m_roadblocks->text().trimmed();
+    input.planTomorrow = m_plan->toPlainText().trimmed();
+    return input;
+}
+
+void DprEditorScreen::refresh()
+{
+    const bool loaded = m_dayValid && !m_loading;
+    const bool editable = isEditable();
+    const bool enabled = isEnabledForm();
+    const DprSettings settings = editor::reportSettings(m_settings);
+
+    m_bar->setTitle(titleText());
+    if (loaded) {
+        const SaveLine line = currentSaveLine();
+        m_bar->setSubtitle(line.text, line.icon);
+    } else {
+        m_bar->setSubtitle(std::nullopt);
+    }
+    m_more->setVisible(editable && loaded && (m_hasDraft || m_dirty) && !m_busy);
+    refreshListening();
+
+    if (!m_dayValid)
+        m_body->setCurrentWidget(m_invalid);
+    else if (m_loading && m_loadingPage)
+        m_body->setCurrentWidget(m_loadingPage);
+    else
+        m_body->setCurrentWidget(m_scroll);
+    m_bottom->setVisible(loaded);
+
+    m_offlineBanner->setVisible(m_offline);
+    const bool sentBack = m_serverCopy && m_serverCopy->canEdit && m_serverCopy->report.status == DprStatus::sentBack;
+    m_sentBack->setVisible(sentBack);
+    if (sentBack)
+        m_sentBack->setReport(m_serverCopy->report);
+    m_lockedBanner->setVisible(!editable);
+    if (!editable)
+        m_lockedBanner->setMessage(lockedText(*m_serverCopy, settings));
+
+    const QString today = formatDay(Clock::instance().today());
+    const QStringList days = editor::offeredDays(Clock::instance().today(), settings.backfillDays, m_date);
+    const bool pickable = (!m_serverCopy || m_hasDraft || days.size() > 1) && !m_busy;
+    m_chips->setDays(days, m_date, today,
+                     pickable ? std::function<void(const QString &)>([this](const QString &d) { switchDate(d); })
+                              : std::function<void(const QString &)>());
+    m_dateHint->setText(editor::dateHint(settings));
+
+    const QStringList problems = problemLines();
+    m_problems->setLines(problems);
+    m_shake->setVisible(!problems.isEmpty());
+    m_shake->setTrigger(m_shakeCount);
+
+    m_taskCount->setText(taskCountText());
+    for (TaskCard *t : m_tasks) {
+        t->setEditable(enabled);
+        t->setShowErrors(m_showErrors);
+    }
+    const bool atLimit = m_tasks.size() >= maxTasksNow();
+    m_addTile->setVisible(editable);
+    m_addTile->setLimit(maxTasksNow(), atLimit);
+    m_addTile->setOnPressed(enabled && !atLimit ? std::function<void()>([this] { addTask(); })
+                                                : std::function<void()>());
+    m_roadblocks->setReadOnly(!enabled);
+    m_plan->setReadOnly(!enabled);
+    m_roadblocks->parentWidget()->setEnabled(enabled);
+    m_plan->parentWidget()->setEnabled(enabled);
+    const bool planError = m_showErrors && m_plan->toPlainText().trimmed().isEmpty();
+    m_planLabelled->setError(planError);
+    static_cast<FieldBox *>(m_plan->parentWidget())->setError(planError);
+    m_planError->setVisible(planError);
+
+    m_submit->setVisible(editable);
+    m_viewReport->setVisible(!editable);
+    m_submit->setLabel(editor::submitLabel(m_serverCopy, m_prefs.garden));
+    TintButtonLook look{.fill = {}, .foreground = {}, .height = 56};
+    if (m_prefs.garden) {
+        const auto cta = EmpColors::gardenCta();
+        look.fill = cta.fill;
+        look.foreground = cta.text;
+        look.leading = m_serverCopy ? icons::send : kWaterDrop;
+    } else {
+        look.fill = theme().colors().primary;
+        look.foreground = theme().colors().onPrimary;
+        look.leading = icons::send;
+    }
+    m_submit->setLook(look);
+}
+
+void DprEditorScreen::refreshListening()
+{
+    m_listening->setPet(m_prefs.pet());
+    m_listening->setVisible(m_prefs.garden && isEditable() && m_dayValid && !m_loading &&
+                            width() >= editor::kListeningChipMinWidth);
+}
+
+void DprEditorScreen::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), theme().colors().surface);
+}
+
+void DprEditorScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    const int margin = PageFrame::margin(width());
+    m_column->layout()->setContentsMargins(margin, 8, margin, 40);
+    refreshListening();
+}
+
+void DprEditorScreen::hideEvent(QHideEvent *event)
+{
+    // A closing window or a page pushed above: the edits reach the store now,
+    // not only when the page is destroyed (which may come too late at exit).
+    runGuarded([this] { flushPendingDraft(); }, [](std::exception_ptr e) { logError(e, "report draft on hiding"); });
+    Screen::hideEvent(event);
+}
+
+void DprEditorScreen::keyPressEvent(QKeyEvent *event)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool inField = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus);
+    if ((event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier) ||
+        (event->key() == Qt::Key_Escape && !inField)) {
+        close();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "data/api/AccountRecords.h"
+#include "data/local/OutboxItem.h"
+#include "features/employee/garden/GardenModel.h"
+#include "features/employee/garden/GardenPrefs.h"
+#include "features/employee/garden/SeedPacket.h"
+#include "features/employee/report_editor/CelebrationView.h"
+#include "features/employee/report_editor/EditorRules.h"
+#include "models/DprInput.h"
+#include "settings/AppSettings.h"
+#include "widgets/Screen.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace vuv {
+class ClockTimer;
+class LocalStore;
+class VuvBanner;
+class VuvButton;
+class VuvIconButton;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::employee {
+
+class AddTaskTile;
+class CelebrationView;
+class DateChips;
+class EnterUp;
+class Labelled;
+class LimitedTextEdit;
+class ListeningChip;
+class ProblemsBox;
+class PushedBar;
+class SentBackBanner;
+class Shake;
+class TaskCard;
+class TintButton;
+
+// The daily report editor at "/dpr/:date": one day's report, from the server's
+// copy, a draft kept on this machine or a copy waiting in the outbox; drafts
+// are written 700 ms after the last edit; submitting files the report, queues
+// it when the server cannot be reached, or shows the server's refusal.
+class DprEditorScreen : public Screen
+{
+    Q_OBJECT
+public:
+    explicit DprEditorScreen(const QString &dayKey, ProviderContainer *container = nullptr, QWidget *parent = nullptr);
+    ~DprEditorScreen() override;
+
+    QString date() const { return m_date; }
+    bool isDayValid() const { return m_dayValid; }
+    bool isLoading() const { return m_loading; }
+    bool isOffline() const { return m_offline; }
+    bool isDirty() const { return m_dirty; }
+    bool hasDraft() const { return m_hasDraft; }
+    bool isSubmitting() const { return m_busy; }
+    bool showsErrors() const { return m_showErrors; }
+    bool isEditable() const;
+    bool isEnabledForm() const { return isEditable() && !m_busy; }
+    SaveState saveState() const { return m_saveState; }
+    SaveLine currentSaveLine() const;
+    QString titleText() const;
+    int maxTasksNow() const;
+    QString taskCountText() const;
+    QString dateHintText() const;
+    QStringList problemLines() const;
+    DprInput currentInput() const;
+    const std::optional<ReportWithEditState> &serverCopy() const { return m_serverCopy; }
+    std::optional<CelebrationData> celebrationData() const { return m_celebration; }
+
+    QList<TaskCard *> tasks() const { return m_tasks; }
+    QLineEdit *roadblocksEdit() const { return m_roadblocks; }
+    LimitedTextEdit *planEdit() const { return m_plan; }
+    AddTaskTile *addTile() const { return m_addTile; }
+    DateChips *dateChips() const { return m_chips; }
+    VuvBanner *offlineBanner() const { return m_offlineBanner; }
+    VuvBanner *lockedBanner() const { return m_lockedBanner; }
+    SentBackBanner *sentBackBanner() const { return m_sentBack; }
+    ProblemsBox *problemsBox() const { return m_problems; }
+    Shake *problemsShake() const { return m_shake; }
+    Labelled *planLabel() const { return m_planLabelled; }
+    TintButton *submitButton() const { return m_submit; }
+    VuvButton *viewReportButton() const { return m_viewReport; }
+    VuvIconButton *moreButton() const { return m_more; }
+    QMenu *moreMenu() const { return m_moreMenu; }
+    ListeningChip *listeningChip() const { return m_listening; }
+    PushedBar *topBar() const { return m_bar; }
+    QWidget *invalidDayState() const { return m_invalid; }
+    QWidget *loadingState() const { return m_loadingPage; }
+    QScrollArea *formScroll() const { return m_scroll; }
+    CelebrationView *celebrationView() const { return m_celebrationView; }
+
+    // The task operations of the form.
+    void addTask();
+    void removeTask(TaskCard *task);
+    void reorder(int from, int to);
+    void switchDate(const QString &day);
+    void close(bool toReport = false);
+    QCoro::Task<void> confirmDiscard();
+    QCoro::Task<void> submit();
+
+    void setRouteArgs(const RouteMatch &match) override;
+
+protected:
+    void attached(ProviderContainer &container) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Filing;
+    static QCoro::Task<Filing> file(QPointer<ProviderContainer> container, std::optional<LocalAccount> account,
+                                    DprInput input, std::optional<QString> accountId);
+
+    QCoro::Task<void> load();
+    void applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,
+                   const std::optional<DprInput> &draft, const std::optional<DprInput> &queued);
+    void edited();
+    void debounceFired();
+    bool writeDraft();
+    void flushPendingDraft();
+    TaskCard *newTask(const DprTask &task);
+    void clearTasks();
+    void placeTasks();
+    void moveTask(TaskCard *task, int delta);
+    void dropTask(TaskCard *task, int globalY);
+    void scrollToFirstError();
+    void showCelebration();
+    void refresh();
+    void refreshCelebration();
+    CelebrationInputs celebrationInputs();
+    void refreshListening();
+    std::optional<QString> accountId() const;
+
+    // State
+    QString m_routeDay;
+    QString m_date;
+    bool m_dayValid = false;
+    std::optional<LocalAccount> m_account;
+    LocalStore *m_local = nullptr;
+    QList<TaskCard *> m_tasks;
+    QHash<int, EnterUp *> m_rows;
+    int m_nextId = 0;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_offline = false;
+    bool m_dirty = false;
+    bool m_hasDraft = false;
+    bool m_showErrors = false;
+    // A draft write failed: the edits are written again on the next edit or on leaving.
+    bool m_unsaved = false;
+    int m_shakeCount = 0;
+    QStringList m_extraProblems;
+    std::optional<ReportWithEditState> m_serverCopy;
+    std::optional<DprReport> m_filedReport;
+    SaveState m_saveState = SaveState::fresh;
+    SaveState m_stateBeforeEdit = SaveState::fresh;
+    int m_loadSequence = 0;
+    std::optional<CelebrationData> m_celebration;
+    // The deleted task waiting for "Undo" (only the latest can come back).
+    QPointer<TaskCard> m_removed;
+    std::optional<AppSettings> m_settings;
+    GardenPrefs m_prefs;
+    std::optional<GardenModel> m_garden;
+    QList<Holiday> m_holidays;
+
+    // Widgets
+    ClockTimer *m_debounce = nullptr;
+    QStackedWidget *m_pages;
+    PushedBar *m_bar;
+    ListeningChip *m_listening;
+    VuvIconButton *m_more;
+    QMenu *m_moreMenu;
+    QStackedWidget *m_body;
+    QWidget *m_invalid;
+    QWidget *m_loadingPage = nullptr;
+    QScrollArea *m_scroll;
+    QWidget *m_column;
+    VuvBanner *m_offlineBanner;
+    SentBackBanner *m_sentBack;
+    VuvBanner *m_lockedBanner;
+    DateChips *m_chips;
+    VuvLabel *m_dateHint;
+    ProblemsBox *m_problems;
+    Shake *m_shake;
+    VuvLabel *m_taskCount;
+    QWidget *m_taskList;
+    QVBoxLayout *m_taskLayout;
+    AddTaskTile *m_addTile;
+    QLineEdit *m_roadblocks;
+    LimitedTextEdit *m_plan;
+    Labelled *m_planLabelled;
+    QWidget *m_planError;
+    QWidget *m_bottom;
+    TintButton *m_submit;
+    VuvButton *m_viewReport;
+    CelebrationView *m_celebrationView = nullptr;
+};
+
+} // namespace vuv::employee

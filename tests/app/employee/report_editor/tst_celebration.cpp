@@ -1,0 +1,368 @@
+#include "EditorFixture.h"
+
+#include "ManualAnimationDriver.h"
+
+#include "features/employee/report_editor/CelebrationView.h"
+#include "features/employee/report_editor/SeedPacketCard.h"
+#include "ui/VuvButton.h"
+
+#include <QAbstractButton>
+
+using namespace vuv;
+using namespace vuv::employee;
+using namespace vuv::test;
+
+namespace {
+
+CelebrationInputs inputs(bool garden = true, bool queued = false, int blooms = 3)
+{
+    CelebrationInputs in;
+    in.data = CelebrationData{kToday,
+                              queued,
+                              queued ? QStringLiteral("Queued · sends when online")
+                                     : QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM"),
+                              4,
+                              5,
+                              blooms,
+                              QStringLiteral("Asha")};
+    in.garden = garden;
+    in.packet = SeedPacket::forDate(kToday, {});
+    return in;
+}
+
+struct Stage
+{
+    QuietStage quiet;
+    Haptics haptics;
+    ScopedHaptics useHaptics{haptics};
+    ManualAnimationDriver driver;
+    Stage() { quiet.a11y.setReducedMotionSetting(false); }
+};
+
+std::unique_ptr<CelebrationView> shown(const CelebrationInputs &in, int width = 400)
+{
+    auto view = std::make_unique<CelebrationView>(in);
+    view->resize(width, 820);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+} // namespace
+
+class tst_Celebration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void curves_data();
+    void curves();
+    void hopOvershootsAndLands();
+    void heavyHapticOnceAt900();
+    void reducedMotionMidwayJumpsToTheEnd();
+    void gentleFadesWithoutMotion();
+    void mascotLines();
+    void announcement_data();
+    void announcement();
+    void plainLook();
+    void packetOpensAfterItsWiggle();
+    void packetRemovedMidWiggleNeverOpens();
+    void packetAlreadyOpened();
+    void editorSavesPacketAndCap();
+    void render_data();
+    void render();
+};
+
+void tst_Celebration::curves_data()
+{
+    QTest::addColumn<QString>("curve");
+    QTest::addColumn<qreal>("x");
+    QTest::addColumn<qreal>("value");
+    QTest::newRow("grow before") << "grow" << -0.1 << 0.0;
+    QTest::newRow("grow start") << "grow" << 0.0 << 0.0;
+    QTest::newRow("grow peak overshoots") << "grow" << 0.6 << 1.25;
+    QTest::newRow("grow settling half-way") << "grow" << 0.8 << 1.125;
+    QTest::newRow("grow end") << "grow" << 1.0 << 1.0;
+    QTest::newRow("pop start") << "pop" << 0.0 << 0.2;
+    QTest::newRow("pop peak overshoots") << "pop" << 0.55 << 1.18;
+    QTest::newRow("pop settling half-way") << "pop" << 0.775 << 1.09;
+    QTest::newRow("pop end") << "pop" << 1.0 << 1.0;
+}
+
+void tst_Celebration::curves()
+{
+    QFETCH(QString, curve);
+    QFETCH(qreal, x);
+    QFETCH(qreal, value);
+    const qreal got = curve == "grow" ? CelebrationView::growCurve(x) : CelebrationView::popCurve(x);
+    QVERIFY2(qAbs(got - value) < 1e-3, qPrintable(QString::number(got)));
+}
+
+void tst_Celebration::hopOvershootsAndLands()
+{
+    for (const qreal ms : {0.0, 599.0, 600.0, 1500.0, 2400.0, 3300.0, 4000.0}) {
+        const CelebrationView::Hop hop = CelebrationView::hopAt(ms);
+        QCOMPARE(hop.lift, 0.0);
+        QCOMPARE(hop.sx, 1.0);
+        QCOMPARE(hop.sy, 1.0);
+    }
+    qreal highest = 0;
+    qreal lowestSy = 1;
+    for (qreal ms = 600; ms < 1500; ms += 5) {
+        const CelebrationView::Hop hop = CelebrationView::hopAt(ms);
+        highest = std::max(highest, hop.lift);
+        lowestSy = std::min(lowestSy, hop.sy);
+    }
+    QVERIFY(highest > 25 && highest <= 26.0001);
+    QVERIFY(qAbs(lowestSy - 0.9) < 0.01); // the squash before the jump
+    // The same hop three times.
+    QCOMPARE(CelebrationView::hopAt(800).lift, CelebrationView::hopAt(1700).lift);
+    QCOMPARE(CelebrationView::hopAt(800).lift, CelebrationView::hopAt(2600).lift);
+}
+
+void tst_Celebration::heavyHapticOnceAt900()
+{
+    Stage s;
+    auto view = shown(inputs());
+    QVERIFY(!view->isReduced());
+    s.driver.advance(880);
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 0);
+    s.driver.advance(40);
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+    s.driver.advance(3000);
+    QCOMPARE(view->ms(), qreal(CelebrationView::kTimelineMs));
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+}
+
+void tst_Celebration::reducedMotionMidwayJumpsToTheEnd()
+{
+    Stage s;
+    auto view = shown(inputs());
+    s.driver.advance(2000);
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+    QVERIFY(view->ms() < CelebrationView::kTimelineMs);
+    s.quiet.a11y.setReducedMotionSetting(true);
+    QVERIFY(view->isReduced());
+    QCOMPARE(view->ms(), qreal(CelebrationView::kTimelineMs));
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+    // Lifting the request does not replay.
+    s.quiet.a11y.setReducedMotionSetting(false);
+    s.driver.advance(100);
+    QCOMPARE(view->ms(), qreal(CelebrationView::kTimelineMs));
+}
+
+void tst_Celebration::gentleFadesWithoutMotion()
+{
+    Stage s;
+    CelebrationInputs in = inputs();
+    in.gentle = true;
+    auto view = shown(in);
+    QVERIFY(view->isReduced());
+    QCOMPARE(view->ms(), qreal(CelebrationView::kTimelineMs));
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+    QCOMPARE(CelebrationView::hopAt(view->ms()).lift, 0.0);
+    s.driver.advance(75);
+    QVERIFY(view->fade() > 0.3 && view->fade() < 0.7);
+    s.driver.advance(100);
+    QCOMPARE(view->fade(), 1.0);
+    QCOMPARE(s.haptics.count(HapticKind::Heavy), 1);
+}
+
+void tst_Celebration::mascotLines()
+{
+    Stage s;
+    auto view = shown(inputs());
+    auto *mascot = qobject_cast<QAbstractButton *>(view->mascot());
+    QVERIFY(mascot);
+    QStringList lines;
+    for (int i = 0; i < 5; ++i) {
+        mascot->click();
+        lines << view->mascotLine();
+    }
+    QCOMPARE(lines,
+             (QStringList{"Shabaash, Asha!", "A new bloom!", "Chirp chirp!", "See you tomorrow!", "Shabaash, Asha!"}));
+    QCOMPARE(s.haptics.count(HapticKind::Light), 5);
+    QCOMPARE(mascot->accessibleName(), QStringLiteral("Shabaash, Asha!"));
+    QCOMPARE(CelebrationView::mascotLineAt(0, {}), QStringLiteral("Shabaash!"));
+    // The mascot answers the keyboard too.
+    mascot->setFocus();
+    QTest::keyClick(mascot, Qt::Key_Space);
+    QCOMPARE(view->mascotLine(), QStringLiteral("A new bloom!"));
+}
+
+void tst_Celebration::announcement_data()
+{
+    QTest::addColumn<bool>("garden");
+    QTest::addColumn<int>("blooms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0 blooms") << true << 0 << "Report filed. 0 blooms.";
+    QTest::newRow("1 bloom") << true << 1 << "Report filed. 1 bloom.";
+    QTest::newRow("2 blooms") << true << 2 << "Report filed. 2 blooms.";
+    QTest::newRow("plain") << false << 2 << "Report filed.";
+}
+
+void tst_Celebration::announcement()
+{
+    QFETCH(bool, garden);
+    QFETCH(int, blooms);
+    QFETCH(QString, text);
+    Stage s;
+    auto view = shown(inputs(garden, false, blooms));
+    QCOMPARE(view->announcement(), text);
+    QTRY_COMPARE(view->statusElement()->accessibleName(), text);
+}
+
+void tst_Celebration::plainLook()
+{
+    Stage s;
+    auto filed = shown(inputs(false, false));
+    QCOMPARE(filed->titleText(), QStringLiteral("Report filed"));
+    QCOMPARE(filed->lineText(), QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM · 5-day streak"));
+    QVERIFY(!filed->packetCard());
+    QVERIFY(!filed->mascot());
+    auto queued = shown(inputs(false, true));
+    QCOMPARE(queued->titleText(), QStringLiteral("Report saved"));
+    QStringList went;
+    CelebrationInputs in = inputs(false);
+    in.onReports = [&] { went << "reports"; };
+    in.onToday = [&] { went << "today"; };
+    auto view = shown(in);
+    qobject_cast<QAbstractButton *>(view->reportsButton())->click();
+    qobject_cast<QAbstractButton *>(view->todayButton())->click();
+    QCOMPARE(went, (QStringList{"reports", "today"}));
+}
+
+void tst_Celebration::packetOpensAfterItsWiggle()
+{
+    Stage s;
+    int opened = 0;
+    QList<QString> worn;
+    CelebrationInputs in = inputs();
+    in.onOpened = [&] { ++opened; };
+    in.onEquip = [&](const Cosmetic &c) { worn << c.id; };
+    auto view = shown(in);
+    SeedPacketCard *card = view->packetCard();
+    QVERIFY(card && !card->isOpen());
+    QCOMPARE(card->accessibleName(), QStringLiteral("Today's seed packet. Tap to open."));
+    card->click();
+    QVERIFY(card->isWiggling());
+    card->click(); // ignored while it wiggles
+    s.driver.advance(100);
+    QVERIFY(card->currentAngle() < -5 && card->currentAngle() >= -8); // tilting left, first step
+    QCOMPARE(SeedPacketCard::wiggleAngle(100), -8.0);
+    QCOMPARE(SeedPacketCard::wiggleAngle(550), 0.0);
+    s.driver.advance(540);
+    QVERIFY(!card->isOpen());
+    s.driver.advance(20);
+    QVERIFY(card->isOpen());
+    QCOMPARE(opened, 1);
+    QCOMPARE(s.haptics.count(HapticKind::Light), 1);
+    QCOMPARE(card->subtitleText(), in.packet.cosmetic.name + QStringLiteral(" for Revov"));
+    QVERIFY(card->putOnButton()->isVisible());
+    card->putOnButton()->click();
+    QCOMPARE(worn, QList<QString>{in.packet.cosmetic.id});
+    in.equipped = in.packet.cosmetic.id;
+    in.opened = true;
+    view->setInputs(in);
+    QVERIFY(card->isWearing());
+    QVERIFY(!card->putOnButton()->isVisible());
+}
+
+void tst_Celebration::packetRemovedMidWiggleNeverOpens()
+{
+    Stage s;
+    int opened = 0;
+    auto card = std::make_unique<SeedPacketCard>(
+        SeedPacket::forDate(kToday, {}), "Revov", false, false, [&] { ++opened; }, [] {});
+    card->show();
+    card->click();
+    s.driver.advance(300);
+    card.reset();
+    s.driver.advance(700);
+    QCOMPARE(opened, 0);
+}
+
+void tst_Celebration::packetAlreadyOpened()
+{
+    Stage s;
+    CelebrationInputs in = inputs();
+    in.opened = true;
+    auto view = shown(in);
+    QVERIFY(view->packetCard()->isOpen());
+    QVERIFY(!view->packetCard()->isWiggling());
+}
+
+void tst_Celebration::editorSavesPacketAndCap()
+{
+    EditorHarness h;
+    h.server.on("PUT", reportPath(kToday), Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}));
+    auto screen = h.open(kToday);
+    typeInto(screen->tasks()[0]->nameEdit(), "Audit");
+    typeInto(screen->tasks()[0]->descriptionEdit(), "Counted");
+    typeInto(screen->planEdit(), "More");
+    QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
+    QTRY_VERIFY(screen->celebrationView());
+    CelebrationView *view = screen->celebrationView();
+    QVERIFY(view->isVisible());
+    SeedPacketCard *card = view->packetCard();
+    card->click(); // reduced motion: opens at once
+    QVERIFY(card->isOpen());
+    QVERIFY(h.gardenStore->load("e1").opened.contains(kToday));
+    QVERIFY(card->putOnButton()->isVisible());
+    QVERIFY(card->putOnButton()->isEnabled());
+    card->putOnButton()->click();
+    const QString cap = SeedPacket::forDate(kToday, {}).cosmetic.id;
+    QCOMPARE(h.gardenStore->load("e1").equipped, std::optional<QString>(cap));
+    QVERIFY(card->isWearing());
+    QCOMPARE(snackText(screen.get()),
+             QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
+
+    // A failed save says so.
+    h.gardenStore->database().exec("DROP TABLE garden_prefs");
+    view->inputs().onOpened();
+    QVERIFY(!snackText(screen.get()).isEmpty());
+    QVERIFY(snackText(screen.get()) !=
+            QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
+    qobject_cast<QAbstractButton *>(view->reportsButton())->click();
+    QCOMPARE(h.visited, QStringList{"go /reports"});
+}
+
+void tst_Celebration::render_data()
+{
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<int>("ms");
+    for (const int ms : {0, 900, 1500, 2400, 3300})
+        QTest::newRow(qPrintable(QStringLiteral("garden-%1").arg(ms))) << "garden" << ms;
+    QTest::newRow("gentle") << "gentle" << 200;
+    QTest::newRow("plain-filed") << "plain-filed" << 3300;
+    QTest::newRow("plain-queued") << "plain-queued" << 3300;
+    QTest::newRow("packet-open") << "packet-open" << 3300;
+    QTest::newRow("packet-worn") << "packet-worn" << 3300;
+}
+
+void tst_Celebration::render()
+{
+    QFETCH(QString, look);
+    QFETCH(int, ms);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        Stage s;
+        CelebrationInputs in = inputs(!look.startsWith("plain"), look == "plain-queued");
+        in.gentle = look == "gentle";
+        in.opened = look.startsWith("packet");
+        if (look == "packet-worn")
+            in.equipped = in.packet.cosmetic.id;
+        auto view = shown(in);
+        s.driver.advance(ms);
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("celebration-%1-%2%3")
+                                 .arg(look, appearance == Appearance::dark ? "dark" : "light")
+                                 .arg(look == "garden" ? QStringLiteral("-%1").arg(ms) : QString());
+        QVERIFY(!savePng(*view, name).isEmpty());
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_Celebration)
+#include "tst_celebration.moc"

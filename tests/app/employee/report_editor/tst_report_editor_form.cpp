@@ -1,0 +1,488 @@
+#include "EditorFixture.h"
+
+#include "features/employee/report_editor/DateChips.h"
+#include "features/employee/report_editor/EditorParts.h"
+#include "features/employee/report_editor/EditorRules.h"
+#include "features/employee/report_editor/LockedText.h"
+#include "features/employee/widgets/PushedBar.h"
+#include "features/employee/widgets/TintButton.h"
+#include "ui/StatusSelector.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvSheet.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+using namespace vuv;
+using namespace vuv::employee;
+using namespace vuv::test;
+
+namespace {
+
+AppSettings withDpr(int maxTasks, int backfill = 3)
+{
+    AppSettings s;
+    s.dpr.maxTasks = maxTasks;
+    s.dpr.backfillDays = backfill;
+    return s;
+}
+
+void fill(TaskCard *task, const QString &name, const QString &description)
+{
+    task->nameEdit()->setText(name);
+    task->descriptionEdit()->setPlainText(description);
+}
+
+VuvButton *buttonLabelled(QWidget *root, const QString &label)
+{
+    for (VuvButton *b : root->window()->findChildren<VuvButton *>())
+        if (b->label() == label && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_ReportEditorForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void taskLimit_data();
+    void taskLimit();
+    void addTileAtTheLimit();
+    void chips_data();
+    void chips();
+    void discardCountsNamedTasks_data();
+    void discardCountsNamedTasks();
+    void discardSheetDeletesTheDraftAndLeaves();
+    void undoRestoresInPlace();
+    void onlyTheLatestUndoSurvives();
+    void keyboardReorder();
+    void namesAreTrimmed();
+    void fieldLimits();
+    void lockedAndSentBack();
+    void listeningChipNeedsRoom_data();
+    void listeningChipNeedsRoom();
+    void settingsArriveWithoutLosingTheCursor();
+    void render_data();
+    void render();
+};
+
+void tst_ReportEditorForm::taskLimit_data()
+{
+    QTest::addColumn<std::optional<AppSettings>>("settings");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("maxTasks 0") << std::optional(withDpr(0)) << 1;
+    QTest::newRow("maxTasks 45") << std::optional(withDpr(45)) << 30;
+    QTest::newRow("no settings") << std::optional<AppSettings>() << 30;
+}
+
+void tst_ReportEditorForm::taskLimit()
+{
+    QFETCH(std::optional<AppSettings>, settings);
+    QFETCH(int, limit);
+    QCOMPARE(editor::maxTasks(settings), limit);
+    EditorHarness h;
+    h.settings = settings;
+    auto screen = h.open(kToday);
+    QCOMPARE(screen->maxTasksNow(), limit);
+    QCOMPARE(screen->taskCountText(), QStringLiteral("1 of %1").arg(limit));
+}
+
+void tst_ReportEditorForm::addTileAtTheLimit()
+{
+    EditorHarness h;
+    h.settings = withDpr(2);
+    auto screen = h.open(kToday);
+    QCOMPARE(screen->addTile()->label(), QStringLiteral("Add task"));
+    QTest::mouseClick(screen->addTile(), Qt::LeftButton);
+    QCOMPARE(screen->tasks().size(), 2);
+    QVERIFY(screen->addTile()->atLimit());
+    QCOMPARE(screen->addTile()->label(), QStringLiteral("2 tasks is the limit"));
+    QTest::mouseClick(screen->addTile(), Qt::LeftButton);
+    screen->addTask();
+    QCOMPARE(screen->tasks().size(), 2);
+}
+
+void tst_ReportEditorForm::chips_data()
+{
+    QTest::addColumn<int>("backfill");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QStringList>("days");
+    QTest::addColumn<bool>("strip");
+    QTest::addColumn<QString>("hint");
+    const QString until = QStringLiteral(" Editable until 11:59 PM on the day you file.");
+    QTest::newRow("backfill 3, four days back: that day alone")
+        << 3 << "2025-03-10" << QStringList{"2025-03-10"} << false
+        << QStringLiteral("You can file for up to 3 days back.") + until;
+    QTest::newRow("backfill 3, two days back: four chips")
+        << 3 << "2025-03-12" << QStringList{"2025-03-11", "2025-03-12", "2025-03-13", "2025-03-14"} << false
+        << QStringLiteral("You can file for up to 3 days back.") + until;
+    QTest::newRow("backfill 5: six chips in a strip")
+        << 5 << kToday
+        << QStringList{"2025-03-09", "2025-03-10", "2025-03-11", "2025-03-12", "2025-03-13", "2025-03-14"} << true
+        << QStringLiteral("You can file for up to 5 days back.") + until;
+    QTest::newRow("backfill 1") << 1 << kToday << QStringList{"2025-03-13", "2025-03-14"} << false
+                                << QStringLiteral("You can file for up to 1 day back.") + until;
+    QTest::newRow("backfill 0") << 0 << kToday << QStringList{kToday} << false
+                                << QStringLiteral("Reports are filed for today.") + until;
+}
+
+void tst_ReportEditorForm::chips()
+{
+    QFETCH(int, backfill);
+    QFETCH(QString, day);
+    QFETCH(QStringList, days);
+    QFETCH(bool, strip);
+    QFETCH(QString, hint);
+    EditorHarness h;
+    h.settings = withDpr(30, backfill);
+    auto screen = h.open(day, 400);
+    DateChips *chips = screen->dateChips();
+    QCOMPARE(chips->days(), days);
+    QCOMPARE(chips->isStrip(), strip);
+    QCOMPARE(screen->dateHintText(), hint);
+    for (DateChip *chip : chips->chips())
+        QCOMPARE(chip->isSelected(), chip->day() == day);
+    if (days.contains(kToday))
+        QCOMPARE(chips->chips().last()->topLine(), QStringLiteral("TODAY"));
+    if (strip) {
+        QScrollBar *bar = chips->strip()->horizontalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(chips->chips().last()->visibleRegion().boundingRect().width() == DateChips::kChipWidth);
+    }
+    // No server copy: a single chip can still be picked (nothing happens for the same day).
+    QVERIFY(chips->isPickable());
+}
+
+void tst_ReportEditorForm::discardCountsNamedTasks_data()
+{
+    QTest::addColumn<int>("named");
+    QTest::addColumn<QString>("message");
+    const QString tail =
+        QStringLiteral(" and your plan for tomorrow will be deleted from this phone. This can't be undone.");
+    QTest::newRow("none named") << 0 << QStringLiteral("Your tasks") + tail;
+    QTest::newRow("one") << 1 << QStringLiteral("1 task") + tail;
+    QTest::newRow("two") << 2 << QStringLiteral("2 tasks") + tail;
+}
+
+void tst_ReportEditorForm::discardCountsNamedTasks()
+{
+    QFETCH(int, named);
+    QFETCH(QString, message);
+    QCOMPARE(editor::discardMessage(named), message);
+}
+
+void tst_ReportEditorForm::discardSheetDeletesTheDraftAndLeaves()
+{
+    EditorHarness h;
+    h.local->saveDraft(h.here(), draftOf(kToday, "Named"));
+    auto screen = h.open(kToday);
+    screen->addTask();
+    fill(screen->tasks().last(), "Second", "");
+    screen->addTask(); // unnamed
+    QVERIFY(screen->moreButton()->isVisible());
+    screen->moreMenu()->actions().first()->trigger();
+    OverlayHost *host = OverlayHost::of(screen.get());
+    QTRY_VERIFY(host->topRoute());
+    const QList<VuvLabel *> message = host->findChildren<VuvLabel *>();
+    bool found = false;
+    for (VuvLabel *l : message)
+        found = found || l->text() == editor::discardMessage(2);
+    QVERIFY(found);
+    VuvButton *discard = buttonLabelled(screen.get(), QStringLiteral("Discard draft"));
+    QVERIFY(discard);
+    QTest::mouseClick(discard, Qt::LeftButton);
+    QTRY_COMPARE(h.visited, QStringList{"back"});
+    QCOMPARE(h.drafts(), 0);
+    screen.reset();
+    QCOMPARE(h.drafts(), 0);
+}
+
+void tst_ReportEditorForm::undoRestoresInPlace()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    screen->addTask();
+    screen->addTask();
+    const QStringList names{"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i)
+        fill(screen->tasks()[i], names[i], names[i] + " done");
+    QTest::mouseClick(screen->tasks()[1]->statusSelector(), Qt::LeftButton, {},
+                      screen->tasks()[1]->statusSelector()->segmentRect(2).center().toPoint());
+    QCOMPARE(screen->tasks()[1]->status(), TaskStatus::delayed);
+    TaskCard *second = screen->tasks()[1];
+    QTest::mouseClick(second->deleteButton(), Qt::LeftButton);
+    QCOMPARE(screen->tasks().size(), 2);
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("One"));
+    QCOMPARE(screen->tasks()[1]->name(), QStringLiteral("Three"));
+    QCOMPARE(screen->tasks()[1]->heading(), QStringLiteral("TASK 2"));
+    QCOMPARE(snackText(screen.get()), QStringLiteral("Task deleted"));
+    OverlayHost::of(screen.get())->snackBar()->triggerAction();
+    QCOMPARE(screen->tasks().size(), 3);
+    QCOMPARE(screen->tasks()[1], second);
+    QCOMPARE(second->name(), QStringLiteral("Two"));
+    QCOMPARE(second->description(), QStringLiteral("Two done"));
+    QCOMPARE(second->status(), TaskStatus::delayed);
+    QCOMPARE(second->heading(), QStringLiteral("TASK 2"));
+    QCOMPARE(second->deleteButton()->toolTip(), QStringLiteral("Delete task 2"));
+}
+
+void tst_ReportEditorForm::onlyTheLatestUndoSurvives()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    screen->addTask();
+    screen->addTask();
+    for (int i = 0; i < 3; ++i)
+        fill(screen->tasks()[i], QString::number(i), "d");
+    screen->removeTask(screen->tasks()[0]);
+    SnackBar *first = OverlayHost::of(screen.get())->snackBar();
+    screen->removeTask(screen->tasks()[0]);
+    QCOMPARE(screen->tasks().size(), 1);
+    // The older bar's action no longer brings anything back.
+    if (first)
+        first->triggerAction();
+    QCOMPARE(screen->tasks().size(), 1);
+    QTRY_VERIFY(OverlayHost::of(screen.get())->snackBar() && OverlayHost::of(screen.get())->snackBar() != first);
+    OverlayHost::of(screen.get())->snackBar()->triggerAction();
+    QCOMPARE(screen->tasks().size(), 2);
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("1"));
+    QCOMPARE(screen->tasks()[1]->name(), QStringLiteral("2"));
+}
+
+void tst_ReportEditorForm::keyboardReorder()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    screen->addTask();
+    fill(screen->tasks()[0], "First", "a");
+    fill(screen->tasks()[1], "Second", "b");
+    h.haptics.resetCounts();
+    QLineEdit *name = screen->tasks()[1]->nameEdit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("Second"));
+    QCOMPARE(screen->tasks()[0]->heading(), QStringLiteral("TASK 1"));
+    QCOMPARE(h.haptics.count(HapticKind::Selection), 1);
+    QTest::keyClick(name, Qt::Key_Up, Qt::AltModifier); // already first
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("Second"));
+    QTest::keyClick(name, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(screen->tasks()[1]->name(), QStringLiteral("Second"));
+    QCOMPARE(screen->currentSaveLine().text, QStringLiteral("Saving…"));
+}
+
+void tst_ReportEditorForm::namesAreTrimmed()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    typeInto(screen->tasks()[0]->nameEdit(), "  Audit  ");
+    typeInto(screen->tasks()[0]->descriptionEdit(), "  counted stock  ");
+    typeInto(screen->planEdit(), " Next ");
+    const DprInput input = screen->currentInput();
+    QCOMPARE(input.tasks.first().name, QStringLiteral("Audit"));
+    QCOMPARE(input.tasks.first().description, QStringLiteral("counted stock"));
+    QCOMPARE(input.planTomorrow, QStringLiteral("Next"));
+}
+
+void tst_ReportEditorForm::fieldLimits()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    TaskCard *task = screen->tasks()[0];
+    QCOMPARE(task->nameEdit()->maxLength(), 240);
+    QCOMPARE(screen->roadblocksEdit()->maxLength(), 3000);
+    LimitedTextEdit *description = task->descriptionEdit();
+    description->setPlainText(QString(1990, QLatin1Char('a')));
+    QMimeData paste;
+    paste.setHtml(QStringLiteral("<b>bold</b>"));
+    paste.setText(QString(30, QLatin1Char('b')));
+    description->moveCursor(QTextCursor::End);
+    description->insertPlainText(QString(30, QLatin1Char('b')));
+    QCOMPARE(description->toPlainText().size(), 2000);
+    QVERIFY(description->toPlainText().endsWith(QString(10, QLatin1Char('b'))));
+    // Typing at the limit adds nothing; an emoji is never cut in half.
+    description->setFocus();
+    QTest::keyClicks(description, "zz");
+    QCOMPARE(description->toPlainText().size(), 2000);
+    LimitedTextEdit *plan = screen->planEdit();
+    plan->setPlainText(QString(2999, QLatin1Char('p')));
+    plan->moveCursor(QTextCursor::End);
+    plan->insertPlainText(QStringLiteral("😀"));
+    QCOMPARE(plan->toPlainText().size(), 2999);
+}
+
+void tst_ReportEditorForm::lockedAndSentBack()
+{
+    EditorHarness h;
+    QJsonObject approved = reportJson(kToday, "approved");
+    approved.insert("statusBy", "Priya");
+    QJsonObject sentBack = reportJson(kYesterday, "sent_back");
+    sentBack.insert("statusBy", "Priya");
+    sentBack.insert("comments", QJsonArray{QJsonObject{{"id", 1},
+                                                       {"authorName", "Priya"},
+                                                       {"authorKind", "staff"},
+                                                       {"body", "Add the client name"},
+                                                       {"createdAt", "2025-03-13T10:00:00Z"}},
+                                           QJsonObject{{"id", 2},
+                                                       {"authorName", "Asha"},
+                                                       {"authorKind", "employee"},
+                                                       {"body", "Will do"},
+                                                       {"createdAt", "2025-03-13T11:00:00Z"}}});
+    h.server.on("GET", reportPath(kToday), serverCopy(approved, false));
+    h.server.on("GET", reportPath(kYesterday), serverCopy(sentBack, true));
+
+    auto locked = h.open(kToday);
+    QCOMPARE(locked->titleText(), QStringLiteral("Report"));
+    QVERIFY(locked->lockedBanner()->isVisible());
+    QCOMPARE(locked->lockedBanner()->messageLabel()->text(),
+             QStringLiteral("Approved by Priya, so it is locked. Ask HR if you need it reopened."));
+    QVERIFY(locked->viewReportButton()->isVisible());
+    QVERIFY(!locked->submitButton()->isVisible());
+    QVERIFY(!locked->addTile()->isVisible());
+    QVERIFY(!locked->moreButton()->isVisible());
+    QVERIFY(!locked->listeningChip()->isVisible());
+    QVERIFY(!locked->tasks()[0]->isEditable());
+    QVERIFY(!locked->tasks()[0]->deleteButton()->isVisible());
+    QVERIFY(!locked->tasks()[0]->dragHandle()->isVisible());
+    QVERIFY(locked->tasks()[0]->nameEdit()->isReadOnly());
+    QVERIFY(locked->planEdit()->isReadOnly());
+    typeInto(locked->planEdit(), "x");
+    h.clock().advance(1000);
+    QCOMPARE(h.drafts(), 0);
+    QTest::mouseClick(locked->viewReportButton(), Qt::LeftButton);
+    QCOMPARE(h.visited, QStringList{"go /reports/" + kToday});
+    locked.reset();
+
+    auto back = h.open(kYesterday);
+    QCOMPARE(back->titleText(), QStringLiteral("Fix and resubmit"));
+    QVERIFY(back->sentBackBanner()->isVisible());
+    QCOMPARE(back->sentBackBanner()->titleText(), QStringLiteral("Sent back by Priya"));
+    QCOMPARE(back->sentBackBanner()->quoteText(), QStringLiteral("“Add the client name”"));
+    QCOMPARE(back->submitButton()->label(), QStringLiteral("Resubmit report"));
+    QVERIFY(!back->lockedBanner()->isVisible());
+    QVERIFY(back->tasks()[0]->isEditable());
+
+    // All of the employee's own: no quote line.
+    sentBack.insert("comments", QJsonArray{});
+    QVERIFY(SentBackBanner::quoteFor(DprReport::fromJson(sentBack)).isEmpty());
+}
+
+void tst_ReportEditorForm::listeningChipNeedsRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("339") << 339 << false;
+    QTest::newRow("340") << 340 << true;
+}
+
+void tst_ReportEditorForm::listeningChipNeedsRoom()
+{
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    EditorHarness h;
+    auto screen = h.open(kToday, width);
+    QCOMPARE(screen->listeningChip()->isVisible(), shown);
+    QCOMPARE(screen->listeningChip()->text(), QStringLiteral("Revov is listening"));
+}
+
+void tst_ReportEditorForm::settingsArriveWithoutLosingTheCursor()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    QLineEdit *name = screen->tasks()[0]->nameEdit();
+    typeInto(name, "Audit");
+    name->setCursorPosition(2);
+    h.container->notifier(gardenPrefsProvider).update([](const GardenPrefs &p) {
+        return p.copyWith({.garden = false, .petName = QString("Mitthu")});
+    });
+    QCOMPARE(screen->submitButton()->label(), QStringLiteral("Submit report"));
+    QVERIFY(!screen->listeningChip()->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Audit"));
+    QCOMPARE(name->cursorPosition(), 2);
+    QVERIFY(name->hasFocus());
+    QCOMPARE(screen->tasks()[0]->nameEdit(), name);
+}
+
+void tst_ReportEditorForm::render_data()
+{
+    QTest::addColumn<QString>("look");
+    for (const char *look : {"new", "new-plain", "restored", "sent-back", "locked", "thirty", "six-chips", "errors"})
+        QTest::newRow(look) << QString::fromLatin1(look);
+}
+
+void tst_ReportEditorForm::render()
+{
+    QFETCH(QString, look);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (const int width : {400, 760}) {
+            theme().setAppearance(appearance);
+            EditorHarness h;
+            QString day = kToday;
+            if (look == "restored")
+                h.local->saveDraft(
+                    h.here(), DprInput{kToday,
+                                       {DprTask{"Client follow-up", "Called the two new leads", TaskStatus::completed},
+                                        DprTask{"Banner designs", "Second round of edits", TaskStatus::delayed}},
+                                       "Waiting on copy",
+                                       "Ship the banners"});
+            if (look == "sent-back") {
+                QJsonObject r = reportJson(kToday, "sent_back");
+                r.insert("statusBy", "Priya");
+                r.insert("comments", QJsonArray{QJsonObject{{"id", 1},
+                                                            {"authorName", "Priya"},
+                                                            {"body", "Add what the client said"},
+                                                            {"createdAt", "2025-03-14T10:00:00Z"}}});
+                h.server.on("GET", reportPath(kToday), serverCopy(r, true));
+            }
+            if (look == "locked") {
+                QJsonObject r = reportJson(kToday, "approved");
+                r.insert("statusBy", "Priya");
+                h.server.on("GET", reportPath(kToday), serverCopy(r, false));
+            }
+            if (look == "six-chips")
+                h.settings = withDpr(30, 5);
+            h.start();
+            if (look == "new-plain")
+                h.container->notifier(gardenPrefsProvider).update([](const GardenPrefs &p) {
+                    return p.copyWith({.garden = false});
+                });
+            auto screen = h.open(day, width);
+            if (look == "thirty") {
+                for (int i = 1; i < 30; ++i)
+                    screen->addTask();
+                for (int i = 0; i < 30; ++i)
+                    fill(screen->tasks()[i], QStringLiteral("Task %1").arg(i + 1), "Done");
+                screen->formScroll()->verticalScrollBar()->setValue(
+                    screen->formScroll()->verticalScrollBar()->maximum());
+            }
+            if (look == "errors") {
+                screen->addTask();
+                fill(screen->tasks()[0], "   ", "Checked the stock");
+                runDetached(screen.get(), screen->submit());
+                QTRY_VERIFY(screen->showsErrors());
+                QVERIFY(screen->tasks()[0]->nameErrorShown());
+                QVERIFY(!screen->tasks()[0]->descriptionErrorShown());
+                QVERIFY(screen->tasks()[1]->inError());
+                QVERIFY(screen->planLabel()->isVisible());
+            }
+            h.clock().advance(400);
+            QTest::qWait(20);
+            const QString name = QStringLiteral("editor-%1-%2-%3")
+                                     .arg(look, appearance == Appearance::dark ? "dark" : "light")
+                                     .arg(width);
+            QVERIFY(!savePng(*screen, name).isEmpty());
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_ReportEditorForm)
+#include "tst_report_editor_form.moc"
