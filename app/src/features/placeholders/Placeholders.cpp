@@ -28,10 +28,6 @@ QWidget *idCardScreen()
     return placeholder(QStringLiteral("ID card"));
 }
 
-QWidget *todayScreen()
-{
-    return placeholder(QStringLiteral("Today"));
-}
 QWidget *myReportsScreen()
 {
     return placeholder(QStringLiteral("My reports"));

@@ -6,6 +6,7 @@
 #include "platform/router/ShellNavigator.h"
 
 #include <QApplication>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -148,6 +149,22 @@ void Router::go(const QString &location)
 void Router::push(const QString &location)
 {
     enqueue({Request::Push, location});
+}
+
+QCoro::Task<void> Router::pushAndWait(QString location)
+{
+    QPointer<Router> self(this);
+    const QPointer<QWidget> before = currentPage();
+    push(location);
+    // Asked while another request is applied: the push waits in the queue.
+    if (m_applying)
+        co_await qCoro(this, &Router::locationChanged);
+    if (!self)
+        co_return;
+    const QPointer<QWidget> page = currentPage();
+    if (!page || page == before)
+        co_return;
+    co_await qCoro(page.data(), &QObject::destroyed);
 }
 
 void Router::pop()
