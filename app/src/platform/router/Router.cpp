@@ -74,6 +74,16 @@ QWidget *defaultErrorPage(const RouteError &error)
     return page;
 }
 
+// Tells when a page pushed by pushAndWait() has gone.
+class PageWatch : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void gone();
+};
+
 QString normalise(const QString &location)
 {
     return Location::parse(location).toString();
@@ -164,7 +174,13 @@ QCoro::Task<void> Router::pushAndWait(QString location)
     const QPointer<QWidget> page = currentPage();
     if (!page || page == before)
         co_return;
-    co_await qCoro(page.data(), &QObject::destroyed);
+    // A signal of the page itself cannot resume anyone once it is being
+    // destroyed; a watcher that outlives it can.
+    auto *watch = new PageWatch(this);
+    connect(page.data(), &QObject::destroyed, watch, &PageWatch::gone);
+    co_await qCoro(watch, &PageWatch::gone);
+    if (self)
+        watch->deleteLater();
 }
 
 void Router::pop()
@@ -732,3 +748,5 @@ bool Router::motionAllowed() const
 }
 
 } // namespace vuv
+
+#include "Router.moc"
