@@ -48,10 +48,6 @@ QWidget *payslipDetailScreen(const QString &monthKey)
 {
     return placeholder(QStringLiteral("Payslip"), monthKey);
 }
-QWidget *accountScreen()
-{
-    return placeholder(QStringLiteral("Account"));
-}
 
 QWidget *dashboardScreen()
 {
