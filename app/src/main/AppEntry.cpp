@@ -1,6 +1,7 @@
 #include "main/AppEntry.h"
 
 #include "features/device/biometric/BiometricService.h"
+#include "features/employee/reminders/ReminderService.h"
 #include "features/root/AppStart.h"
 #include "platform/services/BiometricAuth.h"
 #include "platform/services/FileDialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/services/Printing.h"
 #include "platform/services/SecureStorage.h"
 #include "platform/services/Share.h"
+#include "platform/services/TimeZoneQuery.h"
 #include "theme/Fonts.h"
 
 #include <QMainWindow>
@@ -27,7 +29,8 @@ int runApp(QMainWindow &window, PlatformServices &services)
                printingProvider.overrideWithValue(services.get<Printing>()),
                fileDialogsProvider.overrideWithValue(services.get<FileDialogs>()),
                shareProvider.overrideWithValue(services.get<Share>()),
-               localNotificationsProvider.overrideWithValue(services.get<LocalNotifications>())}});
+               localNotificationsProvider.overrideWithValue(services.get<LocalNotifications>()),
+               employee::timeZoneQueryProvider.overrideWithValue(services.get<TimeZoneQuery>())}});
     return 0;
 }
 

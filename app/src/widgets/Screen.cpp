@@ -47,6 +47,20 @@ void Screen::push(const QString &location)
     lead(location, m_navigation.push, true);
 }
 
+QCoro::Task<void> Screen::pushAndWait(const QString &location)
+{
+    if (m_navigation.push) {
+        m_navigation.push(location);
+        co_return;
+    }
+    ProviderContainer *c = container();
+    if (!c)
+        co_return;
+    Router *router = c->read(routerProvider);
+    auto waited = router->pushAndWait(location);
+    co_await std::move(waited);
+}
+
 void Screen::lead(const QString &location, const std::function<void(const QString &)> &recorded, bool push)
 {
     if (recorded) {

@@ -105,6 +105,9 @@ protected:
 
     void go(const QString &location);
     void push(const QString &location);
+    // Pushes and completes once the pushed page is gone again; with recorded
+    // navigation it records the push and completes at once.
+    QCoro::Task<void> pushAndWait(const QString &location);
     // Pops, or goes home when nothing is under this page.
     void goBack();
     // Whether goBack() would pop (always, when a test records navigation).

@@ -24,10 +24,6 @@ QWidget *idCardScreen()
     return placeholder(QStringLiteral("ID card"));
 }
 
-QWidget *todayScreen()
-{
-    return placeholder(QStringLiteral("Today"));
-}
 QWidget *myReportsScreen()
 {
     return placeholder(QStringLiteral("My reports"));
@@ -47,10 +43,6 @@ QWidget *myPayslipsScreen()
 QWidget *payslipDetailScreen(const QString &monthKey)
 {
     return placeholder(QStringLiteral("Payslip"), monthKey);
-}
-QWidget *accountScreen()
-{
-    return placeholder(QStringLiteral("Account"));
 }
 
 QWidget *dashboardScreen()

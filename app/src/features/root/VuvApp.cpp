@@ -1,5 +1,6 @@
 #include "features/root/VuvApp.h"
 
+#include "features/employee/reminders/ReminderService.h"
 #include "features/root/AppLifecycle.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
@@ -29,6 +30,12 @@ VuvApp::VuvApp(ProviderContainer &container, QWidget *parent)
                          if (offersBiometrics(before, next.optionalValue()))
                              scheduleBiometricOffer();
                      });
+
+    // The reminders follow the session and the employee's data for the whole
+    // run; a click on one opens Today.
+    container.watch(this, employee::reminderSchedulerProvider, [](const AsyncValue<int> &) {});
+    connect(container.read(employee::reminderServiceProvider).get(), &employee::ReminderService::taps, this,
+            &VuvApp::reminderTapped);
 
     container.watch(this, themeModeProvider, [this](ThemeMode) { applyThemeMode(); });
     connect(&Accessibility::instance(), &Accessibility::colorSchemeChanged, this, [this] { applyThemeMode(); });
@@ -63,6 +70,7 @@ void VuvApp::applyThemeMode()
 void VuvApp::onResumed()
 {
     emit resumed();
+    m_container.invalidate(employee::reminderSchedulerProvider);
     runDetached(this, m_container.notifier(outboxProvider).flush());
 }
 
@@ -83,6 +91,12 @@ QWidget *VuvApp::lockScreen() const
 
 void VuvApp::reminderTapped(const QString &)
 {
+    if (QWidget *w = window()) {
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+    }
     if (m_router)
         m_router->go(QStringLiteral("/today"));
 }

@@ -6,6 +6,7 @@
 #include "platform/router/ShellNavigator.h"
 
 #include <QApplication>
+#include <QCoroSignal>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -72,6 +73,16 @@ QWidget *defaultErrorPage(const RouteError &error)
     layout->addWidget(label);
     return page;
 }
+
+// Tells when a page pushed by pushAndWait() has gone.
+class PageWatch : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void gone();
+};
 
 QString normalise(const QString &location)
 {
@@ -148,6 +159,28 @@ void Router::go(const QString &location)
 void Router::push(const QString &location)
 {
     enqueue({Request::Push, location});
+}
+
+QCoro::Task<void> Router::pushAndWait(QString location)
+{
+    QPointer<Router> self(this);
+    const QPointer<QWidget> before = currentPage();
+    push(location);
+    // Asked while another request is applied: the push waits in the queue.
+    if (m_applying)
+        co_await qCoro(this, &Router::locationChanged);
+    if (!self)
+        co_return;
+    const QPointer<QWidget> page = currentPage();
+    if (!page || page == before)
+        co_return;
+    // A signal of the page itself cannot resume anyone once it is being
+    // destroyed; a watcher that outlives it can.
+    auto *watch = new PageWatch(this);
+    connect(page.data(), &QObject::destroyed, watch, &PageWatch::gone);
+    co_await qCoro(watch, &PageWatch::gone);
+    if (self)
+        watch->deleteLater();
 }
 
 void Router::pop()
@@ -715,3 +748,5 @@ bool Router::motionAllowed() const
 }
 
 } // namespace vuv
+
+#include "Router.moc"

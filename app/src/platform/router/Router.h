@@ -2,6 +2,7 @@
 
 #include "platform/router/RouteTypes.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -59,6 +60,10 @@ public:
     // Opens `location` above the current page: inside its branch (brought to
     // the front) when it belongs to the shell in front, else above everything.
     void push(const QString &location);
+    // Pushes `location` and completes once the page it opened is gone again
+    // (popped, or replaced by a go), so the caller can reload what that page
+    // may have changed. Completes at once when the push opened no page.
+    QCoro::Task<void> pushAndWait(QString location);
     bool canPop() const;
     void pop();
     // A user's back request: like pop, but the page in front may refuse it.

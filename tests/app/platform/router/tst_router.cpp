@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "platform/async/RunDetached.h"
 #include "platform/router/FadeThrough.h"
 #include "platform/router/Router.h"
 #include "platform/router/ShellNavigator.h"
@@ -147,6 +148,13 @@ QString errorText(QWidget *page)
 
 using Params = QHash<QString, QString>;
 
+QCoro::Task<void> pushAndMark(Router *router, QString location, bool *done)
+{
+    auto waited = router->pushAndWait(location);
+    co_await std::move(waited);
+    *done = true;
+}
+
 } // namespace
 
 class tst_Router : public QObject
@@ -162,6 +170,8 @@ private slots:
     void reevaluateFollowsTheSession();
     void goPushPop_data();
     void goPushPop();
+    void pushAndWaitEndsWithThePage_data();
+    void pushAndWaitEndsWithThePage();
     void branchesKeepTheirPages();
     void branchResetClosesInnerPages();
     void shownAgainOnlyAfterAnotherBranch();
@@ -406,6 +416,38 @@ void tst_Router::goPushPop()
     QCOMPARE(f.router->canPop(), canPop);
     QCOMPARE(changes.last().first().toString(), location);
     QVERIFY(f.router->view()->isAncestorOf(f.page()));
+}
+
+void tst_Router::pushAndWaitEndsWithThePage_data()
+{
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("done");
+
+    QTest::newRow("still shown") << QStringList{} << false;
+    QTest::newRow("popped") << QStringList{"pop"} << true;
+    QTest::newRow("covered by another") << QStringList{"push /b"} << false;
+    QTest::newRow("shown again") << QStringList{"push /b", "pop"} << false;
+    QTest::newRow("popped after the other") << QStringList{"push /b", "pop", "pop"} << true;
+    QTest::newRow("replaced by a go") << QStringList{"go /login"} << true;
+}
+
+void tst_Router::pushAndWaitEndsWithThePage()
+{
+    QFETCH(QStringList, after);
+    QFETCH(bool, done);
+
+    Fixture f;
+    f.run(QStringLiteral("go /a"));
+    bool finished = false;
+    runDetached(nullptr, pushAndMark(f.router.get(), QStringLiteral("/item/1"), &finished));
+    QCOMPARE(f.router->location(), QStringLiteral("/item/1"));
+    for (const QString &op : after)
+        f.run(op);
+    // A page that goes is deleted later; one that stays is never deleted.
+    if (done)
+        QTRY_VERIFY(finished);
+    else
+        QVERIFY(!finished);
 }
 
 void tst_Router::branchesKeepTheirPages()

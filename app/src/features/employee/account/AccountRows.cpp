@@ -1,0 +1,136 @@
+#include "features/employee/account/AccountRows.h"
+
+#include "theme/Theme.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vuv::employee {
+
+AccountRow::AccountRow(QWidget *parent) : Pressable(parent)
+{
+    setInertWithoutAction(true);
+    setFocusPolicy(Qt::NoFocus);
+    followTheme(this);
+}
+
+void AccountRow::setAction(std::function<void()> onTap)
+{
+    const bool tappable = bool(onTap);
+    setOnPressed(std::move(onTap));
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void AccountRow::setHairline(bool hairline)
+{
+    m_hairline = hairline;
+    update();
+}
+
+void AccountRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const ColorRoles &c = VuvThemeX::colors();
+    if (hasAction() && (isHovered() || isPressedDown())) {
+        QColor over = c.onSurface;
+        over.setAlphaF(isPressedDown() ? 0.08 : 0.04);
+        p.fillRect(rect(), over);
+    }
+    if (m_hairline)
+        p.fillRect(QRect(0, 0, width(), 1), c.surfaceContainerHigh);
+    if (isFocusShown()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(VuvThemeX::vuv().focusRing(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QWidget *control, QWidget *parent)
+    : AccountRow(parent), m_control(control)
+{
+    m_title = new VuvLabel(title, vuvText(14.5, {.weight = 700}), this);
+    m_line = new VuvLabel(line, vuvText(12), this);
+    m_line->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_line->setWordWrap(true);
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(m_title);
+    lines->addWidget(m_line);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 12, 0, 12);
+    row->setSpacing(12);
+    row->addLayout(lines, 1);
+    if (control) {
+        control->setParent(this);
+        row->addWidget(control, 0, Qt::AlignVCenter);
+    }
+}
+
+void GardenSettingRow::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void GardenSettingRow::setLine(const QString &line)
+{
+    m_line->setText(line);
+}
+
+QString GardenSettingRow::title() const
+{
+    return m_title->text();
+}
+
+QString GardenSettingRow::line() const
+{
+    return m_line->text();
+}
+
+SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing, QWidget *parent,
+                         std::optional<QColor> color)
+    : AccountRow(parent), m_trailing(trailing)
+{
+    m_icon = new VuvIcon(icon, 22, this);
+    if (color)
+        m_icon->setColor(color);
+    else
+        m_icon->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_label = new VuvLabel(label, vuvText(14.5, {.weight = color ? 700 : 600, .color = color}), this);
+    setAccessibleName(label);
+    setMinimumHeight(52);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(m_icon);
+    row->addWidget(m_label, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+}
+
+void SettingsRow::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    setAccessibleName(label);
+}
+
+QString SettingsRow::label() const
+{
+    return m_label->text();
+}
+
+QWidget *chevron()
+{
+    auto *icon = new VuvIcon(0xE5CC, 20);
+    icon->setColorRole(&ColorRoles::outline);
+    return icon;
+}
+
+} // namespace vuv::employee

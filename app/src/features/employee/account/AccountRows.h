@@ -1,0 +1,77 @@
+#pragma once
+
+// The rows of the account page's cards: a garden setting (title over a line,
+// a control at the end) and a settings row (icon, label, trailing element).
+// A row with a tap action takes focus and answers Enter and Space; one
+// without is inert, and only its control reacts.
+
+#include "ui/Pressable.h"
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+
+namespace vuv {
+class VuvIcon;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::employee {
+
+class AccountRow : public Pressable
+{
+    Q_OBJECT
+public:
+    explicit AccountRow(QWidget *parent = nullptr);
+    void setAction(std::function<void()> onTap);
+    void setHairline(bool hairline);
+    bool hasHairline() const { return m_hairline; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override { update(); }
+
+private:
+    bool m_hairline = true;
+};
+
+class GardenSettingRow : public AccountRow
+{
+    Q_OBJECT
+public:
+    GardenSettingRow(const QString &title, const QString &line, QWidget *control, QWidget *parent = nullptr);
+    void setTitle(const QString &title);
+    void setLine(const QString &line);
+    QString title() const;
+    QString line() const;
+    QWidget *control() const { return m_control; }
+
+private:
+    VuvLabel *m_title;
+    VuvLabel *m_line;
+    QWidget *m_control;
+};
+
+class SettingsRow : public AccountRow
+{
+    Q_OBJECT
+public:
+    // `color`: icon and label in that colour (the sign-out row's error colour).
+    SettingsRow(char32_t icon, const QString &label, QWidget *trailing, QWidget *parent = nullptr,
+                std::optional<QColor> color = std::nullopt);
+    void setLabel(const QString &label);
+    QString label() const;
+    QWidget *trailing() const { return m_trailing; }
+    VuvIcon *icon() const { return m_icon; }
+
+private:
+    VuvIcon *m_icon;
+    VuvLabel *m_label;
+    QWidget *m_trailing;
+};
+
+// The chevron that ends a row leading to another page.
+QWidget *chevron();
+
+} // namespace vuv::employee

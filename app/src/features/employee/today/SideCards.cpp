@@ -1,0 +1,164 @@
+#include "features/employee/today/SideCards.h"
+
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "theme/Theme.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vuv::employee {
+
+namespace {
+
+// The water-drop badge over the avatar's bottom-right corner.
+class DropBadge : public QWidget
+{
+public:
+    explicit DropBadge(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(24, 24);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(VuvThemeX::colors().surfaceContainerLow);
+        p.drawEllipse(rect());
+        const QRectF badge(2, 2, 20, 20);
+        p.setBrush(VuvThemeX::vuv().status(TaskStatus::inProgress).strong);
+        p.drawEllipse(badge);
+        VuvIcon::paint(p, badge, 0xE798, 12, Qt::white, true);
+    }
+};
+
+} // namespace
+
+WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 20, 0, false, parent)
+{
+    auto *content = new QWidget;
+    auto *avatarBox = new QWidget(content);
+    avatarBox->setFixedSize(44, 44);
+    m_avatar = new VuvAvatar({}, 40, avatarBox);
+    m_avatar->move(0, 0);
+    m_badge = new DropBadge(avatarBox);
+    m_badge->move(44 - 22, 44 - 22);
+
+    m_who = new VuvLabel({}, vuvText(12.5, {.weight = 700}), content);
+    m_report = new VuvLabel({}, vuvText(12.5, {.weight = 700}), content);
+    m_report->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_body = new VuvLabel({}, vuvText(14, {.line = 20}), content);
+    m_body->setWordWrap(true);
+    m_body->setMaximumHeight(60);
+
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(m_who);
+    line->addWidget(m_report, 1);
+    auto *text = new QVBoxLayout;
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(2);
+    text->addLayout(line);
+    text->addWidget(m_body);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(avatarBox, 0, Qt::AlignTop);
+    row->addLayout(text, 1);
+    setContent(content);
+}
+
+void WateredCard::setData(const Watering &watering, bool gardenOn, std::function<void()> onTap)
+{
+    const ColorRoles &c = VuvThemeX::colors();
+    m_avatar->setName(watering.who);
+    m_avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
+    m_badge->setVisible(gardenOn);
+    m_who->setText(watering.who +
+                   (gardenOn ? QStringLiteral(" watered your plant") : QStringLiteral(" reviewed your work")));
+    m_report->setText(watering.reportDate
+                          ? QStringLiteral(" · ") + dayShort(*watering.reportDate) + QStringLiteral(" report")
+                          : QString());
+    m_report->setVisible(watering.reportDate.has_value());
+    m_body->setText(watering.body.isEmpty() ? QString() : u'\x201C' + watering.body + u'\x201D');
+    m_body->setVisible(!watering.body.isEmpty());
+    setOnPressed(std::move(onTap));
+    setFocusPolicy(hasAction() ? Qt::StrongFocus : Qt::NoFocus);
+    setAccessibleName(line());
+}
+
+QString WateredCard::line() const
+{
+    return m_who->text() + m_report->text();
+}
+
+QString WateredCard::body() const
+{
+    return m_body->text();
+}
+
+HolidayCard::HolidayCard(QWidget *parent) : QWidget(parent)
+{
+    auto *icon = new VuvIcon(0xEA65, 24, this);
+    icon->setColorRole(&ColorRoles::tertiary);
+    m_title = new VuvLabel({}, vuvText(14, {.weight = 800}), this);
+    m_title->setColorRole(&ColorRoles::onTertiaryContainer);
+    m_subtitle = new VuvLabel({}, vuvText(12), this);
+    m_subtitle->setColorRole(&ColorRoles::onTertiaryContainer);
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(m_title);
+    lines->addWidget(m_subtitle);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    row->addWidget(icon);
+    row->addLayout(lines, 1);
+    followTheme(this);
+}
+
+QString HolidayCard::titleFor(const QString &name, int days)
+{
+    return days == 1 ? name + QStringLiteral(" tomorrow") : QStringLiteral("%1 in %2 days").arg(name).arg(days);
+}
+
+void HolidayCard::setData(const Holiday &holiday, int days)
+{
+    m_title->setText(titleFor(holiday.name, days));
+    const std::optional<QDate> date = parseDay(holiday.date);
+    m_subtitle->setText((date ? DatePattern(u"EEEE, d MMM").format(*date) : holiday.date) +
+                        QStringLiteral(" · next holiday"));
+    setAccessibleName(m_title->text() + QStringLiteral(", ") + m_subtitle->text());
+}
+
+QString HolidayCard::title() const
+{
+    return m_title->text();
+}
+
+QString HolidayCard::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void HolidayCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(VuvThemeX::colors().tertiaryContainer);
+    p.drawRoundedRect(rect(), 20, 20);
+}
+
+} // namespace vuv::employee

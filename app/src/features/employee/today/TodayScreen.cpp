@@ -1,0 +1,382 @@
+#include "features/employee/today/TodayScreen.h"
+
+#include "data/api/ApiError.h"
+#include "dates/Dates.h"
+#include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/today/GardenCard.h"
+#include "features/employee/today/PlainTodayCard.h"
+#include "features/employee/today/SideCards.h"
+#include "features/employee/today/StatTiles.h"
+#include "features/employee/today/TodayHeader.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "state/OutboxController.h"
+#include "state/SessionController.h"
+#include "ui/DelayedReveal.h"
+#include "ui/Skeleton.h"
+#include "ui/Snack.h"
+#include "ui/StateCard.h"
+#include "widgets/PageFrame.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QShortcut>
+
+namespace vuv::employee {
+
+namespace {
+
+bool isNetworkFailure(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QVBoxLayout *column(QWidget *owner, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+QList<TodayBanner> todayBanners(const QList<OutboxItem> &outbox, bool offline, const QString &todayKey,
+                                bool cardShowsQueuedToday)
+{
+    QList<TodayBanner> banners;
+    QList<const OutboxItem *> pending;
+    for (const OutboxItem &item : outbox) {
+        if (!item.lastError) {
+            pending << &item;
+            continue;
+        }
+        const QString day = item.input.reportDate;
+        banners << TodayBanner{
+            BannerKind::error,        QStringLiteral("Couldn't send ") + dayShort(day) + QStringLiteral(" report"),
+            *item.lastError,          QStringLiteral("Fix"),
+            TodayBanner::Action::fix, day};
+    }
+    const qsizetype n = pending.size();
+    if (n == 0) {
+        if (offline)
+            banners << TodayBanner{BannerKind::offline,
+                                   QStringLiteral("You're offline"),
+                                   QStringLiteral("You can still file. Reports send when you reconnect."),
+                                   QStringLiteral("Retry"),
+                                   TodayBanner::Action::refresh,
+                                   QString()};
+        return banners;
+    }
+    if (n == 1 && !offline && pending.first()->input.reportDate == todayKey && cardShowsQueuedToday)
+        return banners;
+    banners << TodayBanner{BannerKind::offline,
+                           offline ? QStringLiteral("You're offline") : QStringLiteral("Waiting to send"),
+                           plural(n, QStringLiteral("report")) +
+                               QStringLiteral(" saved on this phone, sends automatically"),
+                           QStringLiteral("Retry"),
+                           TodayBanner::Action::flush,
+                           QString()};
+    return banners;
+}
+
+TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen(container, parent)
+{
+    setErrorText(&errorMessage);
+    m_column = new QWidget;
+    QVBoxLayout *outer = column(m_column, 14);
+
+    m_header = new TodayHeader([this] { runDetached(this, openNotifications()); },
+                               [this] { runDetached(this, refreshAll()); });
+    outer->addWidget(entering(m_header, 0));
+
+    m_bannerBox = new QWidget;
+    column(m_bannerBox, 14);
+    m_bannerBox->hide();
+    outer->addWidget(m_bannerBox);
+
+    auto *split = new QWidget;
+    m_split = new QBoxLayout(QBoxLayout::TopToBottom, split);
+    m_split->setContentsMargins(0, 0, 0, 0);
+    m_split->setSpacing(14);
+    m_mainSlot = new QWidget;
+    // Each column keeps its cards at their own height, at the top of the row.
+    column(m_mainSlot, 0)->addStretch(1);
+    m_split->addWidget(entering(m_mainSlot, 40));
+    m_sideSlot = new QWidget;
+    QVBoxLayout *side = column(m_sideSlot, 14);
+    m_watered = new WateredCard;
+    m_wateredEntry = entering(m_watered, 80);
+    m_wateredEntry->hide();
+    side->addWidget(m_wateredEntry);
+    m_holiday = new HolidayCard;
+    m_holidayEntry = entering(m_holiday, 160);
+    m_holidayEntry->hide();
+    side->addWidget(m_holidayEntry);
+    side->addStretch(1);
+    m_split->addWidget(m_sideSlot);
+    outer->addWidget(split);
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 8, 16, 24);
+    m_frame = new PageFrame(m_column, 560, body);
+    bodyLayout->addWidget(m_frame);
+    bodyLayout->addStretch(1);
+    m_scroll = scrollingPage(this, body);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_scroll);
+
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { runDetached(this, refreshAll()); });
+    }
+    attachWhenReady();
+}
+
+TodayScreen::~TodayScreen() = default;
+
+QWidget *TodayScreen::entering(QWidget *child, int delayMs)
+{
+    return new EnterUp(child, {.delayMs = delayMs, .durationMs = 400, .offset = 24});
+}
+
+void TodayScreen::attached(ProviderContainer &c)
+{
+    m_tiles = new StatTiles(c, Clock::instance().now());
+    static_cast<QVBoxLayout *>(m_sideSlot->layout())->insertWidget(1, entering(m_tiles, 120));
+
+    c.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &v) {
+        const auto session = v.optionalValue();
+        m_firstName = session && session->account ? std::optional(session->account->name) : std::nullopt;
+        refresh();
+    });
+    c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
+        m_prefs = prefs;
+        refresh();
+    });
+    c.watch(this, outboxProvider, [this](const QList<OutboxItem> &items) {
+        m_outbox = items;
+        refresh();
+    });
+    c.watch(this, notificationsProvider, [this](const AsyncValue<NotificationFeed> &v) {
+        m_feed = v.optionalValue();
+        refresh();
+    });
+    c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &v) {
+        m_settings = v.hasValue() ? v.value() : std::nullopt;
+        refresh();
+    });
+    c.watch(this, gardenProvider, [this](const AsyncValue<GardenModel> &v) {
+        m_gardenValue = v;
+        refresh();
+    });
+    // Announced from the pass itself: a list that shrinks for another reason
+    // (a sign-out, another account, a refused report) is no delivery.
+    connect(&c.notifier(outboxProvider), &OutboxController::delivered, this, &TodayScreen::delivered);
+}
+
+void TodayScreen::delivered(const QStringList &days)
+{
+    if (days.isEmpty())
+        return;
+    const QString day = days.first();
+    showSnack(this, dayShort(day) + QStringLiteral(" report sent"),
+              {.kind = SnackKind::success, .action = QStringLiteral("View"), .onAction = [this, day] {
+                   push(QStringLiteral("/reports/") + day);
+               }});
+}
+
+void TodayScreen::refresh()
+{
+    const QDateTime now = Clock::instance().now();
+    const QString todayKey = formatDay(now.date());
+    const QString first = firstNameOf(m_firstName);
+    const QString hello = greeting(now.time());
+    m_header->setData(weekdayLong(now.date()), first.isEmpty() ? hello : hello + QStringLiteral(", ") + first,
+                      m_feed ? m_feed->unread : 0);
+
+    const bool offline = m_gardenValue.hasError() && isNetworkFailure(m_gardenValue.error());
+    std::optional<GardenModel> model = m_gardenValue.optionalValue();
+    if (!model && offline) {
+        // Offline the garden comes from what waits on this machine alone; the
+        // model's default calendar keeps Saturdays off, so no shield burns.
+        QSet<QString> queued;
+        for (const OutboxItem &item : m_outbox) {
+            if (!item.lastError)
+                queued.insert(item.input.reportDate);
+        }
+        model = GardenModel::compute(now, queued, {});
+    }
+    showMainCard(model, now);
+    showBanners(todayBanners(m_outbox, offline, todayKey, model && model->queuedToday));
+
+    const std::optional<Watering> watering = latestWatering(m_feed);
+    m_wateredEntry->setVisible(watering.has_value());
+    if (watering) {
+        std::function<void()> tap;
+        if (watering->reportDate)
+            tap = [this, day = *watering->reportDate] { push(QStringLiteral("/reports/") + day); };
+        m_watered->setData(*watering, m_prefs.garden, tap);
+    }
+    const std::optional<GardenModel> own = m_gardenValue.optionalValue();
+    const std::optional<int> days = own ? daysToHoliday(*own) : std::nullopt;
+    m_holidayEntry->setVisible(days.has_value());
+    if (days)
+        m_holiday->setData(*own->nextHoliday, *days);
+}
+
+void TodayScreen::showMainCard(const std::optional<GardenModel> &model, const QDateTime &now)
+{
+    auto *slot = static_cast<QVBoxLayout *>(m_mainSlot->layout());
+    QWidget *shown = nullptr;
+    if (model) {
+        const FiledInfo filed = filedInfoFor(*model, m_settings, now);
+        const auto file = [this, day = formatDay(now.date())] { push(QStringLiteral("/dpr/") + day); };
+        const auto view = [this] { go(QStringLiteral("/reports")); };
+        if (m_prefs.garden) {
+            if (!m_garden) {
+                m_garden = new GardenCard(file, view);
+                slot->insertWidget(slot->count() - 1, m_garden);
+            }
+            const std::optional<Watering> watering = latestWatering(m_feed);
+            m_garden->setData({*model, m_prefs, firstNameOf(m_firstName), filed,
+                               watering ? std::optional(watering->who) : std::nullopt, freshWatering(m_feed)});
+            shown = m_garden;
+        } else {
+            if (!m_plain) {
+                m_plain = new PlainTodayCard(file, view);
+                slot->insertWidget(slot->count() - 1, m_plain);
+            }
+            m_plain->setData(*model, filed);
+            shown = m_plain;
+        }
+    } else if (m_gardenValue.hasError()) {
+        const QString message = errorMessage(m_gardenValue.error());
+        if (!m_error || message != m_errorMessage) {
+            delete m_error;
+            m_error = StateCard::error(message, QStringLiteral("Couldn't load your day"),
+                                       [this] { runDetached(this, refreshAll()); });
+            m_errorMessage = message;
+            slot->insertWidget(slot->count() - 1, m_error);
+        }
+        shown = m_error;
+    } else {
+        if (!m_skeleton || m_skeletonTall != m_prefs.garden) {
+            delete m_skeleton;
+            m_skeletonTall = m_prefs.garden;
+            m_skeleton = new DelayedReveal(new Skeleton(std::nullopt, m_skeletonTall ? 470 : 200, 28));
+            slot->insertWidget(slot->count() - 1, m_skeleton);
+        }
+        shown = m_skeleton;
+    }
+    for (QWidget *card : std::initializer_list<QWidget *>{m_garden, m_plain, m_error, m_skeleton}) {
+        if (card)
+            card->setVisible(card == shown);
+    }
+}
+
+void TodayScreen::showBanners(const QList<TodayBanner> &specs)
+{
+    if (specs == m_bannerSpecs && specs.size() == m_banners.size())
+        return;
+    qDeleteAll(m_banners);
+    m_banners.clear();
+    m_bannerSpecs = specs;
+    for (const TodayBanner &spec : specs) {
+        auto *banner = new VuvBanner(spec.kind, spec.title, spec.message);
+        std::function<void()> action;
+        switch (spec.action) {
+        case TodayBanner::Action::fix:
+            action = [this, day = spec.day] { push(QStringLiteral("/dpr/") + day); };
+            break;
+        case TodayBanner::Action::refresh:
+            action = [this] { runDetached(this, refreshAll()); };
+            break;
+        case TodayBanner::Action::flush:
+            action = [this] {
+                if (ProviderContainer *c = container())
+                    runDetached(this, c->notifier(outboxProvider).flush());
+            };
+            break;
+        }
+        banner->setAction(spec.actionLabel, action);
+        m_bannerBox->layout()->addWidget(banner);
+        m_banners << banner;
+    }
+    m_bannerBox->setVisible(!m_banners.isEmpty());
+}
+
+QWidget *TodayScreen::mainCard() const
+{
+    for (QWidget *card : std::initializer_list<QWidget *>{m_garden, m_plain, m_error, m_skeleton}) {
+        if (card && !card->isHidden())
+            return card;
+    }
+    return nullptr;
+}
+
+QCoro::Task<void> TodayScreen::refreshAll()
+{
+    QPointer<ProviderContainer> c = container();
+    if (!c)
+        co_return;
+    try {
+        co_await c->notifier(outboxProvider).flush();
+    } catch (...) {
+        logError(std::current_exception(), "refreshing Today");
+    }
+    if (!c)
+        co_return;
+    refreshEmployeeData(*c);
+    try {
+        co_await c->future(gardenProvider);
+    } catch (...) {
+        // The garden's failure shows on the card; refreshing itself succeeded.
+    }
+}
+
+QCoro::Task<void> TodayScreen::openNotifications()
+{
+    QPointer<ProviderContainer> c = container();
+    co_await pushAndWait(QStringLiteral("/notifications"));
+    if (c)
+        c->invalidate(notificationsProvider);
+}
+
+void TodayScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    layoutColumns();
+}
+
+void TodayScreen::layoutColumns()
+{
+    const int margin = PageFrame::margin(this);
+    m_frame->parentWidget()->layout()->setContentsMargins(margin, 8, margin, 24);
+    const bool two = width() >= twoColumnWidth;
+    if (two == m_twoColumn && m_split->direction() == (two ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+        return;
+    m_twoColumn = two;
+    m_split->setDirection(two ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_split->setSpacing(two ? 16 : 14);
+    m_split->setStretch(0, two ? 11 : 0);
+    m_split->setStretch(1, two ? 9 : 0);
+    m_frame->setMaxContentWidth(two ? 1040 : 560);
+}
+
+} // namespace vuv::employee

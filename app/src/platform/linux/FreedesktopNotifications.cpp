@@ -1,0 +1,122 @@
+#include "platform/linux/FreedesktopNotifications.h"
+
+#include "platform/clock/Clock.h"
+
+#include <QCoroDBusPendingCall>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <algorithm>
+
+namespace vuv {
+
+namespace {
+
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+} // namespace
+
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject *parent)
+    : LocalNotifications(parent), m_bus(std::move(bus))
+{
+    m_timer = Clock::instance().createTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &ClockTimer::timeout, this, &FreedesktopNotifications::check);
+    if (m_bus.isConnected()) {
+        m_bus.connect(service, path, kInterface, QStringLiteral("ActionInvoked"), this,
+                      SLOT(onActionInvoked(uint, QString)));
+        m_bus.connect(service, path, kInterface, QStringLiteral("NotificationClosed"), this,
+                      SLOT(onClosed(uint, uint)));
+    }
+}
+
+FreedesktopNotifications::~FreedesktopNotifications() = default;
+
+QCoro::Task<bool> FreedesktopNotifications::requestPermission()
+{
+    if (!m_bus.isConnected())
+        co_return false;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetServerInformation"));
+    QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
+    const QDBusMessage reply = co_await qCoro(pending).waitForFinished();
+    co_return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+void FreedesktopNotifications::schedule(int id, QDateTime at, QString title, QString body, QString payload)
+{
+    m_pending.insert(id, Pending{std::move(at), std::move(title), std::move(body), std::move(payload)});
+    check();
+}
+
+void FreedesktopNotifications::cancel(int id)
+{
+    if (m_pending.remove(id) > 0)
+        arm();
+}
+
+void FreedesktopNotifications::check()
+{
+    const QDateTime now = Clock::instance().now();
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->at > now) {
+            ++it;
+            continue;
+        }
+        // Late (the machine slept, the clock jumped) but still its day: send
+        // it now. A day that has ended has nothing left to remind of.
+        if (it->at.date() == now.date())
+            send(*it);
+        it = m_pending.erase(it);
+    }
+    arm();
+}
+
+void FreedesktopNotifications::arm()
+{
+    if (!m_timer)
+        return;
+    if (m_pending.isEmpty()) {
+        m_timer->stop();
+        return;
+    }
+    const QDateTime now = Clock::instance().now();
+    qint64 wait = checkIntervalMs;
+    for (const Pending &p : std::as_const(m_pending))
+        wait = std::min(wait, now.msecsTo(p.at));
+    m_timer->start(int(std::clamp<qint64>(wait, 0, checkIntervalMs)));
+}
+
+void FreedesktopNotifications::send(const Pending &reminder)
+{
+    if (!m_bus.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
+    notify << appName << uint(0) << QString() << reminder.title << reminder.body
+           << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, payload = reminder.payload](QDBusPendingCallWatcher *call) {
+                const QDBusPendingReply<uint> reply = *call;
+                if (!reply.isError())
+                    m_shown.insert(reply.value(), payload);
+                call->deleteLater();
+            });
+}
+
+void FreedesktopNotifications::onActionInvoked(uint id, const QString &action)
+{
+    const auto it = m_shown.constFind(id);
+    if (it == m_shown.constEnd() || action != QLatin1String("default"))
+        return;
+    emit tapped(*it);
+}
+
+void FreedesktopNotifications::onClosed(uint id, uint)
+{
+    // The server may emit ActionInvoked before closing; by now it has.
+    m_shown.remove(id);
+}
+
+} // namespace vuv

@@ -1,0 +1,410 @@
+#include "../../data/api/ApiFixtures.h"
+#include "../../state/StateFixture.h"
+
+#include "AsyncTest.h"
+#include "Png.h"
+#include "QuietStage.h"
+#include "features/employee/garden_art/Revov.h"
+#include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/today/GardenCard.h"
+#include "features/employee/today/PlainTodayCard.h"
+#include "features/employee/today/SideCards.h"
+#include "features/employee/today/StatTiles.h"
+#include "features/employee/today/TodayHeader.h"
+#include "features/employee/today/TodayScreen.h"
+#include "features/employee/widgets/HeadingLabel.h"
+#include "platform/accessibility/Accessibility.h"
+#include "state/OutboxController.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vuv;
+using namespace vuv::employee;
+using namespace vuv::test;
+using namespace vuv::test::fixtures;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Monday 9 June 2025, mid-morning.
+const QDateTime kMonday(QDate(2025, 6, 9), QTime(10, 0));
+
+QJsonObject reportOn(const QString &day)
+{
+    QJsonObject r = report();
+    r["reportDate"] = day;
+    r["createdAt"] = day + u"T09:00:00"_s;
+    return r;
+}
+
+// The employee's data as the server answers it: reports of the given days.
+void scriptEmployee(TestServer &server, const QStringList &reportDays = {})
+{
+    QJsonArray reports;
+    for (const QString &day : reportDays)
+        reports << reportOn(day);
+    server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", reports}}));
+    server.on("GET", "/api/me/streak", Reply::json(200, QJsonObject{{"streak", streak()}}));
+    server.on("GET", "/api/me/notifications",
+              Reply::json(200, obj(R"({"unread":2,"notifications":[{"id":7,"kind":"reviewed",
+                  "title":"Meera Iyer reviewed your 6 Jun report","body":"Neat work on the audit.",
+                  "link":"report:2025-06-06","createdAt":"2025-06-07T10:00:00Z","read":false}]})")));
+    QJsonObject today = attendanceDay();
+    today["date"] = "2025-06-09";
+    server.on("GET", "/api/me/attendance",
+              Reply::json(200, QJsonObject{{"month", "2025-06"},
+                                           {"constants", monthConstants()},
+                                           {"summary", attendanceSummary()},
+                                           {"today", today},
+                                           {"weeklyOffs", QJsonArray{6, 7}},
+                                           {"el", elBalance()}}));
+    server.on("GET", "/api/holidays",
+              Reply::json(200, obj(R"({"holidays":[{"id":3,"date":"2025-06-16","name":"Bakrid"}]})")));
+    server.on("GET", "/api/me/profile",
+              Reply::json(200, QJsonObject{{"employee", fixtures::employee()},
+                                           {"company", obj(R"({"name":"Co"})")},
+                                           {"validUntil", "2026-03-31"},
+                                           {"el", elBalance()}}));
+    server.on("GET", "/api/settings", Reply::json(200, QJsonObject{{"settings", QJsonObject{}}}));
+}
+
+// The garden's preferences live in memory, never in the test's data folder.
+Override memoryGarden()
+{
+    return gardenStoreProvider.overrideWithValue(std::make_shared<GardenPrefsStore>(GardenPrefsStore::inMemory()));
+}
+
+DprInput inputFor(const QString &day)
+{
+    DprInput input;
+    input.reportDate = day;
+    input.tasks = {DprTask{u"Audit"_s, u"Stock"_s, TaskStatus::completed}};
+    input.planTomorrow = u"More"_s;
+    return input;
+}
+
+// The Today page in a window of its own, over the harness's container.
+struct TodayPage
+{
+    explicit TodayPage(ProviderContainer &c, int width = 900)
+    {
+        window = new QWidget;
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen = new TodayScreen(&c);
+        screen->setNavigation(
+            {.go = [this](const QString &l) { went << l; }, .push = [this](const QString &l) { pushed << l; }});
+        layout->addWidget(screen);
+        window->resize(width, 1200);
+        window->show();
+    }
+    ~TodayPage() { delete window; }
+    QString snack() const
+    {
+        SnackBar *bar = OverlayHost::of(window)->snackBar();
+        return bar && !bar->isLeaving() ? bar->message() : QString();
+    }
+    QStringList bannerTitles() const
+    {
+        QStringList titles;
+        for (const TodayBanner &b : screen->bannerSpecs())
+            titles << b.title + u" | "_s + b.message;
+        return titles;
+    }
+    QWidget *window;
+    TodayScreen *screen;
+    QStringList went;
+    QStringList pushed;
+};
+
+GardenModel monday()
+{
+    GardenModel m;
+    m.today = kMonday.date();
+    m.frame = 21;
+    m.bloomsThisMonth = 5;
+    m.streak = 4;
+    m.words = 9;
+    return m;
+}
+
+GardenCardData cardData(const GardenModel &m, FiledInfo filed = {})
+{
+    GardenPrefs prefs;
+    return {m, prefs, u"Asha"_s, filed, std::optional(u"Meera"_s), false};
+}
+
+} // namespace
+
+class tst_TodayScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(registerFonts());
+        m_a11y.setReducedMotionSetting(true);
+    }
+    void cleanup()
+    {
+        theme().setAppearance(Appearance::light);
+        theme().applyToApplication();
+    }
+    void showsTheDay();
+    void offlineMondayWithFridayQueued();
+    void bannersOverTheServer_data();
+    void bannersOverTheServer();
+    void reportSent_data();
+    void reportSent();
+    void tapsSurviveNewModels();
+    void columnsFollowTheBodyWidth();
+    void renderCards();
+
+private:
+    SettableAccessibility m_a11y;
+    ScopedAccessibility m_useA11y{m_a11y};
+};
+
+void tst_TodayScreen::showsTheDay()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server, {u"2025-06-06"_s});
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_VERIFY(page.screen->gardenCard() && page.screen->mainCard() == page.screen->gardenCard());
+    QCOMPARE(page.screen->header()->greetingLabel()->text(), u"Good morning, Asha"_s);
+    QTRY_COMPARE(page.screen->header()->bell()->unread(), 2);
+    QCOMPARE(page.screen->header()->bell()->accessibleName(), u"Notifications, 2 unread"_s);
+    GardenCard *card = page.screen->gardenCard();
+    QCOMPARE(card->potLabel(), u"JUNE POT"_s);
+    QCOMPARE(card->actionText(), u"File today's DPR · open the bud"_s);
+    QTRY_VERIFY(page.screen->wateredCard()->isVisible());
+    QCOMPARE(page.screen->wateredCard()->line(), u"Meera watered your plant · 6 Jun report"_s);
+    QCOMPARE(page.screen->wateredCard()->body(), u"\u201CNeat work on the audit.\u201D"_s);
+    QTRY_VERIFY(page.screen->holidayCard()->isVisible());
+    QCOMPARE(page.screen->holidayCard()->title(), u"Bakrid in 7 days"_s);
+    QCOMPARE(page.screen->holidayCard()->subtitle(), u"Monday, 16 Jun · next holiday"_s);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
+
+    page.screen->wateredCard()->click();
+    QCOMPARE(page.pushed, QStringList{u"/reports/2025-06-06"_s});
+    static_cast<QAbstractButton *>(card->fileButton())->click();
+    QCOMPARE(page.pushed.last(), u"/dpr/2025-06-09"_s);
+    page.screen->header()->bell()->click();
+    QCOMPARE(page.pushed.last(), u"/notifications"_s);
+
+    // Garden off: the plain card, the same facts.
+    c.notifier(gardenPrefsProvider).update([](const GardenPrefs &p) { return p.copyWith({.garden = false}); });
+    QCOMPARE(page.screen->mainCard(), page.screen->plainCard());
+    QCOMPARE(page.screen->plainCard()->headlineText(), u"How did today go?"_s);
+    QCOMPARE(page.screen->wateredCard()->line(), u"Meera reviewed your work · 6 Jun report"_s);
+}
+
+void tst_TodayScreen::offlineMondayWithFridayQueued()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    // The server's port is closed: every read fails as a network failure.
+    const QUrl offline(u"http://127.0.0.1:%1"_s.arg(TestServer::unusedPort()));
+    h.local->enqueue(LocalAccount{offline.toString(), u"e1"_s}, inputFor(u"2025-06-06"_s));
+    auto &c =
+        h.start({memoryGarden(), StateHarness::fixedSession(SessionState{offline, kToken, employeeAccount(), false})});
+    TodayPage page(c);
+    QTRY_VERIFY_WITH_TIMEOUT(page.screen->gardenCard() && page.screen->gardenCard()->isVisible(), 10000);
+    GardenCard *card = page.screen->gardenCard();
+    // Friday's report waits on this machine and Saturday is a weekly off:
+    // a normal Monday, both shields kept.
+    QCOMPARE(card->actionText(), u"File today's DPR · open the bud"_s);
+    QCOMPARE(card->shieldText(), u"2 monsoon shields left"_s);
+    QCOMPARE(card->speech(), u"Chirp! How did today go, Asha? A bud is waiting."_s);
+    QCOMPARE(page.bannerTitles(), QStringList{u"You're offline | 1 report saved on this phone, sends automatically"_s});
+    QVERIFY(!page.screen->holidayCard()->isVisible());
+}
+
+void tst_TodayScreen::bannersOverTheServer_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QStringList>("queuedDays");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("online, nothing") << false << QStringList{} << QStringList{};
+    QTest::newRow("offline, nothing")
+        << true << QStringList{}
+        << QStringList{u"You're offline | You can still file. Reports send when you reconnect."_s};
+    QTest::newRow("offline, today's") << true << QStringList{u"2025-06-09"_s}
+                                      << QStringList{
+                                             u"You're offline | 1 report saved on this phone, sends automatically"_s};
+    QTest::newRow("offline, two") << true << QStringList{u"2025-06-05"_s, u"2025-06-06"_s}
+                                  << QStringList{
+                                         u"You're offline | 2 reports saved on this phone, sends automatically"_s};
+}
+
+void tst_TodayScreen::bannersOverTheServer()
+{
+    QFETCH(bool, offline);
+    QFETCH(QStringList, queuedDays);
+    QFETCH(QStringList, titles);
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    const QUrl server = offline ? QUrl(u"http://127.0.0.1:%1"_s.arg(TestServer::unusedPort())) : h.server.url();
+    for (const QString &day : queuedDays)
+        h.local->enqueue(LocalAccount{server.toString(), u"e1"_s}, inputFor(day));
+    auto &c =
+        h.start({memoryGarden(), StateHarness::fixedSession(SessionState{server, kToken, employeeAccount(), false})});
+    TodayPage page(c);
+    QTRY_VERIFY_WITH_TIMEOUT(page.screen->gardenCard() && page.screen->gardenCard()->isVisible(), 10000);
+    QTRY_COMPARE(page.bannerTitles(), titles);
+    if (offline && queuedDays == QStringList{u"2025-06-09"_s})
+        QCOMPARE(page.screen->gardenCard()->actionText(), u"Queued · sends when online"_s);
+}
+
+void tst_TodayScreen::reportSent_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("signOut");
+    QTest::addColumn<QString>("snack");
+
+    QTest::newRow("delivered") << 200 << false << u"6 Jun report sent"_s;
+    QTest::newRow("refused") << 422 << false << QString();
+    QTest::newRow("signed out while queued") << 503 << true << QString();
+}
+
+void tst_TodayScreen::reportSent()
+{
+    QFETCH(int, status);
+    QFETCH(bool, signOut);
+    QFETCH(QString, snack);
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    const QJsonObject answer =
+        status == 200 ? QJsonObject{{"report", reportOn(u"2025-06-06"_s)}} : QJsonObject{{"error", "Plan is empty"}};
+    h.server.on("PUT", "/api/me/reports/2025-06-06", Reply::json(status, answer));
+    h.local->enqueue(h.here(u"e1"_s), inputFor(u"2025-06-06"_s));
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_VERIFY(page.screen->gardenCard());
+    await(c.notifier(outboxProvider).flush());
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+    if (signOut)
+        c.notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(page.snack(), snack);
+    if (status == 422)
+        QTRY_COMPARE(page.bannerTitles(), QStringList{u"Couldn't send 6 Jun report | Plan is empty"_s});
+    if (!snack.isEmpty()) {
+        OverlayHost::of(page.window)->snackBar()->triggerAction();
+        QCOMPARE(page.pushed, QStringList{u"/reports/2025-06-06"_s});
+    }
+}
+
+void tst_TodayScreen::tapsSurviveNewModels()
+{
+    QuietStage stage;
+    GardenCard card({}, {});
+    card.resize(420, 520);
+    GardenModel first = monday();
+    card.setData(cardData(first));
+    QCOMPARE(card.speech(), u"Chirp! How did today go, Asha? A bud is waiting."_s);
+    card.mascot()->click();
+    card.mascot()->click();
+    QCOMPARE(card.speech(), u"Did you drink water today?"_s);
+    GardenModel filed = first;
+    filed.filedToday = true;
+    card.setData(cardData(filed));
+    QCOMPARE(card.tapIndex(), 1);
+    card.mascot()->click();
+    QCOMPARE(card.speech(), u"Meera liked your work!"_s);
+    QCOMPARE(card.actionText(), u"Filed at "_s);
+    // Eight taps over six lines come back round to the second.
+    for (int i = 0; i < 5; ++i)
+        card.mascot()->click();
+    QCOMPARE(card.tapIndex(), 7);
+    QCOMPARE(card.speech(), u"Did you drink water today?"_s);
+}
+
+void tst_TodayScreen::columnsFollowTheBodyWidth()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server, {u"2025-06-06"_s});
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        theme().applyToApplication();
+        for (const int width : {899, 900}) {
+            TodayPage page(c, width);
+            QTRY_VERIFY(page.screen->gardenCard() && page.screen->holidayCard()->isVisible());
+            QTRY_COMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
+            QCOMPARE(page.screen->isTwoColumn(), width >= 900);
+            // The column settles after the layout switched direction.
+            QWidget *column = page.screen->header()->parentWidget()->parentWidget();
+            QTRY_COMPARE(column->height(), column->heightForWidth(column->width()));
+            const QString name = u"today_%1_%2"_s.arg(width).arg(appearance == Appearance::dark ? "dark" : "light");
+            QVERIFY(!savePng(*page.window, name).isEmpty());
+        }
+    }
+}
+
+void tst_TodayScreen::renderCards()
+{
+    QuietStage stage;
+    struct Case
+    {
+        QString name;
+        GardenModel model;
+        FiledInfo filed;
+    };
+    GardenModel missed = monday();
+    missed.context = TodayContext::missed;
+    missed.missed = MissedDay{u"2025-06-06"_s, true, true};
+    missed.shieldsLeft = 1;
+    GardenModel leave = monday();
+    leave.context = TodayContext::leave;
+    leave.todayCode = AttendanceCode::earnedLeave;
+    GardenModel holiday = monday();
+    holiday.context = TodayContext::off;
+    holiday.holidayName = u"Bakrid"_s;
+    GardenModel filed = monday();
+    filed.filedToday = true;
+    filed.streak = 12;
+    filed.bloomsThisMonth = 6;
+    GardenModel queued = monday();
+    queued.queuedToday = true;
+    const QList<Case> cases{{u"normal"_s, monday(), {}},
+                            {u"missed_shield"_s, missed, {}},
+                            {u"leave"_s, leave, {}},
+                            {u"holiday"_s, holiday, {}},
+                            {u"filed_12"_s, filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false}},
+                            {u"queued"_s, queued, FiledInfo{{}, std::nullopt, true}}};
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        const QString suffix = appearance == Appearance::dark ? u"_dark"_s : u"_light"_s;
+        for (const Case &k : cases) {
+            GardenCard card({}, {});
+            card.setData(cardData(k.model, k.filed));
+            card.resize(440, card.sizeHint().height());
+            card.show();
+            QVERIFY(!savePng(card, u"garden_card_"_s + k.name + suffix).isEmpty());
+        }
+        PlainTodayCard plain({}, {});
+        plain.setData(filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false});
+        QCOMPARE(plain.headlineText(), u"Filed at 9:05 AM \u2713"_s);
+        QCOMPARE(plain.tillText(), u"Editable till 11:59 PM"_s);
+        plain.resize(440, plain.sizeHint().height());
+        plain.show();
+        QVERIFY(!savePng(plain, u"plain_today_card"_s + suffix).isEmpty());
+    }
+}
+
+QTEST_MAIN(tst_TodayScreen)
+#include "tst_today_screen.moc"
