@@ -36,10 +36,6 @@ QWidget *myReportsScreen()
 {
     return placeholder(QStringLiteral("My reports"));
 }
-QWidget *myReportDetailScreen(const QString &dayKey)
-{
-    return placeholder(QStringLiteral("Report"), dayKey);
-}
 QWidget *myAttendanceScreen()
 {
     return placeholder(QStringLiteral("Attendance"));
