@@ -32,10 +32,6 @@ QWidget *todayScreen()
 {
     return placeholder(QStringLiteral("Today"));
 }
-QWidget *myReportsScreen()
-{
-    return placeholder(QStringLiteral("My reports"));
-}
 QWidget *myAttendanceScreen()
 {
     return placeholder(QStringLiteral("Attendance"));
