@@ -74,6 +74,7 @@ private slots:
     void replyFailuresKeepTheText_data();
     void replyFailuresKeepTheText();
     void blankAndDoubleRepliesSendNothing();
+    void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
     void exportSavesUnderASafeName();
     void unreadableReportDateEndsExportWithASnack();
@@ -328,8 +329,16 @@ void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
     QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
 }
 
+void tst_ReportDetail::answerAfterTheViewWentStillInvalidates_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("view closed") << true;
+    QTest::newRow("view moved to another day") << false;
+}
+
 void tst_ReportDetail::answerAfterTheViewWentStillInvalidates()
 {
+    QFETCH(bool, closed);
     auto h = harness();
     h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), true)));
     h->state.server.on("GET", "/api/me/reports",
@@ -355,10 +364,22 @@ void tst_ReportDetail::answerAfterTheViewWentStillInvalidates()
     view->replyBar()->edit()->setPlainText(u"Sent from the train"_s);
     runDetached(view, view->send());
     QVERIFY(view->isSending());
-    delete view; // another day was picked
+    QPointer<ReportDetailView> alive(view);
+    if (closed)
+        delete view;
+    else
+        view->setDate(u"2025-06-02"_s);
     QTRY_COMPARE(listLoads, 2);
     QTRY_COMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), dayLoads + 1);
     QVERIFY(h->snack().isEmpty());
+    if (!closed) {
+        QVERIFY(alive);
+        QCOMPARE(alive->date(), u"2025-06-02"_s);
+        QVERIFY(!alive->isSending());
+        QVERIFY(alive->freshComments().isEmpty());
+        QCOMPARE(alive->replyBar()->text(), QString());
+        QTRY_COMPARE(int(alive->bodyKind()), int(ReportDetailView::BodyKind::empty));
+    }
 }
 
 void tst_ReportDetail::exportSavesUnderASafeName()

@@ -18,6 +18,7 @@
 #include "platform/router/Router.h"
 #include "platform/services/HostServiceProviders.h"
 #include "router/AppRouter.h"
+#include "router/RouteArgs.h"
 #include "state/ApiProviders.h"
 #include "state/OutboxController.h"
 #include "state/ReportProviders.h"
@@ -120,10 +121,7 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
 
 void ReportDetailView::attached(ProviderContainer &c)
 {
-    c.watch(this, myReportProvider(m_date), [this](const AsyncValue<std::optional<ReportWithEditState>> &value) {
-        m_report = value;
-        refresh();
-    });
+    watchDay(c);
     c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
         m_garden = prefs.garden;
         refresh();
@@ -137,6 +135,41 @@ void ReportDetailView::attached(ProviderContainer &c)
         m_settings = settings && *settings ? (*settings)->dpr : DprSettings{};
         refresh();
     });
+}
+
+void ReportDetailView::watchDay(ProviderContainer &c)
+{
+    m_daySubscription.close();
+    m_daySubscription =
+        c.watch(this, myReportProvider(m_date), [this](const AsyncValue<std::optional<ReportWithEditState>> &value) {
+            m_report = value;
+            refresh();
+        });
+}
+
+void ReportDetailView::setDate(const QString &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
+    m_fresh.clear();
+    m_sending = false;
+    m_reply->clear();
+    if (m_inPane)
+        m_paneTitle->setText(paneTitle(m_date));
+    else
+        m_bar->setTitle(pageTitle(m_date));
+    // A new body for the new day: comment rows of the old one must not stay.
+    showBody(BodyKind::none, new QWidget);
+    if (isAttached())
+        watchDay(*container());
+    refresh();
+}
+
+void MyReportDetailScreen::setRouteArgs(const RouteMatch &match)
+{
+    setDate(routeargs::dayKey(match));
 }
 
 QString ReportDetailView::paneTitle(const QString &day)

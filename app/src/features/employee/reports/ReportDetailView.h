@@ -42,6 +42,9 @@ public:
 
     QString date() const { return m_date; }
     bool inPane() const { return m_inPane; }
+    // Shows another day: an empty reply field, no fresh comments. A reply
+    // still on its way for the old day touches nothing here when it lands.
+    void setDate(const QString &date);
 
     // The header's texts for a day key and the report (none when not filed).
     static QString paneTitle(const QString &day);
@@ -74,6 +77,7 @@ protected:
     void attached(ProviderContainer &container) override;
 
 private:
+    void watchDay(ProviderContainer &container);
     void refresh();
     void showBody(BodyKind kind, QWidget *widget);
     void editDay(const QString &day);
@@ -91,6 +95,7 @@ private:
     bool m_sending = false;
     bool m_exporting = false;
     QSet<qint64> m_fresh;
+    Subscription m_daySubscription;
 
     QWidget *m_paneHeader = nullptr;
     VuvLabel *m_paneTitle = nullptr;
@@ -117,6 +122,7 @@ public:
                                   QWidget *parent = nullptr)
         : ReportDetailView(date, false, container, parent)
     {}
+    void setRouteArgs(const RouteMatch &match) override;
 };
 
 } // namespace vuv::employee
