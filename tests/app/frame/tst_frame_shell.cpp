@@ -6,7 +6,8 @@
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
-#include "features/placeholders/PlaceholderPage.h"
+#include "features/employee/providers/GardenProviders.h"
+#include "features/employee/reports/ReportDetailView.h"
 #include "features/shell/AppShell.h"
 #include "features/shell/NavBars.h"
 #include "features/shell/NavItem.h"
@@ -74,7 +75,10 @@ struct Frame
         const SessionState session = sessionFor(role, server.url());
         container = std::make_unique<ProviderContainer>(QList<Override>{
             sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); }),
-            staffNavBadgesProvider.overrideWith([script = &badges](Ref ref) { return scriptedBadges(ref, script); })});
+            staffNavBadgesProvider.overrideWith([script = &badges](Ref ref) { return scriptedBadges(ref, script); }),
+            // The employee pages read the garden preferences: never the real database.
+            employee::gardenStoreProvider.overrideWithValue(
+                std::make_shared<employee::GardenPrefsStore>(employee::GardenPrefsStore::inMemory()))});
         router = container->read(routerProvider);
         router->setReducedMotion(true);
         router->view()->setParent(&window);
@@ -276,9 +280,9 @@ void tst_FrameShell::tappingTheCurrentDestinationReturnsToItsList()
     Frame f(Role::employee);
     QVERIFY(f.open(QStringLiteral("/reports/2025-01-31"), 900));
     f.settle();
-    auto *report = qobject_cast<PlaceholderPage *>(f.router->currentPage());
+    auto *report = qobject_cast<employee::MyReportDetailScreen *>(f.router->currentPage());
     QVERIFY(report);
-    QCOMPARE(report->detail(), QStringLiteral("2025-01-31"));
+    QCOMPARE(report->date(), QStringLiteral("2025-01-31"));
     QVERIFY(f.shell()->rail()->items()[1]->isSelected());
 
     // Another branch and back: the report is still open.

@@ -23,15 +23,6 @@ QWidget *idCardScreen()
 {
     return placeholder(QStringLiteral("ID card"));
 }
-
-QWidget *myReportsScreen()
-{
-    return placeholder(QStringLiteral("My reports"));
-}
-QWidget *myReportDetailScreen(const QString &dayKey)
-{
-    return placeholder(QStringLiteral("Report"), dayKey);
-}
 QWidget *myAttendanceScreen()
 {
     return placeholder(QStringLiteral("Attendance"));
@@ -44,7 +35,6 @@ QWidget *payslipDetailScreen(const QString &monthKey)
 {
     return placeholder(QStringLiteral("Payslip"), monthKey);
 }
-
 QWidget *dashboardScreen()
 {
     return placeholder(QStringLiteral("Dashboard"));

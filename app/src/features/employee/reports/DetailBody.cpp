@@ -1,0 +1,327 @@
+#include "features/employee/reports/DetailBody.h"
+
+#include "dates/DatePattern.h"
+#include "features/employee/report_editor/LockedText.h"
+#include "features/employee/reports/CommentRow.h"
+#include "features/employee/reports/TaskTile.h"
+#include "features/employee/reports/ToneBox.h"
+#include "features/employee/reports/WrapLayout.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/Overline.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvPill.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vuv::employee {
+
+namespace {
+
+constexpr char32_t kApprovedIcon = 0xF577;
+constexpr char32_t kReviewedIcon = 0xEF76;
+constexpr char32_t kSentBackIcon = 0xE166;
+constexpr char32_t kWaterDrop = 0xE798;
+constexpr char32_t kLockIcon = 0xE899;
+constexpr char32_t kEditableIcon = 0xE742;
+constexpr char32_t kEditIcon = 0xF097;
+
+std::optional<DprComment> lastStaffComment(const DprReport &report)
+{
+    for (auto it = report.comments.crbegin(); it != report.comments.crend(); ++it) {
+        if (!it->byEmployee())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+VuvIcon *icon(char32_t glyph, qreal size, const QColor &color, bool fill = true)
+{
+    auto *i = new VuvIcon(glyph, size);
+    i->setColor(color);
+    i->setFill(fill);
+    return i;
+}
+
+VuvLabel *label(const QString &text, const TextStyle &style, bool wrap = true)
+{
+    auto *l = new VuvLabel(text, style);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+class Divider : public QWidget
+{
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), theme().colors().outlineVariant); }
+};
+
+} // namespace
+
+std::optional<QString> DetailBody::statusTitle(const DprReport &report)
+{
+    switch (report.status) {
+    case DprStatus::reviewed:
+    case DprStatus::approved:
+        return vuv::label(report.status) + QStringLiteral(" by ") +
+               report.statusBy.value_or(report.reviewedBy.value_or(QStringLiteral("HR")));
+    case DprStatus::sentBack:
+        return QStringLiteral("Sent back by ") + report.statusBy.value_or(QStringLiteral("HR"));
+    case DprStatus::submitted:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString DetailBody::reviewLine(const DprReport &report, bool garden)
+{
+    QStringList parts;
+    const QString when = stamp(report.statusAt ? report.statusAt : report.reviewedAt);
+    if (!when.isEmpty())
+        parts << when;
+    if (garden)
+        parts << QStringLiteral("watered your plant");
+    return parts.join(QStringLiteral(" · "));
+}
+
+std::optional<QString> DetailBody::sentBackQuote(const DprReport &report)
+{
+    const std::optional<DprComment> last = lastStaffComment(report);
+    if (!last)
+        return std::nullopt;
+    return QStringLiteral("“") + last->body + QStringLiteral("”");
+}
+
+QString DetailBody::editableText(const std::optional<QDateTime> &until)
+{
+    if (!until || !until->isValid())
+        return QStringLiteral("You can still edit this report.");
+    static const DatePattern pattern(u"h:mm a, d MMM");
+    return QStringLiteral("Editable until ") + pattern.format(until->toLocalTime());
+}
+
+std::optional<QString> DetailBody::editLine(const ReportWithEditState &report, const DprSettings &settings)
+{
+    if (report.report.status == DprStatus::sentBack)
+        return std::nullopt;
+    return report.canEdit ? editableText(report.editableUntil) : lockedText(report, settings);
+}
+
+DetailBody::DetailBody(std::function<void(const QString &)> onEdit, QWidget *parent)
+    : QWidget(parent), m_onEdit(std::move(onEdit)), m_column(new QVBoxLayout(this)), m_commentsHolder(new QWidget),
+      m_comments(new QVBoxLayout(m_commentsHolder)),
+      m_noComments(label(QStringLiteral("No comments yet. Your manager's notes will show up here."), vuvText(13)))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    m_comments->setContentsMargins(0, 0, 0, 0);
+    m_comments->setSpacing(12);
+    m_noComments->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_column->addWidget(m_commentsHolder);
+    m_column->addWidget(m_noComments);
+}
+
+void DetailBody::setData(const Data &data)
+{
+    rebuildTop(data);
+    reconcileComments(data);
+}
+
+void DetailBody::rebuildTop(const Data &data)
+{
+    const DprReport &report = data.report.report;
+    const auto &c = theme().colors();
+    const auto &v = theme().vuv();
+    delete m_top;
+    m_top = new QWidget;
+    auto *top = new QVBoxLayout(m_top);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(12);
+    m_banner = nullptr;
+    m_editBox = nullptr;
+    m_editLabel = nullptr;
+
+    // 1. What staff did.
+    if (report.status == DprStatus::reviewed || report.status == DprStatus::approved) {
+        const bool approved = report.status == DprStatus::approved;
+        const QColor fg = approved ? v.status(TaskStatus::completed).fg : c.onPrimaryContainer;
+        auto *box = new ToneBox(
+            [approved] {
+                return approved ? theme().vuv().status(TaskStatus::completed).fill : theme().colors().primaryContainer;
+            },
+            QMargins(14, 12, 14, 12));
+        box->row()->addWidget(icon(approved ? kApprovedIcon : kReviewedIcon, 22, fg), 0, Qt::AlignVCenter);
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(label(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = fg})));
+        lines->addWidget(label(reviewLine(report, data.garden), vuvText(12, {.color = fg})));
+        box->row()->addLayout(lines, 1);
+        if (data.garden)
+            box->row()->addWidget(icon(kWaterDrop, 20, v.status(TaskStatus::inProgress).strong), 0, Qt::AlignVCenter);
+        m_banner = box;
+    } else if (report.status == DprStatus::sentBack) {
+        const StateColors tone = v.status(TaskStatus::delayed);
+        auto *box = new ToneBox([] { return theme().vuv().status(TaskStatus::delayed).fill; }, QMargins(14, 12, 14, 8));
+        auto *glyph = icon(kSentBackIcon, 22, tone.fg);
+        box->row()->addWidget(glyph, 0, Qt::AlignTop);
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(label(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = tone.fg})));
+        if (const auto quote = sentBackQuote(report))
+            lines->addWidget(label(*quote, vuvText(13, {.color = tone.fg})));
+        auto *fix = new VuvButton(QStringLiteral("Fix and resubmit"), VuvButtonVariant::ghost, VuvButtonSize::small);
+        const QString day = report.reportDate;
+        fix->setOnPressed([this, day] { m_onEdit(day); });
+        lines->addWidget(fix, 0, Qt::AlignRight);
+        box->row()->addLayout(lines, 1);
+        m_banner = box;
+    }
+    if (m_banner)
+        top->addWidget(m_banner);
+
+    // 2. Whether it may still be edited.
+    if (const auto text = editLine(data.report, data.settings)) {
+        auto *box = new ToneBox([] { return theme().colors().surfaceContainerLow; }, QMargins(14, 10, 12, 10), 14);
+        const QColor ink = SurfaceX::isDark() ? c.onSurfaceVariant : QColor(0x45, 0x43, 0x5A);
+        box->row()->setSpacing(10);
+        box->row()->addWidget(icon(data.report.canEdit ? kEditableIcon : kLockIcon, 18, ink, false), 0,
+                              Qt::AlignVCenter);
+        m_editLabel = label(*text, vuvText(12.5, {.color = ink}));
+        box->row()->addWidget(m_editLabel, 1, Qt::AlignVCenter);
+        if (data.report.canEdit) {
+            auto *edit = new VuvButton(QStringLiteral("Edit"), VuvButtonVariant::tonal, VuvButtonSize::small);
+            edit->setIcon(kEditIcon);
+            const QString day = report.reportDate;
+            edit->setOnPressed([this, day] { m_onEdit(day); });
+            box->row()->addWidget(edit, 0, Qt::AlignVCenter);
+        }
+        m_editBox = box;
+        top->addWidget(box);
+    }
+
+    // 3. Task counts.
+    m_counts.clear();
+    struct Count
+    {
+        TaskStatus status;
+        QString word;
+        char32_t glyph;
+    };
+    const Count kinds[] = {{TaskStatus::completed, QStringLiteral("done"), 0xF0BE},
+                           {TaskStatus::inProgress, QStringLiteral("in progress"), 0xF724},
+                           {TaskStatus::delayed, QStringLiteral("delayed"), 0xF083}};
+    auto *counts = new QWidget;
+    auto *wrap = new WrapLayout(8, 8, counts);
+    for (const Count &kind : kinds) {
+        const auto n = std::count_if(report.tasks.cbegin(), report.tasks.cend(),
+                                     [&](const DprTask &t) { return t.status == kind.status; });
+        if (n == 0)
+            continue;
+        const QString text = QString::number(n) + QLatin1Char(' ') + kind.word;
+        m_counts << text;
+        const StateColors tone = v.status(kind.status);
+        wrap->addWidget(
+            new VuvPill({.label = text, .fill = tone.fill, .color = tone.fg, .icon = kind.glyph, .filled = true},
+                        PillSize::regular));
+    }
+    if (m_counts.isEmpty())
+        delete counts;
+    else
+        top->addWidget(counts);
+
+    // 4. Tasks.
+    m_tileCount = 0;
+    for (const DprTask &task : report.tasks) {
+        top->addWidget(new TaskTile(task));
+        ++m_tileCount;
+    }
+
+    // 5. Notes.
+    auto *notes = new TileFrame;
+    notes->column()->addWidget(new Overline(QStringLiteral("Roadblocks"), 11.5, QMargins()));
+    notes->column()->addSpacing(4);
+    const QString roadblocks = report.roadblocks.trimmed().isEmpty() ? QStringLiteral("None") : report.roadblocks;
+    m_roadblocks = label(roadblocks, vuvText(13.5, {.line = 19}));
+    notes->column()->addWidget(m_roadblocks);
+    notes->column()->addSpacing(10);
+    notes->column()->addWidget(new Divider);
+    notes->column()->addSpacing(10);
+    notes->column()->addWidget(new Overline(QStringLiteral("Plan for tomorrow"), 11.5, QMargins()));
+    notes->column()->addSpacing(4);
+    notes->column()->addWidget(label(report.planTomorrow, vuvText(13.5, {.line = 19})));
+    top->addWidget(notes);
+
+    // 6. The thread's heading.
+    top->addWidget(new Overline(QStringLiteral("Comments"), 13));
+
+    m_column->insertWidget(0, m_top);
+}
+
+void DetailBody::reconcileComments(const Data &data)
+{
+    const QList<DprComment> &comments = data.report.report.comments;
+    QHash<qint64, EnterUp *> kept;
+    QList<qint64> order;
+    for (const DprComment &comment : comments) {
+        if (kept.contains(comment.id))
+            continue; // a repeated id: the first one stands
+        EnterUp *row = m_rows.take(comment.id);
+        if (row && static_cast<CommentRow *>(row->child())->comment() != comment) {
+            delete row;
+            row = nullptr;
+        }
+        if (!row) {
+            const bool fresh = data.freshComments.contains(comment.id);
+            row =
+                new EnterUp(new CommentRow(comment), {.delayMs = 0, .durationMs = 300, .offset = 24, .animate = fresh});
+        }
+        kept.insert(comment.id, row);
+        order << comment.id;
+    }
+    qDeleteAll(m_rows);
+    m_rows = kept;
+    m_order = order;
+    for (const qint64 id : std::as_const(m_order)) {
+        m_comments->removeWidget(m_rows[id]);
+        m_comments->addWidget(m_rows[id]);
+    }
+    m_commentsHolder->setVisible(!m_order.isEmpty());
+    m_noComments->setVisible(m_order.isEmpty());
+}
+
+QString DetailBody::editText() const
+{
+    return m_editLabel ? m_editLabel->text() : QString();
+}
+
+QString DetailBody::roadblocksText() const
+{
+    return m_roadblocks ? m_roadblocks->text() : QString();
+}
+
+QList<EnterUp *> DetailBody::commentRows() const
+{
+    QList<EnterUp *> rows;
+    for (const qint64 id : m_order)
+        rows << m_rows.value(id);
+    return rows;
+}
+
+bool DetailBody::showsNoComments() const
+{
+    return !m_noComments->isHidden();
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,449 @@
+#include "features/employee/reports/ReportDetailView.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+#include "features/employee/documents/EmployeeFiles.h"
+#include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/reports/DetailBody.h"
+#include "features/employee/reports/QueuedDetail.h"
+#include "features/employee/reports/ReplyBar.h"
+#include "features/employee/reports/ReportPdf.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/PushedBar.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/router/Router.h"
+#include "platform/services/HostServiceProviders.h"
+#include "router/AppRouter.h"
+#include "router/RouteArgs.h"
+#include "state/ApiProviders.h"
+#include "state/OutboxController.h"
+#include "state/ReportProviders.h"
+#include "theme/Theme.h"
+#include "ui/EmptyState.h"
+#include "ui/Skeleton.h"
+#include "ui/Snack.h"
+#include "ui/StateCard.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvPill.h"
+#include "widgets/PageFrame.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vuv::employee {
+
+namespace {
+
+constexpr char32_t kShareIcon = 0xE80D;
+
+QString formatDayKey(const QString &day, QStringView pattern)
+{
+    const std::optional<QDate> date = parseDay(day);
+    return date ? DatePattern(pattern).format(*date) : day;
+}
+
+} // namespace
+
+ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderContainer *container, QWidget *parent)
+    : Screen(container, parent), m_date(date), m_inPane(inPane),
+      m_editAction(new VuvIconButton(icons::edit, QStringLiteral("Edit report"), VuvIconButtonStyle::standard, 40, 22)),
+      m_exportAction(
+          new VuvIconButton(icons::download, QStringLiteral("Export PDF"), VuvIconButtonStyle::standard, 40, 22)),
+      m_shareAction(new VuvIconButton(kShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 40, 22)),
+      m_reply(new ReplyBar([this] { runDetached(this, send()); }))
+{
+    setErrorText(&errorMessage);
+    m_editAction->setOnPressed([this] { editDay(m_date); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    if (m_inPane) {
+        m_paneHeader = new QWidget;
+        auto *row = new QHBoxLayout(m_paneHeader);
+        row->setContentsMargins(20, 18, 12, 12);
+        row->setSpacing(8);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_paneTitle = new VuvLabel(paneTitle(m_date), vuvText(20, {.weight = 800}));
+        m_paneSubtitle = new VuvLabel({}, vuvText(12.5));
+        m_paneSubtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+        texts->addWidget(m_paneTitle);
+        texts->addWidget(m_paneSubtitle);
+        row->addLayout(texts, 1);
+        const auto &c = theme().colors();
+        m_locked = new VuvPill({.label = QStringLiteral("Locked"),
+                                .fill = c.surfaceContainerHigh,
+                                .color = c.onSurfaceVariant,
+                                .icon = icons::lock},
+                               PillSize::list);
+        row->addWidget(m_locked, 0, Qt::AlignVCenter);
+        row->addWidget(m_editAction, 0, Qt::AlignVCenter);
+        row->addWidget(m_exportAction, 0, Qt::AlignVCenter);
+        row->addWidget(m_shareAction, 0, Qt::AlignVCenter);
+        layout->addWidget(m_paneHeader);
+    } else {
+        m_bar = new PushedBar(pageTitle(m_date), [this] {
+            ProviderContainer *c = this->container();
+            Router *router = c ? c->read(routerProvider) : nullptr;
+            if (router && !router->canPop())
+                go(QStringLiteral("/reports"));
+            else
+                goBack();
+        });
+        m_bar->addAction(m_editAction);
+        m_bar->addAction(m_exportAction);
+        m_bar->addAction(m_shareAction);
+        layout->addWidget(m_bar);
+    }
+
+    auto *column = new QWidget;
+    m_bodyColumn = new QVBoxLayout(column);
+    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
+    m_bodyColumn->addStretch(1);
+    m_scroll = scrollingPage(this, column);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_reply);
+
+    refresh();
+    attachWhenReady();
+}
+
+void ReportDetailView::attached(ProviderContainer &c)
+{
+    watchDay(c);
+    c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
+        m_garden = prefs.garden;
+        refresh();
+    });
+    c.watch(this, outboxProvider, [this](const QList<OutboxItem> &items) {
+        m_outbox = items;
+        refresh();
+    });
+    c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &value) {
+        const std::optional<AppSettings> *settings = value.valueOrNull();
+        m_settings = settings && *settings ? (*settings)->dpr : DprSettings{};
+        refresh();
+    });
+}
+
+void ReportDetailView::watchDay(ProviderContainer &c)
+{
+    m_daySubscription.close();
+    m_daySubscription =
+        c.watch(this, myReportProvider(m_date), [this](const AsyncValue<std::optional<ReportWithEditState>> &value) {
+            m_report = value;
+            refresh();
+        });
+}
+
+void ReportDetailView::setDate(const QString &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
+    m_fresh.clear();
+    m_sending = false;
+    m_reply->clear();
+    if (m_inPane)
+        m_paneTitle->setText(paneTitle(m_date));
+    else
+        m_bar->setTitle(pageTitle(m_date));
+    // A new body for the new day: comment rows of the old one must not stay.
+    showBody(BodyKind::none, new QWidget);
+    if (isAttached())
+        watchDay(*container());
+    refresh();
+}
+
+void MyReportDetailScreen::setRouteArgs(const RouteMatch &match)
+{
+    setDate(routeargs::dayKey(match));
+}
+
+QString ReportDetailView::paneTitle(const QString &day)
+{
+    return formatDayKey(day, u"EEE, d MMM") + QStringLiteral(" report");
+}
+
+QString ReportDetailView::paneSubtitle(const std::optional<DprReport> &report)
+{
+    if (!report)
+        return {};
+    QString text = QStringLiteral("Filed ") + clockTime(report->createdAt);
+    if (report->status != DprStatus::submitted)
+        text += QStringLiteral(" · ") + label(report->status).toLower() + QStringLiteral(" by ") +
+                report->statusBy.value_or(QStringLiteral("HR"));
+    return text;
+}
+
+QString ReportDetailView::pageTitle(const QString &day)
+{
+    return formatDayKey(day, u"d MMM yyyy");
+}
+
+QString ReportDetailView::pageSubtitle(const QString &day, const std::optional<DprReport> &report)
+{
+    QString text = parseDay(day) ? formatDayKey(day, u"EEEE") : QString();
+    if (report)
+        text += QStringLiteral(" · filed ") + clockTime(report->createdAt);
+    return text;
+}
+
+std::optional<DprReport> ReportDetailView::shownReport() const
+{
+    const auto *value = m_report.valueOrNull();
+    if (!value || !*value)
+        return std::nullopt;
+    return (*value)->report;
+}
+
+std::optional<OutboxItem> ReportDetailView::queuedItem() const
+{
+    for (const OutboxItem &item : m_outbox) {
+        if (item.input.reportDate == m_date)
+            return item;
+    }
+    return std::nullopt;
+}
+
+bool ReportDetailView::canStillFile() const
+{
+    const std::optional<QDate> day = parseDay(m_date);
+    if (!day)
+        return false;
+    const QDate today = Clock::instance().today();
+    return *day <= today && *day >= today.addDays(-m_settings.backfillDays);
+}
+
+DetailBody *ReportDetailView::detailBody() const
+{
+    return m_kind == BodyKind::report ? static_cast<DetailBody *>(static_cast<PageFrame *>(m_body)->child()) : nullptr;
+}
+
+QueuedDetail *ReportDetailView::queuedDetail() const
+{
+    return m_kind == BodyKind::queued ? static_cast<QueuedDetail *>(m_body) : nullptr;
+}
+
+bool ReportDetailView::showsReplyBar() const
+{
+    return !m_reply->isHidden();
+}
+
+bool ReportDetailView::showsLocked() const
+{
+    return m_locked && !m_locked->isHidden();
+}
+
+QString ReportDetailView::headerTitle() const
+{
+    return m_inPane ? m_paneTitle->text() : pageTitle(m_date);
+}
+
+QString ReportDetailView::headerSubtitle() const
+{
+    return m_inPane ? m_paneSubtitle->text() : pageSubtitle(m_date, shownReport());
+}
+
+void ReportDetailView::editDay(const QString &day)
+{
+    push(QStringLiteral("/dpr/") + day);
+}
+
+void ReportDetailView::showBody(BodyKind kind, QWidget *widget)
+{
+    delete m_body;
+    m_body = widget;
+    m_kind = kind;
+    m_bodyColumn->insertWidget(0, widget);
+}
+
+void ReportDetailView::refresh()
+{
+    const auto *value = m_report.valueOrNull();
+    const std::optional<ReportWithEditState> state = value ? *value : std::nullopt;
+    const std::optional<DprReport> report = shownReport();
+
+    // Header.
+    if (m_inPane) {
+        m_paneSubtitle->setText(paneSubtitle(report));
+        m_paneSubtitle->setVisible(report.has_value());
+        m_locked->setVisible(state && !state->canEdit);
+    } else {
+        m_bar->setSubtitle(pageSubtitle(m_date, report));
+    }
+    m_editAction->setVisible(state && state->canEdit);
+    m_exportAction->setVisible(report.has_value());
+    m_shareAction->setVisible(report.has_value());
+    const auto exportAction = [this](bool share) { return [this, share] { runDetached(this, exportPdf(share)); }; };
+    m_exportAction->setOnPressed(m_exporting ? std::function<void()>() : exportAction(false));
+    m_shareAction->setOnPressed(m_exporting ? std::function<void()>() : exportAction(true));
+
+    // Body. Data stays on screen while it reloads, and after a failed reload.
+    const int margin = m_inPane ? 20 : PageFrame::margin(this);
+    if (!m_report.hasValue() && m_report.hasError()) {
+        const QString day = m_date;
+        auto *card =
+            StateCard::error(errorMessage(m_report.error()), QStringLiteral("Couldn't load this report"), [this, day] {
+                if (ProviderContainer *c = container())
+                    c->invalidate(myReportProvider(day));
+            });
+        auto *framed = new PageFrame(card, 760);
+        framed->setContentsMargins(margin, 8, margin, 24);
+        showBody(BodyKind::error, framed);
+    } else if (!m_report.hasValue()) {
+        if (m_kind != BodyKind::loading) {
+            auto *framed = new PageFrame(new ListSkeleton(4), 760);
+            framed->setContentsMargins(margin, 8, margin, 24);
+            showBody(BodyKind::loading, framed);
+        }
+    } else if (!state) {
+        if (const std::optional<OutboxItem> queued = queuedItem()) {
+            if (m_kind != BodyKind::queued || m_shownQueued != queued) {
+                const QString day = m_date;
+                showBody(BodyKind::queued, new QueuedDetail(*queued, [this, day] { editDay(day); }));
+                m_body->layout()->setContentsMargins(margin, 8, margin, 24);
+                m_shownQueued = queued;
+            }
+        } else if (m_kind != BodyKind::empty) {
+            std::optional<EmptyState::Action> action;
+            QString text;
+            if (canStillFile()) {
+                text = QStringLiteral("You can still file it.");
+                const QString day = m_date;
+                action = EmptyState::Action{QStringLiteral("File it now"), icons::edit, [this, day] { editDay(day); }};
+            } else {
+                text = QStringLiteral("Nothing was filed for ") + dayLong(m_date) + QLatin1Char('.');
+            }
+            auto *empty = new EmptyState(QStringLiteral("No report for this day"), text, action);
+            auto *framed = new PageFrame(empty, 760);
+            framed->setContentsMargins(margin, 24, margin, 24);
+            showBody(BodyKind::empty, framed);
+        }
+    } else {
+        if (m_kind != BodyKind::report) {
+            auto *body = new DetailBody([this](const QString &day) { editDay(day); });
+            body->setContentsMargins(margin, m_inPane ? 4 : 8, margin, 24);
+            auto *framed = new PageFrame(body, 760 + 2 * margin);
+            showBody(BodyKind::report, framed);
+        }
+        detailBody()->setData({.report = *state, .settings = m_settings, .garden = m_garden, .freshComments = m_fresh});
+    }
+    if (m_kind != BodyKind::queued)
+        m_shownQueued.reset();
+
+    // Reply bar: under every filed report, whatever its status.
+    m_reply->setVisible(report.has_value());
+    if (report) {
+        std::optional<QString> staff;
+        for (auto it = report->comments.crbegin(); it != report->comments.crend(); ++it) {
+            if (!it->byEmployee()) {
+                staff = it->authorName;
+                break;
+            }
+        }
+        m_reply->setStaffAuthor(staff);
+    }
+    m_reply->setSending(m_sending);
+}
+
+QCoro::Task<void> ReportDetailView::send()
+{
+    const QString text = m_reply->text().trimmed();
+    const std::optional<DprReport> shown = shownReport();
+    if (text.isEmpty() || m_sending || !shown)
+        co_return;
+    QPointer<ProviderContainer> c = container();
+    if (!c)
+        co_return;
+    QPointer<ReportDetailView> self(this);
+    const QString day = m_date;
+    QSet<qint64> before;
+    for (const DprComment &comment : shown->comments)
+        before.insert(comment.id);
+    m_sending = true;
+    refresh();
+
+    std::exception_ptr failure;
+    std::optional<DprReport> answer;
+    try {
+        const std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+        if (!api)
+            throw StateError(QStringLiteral("Not connected to a server"));
+        auto reply = api->replyOnMyReport(day, text);
+        answer = co_await std::move(reply);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (answer && c) {
+        // The day's report and the list change on the server whether or not
+        // this view is still there to see it.
+        c->invalidate(myReportProvider(day));
+        c->invalidate(myReportsProvider);
+    }
+    if (!self || self->m_date != day)
+        co_return;
+    m_sending = false;
+    if (answer) {
+        Haptics::instance().light();
+        m_reply->clear();
+        for (const DprComment &comment : answer->comments) {
+            if (!before.contains(comment.id))
+                m_fresh.insert(comment.id);
+        }
+    } else {
+        showSnack(this, errorMessage(failure), {.kind = SnackKind::error});
+    }
+    refresh();
+}
+
+QCoro::Task<void> ReportDetailView::exportPdf(bool share)
+{
+    const std::optional<DprReport> report = shownReport();
+    if (m_exporting || !report)
+        co_return;
+    QPointer<ReportDetailView> self(this);
+    m_exporting = true;
+    refresh();
+
+    QByteArray bytes;
+    try {
+        bytes = reportPdf(*report);
+    } catch (...) {
+        showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        m_exporting = false;
+        refresh();
+        co_return;
+    }
+    const QString fileName = reportPdfFileName(*report);
+    const QString mime = QStringLiteral("application/pdf");
+    ProviderContainer *c = container();
+    if (share) {
+        Share *service = c ? c->read(shareProvider) : nullptr;
+        auto sharing = shareBytes(this, service, bytes, fileName, mime);
+        co_await std::move(sharing);
+    } else {
+        FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+        auto saving = saveBytes(this, dialogs, bytes, fileName, QStringLiteral("PDF"), mime);
+        co_await std::move(saving);
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    refresh();
+}
+
+} // namespace vuv::employee

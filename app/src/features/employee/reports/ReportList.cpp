@@ -1,0 +1,271 @@
+#include "features/employee/reports/ReportList.h"
+
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+#include "features/employee/garden_art/Ambience.h"
+#include "features/employee/widgets/EmpColors.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/Overline.h"
+#include "features/employee/widgets/TintButton.h"
+#include "platform/clock/Clock.h"
+#include "theme/Theme.h"
+#include "ui/StateCard.h"
+#include "ui/VuvLabel.h"
+
+#include <QMap>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vuv::employee {
+
+namespace {
+
+QString monthTitle(const QString &monthKey)
+{
+    const std::optional<QDate> month = parseMonth(monthKey);
+    static const DatePattern pattern(u"MMMM yyyy");
+    return month ? pattern.format(*month) : monthKey;
+}
+
+void clearLayout(QVBoxLayout *layout)
+{
+    // Only the layout items go; the widgets stay with their parent.
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item;
+}
+
+} // namespace
+
+ListRow::ListRow(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void ListRow::setRow(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction)
+{
+    if (m_frame && m_frame->spec() == spec)
+        return;
+    delete m_frame;
+    m_frame = new ReportRowFrame(spec, std::move(onTap), std::move(onAction));
+    layout()->addWidget(m_frame);
+}
+
+QList<ListEntry> ReportList::merge(const QList<DprReport> &reports, const QList<OutboxItem> &outbox,
+                                   const std::optional<GardenModel> &garden)
+{
+    QSet<QString> filed;
+    for (const DprReport &report : reports)
+        filed.insert(report.reportDate);
+    QMap<QString, ListEntry> byDay;
+    if (garden) {
+        for (const MissedDay &missed : garden->missedDays) {
+            if (!filed.contains(missed.date))
+                byDay.insert(missed.date, {ListEntry::Kind::missed, missed.date, std::nullopt, std::nullopt, missed});
+        }
+    }
+    for (const DprReport &report : reports)
+        byDay.insert(report.reportDate,
+                     {ListEntry::Kind::report, report.reportDate, report, std::nullopt, std::nullopt});
+    for (const OutboxItem &item : outbox) {
+        const QString &day = item.input.reportDate;
+        if (!filed.contains(day) || item.lastError)
+            byDay.insert(day, {ListEntry::Kind::queued, day, std::nullopt, item, std::nullopt});
+    }
+    QList<ListEntry> entries = byDay.values();
+    std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
+QString ReportList::missedLine(const MissedDay &day, int backfillDays, bool gardenOn)
+{
+    const bool shield = gardenOn && day.shielded;
+    if (!day.canStillFile)
+        return shield ? QStringLiteral("Shield used") : QStringLiteral("Missed");
+    const std::optional<QDate> date = parseDay(day.date);
+    static const DatePattern pattern(u"d MMM");
+    const QString until = date ? pattern.format(date->addDays(backfillDays)) : day.date;
+    return (shield ? QStringLiteral("Shield used · can still file until ")
+                   : QStringLiteral("You can still file it until ")) +
+           until;
+}
+
+RowSpec ReportList::specFor(const ListEntry &entry, const Data &data, const QString &today)
+{
+    switch (entry.kind) {
+    case ListEntry::Kind::report: {
+        const bool fresh = data.gardenOn && entry.day == today;
+        return reportRowSpec(*entry.report, fresh, data.selected && *data.selected == entry.day);
+    }
+    case ListEntry::Kind::queued: {
+        const OutboxItem &item = *entry.queued;
+        RowSpec spec;
+        spec.day = entry.day;
+        spec.title = plural(item.input.tasks.size(), QStringLiteral("task"));
+        spec.style = RowStyle::fresh;
+        spec.tap = RowSpec::Tap::edit;
+        if (item.lastError) {
+            spec.error = *item.lastError;
+            spec.badge = RowBadge::failed;
+            spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", not sent");
+        } else {
+            spec.subtitle = QStringLiteral("Saved on this phone");
+            spec.tasks = item.input.tasks;
+            spec.badge = RowBadge::queued;
+            spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", queued");
+        }
+        return spec;
+    }
+    case ListEntry::Kind::missed: {
+        const MissedDay &missed = *entry.missed;
+        RowSpec spec;
+        spec.day = entry.day;
+        spec.title = QStringLiteral("No report filed");
+        spec.style = RowStyle::missed;
+        spec.note = missedLine(missed, data.garden ? data.garden->backfillDays : 3, data.gardenOn);
+        spec.fileNow = missed.canStillFile;
+        spec.tap = missed.canStillFile ? RowSpec::Tap::edit : RowSpec::Tap::none;
+        spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", no report filed. ") + *spec.note;
+        return spec;
+    }
+    }
+    return {};
+}
+
+ReportList::ReportList(Actions actions, QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+ListRow *ReportList::rowFor(const QString &day) const
+{
+    EnterUp *entrance = m_rows.value(day);
+    return entrance ? static_cast<ListRow *>(entrance->child()) : nullptr;
+}
+
+QStringList ReportList::sectionTitles() const
+{
+    QStringList titles;
+    for (QWidget *section : m_sections)
+        titles << static_cast<Overline *>(section)->label()->text();
+    return titles;
+}
+
+void ReportList::setData(const Data &data)
+{
+    const QString today = formatDay(Clock::instance().today());
+    const QList<ListEntry> entries = merge(data.reports, data.outbox, data.garden);
+
+    clearLayout(m_column);
+    qDeleteAll(m_sections);
+    m_sections.clear();
+    delete m_error;
+    m_error = nullptr;
+
+    if (data.error) {
+        m_error = StateCard::error(errorMessage(data.error), QStringLiteral("Couldn't refresh"), m_actions.retry);
+        m_column->addWidget(m_error);
+        m_column->addSpacing(10);
+    }
+
+    // Rows of days no longer listed go; the others keep their widget.
+    QSet<QString> listed;
+    for (const ListEntry &entry : entries)
+        listed.insert(entry.day);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!listed.contains(it.key())) {
+            delete it.value();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    if (entries.isEmpty()) {
+        if (!m_empty || m_emptyGarden != data.gardenOn) {
+            delete m_empty;
+            m_emptyGarden = data.gardenOn;
+            m_empty = new QWidget(this);
+            auto *column = new QVBoxLayout(m_empty);
+            column->setContentsMargins(16, 24, 16, 40);
+            column->setSpacing(0);
+            column->addWidget(new SproutIllustration, 0, Qt::AlignHCenter);
+            column->addSpacing(20);
+            auto *title = new VuvLabel(QStringLiteral("No reports yet"), vuvText(22, {.weight = 800}));
+            title->setAlignment(Qt::AlignCenter);
+            column->addWidget(title);
+            column->addSpacing(12);
+            m_emptyLine = data.gardenOn
+                              ? QStringLiteral("File your first DPR tonight and your marigold gets its first bud.")
+                              : QStringLiteral("File your first DPR tonight. It takes about two minutes.");
+            auto *line = new VuvLabel(m_emptyLine, vuvText(14, {.line = 21}));
+            line->setColorRole(&ColorRoles::onSurfaceVariant);
+            line->setWordWrap(true);
+            line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            column->addWidget(line);
+            column->addSpacing(16);
+            const auto &c = theme().colors();
+            TintButtonLook look;
+            if (data.gardenOn) {
+                const auto cta = EmpColors::gardenCta();
+                look = {.fill = cta.fill, .foreground = cta.text, .leading = 0xE798};
+            } else {
+                look = {.fill = c.primary, .foreground = c.onPrimary, .leading = 0xE745};
+            }
+            look.height = 52;
+            look.fontSize = 15.5;
+            auto *file = new TintButton(QStringLiteral("File my first DPR"), look);
+            file->setOnPressed([this, today] { m_actions.file(today); });
+            column->addWidget(file, 0, Qt::AlignHCenter);
+        }
+        m_column->addWidget(m_empty);
+        m_column->addStretch(1);
+        m_order.clear();
+        return;
+    }
+    delete m_empty;
+    m_empty = nullptr;
+    m_emptyGarden.reset();
+    m_emptyLine.clear();
+
+    m_order.clear();
+    QString month;
+    int position = 0;
+    for (const ListEntry &entry : entries) {
+        const QString key = entry.day.left(7);
+        if (key != month) {
+            if (!month.isEmpty())
+                m_column->addSpacing(6);
+            month = key;
+            auto *section = new Overline(monthTitle(key), 13);
+            m_sections << section;
+            m_column->addWidget(section);
+            m_column->addSpacing(8);
+        }
+        EnterUp *entrance = m_rows.value(entry.day);
+        if (!entrance) {
+            entrance = new EnterUp(new ListRow, {.delayMs = enterDelayMs(position), .durationMs = 380, .offset = 24});
+            m_rows.insert(entry.day, entrance);
+        }
+        const QString day = entry.day;
+        const RowSpec spec = specFor(entry, data, today);
+        std::function<void()> tap;
+        if (spec.tap == RowSpec::Tap::open)
+            tap = [this, day] { m_actions.open(day); };
+        else if (spec.tap == RowSpec::Tap::edit)
+            tap = [this, day] { m_actions.file(day); };
+        static_cast<ListRow *>(entrance->child())->setRow(spec, tap, [this, day] { m_actions.file(day); });
+        m_column->addWidget(entrance);
+        m_column->addSpacing(8);
+        m_order << entry.day;
+        ++position;
+    }
+    m_column->addSpacing(6);
+    m_column->addStretch(1);
+}
+
+} // namespace vuv::employee

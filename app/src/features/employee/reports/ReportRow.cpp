@@ -1,0 +1,398 @@
+#include "features/employee/reports/ReportRow.h"
+
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+#include "features/employee/reports/WrapLayout.h"
+#include "features/employee/widgets/DashedBorder.h"
+#include "features/employee/widgets/EmpColors.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "platform/clock/Clock.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vuv::employee {
+
+namespace {
+
+constexpr qreal kRadius = 16;
+constexpr QSize kTile(48, 52);
+constexpr char32_t kWaterDrop = 0xE798;
+
+// The marker of a task status in the counts: a dot, a rounded square, or the
+// delayed triangle of the kit.
+class StatusMarker : public QWidget
+{
+public:
+    explicit StatusMarker(TaskStatus status) : m_status(status)
+    {
+        setFixedSize(8, 8);
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme().vuv().status(m_status).strong);
+        if (m_status == TaskStatus::completed)
+            p.drawEllipse(rect());
+        else
+            p.drawRoundedRect(rect(), 2, 2);
+    }
+
+private:
+    TaskStatus m_status;
+};
+
+QString statusWord(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::completed:
+        return QStringLiteral("completed");
+    case TaskStatus::inProgress:
+        return QStringLiteral("in progress");
+    case TaskStatus::delayed:
+        return QStringLiteral("delayed");
+    }
+    return {};
+}
+
+} // namespace
+
+bool isWatered(const DprReport &report)
+{
+    if (report.status == DprStatus::reviewed || report.status == DprStatus::approved)
+        return true;
+    if (report.commentCount >= 1)
+        return true;
+    return std::any_of(report.comments.cbegin(), report.comments.cend(),
+                       [](const DprComment &c) { return !c.byEmployee(); });
+}
+
+ReportBadge::ReportBadge(RowBadge badge, QWidget *parent) : VuvPill(PillSize::list, parent), m_badge(badge)
+{
+    lookChanged();
+}
+
+PillLook ReportBadge::lookFor(RowBadge badge)
+{
+    const auto &c = theme().colors();
+    const auto &v = theme().vuv();
+    switch (badge) {
+    case RowBadge::reviewed:
+        return {QStringLiteral("Reviewed"), c.primaryContainer, c.onPrimaryContainer, 0xEF76, true};
+    case RowBadge::approved:
+        return {QStringLiteral("Approved"), v.status(TaskStatus::completed).fill, v.status(TaskStatus::completed).fg,
+                0xF577, true};
+    case RowBadge::sentBack:
+        return {QStringLiteral("Sent back"),
+                v.status(TaskStatus::delayed).fill,
+                v.status(TaskStatus::delayed).fg,
+                0xE166,
+                true,
+                std::nullopt,
+                true};
+    case RowBadge::newBloom:
+        return {QStringLiteral("New bloom"), v.accent(), v.onAccent(), 0xE545, true};
+    case RowBadge::queued:
+        return {QStringLiteral("Queued"), c.tertiaryContainer, c.onTertiaryContainer, 0xEA0A, true, std::nullopt, true};
+    case RowBadge::failed:
+        return {QStringLiteral("Not sent"), c.errorContainer, c.onErrorContainer, 0xE629, true};
+    }
+    return {};
+}
+
+TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std::optional<QString> &note,
+                           QWidget *parent)
+    : QWidget(parent), m_watered(watered)
+{
+    auto *wrap = new WrapLayout(0, 2, this);
+    QStringList spoken;
+    const auto &v = theme().vuv();
+    for (const TaskStatus status : allTaskStatuses) {
+        const auto n =
+            std::count_if(tasks.cbegin(), tasks.cend(), [&](const DprTask &t) { return t.status == status; });
+        if (n == 0)
+            continue;
+        auto *item = new QWidget;
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 10, 0);
+        row->setSpacing(4);
+        QWidget *marker = status == TaskStatus::delayed
+                              ? static_cast<QWidget *>(new DelayedTriangle(v.status(status).strong))
+                              : new StatusMarker(status);
+        marker->setFixedSize(status == TaskStatus::delayed ? QSize(10, 9) : QSize(8, 8));
+        row->addWidget(marker, 0, Qt::AlignVCenter);
+        row->addWidget(new VuvLabel(
+            QString::number(n), vuvText(12, {.weight = 700, .color = v.status(status).fg, .tabularFigures = true})));
+        spoken << QString::number(n) + QLatin1Char(' ') + statusWord(status);
+        item->setAccessibleName(spoken.last());
+        wrap->addWidget(item);
+    }
+    if (watered) {
+        auto *item = new QWidget;
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 10, 0);
+        row->setSpacing(2);
+        const QColor ink = v.status(TaskStatus::inProgress).fg;
+        auto *drop = new VuvIcon(kWaterDrop, 14);
+        drop->setFill(true);
+        drop->setColor(ink);
+        row->addWidget(drop, 0, Qt::AlignVCenter);
+        row->addWidget(new VuvLabel(QStringLiteral("watered"), vuvText(12, {.weight = 700, .color = ink})));
+        spoken << QStringLiteral("watered");
+        wrap->addWidget(item);
+    }
+    if (note) {
+        auto *text = new VuvLabel(*note, vuvText(12, {.weight = 500}));
+        text->setColorRole(&ColorRoles::onSurfaceVariant);
+        text->setWordWrap(true);
+        wrap->addWidget(text);
+        spoken << *note;
+    }
+    m_spoken = spoken.join(QStringLiteral(", "));
+}
+
+RowSpec reportRowSpec(const DprReport &report, bool fresh, bool selected)
+{
+    RowSpec spec;
+    spec.day = report.reportDate;
+    switch (report.status) {
+    case DprStatus::reviewed:
+        spec.badge = RowBadge::reviewed;
+        break;
+    case DprStatus::approved:
+        spec.badge = RowBadge::approved;
+        break;
+    case DprStatus::sentBack:
+        spec.badge = RowBadge::sentBack;
+        break;
+    case DprStatus::submitted:
+        if (fresh)
+            spec.badge = RowBadge::newBloom;
+        break;
+    }
+    spec.title = plural(report.tasks.size(), QStringLiteral("task"));
+    spec.subtitle = clockTime(report.createdAt);
+    spec.tasks = report.tasks;
+    spec.watered = isWatered(report);
+    spec.style = selected ? RowStyle::selected : fresh ? RowStyle::fresh : RowStyle::normal;
+    spec.tap = RowSpec::Tap::open;
+    spec.spokenLabel = dayLong(report.reportDate) + QStringLiteral(", ") + spec.title;
+    if (spec.badge)
+        spec.spokenLabel += QStringLiteral(", ") + label(report.status);
+    return spec;
+}
+
+QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
+{
+    const QDate date = parseDay(day).value_or(Clock::instance().today());
+    static const DatePattern weekday(u"EEE");
+    return {QString::number(date.day()), weekday.format(date).toUpper()};
+}
+
+ReportRowFrame::ReportRowFrame(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction,
+                               QWidget *parent)
+    : Pressable(parent), m_spec(spec), m_content(new QWidget(this))
+{
+    setInertWithoutAction(true);
+    setOnPressed(spec.tap != RowSpec::Tap::none ? std::move(onTap) : std::function<void()>());
+    setAccessibleName(spec.spokenLabel);
+    setText(spec.spokenLabel);
+
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(12 + kTile.width() + 12, 12, 12, 12);
+    row->setSpacing(0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    auto *title = new VuvLabel(spec.title, vuvText(15, {.weight = 700}));
+    if (!spec.subtitle.isEmpty()) {
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setSpacing(0);
+        titleRow->addWidget(title);
+        auto *sub = new VuvLabel(QStringLiteral(" · ") + spec.subtitle, vuvText(12));
+        sub->setColorRole(&ColorRoles::onSurfaceVariant);
+        titleRow->addWidget(sub, 1);
+        texts->addLayout(titleRow);
+    } else {
+        texts->addWidget(title);
+    }
+    if (spec.error) {
+        auto *error = new VuvLabel(*spec.error, vuvText(12));
+        error->setColorRole(&ColorRoles::error);
+        error->setWordWrap(true);
+        error->setMaximumHeight(int(vuvText(12).lineHeight() * 2) + 2);
+        texts->addWidget(error);
+    } else {
+        m_counters = new TaskCounters(spec.tasks, spec.watered, spec.note);
+        texts->addWidget(m_counters);
+    }
+    row->addLayout(texts, 1);
+    if (spec.badge) {
+        row->addSpacing(8);
+        m_badge = new ReportBadge(*spec.badge);
+        row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    }
+    if (spec.fileNow) {
+        row->addSpacing(4);
+        auto *button = new VuvButton(QStringLiteral("File now"), VuvButtonVariant::tonal, VuvButtonSize::small);
+        button->setOnPressed(std::move(onAction));
+        m_action = button;
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    if (spec.tap != RowSpec::Tap::none)
+        setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(spec.tap != RowSpec::Tap::none ? Qt::StrongFocus : Qt::NoFocus);
+    // Taller when the counts wrap: a fixed height would take the one-line hint.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    followTheme(this);
+}
+
+QSize ReportRowFrame::sizeHint() const
+{
+    const QSize inner = m_content->sizeHint();
+    return {inner.width(), std::max(inner.height(), kTile.height() + 24)};
+}
+
+QSize ReportRowFrame::minimumSizeHint() const
+{
+    return {kTile.width() + 100, kTile.height() + 24};
+}
+
+int ReportRowFrame::heightForWidth(int width) const
+{
+    const int inner =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    return std::max(inner, kTile.height() + 24);
+}
+
+void ReportRowFrame::interactionUpdated()
+{
+    update();
+}
+
+QColor ReportRowFrame::fillColor() const
+{
+    const auto &c = theme().colors();
+    switch (m_spec.style) {
+    case RowStyle::normal:
+        return SurfaceX::cardColor();
+    case RowStyle::fresh:
+        return EmpColors::newFill();
+    case RowStyle::missed:
+        return Qt::transparent;
+    case RowStyle::selected:
+        return SurfaceX::isDark() ? theme().vuv().status(TaskStatus::inProgress).fill : QColor(0xF3, 0xF0, 0xFF);
+    }
+    return c.surface;
+}
+
+QColor ReportRowFrame::borderColor() const
+{
+    const auto &c = theme().colors();
+    switch (m_spec.style) {
+    case RowStyle::normal:
+        return SurfaceX::isDark() ? c.surfaceContainerHigh : c.outlineVariant;
+    case RowStyle::fresh:
+        return theme().vuv().accent();
+    case RowStyle::missed:
+        return c.outline;
+    case RowStyle::selected:
+        return SurfaceX::isDark() ? theme().vuv().status(TaskStatus::inProgress).strong : c.inversePrimary;
+    }
+    return c.outline;
+}
+
+QColor ReportRowFrame::tileColor() const
+{
+    switch (m_spec.style) {
+    case RowStyle::fresh:
+        return theme().vuv().accent();
+    case RowStyle::missed:
+        return theme().vuv().attendance(AttendanceCode::wfhFull).fill;
+    case RowStyle::normal:
+    case RowStyle::selected:
+        break;
+    }
+    return theme().colors().surfaceContainerHigh;
+}
+
+QColor ReportRowFrame::tileTextColor() const
+{
+    switch (m_spec.style) {
+    case RowStyle::fresh:
+        return theme().vuv().onAccent();
+    case RowStyle::missed:
+        return theme().vuv().attendance(AttendanceCode::wfhFull).fg;
+    case RowStyle::normal:
+    case RowStyle::selected:
+        break;
+    }
+    return theme().colors().onSurface;
+}
+
+void ReportRowFrame::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    m_content->setGeometry(rect());
+}
+
+void ReportRowFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    QPainterPath shape;
+    shape.addRoundedRect(box, kRadius, kRadius);
+    p.fillPath(shape, fillColor());
+    if (isHovered() || isPressedDown())
+        p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
+    if (m_spec.style == RowStyle::missed) {
+        p.setPen(QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
+        for (const QPolygonF &piece : dashPieces(shape))
+            p.drawPolyline(piece);
+    } else {
+        p.setPen(QPen(borderColor(), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
+    if (isFocusShown()) {
+        p.setPen(QPen(theme().vuv().focusRing(), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
+    }
+
+    // Date tile.
+    const QRectF tile(12, (height() - kTile.height()) / 2.0, kTile.width(), kTile.height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(tileColor());
+    p.drawRoundedRect(tile, 12, 12);
+    const auto [dayNumber, weekday] = tileTexts(m_spec.day);
+    const QColor ink = tileTextColor();
+    const TextStyle number = vuvText(19, {.weight = 800, .line = 22, .tabularFigures = true});
+    const TextStyle small = vuvText(10.5, {.weight = 700});
+    const qreal numberHeight = number.lineHeight();
+    const qreal smallHeight = small.lineHeight();
+    const qreal top = tile.top() + (tile.height() - numberHeight - smallHeight) / 2;
+    TextBlock::paint(p, QRectF(tile.left(), top, tile.width(), numberHeight), dayNumber, number, ink, false,
+                     Qt::AlignHCenter | Qt::AlignVCenter);
+    QColor faded = ink;
+    faded.setAlphaF(0.8 * ink.alphaF());
+    TextBlock::paint(p, QRectF(tile.left(), top + numberHeight, tile.width(), smallHeight), weekday, small, faded,
+                     false, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+} // namespace vuv::employee

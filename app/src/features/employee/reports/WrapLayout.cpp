@@ -1,0 +1,108 @@
+#include "features/employee/reports/WrapLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vuv::employee {
+
+WrapLayout::WrapLayout(int spacing, int runSpacing, QWidget *parent)
+    : QLayout(parent), m_spacing(spacing), m_runSpacing(runSpacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+WrapLayout::~WrapLayout()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+void WrapLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem *WrapLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+}
+
+QLayoutItem *WrapLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int WrapLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize WrapLayout::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize hint = item->sizeHint();
+        width += (width > 0 ? m_spacing : 0) + hint.width();
+        height = std::max(height, hint.height());
+    }
+    return {width, height};
+}
+
+QSize WrapLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    return size;
+}
+
+void WrapLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int WrapLayout::arrange(const QRect &rect, bool apply) const
+{
+    struct Placed
+    {
+        QLayoutItem *item;
+        QSize size;
+        int x;
+    };
+    QList<Placed> run;
+    int y = rect.y();
+    int runHeight = 0;
+    int x = rect.x();
+    const auto flush = [&] {
+        if (apply) {
+            for (const Placed &p : run)
+                p.item->setGeometry(QRect(QPoint(p.x, y + (runHeight - p.size.height()) / 2), p.size));
+        }
+        run.clear();
+    };
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        QSize size = item->sizeHint().boundedTo(QSize(std::max(rect.width(), 1), QWIDGETSIZE_MAX));
+        if (item->hasHeightForWidth())
+            size.setHeight(item->heightForWidth(size.width()));
+        if (!run.isEmpty() && x + size.width() > rect.x() + rect.width()) {
+            flush();
+            y += runHeight + m_runSpacing;
+            runHeight = 0;
+            x = rect.x();
+        }
+        run.append({item, size, x});
+        x += size.width() + m_spacing;
+        runHeight = std::max(runHeight, size.height());
+    }
+    flush();
+    return y + runHeight - rect.y();
+}
+
+} // namespace vuv::employee

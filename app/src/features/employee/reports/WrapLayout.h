@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace vuv::employee {
+
+// Lays its items out left to right and starts a new run when the next one
+// does not fit, like words on a line. Items keep their size hints; each run is
+// as tall as its tallest item, and items are centred on their run.
+class WrapLayout : public QLayout
+{
+public:
+    WrapLayout(int spacing, int runSpacing, QWidget *parent = nullptr);
+    ~WrapLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    int count() const override { return int(m_items.size()); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    int arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_spacing;
+    int m_runSpacing;
+};
+
+} // namespace vuv::employee

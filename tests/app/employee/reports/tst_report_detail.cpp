@@ -1,0 +1,482 @@
+#include "ReportsFixture.h"
+
+#include "AsyncTest.h"
+#include "Png.h"
+
+#include "features/employee/report_editor/LockedText.h"
+#include "features/employee/reports/DetailBody.h"
+#include "features/employee/reports/QueuedDetail.h"
+#include "features/employee/reports/ReplyBar.h"
+#include "features/employee/reports/ReportDetailView.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "platform/async/RunDetached.h"
+#include "state/ReportProviders.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/EmptyState.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::employee;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDay = u"2025-06-03"_s;
+const QByteArray kPath = "/api/me/reports/2025-06-03";
+
+enum class Queue { none, waiting, refused };
+
+DprInput queuedInput(const QString &day)
+{
+    return DprInput{day, {task(u"Packing"_s, TaskStatus::completed), task(u"Returns"_s, TaskStatus::delayed)}, {}, {}};
+}
+
+QString bannerTitle(ReportDetailView &view)
+{
+    if (QueuedDetail *queued = view.queuedDetail())
+        return queued->banner()->titleLabel()->text();
+    if (DetailBody *body = view.detailBody(); body && body->statusBanner()) {
+        const auto labels = body->statusBanner()->findChildren<VuvLabel *>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    }
+    return {};
+}
+
+QString emptyText(ReportDetailView &view)
+{
+    QStringList texts;
+    for (VuvLabel *label : view.body()->findChildren<VuvLabel *>())
+        texts << label->text();
+    return texts.join(u'|');
+}
+
+} // namespace
+
+class tst_ReportDetail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void cleanup() { theme().setAppearance(Appearance::light); }
+    void states_data();
+    void states();
+    void texts();
+    void replySends();
+    void replyFailuresKeepTheText_data();
+    void replyFailuresKeepTheText();
+    void blankAndDoubleRepliesSendNothing();
+    void answerAfterTheViewWentStillInvalidates_data();
+    void answerAfterTheViewWentStillInvalidates();
+    void exportSavesUnderASafeName();
+    void unreadableReportDateEndsExportWithASnack();
+    void pictures_data();
+    void pictures();
+
+private:
+    static std::unique_ptr<ReportsHarness> harness();
+};
+
+std::unique_ptr<ReportsHarness> tst_ReportDetail::harness()
+{
+    auto h = std::make_unique<ReportsHarness>();
+    h->state.clock.setNow(QDateTime(QDate(2025, 6, 5), QTime(10, 0)));
+    return h;
+}
+
+void tst_ReportDetail::states_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<int>("status"); // 0: nothing on the server
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<int>("queue");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("edit"); // "locked": the lock text of the report
+    QTest::addColumn<bool>("reply");
+
+    using Kind = ReportDetailView::BodyKind;
+    const DprReport base = filedReport();
+    DprReport reviewed = base;
+    reviewed.status = DprStatus::reviewed;
+    reviewed.statusBy = u"Meera Iyer"_s;
+    reviewed.statusAt = u"2025-06-04T09:00:00"_s;
+    DprReport approved = reviewed;
+    approved.status = DprStatus::approved;
+    DprReport sentBack = base;
+    sentBack.status = DprStatus::sentBack;
+    sentBack.comments = {comment(1, u"Meera Iyer"_s, false, u"Add the vendor's name"_s)};
+
+    QTest::newRow("day that does not read") << u"2025-02-30"_s << 0 << QJsonObject{} << int(Queue::none)
+                                            << int(Kind::error) << QString() << QString() << false;
+    QTest::newRow("nothing, can still file")
+        << kDay << 0 << QJsonObject{} << int(Queue::none) << int(Kind::empty) << QString() << QString() << false;
+    QTest::newRow("nothing, too old") << u"2025-05-20"_s << 0 << QJsonObject{} << int(Queue::none) << int(Kind::empty)
+                                      << QString() << QString() << false;
+    QTest::newRow("queued") << kDay << 0 << QJsonObject{} << int(Queue::waiting) << int(Kind::queued)
+                            << u"Queued · sends when online"_s << QString() << false;
+    QTest::newRow("queued and refused") << kDay << 0 << QJsonObject{} << int(Queue::refused) << int(Kind::queued)
+                                        << u"Couldn't send this report"_s << QString() << false;
+    QTest::newRow("submitted, editable") << kDay << 200 << withEditState(base, true, u"2025-06-03T23:59:00"_s)
+                                         << int(Queue::none) << int(Kind::report) << QString()
+                                         << u"Editable until 11:59 PM, 3 Jun"_s << true;
+    QTest::newRow("submitted, no deadline given")
+        << kDay << 200 << withEditState(base, true) << int(Queue::none) << int(Kind::report) << QString()
+        << u"You can still edit this report."_s << true;
+    QTest::newRow("submitted, locked") << kDay << 200 << withEditState(base, false) << int(Queue::none)
+                                       << int(Kind::report) << QString() << u"locked"_s << true;
+    // The server's copy wins over a changed copy waiting in the outbox.
+    QTest::newRow("reviewed, also queued") << kDay << 200 << withEditState(reviewed, false) << int(Queue::waiting)
+                                           << int(Kind::report) << u"Reviewed by Meera Iyer"_s << u"locked"_s << true;
+    QTest::newRow("approved") << kDay << 200 << withEditState(approved, false) << int(Queue::none) << int(Kind::report)
+                              << u"Approved by Meera Iyer"_s << u"locked"_s << true;
+    QTest::newRow("sent back, editable") << kDay << 200 << withEditState(sentBack, true) << int(Queue::none)
+                                         << int(Kind::report) << u"Sent back by HR"_s << QString() << true;
+}
+
+void tst_ReportDetail::states()
+{
+    QFETCH(QString, day);
+    QFETCH(int, status);
+    QFETCH(QJsonObject, answer);
+    QFETCH(int, queue);
+    QFETCH(int, kind);
+    QFETCH(QString, banner);
+    QFETCH(QString, edit);
+    QFETCH(bool, reply);
+
+    auto h = harness();
+    const QByteArray path = "/api/me/reports/" + day.toLatin1();
+    h->state.server.on("GET", path,
+                       status ? Reply::json(status, answer) : Reply::json(404, QJsonObject{{"error", "Not found"}}));
+    // The outbox tries to send at start: a server error leaves the report waiting.
+    h->state.server.on("PUT", path, Reply::json(500, QJsonObject{}));
+    if (queue != int(Queue::none))
+        h->queue(queuedInput(day), queue == int(Queue::refused) ? std::optional(u"Tasks need names"_s) : std::nullopt);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(day, true, &c);
+    h->show(view);
+
+    QTRY_COMPARE(int(view->bodyKind()), kind);
+    QTRY_COMPARE(bannerTitle(*view), banner);
+    QCOMPARE(view->showsReplyBar(), reply);
+    QCOMPARE(view->exportAction()->isVisibleTo(view), status != 0);
+
+    if (DetailBody *body = view->detailBody()) {
+        const auto state = ReportWithEditState::fromJson(answer);
+        QCOMPARE(body->editText(), edit == u"locked"_s ? lockedText(state, DprSettings{}) : edit);
+        QCOMPARE(view->showsLocked(), !state.canEdit);
+        QCOMPARE(view->editAction()->isVisibleTo(view), state.canEdit);
+        QCOMPARE(body->countTexts(), (QStringList{u"1 done"_s, u"1 in progress"_s, u"1 delayed"_s}));
+        QCOMPARE(body->taskTileCount(), 3);
+    }
+    if (queue == int(Queue::refused) && status == 0)
+        QCOMPARE(view->queuedDetail()->banner()->messageLabel()->text(), u"Tasks need names"_s);
+    if (kind == int(ReportDetailView::BodyKind::empty)) {
+        const bool canFile = day == kDay;
+        QCOMPARE(emptyText(*view).contains(u"You can still file it."_s), canFile);
+        QCOMPARE(emptyText(*view).contains(u"Nothing was filed for 20 May 2025."_s), !canFile);
+        auto *empty = view->body()->findChild<EmptyState *>();
+        QVERIFY(empty);
+        QCOMPARE(empty->actionButton() != nullptr, canFile);
+    }
+    if (kind == int(ReportDetailView::BodyKind::error)) {
+        // A day key that does not read never reaches the server.
+        QCOMPARE(h->requestsTo("GET", u"/api/me/reports/"_s + day), 0);
+        QCOMPARE(view->headerTitle(), u"2025-02-30 report"_s);
+    }
+}
+
+void tst_ReportDetail::texts()
+{
+    // Whom the reply answers: the last staff comment's first name.
+    QCOMPARE(ReplyBar::hintFor(u"Meera Iyer"_s), u"Reply to Meera…"_s);
+    QCOMPARE(ReplyBar::hintFor(u"   "_s), u"Reply to …"_s);
+    QCOMPARE(ReplyBar::hintFor(std::nullopt), u"Write a reply…"_s);
+
+    DprReport r = filedReport();
+    r.status = DprStatus::reviewed;
+    QCOMPARE(DetailBody::statusTitle(r), u"Reviewed by HR"_s);
+    QCOMPARE(DetailBody::reviewLine(r, false), QString());
+    QCOMPARE(DetailBody::reviewLine(r, true), u"watered your plant"_s);
+    r.reviewedBy = u"Ravi"_s;
+    QCOMPARE(DetailBody::statusTitle(r), u"Reviewed by Ravi"_s);
+    r.status = DprStatus::sentBack;
+    QCOMPARE(DetailBody::statusTitle(r), u"Sent back by HR"_s);
+    // Only the employee's own comments: no quotation.
+    r.comments = {comment(1, u"Asha Rao"_s, true, u"Done"_s)};
+    QCOMPARE(DetailBody::sentBackQuote(r), std::nullopt);
+    r.comments << comment(2, u"Meera"_s, false, u"Fix it"_s) << comment(3, u"Asha Rao"_s, true, u"Ok"_s);
+    QCOMPARE(DetailBody::sentBackQuote(r), u"“Fix it”"_s);
+    QCOMPARE(DetailBody::editLine({r, true, std::nullopt}, {}), std::nullopt);
+
+    QCOMPARE(ReportDetailView::paneTitle(kDay), u"Tue, 3 Jun report"_s);
+    QCOMPARE(ReportDetailView::pageTitle(kDay), u"3 Jun 2025"_s);
+    QCOMPARE(ReportDetailView::pageSubtitle(kDay, filedReport()), u"Tuesday · filed 6:05 PM"_s);
+    DprReport approved = filedReport();
+    approved.status = DprStatus::approved;
+    QCOMPARE(ReportDetailView::paneSubtitle(approved), u"Filed 6:05 PM · approved by HR"_s);
+    QCOMPARE(ReportDetailView::paneSubtitle(filedReport()), u"Filed 6:05 PM"_s);
+}
+
+void tst_ReportDetail::replySends()
+{
+    auto h = harness();
+    DprReport before = filedReport();
+    before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
+    DprReport after = before;
+    after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
+    h->state.server.on("POST", kPath + "/comments", Reply::json(200, QJsonObject{{"report", after.toJson()}}));
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QCOMPARE(view->replyBar()->edit()->hint(), u"Reply to Meera…"_s);
+
+    view->replyBar()->edit()->setFocus();
+    QTest::keyClicks(view->replyBar()->edit(), u"  Ramesh Traders "_s);
+    QVERIFY(view->replyBar()->sendButton()->isEnabled());
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true)));
+    QTest::keyClick(view->replyBar()->edit(), Qt::Key_Return);
+    QTRY_VERIFY(!view->isSending());
+
+    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
+    for (const RecordedRequest &request : h->state.server.requests()) {
+        if (request.method == "POST")
+            QCOMPARE(request.json().toObject(), (QJsonObject{{"body", "Ramesh Traders"}}));
+    }
+    QCOMPARE(view->replyBar()->text(), QString());
+    QCOMPARE(view->freshComments(), QSet<qint64>{2});
+    // The page reloads with the new comment; the old one keeps its row.
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
+    QVERIFY(h->snack().isEmpty());
+}
+
+void tst_ReportDetail::replyFailuresKeepTheText_data()
+{
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("server error") << false << u"Request failed (500)."_s;
+    QTest::newRow("server gone") << true << u"You're offline. Check your connection and try again."_s;
+}
+
+void tst_ReportDetail::replyFailuresKeepTheText()
+{
+    QFETCH(bool, closedPort);
+    QFETCH(QString, message);
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), true)));
+    h->state.server.on("POST", kPath + "/comments", Reply::json(500, QJsonObject{}));
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    if (closedPort) {
+        SessionState moved = h->state.signedInAs(employeeAccount());
+        moved.server = QUrl(u"http://127.0.0.1:%1"_s.arg(TestServer::unusedPort()));
+        c.notifier(sessionProvider).setData(moved);
+    }
+    view->replyBar()->edit()->setPlainText(u"Thanks"_s);
+    await(view->send());
+    QCOMPARE(view->replyBar()->text(), u"Thanks"_s);
+    QCOMPARE(h->snack(), message);
+    QVERIFY(!view->isSending());
+    QVERIFY(view->replyBar()->sendButton()->isEnabled());
+    QVERIFY(view->freshComments().isEmpty());
+}
+
+void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
+{
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), false)));
+    Reply slow = Reply::json(200, QJsonObject{{"report", filedReport().toJson()}});
+    slow.delayMs = 150;
+    h->state.server.on("POST", kPath + "/comments", slow);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+
+    ReplyEdit *edit = view->replyBar()->edit();
+    edit->setFocus();
+    QTest::keyClicks(edit, u"   "_s);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!view->replyBar()->sendButton()->isEnabled());
+    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 0);
+
+    // Text beyond the limit is not taken.
+    edit->setPlainText(QString(ReplyEdit::maxLength + 5, u'x'));
+    QCOMPARE(edit->text().size(), ReplyEdit::maxLength);
+
+    // A locked report still takes replies, and a second press sends nothing more.
+    edit->setPlainText(u"Noted"_s);
+    runDetached(view, view->send());
+    QVERIFY(view->isSending());
+    QVERIFY(view->replyBar()->sendButton()->isHidden());
+    runDetached(view, view->send());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!view->isSending());
+    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
+}
+
+void tst_ReportDetail::answerAfterTheViewWentStillInvalidates_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("view closed") << true;
+    QTest::newRow("view moved to another day") << false;
+}
+
+void tst_ReportDetail::answerAfterTheViewWentStillInvalidates()
+{
+    QFETCH(bool, closed);
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), true)));
+    h->state.server.on("GET", "/api/me/reports",
+                       Reply::json(200, QJsonObject{{"reports", QJsonArray{filedReport().toJson()}}}));
+    Reply slow = Reply::json(200, QJsonObject{{"report", filedReport().toJson()}});
+    slow.delayMs = 200;
+    h->state.server.on("POST", kPath + "/comments", slow);
+    auto &c = h->start();
+    // Someone else keeps both providers watched, as the report list would.
+    QObject list;
+    int listLoads = 0;
+    c.watch(&list, myReportsProvider, [&](const AsyncValue<QList<DprReport>> &v) {
+        if (v.hasValue() && !v.isLoading())
+            ++listLoads;
+    });
+    c.watch(&list, myReportProvider(kDay), [](const auto &) {});
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QTRY_COMPARE(listLoads, 1);
+    const int dayLoads = h->requestsTo("GET", QString::fromLatin1(kPath));
+
+    view->replyBar()->edit()->setPlainText(u"Sent from the train"_s);
+    runDetached(view, view->send());
+    QVERIFY(view->isSending());
+    QPointer<ReportDetailView> alive(view);
+    if (closed)
+        delete view;
+    else
+        view->setDate(u"2025-06-02"_s);
+    QTRY_COMPARE(listLoads, 2);
+    QTRY_COMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), dayLoads + 1);
+    QVERIFY(h->snack().isEmpty());
+    if (!closed) {
+        QVERIFY(alive);
+        QCOMPARE(alive->date(), u"2025-06-02"_s);
+        QVERIFY(!alive->isSending());
+        QVERIFY(alive->freshComments().isEmpty());
+        QCOMPARE(alive->replyBar()->text(), QString());
+        QTRY_COMPARE(int(alive->bodyKind()), int(ReportDetailView::BodyKind::empty));
+    }
+}
+
+void tst_ReportDetail::exportSavesUnderASafeName()
+{
+    auto h = harness();
+    DprReport r = filedReport();
+    r.employeeCode = u"E/../1"_s;
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(r, false)));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"report.pdf"_s);
+    h->dialogs.choose(target);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, false, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+
+    view->exportAction()->click();
+    QTRY_VERIFY(!view->isExporting());
+    QCOMPARE(h->dialogs.calls.size(), 1);
+    QCOMPARE(h->dialogs.calls.first().suggestedName, u"DPR-E_._1-2025-06-03.pdf"_s);
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("%PDF"));
+    QCOMPARE(h->snack(), u"Saved report.pdf"_s);
+
+    view->shareAction()->click();
+    QTRY_VERIFY(!view->isExporting());
+    QCOMPARE(h->share.shared.size(), 1);
+    QCOMPARE(h->share.shared.first().first, u"DPR-E_._1-2025-06-03.pdf"_s);
+    QVERIFY(view->exportAction()->isEnabled());
+}
+
+void tst_ReportDetail::unreadableReportDateEndsExportWithASnack()
+{
+    auto h = harness();
+    DprReport r = filedReport();
+    r.reportDate = u"03/06/2025"_s;
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(r, false)));
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    view->exportAction()->click();
+    QTRY_VERIFY(!view->isExporting());
+    QVERIFY2(h->snack().contains(u"03/06/2025"_s), qPrintable(h->snack()));
+    QVERIFY(h->dialogs.calls.isEmpty());
+    QVERIFY(view->exportAction()->isEnabled());
+    QVERIFY(view->shareAction()->isEnabled());
+}
+
+void tst_ReportDetail::pictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        const QString suffix = dark ? u"-dark"_s : u"-light"_s;
+        for (const QString &name : {u"reviewed"_s, u"sent-back"_s, u"refused"_s, u"pane"_s})
+            QTest::addRow("%s", qPrintable(name + suffix)) << name << dark;
+    }
+}
+
+void tst_ReportDetail::pictures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    auto h = harness();
+    DprReport r = filedReport();
+    r.comments = {comment(1, u"Meera Iyer"_s, false,
+                          u"Which vendor did you call? Please add the name so we can follow up tomorrow morning."_s),
+                  comment(2, u"Asha Rao"_s, true, u"Ramesh Traders, the one on MG Road."_s),
+                  comment(3, u"Meera Iyer"_s, false, u"Thanks!"_s)};
+    if (name == u"sent-back"_s) {
+        r.status = DprStatus::sentBack;
+        r.statusBy = u"Meera Iyer"_s;
+        r.comments = {comment(1, u"Meera Iyer"_s, false, u"Please split the audit into two tasks."_s)};
+    } else {
+        r.status = DprStatus::reviewed;
+        r.statusBy = u"Meera Iyer"_s;
+        r.statusAt = u"2025-06-04T09:15:00"_s;
+    }
+    if (name == u"refused"_s) {
+        h->state.server.on("GET", kPath, Reply::json(404, QJsonObject{}));
+        h->queue(queuedInput(kDay), u"Task 2 needs a description"_s);
+    } else {
+        h->state.server.on("GET", kPath, Reply::json(200, withEditState(r, name == u"sent-back"_s)));
+    }
+    auto &c = h->start();
+    const bool pane = name == u"pane"_s;
+    auto *view = new ReportDetailView(kDay, pane, &c);
+    h->window->resize(pane ? 480 : 420, 1100);
+    h->show(view);
+    QTRY_VERIFY(view->bodyKind() == ReportDetailView::BodyKind::report ||
+                view->bodyKind() == ReportDetailView::BodyKind::queued);
+    QCoreApplication::processEvents();
+    QVERIFY(!savePng(*h->window, u"report-detail-"_s + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+}
+
+QTEST_MAIN(tst_ReportDetail)
+#include "tst_report_detail.moc"
