@@ -44,14 +44,6 @@ QWidget *myAttendanceScreen()
 {
     return placeholder(QStringLiteral("Attendance"));
 }
-QWidget *myPayslipsScreen()
-{
-    return placeholder(QStringLiteral("Payslips"));
-}
-QWidget *payslipDetailScreen(const QString &monthKey)
-{
-    return placeholder(QStringLiteral("Payslip"), monthKey);
-}
 QWidget *accountScreen()
 {
     return placeholder(QStringLiteral("Account"));
