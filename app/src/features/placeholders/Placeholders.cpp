@@ -23,10 +23,6 @@ QWidget *notificationsScreen()
 {
     return placeholder(QStringLiteral("Notifications"));
 }
-QWidget *idCardScreen()
-{
-    return placeholder(QStringLiteral("ID card"));
-}
 
 QWidget *todayScreen()
 {
