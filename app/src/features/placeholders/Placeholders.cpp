@@ -19,10 +19,6 @@ QWidget *dprEditorScreen(const QString &dayKey)
 {
     return placeholder(QStringLiteral("Daily report"), dayKey);
 }
-QWidget *notificationsScreen()
-{
-    return placeholder(QStringLiteral("Notifications"));
-}
 
 QWidget *todayScreen()
 {
@@ -35,10 +31,6 @@ QWidget *myReportsScreen()
 QWidget *myReportDetailScreen(const QString &dayKey)
 {
     return placeholder(QStringLiteral("Report"), dayKey);
-}
-QWidget *myAttendanceScreen()
-{
-    return placeholder(QStringLiteral("Attendance"));
 }
 QWidget *accountScreen()
 {
