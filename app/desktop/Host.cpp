@@ -5,6 +5,7 @@
 #include "platform/linux/KeychainStorage.h"
 #include "platform/linux/LinuxFileDialogs.h"
 #include "platform/linux/LinuxPrinting.h"
+#include "platform/linux/LinuxShare.h"
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/UnavailableServices.h"
 
@@ -30,7 +31,7 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     auto printing = std::make_unique<LinuxPrinting>();
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
-    registry.registerService(std::make_unique<UnavailableShare>());
+    registry.registerService(std::make_unique<LinuxShare>());
 }
 
 void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication)

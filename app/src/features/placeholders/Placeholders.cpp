@@ -15,26 +15,6 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *notificationsScreen()
-{
-    return placeholder(QStringLiteral("Notifications"));
-}
-QWidget *idCardScreen()
-{
-    return placeholder(QStringLiteral("ID card"));
-}
-QWidget *myAttendanceScreen()
-{
-    return placeholder(QStringLiteral("Attendance"));
-}
-QWidget *myPayslipsScreen()
-{
-    return placeholder(QStringLiteral("Payslips"));
-}
-QWidget *payslipDetailScreen(const QString &monthKey)
-{
-    return placeholder(QStringLiteral("Payslip"), monthKey);
-}
 QWidget *dashboardScreen()
 {
     return placeholder(QStringLiteral("Dashboard"));

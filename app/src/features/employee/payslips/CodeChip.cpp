@@ -1,0 +1,125 @@
+#include "features/employee/payslips/CodeChip.h"
+
+#include "features/employee/documents/PayslipText.h"
+#include "theme/Theme.h"
+#include "ui/AttendanceUi.h"
+#include "ui/VuvLabel.h"
+
+#include <QPainter>
+
+namespace vuv::employee {
+
+namespace {
+constexpr int kHeight = 28;
+constexpr int kPad = 4;
+const TextStyle &codeStyle()
+{
+    static const TextStyle style = vuvText(10.5, {.weight = 800});
+    return style;
+}
+const TextStyle &countStyle()
+{
+    static const TextStyle style = vuvText(12, {.weight = 700, .tabularFigures = true});
+    return style;
+}
+} // namespace
+
+CodeChip::CodeChip(AttendanceCode code, double count, QWidget *parent) : QWidget(parent), m_code(code), m_count(count)
+{
+    setAccessibleName(label(code) + QStringLiteral(": ") + countText());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString CodeChip::countText() const
+{
+    return dayCount(m_count);
+}
+
+qreal CodeChip::swatchWidth() const
+{
+    return qMax<qreal>(26, TextBlock::measure(AttendanceUi::display(m_code), codeStyle(), 1e6, false).width() + 10);
+}
+
+QSize CodeChip::sizeHint() const
+{
+    const qreal count = TextBlock::measure(countText(), countStyle(), 1e6, false).width();
+    return {int(std::ceil(kPad + swatchWidth() + 7 + count + 10)), kHeight};
+}
+
+void CodeChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorRoles &c = theme().colors();
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.surfaceContainerLow);
+    p.drawRoundedRect(QRectF(rect()), 9, 9);
+    const QRectF swatch(kPad, (kHeight - 20) / 2.0, swatchWidth(), 20);
+    attendanceFill(m_code, 6).paint(p, swatch);
+    TextBlock::paint(p, swatch, AttendanceUi::display(m_code), codeStyle(), theme().vuv().attendance(m_code).fg, false,
+                     Qt::AlignCenter);
+    TextBlock::paint(p, QRectF(swatch.right() + 7, 0, width() - swatch.right() - 7, kHeight), countText(), countStyle(),
+                     c.onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+WrapRow::WrapRow(int spacing, QWidget *parent) : QWidget(parent), m_spacing(spacing)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrapRow::addWidget(QWidget *child)
+{
+    child->setParent(this);
+    m_items.append(child);
+    child->show();
+    updateGeometry();
+}
+
+int WrapRow::place(int width, bool apply) const
+{
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (QWidget *item : m_items) {
+        const QSize size = item->sizeHint();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += rowHeight + m_spacing;
+            rowHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(QPoint(x, y), size));
+        x += size.width() + m_spacing;
+        rowHeight = qMax(rowHeight, size.height());
+    }
+    return m_items.isEmpty() ? 0 : y + rowHeight;
+}
+
+QSize WrapRow::sizeHint() const
+{
+    int width = 0;
+    for (QWidget *item : m_items)
+        width += item->sizeHint().width() + m_spacing;
+    return {qMax(0, width - m_spacing), place(qMax(0, width), false)};
+}
+
+QSize WrapRow::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+int WrapRow::heightForWidth(int width) const
+{
+    return place(width, false);
+}
+
+void WrapRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), true);
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,163 @@
+#include "features/employee/payslips/HeroSlip.h"
+
+#include "dates/DatePattern.h"
+#include "dates/Dates.h"
+#include "features/employee/documents/PayslipText.h"
+#include "features/employee/payslips/PayslipSections.h"
+#include "features/employee/payslips/SlipPaint.h"
+#include "money/Money.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QPainter>
+
+namespace vuv::employee {
+
+namespace {
+
+constexpr int kPad = 20;
+constexpr int kCardHeight = 150;
+// Room under the card for its glow, which the widget paints itself.
+constexpr int kGlowRoom = 14;
+constexpr int kHeight = kCardHeight + kGlowRoom;
+constexpr char32_t kArrowForward = 0xE5C8;
+
+QColor white(qreal alpha)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+} // namespace
+
+HeroSlip::HeroSlip(const PayslipSummary &slip, QWidget *parent) : Pressable(parent), m_slip(slip)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    setSlip(slip);
+}
+
+void HeroSlip::setSlip(const PayslipSummary &slip)
+{
+    m_slip = slip;
+    setAccessibleName(monthTitle(slip.yearMonth) + QStringLiteral(", latest payslip, net ") + formatInr(slip.netPaise) +
+                      QStringLiteral(". View slip."));
+    update();
+}
+
+QString HeroSlip::headline() const
+{
+    return monthTitle(m_slip.yearMonth) + QStringLiteral(" · latest");
+}
+
+QString HeroSlip::finalisedText() const
+{
+    static const DatePattern pattern(u"d MMM");
+    const std::optional<QDateTime> at = m_slip.finalisedAt ? parseInstant(*m_slip.finalisedAt) : std::nullopt;
+    return at ? QStringLiteral("Finalised ") + pattern.format(dayOnly(*at)) : QString();
+}
+
+QString HeroSlip::amountText() const
+{
+    return formatInr(m_slip.netPaise);
+}
+
+QString HeroSlip::footline() const
+{
+    QString text = paidText(m_slip);
+    if (m_slip.otMinutes != 0)
+        text += QStringLiteral(" · OT ") + dayCount(double(m_slip.otMinutes) / 60) + QStringLiteral(" h");
+    return text;
+}
+
+QSize HeroSlip::sizeHint() const
+{
+    return {320, kHeight};
+}
+
+QSize HeroSlip::minimumSizeHint() const
+{
+    return {200, kHeight};
+}
+
+void HeroSlip::interactionUpdated()
+{
+    update();
+}
+
+//  20 ┌──────────────────────────────────────────┐
+//     │ March 2025 · latest        Finalised 1 Apr│  12.5 semi-bold, white 90 %
+//     │ ₹42,000.00                                │  36 extra bold, shrinks to fit
+//     │ 30 of 31 paid days · OT 7.5 h  (View slip →)│ 12.5 white 85 %, pill 32 high
+//  20 └──────────────────────────────────────────┘
+void HeroSlip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, width(), kCardHeight);
+    if (!theme().isDark()) {
+        p.save();
+        p.setClipRect(QRectF(rect()));
+        paintBoxShadows(p, box, radius, ShadowLevel{brandGlow()});
+        p.restore();
+    }
+    paintBrandBox(p, box, radius);
+    if (isFocusShown()) {
+        p.setPen(QPen(theme().vuv().focusRing(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+    if (isPressedDown() || isHovered()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(white(isPressedDown() ? 0.12 : 0.06));
+        p.drawRoundedRect(box, radius, radius);
+    }
+    const QRectF inner = box.adjusted(kPad, kPad - 2, -kPad, -kPad + 2);
+
+    const TextStyle small = vuvText(12.5, {.weight = 600});
+    const QString finalised = finalisedText();
+    const qreal finalisedWidth = finalised.isEmpty() ? 0 : TextBlock::measure(finalised, small, 1e6, false).width();
+    const qreal lineHeight = small.lineHeight();
+    TextBlock::paint(p, QRectF(inner.left(), inner.top(), inner.width() - finalisedWidth - 8, lineHeight), headline(),
+                     small, white(0.9), false, Qt::AlignLeft | Qt::AlignVCenter);
+    if (!finalised.isEmpty())
+        TextBlock::paint(p, QRectF(inner.right() - finalisedWidth, inner.top(), finalisedWidth, lineHeight), finalised,
+                         small, white(0.9), false, Qt::AlignRight | Qt::AlignVCenter);
+
+    const TextStyle amount =
+        shrunkToFit(amountText(), vuvText(36, {.weight = 800, .tabularFigures = true}), inner.width());
+    TextBlock::paint(p, QRectF(inner.left(), inner.top() + lineHeight + 4, inner.width(), 48), amountText(), amount,
+                     Qt::white, false, Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The pill at the bottom right.
+    const TextStyle pillText = vuvText(12.5, {.weight = 700});
+    const QString view = QStringLiteral("View slip");
+    const qreal viewWidth = TextBlock::measure(view, pillText, 1e6, false).width();
+    const QRectF pill(inner.right() - (14 + viewWidth + 4 + 16 + 10), inner.bottom() - 32, 14 + viewWidth + 4 + 16 + 10,
+                      32);
+    p.setPen(Qt::NoPen);
+    p.setBrush(white(0.18));
+    p.drawRoundedRect(pill, 16, 16);
+    TextBlock::paint(p, QRectF(pill.left() + 14, pill.top(), viewWidth, pill.height()), view, pillText, Qt::white,
+                     false, Qt::AlignLeft | Qt::AlignVCenter);
+    p.save();
+    const QRectF arrow(pill.left() + 14 + viewWidth + 4, pill.center().y() - 8, 16, 16);
+    if (layoutDirection() == Qt::RightToLeft) {
+        p.translate(arrow.center());
+        p.scale(-1, 1);
+        p.translate(-arrow.center());
+    }
+    VuvIcon::paint(p, arrow, kArrowForward, 16, Qt::white);
+    p.restore();
+
+    const TextStyle foot = vuvText(12.5);
+    TextBlock::paint(p, QRectF(inner.left(), pill.top(), pill.left() - inner.left() - 8, pill.height()), footline(),
+                     foot, white(0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace vuv::employee

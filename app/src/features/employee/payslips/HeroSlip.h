@@ -1,0 +1,38 @@
+#pragma once
+
+#include "payroll/Payslip.h"
+#include "ui/Pressable.h"
+
+namespace vuv::employee {
+
+// The latest payslip as the large card of the list: the month, when it was
+// finalised, the net pay, the paid days with any overtime, and "View slip".
+// The whole card is one button.
+class HeroSlip : public Pressable
+{
+    Q_OBJECT
+public:
+    static constexpr qreal radius = 24;
+
+    explicit HeroSlip(const PayslipSummary &slip, QWidget *parent = nullptr);
+    void setSlip(const PayslipSummary &slip);
+    const PayslipSummary &slip() const { return m_slip; }
+
+    // The three lines as drawn (first line's two parts, amount, last line).
+    QString headline() const;
+    QString finalisedText() const;
+    QString amountText() const;
+    QString footline() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override;
+
+private:
+    PayslipSummary m_slip;
+};
+
+} // namespace vuv::employee

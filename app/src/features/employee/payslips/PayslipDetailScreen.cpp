@@ -1,0 +1,253 @@
+#include "features/employee/payslips/PayslipDetailScreen.h"
+
+#include "data/api/ApiError.h"
+#include "dates/Dates.h"
+#include "features/employee/documents/EmployeeFiles.h"
+#include "features/employee/documents/PayslipPdf.h"
+#include "features/employee/documents/PayslipText.h"
+#include "features/employee/payslips/SlipBody.h"
+#include "features/employee/providers/PayslipProviders.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/PushedBar.h"
+#include "features/employee/widgets/RefreshShortcuts.h"
+#include "features/employee/widgets/StickyBar.h"
+#include "platform/async/RunDetached.h"
+#include "platform/services/HostServiceProviders.h"
+#include "router/RouteArgs.h"
+#include "ui/DelayedReveal.h"
+#include "ui/EmptyState.h"
+#include "ui/Skeleton.h"
+#include "ui/Snack.h"
+#include "ui/StateCard.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+#include "widgets/PageFrame.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace vuv::employee {
+
+namespace {
+
+constexpr int kMaxWidth = 640;
+constexpr char32_t kShareIcon = 0xE6B8;
+const QString kPdf = QStringLiteral("application/pdf");
+
+bool isNotFound(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.status() == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A widget 16 px from the body's edges, at the top.
+QWidget *padded(QWidget *child)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget *placeholders()
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (const int height : {150, 110, 260})
+        layout->addWidget(new Skeleton(std::nullopt, height, 20));
+    return padded(new DelayedReveal(column));
+}
+
+} // namespace
+
+PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContainer *container)
+    : Screen(container), m_month(monthKey)
+{
+    m_bar = new PushedBar(monthTitle(monthKey), [this] { goBack(); });
+    m_shareIcon = new VuvIconButton(kShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 44, 22);
+    m_shareIcon->setOnPressed([this] { runDetached(this, exportSlip(true)); });
+    m_bar->addAction(m_shareIcon);
+
+    m_download = new VuvButton(QStringLiteral("Download PDF"), VuvButtonVariant::primary, VuvButtonSize::large);
+    m_download->setIcon(icons::download);
+    m_download->setExpand(true);
+    m_download->setOnPressed([this] { runDetached(this, exportSlip(false)); });
+    m_share = new VuvButton(QStringLiteral("Share"), VuvButtonVariant::secondary, VuvButtonSize::large);
+    m_share->setIcon(kShareIcon);
+    m_share->setExpand(true);
+    m_share->setOnPressed([this] { runDetached(this, exportSlip(true)); });
+    auto *buttons = new QWidget;
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_download, 14);
+    buttonRow->addWidget(m_share, 10);
+    m_sticky = new StickyBar(buttons, kMaxWidth);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_bar);
+    m_bodyHolder = new QVBoxLayout;
+    m_bodyHolder->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_bodyHolder, 1);
+    outer->addWidget(m_sticky);
+    addRefreshShortcuts(this, [this] { reload(); });
+    refresh();
+    attachWhenReady();
+}
+
+void PayslipDetailScreen::setRouteArgs(const RouteMatch &match)
+{
+    setMonth(routeargs::monthKey(match));
+}
+
+void PayslipDetailScreen::setMonth(const QString &monthKey)
+{
+    if (monthKey == m_month)
+        return;
+    m_month = monthKey;
+    m_bar->setTitle(monthTitle(monthKey));
+    m_value = {};
+    if (isAttached())
+        watchMonth();
+    refresh();
+}
+
+void PayslipDetailScreen::attached(ProviderContainer &)
+{
+    watchMonth();
+}
+
+void PayslipDetailScreen::watchMonth()
+{
+    m_sub.close();
+    // A key that is not a month is never asked for.
+    if (!parseMonth(m_month) || !container())
+        return;
+    m_sub = container()->watch(this, myPayslipProvider(m_month), [this](const AsyncValue<Payslip> &value) {
+        m_value = value;
+        refresh();
+    });
+}
+
+void PayslipDetailScreen::reload()
+{
+    if (ProviderContainer *c = container(); c && parseMonth(m_month))
+        c->invalidate(myPayslipProvider(m_month));
+}
+
+SlipBody *PayslipDetailScreen::slipBody() const
+{
+    return m_shows == Shows::slip && m_bodyWidget ? m_bodyWidget->findChild<SlipBody *>() : nullptr;
+}
+
+void PayslipDetailScreen::setBody(QWidget *widget, Shows shows)
+{
+    if (m_bodyWidget) {
+        m_bodyHolder->removeWidget(m_bodyWidget);
+        m_bodyWidget->deleteLater();
+    }
+    m_bodyWidget = widget;
+    m_shows = shows;
+    m_bodyHolder->addWidget(widget);
+}
+
+void PayslipDetailScreen::refresh()
+{
+    const bool hasSlip = parseMonth(m_month) && m_value.hasValue();
+    m_shareIcon->setVisible(hasSlip);
+    m_sticky->setVisible(hasSlip);
+
+    if (!parseMonth(m_month)) {
+        if (m_shows != Shows::invalidMonth || !m_bodyWidget)
+            setBody(padded(new EmptyState(QStringLiteral("That month doesn't look right"),
+                                          QStringLiteral("Open a slip from the Payslips tab."))),
+                    Shows::invalidMonth);
+        return;
+    }
+    if (hasSlip) {
+        const Payslip &slip = m_value.value();
+        if (SlipBody *shown = slipBody(); shown && shown->slip() == slip)
+            return;
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        const int margin = PageFrame::margin(this);
+        layout->setContentsMargins(margin, 0, margin, 24);
+        layout->addWidget(new PageFrame(new SlipBody(slip), kMaxWidth));
+        layout->addStretch(1);
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(scrollingPage(page, column));
+        setBody(page, Shows::slip);
+        return;
+    }
+    if (m_value.hasError()) {
+        if (isNotFound(m_value.error()))
+            setBody(padded(new EmptyState(QStringLiteral("Not ready yet"),
+                                          QStringLiteral("This slip appears once HR finalises payroll for the month."),
+                                          std::nullopt, true)),
+                    Shows::notReady);
+        else
+            setBody(padded(StateCard::error(errorMessage(m_value.error()), QStringLiteral("Couldn't load this payslip"),
+                                            [this] { reload(); })),
+                    Shows::error);
+        return;
+    }
+    if (m_shows != Shows::loading || !m_bodyWidget)
+        setBody(placeholders(), Shows::loading);
+}
+
+void PayslipDetailScreen::setExporting(bool exporting)
+{
+    m_exporting = exporting;
+    m_download->setLoading(exporting);
+    const auto shareAction = [this] { runDetached(this, exportSlip(true)); };
+    m_share->setOnPressed(exporting ? std::function<void()>() : std::function<void()>(shareAction));
+    m_shareIcon->setOnPressed(exporting ? std::function<void()>() : std::function<void()>(shareAction));
+}
+
+QCoro::Task<void> PayslipDetailScreen::exportSlip(bool share)
+{
+    if (m_exporting || !m_value.hasValue())
+        co_return;
+    const QPointer<PayslipDetailScreen> self(this);
+    setExporting(true);
+    const Payslip slip = m_value.value();
+    QByteArray bytes;
+    try {
+        bytes = payslipPdf(slip);
+    } catch (...) {
+        setExporting(false);
+        showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        co_return;
+    }
+    const QString name = payslipFileName(slip);
+    ProviderContainer *c = container();
+    if (share) {
+        Share *service = c ? c->read(shareProvider) : nullptr;
+        auto handing = shareBytes(this, service, bytes, name, kPdf);
+        co_await std::move(handing);
+    } else {
+        FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+        auto saving = saveBytes(this, dialogs, bytes, name, QStringLiteral("PDF"), kPdf);
+        co_await std::move(saving);
+    }
+    if (self)
+        setExporting(false);
+}
+
+} // namespace vuv::employee
