@@ -119,6 +119,16 @@ inline Reply missingReply(const QJsonArray &rows)
     return Reply::json(200, QJsonObject{{"rows", rows}});
 }
 
+// The body of the latest POST (reloads that follow it are GETs).
+inline QJsonValue lastPostBody(const TestServer &server)
+{
+    for (qsizetype i = server.requests().size() - 1; i >= 0; --i) {
+        if (server.requests()[i].method == "POST")
+            return server.requests()[i].json();
+    }
+    return {};
+}
+
 inline QByteArray reportPath(qint64 id, const QString &tail = {})
 {
     return ("/api/reports/" + QString::number(id) + tail).toUtf8();

@@ -2,6 +2,7 @@
 
 #include "platform/providers/Providers.h"
 #include "dates/Dates.h"
+#include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ScrollColumn.h"
 #include "features/staff/inbox/ToneBox.h"
 #include "features/staff/providers/StaffProviders.h"
@@ -27,7 +28,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,72 +43,6 @@ constexpr char32_t kPendingIcon = 0xE7F4; // notifications
 constexpr char32_t kAllFiled = 0xE877;    // done_all
 constexpr int kBannerReserve = 260;
 constexpr int kBannerMin = 200;
-
-// A sentence whose first part is bold, wrapped as one paragraph.
-class LeadSentence : public QWidget
-{
-public:
-    LeadSentence()
-    {
-        followTheme(this);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    }
-    void setText(const QString &bold, const QString &rest)
-    {
-        m_bold = bold;
-        m_rest = rest;
-        updateGeometry();
-        update();
-    }
-    QString text() const { return m_bold + m_rest; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        QTextLayout layout;
-        return int(std::ceil(lay(layout, width)));
-    }
-    QSize sizeHint() const override { return {maximumWidth() < 4000 ? maximumWidth() : 480, heightForWidth(480)}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QTextLayout layout;
-        lay(layout, width());
-        p.setPen(theme().colors().onSurface);
-        layout.draw(&p, QPointF(0, 0));
-    }
-
-private:
-    qreal lay(QTextLayout &layout, int width) const
-    {
-        const TextStyle regular = vuvText(13.5, {.line = 20});
-        layout.setText(text());
-        layout.setFont(regular.font());
-        QTextCharFormat bold;
-        bold.setFontWeight(QFont::ExtraBold);
-        layout.setFormats({{0, int(m_bold.size()), bold}});
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        const qreal lineHeight = regular.lineHeight();
-        while (true) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max(1, width));
-            line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
-            y += lineHeight;
-        }
-        layout.endLayout();
-        return y;
-    }
-
-    QString m_bold;
-    QString m_rest;
-};
 
 QWidget *attendanceTag(const std::optional<AttendanceCode> &code)
 {
@@ -285,7 +219,7 @@ QCoro::Task<void> MissingPane::remind(QList<MissingReport> rows)
 //  [card: header | rows]   or   [card] [card] …
 MissingBody::MissingBody(MissingPane *pane, QWidget *parent)
     : ScrollContent(parent), m_pane(pane), m_banner(new ToneBox([] { return HrTonesX::hr().warm; }, 16)),
-      m_sentence(new LeadSentence),
+      m_sentence(new LeadText(vuvText(13.5, {.line = 20}))),
       m_remindAll(new VuvButton(QStringLiteral("Remind all"), VuvButtonVariant::primary, VuvButtonSize::small)),
       m_rowsHolder(new QWidget)
 {
@@ -319,7 +253,7 @@ MissingBody::MissingBody(MissingPane *pane, QWidget *parent)
 
 QString MissingBody::bannerText() const
 {
-    return static_cast<LeadSentence *>(m_sentence)->text();
+    return static_cast<LeadText *>(m_sentence)->text();
 }
 
 int MissingBody::bannerTextWidth() const
@@ -371,7 +305,7 @@ void MissingBody::rebuildRows()
     m_empty = nullptr;
     const QList<MissingReport> &rows = m_pane->rows();
     const bool today = m_pane->dayKey() == todayKey();
-    static_cast<LeadSentence *>(m_sentence)
+    static_cast<LeadText *>(m_sentence)
         ->setText(MissingPane::bannerLead(rows.size(), today), MissingPane::bannerRest());
     m_remindAll->setLoading(m_pane->isBusy());
     m_remindAll->setEnabled(!m_pane->pendingRows().isEmpty());

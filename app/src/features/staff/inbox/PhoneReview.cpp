@@ -4,6 +4,7 @@
 #include "features/staff/inbox/InboxModel.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
+#include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/inbox/ScrollColumn.h"
 #include "features/staff/inbox/ToneBox.h"
@@ -184,8 +185,8 @@ void PhoneReportBody::setReport(const DprReport &report)
     m_roadblock->setVisible(blocked);
     if (blocked) {
         const QColor fg = theme().vuv().status(TaskStatus::delayed).fg;
-        auto *label = new VuvLabel(QStringLiteral("Roadblock: ") + report.roadblocks, vuvText(13.5, {.color = fg}));
-        label->setWordWrap(true);
+        auto *label = new LeadText(vuvText(13.5, {.color = fg, .line = 20}));
+        label->setText(QStringLiteral("Roadblock:"), QLatin1Char(' ') + report.roadblocks);
         road->addWidget(label);
     }
     m_notes->setReport(report);

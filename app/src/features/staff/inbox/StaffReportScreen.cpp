@@ -56,21 +56,21 @@ void StaffReportScreen::choose()
     if (m_shownPhone == phone)
         return;
     m_shownPhone = phone;
-    delete m_phone;
-    m_phone = nullptr;
+    delete m_view;
+    m_view = nullptr;
     m_page = nullptr;
     m_pane = nullptr;
     m_phoneView = nullptr;
     if (phone) {
         m_phoneView = new PhoneReview(c, m_id, [this] { back(); });
-        m_phone = m_phoneView;
+        m_view = m_phoneView;
     } else {
         m_pane = new ReportDetailPane(*c, m_id, true);
         m_page = new HrPage({.title = titleFor(m_report), .subtitle = subtitleFor(m_report), .onBack = [this] { back(); }},
                             m_pane, c);
-        m_phone = m_page;
+        m_view = m_page;
     }
-    layout()->addWidget(m_phone);
+    layout()->addWidget(m_view);
 }
 
 void StaffReportScreen::refreshTitle()

@@ -25,7 +25,7 @@ public:
     static QString subtitleFor(const std::optional<DprReport> &report);
 
     qint64 reportId() const { return m_id; }
-    bool isPhoneView() const { return m_phone != nullptr; }
+    bool isPhoneView() const { return m_phoneView != nullptr; }
     // One of the two is set once the screen is attached.
     HrPage *page() const { return m_page; }
     ReportDetailPane *pane() const { return m_pane; }
@@ -45,7 +45,7 @@ private:
 
     qint64 m_id;
     std::optional<DprReport> m_report;
-    QWidget *m_phone = nullptr;
+    QWidget *m_view = nullptr;
     HrPage *m_page = nullptr;
     ReportDetailPane *m_pane = nullptr;
     PhoneReview *m_phoneView = nullptr;

@@ -110,7 +110,9 @@ private:
     void tasks()
     {
         PdfTable table;
-        table.columns = {{20, 0}, {0, 2}, {0, 3}, {70, 0}};
+        // 20 points less the padding leaves 10 for the number, which breaks "10"
+        // over two lines; 26 holds three digits on one.
+        table.columns = {{26, 0}, {0, 2}, {0, 3}, {70, 0}};
         table.rules = PdfRules::underRows;
         table.ruleWidth = 0.5;
         table.ruleColor = kRule;
