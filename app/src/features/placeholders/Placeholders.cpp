@@ -19,14 +19,6 @@ QWidget *dashboardScreen()
 {
     return placeholder(QStringLiteral("Dashboard"));
 }
-QWidget *inboxScreen()
-{
-    return placeholder(QStringLiteral("DPR Reports"));
-}
-QWidget *staffReportScreen(qint64 reportId)
-{
-    return placeholder(QStringLiteral("Report"), QString::number(reportId));
-}
 QWidget *employeesScreen()
 {
     return placeholder(QStringLiteral("Employees"));

@@ -1,0 +1,181 @@
+#include "features/staff/inbox/InboxFilterBar.h"
+
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrTones.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr char32_t kCalendar = 0xE935;
+
+class Divider : public QWidget
+{
+public:
+    Divider()
+    {
+        followTheme(this);
+        setFixedSize(1, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), HrTonesX::hr().line); }
+};
+
+void detach(QWidget *w)
+{
+    if (w->parentWidget() && w->parentWidget()->layout())
+        w->parentWidget()->layout()->removeWidget(w);
+}
+
+} // namespace
+
+InboxFilterBar::InboxFilterBar(Handlers handlers, QWidget *parent)
+    : QWidget(parent), m_handlers(std::move(handlers)), m_tabs(new HrTabs<InboxTab>(false)), m_divider(new Divider),
+      m_date(new VuvButton({}, VuvButtonVariant::secondary, VuvButtonSize::small)), m_departments(new DeptChips),
+      m_delayed(new HrChip(QStringLiteral("Has delayed tasks"))), m_review(new HrTabs<ReviewFilter>(true))
+{
+    followTheme(this);
+    m_date->setIcon(kCalendar);
+    m_date->setOnPressed([this] {
+        if (m_handlers.pickDay)
+            m_handlers.pickDay();
+    });
+    m_tabs->setOnChanged([this](const InboxTab &t) {
+        if (m_handlers.tab)
+            m_handlers.tab(t);
+    });
+    m_departments->setOnChanged([this](const std::optional<QString> &d) {
+        if (m_handlers.department)
+            m_handlers.department(d);
+    });
+    m_delayed->setLeadingTriangle(true);
+    m_delayed->setOnTap([this] {
+        if (m_handlers.toggleDelayed)
+            m_handlers.toggleDelayed();
+    });
+    m_review->setTabs({{ReviewFilter::all, QStringLiteral("All")},
+                       {ReviewFilter::unreviewed, QStringLiteral("Unreviewed")},
+                       {ReviewFilter::reviewed, QStringLiteral("Reviewed")}});
+    m_review->setOnChanged([this](const ReviewFilter &r) {
+        if (m_handlers.review)
+            m_handlers.review(r);
+    });
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 1);
+    outer->setSpacing(0);
+    arrange(true);
+}
+
+void InboxFilterBar::arrange(bool split)
+{
+    if (m_split == split)
+        return;
+    m_split = split;
+    for (QWidget *w : {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
+                       static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed),
+                       static_cast<QWidget *>(m_review)})
+        detach(w);
+    auto *filed = new QWidget; // the holder of everything, rebuilt per arrangement
+    if (split) {
+        auto *row = new QHBoxLayout(filed);
+        row->setContentsMargins(24, 12, 24, 12);
+        row->setSpacing(16);
+        auto *first = new QVBoxLayout;
+        first->setSpacing(10);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addWidget(m_tabs);
+        line->addWidget(m_divider);
+        line->addWidget(m_date);
+        line->addStretch(1);
+        first->addLayout(line);
+        first->addWidget(m_departments);
+        row->addLayout(first, 1);
+        auto *second = new QHBoxLayout;
+        second->setSpacing(10);
+        second->addWidget(m_delayed);
+        second->addWidget(m_review);
+        row->addLayout(second, 0);
+        row->setAlignment(second, Qt::AlignTop | Qt::AlignRight);
+        if (m_holder)
+            m_holder->deleteLater();
+        m_holder = filed;
+    } else {
+        auto *row = new QHBoxLayout(filed);
+        row->setContentsMargins(16, 10, 16, 10);
+        row->setSpacing(10);
+        row->setSizeConstraint(QLayout::SetFixedSize);
+        for (QWidget *w : {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
+                           static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed),
+                           static_cast<QWidget *>(m_review)})
+            row->addWidget(w, 0, Qt::AlignVCenter);
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(false);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Scrolled by the wheel or a touchpad; a bar would be the one native control on the page.
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        filed->setAutoFillBackground(false);
+        scroll->setWidget(filed);
+        scroll->setFixedHeight(filed->sizeHint().height());
+        if (m_holder)
+            m_holder->deleteLater();
+        m_holder = scroll;
+    }
+    layout()->addWidget(m_holder);
+    for (QWidget *w : {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
+                       static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed),
+                       static_cast<QWidget *>(m_review)})
+        w->show();
+}
+
+void InboxFilterBar::setState(const State &state)
+{
+    QList<HrTab<InboxTab>> tabs;
+    tabs.append({InboxTab::filed, state.today ? QStringLiteral("Filed today") : QStringLiteral("Filed"), std::nullopt,
+                 state.filedCount});
+    const ColorRoles &c = theme().colors();
+    tabs.append({InboxTab::missing, state.today ? QStringLiteral("Missing today") : QStringLiteral("Missing"),
+                 std::nullopt, state.missingCount,
+                 std::pair<QColor, QColor>(c.tertiaryContainer, c.onTertiaryContainer)});
+    m_tabs->setTabs(tabs);
+    m_tabs->setValue(state.tab);
+    m_date->setLabel(state.dayText);
+    // Rebuilding the chips deletes the one being tapped: only on a new list.
+    if (state.departments != m_shownDepartments) {
+        m_shownDepartments = state.departments;
+        m_departments->setDepartments(state.departments);
+    }
+    m_departments->setSelected(state.filters.department);
+    m_delayed->setSelected(state.filters.delayedOnly);
+    const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
+    m_delayed->setSelectedColors(HrChipColors{delayed.fill, delayed.fg, delayed.strong});
+    m_review->setValue(state.filters.review);
+    const bool filed = state.tab == InboxTab::filed;
+    arrange(state.split);
+    m_departments->setVisible(filed);
+    m_delayed->setVisible(filed);
+    m_review->setVisible(filed);
+    if (auto *scroll = qobject_cast<QScrollArea *>(m_holder)) {
+        scroll->widget()->adjustSize();
+        scroll->setFixedHeight(scroll->widget()->sizeHint().height());
+    }
+}
+
+void InboxFilterBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), HrTonesX::hr().line);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,247 @@
+#include "features/staff/inbox/ReportActions.h"
+
+#include "platform/providers/Providers.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "state/ApiProviders.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr char32_t kSendBackIcon = 0xE166; // undo
+constexpr qreal kDialogRadius = 28;
+
+void toastIfShown(const QPointer<QWidget> &context, const QString &text, bool error = false)
+{
+    if (context)
+        toast(context, text, error);
+}
+
+} // namespace
+
+void afterChange(ProviderContainer &container, const DprReport &report)
+{
+    container.invalidate(reportDetailProvider(report.id));
+    container.invalidate(dayReportsProvider(report.reportDate));
+    container.invalidate(reportCountsProvider(report.reportDate));
+    container.invalidate(hrDashboardProvider);
+}
+
+QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
+                               ReportAction action, std::optional<QString> note)
+{
+    if (!container)
+        co_return false;
+    const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
+    if (!api)
+        co_return false;
+    auto work = [api, id = report.id, action, note]() -> QCoro::Task<DprReport> {
+        if (action == ReportAction::approve) {
+            auto call = api->approveReport(id);
+            co_return co_await std::move(call);
+        }
+        auto call = api->reviewReport(id, note);
+        co_return co_await std::move(call);
+    };
+    auto task = attempt(std::move(work));
+    const Attempt<DprReport> outcome = co_await std::move(task);
+    if (outcome.error) {
+        toastIfShown(context, staffErrorText(outcome.error), true);
+        co_return false;
+    }
+    if (container)
+        afterChange(*container, report);
+    const QString first = firstName(report.employeeName);
+    toastIfShown(context, action == ReportAction::approve
+                              ? QStringLiteral("Approved · ") + first + QStringLiteral(" gets a notification")
+                              : QStringLiteral("Marked reviewed · ") + first + QStringLiteral("'s plant gets watered"));
+    co_return true;
+}
+
+QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
+                              QString text)
+{
+    const QString body = text.trimmed();
+    if (body.isEmpty())
+        co_return false;
+    const std::shared_ptr<const ApiClient> api = container ? container->read(apiProvider) : nullptr;
+    if (!api) {
+        toastIfShown(context, staffErrorText(nullptr), true);
+        co_return false;
+    }
+    auto work = [api, id = report.id, body]() -> QCoro::Task<DprReport> {
+        auto call = api->commentOnReport(id, body);
+        co_return co_await std::move(call);
+    };
+    auto task = attempt(std::move(work));
+    const Attempt<DprReport> outcome = co_await std::move(task);
+    if (outcome.error) {
+        toastIfShown(context, staffErrorText(outcome.error), true);
+        co_return false;
+    }
+    if (container)
+        container->invalidate(reportDetailProvider(report.id));
+    toastIfShown(context, QStringLiteral("Comment sent · ") + firstName(report.employeeName) +
+                              QStringLiteral(" gets a notification"));
+    co_return true;
+}
+
+QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report)
+{
+    OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return;
+    const QString first = firstName(report.employeeName);
+    auto *dialog = new SendBackDialog(first);
+    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kDialogRadius), 3,
+                                     hrConfirmEntry());
+    QObject::connect(dialog, &SendBackDialog::answered, route, [route](const QString &note) { route->close(note); });
+    QObject::connect(dialog, &SendBackDialog::cancelled, route, [route] { route->close(); });
+    const QVariant answer = co_await route->result();
+    if (answer.typeId() != QMetaType::QString || !context)
+        co_return;
+    const QString note = answer.toString();
+    const std::shared_ptr<const ApiClient> api = container ? container->read(apiProvider) : nullptr;
+    if (!api) {
+        toastIfShown(context, staffErrorText(nullptr), true);
+        co_return;
+    }
+    auto work = [api, id = report.id, note]() -> QCoro::Task<DprReport> {
+        auto call = api->sendBackReport(id, note);
+        co_return co_await std::move(call);
+    };
+    auto task = attempt(std::move(work));
+    const Attempt<DprReport> outcome = co_await std::move(task);
+    if (outcome.error) {
+        toastIfShown(context, staffErrorText(outcome.error), true);
+        co_return;
+    }
+    if (container)
+        afterChange(*container, report);
+    toastIfShown(context, QStringLiteral("Sent back · ") + first + QStringLiteral(" can edit it again"));
+}
+
+void runDetachedBool(QObject *context, QCoro::Task<bool> task)
+{
+    runDetached<bool>(context, std::move(task), std::function<void(bool)>());
+}
+
+const QList<QuickText> &quickTexts()
+{
+    static const QList<QuickText> texts{
+        {QStringLiteral("Great work"), QStringLiteral("Great work today, thank you!")},
+        {QStringLiteral("Let's discuss"), QStringLiteral("Let's discuss the delayed items at stand-up.")},
+    };
+    return texts;
+}
+
+//  |24| [tile 52]                              |24|
+//       14 title (20/800)
+//       10 message (14, body tone)
+//       16 "What needs changing?" field, 3 lines
+//       18                     [Cancel] 8 [Send back]
+SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
+    : QWidget(parent), m_note(new HrField(QStringLiteral("What needs changing?"))),
+      m_cancel(new HrTextButton(QStringLiteral("Cancel"), {.text = [] { return theme().colors().primary; },
+                                                           .style = vuvText(14, {.weight = 700}),
+                                                           .height = 42,
+                                                           .sidePadding = 12,
+                                                           .minWidth = 64,
+                                                           .radius = 12})),
+      m_content(new QWidget)
+{
+    followTheme(this);
+    const QString title = QStringLiteral("Send back to ") + firstName + QLatin1Char('?');
+    setAccessibleName(title);
+    const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addWidget(new IconTile(kSendBackIcon, delayed.fill, delayed.fg, 52, 16, 28), 0, Qt::AlignLeft);
+    column->addSpacing(14);
+    auto *heading = new VuvLabel(title, vuvText(20, {.weight = 800}));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    column->addSpacing(10);
+    auto *message = new VuvLabel(QStringLiteral("The report reopens so ") + firstName +
+                                     QStringLiteral(" can fix it. Your note is posted as a comment."),
+                                 vuvText(14, {.color = HrTonesX::hr().body, .line = 21}));
+    message->setWordWrap(true);
+    column->addWidget(message);
+    column->addSpacing(16);
+    m_note->setHint(QStringLiteral("e.g. Add details for the CMS migration task"));
+    m_note->setMaxLines(3);
+    m_note->setOnChanged([this](const QString &) {
+        if (m_note->error())
+            m_note->setError(std::nullopt);
+    });
+    column->addWidget(m_note);
+    column->addSpacing(18);
+    auto *send = new VuvButton(QStringLiteral("Send back"), VuvButtonVariant::primary, VuvButtonSize::dialog);
+    send->setIcon(kSendBackIcon);
+    send->setOnPressed([this] { submit(); });
+    m_send = send;
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(send);
+    column->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_content);
+    m_cancel->setOnPressed([this] { emit cancelled(); });
+    setFocusProxy(m_note->editor());
+}
+
+void SendBackDialog::submit()
+{
+    const QString note = m_note->text().trimmed();
+    if (note.isEmpty()) {
+        m_note->setError(QStringLiteral("Say what needs changing."));
+        return;
+    }
+    emit answered(note);
+}
+
+int SendBackDialog::heightForWidth(int width) const
+{
+    return m_content->layout()->heightForWidth(width);
+}
+
+QSize SendBackDialog::sizeHint() const
+{
+    return {maxWidth, heightForWidth(maxWidth)};
+}
+
+void SendBackDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const ColorRoles &c = theme().colors();
+    p.setBrush(theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest);
+    p.drawRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
+}
+
+} // namespace vuv::staff

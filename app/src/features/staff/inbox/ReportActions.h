@@ -1,0 +1,94 @@
+#pragma once
+
+#include "features/staff/inbox/InboxModel.h"
+#include "models/DprReport.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace vuv {
+class ProviderContainer;
+}
+
+namespace vuv::staff {
+
+class HrField;
+class HrTextButton;
+
+// Every review surface of the inbox (the pane, the send-back flow, the phone
+// review) changes a report through these, so that each change refreshes the
+// same things and reports itself in the same words. A toast shows only while
+// `context` is still there; the request itself always completes.
+
+// Marks the report reviewed (with `note` when given) or approved, then
+// refreshes what the change affects and shows its toast; a failure shows the
+// error toast and refreshes nothing. Without a server nothing is sent. True
+// when the server accepted it.
+QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
+                               ReportAction action, std::optional<QString> note = std::nullopt);
+
+// After any change of a report's state: the report, its day's list and
+// counts, then the dashboard reload (in that order).
+void afterChange(ProviderContainer &container, const DprReport &report);
+
+// Posts `text` (trimmed) as a comment. Nothing is sent for a blank text; a
+// missing server counts as a failure. Only the report reloads. True when the
+// server accepted it.
+QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
+                              QString text);
+
+// Asks for a note in the send-back dialog, then sends the report back with
+// it. Cancel or Escape sends nothing.
+QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report);
+
+// Runs a change whose outcome the caller does not need; it completes even
+// when `context` goes first.
+void runDetachedBool(QObject *context, QCoro::Task<bool> task);
+
+// The two quick texts of the composer and the phone review: label, text sent.
+struct QuickText
+{
+    QString label;
+    QString text;
+};
+const QList<QuickText> &quickTexts();
+
+// The dialog that asks what needs changing. Answers the trimmed note, or
+// nothing when it is closed any other way.
+class SendBackDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int maxWidth = 460;
+
+    explicit SendBackDialog(const QString &firstName, QWidget *parent = nullptr);
+
+    HrField *noteField() const { return m_note; }
+    HrTextButton *cancelButton() const { return m_cancel; }
+    QWidget *sendButton() const { return m_send; }
+    // Checks the note; answers it when there is one, else shows the error.
+    void submit();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+signals:
+    void answered(const QString &note);
+    void cancelled();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    HrField *m_note;
+    HrTextButton *m_cancel;
+    QWidget *m_send;
+    QWidget *m_content;
+};
+
+} // namespace vuv::staff

@@ -1,0 +1,269 @@
+#include "features/staff/inbox/ReportComments.h"
+
+#include "platform/providers/Providers.h"
+#include "features/staff/inbox/ReportActions.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrIn.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "platform/async/RunDetached.h"
+#include "state/SessionController.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr int kAvatar = 32;
+
+// The body's bubble: its top-left corner, next to the avatar, barely rounded.
+class Bubble : public QWidget
+{
+public:
+    explicit Bubble(VuvLabel *text)
+    {
+        followTheme(this);
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(14, 10, 14, 10);
+        box->addWidget(text);
+        setMaximumWidth(CommentEntry::bubbleMaxWidth);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(HrTonesX::hr().inputFill);
+        p.drawPath(roundedPath(QRectF(rect()), Corners(4, 16, 16, 16)));
+    }
+};
+
+} // namespace
+
+CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
+    : QWidget(parent), m_avatar(new VuvAvatar({}, kAvatar)), m_author(new VuvLabel({}, vuvText(12.5, {.weight = 800}))),
+      m_meta(new VuvLabel({}, vuvText(12.5))),
+      m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
+{
+    m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_body->setWordWrap(true);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(m_avatar, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(0);
+    line->addWidget(m_author, 0);
+    line->addWidget(m_meta, 1);
+    column->addLayout(line);
+    column->addWidget(new Bubble(m_body), 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+    setComment(comment, own);
+}
+
+QString CommentEntry::metaLine(const DprComment &comment)
+{
+    QString line = comment.authorName + QStringLiteral(" · ") + timeOf(comment.createdAt);
+    if (comment.byEmployee())
+        line += QStringLiteral(" · reply");
+    return line;
+}
+
+bool CommentEntry::isOwn(const DprComment &comment, const QString &accountName)
+{
+    return !comment.byEmployee() && comment.authorName == accountName;
+}
+
+void CommentEntry::setComment(const DprComment &comment, bool own)
+{
+    m_own = own;
+    m_avatar->setName(comment.authorName);
+    if (own) {
+        m_avatar->setColors(theme().vuv().attendance(AttendanceCode::unpaidLeave));
+    } else {
+        const ColorRoles &c = theme().colors();
+        m_avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
+    }
+    // The author's name in bold ahead of the rest of the line.
+    m_author->setText(comment.authorName);
+    m_meta->setText(metaLine(comment).mid(comment.authorName.size()));
+    m_body->setText(comment.body);
+}
+
+ReportComments::ReportComments(ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_empty(new VuvLabel(QStringLiteral("No comments yet."), vuvText(13.5)))
+{
+    m_empty->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+    m_column->addWidget(m_empty);
+    if (container) {
+        container->watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
+            const SessionState *s = value.valueOrNull();
+            const QString name = s && s->account ? s->account->name : QString();
+            if (name == m_accountName)
+                return;
+            m_accountName = name;
+            rebuild();
+        });
+    }
+}
+
+void ReportComments::setReport(const DprReport &report)
+{
+    m_report = report;
+    rebuild();
+}
+
+void ReportComments::rebuild()
+{
+    QSet<qint64> present;
+    for (const DprComment &c : m_report.comments)
+        present.insert(c.id);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (!present.contains(it.key())) {
+            delete it.value();
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (HrIn *in : std::as_const(m_entries))
+        m_column->removeWidget(in);
+    for (const DprComment &c : m_report.comments) {
+        const bool own = CommentEntry::isOwn(c, m_accountName);
+        HrIn *in = m_entries.value(c.id);
+        if (in) {
+            static_cast<CommentEntry *>(in->child())->setComment(c, own);
+        } else {
+            in = new HrIn(new CommentEntry(c, own), 0, 300, emphasizedDecelerate());
+            in->setObjectName(QStringLiteral("cm-") + QString::number(c.id));
+            m_entries.insert(c.id, in);
+        }
+        m_column->addWidget(in);
+    }
+    m_empty->setVisible(m_report.comments.isEmpty());
+}
+
+QList<CommentEntry *> ReportComments::entries() const
+{
+    QList<CommentEntry *> out;
+    for (const DprComment &c : m_report.comments) {
+        if (HrIn *in = m_entries.value(c.id))
+            out.append(static_cast<CommentEntry *>(in->child()));
+    }
+    return out;
+}
+
+//  wide:   [ field (2–5 lines) ......................... ] [chip][chip][Send]
+//  narrow: [ field ]
+//          [chip][chip] ................................ [Send]
+CommentComposer::CommentComposer(ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_field(new HrField),
+      m_send(new VuvButton(QStringLiteral("Send"), VuvButtonVariant::primary, VuvButtonSize::small))
+{
+    m_field->setMaxLines(2);
+    m_field->setOnChanged([this](const QString &) { fitLines(); });
+    m_send->setIcon(icons::send);
+    m_send->setOnPressed([this] { runDetached(this, send(m_field->text())); });
+
+    auto *content = new QWidget;
+    m_layout = new QBoxLayout(QBoxLayout::LeftToRight, content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(10);
+    m_layout->addWidget(m_field, 1);
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    for (const QuickText &quick : quickTexts()) {
+        auto *chip = new HrChip(quick.label);
+        const QString text = quick.text;
+        chip->setOnTap([this, text] { runDetached(this, send(text)); });
+        controls->addWidget(chip, 0, Qt::AlignBottom);
+        m_chips.append(chip);
+    }
+    controls->addStretch(1);
+    controls->addWidget(m_send, 0, Qt::AlignBottom);
+    m_layout->addLayout(controls, 0);
+    m_layout->setAlignment(controls, Qt::AlignBottom);
+
+    auto *card = new HrCard(content, QMargins(14, 14, 14, 14));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+}
+
+void CommentComposer::setReport(const DprReport &report)
+{
+    m_report = report;
+    m_field->setHint(QStringLiteral("Write a comment for ") + firstName(report.employeeName) + QStringLiteral("…"));
+}
+
+void CommentComposer::fitLines()
+{
+    QPlainTextEdit *edit = m_field->textEdit();
+    if (!edit)
+        return;
+    const int lines = int(edit->document()->documentLayout()->documentSize().height());
+    const int wanted = std::clamp(lines, 2, 5);
+    if (wanted != m_field->maxLines())
+        m_field->setMaxLines(wanted);
+}
+
+void CommentComposer::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_send->setLoading(busy);
+    for (HrChip *chip : std::as_const(m_chips))
+        chip->setEnabled(!busy);
+}
+
+QCoro::Task<void> CommentComposer::send(QString text)
+{
+    if (m_busy || text.trimmed().isEmpty())
+        co_return;
+    QPointer<CommentComposer> self(this);
+    // What the field held when the comment left: a later answer must not
+    // throw away what was typed meanwhile.
+    const QString heldBefore = m_field->text();
+    setBusy(true);
+    auto task = postComment(this, m_container, m_report, text);
+    const bool sent = co_await std::move(task);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (sent && m_field->text() == heldBefore)
+        m_field->setText(QString());
+}
+
+void CommentComposer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool side = width() >= sideBySideFrom;
+    if (side == m_sideBySide)
+        return;
+    m_sideBySide = side;
+    m_layout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+} // namespace vuv::staff

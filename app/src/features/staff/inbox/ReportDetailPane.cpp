@@ -1,0 +1,132 @@
+#include "features/staff/inbox/ReportDetailPane.h"
+
+#include "platform/providers/Providers.h"
+#include "features/staff/inbox/ReportActions.h"
+#include "features/staff/inbox/ReportComments.h"
+#include "features/staff/inbox/ReportSections.h"
+#include "features/staff/inbox/ScrollColumn.h"
+#include "features/staff/inbox/report_pdf/ReportPdf.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "platform/async/RunDetached.h"
+#include "platform/services/HostServiceProviders.h"
+#include "theme/Theme.h"
+#include "ui/Skeleton.h"
+#include "ui/VuvLabel.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+VuvLabel *heading(const QString &text)
+{
+    return new VuvLabel(text, vuvText(15, {.weight = 800}));
+}
+
+} // namespace
+
+ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone, QWidget *parent)
+    : QScrollArea(parent), m_container(container), m_content(new ScrollContent)
+{
+    Q_UNUSED(standalone) // the avatar's shared-element move is the router's cross-fade here
+
+    QPointer<ReportDetailView> self(this);
+    QPointer<ProviderContainer> c(container);
+    ReportHandlers handlers;
+    handlers.review = [self, c](const DprReport &r) {
+        if (self)
+            runDetachedBool(self, reportAction(self.data(), c, r, ReportAction::review));
+    };
+    handlers.approve = [self, c](const DprReport &r) {
+        if (self)
+            runDetachedBool(self, reportAction(self.data(), c, r, ReportAction::approve));
+    };
+    handlers.sendBack = [self, c](const DprReport &r) {
+        if (self)
+            runDetached(self, sendBack(self.data(), c, r));
+    };
+    handlers.exportPdf = [self, c](const DprReport &r) {
+        if (self)
+            runDetached(self, exportReportPdf(self.data(), c ? c->read(fileDialogsProvider) : nullptr, r));
+    };
+
+    m_header = new DetailHeader(handlers);
+    m_summary = new ReportSummary;
+    m_tasks = new TaskCard;
+    m_notes = new ReportNotes;
+    m_comments = new ReportComments(container);
+    m_composer = new CommentComposer(container);
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(28, 24, 28, 28);
+    column->setSpacing(18);
+    column->addWidget(m_header);
+    column->addWidget(m_summary);
+    column->addWidget(m_tasks);
+    column->addWidget(m_notes);
+    column->addSpacing(4);
+    column->addWidget(heading(QStringLiteral("Comments")));
+    column->addWidget(m_comments);
+    column->addWidget(m_composer);
+    column->addStretch(1);
+    verticalScroll(m_content, this);
+}
+
+void ReportDetailView::setReport(const DprReport &report)
+{
+    m_report = report;
+    m_header->setReport(report);
+    m_summary->setReport(report);
+    m_tasks->setReport(report);
+    m_notes->setReport(report);
+    m_comments->setReport(report);
+    m_composer->setReport(report);
+}
+
+void ReportDetailView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    setStacked(width() < stackBelow);
+}
+
+void ReportDetailView::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    m_content->layout()->setContentsMargins(stacked ? QMargins(16, 16, 16, 20) : QMargins(28, 24, 28, 28));
+    m_header->setStacked(stacked);
+    m_notes->setStacked(stacked);
+}
+
+ReportDetailPane::ReportDetailPane(ProviderContainer &container, qint64 reportId, bool standalone, QWidget *parent)
+    : QWidget(parent), m_id(reportId), m_standalone(standalone)
+{
+    QPointer<ProviderContainer> c(&container);
+    m_pane = new AsyncPane<DprReport>(
+        [c, standalone](const DprReport &report) {
+            auto *view = new ReportDetailView(c, standalone);
+            view->setReport(report);
+            return view;
+        },
+        [](QWidget *view, const DprReport &report) { static_cast<ReportDetailView *>(view)->setReport(report); },
+        [] { return new ListSkeleton(4); }, QStringLiteral("Couldn't load this report"),
+        [c, reportId] {
+            if (c)
+                c->invalidate(reportDetailProvider(reportId));
+        });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pane);
+    container.watch(this, reportDetailProvider(reportId),
+                    [this](const AsyncValue<DprReport> &value) { m_pane->setValue(value); });
+}
+
+ReportDetailView *ReportDetailPane::view() const
+{
+    return qobject_cast<ReportDetailView *>(m_pane->dataView());
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,123 @@
+#include "features/staff/inbox/StaffReportScreen.h"
+
+#include "platform/providers/Providers.h"
+#include "dates/Dates.h"
+#include "features/staff/inbox/PhoneReview.h"
+#include "features/staff/inbox/ReportDetailPane.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "platform/router/Router.h"
+#include "router/AppRouter.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+StaffReportScreen::StaffReportScreen(qint64 reportId, ProviderContainer *container, QWidget *parent)
+    : Screen(container, parent), m_id(reportId)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    attachWhenReady();
+}
+
+QString StaffReportScreen::titleFor(const std::optional<DprReport> &report)
+{
+    return report ? report->employeeName : QStringLiteral("Report");
+}
+
+QString StaffReportScreen::subtitleFor(const std::optional<DprReport> &report)
+{
+    if (!report)
+        return QStringLiteral("DPR Reports");
+    const std::optional<QDate> day = parseDay(report->reportDate);
+    return day ? QStringLiteral("DPR Reports · ") + dateMed(*day) : QStringLiteral("DPR Reports");
+}
+
+void StaffReportScreen::attached(ProviderContainer &container)
+{
+    container.watch(this, reportDetailProvider(m_id), [this](const AsyncValue<DprReport> &value) {
+        if (const DprReport *r = value.valueOrNull())
+            m_report = *r;
+        refreshTitle();
+    });
+    choose();
+}
+
+void StaffReportScreen::choose()
+{
+    ProviderContainer *c = container();
+    if (!c)
+        return;
+    const bool phone = isPhone(this);
+    if (m_shownPhone == phone)
+        return;
+    m_shownPhone = phone;
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+    m_pane = nullptr;
+    m_phoneView = nullptr;
+    if (phone) {
+        m_phoneView = new PhoneReview(c, m_id, [this] { back(); });
+        m_view = m_phoneView;
+    } else {
+        m_pane = new ReportDetailPane(*c, m_id, true);
+        m_page = new HrPage({.title = titleFor(m_report), .subtitle = subtitleFor(m_report), .onBack = [this] { back(); }},
+                            m_pane, c);
+        m_view = m_page;
+    }
+    layout()->addWidget(m_view);
+}
+
+void StaffReportScreen::refreshTitle()
+{
+    if (!m_page)
+        return;
+    m_page->setTitle(titleFor(m_report));
+    m_page->setSubtitle(subtitleFor(m_report));
+}
+
+void StaffReportScreen::back()
+{
+    ProviderContainer *c = container();
+    Router *router = c ? c->read(routerProvider) : nullptr;
+    if (router && router->canPop())
+        goBack();
+    else
+        go(QStringLiteral("/hr/inbox"));
+}
+
+void StaffReportScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    choose();
+}
+
+bool StaffReportScreen::event(QEvent *event)
+{
+    // Alt+Left is this page's back, also when nothing is below it to pop.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Back)) {
+            event->accept();
+            return true;
+        }
+    }
+    return Screen::event(event);
+}
+
+void StaffReportScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Back) || (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)) {
+        event->accept();
+        back();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,271 @@
+#include "InboxFixture.h"
+#include "Png.h"
+
+#include "features/staff/inbox/FiledBody.h"
+#include "features/staff/inbox/InboxFilterBar.h"
+#include "features/staff/inbox/InboxScreen.h"
+#include "features/staff/inbox/MissingPane.h"
+#include "features/staff/inbox/ReportDetailPane.h"
+#include "features/staff/inbox/ReportRow.h"
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonArray sixReports()
+{
+    return {reportJson(1, u"Asha Rao"_s, u"submitted"_s,
+                       {{u"CMS"_s, u"completed"_s}, {u"Copy"_s, u"in_progress"_s}, {u"Events"_s, u"delayed"_s}}),
+            reportJson(2, u"Vikram Shah"_s, u"submitted"_s, {{u"Calls"_s, u"completed"_s}}, u"Sales"_s,
+                       u"2025-03-05"_s, u"2025-03-05T17:10:00"_s),
+            reportJson(3, u"Neha Kulkarni"_s, u"reviewed"_s, {{u"Ledger"_s, u"completed"_s}, {u"GST"_s, u"delayed"_s}},
+                       u"Accounts"_s, u"2025-03-05"_s, u"2025-03-05T16:55:00"_s),
+            reportJson(4, u"Rohan Mehta"_s, u"approved"_s, {{u"Deploy"_s, u"completed"_s}}, u"Web Development"_s, u"2025-03-05"_s,
+                       u"2025-03-05T16:20:00"_s),
+            reportJson(5, u"Priya Nair"_s, u"sent_back"_s, {{u"Posts"_s, u"in_progress"_s}}, u"Digital Marketing"_s,
+                       u"2025-03-05"_s, u"2025-03-05T15:45:00"_s),
+            reportJson(6, u"Karan Patel"_s, u"submitted"_s, {{u"Stock"_s, u"delayed"_s}, {u"Orders"_s, u"completed"_s}},
+                       u"Operations"_s, u"2025-03-05"_s, u"2025-03-05T15:02:00"_s)};
+}
+
+void serveDay(InboxHarness &h, const QJsonArray &reports, int unreviewed = 4)
+{
+    h.server.on("GET", "/api/reports", reportsReply(reports));
+    h.server.on("GET", "/api/reports/counts", countsReply(int(reports.size()), unreviewed, 2));
+    h.server.on("GET", "/api/reports/missing",
+                missingReply({missingJson(u"e7"_s, u"Dev Anand"_s), missingJson(u"e8"_s, u"Isha Gupta"_s)}));
+    for (const QJsonValue &r : reports)
+        h.server.on("GET", reportPath(r.toObject().value("id").toInteger()), reportReply(r.toObject()));
+}
+
+void key(QWidget *to, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, QString(), autoRepeat);
+    QApplication::sendEvent(to, &press);
+}
+
+} // namespace
+
+class tst_InboxScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void cleanup() { useDark(false); }
+
+    void splitKeysReview();
+    void narrowTapOpensReport();
+    void filtersAndEmptyBlocks();
+    void intentSelectsOnToday();
+    void subtitleAndCounts();
+    void render_data();
+    void render();
+};
+
+void tst_InboxScreen::splitKeysReview()
+{
+    InboxHarness h;
+    serveDay(h, sixReports());
+    h.server.on("POST", reportPath(2, u"/review"_s), reportReply(sixReports()[1].toObject()));
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    QVERIFY(screen->isSplit());
+    QCOMPARE(screen->model().selected, std::optional<qint64>(1));
+    QVERIFY(body->row(1)->isSelected());
+    QTRY_VERIFY(body->detail());
+    QCOMPARE(body->detail()->reportId(), 1);
+    QCOMPARE(body->listColumn()->width(), FiledBody::wideList);
+
+    key(screen, Qt::Key_Down);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(2));
+    QVERIFY(body->row(2)->isSelected() && !body->row(1)->isSelected());
+    QCOMPARE(body->detail()->reportId(), 2);
+    key(screen, Qt::Key_Down, Qt::NoModifier, true); // held key: ignored
+    QCOMPARE(screen->model().selected, std::optional<qint64>(2));
+    key(screen, Qt::Key_Up);
+    key(screen, Qt::Key_Down);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(2));
+    key(screen, Qt::Key_R);
+    QTRY_COMPARE(h.countOf("POST", u"/api/reports/2/review"_s), 1);
+    QTRY_COMPARE(h.toastText(), u"Marked reviewed · Vikram's plant gets watered"_s);
+
+    // Keys typed into the composer neither move nor review.
+    QTRY_VERIFY(body->detail()->view());
+    h.server.clear();
+    QWidget *composer = body->detail()->view()->findChild<QPlainTextEdit *>();
+    QVERIFY(composer);
+    composer->setFocus();
+    QTest::keyClick(composer, Qt::Key_R);
+    QTest::keyClick(composer, Qt::Key_Down);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(2));
+    QCOMPARE(h.countOf("POST", u"/api/reports/2/review"_s), 0);
+}
+
+void tst_InboxScreen::narrowTapOpensReport()
+{
+    InboxHarness h;
+    serveDay(h, sixReports());
+    auto *screen = new InboxScreen(h.container.get());
+    QStringList went;
+    screen->setNavigation({.go = [&went](const QString &to) { went.append(to); }});
+    h.show(screen, 700);
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    QVERIFY(!screen->isSplit());
+    for (ReportRow *row : body->rows())
+        QVERIFY(!row->isSelected());
+    QVERIFY(!body->detail());
+    QTest::mouseClick(body->row(3), Qt::LeftButton);
+    QCOMPARE(went, QStringList{u"/hr/inbox/3"_s});
+}
+
+void tst_InboxScreen::filtersAndEmptyBlocks()
+{
+    InboxHarness h;
+    serveDay(h, sixReports());
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    screen->select(4);
+
+    // Delayed only removes report 4: the first remaining becomes selected.
+    QTest::mouseClick(screen->filterBar()->delayedChip(), Qt::LeftButton);
+    QCOMPARE(body->rows().size(), 3);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(1));
+
+    // Nothing matches: the block with "Clear filters"; the selection stays.
+    InboxFilters none = screen->model().filters;
+    none.department = u"Sales"_s;
+    screen->setFilters(none);
+    QVERIFY(body->emptyBlock());
+    QVERIFY(body->emptyBlock()->actionButton());
+    QCOMPARE(screen->model().selected, std::optional<qint64>(1));
+    QTest::mouseClick(body->emptyBlock()->actionButton(), Qt::LeftButton);
+    QCOMPARE(screen->model().filters, InboxFilters{});
+    QCOMPARE(body->rows().size(), 6);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(1));
+
+    // Switching tabs keeps day, filters and selection.
+    screen->setFilters({u"Web Development"_s, false, ReviewFilter::all});
+    screen->setTab(InboxTab::missing);
+    QVERIFY(screen->missingPane());
+    screen->setTab(InboxTab::filed);
+    QVERIFY(!screen->missingPane());
+    QCOMPARE(screen->model().filters, (InboxFilters{u"Web Development"_s, false, ReviewFilter::all}));
+    QCOMPARE(screen->model().selected, std::optional<qint64>(1));
+}
+
+void tst_InboxScreen::intentSelectsOnToday()
+{
+    InboxHarness h;
+    serveDay(h, sixReports());
+    h.server.on("GET", "/api/reports/missing", missingReply({}));
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    screen->setDay(QDate(2025, 2, 20));
+    screen->setFilters({u"Sales"_s, true, ReviewFilter::reviewed});
+    h.container->notifier(inboxSelectIntent).set(5);
+    QTRY_COMPARE(screen->model().selected, std::optional<qint64>(5));
+    QCOMPARE(screen->model().day, QDate(2025, 3, 5));
+    QCOMPARE(screen->model().filters, InboxFilters{});
+    QCOMPARE(screen->model().tab, InboxTab::filed);
+    QCOMPARE(h.container->notifier(inboxSelectIntent).value(), std::nullopt);
+    QTRY_VERIFY(screen->filedBody() && screen->filedBody()->detail());
+    QCOMPARE(screen->filedBody()->detail()->reportId(), 5);
+    h.container->notifier(inboxTabIntent).set(InboxTab::missing);
+    QTRY_COMPARE(screen->model().tab, InboxTab::missing);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(5));
+}
+
+void tst_InboxScreen::subtitleAndCounts()
+{
+    const QDate today(2025, 3, 5);
+    ReportCounts counts;
+    counts.filed = 12;
+    counts.unreviewed = 3;
+    QCOMPARE(InboxScreen::subtitleFor(today, today, &counts), u"12 filed today · 3 waiting for review"_s);
+    QCOMPARE(InboxScreen::subtitleFor(QDate(2025, 3, 4), today, &counts), u"12 filed on 4 Mar · 3 waiting for review"_s);
+    QCOMPARE(InboxScreen::subtitleFor(today, today, nullptr), u"Wednesday, 5 Mar 2025"_s);
+
+    InboxHarness h;
+    serveDay(h, sixReports());
+    h.server.on("GET", "/api/reports/missing",
+                missingReply({missingJson(u"e7"_s, u"Dev Anand"_s),
+                              missingJson(u"e8"_s, u"Isha Gupta"_s, QJsonValue(), u"2025-03-05T10:00:00Z"_s)}));
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_COMPARE(screen->page()->findChildren<VuvLabel *>().size() > 0, true);
+    const QList<HrTabButton *> tabs = screen->filterBar()->tabs()->buttons();
+    QCOMPARE(tabs.size(), 2);
+    QTRY_COMPARE(screen->model().tab, InboxTab::filed);
+    // The missing tab counts the rows the server has not reminded yet.
+    QTRY_COMPARE(InboxModel::missingCount(h.container->read(missingRowsProvider(u"2025-03-05"_s)).valueOrNull(),
+                                          nullptr),
+                 std::optional<int>(1));
+}
+
+void tst_InboxScreen::render_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("width");
+    for (bool dark : {false, true}) {
+        const char *look = dark ? "dark" : "light";
+        QTest::addRow("six-1280-%s", look) << u"six"_s << 1280;
+        QTest::addRow("six-700-%s", look) << u"six"_s << 700;
+        QTest::addRow("empty-1280-%s", look) << u"empty"_s << 1280;
+        QTest::addRow("nomatch-1280-%s", look) << u"nomatch"_s << 1280;
+    }
+}
+
+void tst_InboxScreen::render()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, width);
+    const bool dark = QString::fromLatin1(QTest::currentDataTag()).endsWith(u"dark"_s);
+    useDark(dark);
+    InboxHarness h;
+    serveDay(h, kind == u"empty" ? QJsonArray() : sixReports(), kind == u"empty" ? 0 : 4);
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, width, 860);
+    QTRY_VERIFY(screen->filedBody());
+    if (kind == u"six") {
+        QTRY_COMPARE(screen->filedBody()->rows().size(), 6);
+        if (width >= InboxScreen::splitFrom) {
+            screen->select(2);
+            QTRY_VERIFY(screen->filedBody()->detail() && screen->filedBody()->detail()->view());
+        }
+    } else if (kind == u"nomatch") {
+        QTRY_COMPARE(screen->filedBody()->rows().size(), 6);
+        screen->setFilters({u"Sales"_s, true, ReviewFilter::all});
+        QVERIFY(screen->filedBody()->emptyBlock());
+    } else {
+        QTRY_VERIFY(screen->filedBody()->emptyBlock());
+    }
+    QTRY_VERIFY(!h.container->read(reportCountsProvider(u"2025-03-05"_s)).isLoading());
+    h.settle();
+    QVERIFY(!savePng(h.window, u"inbox-%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()))).isEmpty());
+}
+
+QTEST_MAIN(tst_InboxScreen)
+#include "tst_inbox_screen.moc"

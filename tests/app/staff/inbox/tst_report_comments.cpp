@@ -1,0 +1,208 @@
+#include "InboxFixture.h"
+
+#include "features/staff/inbox/ReportActions.h"
+#include "features/staff/inbox/ReportComments.h"
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrField.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QPlainTextEdit>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+class tst_ReportComments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    void postCommentOutcomes_data();
+    void postCommentOutcomes();
+    void composerChipAndLateAnswer();
+    void composerFailureKeepsText();
+    void ownComments_data();
+    void ownComments();
+    void threadKeyedById();
+};
+
+void tst_ReportComments::postCommentOutcomes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<QString>("toast");
+    const Reply ok = reportReply(reportJson(5, u"Asha Rao"_s));
+    QTest::newRow("spaces: nothing sent, no toast") << u"   "_s << true << ok << false << 0 << QString();
+    QTest::newRow("no client") << u"Hi"_s << false << ok << false << 0 << u"Something went wrong. Try again."_s;
+    QTest::newRow("success") << u"  Nice work  "_s << true << ok << true << 1
+                             << u"Comment sent · Asha gets a notification"_s;
+    QTest::newRow("refused") << u"Hi"_s << true << Reply::json(403, QJsonObject{{"error", "Not allowed."}}) << false
+                             << 1 << u"Not allowed."_s;
+    QTest::newRow("network") << u"Hi"_s << true << Reply::dropConnection() << false << 1
+                             << u"Can't reach the server. Check your connection."_s;
+}
+
+void tst_ReportComments::postCommentOutcomes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, connected);
+    QFETCH(Reply, reply);
+    QFETCH(bool, answer);
+    QFETCH(int, posts);
+    QFETCH(QString, toast);
+    InboxHarness h(connected);
+    const QJsonObject json = reportJson(5, u"Asha Rao"_s);
+    h.server.on("GET", reportPath(5), reportReply(json));
+    h.server.on("GET", "/api/reports", reportsReply({json}));
+    h.server.on("POST", reportPath(5, u"/comments"_s), reply);
+    h.show(new QWidget, 600, 400);
+    QObject watcher;
+    QStringList reloads;
+    h.container->listen(&watcher, reportDetailProvider(5),
+                        [&reloads](const AsyncValue<DprReport> *p, const AsyncValue<DprReport> &n) {
+                            if (p && n.isLoading())
+                                reloads.append(u"report"_s);
+                        });
+    h.container->listen(&watcher, dayReportsProvider(u"2025-03-05"_s),
+                        [&reloads](const AsyncValue<QList<DprReport>> *p, const AsyncValue<QList<DprReport>> &n) {
+                            if (p && n.isLoading())
+                                reloads.append(u"day"_s);
+                        });
+    if (connected)
+        QTRY_VERIFY(!h.container->read(reportDetailProvider(5)).isLoading());
+    reloads.clear();
+    const bool sent = await(postComment(&h.window, h.container.get(), DprReport::fromJson(json), text));
+    QCOMPARE(sent, answer);
+    QCOMPARE(h.countOf("POST", u"/api/reports/5/comments"_s), posts);
+    if (answer) {
+        QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Nice work"}}));
+        QCOMPARE(reloads, QStringList{u"report"_s});
+    } else {
+        QVERIFY(reloads.isEmpty());
+    }
+    QCOMPARE(h.toastText(), toast);
+    QCOMPARE(h.toastIsError(), !toast.isEmpty() && !answer);
+}
+
+void tst_ReportComments::composerChipAndLateAnswer()
+{
+    InboxHarness h;
+    Reply held = reportReply(reportJson(5, u"Asha Rao"_s));
+    held.delayMs = 300;
+    h.server.on("POST", reportPath(5, u"/comments"_s), held);
+    auto *composer = new CommentComposer(h.container.get());
+    composer->setReport(DprReport::fromJson(reportJson(5, u"Asha Rao"_s)));
+    h.show(composer, 700, 200);
+    QVERIFY(composer->isSideBySide());
+    QCOMPARE(composer->field()->textEdit()->placeholderText(), u"Write a comment for Asha…"_s);
+
+    // A chip after typed text: the chip's text goes; on success what was typed before goes too.
+    composer->field()->setText(u"draft"_s);
+    QTest::mouseClick(composer->chips().first(), Qt::LeftButton);
+    QVERIFY(composer->isBusy());
+    QVERIFY(composer->sendButton()->isLoading());
+    QVERIFY(!composer->chips().last()->isEnabled());
+    QTRY_VERIFY(!composer->isBusy());
+    QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Great work today, thank you!"}}));
+    QCOMPARE(composer->field()->text(), QString());
+    QVERIFY(composer->chips().last()->isEnabled());
+
+    // Text typed while the request is out survives its answer.
+    composer->field()->setText(u"First"_s);
+    QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+    QVERIFY(composer->isBusy());
+    composer->field()->setText(u"First, and more"_s);
+    QTRY_VERIFY(!composer->isBusy());
+    QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "First"}}));
+    QCOMPARE(composer->field()->text(), u"First, and more"_s);
+
+    composer->resize(500, 200);
+    h.settle();
+    QVERIFY(!composer->isSideBySide());
+}
+
+void tst_ReportComments::composerFailureKeepsText()
+{
+    InboxHarness h;
+    h.server.on("POST", reportPath(5, u"/comments"_s), Reply::json(500, QJsonObject{{"error", "Try later."}}));
+    auto *composer = new CommentComposer(h.container.get());
+    composer->setReport(DprReport::fromJson(reportJson(5, u"Asha Rao"_s)));
+    h.show(composer, 700, 200);
+    composer->field()->setText(u"Keep me"_s);
+    QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(!composer->isBusy());
+    QCOMPARE(composer->field()->text(), u"Keep me"_s);
+    QCOMPARE(h.toastText(), u"Try later."_s);
+    QVERIFY(!composer->sendButton()->isLoading());
+}
+
+void tst_ReportComments::ownComments_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("createdAt");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("same name as staff: own") << u"Meera Iyer"_s << u"staff"_s << u"2025-03-05T19:05:00"_s << true
+                                             << u"Meera Iyer · 7:05 PM"_s;
+    QTest::newRow("same name on an employee reply") << u"Meera Iyer"_s << u"employee"_s << u"2025-03-05T19:05:00"_s
+                                                    << false << u"Meera Iyer · 7:05 PM · reply"_s;
+    QTest::newRow("other staff") << u"Ravi Das"_s << u"staff"_s << u"2025-03-05T19:05:00"_s << false
+                                 << u"Ravi Das · 7:05 PM"_s;
+    QTest::newRow("unreadable time") << u"Ravi Das"_s << u"staff"_s << u"yesterday"_s << false << u"Ravi Das · "_s;
+    QTest::newRow("unreadable time on a reply") << u"Asha"_s << u"employee"_s << u""_s << false << u"Asha ·  · reply"_s;
+}
+
+void tst_ReportComments::ownComments()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, kind);
+    QFETCH(QString, createdAt);
+    QFETCH(bool, own);
+    QFETCH(QString, line);
+    const DprComment c = DprComment::fromJson(commentJson(1, author, u"Body"_s, kind, createdAt));
+    QCOMPARE(CommentEntry::isOwn(c, u"Meera Iyer"_s), own);
+    QCOMPARE(CommentEntry::metaLine(c), line);
+
+    InboxHarness h;
+    QJsonObject json = reportJson(5, u"Asha Rao"_s);
+    json.insert("comments", QJsonArray{commentJson(1, author, u"<b>Body</b>"_s, kind, createdAt)});
+    auto *thread = new ReportComments(h.container.get());
+    h.show(thread, 700, 300);
+    thread->setReport(DprReport::fromJson(json));
+    QTRY_COMPARE(thread->entries().size(), 1);
+    QTRY_COMPARE(thread->entries().first()->isOwnComment(), own);
+    const StateColors pl = theme().vuv().attendance(AttendanceCode::unpaidLeave);
+    QCOMPARE(thread->entries().first()->avatar()->effectiveColors() == pl, own);
+    QCOMPARE(thread->entries().first()->bodyLabel()->text(), u"<b>Body</b>"_s);
+}
+
+void tst_ReportComments::threadKeyedById()
+{
+    InboxHarness h;
+    auto *thread = new ReportComments(h.container.get());
+    h.show(thread, 700, 300);
+    QJsonObject json = reportJson(5, u"Asha Rao"_s);
+    thread->setReport(DprReport::fromJson(json));
+    QVERIFY(thread->emptyLabel()->isVisible());
+    json.insert("comments", QJsonArray{commentJson(1, u"Ravi"_s, u"One"_s)});
+    thread->setReport(DprReport::fromJson(json));
+    CommentEntry *first = thread->entries().first();
+    QVERIFY(thread->findChild<QWidget *>(u"cm-1"_s));
+    json.insert("comments", QJsonArray{commentJson(1, u"Ravi"_s, u"One"_s), commentJson(2, u"Asha"_s, u"Two"_s)});
+    thread->setReport(DprReport::fromJson(json));
+    QCOMPARE(thread->entries().size(), 2);
+    QCOMPARE(thread->entries().first(), first);
+    QVERIFY(!thread->emptyLabel()->isVisible());
+}
+
+QTEST_MAIN(tst_ReportComments)
+#include "tst_report_comments.moc"

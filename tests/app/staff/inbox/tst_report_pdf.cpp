@@ -1,0 +1,178 @@
+#include "../documents/PdfProbe.h"
+#include "InboxFixture.h"
+#include "Png.h"
+
+#include "features/staff/inbox/report_pdf/ReportPdf.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+DprReport longReport(bool comments)
+{
+    QList<Task> tasks;
+    for (int i = 1; i <= 45; ++i) {
+        tasks.append({u"Task number %1 with a name that runs long enough to wrap"_s.arg(i),
+                      i % 3 == 0 ? u"delayed"_s : (i % 3 == 1 ? u"completed"_s : u"in_progress"_s),
+                      u"Details of task %1: moved the pages, checked the redirects, wrote the notes for the team "
+                      "and asked for a review before the end of the day."_s.arg(i)});
+    }
+    QJsonObject json = reportJson(7, u"Asha Rao"_s, u"reviewed"_s, tasks);
+    json.insert("roadblocks", "Waiting on API keys");
+    if (comments)
+        json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Please split task 12."_s),
+                                           commentJson(2, u"Asha Rao"_s, u"Done, thanks."_s, u"employee"_s, u"later"_s)});
+    return DprReport::fromJson(json);
+}
+
+} // namespace
+
+class tst_ReportPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+
+    void longReportFlows();
+    void sections_data();
+    void sections();
+    void safeName_data();
+    void safeName();
+    void exportOutcomes_data();
+    void exportOutcomes();
+};
+
+void tst_ReportPdf::longReportFlows()
+{
+    const PdfProbe pdf(buildReportPdf(longReport(true)));
+    QVERIFY(pdf.pages() >= 2);
+    QVERIFY(pdf.pageSize(1).startsWith(u"595"_s));
+    const QStringList pages = pdf.pageTexts();
+    QVERIFY(pages[0].contains(u"Daily progress report"_s));
+    QVERIFY(pages[0].contains(u"Asha Rao · E-007 · Web Development"_s));
+    QVERIFY(pages[0].contains(u"Wednesday, 5 Mar 2025"_s));
+    QVERIFY(pages[0].contains(u"Filed 6:42 PM · Reviewed"_s));
+    // The header row opens page 2.
+    const QString second = pages[1].trimmed();
+    QVERIFY2(second.startsWith(u"#"_s), qPrintable(second.left(80)));
+    QVERIFY(second.left(40).contains(u"Task"_s) && second.left(60).contains(u"Details"_s));
+    const QString all = pages.join(u"\n"_s);
+    QVERIFY(all.contains(u"COMMENTS"_s));
+    QVERIFY(all.contains(u"Meera Iyer · 7:05 PM: Please split task 12."_s));
+    QVERIFY(all.contains(u"Asha Rao · : Done, thanks."_s));
+    const QStringList fonts = pdf.fontRows();
+    for (const QString &face : {u"PlusJakartaSans-Regular"_s, u"PlusJakartaSans-Bold"_s, u"PlusJakartaSans-ExtraBold"_s}) {
+        bool embedded = false;
+        for (const QString &row : fonts)
+            embedded = embedded || (row.contains(face) && row.contains(u" yes "_s));
+        QVERIFY2(embedded, qPrintable(face + u"\n"_s + fonts.join(u"\n"_s)));
+    }
+    const QString dir = pngDir();
+    for (int p = 1; p <= 2; ++p)
+        QVERIFY(QFile::exists(pdf.renderPage(dir, u"report-pdf-page%1"_s.arg(p), p)));
+}
+
+void tst_ReportPdf::sections_data()
+{
+    QTest::addColumn<QString>("roadblocks");
+    QTest::addColumn<bool>("comments");
+    QTest::addColumn<bool>("none");
+    QTest::newRow("empty roadblocks print None") << QString() << false << true;
+    QTest::newRow("spaces print as they are") << u"   "_s << false << false;
+    QTest::newRow("text") << u"Keys late"_s << true << false;
+}
+
+void tst_ReportPdf::sections()
+{
+    QFETCH(QString, roadblocks);
+    QFETCH(bool, comments);
+    QFETCH(bool, none);
+    QJsonObject json = reportJson(7, u"Asha Rao"_s, u"submitted"_s, {});
+    json.insert("roadblocks", roadblocks);
+    if (comments)
+        json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Thanks"_s)});
+    const PdfProbe pdf(buildReportPdf(DprReport::fromJson(json)));
+    const QString text = pdf.text();
+    QCOMPARE(pdf.pages(), 1);
+    QCOMPARE(text.contains(u"None"_s), none);
+    QCOMPARE(text.contains(u"COMMENTS"_s), comments);
+    QVERIFY(text.contains(u"ROADBLOCKS"_s) && text.contains(u"PLAN FOR TOMORROW"_s));
+    QVERIFY(text.contains(u"Status"_s)); // the header row of a report without tasks
+    if (!roadblocks.trimmed().isEmpty())
+        QVERIFY(text.contains(roadblocks));
+}
+
+void tst_ReportPdf::safeName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << u"E-007"_s << u"DPR_E-007_2025-03-05.pdf"_s;
+    QTest::newRow("separators and dots") << u"a/../b"_s << u"DPR_a_._b_2025-03-05.pdf"_s;
+    QTest::newRow("control characters") << u"E\n7\t"_s << u"DPR_E_7__2025-03-05.pdf"_s;
+}
+
+void tst_ReportPdf::safeName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QJsonObject json = reportJson(7, u"Asha Rao"_s);
+    json.insert("employeeCode", code);
+    const QString made = reportPdfName(DprReport::fromJson(json));
+    QCOMPARE(made, name);
+    QVERIFY(!made.contains(u'/') && !made.contains(u".."_s));
+}
+
+void tst_ReportPdf::exportOutcomes_data()
+{
+    QTest::addColumn<QString>("how"); // save, cancel, badDate
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("saved") << u"save"_s << u"Report exported as PDF"_s << true;
+    QTest::newRow("cancelled") << u"cancel"_s << QString() << false;
+    QTest::newRow("bad report date") << u"badDate"_s << u"Couldn't export: The report date is not a valid day: 5/3/25"_s
+                                     << false;
+}
+
+void tst_ReportPdf::exportOutcomes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, toast);
+    QFETCH(bool, written);
+    InboxHarness h;
+    h.show(new QWidget, 600, 400);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"out.pdf"_s);
+    if (how == u"cancel")
+        h.dialogs.cancel();
+    else
+        h.dialogs.choose(path);
+    QJsonObject json = reportJson(7, u"Asha Rao"_s);
+    json.insert("employeeCode", "a/../b");
+    if (how == u"badDate")
+        json.insert("reportDate", "5/3/25");
+    await(exportReportPdf(&h.window, &h.dialogs, DprReport::fromJson(json)));
+    QCOMPARE(h.toastText(), toast);
+    QCOMPARE(QFile::exists(path), written);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    if (how == u"badDate") {
+        QVERIFY(h.dialogs.calls.isEmpty()); // no dialog for a report that cannot be drawn
+    } else {
+        QCOMPARE(h.dialogs.calls.size(), 1);
+        QCOMPARE(h.dialogs.calls.last().suggestedName, u"DPR_a_._b_2025-03-05.pdf"_s);
+    }
+    if (written) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+}
+
+QTEST_MAIN(tst_ReportPdf)
+#include "tst_report_pdf.moc"
