@@ -77,10 +77,6 @@ QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
 }
-QWidget *hrAttendanceScreen(std::optional<QDate> day)
-{
-    return placeholder(QStringLiteral("Attendance"), day ? formatDay(*day) : QString());
-}
 QWidget *payrollScreen()
 {
     return placeholder(QStringLiteral("Payroll"));
