@@ -71,11 +71,12 @@ struct AttendanceHarness
     TestServer server;
     std::unique_ptr<StaffFrame> frame;
 
-    AttendanceHarness()
+    explicit AttendanceHarness(QDate today = QDate(2025, 3, 12), QList<Override> extra = {})
     {
-        stage.clock.setNow(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
-        server.on("GET", "/api/notifications", Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", {}}}));
-        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/attendance"_qs, &recordedAttendance);
+        stage.clock.setNow(QDateTime(today, QTime(10, 0)));
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
+        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/attendance"_qs, &recordedAttendance, extra);
     }
     ~AttendanceHarness() { frame.reset(); }
 

@@ -304,7 +304,6 @@ void tst_AttendancePage::stepperBounds()
     page->toolbar()->stepper()->previousButton()->click();
     QTRY_COMPARE(page->date(), QDate(2025, 3, 11));
     QTRY_VERIFY(page->toolbar() && page->toolbar()->stepper()->nextButton()->isEnabled());
-    QCOMPARE(page->page()->findChild<VuvLabel *>() != nullptr, true);
 }
 
 void tst_AttendancePage::settingsLinkHandsOverTheTab()

@@ -1,5 +1,6 @@
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 
+#include "Errors.h"
 #include "dates/Dates.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
 #include "features/staff/attendance_screen/MonthView.h"
@@ -33,6 +34,20 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t kWarning = 0xE002;
+
+// A failed export names what went wrong: the server's or the writer's own words.
+QString exportErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const VuvError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong. Try again.");
+}
 } // namespace
 
 HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContainer *container)
@@ -398,7 +413,38 @@ QCoro::Task<void> HrAttendanceScreen::save()
 
 QCoro::Task<void> HrAttendanceScreen::exportMonth()
 {
-    co_return;
+    ProviderContainer *c = container();
+    if (m_exporting || !m_grid || !c)
+        co_return;
+    FileDialogs *dialogs = c->read(fileDialogsProvider);
+    if (!dialogs) {
+        toast(this, QStringLiteral("Couldn't export: saving files is not available"), true);
+        co_return;
+    }
+    QPointer<HrAttendanceScreen> self(this);
+    const AttendanceGrid grid = *m_grid;
+    m_exporting = true;
+    refresh();
+    QString name;
+    auto work = [dialogs, grid, &name]() -> QCoro::Task<bool> {
+        // Built here so that a bad month key or a failed build is reported like a failed write.
+        name = QStringLiteral("VUV_") + monthFileTag(grid.month) + QStringLiteral(".xlsx");
+        const QByteArray bytes = attendanceXlsx(grid);
+        const QStringList extensions{QStringLiteral("xlsx")};
+        const QString mime = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+        auto written = saveBytes(*dialogs, bytes, extensions, QStringLiteral("Excel"), mime, name);
+        co_return co_await std::move(written);
+    };
+    auto saving = attempt(std::move(work));
+    const Attempt<bool> saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    m_exporting = false;
+    refresh();
+    if (saved.error)
+        toast(this, QStringLiteral("Couldn't export: ") + exportErrorText(saved.error), true);
+    else if (saved.value.value_or(false))
+        toast(this, QStringLiteral("Exported ") + name);
 }
 
 } // namespace vuv::staff

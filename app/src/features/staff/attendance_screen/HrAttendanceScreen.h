@@ -43,6 +43,7 @@ public:
     QDate date() const { return m_date; }
     QDate month() const { return m_month; }
     bool isSaving() const { return m_saving; }
+    bool isExporting() const { return m_exporting; }
     const DailySheetModel &model() const { return m_model; }
 
     HrPage *page() const { return m_page; }

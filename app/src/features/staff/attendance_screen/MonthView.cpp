@@ -1,8 +1,10 @@
 #include "features/staff/attendance_screen/MonthView.h"
 
 #include "dates/Dates.h"
+#include "features/staff/attendance_screen/AttendanceLegend.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
+#include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "ui/VuvBanner.h"
 
@@ -21,6 +23,11 @@ MonthView::MonthView(AttendanceToolbar *toolbar, const AttendanceGrid &grid, QWi
     m_banner = new VuvBanner(BannerKind::locked, QString(), QStringLiteral("Attendance for this month is read-only."));
     m_column->addWidget(m_banner);
     m_column->addSpacing(14);
+    m_grid = new MonthGrid(grid);
+    m_column->addWidget(m_grid);
+    m_column->addSpacing(12);
+    m_legend = new AttendanceLegend;
+    m_column->addWidget(m_legend);
     m_column->addStretch(1);
     setGrid(grid);
 }
@@ -32,6 +39,8 @@ void MonthView::setGrid(const AttendanceGrid &grid)
     m_banner->setVisible(grid.locked);
     m_column->itemAt(3)->spacerItem()->changeSize(0, grid.locked ? 14 : 0);
     m_column->invalidate();
+    if (m_grid->grid() != grid)
+        m_grid->setGrid(grid);
 }
 
 void MonthView::resizeEvent(QResizeEvent *event)

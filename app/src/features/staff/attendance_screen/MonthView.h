@@ -12,7 +12,9 @@ class VuvBanner;
 
 namespace vuv::staff {
 
+class AttendanceLegend;
 class AttendanceToolbar;
+class MonthGrid;
 
 // The monthly view's content: the toolbar, the locked banner, the month grid
 // and the legend of the codes.
@@ -24,6 +26,8 @@ public:
 
     void setGrid(const AttendanceGrid &grid);
     VuvBanner *banner() const { return m_banner; }
+    MonthGrid *grid() const { return m_grid; }
+    AttendanceLegend *legend() const { return m_legend; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -31,6 +35,8 @@ protected:
 private:
     QVBoxLayout *m_column;
     VuvBanner *m_banner;
+    MonthGrid *m_grid;
+    AttendanceLegend *m_legend;
 };
 
 } // namespace vuv::staff
