@@ -69,10 +69,6 @@ QWidget *staffReportScreen(qint64 reportId)
 {
     return placeholder(QStringLiteral("Report"), QString::number(reportId));
 }
-QWidget *employeesScreen()
-{
-    return placeholder(QStringLiteral("Employees"));
-}
 QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
@@ -92,10 +88,6 @@ QWidget *settingsScreen()
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));
-}
-QWidget *moreScreen()
-{
-    return placeholder(QStringLiteral("More"));
 }
 
 } // namespace vuv::pages
