@@ -73,10 +73,12 @@ struct StaffFrame
     QWidget window;
     Router *router = nullptr;
 
-    StaffFrame(const std::optional<QUrl> &server, const QString &pagePath, PageBuilder page)
+    // `extra`: further overrides (host services, a role's session).
+    StaffFrame(const std::optional<QUrl> &server, const QString &pagePath, PageBuilder page, QList<Override> extra = {},
+               Role role = Role::admin)
     {
-        const SessionState session = staffSession(server);
-        container = std::make_unique<ProviderContainer>(QList<Override>{
+        const SessionState session = staffSession(server, role);
+        QList<Override> overrides{
             sessionProvider.overrideWith([session] { return std::make_unique<FixedSession>(session); }),
             staffNavBadgesProvider.overrideWith(&quietBadges),
             routerProvider.overrideWith([pagePath, page](Ref ref) -> Router * {
@@ -100,7 +102,9 @@ struct StaffFrame
                 });
                 ref.onDispose([self] { delete self->data(); });
                 return r;
-            })});
+            })};
+        overrides.append(extra);
+        container = std::make_unique<ProviderContainer>(overrides);
         container->attachTo(&window);
         router = container->read(routerProvider);
         router->view()->setParent(&window);

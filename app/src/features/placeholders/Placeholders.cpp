@@ -19,17 +19,9 @@ QWidget *dashboardScreen()
 {
     return placeholder(QStringLiteral("Dashboard"));
 }
-QWidget *employeesScreen()
-{
-    return placeholder(QStringLiteral("Employees"));
-}
 QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
-}
-QWidget *hrAttendanceScreen(std::optional<QDate> day)
-{
-    return placeholder(QStringLiteral("Attendance"), day ? formatDay(*day) : QString());
 }
 QWidget *payrollScreen()
 {
@@ -46,10 +38,6 @@ QWidget *settingsScreen()
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));
-}
-QWidget *moreScreen()
-{
-    return placeholder(QStringLiteral("More"));
 }
 
 } // namespace vuv::pages

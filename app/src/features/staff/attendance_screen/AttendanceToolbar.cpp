@@ -1,0 +1,160 @@
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
+
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+constexpr int kGap = 12;
+constexpr int kRowGap = 10;
+constexpr char32_t kCalendar = 0xEBCC;
+constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kDoneAll = 0xE877;
+} // namespace
+
+AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
+{
+    m_left = new QWidget(this);
+    auto *left = new QHBoxLayout(m_left);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(kGap);
+    m_tabs = new HrTabs<AttendanceView>;
+    m_tabs->setTabs(
+        {{AttendanceView::daily, QStringLiteral("Daily")}, {AttendanceView::monthly, QStringLiteral("Monthly grid")}});
+    m_stepper = new PeriodStepper;
+    m_stepper->setIcon(kCalendar);
+    m_stepper->setStepperHeight(36);
+    left->addWidget(m_tabs);
+    left->addWidget(m_stepper);
+
+    m_right = new QWidget(this);
+    auto *right = new QHBoxLayout(m_right);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    m_defaults = new VuvLabel(QString(), vuvText(13));
+    m_defaults->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_settings = new HrTextButton(QStringLiteral("Settings"), {.text = [] { return theme().colors().primary; },
+                                                               .style = vuvText(13, {.weight = 700}),
+                                                               .height = 28,
+                                                               .sidePadding = 2});
+    m_markAll = new VuvButton(QStringLiteral("Mark all present"), VuvButtonVariant::tonal, VuvButtonSize::small);
+    m_markAll->setIcon(kDoneAll);
+    m_export = new VuvButton(QStringLiteral("Export to Excel"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    m_export->setIcon(kDownload);
+    right->addWidget(m_defaults);
+    right->addWidget(m_settings);
+    right->addSpacing(kGap);
+    right->addWidget(m_markAll);
+    right->addWidget(m_export);
+    m_markAll->hide();
+    m_export->hide();
+    hideDefaults();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void AttendanceToolbar::setView(AttendanceView view)
+{
+    m_tabs->setValue(view);
+}
+
+void AttendanceToolbar::setOnView(std::function<void(AttendanceView)> onView)
+{
+    m_tabs->setOnChanged(std::move(onView));
+}
+
+void AttendanceToolbar::setDefaults(const QString &defaultIn, const QString &defaultOut)
+{
+    m_defaults->setText(QStringLiteral("Defaults ") + defaultIn + QStringLiteral(" – ") + defaultOut +
+                        QStringLiteral(" · "));
+    m_defaults->show();
+    m_settings->show();
+    updateGeometry();
+    place();
+}
+
+void AttendanceToolbar::hideDefaults()
+{
+    m_defaults->hide();
+    m_settings->hide();
+    updateGeometry();
+    place();
+}
+
+void AttendanceToolbar::setOnSettings(std::function<void()> onSettings)
+{
+    m_settings->setOnPressed(std::move(onSettings));
+}
+
+void AttendanceToolbar::setOnMarkAll(std::function<void()> onMarkAll)
+{
+    m_markAll->setVisible(bool(onMarkAll));
+    m_markAll->setOnPressed(std::move(onMarkAll));
+    updateGeometry();
+    place();
+}
+
+void AttendanceToolbar::setOnExport(std::function<void()> onExport)
+{
+    m_export->setVisible(bool(onExport));
+    m_export->setOnPressed(std::move(onExport));
+    updateGeometry();
+    place();
+}
+
+void AttendanceToolbar::setExportBusy(bool busy)
+{
+    m_export->setLoading(busy);
+}
+
+int AttendanceToolbar::heightForWidth(int width) const
+{
+    const QSize l = m_left->sizeHint();
+    const QSize r = m_right->sizeHint();
+    if (r.width() <= 0 || l.width() + kGap + r.width() <= width)
+        return qMax(l.height(), r.height());
+    return l.height() + kRowGap + r.height();
+}
+
+QSize AttendanceToolbar::sizeHint() const
+{
+    const QSize l = m_left->sizeHint();
+    const QSize r = m_right->sizeHint();
+    return {l.width() + kGap + r.width(), qMax(l.height(), r.height())};
+}
+
+QSize AttendanceToolbar::minimumSizeHint() const
+{
+    return {qMin(m_left->sizeHint().width(), 300), heightForWidth(300)};
+}
+
+void AttendanceToolbar::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void AttendanceToolbar::place()
+{
+    const QSize l = m_left->sizeHint();
+    const QSize r = m_right->sizeHint();
+    const int w = width();
+    if (l.width() + kGap + r.width() <= w) {
+        const int h = qMax(l.height(), r.height());
+        m_left->setGeometry(0, (h - l.height()) / 2, l.width(), l.height());
+        m_right->setGeometry(w - r.width(), (h - r.height()) / 2, r.width(), r.height());
+    } else {
+        m_left->setGeometry(0, 0, qMin(l.width(), w), l.height());
+        m_right->setGeometry(0, l.height() + kRowGap, qMin(r.width(), w), r.height());
+    }
+    const int wanted = heightForWidth(w);
+    if (minimumHeight() != wanted)
+        setFixedHeight(wanted);
+}
+
+} // namespace vuv::staff

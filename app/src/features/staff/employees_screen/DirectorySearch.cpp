@@ -1,0 +1,85 @@
+#include "features/staff/employees_screen/DirectorySearch.h"
+
+#include "features/staff/widgets/HrTones.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace vuv::staff {
+
+namespace {
+constexpr char32_t kSearchIcon = 0xEF7A;
+}
+
+//  |12| icon 20 |8| text field (grows) |4| [x 28] |6|      280 × 40, radius 12
+DirectorySearch::DirectorySearch(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit)
+{
+    followTheme(this);
+    setFixedHeight(boxHeight);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 6, 0);
+    row->setSpacing(8);
+    auto *icon = new VuvIcon(kSearchIcon, 20);
+    icon->setColorRole(&ColorRoles::onSurfaceVariant);
+    row->addWidget(icon);
+    m_edit->setFrame(false);
+    m_edit->setPlaceholderText(QStringLiteral("Search by name or ID"));
+    m_edit->setFont(vuvText(13.5).font());
+    m_edit->setAccessibleName(QStringLiteral("Search employees"));
+    const auto applyColours = [this] {
+        const ColorRoles &c = theme().colors();
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, c.onSurface);
+        palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+        m_edit->setPalette(palette);
+    };
+    applyColours();
+    connect(&theme(), &Theme::changed, m_edit, applyColours);
+    row->addWidget(m_edit, 1);
+    m_clear = new VuvIconButton(icons::close, QStringLiteral("Clear search"), VuvIconButtonStyle::standard, 28, 18);
+    m_clear->setOnPressed([this] {
+        m_edit->clear();
+        m_clear->hide();
+        if (m_onChanged)
+            m_onChanged(QString());
+    });
+    m_clear->hide();
+    row->addWidget(m_clear);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_clear->setVisible(!text.isEmpty());
+        if (m_onChanged)
+            m_onChanged(text);
+    });
+}
+
+void DirectorySearch::setText(const QString &text)
+{
+    if (m_edit->text() == text)
+        return;
+    const QSignalBlocker quiet(m_edit);
+    m_edit->setText(text);
+    m_clear->setVisible(!text.isEmpty());
+}
+
+QString DirectorySearch::text() const
+{
+    return m_edit->text();
+}
+
+void DirectorySearch::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(HrTonesX::hr().line, 1));
+    p.setBrush(HrTonesX::hr().inputFill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,315 @@
+#include "features/staff/employees_screen/DirectoryView.h"
+
+#include "dates/Dates.h"
+#include "features/staff/employees_screen/DirectorySearch.h"
+#include "features/staff/employees_screen/EmployeeCard.h"
+#include "features/staff/widgets/DotPill.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/PersonCell.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+constexpr char32_t kArrowUp = 0xE5D8;
+constexpr char32_t kArrowDown = 0xE5DB;
+constexpr char32_t kPeople = 0xE7EF;
+constexpr char32_t kPersonAdd = 0xE7FE;
+constexpr int kGap = 12;
+
+VuvLabel *cell(const TextStyle &style, bool muted)
+{
+    auto *l = new VuvLabel(QString(), style);
+    if (muted)
+        l->setColorRole(&ColorRoles::onSurfaceVariant);
+    return l;
+}
+
+// What a table row holds, so that a refresh only hands it new texts.
+struct RowCells
+{
+    PersonCell *person = new PersonCell(QString(), QString(), false, 32, 13.5);
+    VuvLabel *code = cell(vuvText(12.5, {.mono = true}), true);
+    VuvLabel *department = cell(vuvText(13), true);
+    VuvLabel *designation = cell(vuvText(13), true);
+    VuvLabel *joined = cell(vuvText(13, {.tabularFigures = true}), false);
+    ActivePill *pill = new ActivePill(true);
+};
+
+class EmployeeRow : public HrTableRow
+{
+public:
+    explicit EmployeeRow(const RowCells &cells = {})
+        : HrTableRow(DirectoryView::columns(),
+                     {cells.person, cells.code, cells.department, cells.designation, cells.joined, cells.pill}),
+          m_cells(cells)
+    {
+        // The avatar sets the row's height; a name alone would squeeze it.
+        m_cells.person->setMinimumHeight(36);
+    }
+
+    void setEmployee(const Employee &e)
+    {
+        m_cells.person->setPerson(e.name, QString());
+        m_cells.code->setText(e.code);
+        m_cells.department->setText(e.department);
+        m_cells.designation->setText(e.designation);
+        m_cells.joined->setText(DirectoryView::joinedText(e.joiningDate));
+        m_cells.pill->setActive(DirectoryFilter::isCurrent(e));
+        setSemanticLabel(e.name);
+    }
+
+private:
+    RowCells m_cells;
+};
+
+} // namespace
+
+QList<HrCol> DirectoryView::columns()
+{
+    return {{QStringLiteral("Name"), std::nullopt, 2.2},
+            {QStringLiteral("ID"), 110.0},
+            {QStringLiteral("Department"), std::nullopt, 1.4},
+            {QStringLiteral("Designation"), std::nullopt, 1.6},
+            {QStringLiteral("Joined"), 120.0},
+            {QStringLiteral("Status"), 100.0}};
+}
+
+QString DirectoryView::joinedText(const std::optional<QString> &dayKey)
+{
+    const std::optional<QDate> day = parseDay(dayKey);
+    return day ? dateShort(*day) : QStringLiteral("—");
+}
+
+DirectoryView::DirectoryView(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(0);
+    m_column->setContentsMargins(28, 16, 28, 28);
+
+    m_toolbar = new QWidget;
+    m_search = new DirectorySearch(m_toolbar);
+    m_search->setOnChanged([this](const QString &text) { m_actions.search(text); });
+    m_chipScroll = new QScrollArea(m_toolbar);
+    m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chipScroll->setAutoFillBackground(false);
+    m_chipScroll->viewport()->setAutoFillBackground(false);
+    m_chips = new DeptChips;
+    m_chips->setOnChanged([this](const std::optional<QString> &d) { m_actions.department(d); });
+    m_chipScroll->setWidget(m_chips);
+    m_chips->setAutoFillBackground(false);
+    m_status = new HrTabs<DirectoryStatus>(true, m_toolbar);
+    m_status->setTabs({{DirectoryStatus::active, DirectoryFilter::statusLabel(DirectoryStatus::active)},
+                       {DirectoryStatus::left, DirectoryFilter::statusLabel(DirectoryStatus::left)},
+                       {DirectoryStatus::all, DirectoryFilter::statusLabel(DirectoryStatus::all)}});
+    m_status->setOnChanged([this](DirectoryStatus s) { m_actions.status(s); });
+    m_add = new VuvButton(QStringLiteral("Add employee"), VuvButtonVariant::primary, VuvButtonSize::small, m_toolbar);
+    m_add->setIcon(kPersonAdd);
+    m_add->setOnPressed([this] { m_actions.add(); });
+    m_column->addWidget(m_toolbar);
+    m_column->addSpacing(14);
+    m_column->addStretch(1);
+}
+
+void DirectoryView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool phone = isPhone(this);
+    const int margin = phone ? 16 : 28;
+    if (m_column->contentsMargins().left() != margin)
+        m_column->setContentsMargins(margin, 16, margin, 28);
+    const bool cards = width() < tableMinWidth || largeText();
+    m_phone = phone;
+    if (m_built && cards != m_cards) {
+        m_cards = cards;
+        rebuildList();
+    }
+    m_cards = cards;
+    placeToolbar();
+}
+
+void DirectoryView::placeToolbar()
+{
+    const int w = qMax(0, width() - 2 * m_column->contentsMargins().left());
+    const QSize status = m_status->sizeHint();
+    const QSize add = m_add->sizeHint();
+    int height = 0;
+    if (m_phone) {
+        m_search->setFixedWidth(w);
+        m_search->setGeometry(0, 0, w, DirectorySearch::boxHeight);
+        const QSize chips = m_chips->sizeHint();
+        m_chips->resize(chips.width(), m_chips->heightForWidth(chips.width()));
+        m_chipScroll->setGeometry(0, DirectorySearch::boxHeight + 10, w, m_chips->height());
+        const int y = m_chipScroll->geometry().bottom() + 1 + 10;
+        const int rowH = qMax(status.height(), add.height());
+        m_status->setGeometry(0, y + (rowH - status.height()) / 2, status.width(), status.height());
+        m_add->setGeometry(w - add.width(), y + (rowH - add.height()) / 2, add.width(), add.height());
+        height = y + rowH;
+    } else {
+        m_search->setFixedWidth(DirectorySearch::boxWidth);
+        m_search->setGeometry(0, 0, DirectorySearch::boxWidth, DirectorySearch::boxHeight);
+        const int chipsX = DirectorySearch::boxWidth + kGap;
+        const int chipsW = qMax(120, w - chipsX - status.width() - add.width() - 2 * kGap);
+        const int chipsH = m_chips->heightForWidth(chipsW);
+        m_chips->resize(chipsW, chipsH);
+        m_chipScroll->setGeometry(chipsX, (DirectorySearch::boxHeight - qMin(chipsH, 32)) / 2, chipsW, chipsH);
+        m_status->setGeometry(w - add.width() - kGap - status.width(),
+                              (DirectorySearch::boxHeight - status.height()) / 2, status.width(), status.height());
+        m_add->setGeometry(w - add.width(), (DirectorySearch::boxHeight - add.height()) / 2, add.width(), add.height());
+        height = qMax(DirectorySearch::boxHeight, m_chipScroll->geometry().bottom() + 1);
+    }
+    if (m_toolbar->minimumHeight() != height)
+        m_toolbar->setFixedHeight(height);
+}
+
+bool DirectoryView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_header && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_actions.toggleSort();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DirectoryView::setData(const QList<Employee> &employees, const DirectoryFilter &filter)
+{
+    const bool departmentsChanged = DirectoryFilter::departmentsOf(employees) != DirectoryFilter::departmentsOf(m_all);
+    m_all = employees;
+    m_filter = filter;
+    m_search->setText(filter.search);
+    if (departmentsChanged || !m_built)
+        m_chips->setDepartments(DirectoryFilter::departmentsOf(employees));
+    m_chips->setSelected(filter.department);
+    m_status->setValue(filter.status);
+    if (!m_built) {
+        m_cards = width() > 0 ? width() < tableMinWidth || largeText() : m_cards;
+        rebuildList();
+    } else {
+        syncList();
+    }
+    placeToolbar();
+}
+
+void DirectoryView::rebuildList()
+{
+    m_built = true;
+    if (m_listHolder) {
+        m_column->removeWidget(m_listHolder);
+        m_listHolder->deleteLater();
+    }
+    m_rows.clear();
+    m_header = nullptr;
+    m_arrow = nullptr;
+    m_empty = nullptr;
+    auto *list = new QWidget;
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(m_cards ? 8 : 0);
+    if (!m_cards) {
+        m_arrow = new VuvIcon(kArrowUp, 14);
+        m_arrow->setColorRole(&ColorRoles::primary);
+        m_header = new HrTableHeader(columns(), QMargins(18, 11, 18, 11), {{0, m_arrow}});
+        m_header->setCursor(Qt::PointingHandCursor);
+        m_header->setToolTip(QStringLiteral("Sort by name"));
+        m_header->installEventFilter(this);
+        m_list->addWidget(m_header);
+        m_listHolder = new HrCard(list, QMargins(0, 0, 0, 0));
+    } else {
+        m_listHolder = list;
+    }
+    m_column->insertWidget(m_column->count() - 1, m_listHolder);
+    syncList();
+}
+
+QWidget *DirectoryView::makeRow(const Employee &e)
+{
+    const QString id = e.id;
+    if (m_cards) {
+        auto *card = new EmployeeCard;
+        card->setOnPressed([this, id] { m_actions.open(id); });
+        return card;
+    }
+    auto *row = new EmployeeRow;
+    row->setOnTap([this, id] { m_actions.open(id); });
+    return row;
+}
+
+void DirectoryView::fillRow(QWidget *row, const Employee &e)
+{
+    if (auto *card = qobject_cast<EmployeeCard *>(row)) {
+        card->setEmployee(e);
+        return;
+    }
+    static_cast<EmployeeRow *>(row)->setEmployee(e);
+}
+
+void DirectoryView::syncList()
+{
+    if (m_arrow)
+        m_arrow->setIcon(m_filter.ascending ? kArrowUp : kArrowDown);
+    const QList<Employee> shown = m_filter.apply(m_all);
+    QStringList ids;
+    for (const Employee &e : shown)
+        ids << e.id;
+    // Rows of employees gone from the list go; the others are kept and re-ordered.
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        bool present = false;
+        for (const Employee &e : m_all)
+            present = present || e.id == it.key();
+        if (!present) {
+            delete it.value();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (QWidget *row : std::as_const(m_rows)) {
+        m_list->removeWidget(row);
+        row->hide();
+    }
+    for (const Employee &e : shown) {
+        QWidget *row = m_rows.value(e.id);
+        if (!row) {
+            row = makeRow(e);
+            m_rows.insert(e.id, row);
+        }
+        fillRow(row, e);
+        m_list->addWidget(row);
+        row->show();
+    }
+    m_shown = ids;
+    if (m_empty) {
+        m_list->removeWidget(m_empty);
+        m_empty->deleteLater();
+        m_empty = nullptr;
+    }
+    if (shown.isEmpty()) {
+        const DirectoryFilter::Empty block = m_filter.empty();
+        QWidget *empty = block.offersAdd ? new HrEmpty(kPeople, block.title, block.text, QStringLiteral("Add employee"),
+                                                       [this] { m_actions.add(); })
+                                         : new HrEmpty(kPeople, block.title, block.text);
+        m_empty = m_cards ? static_cast<QWidget *>(new HrCard(empty)) : empty;
+        m_list->addWidget(m_empty);
+    }
+    // The table's card sizes itself from the list, which it does not lay out.
+    m_list->activate();
+    m_listHolder->updateGeometry();
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,279 @@
+#include "AttendanceFixture.h"
+
+#include "../documents/XlsxParts.h"
+#include "Png.h"
+#include "ScriptedFileDialogs.h"
+#include "features/staff/attendance_screen/AttendanceLegend.h"
+#include "features/staff/attendance_screen/MonthGrid.h"
+#include "features/staff/attendance_screen/MonthView.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/services/HostServiceProviders.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject summary(int present, double wfh, int halfDay, int el, int absent, int ot)
+{
+    return {{"present", present},
+            {"wfh", wfh},
+            {"halfDay", halfDay},
+            {"earnedLeave", el},
+            {"unpaidLeave", 0},
+            {"absent", absent},
+            {"compOff", 0},
+            {"holidays", 0},
+            {"weeklyOffs", 0},
+            {"otMinutes", ot},
+            {"marked", present + halfDay + el + absent}};
+}
+
+QJsonObject day(const QString &date, const QString &code, const QString &in = {}, const QString &out = {},
+                bool implied = false)
+{
+    QJsonObject o{{"date", date}, {"implied", implied}};
+    if (!code.isEmpty())
+        o.insert("code", code);
+    if (!in.isEmpty())
+        o.insert("inTime", in);
+    if (!out.isEmpty())
+        o.insert("outTime", out);
+    return o;
+}
+
+QJsonObject gridRow(const QString &id, const QString &name, const QJsonArray &days, const QJsonObject &counts)
+{
+    return {{"employee", employeeRef(id, name)}, {"days", days}, {"summary", counts}};
+}
+
+// February 2024 (29 days) with six employees; the server's today is the 20th.
+QJsonObject february(bool locked = false, bool empty = false)
+{
+    QJsonArray rows;
+    if (!empty) {
+        QJsonArray asha;
+        for (int d = 1; d <= 20; ++d) {
+            const QString key = u"2024-02-%1"_s.arg(d, 2, 10, QChar(u'0'));
+            if (d == 14)
+                continue; // never marked
+            const QString code = d == 5 ? u"HD"_s : d == 6 ? u"WFHH"_s : d == 7 ? u"EL"_s : u"P"_s;
+            asha.append(day(key, code, d == 7 ? QString() : u"09:30"_s, d == 8 ? QString() : u"18:30"_s));
+        }
+        asha.append(day(u"2024-02-25"_s, u"P"_s, u"09:30"_s, u"18:30"_s)); // after today: not shown
+        rows.append(gridRow("e1", "Asha Verma", asha, summary(16, 0.5, 1, 1, 0, 90)));
+        rows.append(gridRow("e2", "Rohan Mehta", {day(u"2024-02-01"_s, u"WFH"_s, u"10:00"_s, u"19:00"_s)},
+                            summary(0, 2.5, 0, 0, 3, 60)));
+        rows.append(gridRow("e3", "Priya Nair", {day(u"2024-02-02"_s, u"A"_s)}, summary(3, 0, 0, 0, 1, 0)));
+        rows.append(
+            gridRow("e4", "Karan Das", {day(u"2024-02-03"_s, u"WO"_s, {}, {}, true)}, summary(0, 0, 0, 0, 0, 0)));
+        rows.append(gridRow("e5", "Meena Rao", {day(u"2024-02-19"_s, u"CO"_s)}, summary(12, 0, 2, 0, 0, 30)));
+        rows.append(gridRow("e6", "Vikram Shah", {day(u"2024-02-20"_s, u"PL"_s)}, summary(10, 1, 0, 2, 1, 0)));
+    }
+    return {{"month", "2024-02"},
+            {"today", "2024-02-20"},
+            {"constants", QJsonObject{{"totalDays", 29}, {"holidays", 0}, {"weeklyOffs", 8}, {"workingDays", 21}}},
+            {"holidays", QJsonArray()},
+            {"locked", locked},
+            {"rows", rows}};
+}
+
+QString toastText(QWidget *window)
+{
+    auto *t = qobject_cast<Toast *>(OverlayHost::of(window)->bar());
+    return t ? t->text() : QString();
+}
+
+} // namespace
+
+class tst_AttendanceMonth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void counts_data();
+    void counts();
+    void cells_data();
+    void cells();
+    void gridOfFebruary();
+    void exportMonth_data();
+    void exportMonth();
+    void renders_data();
+    void renders();
+
+private:
+    MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440);
+};
+
+MonthView *tst_AttendanceMonth::openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width)
+{
+    h.serveSheet(sheetJson(threeNeverSaved(), u"2024-02-20"_s));
+    h.server.on("GET", "/api/attendance/month", Reply::json(200, grid));
+    if (!h.open(u"/hr/attendance"_s, width, 900))
+        return nullptr;
+    QDeadlineTimer deadline(5000);
+    while (!(h.page() && h.page()->toolbar()) && !deadline.hasExpired())
+        QTest::qWait(5);
+    if (!h.page() || !h.page()->toolbar())
+        return nullptr;
+    h.page()->toolbar()->tabs()->buttons().at(1)->click();
+    while (!h.page()->monthView() && !deadline.hasExpired())
+        QTest::qWait(5);
+    h.frame->settle();
+    return h.page()->monthView();
+}
+
+void tst_AttendanceMonth::counts_data()
+{
+    QTest::addColumn<double>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << u"–"_s;
+    QTest::newRow("half") << 2.5 << u"2.5"_s;
+    QTest::newRow("whole") << 3.0 << u"3"_s;
+}
+
+void tst_AttendanceMonth::counts()
+{
+    QFETCH(double, count);
+    QFETCH(QString, text);
+    QCOMPARE(MonthGrid::countText(count), text);
+    QCOMPARE(MonthGrid::overtimeText(60), u"1h"_s);
+    QCOMPARE(MonthGrid::overtimeText(90), u"1.5h"_s);
+    QCOMPARE(MonthGrid::overtimeText(0), u"–"_s);
+}
+
+void tst_AttendanceMonth::cells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("unmarked") << 0 << 14 << u"14 Feb · not marked"_s;
+    QTest::newRow("recorded after today") << 0 << 25 << u"25 Feb · not marked yet"_s;
+    QTest::newRow("later, no record") << 1 << 28 << u"28 Feb · not marked yet"_s;
+    QTest::newRow("with times") << 0 << 2 << u"2 Feb · Present · 09:30–18:30"_s;
+    QTest::newRow("no out-time") << 0 << 8 << u"8 Feb · Present · 09:30–?"_s;
+    QTest::newRow("no in-time") << 0 << 7 << u"7 Feb · Earned Leave"_s;
+    QTest::newRow("implied") << 3 << 3 << u"3 Feb · Weekly Off"_s;
+    QTest::newRow("today") << 5 << 20 << u"20 Feb · Leave · 0 paid"_s;
+}
+
+void tst_AttendanceMonth::cells()
+{
+    QFETCH(int, row);
+    QFETCH(int, day);
+    QFETCH(QString, tip);
+    const AttendanceGrid grid = AttendanceGrid::fromJson(february());
+    const MonthGrid view(grid);
+    // Labels come from the domain's code labels; compare with them rather than restate them.
+    QString expected = tip;
+    expected.replace(u"Leave · 0 paid"_s, label(AttendanceCode::unpaidLeave));
+    QCOMPARE(view.toolTipAt(row, day), expected);
+}
+
+void tst_AttendanceMonth::gridOfFebruary()
+{
+    AttendanceHarness h(QDate(2024, 2, 20));
+    MonthView *view = openMonthly(h, february(true));
+    QVERIFY(view);
+    HrAttendanceScreen *page = h.page();
+    QVERIFY(view->grid()->table());
+    QCOMPARE(view->grid()->table()->params().scrollWidth, 1154);
+    QCOMPARE(view->grid()->table()->params().rowCount, 6);
+    QCOMPARE(view->banner()->titleLabel()->text(), u"February 2024 payroll is finalised"_s);
+    QVERIFY(view->banner()->isVisible());
+    QCOMPARE(view->legend()->pills().size(), 10);
+    PeriodStepper *stepper = page->toolbar()->stepper();
+    QCOMPARE(stepper->label(), u"February 2024"_s);
+    QVERIFY(!stepper->nextButton()->isEnabled());
+    QVERIFY(page->toolbar()->exportButton()->isVisible());
+    stepper->previousButton()->click();
+    QCOMPARE(page->month(), QDate(2024, 1, 1));
+    QTRY_VERIFY(page->toolbar() && page->toolbar()->stepper()->nextButton()->isEnabled());
+    QCOMPARE(page->view(), AttendanceView::monthly);
+}
+
+void tst_AttendanceMonth::exportMonth_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("saved") << u"save"_s << false;
+    QTest::newRow("empty month") << u"save"_s << true;
+    QTest::newRow("cancelled") << u"cancel"_s << false;
+}
+
+void tst_AttendanceMonth::exportMonth()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, empty);
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"VUV_Feb2024.xlsx"_s);
+    if (answer == u"save")
+        dialogs.choose(path);
+    else
+        dialogs.cancel();
+    AttendanceHarness h(QDate(2024, 2, 20),
+                        {fileDialogsProvider.overrideWith([&dialogs](Ref) -> FileDialogs * { return &dialogs; })});
+    MonthView *view = openMonthly(h, february(false, empty));
+    QVERIFY(view);
+    QCOMPARE(view->grid()->emptyCard() != nullptr, empty);
+    h.page()->toolbar()->exportButton()->click();
+    QTRY_COMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls.last().suggestedName, u"VUV_Feb2024.xlsx"_s);
+    if (answer == u"cancel") {
+        QTRY_VERIFY(!h.page()->isExporting());
+        h.frame->settle();
+        QCOMPARE(toastText(&h.frame->window), QString());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QTRY_COMPARE(toastText(&h.frame->window), u"Exported VUV_Feb2024.xlsx"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray workbook = XlsxParts(file.readAll()).part(u"xl/workbook.xml"_s);
+    QVERIFY(workbook.contains(R"(name="Attendance")"));
+    QVERIFY(workbook.contains(R"(name="Times")"));
+}
+
+void tst_AttendanceMonth::renders_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void tst_AttendanceMonth::renders()
+{
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AttendanceHarness h(QDate(2024, 2, 20));
+    MonthView *view = openMonthly(h, february());
+    QVERIFY(view);
+    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-dark"_s : u"attendance-grid-light"_s).isEmpty());
+    // The counts at the far end of the scroll.
+    view->grid()->table()->horizontalScrollBar()->setValue(view->grid()->table()->horizontalScrollBar()->maximum());
+    h.frame->settle();
+    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-counts-dark"_s : u"attendance-grid-counts-light"_s)
+                 .isEmpty());
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_AttendanceMonth)
+#include "tst_attendance_month.moc"

@@ -1,0 +1,393 @@
+#include "AttendanceFixture.h"
+
+#include "Png.h"
+#include "features/staff/attendance_screen/CodeSelect.h"
+#include "features/staff/attendance_screen/DayRow.h"
+#include "features/staff/attendance_screen/TimeField.h"
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/UnsavedBar.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/DatePicker.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T *openOverlay(QWidget *window)
+{
+    for (T *d : window->findChildren<T *>()) {
+        if (d->isVisible() && !d->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return d;
+    }
+    return nullptr;
+}
+
+QString toastText(QWidget *window)
+{
+    auto *t = qobject_cast<Toast *>(OverlayHost::of(window)->bar());
+    return t ? t->text() : QString();
+}
+
+void typeInto(TimeField *field, const QString &text)
+{
+    field->editor()->setFocus();
+    field->editor()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field->editor(), text);
+}
+
+int puts(const TestServer &server)
+{
+    int n = 0;
+    for (const RecordedRequest &r : server.requests())
+        n += r.method == "PUT" ? 1 : 0;
+    return n;
+}
+
+QJsonObject savedEntry(const QString &code, const QString &in = {}, const QString &out = {})
+{
+    QJsonObject o{{"date", "2025-03-12"}, {"code", code}};
+    if (!in.isEmpty())
+        o.insert("inTime", in);
+    if (!out.isEmpty())
+        o.insert("outTime", out);
+    return o;
+}
+
+} // namespace
+
+class tst_AttendancePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typeSaveAndToast();
+    void refusedTimeSendsNothing();
+    void guardAsks_data();
+    void guardAsks();
+    void untouchedPendingRowsDoNotAsk();
+    void lateSaveBelongsToItsDay();
+    void editsSurviveABranchSwitch();
+    void stepperBounds();
+    void settingsLinkHandsOverTheTab();
+    void lockedSheetIsReadOnly();
+    void renders_data();
+    void renders();
+
+private:
+    bool openSheet(AttendanceHarness &h, const QJsonObject &sheet, int width = 1280, int height = 800);
+};
+
+void tst_AttendancePage::initTestCase()
+{
+    registerFonts();
+}
+
+bool tst_AttendancePage::openSheet(AttendanceHarness &h, const QJsonObject &sheet, int width, int height)
+{
+    h.serveSheet(sheet);
+    if (!h.open(u"/hr/attendance?date=2025-03-12"_s, width, height))
+        return false;
+    QDeadlineTimer deadline(5000);
+    while (!(h.page() && h.page()->dailyView() && h.page()->model().hasSheet()) && !deadline.hasExpired())
+        QTest::qWait(5);
+    h.frame->settle();
+    return h.page() && h.page()->dailyView();
+}
+
+void tst_AttendancePage::typeSaveAndToast()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QVERIFY(page->unsavedBar()->isVisible());
+    QCOMPARE(page->model().dirtyIds().size(), 3);
+    QCOMPARE(page->dailyView()->hint()->text(),
+             u"3 rows not marked yet · pre-filled from the defaults until you save"_s);
+
+    DayRow *row = page->dailyView()->rowFor(u"e1"_s);
+    typeInto(row->inField(), u"930"_s);
+    QCOMPARE(row->hoursLabel()->text(), u"Missing"_s);
+    QCOMPARE(page->model().touchedIds(), QStringList{u"e1"_s});
+
+    h.server.on("PUT", "/api/attendance/day", Reply::json(200, sheetJson(threeNeverSaved())));
+    page->unsavedBar()->saveButton()->click();
+    QTRY_COMPARE(toastText(&h.frame->window), u"Attendance saved for 12 Mar"_s);
+    const RecordedRequest put = [&] {
+        for (const RecordedRequest &r : h.server.requests())
+            if (r.method == "PUT")
+                return r;
+        return RecordedRequest{};
+    }();
+    QCOMPARE(put.json().toObject().value("date").toString(), u"2025-03-12"_s);
+    const QJsonArray entries = put.json().toObject().value("entries").toArray();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0].toObject(), (QJsonObject{{"employeeId", "e1"},
+                                                 {"code", "P"},
+                                                 {"inTime", "09:30"},
+                                                 {"outTime", "18:30"},
+                                                 {"otMinutes", QJsonValue::Null}}));
+    QCOMPARE(row->inField()->value(), u"09:30"_s);
+    QCOMPARE(row->hoursLabel()->text(), u"9h 00m"_s);
+    QVERIFY(!page->isSaving());
+    QTRY_VERIFY(page->unsavedBar()->isHidden());
+}
+
+void tst_AttendancePage::refusedTimeSendsNothing()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    DayRow *row = page->dailyView()->rowFor(u"e2"_s);
+    typeInto(row->outField(), u"24:00"_s);
+    row->codeSelect()->setFocus(); // the field shows its danger once left
+    QVERIFY(row->outField()->inDanger());
+    page->unsavedBar()->saveButton()->click();
+    QTRY_COMPARE(toastText(&h.frame->window), u"Check the times for Rohan Mehta (use HH:mm)"_s);
+    QCOMPARE(puts(h.server), 0);
+    QCOMPARE(page->model().edit(u"e2"_s).outTime, u"24:00"_s);
+}
+
+void tst_AttendancePage::guardAsks_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("previous") << u"previous"_s;
+    QTest::newRow("picker, same day") << u"picker"_s;
+    QTest::newRow("monthly grid") << u"monthly"_s;
+    QTest::newRow("new route date") << u"route"_s;
+}
+
+void tst_AttendancePage::guardAsks()
+{
+    QFETCH(QString, trigger);
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QWidget *window = &h.frame->window;
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->outField(), u"1900"_s);
+
+    auto pull = [&] {
+        if (trigger == u"previous")
+            page->toolbar()->stepper()->previousButton()->click();
+        else if (trigger == u"monthly")
+            page->toolbar()->tabs()->buttons().at(1)->click();
+        else if (trigger == u"route")
+            h.frame->go(u"/hr/attendance?date=2025-03-05"_s);
+        else {
+            page->toolbar()->stepper()->labelButton()->click();
+            DatePicker *picker = nullptr;
+            QTRY_VERIFY((picker = openOverlay<DatePicker>(window)));
+            QCOMPARE(picker->first(), QDate(2022, 1, 1));
+            QCOMPARE(picker->last(), QDate(2025, 3, 12));
+            QCOMPARE(picker->selected(), QDate(2025, 3, 12));
+            picker->okButton()->click();
+        }
+    };
+
+    pull();
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openOverlay<ConfirmDialog>(window)));
+    QCOMPARE(dialog->options().title, u"Discard unsaved attendance?"_s);
+    QCOMPARE(dialog->options().message, u"1 row for 12 Mar haven't been saved."_s);
+    dialog->cancelButton()->click();
+    QTRY_VERIFY(!openOverlay<ConfirmDialog>(window));
+    h.frame->settle();
+    QCOMPARE(page->date(), QDate(2025, 3, 12));
+    QCOMPARE(page->view(), AttendanceView::daily);
+    QCOMPARE(page->model().edit(u"e1"_s).outTime, u"1900"_s);
+
+    if (trigger == u"route") // the same route date again changes nothing
+        h.frame->go(u"/hr/attendance?date=2025-03-06"_s);
+    else
+        pull();
+    QTRY_VERIFY((dialog = openOverlay<ConfirmDialog>(window)));
+    dialog->confirmButton()->click();
+    QTRY_VERIFY(page->model().touchedIds().isEmpty());
+    const QDate expected = trigger == u"previous" ? QDate(2025, 3, 11)
+                           : trigger == u"route"  ? QDate(2025, 3, 6)
+                                                  : QDate(2025, 3, 12);
+    QTRY_COMPARE(page->date(), expected);
+    QCOMPARE(page->view(), trigger == u"monthly" ? AttendanceView::monthly : AttendanceView::daily);
+}
+
+void tst_AttendancePage::untouchedPendingRowsDoNotAsk()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QCOMPARE(page->model().dirtyIds().size(), 3);
+    page->toolbar()->stepper()->previousButton()->click();
+    QTRY_COMPARE(page->date(), QDate(2025, 3, 11));
+    QVERIFY(!openOverlay<ConfirmDialog>(&h.frame->window));
+    // Opening the page without a date keeps the day shown.
+    h.frame->go(u"/hr/attendance"_s);
+    QCOMPARE(page->date(), QDate(2025, 3, 11));
+}
+
+void tst_AttendancePage::lateSaveBelongsToItsDay()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QWidget *window = &h.frame->window;
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->outField(), u"1900"_s);
+    Reply slow = Reply::json(200, sheetJson(threeNeverSaved()));
+    slow.delayMs = 400;
+    h.server.on("PUT", "/api/attendance/day", slow);
+    page->unsavedBar()->saveButton()->click();
+    QTRY_VERIFY(page->isSaving());
+    // While it is on its way, staff step back a day and drop the edits.
+    page->toolbar()->stepper()->previousButton()->click();
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openOverlay<ConfirmDialog>(window)));
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(page->date(), QDate(2025, 3, 11));
+    QTRY_VERIFY(page->model().hasSheet());
+    QTRY_COMPARE(toastText(window), u"Attendance saved for 12 Mar"_s);
+    QVERIFY(!page->isSaving());
+    // The 11th's rows were never part of that save: all still pending.
+    QCOMPARE(page->model().dirtyIds().size(), 3);
+    QVERIFY(!page->model().hasSavedEntry(u"e1"_s));
+}
+
+void tst_AttendancePage::editsSurviveABranchSwitch()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e3"_s)->inField(), u"1000"_s);
+    auto sheetReads = [&] {
+        int n = 0;
+        for (const RecordedRequest &r : h.server.requests())
+            n += r.method == "GET" && r.path == u"/api/attendance/day"_s ? 1 : 0;
+        return n;
+    };
+    const int before = sheetReads();
+    h.frame->go(u"/hr"_s);
+    h.frame->go(u"/hr/attendance"_s);
+    QVERIFY(!openOverlay<ConfirmDialog>(&h.frame->window));
+    QCOMPARE(h.page(), page);
+    QTRY_COMPARE(sheetReads(), before + 1);
+    h.frame->settle();
+    QCOMPARE(page->model().edit(u"e3"_s).inTime, u"1000"_s);
+    QCOMPARE(page->dailyView()->rowFor(u"e3"_s)->inField()->value(), u"1000"_s);
+}
+
+void tst_AttendancePage::stepperBounds()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QCOMPARE(page->toolbar()->stepper()->label(), u"Wed, 12 Mar 2025"_s);
+    QVERIFY(!page->toolbar()->stepper()->nextButton()->isEnabled());
+    page->toolbar()->stepper()->previousButton()->click();
+    QTRY_COMPARE(page->date(), QDate(2025, 3, 11));
+    QTRY_VERIFY(page->toolbar() && page->toolbar()->stepper()->nextButton()->isEnabled());
+}
+
+void tst_AttendancePage::settingsLinkHandsOverTheTab()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    QCOMPARE(page->toolbar()->defaultsLabel()->text(), u"Defaults 09:30 – 18:30 · "_s);
+    page->toolbar()->settingsLink()->click();
+    QTRY_COMPARE(h.frame->router->location(), u"/hr/settings"_s);
+    QCOMPARE(h.frame->container->notifier(settingsTabIntent).value(), std::optional<QString>(u"timing"_s));
+}
+
+void tst_AttendancePage::lockedSheetIsReadOnly()
+{
+    AttendanceHarness h;
+    QJsonArray rows{sheetRow("e1", "Asha Verma"), sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30"))};
+    QVERIFY(openSheet(h, sheetJson(rows, u"2025-03-12"_s, u"working"_s, true)));
+    HrAttendanceScreen *page = h.page();
+    QVERIFY(page->unsavedBar()->isHidden());
+    QVERIFY(page->toolbar()->markAllButton()->isHidden());
+    QCOMPARE(page->dailyView()->banner()->titleLabel()->text(), u"March 2025 payroll is finalised"_s);
+    QVERIFY(page->dailyView()->hint()->isHidden());
+    for (const QString &id : {u"e1"_s, u"e2"_s}) {
+        DayRow *row = page->dailyView()->rowFor(id);
+        QVERIFY(!row->codeSelect()->hasAction());
+        QVERIFY(!row->inField()->isFieldEnabled());
+        QVERIFY(!row->outField()->editor()->isEnabled());
+        QVERIFY(row->pendingDot()->isHidden());
+    }
+}
+
+void tst_AttendancePage::renders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true}) {
+        const QString tone = dark ? u"-dark"_s : u"-light"_s;
+        QTest::newRow(qPrintable(u"table"_s + tone)) << u"attendance-table"_s + tone << 1440 << u"new"_s << dark;
+        QTest::newRow(qPrintable(u"cards"_s + tone)) << u"attendance-cards"_s + tone << 800 << u"new"_s << dark;
+        QTest::newRow(qPrintable(u"holiday"_s + tone))
+            << u"attendance-holiday"_s + tone << 1280 << u"holiday"_s << dark;
+        QTest::newRow(qPrintable(u"locked"_s + tone)) << u"attendance-locked"_s + tone << 1280 << u"locked"_s << dark;
+        QTest::newRow(qPrintable(u"phone"_s + tone)) << u"attendance-phone"_s + tone << 400 << u"new"_s << dark;
+    }
+}
+
+void tst_AttendancePage::renders()
+{
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(QString, kind);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AttendanceHarness h;
+    QJsonObject sheet = sheetJson(threeNeverSaved());
+    if (kind == u"holiday") {
+        QJsonArray rows;
+        for (const QJsonValue &v : threeNeverSaved()) {
+            QJsonObject r = v.toObject();
+            r.insert("suggestedCode", "H");
+            r.remove("suggestedIn");
+            r.remove("suggestedOut");
+            rows.append(r);
+        }
+        rows.append(sheetRow("e4", "Karan Das", savedEntry("P", "10:00", "19:30")));
+        sheet = sheetJson(rows, u"2025-03-12"_s, u"holiday"_s, false, u"Holi"_s);
+    } else if (kind == u"locked") {
+        sheet = sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "09:30", "18:30")),
+                           sheetRow("e2", "Rohan Mehta", savedEntry("EL")),
+                           sheetRow("e3", "Priya Nair", savedEntry("HD", "09:30", "13:30"))},
+                          u"2025-03-12"_s, u"working"_s, true);
+    }
+    QVERIFY(openSheet(h, sheet, width, 760));
+    QCOMPARE(h.page()->dailyView()->showsCards(), width < 1300);
+    if (kind == u"new")
+        typeInto(h.page()->dailyView()->rowFor(u"e2"_s)->inField(), u"9:45"_s);
+    h.page()->setFocus();
+    h.frame->settle();
+    QVERIFY(!savePng(h.frame->window, name).isEmpty());
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_AttendancePage)
+#include "tst_attendance_page.moc"

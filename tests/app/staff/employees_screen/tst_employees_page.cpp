@@ -1,0 +1,242 @@
+#include "../StaffFixture.h"
+
+#include "Png.h"
+#include "QuietStage.h"
+#include "features/staff/employees_screen/DirectorySearch.h"
+#include "features/staff/employees_screen/EmployeesScreen.h"
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/HrChip.h"
+#include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/PersonCell.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<EmployeesScreen> g_page;
+
+QWidget *recorded(const RouteMatch &)
+{
+    g_page = new EmployeesScreen;
+    return g_page;
+}
+
+QJsonObject employee(const QString &id, const QString &name, const QString &code, const QString &department,
+                     const QString &designation, const QString &joined, const QString &leaving = {}, bool active = true)
+{
+    QJsonObject o{
+        {"id", id},        {"name", name}, {"code", code}, {"department", department}, {"designation", designation},
+        {"active", active}};
+    if (!joined.isEmpty())
+        o.insert("joiningDate", joined);
+    if (!leaving.isEmpty())
+        o.insert("leavingDate", leaving);
+    return o;
+}
+
+QJsonObject directory()
+{
+    return {{"employees",
+             QJsonArray{employee("e1", "Rohan Mehta", "VUV-002", "Sales", "Account Manager", "2023-04-01"),
+                        employee("e2", "Asha Verma", "VUV-001", "Web Development", "Frontend Engineer", "2022-07-18"),
+                        employee("e3", "Karan Das", "VUV-010", "Sales", "Sales Executive", "2021-01-04", "2024-12-31"),
+                        employee("e4", "Priya Nair", "VUV-004", "Operations", "", "not-a-day", {}, false),
+                        employee("e5", "Meena Rao", "VUV-006", "Field Ops", "Coordinator", ""),
+                        employee("e6", "Vikram Shah", "VUV-007", "Accounts", "Accountant", "2024-02-12")}}};
+}
+
+struct Harness
+{
+    QuietStage stage;
+    TestServer server;
+    std::unique_ptr<StaffFrame> frame;
+
+    Harness()
+    {
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
+        server.on("GET", "/api/employees", Reply::json(200, directory()));
+        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/employees"_s, &recorded);
+    }
+    bool open(int width, int height = 800)
+    {
+        if (!frame->open(u"/hr/employees"_s, width, height))
+            return false;
+        QDeadlineTimer deadline(5000);
+        while (!(g_page && g_page->view()) && !deadline.hasExpired())
+            QTest::qWait(5);
+        frame->settle();
+        return g_page && g_page->view();
+    }
+};
+
+QLineEdit *searchEdit()
+{
+    return g_page->view()->search()->edit();
+}
+
+} // namespace
+
+class tst_EmployeesPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void listsAndCounts();
+    void searchAndClearMark();
+    void headerTogglesTheOrderAndCardsKeepIt();
+    void intentOverridesFilters_data();
+    void intentOverridesFilters();
+    void emptyOffersAdd();
+    void renders_data();
+    void renders();
+};
+
+void tst_EmployeesPage::listsAndCounts()
+{
+    Harness h;
+    QVERIFY(h.open(1440));
+    QCOMPARE(g_page->subtitle(), u"4 active · 2 left"_s);
+    QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e2"_s, u"e5"_s, u"e1"_s, u"e6"_s}));
+    QVERIFY(!g_page->view()->showsCards());
+    // One chip per department: All, the five built in, then Field Ops once.
+    QStringList chips;
+    for (HrChip *c : g_page->view()->chips()->chips())
+        chips << c->label();
+    QCOMPARE(chips.count(u"Field Ops"_s), 1);
+    QCOMPARE(chips.count(u"Sales"_s), 1);
+    g_page->view()->statusTabs()->buttons().at(1)->click();
+    QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e3"_s, u"e4"_s}));
+    QCOMPARE(g_page->subtitle(), u"4 active · 2 left"_s);
+    QWidget *row = g_page->view()->rowFor(u"e4"_s);
+    QVERIFY(row);
+    bool dash = false;
+    for (VuvLabel *l : row->findChildren<VuvLabel *>())
+        dash = dash || l->text() == u"—"_s;
+    QVERIFY(dash); // a joining date that is not a day
+    static_cast<QAbstractButton *>(row)->click();
+    QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/e4"_s);
+}
+
+void tst_EmployeesPage::searchAndClearMark()
+{
+    Harness h;
+    QVERIFY(h.open(1440));
+    QTest::keyClicks(searchEdit(), u"vuv-00"_s);
+    QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e2"_s, u"e5"_s, u"e1"_s, u"e6"_s}));
+    searchEdit()->clear();
+    QTest::keyClicks(searchEdit(), u"   "_s);
+    QVERIFY(g_page->view()->search()->clearButton()->isVisible());
+    QCOMPARE(g_page->view()->shownIds().size(), 4);
+    QVERIFY(!g_page->view()->emptyBlock());
+    QTest::keyClicks(searchEdit(), u"zed"_s);
+    QVERIFY(g_page->view()->emptyBlock());
+    QVERIFY(g_page->view()->emptyBlock()->findChildren<VuvLabel *>().first()->text().startsWith(u"Nobody matches"_s));
+    g_page->view()->search()->clearButton()->click();
+    QCOMPARE(g_page->filter().search, QString());
+    QVERIFY(!g_page->view()->search()->clearButton()->isVisible());
+    QCOMPARE(g_page->view()->shownIds().size(), 4);
+}
+
+void tst_EmployeesPage::headerTogglesTheOrderAndCardsKeepIt()
+{
+    Harness h;
+    QVERIFY(h.open(1440));
+    QWidget *header = g_page->view()->tableHeader();
+    QVERIFY(header);
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    QVERIFY(!g_page->filter().ascending);
+    QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e6"_s, u"e1"_s, u"e5"_s, u"e2"_s}));
+    h.frame->resize(800);
+    h.frame->settle();
+    QTRY_VERIFY(g_page->view()->showsCards());
+    QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e6"_s, u"e1"_s, u"e5"_s, u"e2"_s}));
+    QVERIFY(!g_page->view()->tableHeader());
+}
+
+void tst_EmployeesPage::intentOverridesFilters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("name") << u"a"_s << QStringList{u"e2"_s, u"e3"_s, u"e5"_s, u"e4"_s, u"e1"_s, u"e6"_s};
+    QTest::newRow("code") << u"VUV-010"_s << QStringList{u"e3"_s};
+    QTest::newRow("empty text") << QString() << QStringList{u"e2"_s, u"e3"_s, u"e5"_s, u"e4"_s, u"e1"_s, u"e6"_s};
+}
+
+void tst_EmployeesPage::intentOverridesFilters()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ids);
+    Harness h;
+    QVERIFY(h.open(1440));
+    QTest::keyClicks(searchEdit(), u"rohan"_s);
+    g_page->view()->statusTabs()->buttons().at(1)->click(); // Left
+    g_page->view()->chips()->chips().at(1)->click();        // a department
+    QVERIFY(g_page->filter().department);
+    h.frame->container->notifier(directorySearchIntent).set(text);
+    QTRY_VERIFY(!h.frame->container->notifier(directorySearchIntent).value());
+    QCOMPARE(g_page->filter().search, text);
+    QCOMPARE(g_page->filter().status, DirectoryStatus::all);
+    QVERIFY(!g_page->filter().department);
+    QCOMPARE(searchEdit()->text(), text);
+    QCOMPARE(g_page->view()->shownIds(), ids);
+}
+
+void tst_EmployeesPage::emptyOffersAdd()
+{
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray()}}));
+    QVERIFY(h.open(1440));
+    QCOMPARE(g_page->subtitle(), u"0 active · 0 left"_s);
+    auto *empty = qobject_cast<HrEmpty *>(g_page->view()->emptyBlock());
+    QVERIFY(empty);
+    QVERIFY(empty->actionButton());
+    empty->actionButton()->click();
+    QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/new"_s);
+}
+
+void tst_EmployeesPage::renders_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true}) {
+        for (int width : {1280, 800, 400})
+            QTest::newRow(qPrintable(u"%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s))) << width << dark;
+    }
+}
+
+void tst_EmployeesPage::renders()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(width, 800));
+    g_page->view()->statusTabs()->buttons().at(2)->click(); // everyone
+    h.stage.clock.advance(1000);                            // the tab's fill slides over
+    h.frame->settle();
+    QCOMPARE(g_page->view()->showsCards(), width < 1200);
+    if (!g_page->view()->showsCards()) // rows are as high as their avatar needs
+        QCOMPARE(g_page->view()->rowFor(u"e1"_s)->height(), g_page->view()->rowFor(u"e1"_s)->sizeHint().height());
+    QCOMPARE(g_page->view()->isPhoneForm(), width < 600);
+    QVERIFY(!savePng(h.frame->window, u"employees-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)).isEmpty());
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_EmployeesPage)
+#include "tst_employees_page.moc"
