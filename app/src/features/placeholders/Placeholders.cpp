@@ -81,10 +81,6 @@ QWidget *hrAttendanceScreen(std::optional<QDate> day)
 {
     return placeholder(QStringLiteral("Attendance"), day ? formatDay(*day) : QString());
 }
-QWidget *payrollScreen()
-{
-    return placeholder(QStringLiteral("Payroll"));
-}
 QWidget *toolsScreen()
 {
     return placeholder(QStringLiteral("Tools"));
