@@ -1,5 +1,6 @@
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 
+#include "Errors.h"
 #include "data/api/ApiClient.h"
 #include "features/staff/payroll_screen/PayrollText.h"
 #include "features/staff/payroll_screen/TonePanel.h"
@@ -23,7 +24,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/ErrorText.h"
-#include "Errors.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,9 +81,9 @@ public:
         column->addWidget(*value);
         column->addWidget(*label);
         column->addStretch();
+        // About 1.9 times as wide as high in the 420 px drawer's three columns.
+        setFixedHeight(64);
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::round(width / 1.9)); }
 };
 
 HrField *amountField(const QString &label, qint64 paise, bool enabled, QWidget *parent)
@@ -130,13 +131,7 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     outer->addWidget(hairline(this));
 
     // Body.
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
-    body->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(14);
@@ -203,8 +198,7 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     }
     column->addWidget(m_breakdownPanel);
     column->addStretch();
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(scrollingPage(this, body), 1);
 
     // Footer.
     outer->addWidget(hairline(this));
@@ -411,9 +405,8 @@ QCoro::Task<void> AdjustmentDrawer::done()
     m_close->setEnabled(false);
     if (m_route)
         m_route->setDismissible(false);
-    QJsonObject adjustment{{u"bonusPaise"_s, *bonus},
-                           {u"oneTimeDeductionPaise"_s, *deduction},
-                           {u"note"_s, m_note->text().trimmed()}};
+    QJsonObject adjustment{
+        {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
     const std::shared_ptr<const ApiClient> api = m_api;
     std::exception_ptr failure;
     try {

@@ -242,6 +242,7 @@ void PayrollBody::apply()
         m_locked = new LockedBanner([this] { m_actions.reopen(); });
         m_lockedIn = new HrIn(m_locked, 0, 400, cubicEasing(0.3, 1.4, 0.5, 1.0), m_lockedSlot);
         m_lockedSlot->layout()->addWidget(m_lockedIn);
+        m_lockedIn->show();
         m_lockedKey = key;
     }
     m_lockedSlot->setVisible(finalised);

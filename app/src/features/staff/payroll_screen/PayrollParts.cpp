@@ -206,9 +206,8 @@ void Kpis::setData(const PayrollRegister &reg, int perRow)
         m_labels[i]->setText(tiles[i].first);
         const qint64 paise = tiles[i].second;
         // The counter runs on a double; the figure it lands on is the exact amount.
-        m_counts[i]->setFormat([paise](qreal n, bool done) {
-            return done ? formatInr(paise, 2) : formatInr(qint64(std::llround(n)), 0);
-        });
+        m_counts[i]->setFormat(
+            [paise](qreal n, bool done) { return done ? formatInr(paise, 2) : formatInr(qint64(std::llround(n)), 0); });
         m_counts[i]->setValue(qreal(paise));
     }
     if (perRow == m_perRow)
@@ -220,6 +219,8 @@ void Kpis::setData(const PayrollRegister &reg, int perRow)
         m_grid->addWidget(m_tiles[i], i / perRow, i % perRow);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, c < perRow ? 1 : 0);
+    // The page's column caches this widget's size: tell it the rows changed.
+    updateGeometry();
 }
 
 QStringList Kpis::labels() const

@@ -50,8 +50,7 @@ const QString kXlsxMime = u"application/vnd.openxmlformats-officedocument.spread
 
 } // namespace
 
-PayrollScreen::PayrollScreen(ProviderContainer *container)
-    : Screen(container), m_month(firstOfMonth(today()))
+PayrollScreen::PayrollScreen(ProviderContainer *container) : Screen(container), m_month(firstOfMonth(today()))
 {
     setErrorText(&staffErrorText);
     auto *layout = new QVBoxLayout(this);

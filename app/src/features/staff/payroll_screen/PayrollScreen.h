@@ -21,7 +21,6 @@ class AsyncPane;
 
 namespace vuv::staff::payroll {
 
-
 // The staff page "Payroll": one month's register as the server computes it,
 // with stepping between months, the spreadsheet export, the adjustment drawer,
 // slip previews, finalising, reopening and the month's slips as one PDF.

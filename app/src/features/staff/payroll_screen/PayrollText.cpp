@@ -63,9 +63,7 @@ QString dayList(const QStringList &dayKeys)
     QStringList runs;
     int first = days.first().day();
     int last = first;
-    const auto close = [&] {
-        runs.append(first == last ? QString::number(first) : u"%1–%2"_s.arg(first).arg(last));
-    };
+    const auto close = [&] { runs.append(first == last ? QString::number(first) : u"%1–%2"_s.arg(first).arg(last)); };
     for (qsizetype i = 1; i < days.size(); ++i) {
         const int d = days[i].day();
         if (d == last + 1) {
@@ -121,8 +119,8 @@ QString draftText(const PayrollRegister &reg, QDate today)
     if (month && month->year() == today.year() && month->month() == today.month()) {
         const QDate last = monthEnd(*month);
         if (today < last) {
-            return u"%1–%2 %3 are projected from the default timings until attendance is marked. "_s.arg(
-                       today.day() + 1)
+            return u"%1–%2 %3 are projected from the default timings until attendance is marked. "_s
+                       .arg(today.day() + 1)
                        .arg(last.day())
                        .arg(monShort(last)) +
                    adjust;

@@ -333,6 +333,11 @@ void Register::rebuild()
         return l.employeeName + u", net "_s + inr(l.netPaise());
     };
     m_table->setParams(std::move(params));
+    // The card places its child by hand, so a new height has to be announced
+    // up to the column that lays the page out.
+    m_table->updateGeometry();
+    m_card->updateGeometry();
+    updateGeometry();
 }
 
 void Register::paintFrozen(QPainter &p, int row, const QRectF &rect) const
