@@ -57,10 +57,6 @@ QWidget *accountScreen()
     return placeholder(QStringLiteral("Account"));
 }
 
-QWidget *dashboardScreen()
-{
-    return placeholder(QStringLiteral("Dashboard"));
-}
 QWidget *inboxScreen()
 {
     return placeholder(QStringLiteral("DPR Reports"));
