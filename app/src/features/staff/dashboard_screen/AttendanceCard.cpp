@@ -29,8 +29,9 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     column->addWidget(new CardTitle(u"Attendance today"_s, dateLong(day)));
 
     const QList<QPair<AttendanceCode, qint64>> listed = listedCodes(s);
-    auto *row = new QHBoxLayout;
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(20);
+    m_row = row;
     m_donut = new Donut;
     m_donut->setChartSize(132);
     m_donut->setRingWidth(18);
@@ -67,8 +68,8 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     legendBox->setLayout(legend);
     legendBox->setMinimumWidth(150);
     legendBox->setMaximumWidth(220);
-    row->addWidget(legendBox, 1);
-    row->addStretch(0);
+    row->addWidget(legendBox);
+    row->addStretch(1);
     column->addLayout(row);
 
     auto *open = new VuvButton(u"Open daily attendance"_s, VuvButtonVariant::secondary, VuvButtonSize::small);
@@ -80,6 +81,16 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new HrCard(content, QMargins(20, 20, 20, 20)));
+}
+
+void AttendanceCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The legend goes under the donut when the card cannot hold both.
+    constexpr int besideFrom = 40 + 132 + 20 + 150;
+    const auto direction = width() >= besideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_row->direction() != direction)
+        m_row->setDirection(direction);
 }
 
 } // namespace vuv::staff::dashboard

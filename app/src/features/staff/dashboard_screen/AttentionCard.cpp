@@ -30,8 +30,8 @@ AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidge
     head->addWidget(new VuvLabel(u"Needs attention"_s, vuvText(16, {.weight = 700})));
     if (!s.needsAttention.isEmpty()) {
         const StateColors &d = theme().vuv().status(TaskStatus::delayed);
-        head->addWidget(new VuvPill({.label = plural(s.needsAttention.size(), u"item"_s), .fill = d.fill, .color = d.fg},
-                                    PillSize::dense));
+        head->addWidget(new VuvPill(
+            {.label = plural(s.needsAttention.size(), u"item"_s), .fill = d.fill, .color = d.fg}, PillSize::dense));
     }
     head->addStretch(1);
     column->addLayout(head);

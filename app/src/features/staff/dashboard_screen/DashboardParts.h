@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+class QBoxLayout;
+
 #include <functional>
 #include <optional>
 
@@ -99,7 +101,11 @@ public:
     // The legend's rows as "label count", or its one line.
     QStringList legend() const { return m_legend; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QBoxLayout *m_row;
     Donut *m_donut;
     QStringList m_legend;
 };

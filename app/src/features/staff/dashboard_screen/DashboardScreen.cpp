@@ -15,6 +15,9 @@
 #include "widgets/ErrorText.h"
 #include "widgets/ScrollingPage.h"
 
+#include "theme/Theme.h"
+
+#include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -117,6 +120,7 @@ DashboardScreen::DashboardScreen(ProviderContainer *container) : Screen(containe
     layout->addWidget(m_page);
     layout->addWidget(m_phonePane);
     m_phonePane->hide();
+    followTheme(this);
 
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto *shortcut = new QShortcut(keys, this);
@@ -144,8 +148,7 @@ void DashboardScreen::attached(ProviderContainer &container)
         m_account = s ? s->account : std::nullopt;
         present();
     });
-    container.watch(this, hrDashboardProvider,
-                    [this](const AsyncValue<DashboardSummary> &value) { received(value); });
+    container.watch(this, hrDashboardProvider, [this](const AsyncValue<DashboardSummary> &value) { received(value); });
 }
 
 void DashboardScreen::received(const AsyncValue<DashboardSummary> &value)
@@ -182,6 +185,15 @@ void DashboardScreen::resizeEvent(QResizeEvent *event)
     updateMode();
     if (was != m_phone)
         present();
+}
+
+void DashboardScreen::paintEvent(QPaintEvent *)
+{
+    // The phone layout has no page frame: the page itself is the surface.
+    if (!m_phone)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), theme().colors().surface);
 }
 
 void DashboardScreen::refresh()

@@ -50,6 +50,7 @@ public:
 protected:
     void attached(ProviderContainer &container) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void received(const AsyncValue<DashboardSummary> &value);

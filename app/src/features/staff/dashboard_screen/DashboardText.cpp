@@ -143,10 +143,9 @@ QString rateAverage(const DashboardSummary &s)
 
 QList<QPair<AttendanceCode, qint64>> listedCodes(const DashboardSummary &s)
 {
-    static const AttendanceCode order[] = {AttendanceCode::present,     AttendanceCode::wfhFull,
-                                           AttendanceCode::wfhHalf,     AttendanceCode::halfDay,
-                                           AttendanceCode::earnedLeave, AttendanceCode::unpaidLeave,
-                                           AttendanceCode::compOff,     AttendanceCode::absent};
+    static const AttendanceCode order[] = {
+        AttendanceCode::present,     AttendanceCode::wfhFull,     AttendanceCode::wfhHalf, AttendanceCode::halfDay,
+        AttendanceCode::earnedLeave, AttendanceCode::unpaidLeave, AttendanceCode::compOff, AttendanceCode::absent};
     QList<QPair<AttendanceCode, qint64>> listed;
     for (AttendanceCode code : order) {
         const qint64 n = s.attendanceByCode.value(code, 0);
@@ -213,8 +212,8 @@ QList<NeedsEntry> needsYou(const DashboardSummary &s)
                         u"Filed today · tap to open the inbox"_s, std::nullopt});
     for (const AttentionItem &item : s.needsAttention) {
         if (item.kind == u"missing_dprs") {
-            entries.append({item.kind, plural(s.dprMissing, u"DPR"_s) + u" missing"_s,
-                            item.detail + u" · remind all"_s, item});
+            entries.append(
+                {item.kind, plural(s.dprMissing, u"DPR"_s) + u" missing"_s, item.detail + u" · remind all"_s, item});
             break;
         }
     }

@@ -40,8 +40,7 @@ std::pair<QColor, QColor> tileTone(int index)
 
 // ---- CardPair --------------------------------------------------------------
 
-CardPair::CardPair(QWidget *first, QWidget *second, QWidget *parent)
-    : QWidget(parent), m_first(first), m_second(second)
+CardPair::CardPair(QWidget *first, QWidget *second, QWidget *parent) : QWidget(parent), m_first(first), m_second(second)
 {
     first->setParent(this);
     second->setParent(this);
@@ -101,6 +100,8 @@ KpiRow::KpiRow(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : Q
                                   .onTap = [nav, location = spec.location] { nav.go(location); },
                                   .progress = spec.progress,
                                   .hero = spec.hero});
+        // The tiles of one row share its height.
+        tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         auto *cell = new HrIn(tile, i * kStaggerMs, kEnterMs, emphasizedDecelerate(), this);
         m_tiles.append(tile);
         m_cells.append(cell);

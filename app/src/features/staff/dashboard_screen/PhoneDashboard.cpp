@@ -31,18 +31,25 @@ class TapCard : public Pressable
 {
 public:
     using Tone = std::function<QColor()>;
-    TapCard(Tone fill, qreal ratio, QWidget *parent = nullptr) : Pressable(parent), m_fill(std::move(fill)), m_ratio(ratio)
+    TapCard(Tone fill, qreal ratio, QWidget *parent = nullptr)
+        : Pressable(parent), m_fill(std::move(fill)), m_ratio(ratio)
     {
         followTheme(this);
         setCursor(Qt::PointingHandCursor);
     }
-    bool hasHeightForWidth() const override { return m_ratio > 0; }
-    int heightForWidth(int width) const override
-    {
-        return m_ratio > 0 ? int(std::round(width / m_ratio)) : QWidget::heightForWidth(width);
-    }
 
 protected:
+    // A tile keeps its width-to-height ratio: the grid cells are as wide as
+    // the phone allows, and the height follows.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        Pressable::resizeEvent(event);
+        if (m_ratio > 0) {
+            const int h = int(std::round(width() / m_ratio));
+            if (minimumHeight() != h)
+                setMinimumHeight(h);
+        }
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -60,8 +67,8 @@ private:
 
 } // namespace
 
-PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::optional<Account> account,
-                               DashboardNav nav, std::function<void()> refresh, QWidget *parent)
+PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::optional<Account> account, DashboardNav nav,
+                               std::function<void()> refresh, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -108,8 +115,7 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
          [] { return theme().colors().primaryContainer; }, [] { return theme().colors().onPrimaryContainer; },
          u"/hr/attendance"_s},
         {0xEF63, final ? u"Final"_s : u"Draft"_s, month + u" payroll"_s,
-         [] { return theme().colors().surfaceContainer; }, [] { return theme().colors().onSurface; },
-         u"/hr/payroll"_s},
+         [] { return theme().colors().surfaceContainer; }, [] { return theme().colors().onSurface; }, u"/hr/payroll"_s},
     };
     auto *grid = new QGridLayout;
     grid->setSpacing(12);
@@ -125,8 +131,8 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         icon->setColor(t.ink());
         inner->addWidget(icon);
         inner->addStretch(1);
-        inner->addWidget(new VuvLabel(t.value, vuvText(22, {.weight = 800, .color = t.ink(), .tabularFigures = true}),
-                                      card));
+        inner->addWidget(
+            new VuvLabel(t.value, vuvText(22, {.weight = 800, .color = t.ink(), .tabularFigures = true}), card));
         inner->addWidget(new VuvLabel(t.label, vuvText(12, {.weight = 600, .color = t.ink()}), card));
         grid->addWidget(card, i / 2, i % 2);
     }

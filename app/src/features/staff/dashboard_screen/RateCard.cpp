@@ -25,8 +25,7 @@ RateCard::RateCard(const DashboardSummary &s, QWidget *parent) : QWidget(parent)
     column->setSpacing(16);
 
     auto *head = new QHBoxLayout;
-    head->addWidget(new CardTitle(u"DPR submission rate"_s, u"Last 30 days · working days only"_s), 1,
-                    Qt::AlignTop);
+    head->addWidget(new CardTitle(u"DPR submission rate"_s, u"Last 30 days · working days only"_s), 1, Qt::AlignTop);
     auto *figure = new QVBoxLayout;
     figure->setSpacing(0);
     m_average = new VuvLabel(rateAverage(s), vuvText(26, {.weight = 800, .tabularFigures = true}));
