@@ -196,7 +196,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (OverlayRoute *top = m_host->topRoute(); top && event->button() == Qt::LeftButton)
+        if (OverlayRoute *top = m_host->topRoute(); top && top->isDismissible() && event->button() == Qt::LeftButton)
             top->close();
     }
 
@@ -440,6 +440,11 @@ void OverlayHost::placeRoute(OverlayRoute *route)
     } else if (route->placement() == OverlayRoute::Placement::fill) {
         panel->setGeometry(area);
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, 1);
+    } else if (route->placement() == OverlayRoute::Placement::side) {
+        const int w = std::min(panel->sizeHint().width(), area.width());
+        const int x = area.right() + 1 - int(std::round(w * t));
+        panel->setGeometry(QRect(x, area.top(), w, area.height()));
+        static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(1, 1);
     } else {
         const int w = std::min(kSheetMaxWidth, area.width());
         const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
@@ -475,7 +480,8 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
         // With no focus widget the window itself gets the keys.
         else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             if (OverlayRoute *top = topRoute(); top && !top->isClosing()) {
-                top->close();
+                if (top->isDismissible())
+                    top->close();
                 return true;
             }
         }
@@ -487,7 +493,8 @@ void OverlayHost::keyPressEvent(QKeyEvent *event)
 {
     OverlayRoute *top = topRoute();
     if (top && event->key() == Qt::Key_Escape) {
-        top->close();
+        if (top->isDismissible())
+            top->close();
         event->accept();
         return;
     }

@@ -94,8 +94,10 @@ class OverlayRoute : public QObject
     Q_OBJECT
 public:
     // fill: the panel covers the whole window and only fades (a full-window
-    // preview that lays out and scrolls its own content).
-    enum class Placement { centered, bottom, fill };
+    // preview that lays out and scrolls its own content). side: a panel as
+    // wide as its size hint and as high as the window, sliding in from the
+    // right edge (a drawer).
+    enum class Placement { centered, bottom, fill, side };
 
     QWidget *panel() const { return m_panel; }
     Placement placement() const { return m_placement; }
@@ -117,6 +119,11 @@ public:
     void setScrimColor(const QColor &color);
     QColor scrimColor() const { return m_scrimColor; }
 
+    // While false, a click on the scrim and Escape leave the route open (work
+    // the route must report is running); close() still closes it.
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
+    bool isDismissible() const { return m_dismissible; }
+
 signals:
     void closing(const QVariant &result);
 
@@ -132,6 +139,7 @@ private:
     OverlayEntry m_entry;
     QColor m_scrimColor;
     bool m_closing = false;
+    bool m_dismissible = true;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;
     std::shared_ptr<detail::OverlayOutcome> m_outcome;

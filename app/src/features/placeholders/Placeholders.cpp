@@ -15,17 +15,9 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *dashboardScreen()
-{
-    return placeholder(QStringLiteral("Dashboard"));
-}
 QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
-}
-QWidget *payrollScreen()
-{
-    return placeholder(QStringLiteral("Payroll"));
 }
 QWidget *toolsScreen()
 {

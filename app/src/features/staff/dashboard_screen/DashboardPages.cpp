@@ -1,0 +1,11 @@
+#include "features/staff/dashboard_screen/DashboardScreen.h"
+#include "router/Pages.h"
+
+namespace vuv::pages {
+
+QWidget *dashboardScreen()
+{
+    return new staff::dashboard::DashboardScreen;
+}
+
+} // namespace vuv::pages

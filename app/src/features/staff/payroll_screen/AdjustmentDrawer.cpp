@@ -1,0 +1,466 @@
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "features/staff/payroll_screen/PayrollText.h"
+#include "features/staff/payroll_screen/TonePanel.h"
+#include "features/staff/widgets/HrCircleButton.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/Toast.h"
+#include "money/Money.h"
+#include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
+#include "state/ApiProviders.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vuv::staff::payroll {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// U+2212 and a space before an amount taken off.
+const QString kMinus = u"\u2212 "_s;
+
+QColor completedText()
+{
+    return theme().vuv().status(TaskStatus::completed).fg;
+}
+
+QColor absentStrong()
+{
+    return theme().vuv().attendance(AttendanceCode::absent).strong;
+}
+
+// A hairline across the drawer.
+QWidget *hairline(QWidget *parent)
+{
+    auto *line = new TonePanel([] { return HrTonesX::hr().line; }, 0, {}, parent);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A tile of the facts grid: the figure above its label.
+class FactTile : public TonePanel
+{
+public:
+    FactTile(VuvLabel **value, VuvLabel **label, QWidget *parent)
+        : TonePanel([] { return HrTonesX::hr().inputFill; }, 12, {}, parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(2);
+        *value = new VuvLabel({}, vuvText(16, {.weight = 700, .tabularFigures = true}), this);
+        *label = new VuvLabel({}, vuvText(11.5), this);
+        (*label)->setColorRole(&ColorRoles::onSurfaceVariant);
+        column->addStretch();
+        column->addWidget(*value);
+        column->addWidget(*label);
+        column->addStretch();
+        // About 1.9 times as wide as high in the 420 px drawer's three columns.
+        setFixedHeight(64);
+    }
+};
+
+HrField *amountField(const QString &label, qint64 paise, bool enabled, QWidget *parent)
+{
+    auto *field = new HrField(label, parent);
+    field->setPrefix(u"₹"_s);
+    field->setText(rupeesPlainOrZero(paise));
+    field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    field->setInputFilter(new MoneyInputValidator(field));
+    field->setEnabled(enabled);
+    return field;
+}
+
+} // namespace
+
+AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::shared_ptr<const ApiClient> api,
+                                   QWidget *parent)
+    : QWidget(parent), m_line(std::move(line)), m_register(std::move(reg)), m_api(std::move(api)),
+      m_locked(m_register.status == PayrollStatus::finalised)
+{
+    setAccessibleName(m_line.employeeName);
+    followTheme(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Header.
+    auto *header = new QWidget(this);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 14, 16);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(new VuvAvatar(m_line.employeeName, 40, header));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto *name = new VuvLabel(m_line.employeeName, vuvText(16, {.weight = 700}), header);
+    auto *month = new VuvLabel(monthLabel(m_register.yearMonth) + u" adjustments"_s, vuvText(12.5), header);
+    month->setColorRole(&ColorRoles::onSurfaceVariant);
+    names->addWidget(name);
+    names->addWidget(month);
+    headerRow->addLayout(names, 1);
+    m_close = new HrCircleButton(icons::close, u"Close"_s, header);
+    m_close->setOnPressed([this] { finish(false); });
+    headerRow->addWidget(m_close);
+    outer->addWidget(header);
+    outer->addWidget(hairline(this));
+
+    // Body.
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(14);
+    if (m_locked) {
+        m_banner = new VuvBanner(BannerKind::locked, u"This month is locked"_s,
+                                 u"An Admin must reopen it before adjustments change."_s, body);
+        column->addWidget(m_banner);
+    }
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(8);
+    const PayrollLine &l = m_line;
+    const QList<QPair<QString, QString>> facts{
+        {trimNum(l.paidDays), u"Paid days"_s},
+        {trimNum(double(l.present + l.wfhFull + l.wfhHalf)), u"Present + WFH"_s},
+        {trimNum(double(l.absent + l.unpaidLeave) + double(l.halfDay + l.wfhHalf) * 0.5), u"Unpaid days"_s},
+        {trimNum(double(l.otMinutes) / 60.0) + u" h"_s, u"OT @ "_s + formatInr(l.otRatePaise, 0)},
+        {QString::number(l.earnedLeave), u"EL used"_s},
+        {u"…"_s, u"EL balance"_s},
+    };
+    for (qsizetype i = 0; i < facts.size(); ++i) {
+        VuvLabel *value = nullptr;
+        VuvLabel *label = nullptr;
+        auto *tile = new FactTile(&value, &label, body);
+        value->setText(facts[i].first);
+        label->setText(facts[i].second);
+        m_facts.append(qMakePair(value, label));
+        grid->addWidget(tile, int(i / 3), int(i % 3));
+    }
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    column->addLayout(grid);
+
+    m_bonus = amountField(u"Bonus / incentive"_s, l.bonusPaise, !m_locked, body);
+    m_deduction = amountField(u"One-time deduction"_s, l.oneTimeDeductionPaise, !m_locked, body);
+    m_note = new HrField(u"Note on slip"_s, body);
+    m_note->setHint(u"e.g. Diwali incentive"_s);
+    m_note->setMaxLines(2);
+    m_note->setText(l.note);
+    m_note->setEnabled(!m_locked);
+    m_bonus->setOnChanged([this](const QString &) { edited(); });
+    m_deduction->setOnChanged([this](const QString &) { edited(); });
+    column->addWidget(m_bonus);
+    column->addWidget(m_deduction);
+    column->addWidget(m_note);
+
+    m_breakdownPanel = new TonePanel([] { return HrTonesX::hr().inputFill; }, 12, {}, body);
+    auto *lines = new QVBoxLayout(m_breakdownPanel);
+    lines->setContentsMargins(14, 4, 14, 4);
+    lines->setSpacing(0);
+    const int lineCount = l.statutory ? 6 : 4;
+    for (int i = 0; i < lineCount; ++i) {
+        if (i > 0)
+            lines->addWidget(hairline(m_breakdownPanel));
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 9, 0, 9);
+        auto *label = new VuvLabel({}, vuvText(13), m_breakdownPanel);
+        auto *amount = new VuvLabel({}, vuvText(13, {.weight = 600, .tabularFigures = true}), m_breakdownPanel);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(label, 1);
+        row->addWidget(amount);
+        lines->addLayout(row);
+        m_lines.append(qMakePair(label, amount));
+    }
+    column->addWidget(m_breakdownPanel);
+    column->addStretch();
+    outer->addWidget(scrollingPage(this, body), 1);
+
+    // Footer.
+    outer->addWidget(hairline(this));
+    auto *footer = new QWidget(this);
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(20, 14, 20, 14);
+    auto *netColumn = new QVBoxLayout;
+    netColumn->setSpacing(2);
+    auto *netLabel = new VuvLabel(u"Net pay"_s, vuvText(12), footer);
+    netLabel->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_net = new VuvLabel({}, vuvText(24, {.weight = 800, .tabularFigures = true}), footer);
+    netColumn->addWidget(netLabel);
+    netColumn->addWidget(m_net);
+    footerRow->addLayout(netColumn, 1);
+    m_done = new VuvButton(u"Done"_s, VuvButtonVariant::primary, VuvButtonSize::dialog, footer);
+    m_done->setOnPressed([this] { runDetached(this, done()); });
+    footerRow->addWidget(m_done);
+    outer->addWidget(footer);
+
+    m_netShown = new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump);
+    connect(m_netShown, &AnimatedValue::valueChanged, this, [this] { m_net->setText(netText()); });
+    connect(m_netShown, &AnimatedValue::finished, this, [this] { m_net->setText(netText()); });
+    refreshBreakdown();
+    refreshNet(false);
+
+    if (m_api)
+        runDetached(this, loadBalance(m_api));
+}
+
+void AdjustmentDrawer::setRoute(OverlayRoute *route)
+{
+    m_route = route;
+}
+
+void AdjustmentDrawer::setSheetOf(QWidget *window)
+{
+    m_sheetOf = window;
+}
+
+QSize AdjustmentDrawer::sizeHint() const
+{
+    if (m_sheetOf)
+        return {m_sheetOf->width(), int(std::round(m_sheetOf->height() * 0.92))};
+    return {panelWidth, 640};
+}
+
+void AdjustmentDrawer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme().colors().surface);
+    if (m_sheetOf) {
+        // A sheet: rounded top corners only.
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 24), 24, 24);
+        p.drawPath(path);
+    } else {
+        p.drawRect(rect());
+    }
+}
+
+std::optional<qint64> AdjustmentDrawer::bonusPaise() const
+{
+    return fieldPaise(m_bonus->text());
+}
+
+std::optional<qint64> AdjustmentDrawer::deductionPaise() const
+{
+    return fieldPaise(m_deduction->text());
+}
+
+qint64 AdjustmentDrawer::netPaise() const
+{
+    const PayrollLine &l = m_line;
+    return l.earnedPaise + l.otPayPaise + bonusPaise().value_or(0) - l.pfPaise - l.esiPaise - l.otherDeductionPaise -
+           deductionPaise().value_or(0);
+}
+
+bool AdjustmentDrawer::isChanged() const
+{
+    return bonusPaise().value_or(0) != m_line.bonusPaise ||
+           deductionPaise().value_or(0) != m_line.oneTimeDeductionPaise || m_note->text().trimmed() != m_line.note;
+}
+
+QString AdjustmentDrawer::netText() const
+{
+    // Exact once the run has ended; the rounded running figure only while it moves.
+    if (m_netShown->isRunning())
+        return formatInr(std::llround(m_netShown->value()), 2);
+    return formatInr(m_netPaise, 2);
+}
+
+QList<QPair<QString, QString>> AdjustmentDrawer::breakdown() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto &[label, amount] : m_lines)
+        out.append({label->text(), amount->text()});
+    return out;
+}
+
+QList<QPair<QString, QString>> AdjustmentDrawer::facts() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto &[value, label] : m_facts)
+        out.append({value->text(), label->text()});
+    return out;
+}
+
+void AdjustmentDrawer::edited()
+{
+    // A field that held no amount clears its error as soon as it reads as one.
+    for (HrField *field : {m_bonus, m_deduction}) {
+        if (field->error() && fieldPaise(field->text()))
+            field->setError(std::nullopt);
+    }
+    refreshBreakdown();
+    refreshNet(true);
+}
+
+void AdjustmentDrawer::refreshBreakdown()
+{
+    const PayrollLine &l = m_line;
+    QList<std::tuple<QString, QString, std::optional<QColor>>> rows{
+        {u"Earned salary"_s, inr(l.earnedPaise), std::nullopt},
+        {u"OT pay"_s, inr(l.otPayPaise), std::nullopt},
+        {u"Bonus / incentive"_s, u"+ "_s + inr(bonusPaise().value_or(0)), completedText()},
+    };
+    if (l.statutory) {
+        rows.append({u"PF"_s, kMinus + inr(l.pfPaise), absentStrong()});
+        rows.append({u"ESI"_s, kMinus + inr(l.esiPaise), absentStrong()});
+    }
+    rows.append(
+        {u"Other + one-time"_s, kMinus + inr(l.otherDeductionPaise + deductionPaise().value_or(0)), absentStrong()});
+    for (qsizetype i = 0; i < rows.size() && i < m_lines.size(); ++i) {
+        const auto &[label, amount, color] = rows[i];
+        m_lines[i].first->setText(label);
+        m_lines[i].second->setText(amount);
+        TextStyle style = m_lines[i].second->textStyle();
+        style.color = color;
+        m_lines[i].second->setTextStyle(style);
+    }
+}
+
+void AdjustmentDrawer::refreshNet(bool animate)
+{
+    const qint64 previous = m_netPaise;
+    m_netPaise = netPaise();
+    if (!animate) {
+        m_netShown->jumpTo(double(m_netPaise));
+    } else if (previous != m_netPaise) {
+        m_netShown->jumpTo(double(previous));
+        m_netShown->animateTo(double(m_netPaise), netMs, QEasingCurve(QEasingCurve::OutCubic));
+    }
+    m_net->setText(netText());
+}
+
+QCoro::Task<void> AdjustmentDrawer::loadBalance(std::shared_ptr<const ApiClient> api)
+{
+    QPointer self(this);
+    QList<EmployeeEl> balances;
+    try {
+        auto request = api->elBalances(m_line.employeeId);
+        balances = co_await std::move(request);
+    } catch (...) {
+        // The tile keeps "…": the balance is a hint, not part of the pay.
+        co_return;
+    }
+    if (!self || balances.isEmpty())
+        co_return;
+    const ElBalance &el = balances.first().el;
+    m_facts.last().first->setText(QString::number(el.opening + el.earned - el.used, 'f', 1));
+}
+
+QCoro::Task<void> AdjustmentDrawer::done()
+{
+    if (m_busy)
+        co_return;
+    if (m_locked) {
+        finish(false);
+        co_return;
+    }
+    const std::optional<qint64> bonus = bonusPaise();
+    const std::optional<qint64> deduction = deductionPaise();
+    if (!bonus || !deduction) {
+        // Not an amount ("1.2.3"): saving it as 0 would wipe a stored figure.
+        if (!bonus)
+            m_bonus->setError(QString());
+        if (!deduction)
+            m_deduction->setError(QString());
+        co_return;
+    }
+    if (!isChanged()) {
+        finish(false);
+        co_return;
+    }
+    if (!m_api) {
+        toast(this, staffErrorText(std::make_exception_ptr(StateError(u"Not connected to a server"_s))), true);
+        co_return;
+    }
+    QPointer self(this);
+    m_busy = true;
+    m_done->setLoading(true);
+    m_close->setEnabled(false);
+    if (m_route)
+        m_route->setDismissible(false);
+    QJsonObject adjustment{
+        {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
+    const std::shared_ptr<const ApiClient> api = m_api;
+    std::exception_ptr failure;
+    try {
+        auto request = api->setPayrollAdjustment(m_register.yearMonth, m_line.employeeId, adjustment);
+        co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        // The busy state stays: the drawer is leaving.
+        if (m_route)
+            m_route->close(true);
+        co_return;
+    }
+    m_busy = false;
+    m_done->setLoading(false);
+    m_close->setEnabled(true);
+    if (m_route)
+        m_route->setDismissible(true);
+    toast(this, staffErrorText(failure), true);
+}
+
+void AdjustmentDrawer::finish(bool saved)
+{
+    // While a save runs only its own answer may close the drawer.
+    if (m_busy)
+        return;
+    if (m_route)
+        m_route->close(saved);
+}
+
+QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &container, PayrollLine line,
+                                       PayrollRegister reg)
+{
+    if (!context)
+        co_return false;
+    QWidget *window = context->window();
+    const bool phone = isPhone(context);
+    auto *drawer = new AdjustmentDrawer(std::move(line), std::move(reg), container.read(apiProvider));
+    OverlayRoute *route = nullptr;
+    if (phone) {
+        drawer->setSheetOf(window);
+        route = OverlayHost::of(context)->push(drawer, OverlayRoute::Placement::bottom, Corners(24, 24, 0, 0), 0,
+                                               OverlayEntry{.durationMs = AdjustmentDrawer::slideMs, .startScale = 1});
+    } else {
+        route = OverlayHost::of(context)->push(drawer, OverlayRoute::Placement::side, {}, 3,
+                                               OverlayEntry{.durationMs = AdjustmentDrawer::slideMs, .startScale = 1});
+    }
+    drawer->setRoute(route);
+    QCoro::Task<QVariant> closed = route->result();
+    const QVariant answer = co_await std::move(closed);
+    co_return answer.toBool();
+}
+
+} // namespace vuv::staff::payroll

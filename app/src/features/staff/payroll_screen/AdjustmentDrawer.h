@@ -1,0 +1,114 @@
+#pragma once
+
+#include "payroll/PayrollRegister.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace vuv {
+class AnimatedValue;
+class ApiClient;
+class OverlayRoute;
+class ProviderContainer;
+class VuvButton;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+class HrCircleButton;
+class HrField;
+} // namespace vuv::staff
+
+namespace vuv::staff::payroll {
+
+// One employee's month in the payroll register: how the pay comes about, the
+// month's bonus and one-time deduction with the slip's note, and the net pay
+// following each keystroke. "Done" saves only a change of a draft month.
+class AdjustmentDrawer : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 420;
+    static constexpr int slideMs = 380;
+    static constexpr int netMs = 300;
+
+    AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::shared_ptr<const ApiClient> api,
+                     QWidget *parent = nullptr);
+
+    // The route it is shown in: closing it answers the drawer.
+    void setRoute(OverlayRoute *route);
+    // The window whose height a phone sheet takes 92 % of.
+    void setSheetOf(QWidget *window);
+
+    bool isLocked() const { return m_locked; }
+    bool isBusy() const { return m_busy; }
+    // What the entries amount to now; none while a field holds no amount.
+    std::optional<qint64> bonusPaise() const;
+    std::optional<qint64> deductionPaise() const;
+    qint64 netPaise() const;
+    bool isChanged() const;
+
+    HrField *bonusField() const { return m_bonus; }
+    HrField *deductionField() const { return m_deduction; }
+    HrField *noteField() const { return m_note; }
+    VuvButton *doneButton() const { return m_done; }
+    HrCircleButton *closeButton() const { return m_close; }
+    QWidget *lockedBanner() const { return m_banner; }
+    // The net pay as drawn now, and the breakdown's lines (label, amount).
+    QString netText() const;
+    QList<QPair<QString, QString>> breakdown() const;
+    // The facts grid's tiles (value, label).
+    QList<QPair<QString, QString>> facts() const;
+
+    // "Done": saves a changed draft, else closes with false.
+    QCoro::Task<void> done();
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCoro::Task<void> loadBalance(std::shared_ptr<const ApiClient> api);
+    void edited();
+    void refreshBreakdown();
+    void refreshNet(bool animate);
+    void finish(bool saved);
+
+    PayrollLine m_line;
+    PayrollRegister m_register;
+    std::shared_ptr<const ApiClient> m_api;
+    bool m_locked;
+    bool m_busy = false;
+    QPointer<OverlayRoute> m_route;
+    QPointer<QWidget> m_sheetOf;
+
+    HrCircleButton *m_close;
+    QWidget *m_banner = nullptr;
+    QList<QPair<VuvLabel *, VuvLabel *>> m_facts;
+    HrField *m_bonus;
+    HrField *m_deduction;
+    HrField *m_note;
+    QWidget *m_breakdownPanel;
+    QList<QPair<VuvLabel *, VuvLabel *>> m_lines;
+    VuvLabel *m_net;
+    VuvButton *m_done;
+    AnimatedValue *m_netShown;
+    qint64 m_netPaise = 0;
+};
+
+// Opens the drawer for `line` of `reg` over the window of `context`: a bottom
+// sheet of 92 % of the window's height below 600, else a 420 px panel sliding
+// in at the right edge. True only when an adjustment was saved; the close
+// button, Escape and the scrim answer false, and none of them can close it
+// while its save runs.
+QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &container, PayrollLine line,
+                                       PayrollRegister reg);
+
+} // namespace vuv::staff::payroll

@@ -1,0 +1,400 @@
+#include "features/staff/payroll_screen/PayrollScreen.h"
+
+#include "dates/Dates.h"
+#include "features/shell/StaffNavBadges.h"
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
+#include "features/staff/payroll_screen/PayrollBody.h"
+#include "features/staff/payroll_screen/PayrollText.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/RefreshOnShow.h"
+#include "features/staff/widgets/StaffFiles.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/TableSkeleton.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
+#include "features/staff/widgets/documents/SalarySlipsPdf.h"
+#include "features/staff/widgets/documents/StaffXlsx.h"
+#include "money/Money.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "state/SessionController.h"
+#include "ui/ConfirmDialog.h"
+#include "widgets/ErrorText.h"
+
+#include "Errors.h"
+
+#include <QVBoxLayout>
+
+namespace vuv::staff::payroll {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDate firstOfMonth(QDate day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate today()
+{
+    return Clock::instance().now().date();
+}
+
+const QString kXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
+
+} // namespace
+
+PayrollScreen::PayrollScreen(ProviderContainer *container) : Screen(container), m_month(firstOfMonth(today()))
+{
+    setErrorText(&staffErrorText);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_pane = new AsyncPane<PayrollRegister>(
+        [this](const PayrollRegister &) -> QWidget * {
+            m_body = new PayrollBody({
+                .previous = [this] { stepMonth(-1); },
+                .next = [this] { stepMonth(1); },
+                .exportRegister = [this] { runDetached(this, exportRegister()); },
+                .generate = [this] { runDetached(this, generate()); },
+                .finalise = [this] { runDetached(this, finalise()); },
+                .reopen = [this] { runDetached(this, reopen()); },
+                .openAttendance =
+                    [this] {
+                        if (m_shown)
+                            openAttendance(m_shown->unmarked);
+                    },
+                .openRow = [this](const PayrollLine &l) { runDetached(this, openDrawer(l)); },
+                .openSlip =
+                    [this](const PayrollLine &l) {
+                        if (ProviderContainer *c = this->container(); c && m_shown)
+                            runDetached(this, showSalarySlip(this, *c, l.employeeId, m_shown->yearMonth));
+                    },
+            });
+            return m_body;
+        },
+        [this](QWidget *, const PayrollRegister &) { refresh(); }, [] { return new PageSkeleton(4, 8); },
+        u"Couldn't load payroll"_s,
+        [this] {
+            if (ProviderContainer *c = this->container())
+                c->invalidate(payrollProvider(monthKey()));
+        });
+    m_page = new HrPage({.title = u"Payroll"_s, .subtitle = subtitle(m_month, nullptr), .showSearch = true}, m_pane,
+                        container);
+    layout->addWidget(m_page);
+    m_refreshOnShow = new RefreshOnShow(this, [this] {
+        if (ProviderContainer *c = this->container())
+            c->invalidate(payrollProvider(monthKey()));
+    });
+    attachWhenReady();
+}
+
+QString PayrollScreen::monthKey() const
+{
+    return formatMonth(m_month);
+}
+
+void PayrollScreen::shownAgain()
+{
+    m_refreshOnShow->shownAgain();
+}
+
+void PayrollScreen::attached(ProviderContainer &)
+{
+    watchMonth();
+}
+
+void PayrollScreen::watchMonth()
+{
+    ProviderContainer *c = container();
+    if (!c)
+        return;
+    m_sub.close();
+    m_sub = c->watch(this, payrollProvider(monthKey()),
+                     [this](const AsyncValue<PayrollRegister> &value) { received(value); });
+}
+
+void PayrollScreen::received(const AsyncValue<PayrollRegister> &value)
+{
+    if (const PayrollRegister *reg = value.valueOrNull()) {
+        m_shown = *reg;
+        m_pane->setValue(AsyncValue<PayrollRegister>::data(*reg));
+    } else if (value.hasError()) {
+        m_shown.reset();
+        m_pane->setValue(AsyncValue<PayrollRegister>::error(value.error()));
+    } else if (m_shown) {
+        // Another month loads: the register on screen stays until it arrives.
+        m_pane->setValue(AsyncValue<PayrollRegister>::data(*m_shown));
+    } else {
+        m_pane->setValue(AsyncValue<PayrollRegister>::loading());
+    }
+    refresh();
+}
+
+void PayrollScreen::refresh()
+{
+    m_page->setSubtitle(subtitle(m_month, m_shown ? &*m_shown : nullptr));
+    if (m_body && m_shown) {
+        m_body->setData(*m_shown, {.month = m_month,
+                                   .current = firstOfMonth(today()),
+                                   .today = today(),
+                                   .busy = m_busy,
+                                   .generating = m_generating,
+                                   .selected = m_selected});
+    }
+}
+
+void PayrollScreen::stepMonth(int by)
+{
+    const QDate next = m_month.addMonths(by);
+    if (next < firstMonth() || next > firstOfMonth(today()))
+        return;
+    m_month = next;
+    watchMonth();
+    refresh();
+}
+
+void PayrollScreen::invalidateMonth(const QString &key)
+{
+    if (ProviderContainer *c = container()) {
+        c->invalidate(payrollProvider(key));
+        c->invalidate(hrDashboardProvider);
+    }
+}
+
+QCoro::Task<void> PayrollScreen::exportRegister()
+{
+    if (!m_shown)
+        co_return;
+    QPointer self(this);
+    const PayrollRegister reg = *m_shown;
+    ProviderContainer *c = container();
+    FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+    QString name;
+    std::exception_ptr failure;
+    bool saved = false;
+    try {
+        name = u"VUV_"_s + monthFileTag(reg.yearMonth) + u".xlsx"_s;
+        if (!dialogs)
+            throw StateError(u"Saving files is not available."_s);
+        const QByteArray bytes = payrollXlsx(reg);
+        auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kXlsxMime, name);
+        saved = co_await std::move(save);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        toast(this, u"Couldn't export: "_s + describeError(failure), true);
+    else if (saved)
+        toast(this, u"Exported "_s + name);
+}
+
+QCoro::Task<void> PayrollScreen::finalise()
+{
+    if (m_busy || !m_shown)
+        co_return;
+    QPointer self(this);
+    // The month of the register pressed on, whatever the stepper shows later.
+    const PayrollRegister reg = *m_shown;
+    const QString key = reg.yearMonth;
+    if (reg.unmarkedDays > 0) {
+        auto dialog = showUnmarked(reg.unmarkedDays, reg.unmarked);
+        co_await std::move(dialog);
+        co_return;
+    }
+    HrConfirmOptions ask{
+        .acknowledgement = u"I have checked attendance and adjustments"_s,
+        .message = u"This locks attendance and payroll for "_s + monthLabel(key).section(u' ', 0, 0) +
+                   u". Slips become available to employees, and only an Admin can reopen the month."_s,
+        .confirmLabel = u"Finalise and lock"_s,
+        .icon = 0xE897,
+        .rows = {{u"Employees"_s, QString::number(reg.totals.employees)},
+                 {u"Net payable"_s, inr(reg.totals.netPaise)},
+                 {u"Adjusted rows"_s, QString::number(reg.totals.adjustedRows)}},
+        .title = u"Finalise "_s + monthLabel(key) + u"?"_s,
+    };
+    auto confirm = showHrConfirm(this, ask);
+    const bool confirmed = co_await std::move(confirm);
+    if (!self || !confirmed || m_busy)
+        co_return;
+    m_busy = true;
+    refresh();
+    std::exception_ptr failure;
+    std::optional<PayrollRegister> finalised;
+    try {
+        ProviderContainer *c = container();
+        const std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+        if (!api)
+            throw StateError(u"Not connected to a server"_s);
+        auto request = api->finalisePayroll(key);
+        finalised = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (finalised) {
+        invalidateMonth(key);
+        if (ProviderContainer *c = container()) {
+            c->invalidate(attendanceGridProvider(key));
+            c->invalidate(staffNavBadgesProvider);
+        }
+        toast(this, finalisedToast(key, finalised->totals.employees));
+    } else if (const auto refusal = errorAs<ApiError>(failure);
+               refusal && refusal->code() == std::optional<QString>(u"unmarked_days"_s)) {
+        invalidateMonth(key);
+        qint64 days = 0;
+        for (const UnmarkedEmployee &e : refusal->unmarked())
+            days += e.days.size();
+        auto dialog = showUnmarked(days, refusal->unmarked());
+        co_await std::move(dialog);
+        if (!self)
+            co_return;
+    } else {
+        toast(this, staffErrorText(failure), true);
+    }
+    m_busy = false;
+    refresh();
+}
+
+QCoro::Task<void> PayrollScreen::showUnmarked(qint64 days, QList<UnmarkedEmployee> employees)
+{
+    QPointer self(this);
+    ConfirmDialogOptions ask{.icon = 0xE614,
+                             .title = unmarkedTitle(days),
+                             .message = unmarkedDialogMessage(employees),
+                             .confirmLabel = u"Open daily attendance"_s};
+    auto dialog = showConfirmDialog(this, ask);
+    const bool open = co_await std::move(dialog);
+    if (self && open)
+        openAttendance(employees);
+}
+
+void PayrollScreen::openAttendance(const QList<UnmarkedEmployee> &employees)
+{
+    go(attendanceLocation(employees));
+}
+
+QCoro::Task<void> PayrollScreen::reopen()
+{
+    if (m_busy || !m_shown)
+        co_return;
+    QPointer self(this);
+    const QString key = m_shown->yearMonth;
+    ProviderContainer *c = container();
+    bool admin = false;
+    if (c) {
+        const AsyncValue<SessionState> session = c->read(sessionProvider);
+        const SessionState *s = session.valueOrNull();
+        admin = s && s->account && s->account->role == Role::admin;
+    }
+    if (!admin) {
+        toast(this, u"Only an Admin can reopen"_s, true);
+        co_return;
+    }
+    m_busy = true;
+    refresh();
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+        if (!api)
+            throw StateError(u"Not connected to a server"_s);
+        auto request = api->reopenPayroll(key);
+        co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        invalidateMonth(key);
+        if (ProviderContainer *now = container()) {
+            now->invalidate(attendanceGridProvider(key));
+            now->invalidate(staffNavBadgesProvider);
+        }
+        toast(this, reopenedToast(key));
+    } else {
+        toast(this, staffErrorText(failure), true);
+    }
+    m_busy = false;
+    refresh();
+}
+
+QCoro::Task<void> PayrollScreen::generate()
+{
+    if (m_generating || !m_shown)
+        co_return;
+    QPointer self(this);
+    const PayrollRegister reg = *m_shown;
+    if (reg.status != PayrollStatus::finalised) {
+        toast(this, u"Finalise the month first"_s, true);
+        co_return;
+    }
+    ProviderContainer *c = container();
+    const std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!api || reg.lines.isEmpty())
+        co_return;
+    FileDialogs *dialogs = c->read(fileDialogsProvider);
+    m_generating = true;
+    refresh();
+    std::exception_ptr failure;
+    bool saved = false;
+    qint64 count = 0;
+    try {
+        QList<Payslip> slips;
+        // One request at a time, in the register's order.
+        for (const PayrollLine &line : reg.lines) {
+            auto request = api->payslipFor(reg.yearMonth, line.employeeId);
+            slips.append(co_await std::move(request));
+            if (!self)
+                co_return;
+        }
+        if (!dialogs)
+            throw StateError(u"Saving files is not available."_s);
+        const QByteArray pdf = buildSlipsPdf(slips);
+        const QString name = u"Payslips_"_s + monthFileTag(reg.yearMonth) + u".pdf"_s;
+        auto save = saveBytes(*dialogs, pdf, {u"pdf"_s}, u"PDF"_s, u"application/pdf"_s, name);
+        saved = co_await std::move(save);
+        count = slips.size();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        toast(this, staffErrorText(failure), true);
+    else if (saved)
+        toast(this, generatedToast(count));
+    m_generating = false;
+    refresh();
+}
+
+QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
+{
+    ProviderContainer *c = container();
+    if (!c || !m_shown)
+        co_return;
+    QPointer self(this);
+    const PayrollRegister reg = *m_shown;
+    const QString key = reg.yearMonth;
+    m_selected = line.employeeId;
+    refresh();
+    auto drawer = showAdjustmentDrawer(this, *c, std::move(line), reg);
+    const bool saved = co_await std::move(drawer);
+    if (!self)
+        co_return;
+    m_selected.clear();
+    refresh();
+    if (saved)
+        invalidateMonth(key);
+}
+
+} // namespace vuv::staff::payroll

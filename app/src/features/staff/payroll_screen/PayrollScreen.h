@@ -1,0 +1,85 @@
+#pragma once
+
+#include "features/staff/payroll_screen/PayrollBody.h"
+#include "payroll/PayrollRegister.h"
+#include "platform/providers/AsyncValue.h"
+#include "platform/providers/Providers.h"
+#include "widgets/Screen.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QPointer>
+
+#include <optional>
+
+namespace vuv::staff {
+class HrPage;
+class RefreshOnShow;
+template<typename T>
+class AsyncPane;
+} // namespace vuv::staff
+
+namespace vuv::staff::payroll {
+
+// The staff page "Payroll": one month's register as the server computes it,
+// with stepping between months, the spreadsheet export, the adjustment drawer,
+// slip previews, finalising, reopening and the month's slips as one PDF.
+//
+// Every action works on the register it was started from: it captures that
+// register's month at the press and names, invalidates and reports that
+// month, whatever the stepper shows by the time the server answers.
+class PayrollScreen : public Screen
+{
+    Q_OBJECT
+public:
+    explicit PayrollScreen(ProviderContainer *container = nullptr);
+
+    QDate month() const { return m_month; }
+    QString monthKey() const;
+    bool isFinalising() const { return m_busy; }
+    bool isGenerating() const { return m_generating; }
+    QString selectedId() const { return m_selected; }
+    // The register on screen (during a month change, the previous month's).
+    const std::optional<PayrollRegister> &shownRegister() const { return m_shown; }
+
+    HrPage *page() const { return m_page; }
+    AsyncPane<PayrollRegister> *pane() const { return m_pane; }
+    PayrollBody *body() const { return m_body; }
+
+    void shownAgain() override;
+
+    // The page's actions, as its controls run them.
+    void stepMonth(int by);
+    QCoro::Task<void> exportRegister();
+    QCoro::Task<void> finalise();
+    QCoro::Task<void> reopen();
+    QCoro::Task<void> generate();
+    QCoro::Task<void> openDrawer(PayrollLine line);
+    void openAttendance(const QList<UnmarkedEmployee> &employees);
+    // The missing-attendance dialog; completes when it is closed.
+    QCoro::Task<void> showUnmarked(qint64 days, QList<UnmarkedEmployee> employees);
+
+protected:
+    void attached(ProviderContainer &container) override;
+
+private:
+    void watchMonth();
+    void received(const AsyncValue<PayrollRegister> &value);
+    void refresh();
+    // Reloads the month `monthKey` and the dashboard summary.
+    void invalidateMonth(const QString &monthKey);
+
+    QDate m_month;
+    std::optional<PayrollRegister> m_shown;
+    QString m_selected;
+    bool m_busy = false;
+    bool m_generating = false;
+    Subscription m_sub;
+
+    HrPage *m_page;
+    AsyncPane<PayrollRegister> *m_pane;
+    QPointer<PayrollBody> m_body;
+    RefreshOnShow *m_refreshOnShow;
+};
+
+} // namespace vuv::staff::payroll

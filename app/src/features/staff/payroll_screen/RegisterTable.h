@@ -1,0 +1,76 @@
+#pragma once
+
+#include "enums/AttendanceCode.h"
+#include "payroll/PayrollRegister.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vuv::staff {
+class FrozenTable;
+class HrCard;
+} // namespace vuv::staff
+
+namespace vuv::staff::payroll {
+
+// One column of the register: its header, width and the colour its header takes.
+struct RegisterColumn
+{
+    QString header;
+    int width = 0;
+    enum class Tone { secondary, attendance, primary } tone = Tone::secondary;
+    AttendanceCode code = AttendanceCode::present;
+};
+
+// The nineteen scrolling columns, in order.
+const QList<RegisterColumn> &registerColumns();
+// Their widths summed, plus the 12 px that follow the last column.
+int registerScrollWidth();
+
+// The month's lines in a frozen table: the employee column stays while 19
+// columns of days and money scroll, over a footer of sums and totals. A row
+// opens the adjustment drawer; its "Slip" pill opens the slip preview only.
+class Register : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int headerHeight = 46;
+    static constexpr int rowHeight = 48;
+    static constexpr int footerHeight = 44;
+    static constexpr int maxHeight = 520;
+
+    struct Actions
+    {
+        std::function<void(const PayrollLine &)> openRow;
+        std::function<void(const PayrollLine &)> openSlip;
+    };
+
+    Register(Actions actions, QWidget *parent = nullptr);
+
+    void setData(const PayrollRegister &reg, const QString &selectedId, bool narrow);
+
+    FrozenTable *table() const { return m_table; }
+    // What a cell shows: column 0 is the frozen employee cell's name, 1…19
+    // the scrolling columns ("" for the slip column). Row -1 is the footer.
+    QString cellText(int row, int column) const;
+    // Where the slip pill of a row stands, in the coordinates of the row's scrolling half.
+    QRectF slipRect() const;
+
+private:
+    void rebuild();
+    void paintFrozen(QPainter &p, int row, const QRectF &rect) const;
+    void paintCells(QPainter &p, int row, const QRectF &rect) const;
+
+    Actions m_actions;
+    PayrollRegister m_register;
+    QString m_selected;
+    bool m_narrow = false;
+    HrCard *m_card;
+    FrozenTable *m_table;
+};
+
+} // namespace vuv::staff::payroll

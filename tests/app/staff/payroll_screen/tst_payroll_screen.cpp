@@ -1,0 +1,821 @@
+#include "PayrollFixture.h"
+
+#include "../documents/PdfProbe.h"
+#include "../documents/XlsxParts.h"
+#include "Png.h"
+
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
+#include "features/staff/payroll_screen/PayrollBody.h"
+#include "features/staff/payroll_screen/PayrollParts.h"
+#include "features/staff/payroll_screen/PayrollText.h"
+#include "features/staff/payroll_screen/RegisterTable.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrCircleButton.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/KpiCount.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "money/Money.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/Pressable.h"
+#include "ui/StateCard.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(vuv::PayrollRegister)
+Q_DECLARE_METATYPE(vuv::test::Reply)
+Q_DECLARE_METATYPE(std::optional<vuv::Role>)
+Q_DECLARE_METATYPE(vuv::OverlayRoute::Placement)
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::payroll;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qreal opacityOf(QWidget *w)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect());
+    return effect && effect->isEnabled() ? effect->opacity() : 1.0;
+}
+
+void tick(HrConfirmDialog *dialog)
+{
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+}
+
+Reply refusal(int status, const QJsonObject &body, int delayMs = 0)
+{
+    Reply r = Reply::json(status, body);
+    r.delayMs = delayMs;
+    return r;
+}
+
+PayrollBody *bodyOf(PayrollHarness &h)
+{
+    return h.screen->body();
+}
+
+} // namespace
+
+class tst_PayrollScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerFonts();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void init() { theme().setAppearance(Appearance::light); }
+
+    // ---- texts ------------------------------------------------------------
+
+    void dayList_data()
+    {
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("runs") << QStringList{u"2025-03-03"_s, u"2025-03-04"_s, u"2025-03-05"_s, u"2025-03-10"_s}
+                              << u"3–5, 10 Mar"_s;
+        QTest::newRow("given order") << QStringList{u"2025-03-10"_s, u"2025-03-03"_s, u"2025-03-04"_s, u"2025-03-05"_s}
+                                     << u"10, 3–5 Mar"_s;
+        QTest::newRow("one day") << QStringList{u"2025-03-07"_s} << u"7 Mar"_s;
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("not a day skipped") << QStringList{u"2025-03-07"_s, u"x"_s, u"2025-03-08"_s} << u"7–8 Mar"_s;
+    }
+    void dayList()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QString, text);
+        QCOMPARE(payroll::dayList(days), text);
+    }
+
+    void texts()
+    {
+        QCOMPARE(unmarkedTitle(1), u"1 working day still needs attendance"_s);
+        QCOMPARE(unmarkedTitle(2), u"2 working days still need attendance"_s);
+        // The earliest key that reads as a day; a key that does not never reaches the query.
+        const QList<UnmarkedEmployee> two{{u"e1"_s, u"C1"_s, u"A"_s, {u"2025-03-12"_s}},
+                                          {u"e2"_s, u"C2"_s, u"B"_s, {u"2025-03-04"_s, u"0000-bad&x=1"_s}}};
+        QCOMPARE(attendanceLocation(two), u"/hr/attendance?date=2025-03-04"_s);
+        QCOMPARE(attendanceLocation({}), u"/hr/attendance"_s);
+        QCOMPARE(attendanceLocation({{u"e"_s, u"C"_s, u"N"_s, {u"1/2/3"_s}}}), u"/hr/attendance"_s);
+
+        QList<UnmarkedEmployee> seven;
+        for (int i = 1; i <= 7; ++i)
+            seven.append({u"e%1"_s.arg(i), u"C%1"_s.arg(i), u"Name %1"_s.arg(i), {u"2025-03-0%1"_s.arg(i)}});
+        const QString message = unmarkedDialogMessage(seven);
+        QCOMPARE(message.count(u"• "_s), 7);
+        QVERIFY(message.endsWith(u"• and 1 more employee"_s));
+        QVERIFY(message.contains(u"• Name 1 (C1): 1 Mar"_s));
+        QCOMPARE(unmarkedDialogMessage(seven.mid(0, 6)).count(u"• "_s), 6);
+
+        QCOMPARE(rupeesPlainOrZero(250000), u"2,500"_s);
+        QCOMPARE(rupeesPlainOrZero(123450), u"1234.50"_s);
+        QCOMPARE(rupeesPlainOrZero(0), u"0"_s);
+        QCOMPARE(fieldPaise(u""_s), std::optional<qint64>(0));
+        QCOMPARE(fieldPaise(u"1,500.50"_s), std::optional<qint64>(150050));
+        QCOMPARE(fieldPaise(u"1.2.3"_s), std::nullopt);
+    }
+
+    void draftText_data()
+    {
+        QTest::addColumn<qint64>("projected");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("13 March") << qint64(5) << QDate(2025, 3, 13) << u"14–31 Mar are projected"_s;
+        QTest::newRow("31 March") << qint64(5) << QDate(2025, 3, 31) << u"Unmarked working days are projected"_s;
+        QTest::newRow("past month") << qint64(5) << QDate(2025, 4, 2) << u"Unmarked working days are projected"_s;
+        QTest::newRow("none projected") << qint64(0) << QDate(2025, 3, 13)
+                                        << u"Click a row to adjust bonus or deductions."_s;
+    }
+    void draftText()
+    {
+        QFETCH(qint64, projected);
+        QFETCH(QDate, today);
+        QFETCH(QString, start);
+        PayrollRegister r = marchRegister();
+        r.totals.projectedDays = projected;
+        const QString text = payroll::draftText(r, today);
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY(text.endsWith(u"Click a row to adjust bonus or deductions."_s));
+    }
+
+    // ---- the page over the server ------------------------------------------
+
+    void registerStates_data()
+    {
+        QTest::addColumn<PayrollRegister>("reg");
+        QTest::addColumn<bool>("finaliseShown");
+        QTest::addColumn<bool>("finaliseEnabled");
+        QTest::addColumn<qreal>("finaliseOpacity");
+        QTest::addColumn<QString>("finaliseTip");
+        QTest::addColumn<qreal>("generateOpacity");
+        QTest::addColumn<QString>("unmarkedTitle");
+        QTest::addColumn<QString>("lockedMessage");
+        QTest::addColumn<bool>("table");
+
+        const QString ready = u"Lock the month and release slips"_s;
+        const QString markFirst = u"Mark attendance for every working day first"_s;
+        QTest::newRow("draft with lines")
+            << marchRegister() << true << true << 1.0 << ready << 0.5 << QString() << QString() << true;
+        PayrollRegister empty = marchRegister();
+        empty.lines.clear();
+        QTest::newRow("draft without lines")
+            << empty << true << false << 1.0 << ready << 0.5 << QString() << QString() << false;
+        QTest::newRow("draft, 2 unmarked days")
+            << withUnmarked(marchRegister()) << true << true << 0.5 << markFirst << 0.5
+            << u"2 working days still need attendance"_s << QString() << true;
+        QTest::newRow("finalised by, at")
+            << finalised(marchRegister()) << false << false << 1.0 << ready << 1.0 << QString()
+            << u"Finalised by Meera Iyer at 4:05 PM, 3 Apr. Edits now need an Admin to reopen the month."_s << true;
+        QTest::newRow("finalised, no one, unreadable instant")
+            << finalised(marchRegister(), std::nullopt, u"yesterday"_s) << false << false << 1.0 << ready << 1.0
+            << QString() << u"Finalised. Edits now need an Admin to reopen the month."_s << true;
+    }
+    void registerStates()
+    {
+        QFETCH(PayrollRegister, reg);
+        QFETCH(bool, finaliseShown);
+        QFETCH(bool, finaliseEnabled);
+        QFETCH(qreal, finaliseOpacity);
+        QFETCH(QString, finaliseTip);
+        QFETCH(qreal, generateOpacity);
+        QFETCH(QString, unmarkedTitle);
+        QFETCH(QString, lockedMessage);
+        QFETCH(bool, table);
+
+        PayrollHarness h;
+        h.serve(reg);
+        QVERIFY(h.open());
+        PayrollBody *body = bodyOf(h);
+        QCOMPARE(h.screen->page()->titleLabel()->text(), u"Payroll"_s);
+        QVERIFY(h.shows(u"March 2025 · 31 days · 25 working days"_s));
+        QCOMPARE(body->finaliseButton()->isVisible(), finaliseShown);
+        if (finaliseShown) {
+            QCOMPARE(body->finaliseButton()->isEnabled(), finaliseEnabled);
+            QCOMPARE(opacityOf(body->finaliseButton()), finaliseOpacity);
+            QCOMPARE(body->finaliseButton()->toolTip(), finaliseTip);
+        }
+        QVERIFY(body->generateButton()->isEnabled());
+        QCOMPARE(opacityOf(body->generateButton()), generateOpacity);
+        QCOMPARE(body->unmarkedBanner()->isVisible(), !unmarkedTitle.isEmpty());
+        if (!unmarkedTitle.isEmpty()) {
+            QCOMPARE(body->unmarkedBanner()->titleLabel()->text(), unmarkedTitle);
+            QCOMPARE(body->unmarkedBanner()->messageLabel()->text(), u"1 employee · Mark them before finalising."_s);
+        }
+        const bool isFinal = reg.status == PayrollStatus::finalised;
+        QCOMPARE(body->draftBanner()->isVisible(), !isFinal);
+        QCOMPARE(body->lockedBanner() != nullptr && body->lockedBanner()->isVisible(), isFinal);
+        if (isFinal) {
+            QCOMPARE(body->lockedBanner()->title(), u"March 2025 is finalised and locked"_s);
+            QCOMPARE(body->lockedBanner()->message(), lockedMessage);
+            QCOMPARE(body->statusStrip()->accessibleName(), u"Status: finalised"_s);
+        } else {
+            QCOMPARE(body->statusStrip()->accessibleName(), u"Status: draft"_s);
+            // Projected days are none here; 13 March and 31 March are covered by draftText.
+            QCOMPARE(body->draftBanner()->text(), u"Click a row to adjust bonus or deductions."_s);
+        }
+        QCOMPARE(body->registerTable()->isVisible(), table);
+        QCOMPARE(body->emptyCard()->isVisible(), !table);
+        QCOMPARE(body->kpis()->labels(),
+                 (QStringList{u"Net payable"_s, u"Gross earnings"_s, u"OT + bonus"_s,
+                              reg.statutory() ? u"Deductions (PF, ESI, other)"_s : u"Deductions"_s}));
+        QCOMPARE(body->kpis()->counts().first()->text(), formatInr(reg.totals.netPaise, 2));
+    }
+
+    void cells()
+    {
+        PayrollHarness h;
+        PayrollRegister reg = marchRegister();
+        reg.constants.holidays = 0;
+        h.serve(reg);
+        QVERIFY(h.open());
+        Register *table = bodyOf(h)->registerTable();
+        QCOMPARE(table->cellText(0, 0), u"Asha Verma"_s);
+        QCOMPARE(table->cellText(0, 1), u"31"_s); // total days: always a number
+        QCOMPARE(table->cellText(0, 2), u"–"_s);  // no holidays this month
+        QCOMPARE(table->cellText(0, 12), u"–"_s); // no absence
+        QCOMPARE(table->cellText(2, 12), u"1"_s);
+        QCOMPARE(table->cellText(0, 14), u"₹20,000.00"_s);
+        QCOMPARE(table->cellText(1, 17), u"₹100.00"_s);   // one-time deduction in column 17
+        QCOMPARE(table->cellText(0, 17), u"₹1,985.00"_s); // PF + ESI
+        QCOMPARE(table->cellText(0, 18), formatInr(reg.lines[0].netPaise()));
+        QCOMPARE(table->cellText(-1, 0), u"Total · 3 employees"_s);
+        QCOMPARE(table->cellText(-1, 1), QString());
+        QCOMPARE(table->cellText(-1, 5), u"60"_s);
+        QCOMPARE(table->cellText(-1, 12), u"1"_s);
+        QCOMPARE(table->cellText(-1, 8), u"–"_s); // no comp off anywhere
+        QCOMPARE(table->cellText(-1, 18), formatInr(reg.totals.netPaise));
+        QCOMPARE(table->table()->params().rowLabel(0), u"Asha Verma, net "_s + formatInr(reg.lines[0].netPaise()));
+        QCOMPARE(registerScrollWidth(), 1362);
+        // Adjusted rows are tinted; the selected row wins over everything.
+        QCOMPARE(table->table()->rowBackground(1), HrTonesX::hr().dirty);
+    }
+
+    void stepper()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        PayrollRegister feb = marchRegister();
+        feb.yearMonth = u"2025-02"_s;
+        feb.constants = {28, 0, 4, 24};
+        h.serve(feb, 150);
+        QVERIFY(h.open());
+        PeriodStepper *stepper = bodyOf(h)->stepper();
+        QCOMPARE(stepper->label(), u"March 2025"_s);
+        QTest::mouseClick(stepper->nextButton(), Qt::LeftButton);
+        QCOMPARE(h.screen->monthKey(), u"2025-03"_s);
+        QTest::mouseClick(stepper->previousButton(), Qt::LeftButton);
+        QCOMPARE(h.screen->monthKey(), u"2025-02"_s);
+        // The old register stays on screen while the next loads.
+        QCOMPARE(h.screen->shownRegister()->yearMonth, u"2025-03"_s);
+        QCOMPARE(bodyOf(h)->stepper()->label(), u"February 2025"_s);
+        QTRY_COMPARE(h.screen->shownRegister()->yearMonth, u"2025-02"_s);
+        QVERIFY(h.shows(u"February 2025 · 28 days · 24 working days"_s));
+        QTest::mouseClick(bodyOf(h)->stepper()->nextButton(), Qt::LeftButton);
+        QCOMPARE(h.screen->monthKey(), u"2025-03"_s);
+    }
+
+    void stepperStopsAtJanuary2000()
+    {
+        PayrollHarness h(QDate(2000, 1, 20));
+        PayrollRegister jan = marchRegister();
+        jan.yearMonth = u"2000-01"_s;
+        h.serve(jan);
+        QVERIFY(h.open());
+        QTest::mouseClick(bodyOf(h)->stepper()->previousButton(), Qt::LeftButton);
+        QCOMPARE(h.screen->monthKey(), u"2000-01"_s);
+        h.screen->stepMonth(-1);
+        QCOMPARE(h.screen->monthKey(), u"2000-01"_s);
+    }
+
+    void loadFailure()
+    {
+        PayrollHarness h;
+        h.server.on("GET", "/api/payroll/2025-03", Reply::json(500, QJsonObject{{u"error"_s, u"Ledger offline"_s}}));
+        h.screen = new PayrollScreen(h.container.get());
+        h.window.layout()->addWidget(h.screen);
+        h.window.resize(1280, 800);
+        h.window.show();
+        QTRY_COMPARE(h.screen->pane()->showing(), AsyncPaneBase::Showing::error);
+        QCOMPARE(h.screen->pane()->errorTitle(), u"Couldn't load payroll"_s);
+        QVERIFY(h.shows(u"March 2025"_s));
+        h.serve(marchRegister());
+        QTest::mouseClick(h.screen->pane()->errorCard()->findChild<VuvButton *>(), Qt::LeftButton);
+        QTRY_VERIFY(h.screen->shownRegister().has_value());
+        QCOMPARE(h.screen->pane()->showing(), AsyncPaneBase::Showing::data);
+    }
+
+    // ---- finalising --------------------------------------------------------
+
+    void finalise_data()
+    {
+        QTest::addColumn<bool>("unmarked");  // the register has unmarked days
+        QTest::addColumn<bool>("confirm");   // the staff confirm is ticked and confirmed
+        QTest::addColumn<bool>("connected"); // an API client exists
+        QTest::addColumn<Reply>("answer");   // the finalise request's answer
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("dialogTitle"); // the missing-attendance dialog, "" for none
+        QTest::addColumn<int>("badgeReloads");
+
+        const Reply ok = registerReply(finalised(marchRegister()));
+        const QJsonArray two{QJsonObject{{u"employeeId"_s, u"e1"_s},
+                                         {u"code"_s, u"C1"_s},
+                                         {u"name"_s, u"Asha"_s},
+                                         {u"days"_s, QJsonArray{u"2025-03-03"_s, u"2025-03-04"_s}}},
+                             QJsonObject{{u"employeeId"_s, u"e2"_s},
+                                         {u"code"_s, u"C2"_s},
+                                         {u"name"_s, u"Ravi"_s},
+                                         {u"days"_s, QJsonArray{u"2025-03-05"_s, u"2025-03-06"_s, u"2025-03-07"_s}}}};
+        QTest::newRow("unmarked guard") << true << true << true << ok << 0 << QString()
+                                        << u"2 working days still need attendance"_s << 0;
+        QTest::newRow("cancelled") << false << false << true << ok << 0 << QString() << QString() << 0;
+        QTest::newRow("success") << false << true << true << ok << 1 << u"March 2025 finalised · 3 slips ready"_s
+                                 << QString() << 1;
+        QTest::newRow("unmarked_days refusal")
+            << false << true << true
+            << refusal(409,
+                       {{u"error"_s, u"Attendance missing"_s}, {u"code"_s, u"unmarked_days"_s}, {u"unmarked"_s, two}})
+            << 1 << QString() << u"5 working days still need attendance"_s << 0;
+        QTest::newRow("other refusal") << false << true << true
+                                       << refusal(403, {{u"error"_s, u"Payroll is locked by audit"_s}}) << 1
+                                       << u"Payroll is locked by audit"_s << QString() << 0;
+        QTest::newRow("network failure") << false << true << true << Reply::dropConnection() << 1
+                                         << u"Can't reach the server. Check your connection."_s << QString() << 0;
+        QTest::newRow("no client") << false << true << false << ok << 0 << u"Something went wrong. Try again."_s
+                                   << QString() << 0;
+    }
+    void finalise()
+    {
+        QFETCH(bool, unmarked);
+        QFETCH(bool, confirm);
+        QFETCH(bool, connected);
+        QFETCH(Reply, answer);
+        QFETCH(int, posts);
+        QFETCH(QString, toast);
+        QFETCH(QString, dialogTitle);
+        QFETCH(int, badgeReloads);
+
+        PayrollHarness h;
+        const PayrollRegister reg = unmarked ? withUnmarked(marchRegister()) : marchRegister();
+        h.serve(reg);
+        h.server.on("POST", "/api/payroll/2025-03/finalise", answer);
+        QVERIFY(h.open());
+        if (!connected)
+            h.disconnect();
+        const int loadsBefore = h.requests("GET", u"/api/payroll/2025-03"_s);
+        const int badgesBefore = g_badgeLoads;
+        QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+
+        if (!unmarked) {
+            HrConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+            QVERIFY(!ask->confirmButton()->isEnabled());
+            if (confirm) {
+                tick(ask);
+                QVERIFY(ask->confirmButton()->isEnabled());
+                QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+            }
+        }
+        if (!dialogTitle.isEmpty()) {
+            ConfirmDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = h.topPanel<ConfirmDialog>()));
+            QCOMPARE(dialog->options().title, dialogTitle);
+            // A refusal keeps the button busy until its dialog closes.
+            QCOMPARE(h.screen->isFinalising(), !unmarked);
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(h.toastText(), toast);
+        QTRY_VERIFY(!h.screen->isFinalising());
+        QTRY_VERIFY(!h.topRoute() || h.topRoute()->isClosing());
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/finalise"_s), posts);
+        if (!toast.isEmpty())
+            QCOMPARE(h.toastIsError(), !toast.contains(u"finalised"_s));
+        const bool reloads = toast.contains(u"finalised"_s) || dialogTitle.startsWith(u"5"_s);
+        if (reloads)
+            QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) > loadsBefore);
+        else
+            QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), loadsBefore);
+        // The shell's "Draft" tag follows the month.
+        if (badgeReloads)
+            QTRY_VERIFY(g_badgeLoads > badgesBefore);
+        else
+            QCOMPARE(g_badgeLoads, badgesBefore);
+    }
+
+    void finaliseNamesTheMonthItStartedFrom()
+    {
+        PayrollHarness h(QDate(2025, 4, 10));
+        PayrollRegister april = marchRegister();
+        april.yearMonth = u"2025-04"_s;
+        h.serve(april);
+        h.serve(marchRegister());
+        PayrollRegister finalApril = finalised(april);
+        h.server.on("POST", "/api/payroll/2025-04/finalise", registerReply(finalApril, 100));
+        QVERIFY(h.open());
+        int aprilLoads = 0;
+        h.container->watch(&h.window, payrollProvider(u"2025-04"_s),
+                           [&aprilLoads](const auto &v) { aprilLoads += v.hasValue() && !v.isLoading(); });
+        QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+        HrConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+        // The month steps back while the dialog is open.
+        h.screen->stepMonth(-1);
+        QCOMPARE(h.screen->monthKey(), u"2025-03"_s);
+        tick(ask);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"April 2025 finalised · 3 slips ready"_s);
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-04/finalise"_s), 1);
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/finalise"_s), 0);
+        // April is reloaded, not the month now shown.
+        const int aprilGets = h.requests("GET", u"/api/payroll/2025-04"_s);
+        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-04"_s) > aprilGets - 1 && aprilGets >= 2);
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
+    }
+
+    void openAttendance()
+    {
+        PayrollHarness h;
+        h.serve(withUnmarked(marchRegister()));
+        QVERIFY(h.open());
+        QTest::mouseClick(bodyOf(h)->unmarkedBanner()->actionButton(), Qt::LeftButton);
+        QCOMPARE(h.went, QStringList{u"/hr/attendance?date=2025-03-04"_s});
+        QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+        ConfirmDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = h.topPanel<ConfirmDialog>()));
+        QVERIFY(dialog->options().message.endsWith(u"• Meena Pillai (VUV-e3): 12, 4 Mar"_s));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.went.size(), 2);
+        QCOMPARE(h.went.last(), u"/hr/attendance?date=2025-03-04"_s);
+    }
+
+    // ---- reopening ---------------------------------------------------------
+
+    void reopen_data()
+    {
+        QTest::addColumn<std::optional<Role>>("role");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("admin") << std::optional<Role>(Role::admin) << 1 << u"March reopened as draft"_s;
+        QTest::newRow("hr") << std::optional<Role>(Role::hr) << 0 << u"Only an Admin can reopen"_s;
+        QTest::newRow("no account") << std::optional<Role>() << 0 << u"Only an Admin can reopen"_s;
+    }
+    void reopen()
+    {
+        QFETCH(std::optional<Role>, role);
+        QFETCH(int, posts);
+        QFETCH(QString, toast);
+        PayrollHarness h(QDate(2025, 4, 10), role);
+        PayrollRegister april = finalised(marchRegister());
+        april.yearMonth = u"2025-04"_s;
+        h.serve(april);
+        h.server.on("POST", "/api/payroll/2025-04/reopen", registerReply(marchRegister()));
+        QVERIFY(h.open());
+        QTest::mouseClick(bodyOf(h)->lockedBanner()->reopenButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.toastText().isEmpty());
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-04/reopen"_s), posts);
+        QCOMPARE(h.toastText(), posts ? u"April reopened as draft"_s : toast);
+        QVERIFY(!h.screen->isFinalising());
+    }
+
+    // ---- slips -------------------------------------------------------------
+
+    void generateSlips()
+    {
+        PayrollHarness h(QDate(2025, 4, 10));
+        PayrollRegister april = marchRegister();
+        april.yearMonth = u"2025-04"_s;
+        h.serve(april);
+        h.serve(finalised(marchRegister()));
+        QVERIFY(h.open());
+        h.screen->stepMonth(-1);
+        QTRY_COMPARE(h.screen->shownRegister()->yearMonth, u"2025-03"_s);
+        QVERIFY(h.screen->shownRegister()->status == PayrollStatus::finalised);
+        const PayrollRegister reg = marchRegister();
+        for (const PayrollLine &l : reg.lines) {
+            Payslip slip;
+            slip.yearMonth = reg.yearMonth;
+            slip.status = PayrollStatus::finalised;
+            slip.companyName = u"Kestrel Works"_s;
+            slip.employee.code = l.employeeCode;
+            slip.employee.name = l.employeeName;
+            slip.constants = reg.constants;
+            slip.line = l;
+            Reply r = Reply::json(200, QJsonObject{{u"payslip"_s, slip.toJson()}});
+            r.delayMs = 300;
+            h.server.on("GET", "/api/payroll/2025-03/payslips/" + l.employeeId.toLatin1(), r);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"slips.pdf"_s);
+        h.dialogs.choose(path);
+        auto slipRequests = [&h] {
+            int n = 0;
+            for (const RecordedRequest &r : h.server.requests())
+                n += r.path.contains(u"/payslips/"_s);
+            return n;
+        };
+        QTest::mouseClick(bodyOf(h)->generateButton(), Qt::LeftButton);
+        QVERIFY(h.screen->isGenerating());
+        // The second request goes out only after the first answer arrived.
+        QTRY_COMPARE_WITH_TIMEOUT(slipRequests(), 1, 200);
+        QTest::qWait(60);
+        QCOMPARE(slipRequests(), 1);
+        QTRY_COMPARE(h.toastText(), u"3 slips generated · employees can see them in the app"_s);
+        QVERIFY(!h.screen->isGenerating());
+        QCOMPARE(h.dialogs.calls.last().suggestedName, u"Payslips_Mar2025.pdf"_s);
+        QStringList order;
+        for (const RecordedRequest &r : h.server.requests()) {
+            if (r.path.contains(u"/payslips/"_s))
+                order << r.path.section(u'/', -1);
+        }
+        QCOMPARE(order, (QStringList{u"e1"_s, u"e2"_s, u"e3"_s}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        PdfProbe pdf(file.readAll());
+        QCOMPARE(pdf.pages(), 3);
+        QVERIFY(pdf.pageSize(1).contains(u"A4"_s));
+        const QStringList fonts = pdf.fontRows();
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &row : fonts)
+            QVERIFY2(row.contains(u" yes "_s), qPrintable(row));
+
+        // Cancelled: no toast, the progress ends.
+        h.dialogs.cancel();
+        OverlayHost::of(&h.window)->bar()->dismiss();
+        QTRY_VERIFY(h.toastText().isEmpty());
+        QTest::mouseClick(bodyOf(h)->generateButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.dialogs.calls.size(), 2);
+        QTRY_VERIFY(!h.screen->isGenerating());
+        QCOMPARE(h.toastText(), QString());
+    }
+
+    void generateOnDraft()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        QTest::mouseClick(bodyOf(h)->generateButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Finalise the month first"_s);
+        QVERIFY(h.toastIsError());
+    }
+
+    void exportSpreadsheet()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        h.dialogs.cancel();
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.dialogs.calls.size(), 1);
+        QCOMPARE(h.dialogs.calls.last().suggestedName, u"VUV_Mar2025.xlsx"_s);
+        QCOMPARE(h.toastText(), QString());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"VUV_Mar2025.xlsx"_s);
+        h.dialogs.choose(path);
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Exported VUV_Mar2025.xlsx"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        XlsxParts book(file.readAll());
+        QCOMPARE(book.sheetNames(), QStringList{u"Payroll"_s});
+        const XlsxSheetData sheet = book.sheet(u"Payroll"_s);
+        QVERIFY2(sheet.rowCount() >= 4, qPrintable(book.error())); // header, 3 lines, totals
+    }
+
+    // ---- the drawer --------------------------------------------------------
+
+    void drawer_data()
+    {
+        QTest::addColumn<QString>("employee"); // which line
+        QTest::addColumn<bool>("isFinal");
+        QTest::addColumn<QString>("bonus");     // typed over the field; "-" leaves it
+        QTest::addColumn<QString>("deduction"); // likewise
+        QTest::addColumn<QString>("note");      // likewise
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("sent"); // the PUT body's three members, "" for no request
+        QTest::addColumn<int>("answer");   // 1 true, 0 false, -1 still open
+
+        const QStringList statutory{u"Earned salary"_s, u"OT pay"_s,          u"Bonus / incentive"_s, u"PF"_s,
+                                    u"ESI"_s,           u"Other + one-time"_s};
+        const QStringList plain{u"Earned salary"_s, u"OT pay"_s, u"Bonus / incentive"_s, u"Other + one-time"_s};
+        QTest::newRow("bonus typed") << u"e3"_s << false << u"1,500.50"_s << u"-"_s << u"-"_s << u"₹23,500.50"_s
+                                     << plain << u"150050 0 "_s << 1;
+        QTest::newRow("no edit") << u"e3"_s << false << u"-"_s << u"-"_s << u"-"_s << u"₹22,000.00"_s << plain
+                                 << QString() << 0;
+        QTest::newRow("cleared deduction") << u"e2"_s << false << u"-"_s << u""_s << u"-"_s << u"₹21,000.00"_s << plain
+                                           << u"250000 0 Diwali incentive"_s << 1;
+        QTest::newRow("note of spaces, no change")
+            << u"e3"_s << false << u"-"_s << u"-"_s << u"   "_s << u"₹22,000.00"_s << plain << QString() << 0;
+        QTest::newRow("statutory lines, PF and ESI taken off")
+            << u"e1"_s << false << u"-"_s << u"-"_s << u" Night shift "_s << u"₹18,015.00"_s << statutory
+            << u"0 0 Night shift"_s << 1;
+        QTest::newRow("1.2.3 is never saved as 0")
+            << u"e2"_s << false << u"1.2.3"_s << u"-"_s << u"-"_s << u"₹18,400.00"_s << plain << QString() << -1;
+        QTest::newRow("locked") << u"e2"_s << true << u"-"_s << u"-"_s << u"-"_s << u"₹20,900.00"_s << plain
+                                << QString() << 0;
+    }
+    void drawer()
+    {
+        QFETCH(QString, employee);
+        QFETCH(bool, isFinal);
+        QFETCH(QString, bonus);
+        QFETCH(QString, deduction);
+        QFETCH(QString, note);
+        QFETCH(QString, net);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, sent);
+        QFETCH(int, answer);
+
+        PayrollHarness h;
+        const PayrollRegister reg = isFinal ? finalised(marchRegister()) : marchRegister();
+        h.serve(reg);
+        h.server.on(
+            "GET", "/api/leave/el",
+            Reply::json(200, QJsonObject{{u"balances"_s,
+                                          QJsonArray{QJsonObject{{u"employee"_s, QJsonObject{{u"id"_s, employee},
+                                                                                             {u"code"_s, u"C"_s},
+                                                                                             {u"name"_s, u"N"_s}}},
+                                                                 {u"el"_s, QJsonObject{{u"fy"_s, 2024},
+                                                                                       {u"opening"_s, 2},
+                                                                                       {u"earned"_s, 11},
+                                                                                       {u"used"_s, 1.5},
+                                                                                       {u"monthsCredited"_s, 11},
+                                                                                       {u"carriedOver"_s, 0}}}}}}}));
+        h.server.on(
+            "PUT", "/api/payroll/2025-03/adjustments/" + employee.toLatin1(),
+            Reply::json(200, QJsonObject{{u"line"_s, reg.lines[0].toJson()}, {u"totals"_s, reg.totals.toJson()}}));
+        QVERIFY(h.open());
+        qsizetype row = 0;
+        while (reg.lines[row].employeeId != employee)
+            ++row;
+        QTest::mouseClick(bodyOf(h)->registerTable()->table()->body(), Qt::LeftButton, {},
+                          bodyOf(h)->registerTable()->table()->frozenRect(int(row)).center());
+        AdjustmentDrawer *d = nullptr;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        QCOMPARE(h.screen->selectedId(), employee);
+        QCOMPARE(bodyOf(h)->registerTable()->table()->rowBackground(int(row)), HrTonesX::hr().selected);
+        QCOMPARE(d->isLocked(), isFinal);
+        QCOMPARE(d->bonusField()->lineEdit()->isEnabled(), !isFinal);
+        QTRY_COMPARE(d->facts().last().first, u"11.5"_s);
+        auto typeInto = [](HrField *f, const QString &text) {
+            if (text == u"-"_s)
+                return;
+            if (f->lineEdit()) {
+                f->lineEdit()->selectAll();
+                QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClicks(f->lineEdit(), text);
+            } else {
+                f->setText(text);
+            }
+        };
+        typeInto(d->bonusField(), bonus);
+        typeInto(d->deductionField(), deduction);
+        typeInto(d->noteField(), note);
+        QStringList shown;
+        for (const auto &line : d->breakdown())
+            shown << line.first;
+        QCOMPARE(shown, labels);
+        QCOMPARE(d->netText(), net);
+        const int putsBefore = h.requests("PUT", u"/api/payroll/2025-03/adjustments/"_s + employee);
+        QPointer<AdjustmentDrawer> alive(d);
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        if (answer < 0) {
+            QTest::qWait(50);
+            QVERIFY(alive && !h.topRoute()->isClosing());
+            QCOMPARE(d->bonusField()->error(), std::optional<QString>(QString()));
+            QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/"_s + employee), putsBefore);
+            h.topRoute()->close(false);
+        }
+        QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        const int puts = h.requests("PUT", u"/api/payroll/2025-03/adjustments/"_s + employee) - putsBefore;
+        QCOMPARE(puts, sent.isEmpty() ? 0 : 1);
+        if (!sent.isEmpty()) {
+            QJsonObject body;
+            for (const RecordedRequest &r : h.server.requests())
+                if (r.method == "PUT")
+                    body = r.json().toObject();
+            QCOMPARE(body.size(), 3);
+            QCOMPARE(u"%1 %2 %3"_s.arg(body.value(u"bonusPaise"_s).toInteger())
+                         .arg(body.value(u"oneTimeDeductionPaise"_s).toInteger())
+                         .arg(body.value(u"note"_s).toString()),
+                     sent);
+            // A save reloads the month.
+            QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) >= 2);
+        }
+    }
+
+    void drawerCannotCloseWhileSaving()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        Reply slow = Reply::json(200, QJsonObject{{u"line"_s, marchRegister().lines[0].toJson()},
+                                                  {u"totals"_s, marchRegister().totals.toJson()}});
+        slow.delayMs = 200;
+        h.server.on("PUT", "/api/payroll/2025-03/adjustments/e1", slow);
+        QVERIFY(h.open());
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
+        AdjustmentDrawer *d = nullptr;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        QVERIFY(d->isBusy());
+        QTest::keyClick(&h.window, Qt::Key_Escape);
+        QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        QVERIFY(!h.topRoute()->isClosing());
+        QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e1"_s), 1);
+        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) >= 2);
+    }
+
+    void drawerPlacement_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<OverlayRoute::Placement>("placement");
+        QTest::newRow("599") << 599 << OverlayRoute::Placement::bottom;
+        QTest::newRow("600") << 600 << OverlayRoute::Placement::side;
+    }
+    void drawerPlacement()
+    {
+        QFETCH(int, width);
+        QFETCH(OverlayRoute::Placement, placement);
+        for (const bool dark : {false, true}) {
+            theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+            PayrollHarness h;
+            h.serve(marchRegister());
+            QVERIFY(h.open(width, 800));
+            FrozenTable *table = bodyOf(h)->registerTable()->table();
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
+            AdjustmentDrawer *d = nullptr;
+            QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+            QCOMPARE(h.topRoute()->placement(), placement);
+            QTRY_COMPARE(h.topRoute()->progress(), 1.0);
+            if (placement == OverlayRoute::Placement::side) {
+                QCOMPARE(d->geometry(), QRect(width - 420, 0, 420, 800));
+            } else {
+                QCOMPARE(d->height(), 736);
+                QCOMPARE(d->geometry().bottom(), 799);
+            }
+            savePng(h.window, u"payroll-drawer-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+            OverlayHost *host = OverlayHost::of(&h.window);
+            QTest::mouseClick(host->childAt(5, 5), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        }
+    }
+
+    // ---- pictures ----------------------------------------------------------
+
+    void render_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("isFinal");
+        QTest::newRow("draft 1280") << 1280 << false;
+        QTest::newRow("draft 500") << 500 << false;
+        QTest::newRow("finalised 1280") << 1280 << true;
+        QTest::newRow("finalised 500") << 500 << true;
+    }
+    void render()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, isFinal);
+        for (const bool dark : {false, true}) {
+            theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+            PayrollHarness h;
+            PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
+            reg.totals.projectedDays = isFinal ? 0 : 6;
+            h.serve(reg);
+            QVERIFY(h.open(width, 1000));
+            QCOMPARE(bodyOf(h)->isNarrow(), width < 600);
+            QCOMPARE(bodyOf(h)->kpis()->perRow(), width >= 760 ? 4 : 2);
+            QVERIFY(!savePng(h.window, u"payroll-%1-%2-%3"_s.arg(isFinal ? u"final"_s : u"draft"_s)
+                                           .arg(width)
+                                           .arg(dark ? u"dark"_s : u"light"_s))
+                         .isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(tst_PayrollScreen)
+#include "tst_payroll_screen.moc"
