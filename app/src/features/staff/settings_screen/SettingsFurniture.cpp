@@ -24,7 +24,7 @@ constexpr int kSide = 12;
 
 FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *controls, std::function<void()> onSave,
                    QWidget *parent)
-    : HrCard(nullptr, QMargins(20, 18, 20, 18), 18, parent)
+    : GrowingCard(nullptr, QMargins(20, 18, 20, 18), parent)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -66,12 +66,19 @@ FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *contr
     content->installEventFilter(this);
 }
 
-bool FormCard::eventFilter(QObject *watched, QEvent *event)
+GrowingCard::GrowingCard(QWidget *content, QMargins padding, QWidget *parent) : HrCard(content, padding, 18, parent)
 {
-    // The card lays its content out by hand, so a change of the content's
-    // height (a help line, a wrapped field) reaches the card from here.
-    if (event->type() == QEvent::LayoutRequest)
+    if (content)
+        content->installEventFilter(this);
+}
+
+bool GrowingCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == child()) {
         updateGeometry();
+        QMetaObject::invokeMethod(
+            this, [this] { updateGeometry(); }, Qt::QueuedConnection);
+    }
     return HrCard::eventFilter(watched, event);
 }
 

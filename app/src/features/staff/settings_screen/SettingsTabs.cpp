@@ -3,6 +3,8 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/CompanyForm.h"
 #include "features/staff/settings_screen/DprForm.h"
+#include "features/staff/settings_screen/HolidaysTab.h"
+#include "features/staff/settings_screen/PayForms.h"
 #include "features/staff/settings_screen/TimingForm.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/TableSkeleton.h"
@@ -46,6 +48,8 @@ QList<SectionForm *> formsFor(SettingsTab tab, ProviderContainer *c, const AppSe
         return {new TimingForm(c, s)};
     case SettingsTab::dpr:
         return {new DprForm(c, s)};
+    case SettingsTab::pay:
+        return {new PayrollForm(c, s), new LeaveForm(c, s)};
     default:
         return {};
     }
@@ -85,11 +89,9 @@ QWidget *buildSettingsTab(SettingsTab tab, ProviderContainer &container)
 {
     switch (tab) {
     case SettingsTab::holidays:
-        return comingLater(QStringLiteral("Holidays"));
+        return new HolidaysTab(&container);
     case SettingsTab::backup:
         return comingLater(QStringLiteral("Backup & restore"));
-    case SettingsTab::pay:
-        return comingLater(QStringLiteral("Payroll & leave"));
     default:
         return formsPane(tab, container);
     }
