@@ -23,10 +23,6 @@ QWidget *toolsScreen()
 {
     return placeholder(QStringLiteral("Tools"));
 }
-QWidget *settingsScreen()
-{
-    return placeholder(QStringLiteral("Settings"));
-}
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));

@@ -1,0 +1,248 @@
+#include "features/staff/settings_screen/CompanyForm.h"
+
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/LogoBox.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/StaffFiles.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "theme/Theme.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vuv::staff::settings {
+
+namespace {
+HrField *lineField(const QString &label, const QString &hint = {})
+{
+    auto *field = new HrField(label);
+    if (!hint.isEmpty())
+        field->setHint(hint);
+    return field;
+}
+} // namespace
+
+QString CompanyForm::logoType(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = (dot < 0 ? QString() : fileName.mid(dot + 1)).toLower();
+    if (extension == u"svg")
+        return QStringLiteral("svg+xml");
+    if (extension == u"jpg" || extension == u"jpeg")
+        return QStringLiteral("jpeg");
+    return QStringLiteral("png");
+}
+
+QString CompanyForm::logoDataUri(const QString &fileName, const QByteArray &bytes)
+{
+    return QStringLiteral("data:image/") + logoType(fileName) + QStringLiteral(";base64,") +
+           QString::fromLatin1(bytes.toBase64());
+}
+
+CompanyForm::CompanyForm(ProviderContainer *container, const AppSettings &settings, QWidget *parent)
+    : SectionForm(container, parent), m_name(lineField(QStringLiteral("Company name"))),
+      m_branch(lineField(QStringLiteral("Branch"), QStringLiteral("Head office"))),
+      m_city(lineField(QStringLiteral("City"))), m_address(new HrField(QStringLiteral("Address"))),
+      m_gstin(lineField(QStringLiteral("GSTIN"), QStringLiteral("07BXQPR9035L2Z4"))),
+      m_phone(lineField(QStringLiteral("Phone"))), m_email(lineField(QStringLiteral("Email"))),
+      m_manager(new HrSelect<QString>), m_logoBox(new LogoBox)
+{
+    auto *controls = new QWidget;
+    auto *column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *logoRow = new QHBoxLayout;
+    logoRow->setSpacing(14);
+    m_logoBox->setOnPressed([this] { pickLogo(); });
+    logoRow->addWidget(m_logoBox, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(new VuvLabel(QStringLiteral("Company logo"), vuvText(14, {.weight = 700})));
+    auto *hint = new VuvLabel(QStringLiteral("PNG or SVG, at least 256 × 256. Used on slips and ID cards."),
+                              vuvText(12.5, {.line = 18}));
+    hint->setColorRole(&ColorRoles::onSurfaceVariant);
+    hint->setWordWrap(true);
+    texts->addWidget(hint);
+    auto *remove = new HrTextButton(QStringLiteral("Remove logo"), {.text = [] { return theme().colors().error; },
+                                                                    .style = vuvText(13, {.weight = 700}),
+                                                                    .height = 30,
+                                                                    .sidePadding = 0});
+    remove->setOnPressed([this] { removeLogo(); });
+    m_remove = remove;
+    m_remove->hide();
+    texts->addWidget(m_remove, 0, Qt::AlignLeft);
+    texts->addStretch(1);
+    logoRow->addLayout(texts, 1);
+    column->addLayout(logoRow);
+    column->addSpacing(18);
+
+    m_manager->setLabel(QStringLiteral("Reporting manager"));
+    m_manager->setPlaceholder(QStringLiteral("Not set"));
+    m_manager->setOnChanged([this](const QString &id) {
+        m_managerId = id;
+        m_manager->setValue(id);
+        changed();
+    });
+    m_gstin->setMono(true);
+    m_gstin->lineEdit()->setMaxLength(15);
+    m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    column->addWidget(new Grid({m_name, m_branch, m_city, m_manager, m_gstin, m_phone, m_email}));
+    column->addSpacing(Grid::gap);
+    m_address->setMaxLines(2);
+    m_address->setHint(QStringLiteral("2nd floor, Lotus Court, Station Road, Pune 411001"));
+    m_address->setHelp(QStringLiteral("Printed on salary slips and the back of ID cards."));
+    column->addWidget(m_address);
+
+    for (HrField *field : {m_name, m_branch, m_city, m_address, m_gstin, m_phone, m_email})
+        field->setOnChanged([this](const QString &) { changed(); });
+
+    buildCard(QStringLiteral("Company profile"), QStringLiteral("Shown on slips, ID cards and reports."), controls);
+    load(settings, true);
+    setLogo(std::nullopt);
+    if (container) {
+        container->watch(this, companyLogoProvider, [this](const AsyncValue<std::optional<QString>> &logo) {
+            if (const auto *held = logo.valueOrNull())
+                setLogo(*held);
+            else
+                setLogo(std::nullopt);
+        });
+        container->watch(this, directoryProvider, [this](const AsyncValue<QList<Employee>> &employees) {
+            setEmployees(employees.hasValue() ? employees.value() : QList<Employee>{});
+        });
+    }
+    changed();
+}
+
+CompanySettings CompanyForm::value() const
+{
+    CompanySettings v;
+    v.name = m_name->text().trimmed();
+    v.branch = m_branch->text().trimmed();
+    v.city = m_city->text().trimmed();
+    v.address = m_address->text().trimmed();
+    v.gstin = m_gstin->text().trimmed().toUpper();
+    v.phone = m_phone->text().trimmed();
+    v.email = m_email->text().trimmed();
+    v.reportingManagerEmployeeId = m_managerId;
+    return v;
+}
+
+void CompanyForm::load(const AppSettings &settings, bool resetControls)
+{
+    m_s = settings.company;
+    if (!resetControls)
+        return;
+    m_name->setText(m_s.name);
+    m_branch->setText(m_s.branch);
+    m_city->setText(m_s.city);
+    m_address->setText(m_s.address);
+    m_gstin->setText(m_s.gstin);
+    m_phone->setText(m_s.phone);
+    m_email->setText(m_s.email);
+    m_managerId = m_s.reportingManagerEmployeeId;
+    m_manager->setValue(m_managerId);
+}
+
+SectionForm::Send CompanyForm::sender() const
+{
+    return [value = value()](std::shared_ptr<const ApiClient> api) { return api->saveCompanySettings(value); };
+}
+
+void CompanyForm::setLogo(const std::optional<QString> &dataUri)
+{
+    m_logoBox->setLogo(dataUri);
+    m_remove->setVisible(m_logoBox->look() != LogoLook::none);
+}
+
+void CompanyForm::setEmployees(const QList<Employee> &employees)
+{
+    QList<std::pair<QString, QString>> items;
+    for (const Employee &e : employees)
+        if (e.active && !e.leavingDate)
+            items.append({e.id, e.name});
+    m_manager->setItems(items);
+}
+
+void CompanyForm::pickLogo()
+{
+    if (m_logoBusy)
+        return;
+    runDetached(this, uploadLogo());
+}
+
+void CompanyForm::removeLogo()
+{
+    runDetached(this, dropLogo());
+}
+
+QCoro::Task<void> CompanyForm::uploadLogo()
+{
+    QPointer<CompanyForm> self(this);
+    QPointer<ProviderContainer> c(container());
+    FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+    if (!dialogs) {
+        toast(this, QStringLiteral("Choosing files is not available here."), true);
+        co_return;
+    }
+    try {
+        const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                     QStringLiteral("svg")};
+        auto picking = pickFile(*dialogs, extensions, QStringLiteral("Images"));
+        const std::optional<PickedFile> picked = co_await std::move(picking);
+        if (!picked || !self || !c)
+            co_return;
+        std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+        if (!api)
+            co_return;
+        m_logoBusy = true;
+        m_logoBox->setUploading(true);
+        const QString uri = logoDataUri(picked->name, picked->bytes);
+        auto sending = api->setCompanyLogo(uri);
+        co_await std::move(sending);
+        if (c)
+            c->invalidate(companyLogoProvider);
+        if (self)
+            toast(this, QStringLiteral("Logo updated"));
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+    if (self) {
+        m_logoBusy = false;
+        m_logoBox->setUploading(false);
+    }
+}
+
+QCoro::Task<void> CompanyForm::dropLogo()
+{
+    QPointer<CompanyForm> self(this);
+    QPointer<ProviderContainer> c(container());
+    try {
+        std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+        if (!api)
+            throw std::runtime_error("no client");
+        auto removing = api->removeCompanyLogo();
+        co_await std::move(removing);
+        if (c)
+            c->invalidate(companyLogoProvider);
+        if (self)
+            toast(this, QStringLiteral("Logo removed"));
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+}
+
+} // namespace vuv::staff::settings

@@ -1,0 +1,376 @@
+#include "features/staff/settings_screen/HolidaysTab.h"
+
+#include "dates/Dates.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/HolidayDialog.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrCircleButton.h"
+#include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "state/ApiProviders.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/Skeleton.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vuv::staff::settings {
+
+namespace {
+constexpr char32_t kMoreVert = 0xE5D4;
+constexpr char32_t kEvent = 0xE878;
+constexpr int kRowHeight = 68;
+constexpr int kTile = 44;
+
+// The list under the header: rows keyed by id, rebuilt from each new list.
+class HolidayList : public QWidget
+{
+public:
+    explicit HolidayList(HolidaysTab *tab) : m_tab(tab)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+    }
+    void setHolidays(QList<Holiday> holidays, std::optional<qint64> justAdded)
+    {
+        while (QLayoutItem *item = layout()->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        std::sort(holidays.begin(), holidays.end(), [](const Holiday &a, const Holiday &b) { return a.date < b.date; });
+        if (holidays.isEmpty()) {
+            QPointer<HolidaysTab> tab(m_tab);
+            layout()->addWidget(new HrEmpty(kEvent, QStringLiteral("No holidays for ") + fyLabel(m_tab->fyStartYear()),
+                                            QStringLiteral("Add the holidays your office observes."),
+                                            QStringLiteral("Add holiday"), [tab] {
+                                                if (tab)
+                                                    tab->edit(std::nullopt);
+                                            }));
+            return;
+        }
+        const QString today = todayKey();
+        for (const Holiday &h : std::as_const(holidays)) {
+            QPointer<HolidaysTab> tab(m_tab);
+            auto *row = new HolidayRow(h, h.date < today, justAdded == h.id, [tab, h] {
+                if (tab)
+                    tab->openMenu(h);
+            });
+            layout()->addWidget(row);
+        }
+    }
+
+private:
+    HolidaysTab *m_tab;
+};
+
+} // namespace
+
+HolidaysTab::HolidaysTab(ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_fy(vuv::fyStartYear(Clock::instance().today())),
+      m_title(new VuvLabel({}, vuvText(16, {.weight = 800}))), m_subtitle(new VuvLabel({}, vuvText(13))),
+      m_stepper(new PeriodStepper)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(20, 18, 20, 14);
+    header->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    header->addLayout(texts, 1);
+    m_stepper->setOnPrevious([this] { setFyStartYear(m_fy - 1); });
+    header->addWidget(m_stepper);
+    m_add = new VuvButton(QStringLiteral("Add holiday"), VuvButtonVariant::primary, VuvButtonSize::small);
+    m_add->setIcon(icons::add);
+    m_add->setOnPressed([this] { edit(std::nullopt); });
+    header->addWidget(m_add);
+    column->addLayout(header);
+
+    QPointer<HolidaysTab> self(this);
+    auto *pane = new AsyncPane<QList<Holiday>>(
+        [self](const QList<Holiday> &list) {
+            auto *view = new HolidayList(self);
+            view->setHolidays(list, self->m_justAdded);
+            return view;
+        },
+        [self](QWidget *view, const QList<Holiday> &list) {
+            static_cast<HolidayList *>(view)->setHolidays(list, self->m_justAdded);
+        },
+        [] { return new ListSkeleton(4); }, QStringLiteral("Couldn't load this page"),
+        [self] {
+            if (self && self->m_container)
+                self->m_container->invalidate(holidaysProvider(self->m_fy));
+        });
+    m_pane = pane;
+    column->addWidget(m_pane);
+    auto *card = new GrowingCard(content, QMargins(0, 0, 0, 8));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+    watchYear();
+}
+
+void HolidaysTab::setFyStartYear(int year)
+{
+    if (year == m_fy)
+        return;
+    m_fy = year;
+    watchYear();
+}
+
+void HolidaysTab::watchYear()
+{
+    m_subscription.close();
+    m_count.reset();
+    refreshHeader();
+    if (!m_container)
+        return;
+    auto *pane = static_cast<AsyncPane<QList<Holiday>> *>(m_pane);
+    const int year = m_fy;
+    m_subscription = m_container->watch(this, holidaysProvider(year), [this, pane, year](const auto &value) {
+        if (year != m_fy)
+            return;
+        m_count = value.hasValue() ? std::optional<int>(int(value.value().size())) : std::nullopt;
+        refreshHeader();
+        pane->setValue(value);
+    });
+}
+
+QString HolidaysTab::title() const
+{
+    return QStringLiteral("Holidays · ") + fyLabel(m_fy).mid(3);
+}
+
+QString HolidaysTab::subtitle() const
+{
+    if (!m_count)
+        return QStringLiteral("Paid · counted as H in attendance");
+    return plural(*m_count, QStringLiteral("holiday")) + QStringLiteral(" · paid · counted as H in attendance");
+}
+
+void HolidaysTab::refreshHeader()
+{
+    m_title->setText(title());
+    m_subtitle->setText(subtitle());
+    m_stepper->setLabel(fyLabel(m_fy));
+    // At most one financial year after the current one.
+    if (m_fy <= vuv::fyStartYear(Clock::instance().today()))
+        m_stepper->setOnNext([this] { setFyStartYear(m_fy + 1); });
+    else
+        m_stepper->setOnNext({});
+}
+
+QList<HolidayRow *> HolidaysTab::rows() const
+{
+    QWidget *view = m_pane->dataView();
+    return view ? view->findChildren<HolidayRow *>(Qt::FindDirectChildrenOnly) : QList<HolidayRow *>{};
+}
+
+HolidayRow *HolidaysTab::row(qint64 id) const
+{
+    for (HolidayRow *r : rows())
+        if (r->holiday().id == id)
+            return r;
+    return nullptr;
+}
+
+void HolidaysTab::edit(std::optional<Holiday> holiday)
+{
+    runDetached(this, editing(std::move(holiday)));
+}
+
+void HolidaysTab::remove(const Holiday &holiday)
+{
+    runDetached(this, deleting(holiday));
+}
+
+QMenu *HolidaysTab::openMenu(const Holiday &holiday)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<HolidaysTab> self(this);
+    menu->addAction(QStringLiteral("Edit"), this, [self, holiday] {
+        if (self)
+            self->edit(holiday);
+    });
+    menu->addAction(QStringLiteral("Delete"), this, [self, holiday] {
+        if (self)
+            self->remove(holiday);
+    });
+    HolidayRow *r = row(holiday.id);
+    QWidget *anchor = r ? r->menuButton() : this;
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    return menu;
+}
+
+QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
+{
+    QPointer<HolidaysTab> self(this);
+    QPointer<ProviderContainer> c(m_container);
+    auto asking = showHolidayDialog(this, holiday, m_fy);
+    const std::optional<HolidayDialog::Result> result = co_await std::move(asking);
+    if (!result || !self || !c)
+        co_return;
+    std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+    if (!api)
+        co_return;
+    const auto &[date, name] = *result;
+    const int shown = m_fy;
+    try {
+        QString done;
+        if (holiday) {
+            auto updating = api->updateHoliday(holiday->id, date, name);
+            co_await std::move(updating);
+            done = QStringLiteral("Holiday updated");
+        } else {
+            auto creating = api->createHoliday(date, name);
+            const Holiday created = co_await std::move(creating);
+            if (self)
+                m_justAdded = created.id;
+            done = name + QStringLiteral(" added · ") + dayLabel(date);
+        }
+        const std::optional<QDate> day = parseDay(date);
+        const int year = day ? vuv::fyStartYear(*day) : shown;
+        if (c) {
+            c->invalidate(holidaysProvider(year));
+            c->invalidate(hrDashboardProvider);
+        }
+        if (!self)
+            co_return;
+        toast(this, done);
+        // The saved holiday comes into view.
+        setFyStartYear(year);
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+}
+
+QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
+{
+    QPointer<HolidaysTab> self(this);
+    QPointer<ProviderContainer> c(m_container);
+    // The year of the holiday itself, fixed at the press: the tab may show
+    // another year by the time the answer arrives.
+    const std::optional<QDate> day = parseDay(holiday.date);
+    const int year = day ? vuv::fyStartYear(*day) : m_fy;
+    auto asking = showConfirmDialog(
+        this, {.icon = icons::deleteIcon,
+               .title = QStringLiteral("Delete ") + holiday.name + QLatin1Char('?'),
+               .message = dayLabel(holiday.date) +
+                          QStringLiteral(" becomes a normal working day. Attendance already marked stays as it is."),
+               .confirmLabel = QStringLiteral("Delete"),
+               .destructive = true});
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self || !c)
+        co_return;
+    std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+    if (!api)
+        co_return;
+    try {
+        auto deleting = api->deleteHoliday(holiday.id);
+        co_await std::move(deleting);
+        if (c) {
+            c->invalidate(holidaysProvider(year));
+            c->invalidate(hrDashboardProvider);
+        }
+        if (self)
+            toast(this, QStringLiteral("Holiday deleted"));
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+}
+
+HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::function<void()> onMenu, QWidget *parent)
+    : QWidget(parent), m_holiday(holiday), m_past(past), m_justAdded(justAdded)
+{
+    followTheme(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *menu = new HrCircleButton(kMoreVert, QStringLiteral("Holiday options"), this);
+    menu->setOnPressed(std::move(onMenu));
+    m_menu = menu;
+}
+
+QString HolidayRow::dateText() const
+{
+    const std::optional<QDate> day = parseDay(m_holiday.date);
+    const QString text = day ? dateLong(*day) : m_holiday.date;
+    return m_justAdded ? text + QStringLiteral(" · just added") : text;
+}
+
+QSize HolidayRow::sizeHint() const
+{
+    return {400, kRowHeight};
+}
+
+void HolidayRow::resizeEvent(QResizeEvent *)
+{
+    m_menu->setGeometry(width() - 20 - 40, (height() - 40) / 2, 40, 40);
+}
+
+void HolidayRow::paintEvent(QPaintEvent *)
+{
+    const ColorRoles &c = theme().colors();
+    const HrTones tones = HrTonesX::hr();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_justAdded)
+        p.fillRect(rect(), tones.warm);
+    p.fillRect(QRectF(0, 0, width(), 1), tones.line);
+    // A past holiday fades back.
+    p.setOpacity(m_past ? 0.55 : 1.0);
+    const StateColors &h = theme().vuv().attendance(AttendanceCode::holiday);
+    const QRectF tile(20, (height() - kTile) / 2.0, kTile, kTile);
+    p.setPen(Qt::NoPen);
+    p.setBrush(h.fill);
+    p.drawRoundedRect(tile, 12, 12);
+    const std::optional<QDate> day = parseDay(m_holiday.date);
+    p.setPen(h.fg);
+    p.setFont(vuvText(16, {.weight = 800, .line = 18, .tabularFigures = true}).font());
+    p.drawText(tile.adjusted(0, 4, 0, -16), Qt::AlignCenter, day ? QString::number(day->day()) : QString());
+    p.setFont(vuvText(9.5, {.weight = 700}).font());
+    p.drawText(tile.adjusted(0, 24, 0, -4), Qt::AlignCenter, day ? monShort(*day).toUpper() : QString());
+
+    const qreal x = tile.right() + 14;
+    const qreal statusWidth = 90;
+    const qreal textWidth = width() - x - statusWidth - 20 - 40 - 12;
+    p.setPen(c.onSurface);
+    p.setFont(vuvText(14.5, {.weight = 700}).font());
+    p.drawText(QRectF(x, tile.top() - 2, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(m_holiday.name, Qt::ElideRight, int(textWidth)));
+    p.setPen(c.onSurfaceVariant);
+    p.setFont(vuvText(12.5).font());
+    p.drawText(QRectF(x, tile.top() + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(dateText(), Qt::ElideRight, int(textWidth)));
+    p.setFont(vuvText(12.5, {.weight = 700}).font());
+    p.setPen(m_past ? c.onSurfaceVariant : c.primary);
+    p.drawText(QRectF(width() - 20 - 40 - 12 - statusWidth, 0, statusWidth, height()),
+               Qt::AlignRight | Qt::AlignVCenter, statusText());
+}
+
+} // namespace vuv::staff::settings

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "calendar/Holiday.h"
+#include "platform/providers/Providers.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QMenu;
+
+namespace vuv {
+class VuvButton;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+class AsyncPaneBase;
+class PeriodStepper;
+} // namespace vuv::staff
+
+namespace vuv::staff::settings {
+
+class HolidayRow;
+
+// The company's holidays, one financial year at a time: step between years,
+// add, edit and delete. Every change also refreshes the dashboard, which
+// shows the upcoming ones.
+class HolidaysTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HolidaysTab(ProviderContainer *container, QWidget *parent = nullptr);
+
+    int fyStartYear() const { return m_fy; }
+    void setFyStartYear(int year);
+    QString title() const;
+    QString subtitle() const;
+    PeriodStepper *stepper() const { return m_stepper; }
+    VuvButton *addButton() const { return m_add; }
+    AsyncPaneBase *pane() const { return m_pane; }
+    // The rows shown, in date order.
+    QList<HolidayRow *> rows() const;
+    HolidayRow *row(qint64 id) const;
+    std::optional<qint64> justAdded() const { return m_justAdded; }
+
+    // Opens the dialog for a new holiday (none) or for `holiday`.
+    void edit(std::optional<Holiday> holiday);
+    // Asks, then deletes.
+    void remove(const Holiday &holiday);
+    // The row's menu, opened without an event loop of its own.
+    QMenu *openMenu(const Holiday &holiday);
+
+private:
+    void watchYear();
+    void showList(const QList<Holiday> &holidays);
+    void refreshHeader();
+    QCoro::Task<void> editing(std::optional<Holiday> holiday);
+    QCoro::Task<void> deleting(Holiday holiday);
+
+    QPointer<ProviderContainer> m_container;
+    int m_fy;
+    std::optional<qint64> m_justAdded;
+    std::optional<int> m_count;
+    Subscription m_subscription;
+    VuvLabel *m_title;
+    VuvLabel *m_subtitle;
+    PeriodStepper *m_stepper;
+    VuvButton *m_add;
+    AsyncPaneBase *m_pane;
+};
+
+// One holiday: the date tile in the holiday colours, name and long date,
+// Past or Upcoming, and the options button.
+class HolidayRow : public QWidget
+{
+    Q_OBJECT
+public:
+    HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::function<void()> onMenu,
+               QWidget *parent = nullptr);
+
+    const Holiday &holiday() const { return m_holiday; }
+    bool isPast() const { return m_past; }
+    bool isJustAdded() const { return m_justAdded; }
+    QString dateText() const;
+    QString statusText() const { return m_past ? QStringLiteral("Past") : QStringLiteral("Upcoming"); }
+    QWidget *menuButton() const { return m_menu; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Holiday m_holiday;
+    bool m_past;
+    bool m_justAdded;
+    QWidget *m_menu;
+};
+
+} // namespace vuv::staff::settings

@@ -1,0 +1,363 @@
+#include "features/staff/settings_screen/SettingsFurniture.h"
+
+#include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/HrTones.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/InlineError.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vuv::staff::settings {
+
+namespace {
+constexpr qreal kBoxRadius = 12;
+constexpr int kBoxHeight = 44;
+constexpr int kSide = 12;
+} // namespace
+
+FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *controls, std::function<void()> onSave,
+                   QWidget *parent)
+    : GrowingCard(nullptr, QMargins(20, 18, 20, 18), parent)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *titleLabel = new VuvLabel(title, vuvText(16, {.weight = 800}));
+    titleLabel->setWordWrap(true);
+    auto *subtitleLabel = new VuvLabel(subtitle, vuvText(13, {.line = 19}));
+    subtitleLabel->setColorRole(&ColorRoles::onSurfaceVariant);
+    subtitleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+    column->addSpacing(2);
+    column->addWidget(subtitleLabel);
+    column->addSpacing(16);
+    column->addWidget(controls);
+
+    m_messageBox = new QWidget;
+    m_messageList = new QVBoxLayout(m_messageBox);
+    m_messageList->setContentsMargins(0, 12, 0, 0);
+    m_messageList->setSpacing(6);
+    m_messageBox->hide();
+    column->addWidget(m_messageBox);
+
+    column->addSpacing(16);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    m_unsaved = new VuvLabel(QStringLiteral("Unsaved changes"), vuvText(12.5, {.weight = 700}));
+    m_unsaved->setColorRole(&ColorRoles::tertiary);
+    m_unsaved->hide();
+    row->addWidget(m_unsaved);
+    m_save = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::small);
+    m_save->setIcon(icons::check);
+    m_save->setOnPressed(std::move(onSave));
+    row->addWidget(m_save);
+    column->addLayout(row);
+    setChild(content);
+    content->installEventFilter(this);
+}
+
+GrowingCard::GrowingCard(QWidget *content, QMargins padding, QWidget *parent) : HrCard(content, padding, 18, parent)
+{
+    if (content)
+        content->installEventFilter(this);
+}
+
+bool GrowingCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == child()) {
+        updateGeometry();
+        QMetaObject::invokeMethod(
+            this, [this] { updateGeometry(); }, Qt::QueuedConnection);
+    }
+    return HrCard::eventFilter(watched, event);
+}
+
+void FormCard::setBusy(bool busy)
+{
+    m_save->setLoading(busy);
+}
+
+void FormCard::setDirty(bool dirty)
+{
+    m_unsaved->setVisible(dirty);
+}
+
+bool FormCard::showsUnsaved() const
+{
+    return !m_unsaved->isHidden();
+}
+
+void FormCard::setMessages(const QStringList &messages)
+{
+    if (messages == m_messages)
+        return;
+    m_messages = messages;
+    while (QLayoutItem *item = m_messageList->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString &message : messages)
+        m_messageList->addWidget(new InlineError(message));
+    m_messageBox->setVisible(!messages.isEmpty());
+    updateGeometry();
+}
+
+Grid::Grid(QList<QWidget *> children, QWidget *parent) : QWidget(parent), m_children(std::move(children))
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (QWidget *child : std::as_const(m_children)) {
+        child->setParent(this);
+        child->installEventFilter(this);
+    }
+}
+
+bool Grid::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::Polish:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        checkHeight();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grid::setChildShown(QWidget *child, bool shown)
+{
+    if (shown == !m_hidden.contains(child))
+        return;
+    if (shown)
+        m_hidden.removeAll(child);
+    else
+        m_hidden.append(child);
+    child->setVisible(shown);
+    place(width(), true);
+    updateGeometry();
+}
+
+QList<QWidget *> Grid::shown() const
+{
+    QList<QWidget *> list;
+    for (QWidget *child : m_children)
+        if (!m_hidden.contains(child))
+            list.append(child);
+    return list;
+}
+
+namespace {
+int heightOf(const QWidget *child, int width)
+{
+    const int hint = child->sizeHint().height();
+    return child->hasHeightForWidth() ? std::max(hint, child->heightForWidth(width)) : hint;
+}
+} // namespace
+
+int Grid::place(int width, bool apply) const
+{
+    const int columns = columnsFor(width);
+    const int cell = (width - (columns - 1) * gap) / columns;
+    const QList<QWidget *> children = shown();
+    int y = 0;
+    for (int start = 0; start < children.size(); start += columns) {
+        int rowHeight = 0;
+        for (int i = start; i < std::min<int>(start + columns, children.size()); ++i) {
+            const QWidget *child = children[i];
+            rowHeight = std::max(rowHeight, heightOf(child, cell));
+        }
+        if (apply)
+            for (int i = start; i < std::min<int>(start + columns, children.size()); ++i) {
+                QWidget *child = children[i];
+                child->setGeometry((i - start) * (cell + gap), y, cell, std::min(heightOf(child, cell), rowHeight));
+            }
+        y += rowHeight + gap;
+    }
+    return children.isEmpty() ? 0 : y - gap;
+}
+
+int Grid::heightForWidth(int width) const
+{
+    return place(width, false);
+}
+
+QSize Grid::sizeHint() const
+{
+    return {480, place(480, false)};
+}
+
+QSize Grid::minimumSizeHint() const
+{
+    return {200, 0};
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), true);
+    checkHeight();
+}
+
+bool Grid::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+        place(width(), true);
+        updateGeometry();
+        checkHeight();
+    }
+    return QWidget::event(event);
+}
+
+void Grid::checkHeight()
+{
+    // The children's hints settle on a later turn (polish, fonts, hidden
+    // parents get no layout requests): ask the parent again while the height
+    // it gave differs from the one the children need.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (place(width(), false) != height()) {
+                place(width(), true);
+                updateGeometry();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+class TapField::Box : public Pressable
+{
+public:
+    explicit Box(TapField *field) : Pressable(field), m_field(field)
+    {
+        followTheme(this);
+        setFixedHeight(kBoxHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const ColorRoles &c = theme().colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        p.setPen(QPen(isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant, isFocusShown() ? 2 : 1.5));
+        p.setBrush(HrTonesX::hr().inputFill);
+        p.drawRoundedRect(r, kBoxRadius, kBoxRadius);
+        if (isHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(stateOverlay(c.onSurface, isPressedDown(), true));
+            p.drawRoundedRect(r, kBoxRadius, kBoxRadius);
+        }
+        p.setFont(vuvText(14, {.weight = 600, .tabularFigures = true}).font());
+        p.setPen(c.onSurface);
+        const QRectF text(kSide, 0, width() - 2 * kSide - 18 - 6, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   p.fontMetrics().elidedText(m_field->m_value, Qt::ElideRight, int(text.width())));
+        VuvIcon::paint(p, QRectF(width() - kSide - 18, (height() - 18) / 2.0, 18, 18), m_field->m_icon, 18,
+                       c.onSurfaceVariant);
+    }
+    void interactionUpdated() override { update(); }
+
+private:
+    TapField *m_field;
+};
+
+TapField::TapField(const QString &label, char32_t icon, std::function<void()> onTap, const QString &help,
+                   QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_box(new Box(this)), m_help(new VuvLabel(help, vuvText(11.5)))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    column->addWidget(new VuvLabel(label, vuvText(12.5, {.weight = 700})));
+    m_box->setAccessibleName(label);
+    m_box->setOnPressed(std::move(onTap));
+    column->addWidget(m_box);
+    m_help->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_help->setWordWrap(true);
+    m_help->setVisible(!help.isEmpty());
+    column->addWidget(m_help);
+}
+
+void TapField::setValueText(const QString &text)
+{
+    m_value = text;
+    m_box->setAccessibleDescription(text);
+    m_box->update();
+}
+
+void TapField::setHelp(const QString &help)
+{
+    m_help->setText(help);
+    m_help->setVisible(!help.isEmpty());
+}
+
+SwitchRow::SwitchRow(const QString &title, std::function<void(bool)> onChanged, QWidget *parent)
+    : QWidget(parent), m_subtitle(new VuvLabel({}, vuvText(12.5, {.line = 18}))), m_switch(new HrSwitch)
+{
+    followTheme(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *titleLabel = new VuvLabel(title, vuvText(14, {.weight = 700}));
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_subtitle->setWordWrap(true);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    m_switch->setLabel(title);
+    m_switch->setOnChanged(std::move(onChanged));
+    row->addWidget(m_switch, 0, Qt::AlignVCenter);
+}
+
+void SwitchRow::setValue(bool value)
+{
+    m_switch->setValue(value);
+}
+
+void SwitchRow::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+}
+
+QString SwitchRow::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void SwitchRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(HrTonesX::hr().inputFill);
+    p.drawRoundedRect(QRectF(rect()), 14, 14);
+}
+
+VuvLabel *fieldCaption(const QString &text)
+{
+    return new VuvLabel(text, vuvText(12.5, {.weight = 700}));
+}
+
+} // namespace vuv::staff::settings

@@ -1,0 +1,566 @@
+#include "Png.h"
+#include "SettingsFixture.h"
+#include "Typing.h"
+
+#include "dates/Dates.h"
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/HolidayDialog.h"
+#include "features/staff/settings_screen/HolidaysTab.h"
+#include "features/staff/settings_screen/PayForms.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/settings_screen/SettingsNumbers.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/DatePicker.h"
+#include "ui/Pressable.h"
+#include "ui/VuvButton.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::settings;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject putBody(const SettingsHarness &h, const QString &path)
+{
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PUT" && r.path == path)
+            return r.json().toObject();
+    return {};
+}
+
+QJsonArray holidayList()
+{
+    return QJsonDocument::fromJson(R"([
+      {"id": 3, "date": "2026-03-04", "name": "Holi"},
+      {"id": 1, "date": "2026-01-26", "name": "Republic Day"},
+      {"id": 2, "date": "2026-02-10", "name": "Founders Day"},
+      {"id": 4, "date": "2026-02-11", "name": "Maha Shivaratri"},
+      {"id": 5, "date": "2026-02-09", "name": "Company offsite"}
+    ])")
+        .array();
+}
+
+void at(SettingsHarness &h, QDate day)
+{
+    h.stage.clock.setNow(QDateTime(day, QTime(9, 0)));
+}
+
+} // namespace
+
+class tst_SettingsPayHolidays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void percentRoundTrip_data();
+    void percentRoundTrip();
+    void typedAmounts();
+    void payrollDefaults_data();
+    void payrollDefaults();
+    void storedValuesSurviveAnUnchangedSave();
+    void validation_data();
+    void validation();
+    void hiddenFieldsStillSent();
+    void otherCardKeepsItsEdits();
+    void holidayHeader_data();
+    void holidayHeader();
+    void holidayRows();
+    void addAndEditFollowTheYear();
+    void failedAddAndQuietCancels();
+    void dialogValidation();
+    void pickerBoundsAndOpeningDay_data();
+    void pickerBoundsAndOpeningDay();
+    void render();
+};
+
+void tst_SettingsPayHolidays::percentRoundTrip_data()
+{
+    QTest::addColumn<int>("bp");
+    for (int bp : {0, 1, 3, 75, 80, 1200, 1250, 10000})
+        QTest::newRow(qPrintable(QString::number(bp))) << bp;
+}
+
+void tst_SettingsPayHolidays::percentRoundTrip()
+{
+    QFETCH(int, bp);
+    QCOMPARE(basisPoints(percentText(bp)), bp);
+}
+
+void tst_SettingsPayHolidays::typedAmounts()
+{
+    QCOMPARE(percentText(75), u"0.75"_s);
+    QCOMPARE(percentText(80), u"0.8"_s);
+    QCOMPARE(percentText(1200), u"12"_s);
+    QCOMPARE(basisPoints(u"12.5"_s), 1250);
+    QCOMPARE(basisPoints(u""_s), -1);
+    QCOMPARE(basisPoints(u"."_s), -1);
+    QCOMPARE(parseRupees(u"1,50,000"_s), std::optional<qint64>(15000000));
+    QCOMPARE(shortestNumber(1.0), u"1"_s);
+    QCOMPARE(shortestNumber(1.5), u"1.5"_s);
+    QCOMPARE(shortestNumber(1.25), u"1.25"_s);
+}
+
+void tst_SettingsPayHolidays::payrollDefaults_data()
+{
+    QTest::addColumn<bool>("withSection");
+    QTest::newRow("default section") << true;
+    QTest::newRow("no payroll section") << false;
+}
+
+void tst_SettingsPayHolidays::payrollDefaults()
+{
+    QFETCH(bool, withSection);
+    SettingsHarness h;
+    AppSettings s;
+    if (withSection)
+        s.payroll = PayrollSettings{};
+    auto *form = new PayrollForm(h.container.get(), s);
+    h.show(form, 800);
+    QCOMPARE(form->pfRateField()->text(), u"12"_s);
+    QCOMPARE(form->pfCeilingField()->text(), u"15,000"_s);
+    QCOMPARE(form->esiRateField()->text(), u"0.75"_s);
+    QCOMPARE(form->esiLimitField()->text(), u"21,000"_s);
+    QCOMPARE(form->otRateField()->text(), u"0.8"_s);
+    QVERIFY(!form->isDirty());
+    h.server.on("PUT", "/api/settings/payroll", settingsReply(settingsFixture()));
+    form->save();
+    QTRY_VERIFY(!form->isBusy());
+    const QJsonObject sent = putBody(h, u"/api/settings/payroll"_s);
+    QCOMPARE(sent, PayrollSettings{}.toJson());
+    QCOMPARE(sent["pfWageCeilingPaise"].toInteger(), 1500000);
+    QCOMPARE(sent["otAutoRateBp"].toInteger(), 80);
+}
+
+void tst_SettingsPayHolidays::storedValuesSurviveAnUnchangedSave()
+{
+    SettingsHarness h;
+    AppSettings s = AppSettings::fromJson(settingsFixture());
+    s.payroll->pfWageCeilingPaise = 1500050;
+    s.leave.perMonth = 1.25;
+    s.leave.carryOverCap = 12.5;
+    auto *payroll = new PayrollForm(h.container.get(), s);
+    auto *leave = new LeaveForm(h.container.get(), s);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->addWidget(payroll);
+    layout->addWidget(leave);
+    h.show(column, 900);
+    QCOMPARE(payroll->pfCeilingField()->text(), u"15,000.50"_s);
+    QCOMPARE(leave->perMonthField()->text(), u"1.25"_s);
+    QCOMPARE(leave->capField()->text(), u"12.5"_s);
+    QVERIFY(!payroll->isDirty());
+    QVERIFY(!leave->isDirty());
+    h.server.on("PUT", "/api/settings/payroll", settingsReply(settingsFixture()));
+    h.server.on("PUT", "/api/settings/leave", settingsReply(settingsFixture()));
+    payroll->save();
+    leave->save();
+    QTRY_VERIFY(!payroll->isBusy() && !leave->isBusy());
+    QCOMPARE(putBody(h, u"/api/settings/payroll"_s), s.payroll->toJson());
+    QCOMPARE(putBody(h, u"/api/settings/leave"_s), s.leave.toJson());
+}
+
+void tst_SettingsPayHolidays::validation_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("carryOff");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty OT") << u"ot"_s << QString() << false << u"Rates must be between 0% and 100%."_s;
+    QTest::newRow("OT 101") << u"ot"_s << u"101"_s << false << u"Rates must be between 0% and 100%."_s;
+    QTest::newRow("empty ceiling") << u"ceiling"_s << QString() << false << u"Wage limits cannot be negative."_s;
+    QTest::newRow("EL 6") << u"el"_s << u"6"_s << false << u"EL per month must be between 0 and 5."_s;
+    QTest::newRow("attendance 101") << u"min"_s << u"101"_s << false
+                                    << u"Minimum attendance must be between 0 and 100%."_s;
+    QTest::newRow("empty cap, hidden") << u"cap"_s << QString() << true
+                                       << u"Carry-over cap must be between 0 and 365 days."_s;
+}
+
+void tst_SettingsPayHolidays::validation()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, carryOff);
+    QFETCH(QString, message);
+    SettingsHarness h;
+    const AppSettings s = AppSettings::fromJson(settingsFixture());
+    auto *payroll = new PayrollForm(h.container.get(), s);
+    auto *leave = new LeaveForm(h.container.get(), s);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->addWidget(payroll);
+    layout->addWidget(leave);
+    h.show(column, 900);
+    HrField *target = field == u"ot"        ? payroll->otRateField()
+                      : field == u"ceiling" ? payroll->pfCeilingField()
+                      : field == u"el"      ? leave->perMonthField()
+                      : field == u"min"     ? leave->minPctField()
+                                            : leave->capField();
+    typeText(target->lineEdit(), text);
+    if (carryOff) {
+        leave->carryRow()->toggle()->click();
+        QVERIFY(leave->capField()->isHidden() || !leave->capField()->isVisible());
+    }
+    SectionForm *form = (field == u"ot" || field == u"ceiling") ? static_cast<SectionForm *>(payroll) : leave;
+    form->save();
+    QCOMPARE(form->messages(), QStringList{message});
+    QCOMPARE(h.server.count() - h.requestsTo("GET", u"/api/settings/logo"_s) - h.requestsTo("GET", u"/api/employees"_s),
+             0);
+}
+
+void tst_SettingsPayHolidays::hiddenFieldsStillSent()
+{
+    SettingsHarness h;
+    const AppSettings s = AppSettings::fromJson(settingsFixture());
+    auto *payroll = new PayrollForm(h.container.get(), s);
+    h.show(payroll, 800);
+    typeText(payroll->pfRateField()->lineEdit(), u"10"_s);
+    payroll->statutoryRow()->toggle()->click();
+    QCOMPARE(payroll->statutoryRow()->subtitle(), u"Off: PF and ESI are 0 and hidden on the register and slips."_s);
+    for (HrField *f :
+         {payroll->pfRateField(), payroll->pfCeilingField(), payroll->esiRateField(), payroll->esiLimitField()})
+        QVERIFY(!f->isVisible());
+    QVERIFY(payroll->otRateField()->isVisible());
+    h.server.on("PUT", "/api/settings/payroll", settingsReply(settingsFixture()));
+    payroll->save();
+    QTRY_VERIFY(!payroll->isBusy());
+    const QJsonObject sent = putBody(h, u"/api/settings/payroll"_s);
+    QCOMPARE(sent["statutoryDeductions"].toBool(), false);
+    QCOMPARE(sent["pfRateBp"].toInteger(), 1000);
+    QCOMPARE(sent["esiWageLimitPaise"].toInteger(), 2100000);
+}
+
+void tst_SettingsPayHolidays::otherCardKeepsItsEdits()
+{
+    SettingsHarness h;
+    h.container->notifier(settingsTabIntent).set(u"pay"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<LeaveForm *>());
+    auto *payroll = screen->tabContent()->findChild<PayrollForm *>();
+    auto *leave = screen->tabContent()->findChild<LeaveForm *>();
+    typeText(leave->perMonthField()->lineEdit(), u"2"_s);
+    typeText(payroll->otRateField()->lineEdit(), u"1"_s);
+    QJsonObject saved = settingsFixture();
+    QJsonObject section = saved["payroll"].toObject();
+    section["otAutoRateBp"] = 100;
+    saved["payroll"] = section;
+    h.server.on("PUT", "/api/settings/payroll", settingsReply(saved));
+    h.server.on("GET", "/api/settings", settingsReply(saved));
+    payroll->save();
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), 2);
+    QTRY_VERIFY(!payroll->isDirty());
+    QCOMPARE(payroll->otRateField()->text(), u"1"_s);
+    QCOMPARE(leave->perMonthField()->text(), u"2"_s);
+    QVERIFY(leave->isDirty());
+}
+
+void tst_SettingsPayHolidays::holidayHeader_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("February, none") << QDate(2026, 2, 10) << 0 << u"Holidays · 2025–26"_s
+                                    << u"0 holidays · paid · counted as H in attendance"_s;
+    QTest::newRow("April, one") << QDate(2026, 4, 2) << 1 << u"Holidays · 2026–27"_s
+                                << u"1 holiday · paid · counted as H in attendance"_s;
+    QTest::newRow("April, five") << QDate(2026, 4, 2) << 5 << u"Holidays · 2026–27"_s
+                                 << u"5 holidays · paid · counted as H in attendance"_s;
+}
+
+void tst_SettingsPayHolidays::holidayHeader()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, count);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    SettingsHarness h;
+    at(h, today);
+    QJsonArray some;
+    for (int i = 0; i < count; ++i)
+        some.append(holidayList().at(i));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", some}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    QCOMPARE(tab->subtitle(), u"Paid · counted as H in attendance"_s);
+    h.show(tab, 900);
+    QCOMPARE(tab->title(), title);
+    QTRY_COMPARE(tab->subtitle(), subtitle);
+    QCOMPARE(h.server.last().query.queryItemValue(u"fy"_s), QString::number(vuv::fyStartYear(today)));
+    if (count == 0)
+        QVERIFY(tab->pane()->dataView()->findChild<HrEmpty *>() || tab->rows().isEmpty());
+    QVERIFY(tab->stepper()->nextButton()->isEnabled());
+    tab->stepper()->nextButton()->click();
+    QCOMPARE(tab->fyStartYear(), vuv::fyStartYear(today) + 1);
+    QVERIFY(!tab->stepper()->nextButton()->isEnabled() ||
+            !static_cast<Pressable *>(tab->stepper()->nextButton())->hasAction());
+    tab->stepper()->nextButton()->click();
+    QCOMPARE(tab->fyStartYear(), vuv::fyStartYear(today) + 1);
+    for (int i = 0; i < 3; ++i)
+        tab->stepper()->previousButton()->click();
+    QCOMPARE(tab->fyStartYear(), vuv::fyStartYear(today) - 2);
+    QVERIFY(static_cast<Pressable *>(tab->stepper()->nextButton())->hasAction());
+}
+
+void tst_SettingsPayHolidays::holidayRows()
+{
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    QStringList order, status;
+    for (HolidayRow *r : tab->rows()) {
+        order << r->holiday().date;
+        status << r->statusText();
+    }
+    QCOMPARE(order, (QStringList{u"2026-01-26"_s, u"2026-02-09"_s, u"2026-02-10"_s, u"2026-02-11"_s, u"2026-03-04"_s}));
+    QCOMPARE(status, (QStringList{u"Past"_s, u"Past"_s, u"Upcoming"_s, u"Upcoming"_s, u"Upcoming"_s}));
+    QCOMPARE(tab->row(2)->dateText(), u"Tuesday, 10 Feb 2026"_s);
+}
+
+void tst_SettingsPayHolidays::addAndEditFollowTheYear()
+{
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+
+    QJsonArray withNew = holidayList();
+    withNew.append(QJsonObject{{"id", 9}, {"date", "2026-08-15"}, {"name", "Independence Day"}});
+    h.server.on("POST", "/api/holidays", Reply::json(200, QJsonObject{{"holiday", withNew.last().toObject()}}));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", withNew}}));
+    tab->addButton()->click();
+    h.settle();
+    auto *dialog = h.dialog<HolidayDialog>();
+    QVERIFY(dialog);
+    dialog->setDate(u"2026-08-15"_s);
+    typeText(dialog->nameField()->lineEdit(), u"  Independence Day "_s);
+    dialog->confirm();
+    QTRY_COMPARE(tab->fyStartYear(), 2026);
+    QTRY_COMPARE(h.lastToast(), u"Independence Day added · 15 Aug 2026"_s);
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "POST")
+            QCOMPARE(r.json().toObject(), (QJsonObject{{"date", "2026-08-15"}, {"name", "Independence Day"}}));
+    QTRY_VERIFY(tab->row(9));
+    QVERIFY(tab->row(9)->isJustAdded());
+    QVERIFY(tab->row(9)->dateText().endsWith(u" · just added"_s));
+    QVERIFY(!tab->row(1)->isJustAdded());
+
+    // Editing into the year before: followed, not marked.
+    h.server.on(
+        "PATCH", "/api/holidays/3",
+        Reply::json(200, QJsonObject{{"holiday", QJsonObject{{"id", 3}, {"date", "2025-03-14"}, {"name", "Holi"}}}}));
+    tab->edit(Holiday{3, u"2026-03-04"_s, u"Holi"_s});
+    h.settle();
+    dialog = h.dialog<HolidayDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->nameField()->text(), u"Holi"_s);
+    dialog->setDate(u"2025-03-14"_s);
+    dialog->confirm();
+    QTRY_COMPARE(tab->fyStartYear(), 2024);
+    QTRY_COMPARE(h.lastToast(), u"Holiday updated"_s);
+    QCOMPARE(tab->justAdded(), std::optional<qint64>(9));
+}
+
+void tst_SettingsPayHolidays::failedAddAndQuietCancels()
+{
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    const int before = h.server.count();
+
+    h.server.on("POST", "/api/holidays", Reply::json(409, QJsonObject{{"error", "That day is already a holiday"}}));
+    tab->edit(std::nullopt);
+    h.settle();
+    h.dialog<HolidayDialog>()->setDate(u"2027-01-01"_s);
+    typeText(h.dialog<HolidayDialog>()->nameField()->lineEdit(), u"New Year"_s);
+    h.dialog<HolidayDialog>()->confirm();
+    QTRY_COMPARE(h.lastToast(), u"That day is already a holiday"_s);
+    QVERIFY(h.lastToastIsError());
+    QCOMPARE(tab->fyStartYear(), 2025);
+    QVERIFY(!tab->justAdded());
+
+    // A dismissed menu and a cancelled delete send nothing.
+    const int afterAdd = h.server.count();
+    QCOMPARE(afterAdd, before + 1);
+    QMenu *menu = tab->openMenu(tab->rows().first()->holiday());
+    menu->close();
+    h.settle();
+    menu = tab->openMenu(tab->rows().first()->holiday());
+    menu->actions().at(1)->trigger();
+    h.settle();
+    auto *confirm = h.dialog<ConfirmDialog>();
+    QVERIFY(confirm);
+    QCOMPARE(confirm->options().title, u"Delete Republic Day?"_s);
+    confirm->cancelButton()->click();
+    h.settle();
+    QCOMPARE(h.server.count(), afterAdd);
+
+    // A confirmed delete refreshes the year of the holiday's own date, even
+    // when the tab has moved on before the answer.
+    QObject watcher;
+    int loads2025 = 0;
+    h.container->watch(&watcher, holidaysProvider(2025), [&](const AsyncValue<QList<Holiday>> &v) {
+        if (!v.isLoading())
+            ++loads2025;
+    });
+    QTRY_COMPARE(loads2025, 1);
+    Reply slowDelete = Reply::json(200, QJsonObject{});
+    slowDelete.delayMs = 100;
+    h.server.on("DELETE", "/api/holidays/1", slowDelete);
+    tab->remove(tab->row(1)->holiday());
+    h.settle();
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    tab->setFyStartYear(2023);
+    QTRY_COMPARE(h.lastToast(), u"Holiday deleted"_s);
+    QTRY_COMPARE(loads2025, 2);
+}
+
+void tst_SettingsPayHolidays::dialogValidation()
+{
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    auto *dialog = new HolidayDialog(std::nullopt, 2025);
+    h.show(dialog, 420);
+    std::optional<HolidayDialog::Result> answer;
+    int answers = 0;
+    connect(dialog, &HolidayDialog::answered, dialog, [&](const std::optional<HolidayDialog::Result> &r) {
+        answer = r;
+        ++answers;
+    });
+    QCOMPARE(dialog->dateField()->valueText(), u"Choose a date"_s);
+    typeText(dialog->nameField()->lineEdit(), u"Diwali"_s);
+    dialog->confirm();
+    QCOMPARE(answers, 0);
+    QCOMPARE(dialog->nameField()->error(), std::optional<QString>(u"Choose a date and enter a name."_s));
+    dialog->setDate(u"2025-10-20"_s);
+    typeText(dialog->nameField()->lineEdit(), u"   "_s);
+    dialog->confirm();
+    QCOMPARE(answers, 0);
+    typeText(dialog->nameField()->lineEdit(), u"  Diwali  "_s);
+    dialog->confirm();
+    QCOMPARE(answers, 1);
+    QCOMPARE(answer, std::optional<HolidayDialog::Result>(HolidayDialog::Result{u"2025-10-20"_s, u"Diwali"_s}));
+    QCOMPARE(dialog->dateField()->valueText(), u"Monday, 20 Oct 2025"_s);
+}
+
+void tst_SettingsPayHolidays::pickerBoundsAndOpeningDay_data()
+{
+    QTest::addColumn<int>("fy");
+    QTest::addColumn<QDate>("chosen");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("opening");
+    QTest::newRow("chosen day") << 2025 << QDate(2025, 11, 1) << QDate(2026, 2, 10) << QDate(2025, 11, 1);
+    QTest::newRow("after 1 April") << 2025 << QDate() << QDate(2026, 2, 10) << QDate(2026, 2, 10);
+    QTest::newRow("before it") << 2026 << QDate() << QDate(2026, 2, 10) << QDate(2026, 4, 1);
+    QTest::newRow("two years back") << 2023 << QDate() << QDate(2026, 2, 10) << QDate(2025, 3, 31);
+}
+
+void tst_SettingsPayHolidays::pickerBoundsAndOpeningDay()
+{
+    QFETCH(int, fy);
+    QFETCH(QDate, chosen);
+    QFETCH(QDate, today);
+    QFETCH(QDate, opening);
+    const auto [first, last] = HolidayDialog::pickerBounds(fy);
+    QCOMPARE(first, QDate(fy - 1, 4, 1));
+    QCOMPARE(last, QDate(fy + 2, 3, 31));
+    QCOMPARE(HolidayDialog::pickerOpeningDay(chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt, today, fy),
+             opening);
+    // The dialog hands these to the real picker.
+    SettingsHarness h;
+    at(h, today);
+    auto *host = new QWidget;
+    h.show(host, 900);
+    auto *dialog = new HolidayDialog(std::nullopt, fy, host);
+    if (chosen.isValid())
+        dialog->setDate(formatDay(chosen));
+    dialog->dateField()->box()->click();
+    h.settle();
+    auto *picker = h.dialog<DatePicker>();
+    QVERIFY(picker);
+    QCOMPARE(picker->selected(), opening);
+    QCOMPARE(picker->first(), first);
+    QCOMPARE(picker->last(), last);
+    picker->cancelButton()->click();
+    h.settle();
+    QCOMPARE(dialog->dateField()->valueText(), chosen.isValid() ? dateLong(chosen) : u"Choose a date"_s);
+}
+
+void tst_SettingsPayHolidays::render()
+{
+    for (bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        {
+            SettingsHarness h;
+            h.container->notifier(settingsTabIntent).set(u"pay"_s);
+            auto *screen = new SettingsScreen(h.container.get());
+            h.show(screen, 1280, 1200);
+            QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<PayrollForm *>());
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-pay-on-"_s + look).isEmpty());
+            screen->tabContent()->findChild<PayrollForm *>()->statutoryRow()->toggle()->click();
+            screen->tabContent()->findChild<LeaveForm *>()->carryRow()->toggle()->click();
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-pay-off-"_s + look).isEmpty());
+        }
+        {
+            SettingsHarness h;
+            at(h, QDate(2026, 2, 10));
+            QJsonArray list = holidayList();
+            list.append(QJsonObject{{"id", 9}, {"date", "2026-03-20"}, {"name", "Gudi Padwa"}});
+            h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+            h.server.on("POST", "/api/holidays", Reply::json(200, QJsonObject{{"holiday", list.last().toObject()}}));
+            h.container->notifier(settingsTabIntent).set(u"holidays"_s);
+            auto *screen = new SettingsScreen(h.container.get());
+            h.show(screen, 1280, 900);
+            auto *tab = screen->tabContent()->findChild<HolidaysTab *>();
+            QVERIFY(tab || (tab = qobject_cast<HolidaysTab *>(screen->tabContent())));
+            QTRY_COMPARE(tab->rows().size(), 5);
+            h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", list}}));
+            tab->edit(std::nullopt);
+            h.settle();
+            h.dialog<HolidayDialog>()->setDate(u"2026-03-20"_s);
+            typeText(h.dialog<HolidayDialog>()->nameField()->lineEdit(), u"Gudi Padwa"_s);
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-holiday-dialog-"_s + look).isEmpty());
+            h.dialog<HolidayDialog>()->confirm();
+            QTRY_VERIFY(tab->row(9));
+            h.stage.clock.advance(5000);
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-holidays-"_s + look).isEmpty());
+            h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", QJsonArray{}}}));
+            tab->setFyStartYear(2024);
+            QTRY_VERIFY(tab->rows().isEmpty() && tab->subtitle().startsWith(u"0 holidays"_s));
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-holidays-empty-"_s + look).isEmpty());
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_SettingsPayHolidays)
+#include "tst_settings_pay_holidays.moc"

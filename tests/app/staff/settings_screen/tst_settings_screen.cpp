@@ -1,0 +1,672 @@
+#include "Png.h"
+#include "SettingsFixture.h"
+#include "Typing.h"
+
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/CompanyForm.h"
+#include "features/staff/settings_screen/DprForm.h"
+#include "features/staff/settings_screen/LogoBox.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
+#include "features/staff/settings_screen/TimingForm.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTabs.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/PopupMenu.h"
+#include "ui/TimePicker.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::settings;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject withSection(QJsonObject settings, const QString &section, const QJsonObject &value)
+{
+    settings[section] = value;
+    return settings;
+}
+
+template<typename Form>
+Form *formOf(SettingsScreen &screen)
+{
+    return screen.tabContent() ? screen.tabContent()->findChild<Form *>() : nullptr;
+}
+
+void press(QAbstractButton *button)
+{
+    QVERIFY(button);
+    button->click();
+}
+
+} // namespace
+
+class tst_SettingsScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void intents_data();
+    void intents();
+    void sideNavFrom760();
+    void saveRefusedLocally_data();
+    void saveRefusedLocally();
+    void saveOutcomes_data();
+    void saveOutcomes();
+    void saveAfterTheFormIsGone();
+    void editsTypedDuringASaveSurviveTheReload();
+    void loadedFormsAreClean_data();
+    void loadedFormsAreClean();
+    void switchingTabsDropsEdits();
+    void logoFileNames_data();
+    void logoFileNames();
+    void logoUploadAndLooks();
+    void companyValues();
+    void overtimeHours_data();
+    void overtimeHours();
+    void timingChoices();
+    void dprChoices();
+    void pickedAndDismissedTimes();
+    void render_data();
+    void render();
+};
+
+void tst_SettingsScreen::initTestCase()
+{
+    registerFonts();
+}
+
+void tst_SettingsScreen::intents_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("whileShown");
+    QTest::addColumn<SettingsTab>("tab");
+    QTest::newRow("timing before") << u"timing"_s << QString() << SettingsTab::timing;
+    QTest::newRow("a section that is no tab") << u"payroll"_s << QString() << SettingsTab::company;
+    QTest::newRow("set while shown") << QString() << u"backup"_s << SettingsTab::backup;
+    QTest::newRow("nothing") << QString() << QString() << SettingsTab::company;
+}
+
+void tst_SettingsScreen::intents()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, whileShown);
+    QFETCH(SettingsTab, tab);
+    SettingsHarness h;
+    auto &intent = h.container->notifier(settingsTabIntent);
+    if (!before.isEmpty())
+        intent.set(before);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    if (!whileShown.isEmpty()) {
+        QCOMPARE(screen->tab(), SettingsTab::company);
+        intent.set(whileShown);
+    }
+    QTRY_COMPARE(screen->tab(), tab);
+    QVERIFY(!intent.value().has_value());
+    QVERIFY(screen->tabContent());
+}
+
+void tst_SettingsScreen::sideNavFrom760()
+{
+    SettingsHarness h;
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, 1280);
+    // The body scrolls: its column is as wide as the viewport.
+    h.window->resize(h.window->width() + (759 - screen->page()->body()->width()), 900);
+    h.settle();
+    QCOMPARE(screen->page()->body()->width(), 759);
+    QVERIFY(!screen->showsSideNav());
+    QVERIFY(screen->tabBar()->isVisible());
+    QStringList labels;
+    for (auto *button : screen->tabBar()->buttons())
+        labels << button->look().label;
+    QCOMPARE(labels, (QStringList{u"Company"_s, u"Attendance"_s, u"Holidays"_s, u"DPR"_s, u"Payroll"_s, u"Backup"_s}));
+    h.window->resize(h.window->width() + 1, 900);
+    h.settle();
+    QVERIFY(screen->showsSideNav());
+    QVERIFY(screen->sideNav()->isVisible());
+    QVERIFY(!screen->tabBar()->isVisible());
+    press(static_cast<QAbstractButton *>(screen->sideNavRow(SettingsTab::dpr)));
+    QCOMPARE(screen->tab(), SettingsTab::dpr);
+}
+
+void tst_SettingsScreen::saveRefusedLocally_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("grace");
+    QTest::addColumn<QString>("ot");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("problems in order") << true << QString() << u"25"_s
+                                       << QStringList{u"Late grace must be between 0 and 240 minutes."_s,
+                                                      u"OT start must be between 0 and 24 hours."_s};
+    QTest::newRow("no client") << false << u"10"_s << u"9"_s << QStringList{};
+}
+
+void tst_SettingsScreen::saveRefusedLocally()
+{
+    QFETCH(bool, connected);
+    QFETCH(QString, grace);
+    QFETCH(QString, ot);
+    QFETCH(QStringList, messages);
+    SettingsHarness h(Role::admin, connected);
+    auto *form = new TimingForm(h.container.get(), AppSettings::fromJson(settingsFixture()));
+    h.show(form, 800);
+    // An earlier attempt's message goes whatever happens next.
+    typeText(form->graceField()->lineEdit(), u"999"_s);
+    press(form->card()->saveButton());
+    QCOMPARE(form->messages(), QStringList{u"Late grace must be between 0 and 240 minutes."_s});
+    typeText(form->graceField()->lineEdit(), grace);
+    typeText(form->otField()->lineEdit(), ot);
+    press(form->card()->saveButton());
+    QCOMPARE(form->messages(), messages);
+    QVERIFY(!form->isBusy());
+    h.settle();
+    QCOMPARE(h.server.count(), 0);
+    QCOMPARE(h.lastToast(), QString());
+}
+
+void tst_SettingsScreen::saveOutcomes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("toastText");
+    QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s;
+    QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString();
+    QTest::newRow("network") << 0 << true << QStringList{u"Can't reach the server. Check your connection."_s}
+                             << QString();
+}
+
+void tst_SettingsScreen::saveOutcomes()
+{
+    QFETCH(int, status);
+    QFETCH(bool, drop);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, toastText);
+    SettingsHarness h;
+    QObject dashboardWatcher;
+    int dashboardLoads = 0;
+    h.container->watch(&dashboardWatcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
+        if (!v.isLoading())
+            ++dashboardLoads;
+    });
+    h.container->notifier(settingsTabIntent).set(u"timing"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QTRY_VERIFY(formOf<TimingForm>(*screen));
+    QTRY_COMPARE(dashboardLoads, 1);
+    TimingForm *form = formOf<TimingForm>(*screen);
+    QVERIFY(!form->isDirty());
+
+    typeText(form->graceField()->lineEdit(), u"20"_s);
+    QVERIFY(form->card()->showsUnsaved());
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject saved = withSection(settingsFixture(), u"attendance"_s, attendance);
+    if (drop)
+        h.server.on("PUT", "/api/settings/attendance", Reply::dropConnection());
+    else if (status == 200)
+        h.server.on("PUT", "/api/settings/attendance", settingsReply(saved));
+    else
+        h.server.on("PUT", "/api/settings/attendance",
+                    Reply::json(status, QJsonObject{{"error", "Grace is too generous"}}));
+    h.server.on("GET", "/api/settings", settingsReply(saved, 150));
+    const int settingsLoads = h.requestsTo("GET", u"/api/settings"_s);
+
+    press(form->card()->saveButton());
+    QVERIFY(form->isBusy());
+    QTRY_VERIFY(!form->isBusy());
+    const RecordedRequest put = [&] {
+        for (const RecordedRequest &r : h.server.requests())
+            if (r.method == "PUT")
+                return r;
+        return RecordedRequest{};
+    }();
+    QCOMPARE(put.path, u"/api/settings/attendance"_s);
+    QCOMPARE(put.json().toObject(), attendance);
+    QCOMPARE(form->messages(), messages);
+    QCOMPARE(h.lastToast(), toastText);
+    if (status == 200) {
+        // The reload runs with the form still shown, edits and all.
+        QCOMPARE(static_cast<AsyncPaneBase *>(screen->tabContent())->showing(), AsyncPaneBase::Showing::data);
+        QVERIFY(form->isDirty());
+        QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads + 1);
+        QTRY_COMPARE(dashboardLoads, 2);
+        QTRY_VERIFY(!form->isDirty());
+        QCOMPARE(formOf<TimingForm>(*screen), form);
+        QCOMPARE(form->graceField()->text(), u"20"_s);
+        QVERIFY(!form->card()->showsUnsaved());
+    } else {
+        h.settle();
+        QCOMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads);
+        QCOMPARE(dashboardLoads, 1);
+        QVERIFY(form->isDirty());
+        QVERIFY(!h.lastToastIsError());
+    }
+}
+
+void tst_SettingsScreen::saveAfterTheFormIsGone()
+{
+    SettingsHarness h;
+    QObject dashboardWatcher;
+    int dashboardLoads = 0;
+    h.container->watch(&dashboardWatcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
+        if (!v.isLoading())
+            ++dashboardLoads;
+    });
+    QObject settingsWatcher;
+    h.container->watch(&settingsWatcher, hrSettingsProvider, [](const AsyncValue<AppSettings> &) {});
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QTRY_VERIFY(formOf<CompanyForm>(*screen));
+    QTRY_COMPARE(dashboardLoads, 1);
+    h.server.on("PUT", "/api/settings/company", settingsReply(settingsFixture(), 200));
+    const int settingsLoads = h.requestsTo("GET", u"/api/settings"_s);
+    press(formOf<CompanyForm>(*screen)->card()->saveButton());
+    screen->selectTab(SettingsTab::timing);
+    QVERIFY(!formOf<CompanyForm>(*screen));
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads + 1);
+    QTRY_COMPARE(dashboardLoads, 2);
+    QCOMPARE(h.lastToast(), QString());
+}
+
+void tst_SettingsScreen::editsTypedDuringASaveSurviveTheReload()
+{
+    SettingsHarness h;
+    h.container->notifier(settingsTabIntent).set(u"pay"_s);
+    h.container->notifier(settingsTabIntent).set(u"dpr"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QTRY_VERIFY(formOf<DprForm>(*screen));
+    DprForm *form = formOf<DprForm>(*screen);
+    typeText(form->maxField()->lineEdit(), u"20"_s);
+    QJsonObject dpr = settingsFixture()["dpr"].toObject();
+    dpr["maxTasks"] = 20;
+    h.server.on("PUT", "/api/settings/dpr", settingsReply(withSection(settingsFixture(), u"dpr"_s, dpr), 150));
+    h.server.on("GET", "/api/settings", settingsReply(withSection(settingsFixture(), u"dpr"_s, dpr)));
+    press(form->card()->saveButton());
+    // Typed while the save is on its way: not what was saved.
+    typeText(form->maxField()->lineEdit(), u"25"_s);
+    QTRY_VERIFY(!form->isBusy());
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), 2);
+    h.settle();
+    QCOMPARE(form->maxField()->text(), u"25"_s);
+    QVERIFY(form->isDirty());
+    // Compared with what the server now holds: 20 again is clean.
+    typeText(form->maxField()->lineEdit(), u"20"_s);
+    QVERIFY(!form->isDirty());
+}
+
+void tst_SettingsScreen::loadedFormsAreClean_data()
+{
+    QTest::addColumn<QJsonObject>("settings");
+    QTest::newRow("defaults") << QJsonObject{};
+    QTest::newRow("fixture") << settingsFixture();
+}
+
+void tst_SettingsScreen::loadedFormsAreClean()
+{
+    QFETCH(QJsonObject, settings);
+    SettingsHarness h;
+    const AppSettings s = AppSettings::fromJson(settings);
+    auto *company = new CompanyForm(h.container.get(), s);
+    auto *timing = new TimingForm(h.container.get(), s);
+    auto *dpr = new DprForm(h.container.get(), s);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    for (QWidget *w : {static_cast<QWidget *>(company), static_cast<QWidget *>(timing), static_cast<QWidget *>(dpr)})
+        layout->addWidget(w);
+    h.show(column);
+    h.settle();
+    for (SectionForm *form :
+         {static_cast<SectionForm *>(company), static_cast<SectionForm *>(timing), static_cast<SectionForm *>(dpr)}) {
+        QVERIFY2(!form->isDirty(), form->metaObject()->className());
+        QVERIFY(!form->card()->showsUnsaved());
+    }
+    const QString name = company->nameField()->text();
+    typeText(company->nameField()->lineEdit(), u"X"_s, Typing::append);
+    QVERIFY(company->card()->showsUnsaved());
+    typeText(company->nameField()->lineEdit(), name);
+    QVERIFY(!company->card()->showsUnsaved());
+    const QString ot = timing->otField()->text();
+    typeText(timing->otField()->lineEdit(), u"7"_s);
+    QVERIFY(timing->card()->showsUnsaved());
+    typeText(timing->otField()->lineEdit(), ot);
+    QVERIFY(!timing->card()->showsUnsaved());
+}
+
+void tst_SettingsScreen::switchingTabsDropsEdits()
+{
+    SettingsHarness h;
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QTRY_VERIFY(formOf<CompanyForm>(*screen));
+    typeText(formOf<CompanyForm>(*screen)->cityField()->lineEdit(), u"Nashik"_s);
+    screen->selectTab(SettingsTab::timing);
+    screen->selectTab(SettingsTab::company);
+    QTRY_VERIFY(formOf<CompanyForm>(*screen));
+    QCOMPARE(formOf<CompanyForm>(*screen)->cityField()->text(), u"Pune"_s);
+    QVERIFY(!formOf<CompanyForm>(*screen)->isDirty());
+}
+
+void tst_SettingsScreen::logoFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("JPG") << u"x.JPG"_s << u"data:image/jpeg;base64,"_s;
+    QTest::newRow("jpeg") << u"x.jpeg"_s << u"data:image/jpeg;base64,"_s;
+    QTest::newRow("svg") << u"x.svg"_s << u"data:image/svg+xml;base64,"_s;
+    QTest::newRow("png") << u"x.png"_s << u"data:image/png;base64,"_s;
+    QTest::newRow("no extension") << u"logo"_s << u"data:image/png;base64,"_s;
+}
+
+void tst_SettingsScreen::logoFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, prefix);
+    QCOMPARE(CompanyForm::logoDataUri(name, "ab"), prefix + u"YWI="_s);
+}
+
+void tst_SettingsScreen::logoUploadAndLooks()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString path = dir.filePath(u"Logo.PNG"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+
+    auto *form = new CompanyForm(h.container.get(), AppSettings::fromJson(settingsFixture()));
+    h.show(form, 800);
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings/logo"_s), 1);
+    QCOMPARE(form->logoBox()->look(), LogoLook::none);
+    QVERIFY(form->removeLogoButton()->isHidden());
+
+    const QString uri = u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
+    h.server.on("PUT", "/api/settings/logo", Reply::json(200, QJsonObject{}));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", uri}}));
+    h.dialogs.choose(path);
+    press(form->logoBox());
+    QTRY_COMPARE(h.lastToast(), u"Logo updated"_s);
+    QCOMPARE(h.dialogs.calls.last().groups.first().extensions, (QStringList{u"png"_s, u"jpg"_s, u"jpeg"_s, u"svg"_s}));
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings/logo"_s), 2);
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PUT")
+            QCOMPARE(r.json()["dataUrl"].toString(), uri);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::picture);
+    QCOMPARE(form->logoBox()->picture().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(!form->removeLogoButton()->isHidden());
+    QVERIFY(!form->isDirty());
+
+    // An SVG is never drawn; the other broken forms show the broken image.
+    QCOMPARE(logoLook(u"data:image/svg+xml;base64,PHN2Zy8+"_s), LogoLook::svg);
+    QCOMPARE(logoLook(u"data:image/png;base64"_s), LogoLook::broken);
+    QCOMPARE(logoLook(u"data:image/png;base64,!!!"_s), LogoLook::broken);
+    QCOMPARE(logoLook(u"data:image/png;base64,PHN2Zy8+"_s), LogoLook::broken);
+    h.server.on("GET", "/api/settings/logo",
+                Reply::json(200, QJsonObject{{"dataUrl", u"data:image/svg+xml;base64,PHN2Zy8+"_s}}));
+    h.container->invalidate(companyLogoProvider);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::svg);
+    QVERIFY(!form->removeLogoButton()->isHidden());
+
+    h.server.on("DELETE", "/api/settings/logo", Reply::json(200, QJsonObject{}));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    press(static_cast<QAbstractButton *>(form->removeLogoButton()));
+    QTRY_COMPARE(h.lastToast(), u"Logo removed"_s);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
+}
+
+void tst_SettingsScreen::companyValues()
+{
+    SettingsHarness h;
+    QJsonObject company = settingsFixture()["company"].toObject();
+    company["reportingManagerEmployeeId"] = "e3"; // has left
+    auto *form = new CompanyForm(h.container.get(),
+                                 AppSettings::fromJson(withSection(settingsFixture(), u"company"_s, company)));
+    h.show(form, 800);
+    QTRY_COMPARE(form->managerSelect()->items().size(), 2);
+    QCOMPARE(form->managerSelect()->shownText(), u"Not set"_s);
+    QCOMPARE(form->value().reportingManagerEmployeeId, std::optional<QString>(u"e3"_s));
+    QVERIFY(!form->isDirty());
+
+    typeText(form->gstinField()->lineEdit(), u"27abcde1234f1z5"_s);
+    QVERIFY(!form->isDirty());
+    typeText(form->gstinField()->lineEdit(), u"27abcde1234f1z6"_s);
+    QCOMPARE(form->value().gstin, u"27ABCDE1234F1Z6"_s);
+    QCOMPARE(form->value().validate(), QStringList{});
+
+    typeText(form->nameField()->lineEdit(), u"   "_s);
+    typeText(form->gstinField()->lineEdit(), u"27ABCDE1234F1Z"_s);
+    form->save();
+    QCOMPARE(form->messages(), (QStringList{u"Company name is required."_s, u"GSTIN must be 15 characters."_s}));
+    typeText(form->nameField()->lineEdit(), QString(121, u'n'));
+    form->save();
+    QCOMPARE(form->messages(), (QStringList{u"Company name is too long."_s, u"GSTIN must be 15 characters."_s}));
+    QCOMPARE(h.requestsTo("PUT", u"/api/settings/company"_s), 0);
+
+    typeText(form->nameField()->lineEdit(), u"Brellcourt Interiors"_s);
+    typeText(form->gstinField()->lineEdit(), QString());
+    h.server.on("PUT", "/api/settings/company", settingsReply(settingsFixture()));
+    form->save();
+    QTRY_COMPARE(h.requestsTo("PUT", u"/api/settings/company"_s), 1);
+    QTRY_VERIFY(!form->isBusy());
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PUT") {
+            QCOMPARE(r.json()["reportingManagerEmployeeId"].toString(), u"e3"_s);
+            QCOMPARE(r.json()["gstin"].toString(), QString());
+        }
+}
+
+void tst_SettingsScreen::overtimeHours_data()
+{
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("540") << 540 << u"9.00"_s << u"9.5"_s << 570;
+    QTest::newRow("510") << 510 << u"8.50"_s << u"8.33"_s << 500;
+    QTest::newRow("empty") << 540 << u"9.00"_s << QString() << -60;
+}
+
+void tst_SettingsScreen::overtimeHours()
+{
+    QFETCH(int, loaded);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(int, minutes);
+    QCOMPARE(TimingForm::otText(loaded), shown);
+    QCOMPARE(TimingForm::otMinutes(typed), minutes);
+    SettingsHarness h;
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["otAfterMinutes"] = loaded;
+    auto *form = new TimingForm(h.container.get(),
+                                AppSettings::fromJson(withSection(settingsFixture(), u"attendance"_s, attendance)));
+    h.show(form, 800);
+    QCOMPARE(form->otField()->text(), shown);
+    typeText(form->otField()->lineEdit(), typed);
+    QCOMPARE(form->value().otAfterMinutes, minutes);
+    form->save();
+    if (minutes < 0)
+        QCOMPARE(form->messages(), QStringList{u"OT start must be between 0 and 24 hours."_s});
+}
+
+void tst_SettingsScreen::timingChoices()
+{
+    SettingsHarness h;
+    AppSettings s;
+    s.attendance.weeklyOffs = {};
+    auto *form = new TimingForm(h.container.get(), s);
+    h.show(form, 800);
+    QCOMPARE(form->graceField()->messageWidget()->text(), u"Late after 09:40"_s);
+    typeText(form->graceField()->lineEdit(), QString());
+    QCOMPARE(form->graceField()->messageWidget()->text(), u"Minutes after the in-time"_s);
+    form->save();
+    QCOMPARE(form->messages(), QStringList{u"Late grace must be between 0 and 240 minutes."_s});
+    typeText(form->graceField()->lineEdit(), u"10"_s);
+
+    press(form->dayChip(7));
+    press(form->dayChip(6));
+    QCOMPARE(form->value().weeklyOffs, (QList<int>{6, 7}));
+    QVERIFY(form->dayChip(7)->isChecked());
+    for (int day = 1; day <= 5; ++day)
+        press(form->dayChip(day));
+    form->save();
+    QCOMPARE(form->messages(),
+             QStringList{u"Weekly offs must be distinct days, Monday (1) to Sunday (7), at most 6."_s});
+}
+
+void tst_SettingsScreen::dprChoices()
+{
+    QCOMPARE(DprForm::cutoffLabel(u"23:59|0"_s), u"11:59 PM same day"_s);
+    QCOMPARE(DprForm::cutoffLabel(u"12:00|1"_s), u"12:00 PM next day"_s);
+    QCOMPARE(DprForm::cutoffLabel(u"23:59|2"_s), u"11:59 PM 2 days later"_s);
+    SettingsHarness h;
+    AppSettings s;
+    s.dpr.editCutoffTime = u"18:00"_s;
+    s.dpr.editGraceDays = 3;
+    s.dpr.backfillDays = 10;
+    auto *form = new DprForm(h.container.get(), s);
+    h.show(form, 800);
+    QCOMPARE(form->cutoffSelect()->labels(),
+             (QStringList{u"11:59 PM same day"_s, u"11:59 PM next day"_s, u"12:00 PM next day"_s,
+                          u"11:59 PM 2 days later"_s, u"6:00 PM 3 days later"_s}));
+    QCOMPARE(form->cutoffSelect()->shownText(), u"6:00 PM 3 days later"_s);
+    QCOMPARE(form->backfillSelect()->labels(), (QStringList{u"Today only"_s, u"1 day"_s, u"2 days"_s, u"3 days"_s,
+                                                            u"5 days"_s, u"7 days"_s, u"10 days"_s, u"14 days"_s}));
+    QCOMPARE(form->reminderField()->valueText(), u"6:30 PM"_s);
+    QVERIFY(!form->isDirty());
+
+    auto choose = [&](int index) {
+        form->cutoffSelect()->openMenu();
+        PopupMenu *menu = form->cutoffSelect()->menu();
+        QVERIFY(menu);
+        menu->setHighlighted(index);
+        QTest::keyClick(menu, Qt::Key_Return);
+        h.settle();
+    };
+    choose(2);
+    QCOMPARE(form->value().editCutoffTime, u"12:00"_s);
+    QCOMPARE(form->value().editGraceDays, 1);
+    QVERIFY(form->isDirty());
+    choose(4);
+    QVERIFY(!form->isDirty());
+
+    typeText(form->maxField()->lineEdit(), QString());
+    form->save();
+    QCOMPARE(form->messages(), QStringList{u"Max tasks must be between 1 and 30."_s});
+    typeText(form->maxField()->lineEdit(), u"31"_s);
+    form->save();
+    QCOMPARE(form->messages(), QStringList{u"Max tasks must be between 1 and 30."_s});
+}
+
+void tst_SettingsScreen::pickedAndDismissedTimes()
+{
+    SettingsHarness h;
+    AppSettings s;
+    s.attendance.defaultOut = u"6pm"_s; // stored badly: shown as it is
+    auto *form = new TimingForm(h.container.get(), s);
+    h.show(form, 800);
+    QCOMPARE(form->outField()->valueText(), u"6pm"_s);
+    press(form->outField()->box());
+    h.settle();
+    TimePicker *picker = h.dialog<TimePicker>();
+    QVERIFY(picker);
+    QCOMPARE(picker->minutes(), 570);
+    press(picker->cancelButton());
+    h.settle();
+    QCOMPARE(form->outField()->valueText(), u"6pm"_s);
+
+    press(form->inField()->box());
+    h.settle();
+    picker = h.dialog<TimePicker>();
+    QVERIFY(picker);
+    QCOMPARE(picker->minutes(), 570);
+    QTest::keyClick(picker->partWidget(TimePicker::Part::hour), Qt::Key_Up);
+    press(picker->okButton());
+    QTRY_COMPARE(form->inField()->valueText(), u"10:30"_s);
+    QCOMPARE(form->value().defaultIn, u"10:30"_s);
+    QVERIFY(form->isDirty());
+
+    auto *dpr = new DprForm(h.container.get(), s);
+    h.window->layout()->addWidget(dpr);
+    h.settle();
+    press(dpr->reminderField()->box());
+    h.settle();
+    picker = h.dialog<TimePicker>();
+    QVERIFY(picker);
+    QCOMPARE(picker->minutes(), 1110);
+    press(picker->okButton());
+    h.settle();
+    QVERIFY(!dpr->isDirty());
+}
+
+void tst_SettingsScreen::render_data()
+{
+    QTest::addColumn<SettingsTab>("tab");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (int width : {759, 1280})
+        for (bool dark : {false, true})
+            for (SettingsTab tab : {SettingsTab::company, SettingsTab::timing, SettingsTab::dpr}) {
+                const QString name = settingsTabInfo(tab).name + u"-%1-%2"_s.arg(width).arg(dark ? u"dark" : u"light");
+                QTest::newRow(qPrintable(name)) << tab << width << dark;
+            }
+}
+
+void tst_SettingsScreen::render()
+{
+    QFETCH(SettingsTab, tab);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    SettingsHarness h;
+    h.container->notifier(settingsTabIntent).set(settingsTabInfo(tab).name);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, 1280, 1000);
+    const int chrome = screen->width() - screen->page()->body()->width();
+    h.window->resize(width + chrome, 1000);
+    h.settle();
+    QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<SectionForm *>());
+    auto *form = screen->tabContent()->findChild<SectionForm *>();
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/employees"_s) + h.requestsTo("GET", u"/api/settings"_s) > 0, true);
+    if (tab == SettingsTab::timing) {
+        typeText(static_cast<TimingForm *>(form)->graceField()->lineEdit(), QString());
+        form->save();
+    }
+    h.settle();
+    if (tab == SettingsTab::timing) {
+        auto *grid = static_cast<TimingForm *>(form)->halfField()->parentWidget();
+        QTRY_COMPARE(grid->height(), grid->heightForWidth(grid->width()));
+    }
+    const QString name =
+        u"settings-"_s + settingsTabInfo(tab).name + u"-%1-%2"_s.arg(width).arg(dark ? u"dark" : u"light");
+    QVERIFY(!savePng(*h.window, name).isEmpty());
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_SettingsScreen)
+#include "tst_settings_screen.moc"
