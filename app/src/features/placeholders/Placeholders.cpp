@@ -85,10 +85,6 @@ QWidget *payrollScreen()
 {
     return placeholder(QStringLiteral("Payroll"));
 }
-QWidget *toolsScreen()
-{
-    return placeholder(QStringLiteral("Tools"));
-}
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));
