@@ -19,10 +19,6 @@ QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
 }
-QWidget *toolsScreen()
-{
-    return placeholder(QStringLiteral("Tools"));
-}
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));

@@ -112,7 +112,9 @@ void FormCard::setMessages(const QStringList &messages)
     updateGeometry();
 }
 
-Grid::Grid(QList<QWidget *> children, QWidget *parent) : QWidget(parent), m_children(std::move(children))
+Grid::Grid(QList<QWidget *> children, std::function<int(int)> columns, QWidget *parent)
+    : QWidget(parent), m_children(std::move(children)),
+      m_columnsFor(columns ? std::move(columns) : std::function<int(int)>(&Grid::columnsFor))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -170,7 +172,7 @@ int heightOf(const QWidget *child, int width)
 
 int Grid::place(int width, bool apply) const
 {
-    const int columns = columnsFor(width);
+    const int columns = std::max(1, m_columnsFor(width));
     const int cell = (width - (columns - 1) * gap) / columns;
     const QList<QWidget *> children = shown();
     int y = 0;

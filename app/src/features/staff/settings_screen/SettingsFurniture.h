@@ -75,9 +75,10 @@ public:
     static constexpr int gap = 14;
     static int columnsFor(int width) { return width >= 480 ? 2 : 1; }
 
-    explicit Grid(QList<QWidget *> children, QWidget *parent = nullptr);
+    // `columns` gives the column count for a width; columnsFor unless given.
+    explicit Grid(QList<QWidget *> children, std::function<int(int)> columns = {}, QWidget *parent = nullptr);
     void setChildShown(QWidget *child, bool shown);
-    int columns() const { return columnsFor(width()); }
+    int columns() const { return m_columnsFor(width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -97,6 +98,7 @@ private:
 
     QList<QWidget *> m_children;
     QList<QWidget *> m_hidden;
+    std::function<int(int)> m_columnsFor;
 };
 
 // A labelled box showing a value with a trailing icon; the whole box is one

@@ -1,6 +1,7 @@
 #include "features/staff/settings_screen/SettingsTabs.h"
 
 #include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/BackupTab.h"
 #include "features/staff/settings_screen/CompanyForm.h"
 #include "features/staff/settings_screen/DprForm.h"
 #include "features/staff/settings_screen/HolidaysTab.h"
@@ -8,7 +9,6 @@
 #include "features/staff/settings_screen/TimingForm.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/TableSkeleton.h"
-#include "ui/VuvLabel.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -76,13 +76,6 @@ QWidget *formsPane(SettingsTab tab, ProviderContainer &container)
     return pane;
 }
 
-QWidget *comingLater(const QString &what)
-{
-    auto *label = new VuvLabel(what, vuvText(14));
-    label->setColorRole(&ColorRoles::onSurfaceVariant);
-    return label;
-}
-
 } // namespace
 
 QWidget *buildSettingsTab(SettingsTab tab, ProviderContainer &container)
@@ -91,7 +84,7 @@ QWidget *buildSettingsTab(SettingsTab tab, ProviderContainer &container)
     case SettingsTab::holidays:
         return new HolidaysTab(&container);
     case SettingsTab::backup:
-        return comingLater(QStringLiteral("Backup & restore"));
+        return new BackupTab(&container);
     default:
         return formsPane(tab, container);
     }

@@ -47,7 +47,8 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
 }
 
 QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
-                                               QString label, QString mimeType, QString suggestedName)
+                                               QString label, QString mimeType, QString suggestedName,
+                                               FileAccess access)
 {
     Q_UNUSED(mimeType);
     QList<FileTypeGroup> groups;
@@ -55,16 +56,16 @@ QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray 
     const QString safeName = safeFileName(suggestedName);
     std::optional<QString> path = co_await dialogs.saveFile(u"Save"_qs, safeName, std::move(groups));
     if (path)
-        writeFileAtomically(*path, bytes);
+        writeFileAtomically(*path, bytes, access);
     co_return path;
 }
 
 QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
-                            QString mimeType, QString suggestedName)
+                            QString mimeType, QString suggestedName, FileAccess access)
 {
-    const std::optional<QString> path =
-        co_await saveFileAs(dialogs, std::move(bytes), std::move(extensions), std::move(label), std::move(mimeType),
-                            std::move(suggestedName));
+    auto saving = saveFileAs(dialogs, std::move(bytes), std::move(extensions), std::move(label), std::move(mimeType),
+                             std::move(suggestedName), access);
+    const std::optional<QString> path = co_await std::move(saving);
     co_return path.has_value();
 }
 

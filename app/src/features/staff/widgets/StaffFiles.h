@@ -40,11 +40,13 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
 // suggested name goes through safeFileName first, so a name built from
 // server text can never point the dialog at another folder. `mimeType` says
 // what the bytes are; the Linux dialog works by extension alone. A failure of
-// the dialog or of the write is thrown.
+// the dialog or of the write is thrown. `access` OwnerOnly writes a private
+// file (a backup) readable by its owner alone, also over an existing file.
 QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
-                            QString mimeType, QString suggestedName);
+                            QString mimeType, QString suggestedName, FileAccess access = FileAccess::Document);
 // The same, answering the path written to.
 QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
-                                               QString label, QString mimeType, QString suggestedName);
+                                               QString label, QString mimeType, QString suggestedName,
+                                               FileAccess access = FileAccess::Document);
 
 } // namespace vuv::staff

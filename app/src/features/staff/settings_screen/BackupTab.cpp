@@ -1,0 +1,403 @@
+#include "features/staff/settings_screen/BackupTab.h"
+
+#include "features/employee/widgets/DashedBorder.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/providers/StaffUsersApi.h"
+#include "features/staff/settings_screen/BackupReader.h"
+#include "features/staff/widgets/AdminsOnly.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/StaffFiles.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "state/SessionController.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/Pressable.h"
+#include "ui/SmallSpinner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace vuv::staff::settings {
+
+namespace {
+constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kRestore = 0xE929;
+constexpr char32_t kUpload = 0xF09B;
+constexpr char32_t kHistory = 0xE889;
+const QString kNotBackup = QStringLiteral("That file isn't a JSON backup");
+
+// The band that starts a restore: dashed, filled with the danger tone while
+// the pointer is over it.
+class DropZone : public Pressable
+{
+public:
+    DropZone() : m_spinner(new SmallSpinner(20, this))
+    {
+        followTheme(this);
+        setFixedHeight(88);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("Choose a backup file to see what would change"));
+        m_spinner->hide();
+    }
+    void setSpinning(bool spinning)
+    {
+        m_spinner->setVisible(spinning);
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_spinner->move((width() - 20) / 2, (height() - 20) / 2); }
+    void paintEvent(QPaintEvent *) override
+    {
+        const ColorRoles &c = theme().colors();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+        const bool hot = isHovered() && isEnabled();
+        if (hot)
+            p.fillPath(outline, HrTonesX::hr().dangerFill);
+        p.setPen(QPen(hot ? c.error : c.outlineVariant, 1.5));
+        for (const QPolygonF &piece : employee::dashPieces(outline))
+            p.drawPolyline(piece);
+        if (m_spinner->isVisible())
+            return;
+        const QFont body = vuvText(13.5, {.weight = 600}).font();
+        const QFont mono = vuvText(13, {.weight = 600, .mono = true}).font();
+        const QString a = QStringLiteral("Choose ");
+        const QString b = QStringLiteral("vuv-backup-….json");
+        const QString d = QStringLiteral(" to see what would change");
+        const qreal wa = QFontMetricsF(body).horizontalAdvance(a);
+        const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
+        const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
+        const qreal total = 22 + 8 + wa + wb + wd;
+        qreal x = std::max<qreal>(12, (width() - total) / 2);
+        const QRectF line(0, 0, width(), height());
+        VuvIcon::paint(p, QRectF(x, (height() - 22) / 2.0, 22, 22), kUpload, 22, c.onSurfaceVariant);
+        x += 30;
+        p.setPen(c.onSurface);
+        p.setFont(body);
+        p.drawText(QRectF(x, 0, wa, height()), Qt::AlignVCenter | Qt::AlignLeft, a);
+        x += wa;
+        p.setFont(mono);
+        p.drawText(QRectF(x, 0, wb, height()), Qt::AlignVCenter | Qt::AlignLeft, b);
+        x += wb;
+        p.setFont(body);
+        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, d);
+    }
+    void interactionUpdated() override { update(); }
+
+private:
+    SmallSpinner *m_spinner;
+};
+
+QWidget *cardBody(IconTile *tile, const QString &title, const QString &text, QWidget *below)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(tile, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *heading = new VuvLabel(title, vuvText(16, {.weight = 800}));
+    auto *body = new VuvLabel(text, vuvText(13, {.line = 19}));
+    body->setColorRole(&ColorRoles::onSurfaceVariant);
+    body->setWordWrap(true);
+    texts->addWidget(heading);
+    texts->addWidget(body);
+    row->addLayout(texts, 1);
+    column->addLayout(row);
+    if (below)
+        column->addWidget(below);
+    return box;
+}
+
+} // namespace
+
+BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    const ColorRoles &c = theme().colors();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_gate = new HrCard(new AdminsOnly(QStringLiteral("Downloading and restoring backups"), true));
+    m_gate->setMinimumHeight(320);
+    outer->addWidget(m_gate);
+
+    m_admin = new QWidget;
+    auto *cards = new QVBoxLayout(m_admin);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(16);
+
+    const StateColors &done = theme().vuv().status(TaskStatus::completed);
+    m_download = new VuvButton(QStringLiteral("Download"), VuvButtonVariant::primary, VuvButtonSize::small);
+    m_download->setIcon(kDownload);
+    m_download->setOnPressed([this] { download(); });
+    auto *downloadRow = new QHBoxLayout;
+    auto *downloadBox = new QWidget;
+    downloadRow->setContentsMargins(0, 0, 0, 0);
+    downloadRow->addWidget(m_download);
+    downloadRow->addStretch(1);
+    downloadBox->setLayout(downloadRow);
+    cards->addWidget(new HrCard(cardBody(
+        new IconTile(kDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
+        QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
+                       "includes password hashes, so store it safely."),
+        downloadBox)));
+
+    auto *drop = new DropZone;
+    drop->setOnPressed([this] { restore(); });
+    m_drop = drop;
+    auto *restoreCard = new HrCard(cardBody(new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24),
+                                            QStringLiteral("Restore from file"),
+                                            QStringLiteral("Replaces current data with the backup. You'll see exactly "
+                                                           "what changes before anything happens."),
+                                            m_drop));
+    restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    cards->addWidget(restoreCard);
+
+    m_legacy =
+        new VuvButton(QStringLiteral("Choose VUV_backup.json"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    m_legacy->setIcon(kUpload);
+    m_legacy->setOnPressed([this] { importLegacy(); });
+    auto *legacyBox = new QWidget;
+    auto *legacyRow = new QHBoxLayout(legacyBox);
+    legacyRow->setContentsMargins(0, 0, 0, 0);
+    legacyRow->addWidget(m_legacy);
+    legacyRow->addStretch(1);
+    cards->addWidget(new HrCard(cardBody(new IconTile(kHistory, c.tertiaryContainer, c.onTertiaryContainer, 44, 14, 24),
+                                         QStringLiteral("Import from the old VUV app"),
+                                         QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
+                                                        "see a summary before anything is saved."),
+                                         legacyBox)));
+    outer->addWidget(m_admin);
+    outer->addStretch(1);
+
+    m_admin->hide();
+    if (container)
+        container->watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
+            const SessionState *s = session.valueOrNull();
+            // Also while the session is still loading: the notice, never the tools.
+            const bool admin = !session.isLoading() && s && s->account && s->account->role == Role::admin;
+            m_gate->setVisible(!admin);
+            m_admin->setVisible(admin);
+        });
+    setRunning(Operation::none);
+}
+
+bool BackupTab::showsAdminsOnly() const
+{
+    return !m_gate->isHidden();
+}
+
+void BackupTab::setRunning(Operation operation)
+{
+    m_running = operation;
+    const bool idle = operation == Operation::none;
+    m_download->setLoading(operation == Operation::download);
+    m_download->setEnabled(idle || operation == Operation::download);
+    m_legacy->setLoading(operation == Operation::legacy);
+    m_legacy->setEnabled(idle || operation == Operation::legacy);
+    m_drop->setEnabled(idle);
+    static_cast<DropZone *>(m_drop)->setSpinning(operation == Operation::restore);
+}
+
+void BackupTab::download()
+{
+    if (m_running == Operation::none && !showsAdminsOnly())
+        runDetached(this, downloading());
+}
+
+void BackupTab::restore()
+{
+    if (m_running == Operation::none && !showsAdminsOnly())
+        runDetached(this, restoring());
+}
+
+void BackupTab::importLegacy()
+{
+    if (m_running == Operation::none && !showsAdminsOnly())
+        runDetached(this, importing());
+}
+
+void BackupTab::refreshAll()
+{
+    if (!m_container)
+        return;
+    m_container->invalidate(hrDashboardProvider);
+    m_container->invalidate(directoryProvider);
+    m_container->invalidate(hrSettingsProvider);
+    m_container->invalidate(staffUsersProvider);
+}
+
+QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
+{
+    QPointer<BackupTab> self(this);
+    FileDialogs *dialogs = m_container ? m_container->read(fileDialogsProvider) : nullptr;
+    if (!dialogs) {
+        toast(this, QStringLiteral("Choosing files is not available here."), true);
+        co_return std::nullopt;
+    }
+    std::optional<PickedFile> picked;
+    bool unreadable = false;
+    try {
+        auto picking = pickFile(*dialogs, {QStringLiteral("json")}, QStringLiteral("Backup"));
+        picked = co_await std::move(picking);
+    } catch (...) {
+        unreadable = true;
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (!unreadable && !picked)
+        co_return std::nullopt;
+    std::optional<QJsonObject> backup = picked ? readBackupJson(picked->bytes) : std::nullopt;
+    if (!backup)
+        toast(this, kNotBackup, true);
+    co_return backup;
+}
+
+QCoro::Task<void> BackupTab::downloading()
+{
+    QPointer<BackupTab> self(this);
+    QPointer<ProviderContainer> c(m_container);
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+    if (!api)
+        co_return;
+    setRunning(Operation::download);
+    try {
+        auto fetching = api->downloadBackup();
+        const QJsonObject backup = co_await std::move(fetching);
+        if (!dialogs)
+            throw StateError(QStringLiteral("Saving files is not available here."));
+        const QString name = QStringLiteral("vuv-backup-") + todayKey() + QStringLiteral(".json");
+        // The backup holds password hashes: a private file, never a document.
+        auto saving =
+            saveBytes(*dialogs, QJsonDocument(backup).toJson(QJsonDocument::Compact), {QStringLiteral("json")},
+                      QStringLiteral("Backup"), QStringLiteral("application/json"), name, FileAccess::OwnerOnly);
+        const bool saved = co_await std::move(saving);
+        if (saved && self)
+            toast(this, QStringLiteral("Saved ") + name);
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+    if (self)
+        setRunning(Operation::none);
+}
+
+QCoro::Task<void> BackupTab::restoring()
+{
+    QPointer<BackupTab> self(this);
+    auto reading = readJson();
+    const std::optional<QJsonObject> backup = co_await std::move(reading);
+    QPointer<ProviderContainer> c(self ? m_container : nullptr);
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!backup || !self || !api)
+        co_return;
+    setRunning(Operation::restore);
+    try {
+        auto dryRun = api->restoreBackup(*backup, true);
+        const QJsonObject diff = co_await std::move(dryRun);
+        if (!self)
+            co_return;
+        setRunning(Operation::none);
+        // Nothing goes out for real unless this preview was built and confirmed.
+        const RestorePreview preview = restorePreview(diff);
+        auto asking = showHrConfirm(
+            this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
+                   .message = QStringLiteral("Everything is replaced by the backup. Download a fresh backup first if "
+                                             "you might need today's data."),
+                   .confirmLabel = QStringLiteral("Restore backup"),
+                   .icon = kRestore,
+                   .rows = preview.rows,
+                   .title = preview.title,
+                   .destructive = true});
+        const bool confirmed = co_await std::move(asking);
+        if (!confirmed || !self)
+            co_return;
+        setRunning(Operation::restore);
+        auto realRun = api->restoreBackup(*backup, false);
+        co_await std::move(realRun);
+        if (!self)
+            co_return;
+        refreshAll();
+        toast(this, QStringLiteral("Backup restored"));
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+    if (self)
+        setRunning(Operation::none);
+}
+
+QCoro::Task<void> BackupTab::importing()
+{
+    QPointer<BackupTab> self(this);
+    auto reading = readJson();
+    const std::optional<QJsonObject> legacy = co_await std::move(reading);
+    QPointer<ProviderContainer> c(self ? m_container : nullptr);
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!legacy || !self || !api)
+        co_return;
+    setRunning(Operation::legacy);
+    try {
+        auto dryRun = api->importLegacyBackup(*legacy, true);
+        const LegacyImportSummary summary = co_await std::move(dryRun);
+        if (!self)
+            co_return;
+        setRunning(Operation::none);
+        const QString source = summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : summary.companyName;
+        QList<QPair<QString, QString>> rows{
+            {QStringLiteral("New employees"), QString::number(summary.employeesNew)},
+            {QStringLiteral("Updated employees"), QString::number(summary.employeesUpdated)},
+            {QStringLiteral("Attendance entries"), QString::number(summary.attendanceEntries)}};
+        if (!summary.warnings.isEmpty())
+            rows.append({QStringLiteral("Warnings"),
+                         QString::number(summary.warnings.size()) + QStringLiteral(" · ") + summary.warnings.first()});
+        auto asking = showHrConfirm(
+            this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
+                   .message = QStringLiteral("Employees and attendance from ") + source +
+                              QStringLiteral(" are merged into this workspace. Existing employees with the same ID "
+                                             "are updated."),
+                   .confirmLabel = QStringLiteral("Import"),
+                   .icon = kHistory,
+                   .rows = rows,
+                   .title = QStringLiteral("Import from the old app?"),
+                   .destructive = false});
+        const bool confirmed = co_await std::move(asking);
+        if (!confirmed || !self)
+            co_return;
+        setRunning(Operation::legacy);
+        auto realRun = api->importLegacyBackup(*legacy, false);
+        const LegacyImportSummary done = co_await std::move(realRun);
+        if (!self)
+            co_return;
+        refreshAll();
+        toast(this, legacyImportToast(done.employeesNew + done.employeesUpdated, done.attendanceEntries));
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+    if (self)
+        setRunning(Operation::none);
+}
+
+} // namespace vuv::staff::settings

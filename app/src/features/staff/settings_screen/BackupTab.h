@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/providers/Providers.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace vuv {
+class Pressable;
+class VuvButton;
+} // namespace vuv
+
+namespace vuv::staff::settings {
+
+// Download a backup, restore one (a dry run shown and confirmed first), and
+// import the older app's backup the same way. Administrators only; one
+// operation at a time.
+class BackupTab : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Operation { none, download, restore, legacy };
+
+    explicit BackupTab(ProviderContainer *container, QWidget *parent = nullptr);
+
+    Operation running() const { return m_running; }
+    bool showsAdminsOnly() const;
+    VuvButton *downloadButton() const { return m_download; }
+    Pressable *dropZone() const { return m_drop; }
+    VuvButton *legacyButton() const { return m_legacy; }
+
+    void download();
+    void restore();
+    void importLegacy();
+
+private:
+    void setRunning(Operation operation);
+    QCoro::Task<std::optional<QJsonObject>> readJson();
+    QCoro::Task<void> downloading();
+    QCoro::Task<void> restoring();
+    QCoro::Task<void> importing();
+    void refreshAll();
+
+    QPointer<ProviderContainer> m_container;
+    Operation m_running = Operation::none;
+    QWidget *m_gate;
+    QWidget *m_admin;
+    VuvButton *m_download;
+    Pressable *m_drop;
+    VuvButton *m_legacy;
+};
+
+} // namespace vuv::staff::settings

@@ -1,0 +1,205 @@
+#include "features/staff/tools_screen/ExportCards.h"
+
+#include "Errors.h"
+#include "dates/Dates.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/StaffFiles.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/StaffXlsx.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QVBoxLayout>
+
+namespace vuv::staff::tools {
+
+namespace {
+constexpr char32_t kGroup = 0xE7EF;
+constexpr char32_t kCalendar = 0xEBCC;
+constexpr char32_t kPayments = 0xEF63;
+constexpr char32_t kDownload = 0xF090;
+const QString kXlsxMime = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+} // namespace
+
+int ExportCards::columnsFor(int width)
+{
+    return width >= 900 ? 3 : width >= 560 ? 2 : 1;
+}
+
+QList<QPair<QString, QString>> ExportCards::monthChoices(QDate today)
+{
+    QList<QPair<QString, QString>> months;
+    const QDate first(today.year(), today.month(), 1);
+    for (int i = 0; i < 12; ++i) {
+        const QString key = formatMonth(first.addMonths(-i));
+        months.append({key, monthLabel(key)});
+    }
+    return months;
+}
+
+QString ExportCards::fileName(Kind kind, const QString &monthKey)
+{
+    const QString prefix = kind == Kind::employees    ? QStringLiteral("Employees_")
+                           : kind == Kind::attendance ? QStringLiteral("Attendance_")
+                                                      : QStringLiteral("Payroll_");
+    return prefix + monthFileTag(monthKey) + QStringLiteral(".xlsx");
+}
+
+ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_attMonth(thisMonthKey()), m_payMonth(thisMonthKey()),
+      m_attSelect(new HrSelect<QString>), m_paySelect(new HrSelect<QString>)
+{
+    const ColorRoles &c = theme().colors();
+    QList<QPair<QString, QString>> months = monthChoices(Clock::instance().today());
+    QList<std::pair<QString, QString>> items;
+    for (const auto &[key, label] : months)
+        items.append({key, label});
+
+    auto *everyone = new HrSelect<QString>;
+    everyone->setItems({{QStringLiteral("all"), QStringLiteral("All employees · as of today")}});
+    everyone->setValue(QStringLiteral("all"));
+    for (HrSelect<QString> *select : {m_attSelect, m_paySelect}) {
+        select->setItems(items);
+        select->setPlaceholder(QStringLiteral("Choose"));
+    }
+    m_attSelect->setValue(m_attMonth);
+    m_paySelect->setValue(m_payMonth);
+    m_attSelect->setOnChanged([this](const QString &key) { setMonth(Kind::attendance, key); });
+    m_paySelect->setOnChanged([this](const QString &key) { setMonth(Kind::payroll, key); });
+
+    struct Spec
+    {
+        Kind kind;
+        char32_t icon;
+        QColor fill, ink;
+        QString title, description;
+        QWidget *selector;
+    };
+    const QList<Spec> specs{
+        {Kind::employees, kGroup, c.primaryContainer, c.onPrimaryContainer, QStringLiteral("Employees"),
+         QStringLiteral("All profiles with pay and statutory fields."), everyone},
+        {Kind::attendance, kCalendar, c.secondaryContainer, c.onSecondaryContainer, QStringLiteral("Attendance"),
+         QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
+        {Kind::payroll, kPayments, c.tertiaryContainer, c.onTertiaryContainer, QStringLiteral("Payroll"),
+         QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
+    };
+    QList<QWidget *> cards;
+    for (const Spec &spec : specs) {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        column->addWidget(new IconTile(spec.icon, spec.fill, spec.ink, 44, 14, 24));
+        column->addWidget(new VuvLabel(spec.title, vuvText(16, {.weight = 800})));
+        auto *description = new VuvLabel(spec.description, vuvText(13, {.line = 19}));
+        description->setColorRole(&ColorRoles::onSurfaceVariant);
+        description->setWordWrap(true);
+        column->addWidget(description);
+        column->addWidget(spec.selector);
+        auto *button = new VuvButton(QStringLiteral("Export .xlsx"), VuvButtonVariant::primary, VuvButtonSize::small);
+        button->setIcon(kDownload);
+        button->setExpand(true);
+        const Kind kind = spec.kind;
+        button->setOnPressed([this, kind] { run(kind); });
+        m_buttons.append(button);
+        column->addWidget(button);
+        cards.append(new settings::GrowingCard(content));
+    }
+    m_grid = new settings::Grid(cards, &ExportCards::columnsFor);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_grid);
+    setRunning(std::nullopt);
+}
+
+HrSelect<QString> *ExportCards::monthSelect(Kind kind) const
+{
+    return kind == Kind::attendance ? m_attSelect : kind == Kind::payroll ? m_paySelect : nullptr;
+}
+
+QString ExportCards::month(Kind kind) const
+{
+    return kind == Kind::attendance ? m_attMonth : kind == Kind::payroll ? m_payMonth : thisMonthKey();
+}
+
+void ExportCards::setMonth(Kind kind, const QString &monthKey)
+{
+    if (kind == Kind::attendance) {
+        m_attMonth = monthKey;
+        m_attSelect->setValue(monthKey);
+    } else if (kind == Kind::payroll) {
+        m_payMonth = monthKey;
+        m_paySelect->setValue(monthKey);
+    }
+}
+
+void ExportCards::run(Kind kind)
+{
+    if (!m_running)
+        runDetached(this, exporting(kind));
+}
+
+void ExportCards::setRunning(std::optional<Kind> kind)
+{
+    m_running = kind;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const bool mine = kind && int(*kind) == i;
+        m_buttons[i]->setLoading(mine);
+        m_buttons[i]->setEnabled(!kind || mine);
+    }
+}
+
+QCoro::Task<void> ExportCards::exporting(Kind kind)
+{
+    QPointer<ExportCards> self(this);
+    QPointer<ProviderContainer> c(m_container);
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+    if (!api)
+        co_return;
+    setRunning(kind);
+    // The running export keeps the month it started with.
+    const QString monthKey = month(kind);
+    try {
+        const QString name = fileName(kind, monthKey);
+        QByteArray bytes;
+        if (kind == Kind::employees) {
+            auto listing = api->employees();
+            const QList<Employee> employees = co_await std::move(listing);
+            auto reading = api->settings();
+            const AppSettings settings = co_await std::move(reading);
+            const bool statutory = settings.payroll && settings.payroll->statutoryDeductions;
+            bytes = employeesXlsx(employees, statutory);
+        } else if (kind == Kind::attendance) {
+            auto loading = api->attendanceMonth(monthKey);
+            bytes = attendanceXlsx(co_await std::move(loading));
+        } else {
+            auto loading = api->payroll(monthKey);
+            bytes = payrollXlsx(co_await std::move(loading));
+        }
+        if (!dialogs)
+            throw StateError(QStringLiteral("Saving files is not available here."));
+        auto saving = saveBytes(*dialogs, bytes, {QStringLiteral("xlsx")}, QStringLiteral("Excel"), kXlsxMime, name);
+        const bool saved = co_await std::move(saving);
+        if (saved && self)
+            toast(this, QStringLiteral("Exported ") + name);
+    } catch (...) {
+        if (self)
+            toast(this, staffErrorText(std::current_exception()), true);
+    }
+    if (self)
+        setRunning(std::nullopt);
+}
+
+} // namespace vuv::staff::tools

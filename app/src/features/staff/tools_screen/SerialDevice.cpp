@@ -1,0 +1,119 @@
+#include "features/staff/tools_screen/SerialDevice.h"
+
+#include "features/staff/widgets/DotPill.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+namespace vuv::staff::tools {
+
+namespace {
+constexpr char32_t kUsb = 0xE1E0;
+constexpr char32_t kFingerprint = 0xE90D;
+const QColor kLogFill(0x14, 0x16, 0x1f);
+const QColor kLogText(0xc9, 0xd1, 0xe0);
+const QColor kLogMuted(0x7d, 0x86, 0x99);
+
+// The terminal-like log: the same dark colours in both themes.
+class LogPanel : public QWidget
+{
+public:
+    explicit LogPanel(QWidget *button)
+    {
+        setMinimumHeight(360);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(18, 16, 18, 18);
+        column->setSpacing(12);
+        auto *head = new QHBoxLayout;
+        auto *title =
+            new VuvLabel(QStringLiteral("LIVE LOG"), vuvText(12, {.weight = 800, .color = kLogText, .tracking = 0.08}));
+        auto *count = new VuvLabel(QStringLiteral("0 lines"), vuvText(12, {.color = kLogMuted}));
+        head->addWidget(title);
+        head->addStretch(1);
+        head->addWidget(count);
+        column->addLayout(head);
+        auto *line =
+            new VuvLabel(QStringLiteral("— Serial devices aren't supported in this build. Nothing is connected."),
+                         vuvText(12.5, {.color = kLogText, .mono = true}));
+        line->setWordWrap(true);
+        column->addWidget(line);
+        column->addStretch(1);
+        column->addWidget(button, 0, Qt::AlignLeft);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kLogFill);
+        p.drawRoundedRect(QRectF(rect()), 18, 18);
+    }
+};
+} // namespace
+
+SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, QWidget *parent) : QWidget(parent)
+{
+    const ColorRoles &c = theme().colors();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    auto *icon = new VuvIcon(kUsb, 22);
+    head->addWidget(icon);
+    head->addWidget(new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800})), 1);
+    const StateColors &off = theme().vuv().attendance(AttendanceCode::weeklyOff);
+    head->addWidget(new DotPill(QStringLiteral("Not available"), off.fill, off.fg, off.strong));
+    column->addLayout(head);
+    auto *port = new HrSelect<QString>;
+    port->setLabel(QStringLiteral("Port"));
+    port->setPlaceholder(QStringLiteral("No ports in this build"));
+    column->addWidget(port);
+    auto *baud = new HrSelect<QString>;
+    baud->setLabel(QStringLiteral("Baud rate"));
+    baud->setItems({{QStringLiteral("9600"), QStringLiteral("9600")}});
+    baud->setValue(QStringLiteral("9600"));
+    column->addWidget(baud);
+    auto *connectButton = new VuvButton(QStringLiteral("Connect"), VuvButtonVariant::primary, VuvButtonSize::small);
+    connectButton->setExpand(true);
+    connectButton->setEnabled(false);
+    column->addWidget(connectButton);
+    auto *note = new VuvLabel(QStringLiteral("Live serial connections need a desktop serial driver that isn't part of "
+                                             "this build yet. Export the punches from the device as CSV and use "
+                                             "Biometric import instead."),
+                              vuvText(12.5, {.line = 18}));
+    note->setColorRole(&ColorRoles::onSurfaceVariant);
+    note->setWordWrap(true);
+    column->addWidget(note);
+    auto *card = new HrCard(content);
+
+    m_useImport =
+        new VuvButton(QStringLiteral("Use Biometric import"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    m_useImport->setIcon(kFingerprint);
+    m_useImport->setOnPressed(std::move(useBiometricImport));
+    auto *log = new LogPanel(m_useImport);
+
+    auto *layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    if (wide) {
+        card->setFixedWidth(340);
+        layout->addWidget(card, 0, Qt::AlignTop);
+    } else {
+        layout->addWidget(card);
+    }
+    layout->addWidget(log, 1);
+    Q_UNUSED(c);
+}
+
+} // namespace vuv::staff::tools

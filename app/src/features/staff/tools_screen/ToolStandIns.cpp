@@ -1,0 +1,29 @@
+#include "features/staff/tools_screen/ToolStandIns.h"
+
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrEmpty.h"
+
+namespace vuv::staff::tools {
+
+namespace {
+// A clearly marked placeholder until the real tool lands.
+QWidget *standIn(char32_t icon, const QString &title)
+{
+    return new HrCard(new HrEmpty(icon, title, QStringLiteral("This tool arrives in a later build.")));
+}
+} // namespace
+
+QWidget *biometricImportPanel()
+{
+    // Replace with: return new ImportWizard;
+    return standIn(0xE90D, QStringLiteral("Biometric import"));
+}
+
+QWidget *idCardDesignerPanel(bool wide)
+{
+    Q_UNUSED(wide);
+    // Replace with: return new IdCardDesigner(wide);
+    return standIn(0xEA67, QStringLiteral("ID card designer"));
+}
+
+} // namespace vuv::staff::tools

@@ -1,0 +1,366 @@
+#include "Png.h"
+#include "SettingsFixture.h"
+
+#include "Errors.h"
+#include "features/staff/providers/StaffIntents.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/BackupReader.h"
+#include "features/staff/settings_screen/BackupTab.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/Pressable.h"
+#include "ui/VuvButton.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::settings;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+using Rows = QList<QPair<QString, QString>>;
+
+namespace {
+
+QJsonObject diffWith(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray kBackup = R"({"version": 3, "employees": [{"id": "e1", "name": "Asha"}]})";
+const QJsonObject kDiff = QJsonDocument::fromJson(
+                              R"({"tables": {"employees": {"current": 12, "backup": 10}},
+                                  "employeesRemoved": ["Asha Kulkarni", "Rohan Mehta"],
+                                  "payroll": [], "attendanceAfterBackup": 4, "reportsAfterBackup": 2})")
+                              .object();
+
+// Confirms (or cancels) the staff confirmation on top, ticking it first.
+HrConfirmDialog *confirmation(SettingsHarness &h)
+{
+    return h.dialog<HrConfirmDialog>();
+}
+
+} // namespace
+
+class tst_BackupTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void preview_data();
+    void preview();
+    void restoreAsksBeforeTheRealRun_data();
+    void restoreAsksBeforeTheRealRun();
+    void badPreviewSendsNothingMore();
+    void notABackup_data();
+    void notABackup();
+    void adminsOnly_data();
+    void adminsOnly();
+    void legacyImport();
+    void downloadIsPrivate();
+    void busyTabIgnoresTheOthers();
+    void render();
+};
+
+void tst_BackupTab::preview_data()
+{
+    QTest::addColumn<QJsonObject>("diff");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("no createdAt, two removed")
+        << kDiff << u"Restore this backup?"_s
+        << Rows{{u"Employees"_s, u"12 → 10 · Asha Kulkarni, Rohan Mehta removed"_s},
+                {u"Attendance"_s, u"4 entries after the backup removed"_s},
+                {u"DPRs"_s, u"2 reports after the backup removed"_s},
+                {u"Payroll"_s, u"No status changes"_s}};
+    QTest::newRow("after 18:30 UTC is the next local day")
+        << diffWith(R"({"createdAt": "2026-03-09T18:45:00Z", "tables": {"employees": {"current": 3, "backup": 5}},
+                        "employeesAdded": [{"name": "A"}, {"name": "B"}],
+                        "payroll": [{"month": "2026-02", "current": "final", "backup": null},
+                                    {"month": "2026-01", "current": "final", "backup": "final"},
+                                    {"month": "2025-12", "current": "draft", "backup": "final"}]})")
+        << u"Restore backup from 10 Mar 2026?"_s
+        << Rows{{u"Employees"_s, u"3 → 5 · 2 added"_s},
+                {u"Attendance"_s, u"0 entries after 10 Mar removed"_s},
+                {u"DPRs"_s, u"0 reports after 10 Mar removed"_s},
+                {u"Payroll"_s, u"February 2026 finalised → none · December 2025 draft → finalised"_s}};
+    QTest::newRow("five removed") << diffWith(R"({"tables": {"employees": {"current": 9, "backup": 4}},
+                        "employeesRemoved": ["A", "B", "C", "D", "E"]})")
+                                  << u"Restore this backup?"_s
+                                  << Rows{{u"Employees"_s, u"9 → 4 · A, B +3 removed"_s},
+                                          {u"Attendance"_s, u"0 entries after the backup removed"_s},
+                                          {u"DPRs"_s, u"0 reports after the backup removed"_s},
+                                          {u"Payroll"_s, u"No status changes"_s}};
+}
+
+void tst_BackupTab::preview()
+{
+    QFETCH(QJsonObject, diff);
+    QFETCH(QString, title);
+    QFETCH(Rows, rows);
+    const RestorePreview p = restorePreview(diff);
+    QCOMPARE(p.title, title);
+    QCOMPARE(p.rows, rows);
+    QVERIFY_THROWS_EXCEPTION(FormatError, restorePreview(QJsonObject{}));
+    QVERIFY_THROWS_EXCEPTION(FormatError,
+                             restorePreview(diffWith(R"({"tables": {"employees": {"current": 1.5, "backup": 1}}})")));
+}
+
+void tst_BackupTab::restoreAsksBeforeTheRealRun_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("realStatus");
+    QTest::newRow("cancelled") << false << 0;
+    QTest::newRow("confirmed") << true << 200;
+    QTest::newRow("real run refused") << true << 409;
+}
+
+void tst_BackupTab::restoreAsksBeforeTheRealRun()
+{
+    QFETCH(bool, confirm);
+    QFETCH(int, realStatus);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"vuv-backup.json"_s), kBackup);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QObject watcher;
+    int settingsLoads = 0;
+    h.container->watch(&watcher, hrSettingsProvider, [&](const AsyncValue<AppSettings> &v) {
+        if (!v.isLoading())
+            ++settingsLoads;
+    });
+    QTRY_COMPARE(settingsLoads, 1);
+    h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", kDiff}}));
+    h.dialogs.choose(dir.filePath(u"vuv-backup.json"_s));
+    const int before = h.server.count();
+    tab->dropZone()->click();
+    QTRY_VERIFY(confirmation(h));
+    QCOMPARE(h.server.count(), before + 1);
+    QCOMPARE(h.server.last().query.queryItemValue(u"dryRun"_s), u"true"_s);
+    QCOMPARE(h.server.last().json().toObject(), QJsonDocument::fromJson(kBackup).object());
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+    HrConfirmDialog *dialog = confirmation(h);
+    QVERIFY(!dialog->confirmButton()->isEnabled() || !dialog->isTicked());
+    if (!confirm) {
+        dialog->cancelButton()->click();
+        h.settle();
+        QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 1);
+        QCOMPARE(tab->running(), BackupTab::Operation::none);
+        return;
+    }
+    if (realStatus != 200)
+        h.server.on("POST", "/api/backup/restore", Reply::json(realStatus, QJsonObject{{"error", "Restore refused"}}));
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    QVERIFY(dialog->isTicked());
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 2);
+    QList<RecordedRequest> posts;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "POST")
+            posts.append(r);
+    const RecordedRequest dry = posts.at(0);
+    const RecordedRequest real = posts.at(1);
+    QCOMPARE(real.query.queryItemValue(u"dryRun"_s), u"false"_s);
+    QCOMPARE(real.body, dry.body);
+    QCOMPARE(real.json().toObject(), QJsonDocument::fromJson(kBackup).object());
+    if (realStatus == 200) {
+        QTRY_COMPARE(h.lastToast(), u"Backup restored"_s);
+        QTRY_COMPARE(settingsLoads, 2);
+    } else {
+        QTRY_COMPARE(h.lastToast(), u"Restore refused"_s);
+        QVERIFY(h.lastToastIsError());
+        h.settle();
+        QCOMPARE(settingsLoads, 1);
+    }
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::badPreviewSendsNothingMore()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"b.json"_s), kBackup);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", QJsonObject{{"payroll", 1}}}}));
+    h.dialogs.choose(dir.filePath(u"b.json"_s));
+    tab->restore();
+    QTRY_COMPARE(h.lastToast(), u"Something went wrong. Try again."_s);
+    QVERIFY(!confirmation(h));
+    QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 1);
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::notABackup_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("array") << QByteArray("[1, 2]");
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"name\": \"\xff\xfe\"}");
+    QTest::newRow("not JSON") << QByteArray("name,code\nAsha,BC001\n");
+}
+
+void tst_BackupTab::notABackup()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!readBackupJson(bytes));
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"x.json"_s), bytes);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const int before = h.server.count();
+    h.dialogs.choose(dir.filePath(u"x.json"_s));
+    tab->restore();
+    QTRY_COMPARE(h.lastToast(), u"That file isn't a JSON backup"_s);
+    h.dialogs.choose(dir.filePath(u"x.json"_s));
+    tab->importLegacy();
+    h.settle();
+    QCOMPARE(h.server.count(), before);
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::adminsOnly_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("hr") << int(Role::hr) << true;
+    QTest::newRow("session loading") << int(Role::admin) << false;
+}
+
+void tst_BackupTab::adminsOnly()
+{
+    QFETCH(int, role);
+    QFETCH(bool, known);
+    SettingsHarness h(Role(role), true, known);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QVERIFY(tab->showsAdminsOnly());
+    QVERIFY(!tab->downloadButton()->isVisible());
+    tab->download();
+    tab->restore();
+    h.settle();
+    QCOMPARE(h.dialogs.calls.size(), 0);
+    QCOMPARE(h.requestsTo("GET", u"/api/backup"_s), 0);
+}
+
+void tst_BackupTab::legacyImport()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"VUV_backup.json"_s), R"({"staff": []})");
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const QJsonObject first{
+        {"employeesNew", 2}, {"employeesUpdated", 3}, {"attendanceEntries", 40}, {"companyName", ""}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", first}}));
+    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
+    tab->legacyButton()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    QVERIFY(dialog->rowsPanel());
+    QCOMPARE(dialog->rowsPanel()->findChildren<QWidget *>().isEmpty(), false);
+    const QJsonObject second{
+        {"employeesNew", 1}, {"employeesUpdated", 0}, {"attendanceEntries", 7}, {"companyName", "Brellcourt"}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", second}}));
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"Imported 1 employee · 7 attendance entries"_s);
+    QCOMPARE(h.requestsTo("POST", u"/api/backup/import-legacy"_s), 2);
+    QCOMPARE(h.server.last().query.queryItemValue(u"dryRun"_s), u"false"_s);
+    QCOMPARE(legacyImportToast(5, 40), u"Imported 5 employees · 40 attendance entries"_s);
+}
+
+void tst_BackupTab::downloadIsPrivate()
+{
+    SettingsHarness h;
+    h.stage.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    writeFile(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray backup = R"({"big": 9007199254740993, "lists": [[1, [2, 3]], []], "name": "Śrī Gaṇeśa ₹"})";
+    h.server.on("GET", "/api/backup", Reply::raw(200, "application/json", backup));
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(path);
+    tab->downloadButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"Saved vuv-backup-2026-12-14.json"_s);
+    QCOMPARE(h.dialogs.calls.last().suggestedName, u"vuv-backup-2026-12-14.json"_s);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(QJsonDocument::fromJson(bytes).object(), QJsonDocument::fromJson(backup).object());
+    QCOMPARE(QJsonDocument::fromJson(bytes).object()["big"].toInteger(), Q_INT64_C(9007199254740993));
+    QCOMPARE(saved.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(saved.permissions() & QFile::ReadOwner);
+}
+
+void tst_BackupTab::busyTabIgnoresTheOthers()
+{
+    SettingsHarness h;
+    Reply slow = Reply::json(200, QJsonObject{{"a", 1}});
+    slow.delayMs = 200;
+    h.server.on("GET", "/api/backup", slow);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.cancel();
+    tab->download();
+    QCOMPARE(tab->running(), BackupTab::Operation::download);
+    QVERIFY(!tab->dropZone()->isEnabled());
+    QVERIFY(!tab->legacyButton()->isEnabled());
+    tab->dropZone()->click();
+    tab->restore();
+    tab->importLegacy();
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    QCOMPARE(h.dialogs.calls.size(), 1);
+    QCOMPARE(h.dialogs.calls.first().kind, ScriptedFileDialogs::Call::Kind::Save);
+}
+
+void tst_BackupTab::render()
+{
+    for (bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        for (Role role : {Role::admin, Role::hr}) {
+            SettingsHarness h(role);
+            h.container->notifier(settingsTabIntent).set(u"backup"_s);
+            auto *screen = new SettingsScreen(h.container.get());
+            h.show(screen, 1280, 900);
+            QVERIFY(!savePng(*h.window, u"settings-backup-%1-"_s.arg(role == Role::admin ? u"admin" : u"hr") + look)
+                         .isEmpty());
+            if (role != Role::admin)
+                continue;
+            QTemporaryDir dir;
+            writeFile(dir.filePath(u"b.json"_s), kBackup);
+            h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", kDiff}}));
+            h.dialogs.choose(dir.filePath(u"b.json"_s));
+            qobject_cast<BackupTab *>(screen->tabContent())->restore();
+            QTRY_VERIFY(confirmation(h));
+            h.stage.clock.advance(600);
+            QTRY_COMPARE(OverlayHost::of(h.window.get())->topRoute()->progress(), 1.0);
+            h.settle();
+            QVERIFY(!savePng(*h.window, u"settings-restore-confirm-"_s + look).isEmpty());
+            confirmation(h)->cancelButton()->click();
+            h.settle();
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_BackupTab)
+#include "tst_backup_tab.moc"

@@ -1,0 +1,237 @@
+#include "../../data/api/ApiFixtures.h"
+#include "../documents/XlsxParts.h"
+#include "../settings_screen/SettingsFixture.h"
+#include "Png.h"
+
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/tools_screen/ExportCards.h"
+#include "features/staff/tools_screen/SerialDevice.h"
+#include "features/staff/tools_screen/ToolsScreen.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "settings/AppSettings.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::tools;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_ToolsScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void monthChoices_data();
+    void monthChoices();
+    void columns_data();
+    void columns();
+    void fileNames();
+    void exports_data();
+    void exports();
+    void oneExportAtATime();
+    void serialLeadsToImport();
+    void render();
+};
+
+void tst_ToolsScreen::monthChoices_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("January") << QDate(2026, 1, 15) << u"2026-01"_s << u"2025-02"_s;
+    QTest::newRow("July") << QDate(2026, 7, 31) << u"2026-07"_s << u"2025-08"_s;
+    QTest::newRow("December") << QDate(2026, 12, 1) << u"2026-12"_s << u"2026-01"_s;
+}
+
+void tst_ToolsScreen::monthChoices()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    SettingsHarness h;
+    h.stage.clock.setNow(QDateTime(today, QTime(10, 0)));
+    auto *cards = new ExportCards(h.container.get());
+    h.show(cards, 1000);
+    const auto items = cards->monthSelect(ExportCards::Kind::attendance)->items();
+    QCOMPARE(items.size(), 12);
+    QCOMPARE(items.first().first, first);
+    QCOMPARE(items.last().first, last);
+    QCOMPARE(items.first().second, monthLabel(first));
+    QCOMPARE(cards->month(ExportCards::Kind::payroll), first);
+}
+
+void tst_ToolsScreen::columns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("559") << 559 << 1;
+    QTest::newRow("560") << 560 << 2;
+    QTest::newRow("899") << 899 << 2;
+    QTest::newRow("900") << 900 << 3;
+}
+
+void tst_ToolsScreen::columns()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QCOMPARE(ExportCards::columnsFor(width), columns);
+    SettingsHarness h;
+    auto *cards = new ExportCards(h.container.get());
+    h.show(cards, width);
+    QCOMPARE(cards->grid()->width(), width);
+    const int cardWidth = cards->button(ExportCards::Kind::employees)->parentWidget()->parentWidget()->width();
+    Q_UNUSED(cardWidth);
+    QCOMPARE(static_cast<vuv::staff::settings::Grid *>(cards->grid())->columns(), columns);
+}
+
+void tst_ToolsScreen::fileNames()
+{
+    QCOMPARE(ExportCards::fileName(ExportCards::Kind::employees, u"2026-12"_s), u"Employees_Dec2026.xlsx"_s);
+    QCOMPARE(ExportCards::fileName(ExportCards::Kind::attendance, u"2026-03"_s), u"Attendance_Mar2026.xlsx"_s);
+    QCOMPARE(ExportCards::fileName(ExportCards::Kind::payroll, u"2025-05"_s), u"Payroll_May2025.xlsx"_s);
+}
+
+void tst_ToolsScreen::exports_data()
+{
+    QTest::addColumn<ExportCards::Kind>("kind");
+    QTest::addColumn<bool>("statutory");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::newRow("employees, statutory")
+        << ExportCards::Kind::employees << true << u"Employees_Mar2025.xlsx"_s << QStringList{u"Employees"_s};
+    QTest::newRow("employees, no payroll section")
+        << ExportCards::Kind::employees << false << u"Employees_Mar2025.xlsx"_s << QStringList{u"Employees"_s};
+    QTest::newRow("attendance") << ExportCards::Kind::attendance << false << u"Attendance_Jan2025.xlsx"_s
+                                << QStringList{u"Attendance"_s, u"Times"_s};
+    QTest::newRow("payroll") << ExportCards::Kind::payroll << false << u"Payroll_Jan2025.xlsx"_s
+                             << QStringList{u"Payroll"_s};
+}
+
+void tst_ToolsScreen::exports()
+{
+    QFETCH(ExportCards::Kind, kind);
+    QFETCH(bool, statutory);
+    QFETCH(QString, file);
+    QFETCH(QStringList, sheets);
+    SettingsHarness h;
+    QJsonObject settings = settingsFixture();
+    if (statutory)
+        settings["payroll"] = QJsonObject{{"statutoryDeductions", true}};
+    else
+        settings.remove(u"payroll"_s);
+    h.server.on("GET", "/api/settings", settingsReply(settings));
+    h.server.on("GET", "/api/attendance/month", Reply::json(200, fixtures::attendanceGrid()));
+    h.server.on("GET", "/api/payroll/2025-01",
+                Reply::json(200, QJsonObject{{"register", fixtures::payrollRegister()}}));
+    auto *cards = new ExportCards(h.container.get());
+    h.show(cards, 1000);
+    cards->setMonth(ExportCards::Kind::attendance, u"2025-01"_s);
+    cards->setMonth(ExportCards::Kind::payroll, u"2025-01"_s);
+    QTemporaryDir dir;
+    h.dialogs.choose(dir.filePath(u"chosen.xlsx"_s));
+    cards->run(kind);
+    QTRY_COMPARE(h.lastToast(), u"Exported "_s + file);
+    QCOMPARE(h.dialogs.calls.last().suggestedName, file);
+    QCOMPARE(h.dialogs.calls.last().groups.first().label, u"Excel"_s);
+    const QByteArray bytes = readAll(dir.filePath(u"chosen.xlsx"_s));
+    XlsxParts parts(bytes);
+    const QString workbook = QString::fromUtf8(parts.part(u"xl/workbook.xml"_s));
+    for (const QString &sheet : sheets)
+        QVERIFY2(workbook.contains(u"name=\""_s + sheet + u'"'), qPrintable(workbook));
+    if (kind == ExportCards::Kind::employees) {
+        const QString shared = QString::fromUtf8(parts.part(u"xl/sharedStrings.xml"_s));
+        const bool hasPf = shared.contains(u"PF"_s);
+        QCOMPARE(hasPf, statutory);
+    }
+    QVERIFY(!cards->running());
+}
+
+void tst_ToolsScreen::oneExportAtATime()
+{
+    SettingsHarness h;
+    Reply slow = Reply::json(200, fixtures::attendanceGrid());
+    slow.delayMs = 200;
+    h.server.on("GET", "/api/attendance/month", slow);
+    auto *cards = new ExportCards(h.container.get());
+    h.show(cards, 1000);
+    cards->run(ExportCards::Kind::attendance);
+    QCOMPARE(cards->running(), std::optional<ExportCards::Kind>(ExportCards::Kind::attendance));
+    QVERIFY(cards->button(ExportCards::Kind::attendance)->isLoading());
+    for (auto other : {ExportCards::Kind::employees, ExportCards::Kind::payroll}) {
+        QVERIFY(!cards->button(other)->isEnabled());
+        QVERIFY(!cards->button(other)->isLoading());
+    }
+    // The running export keeps its month.
+    const QString started = cards->month(ExportCards::Kind::attendance);
+    cards->setMonth(ExportCards::Kind::attendance, u"2025-01"_s);
+    cards->run(ExportCards::Kind::payroll);
+    h.dialogs.cancel();
+    QTRY_VERIFY(!cards->running());
+    QCOMPARE(h.requestsTo("GET", u"/api/attendance/month"_s), 1);
+    QCOMPARE(h.server.requests().first().query.queryItemValue(u"month"_s), started);
+    QCOMPARE(h.requestsTo("GET", u"/api/payroll/2025-01"_s), 0);
+    h.settle();
+    QCOMPARE(h.lastToast(), QString());
+    QVERIFY(cards->button(ExportCards::Kind::payroll)->isEnabled());
+}
+
+void tst_ToolsScreen::serialLeadsToImport()
+{
+    SettingsHarness h;
+    auto *screen = new ToolsScreen(h.container.get());
+    h.show(screen, 1280);
+    QVERIFY(qobject_cast<ExportCards *>(screen->panel()));
+    screen->selectTool(Tool::serial);
+    auto *serial = qobject_cast<SerialDevice *>(screen->panel());
+    QVERIFY(serial);
+    serial->useImportButton()->click();
+    QTRY_COMPARE(screen->tool(), Tool::bio);
+    QVERIFY(screen->panel());
+    QCOMPARE(screen->tabBar()->selectedIndex(), 1);
+    // The export months start again when the tool is chosen again.
+    screen->selectTool(Tool::exportTool);
+    QCOMPARE(qobject_cast<ExportCards *>(screen->panel())->month(ExportCards::Kind::attendance), thisMonthKey());
+}
+
+void tst_ToolsScreen::render()
+{
+    for (bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        for (int width : {1280, 560}) {
+            SettingsHarness h;
+            auto *screen = new ToolsScreen(h.container.get());
+            h.show(screen, width, 900);
+            QVERIFY(!savePng(*h.window, u"tools-export-%1-"_s.arg(width) + look).isEmpty());
+        }
+        SettingsHarness h;
+        auto *screen = new ToolsScreen(h.container.get());
+        h.show(screen, 1280, 900);
+        screen->selectTool(Tool::serial);
+        h.settle();
+        QVERIFY(!savePng(*h.window, u"tools-serial-"_s + look).isEmpty());
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_ToolsScreen)
+#include "tst_tools_screen.moc"
