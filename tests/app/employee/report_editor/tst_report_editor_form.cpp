@@ -460,6 +460,7 @@ void tst_ReportEditorForm::render()
                     screen->addTask();
                 for (int i = 0; i < 30; ++i)
                     fill(screen->tasks()[i], QStringLiteral("Task %1").arg(i + 1), "Done");
+                QCoreApplication::processEvents();
                 screen->formScroll()->verticalScrollBar()->setValue(
                     screen->formScroll()->verticalScrollBar()->maximum());
             }

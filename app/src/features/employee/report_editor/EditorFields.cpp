@@ -111,6 +111,9 @@ LimitedTextEdit::LimitedTextEdit(int limit, int minLines, int maxLines, const Te
     styleEditor(this, style);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The field grows with its text; beyond its last line the wheel and the
+    // cursor scroll it, as in the other fields of the form.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(document(), &QTextDocument::contentsChange, this, &LimitedTextEdit::contentsChanged);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
@@ -118,7 +121,8 @@ LimitedTextEdit::LimitedTextEdit(int limit, int minLines, int maxLines, const Te
 
 int LimitedTextEdit::linesHeight(int lines) const
 {
-    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())) + 2;
+    const QMargins m = contentsMargins();
+    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())) + m.top() + m.bottom() + 6;
 }
 
 QSize LimitedTextEdit::sizeHint() const
