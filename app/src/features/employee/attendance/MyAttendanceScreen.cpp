@@ -18,6 +18,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -32,17 +33,6 @@ namespace {
 constexpr int kMaxWidth = 640;
 constexpr char32_t kChevronLeft = 0xE5CB;
 constexpr char32_t kChevronRight = 0xE5CC;
-
-bool isNetworkError(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 // The stepper's pill: the high surface-container colour, fully rounded.
 class StepperPill : public QWidget
@@ -235,8 +225,9 @@ void MyAttendanceScreen::refresh()
         next = new AttendanceBody(m_value.value(), m_month, atCurrent(), Clock::instance().now());
         shows = Shows::month;
     } else if (m_value.hasError()) {
-        const QString title = isNetworkError(m_value.error()) ? QStringLiteral("You're offline")
-                                                              : QStringLiteral("Couldn't load attendance");
+        const QString title = errorAs<NetworkError>(m_value.error()).has_value()
+                                  ? QStringLiteral("You're offline")
+                                  : QStringLiteral("Couldn't load attendance");
         const QString month = formatMonth(m_month);
         next = StateCard::error(errorMessage(m_value.error()), title, [this, month] {
             if (ProviderContainer *c = container())

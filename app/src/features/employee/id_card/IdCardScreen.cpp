@@ -19,6 +19,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
@@ -34,17 +35,6 @@ namespace {
 constexpr char32_t kTouchIcon = 0xE913;
 constexpr char32_t kShareIcon = 0xE6B8;
 const QString kPng = QStringLiteral("image/png");
-
-bool isNetworkError(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -163,8 +153,9 @@ void IdCardScreen::refresh()
     m_save = nullptr;
     m_share = nullptr;
     if (m_value.hasError()) {
-        const QString title = isNetworkError(m_value.error()) ? QStringLiteral("You're offline")
-                                                              : QStringLiteral("Couldn't load your ID card");
+        const QString title = errorAs<NetworkError>(m_value.error()).has_value()
+                                  ? QStringLiteral("You're offline")
+                                  : QStringLiteral("Couldn't load your ID card");
         auto *box = new QWidget;
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(16, 16, 16, 16);

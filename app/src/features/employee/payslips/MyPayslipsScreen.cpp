@@ -21,6 +21,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -32,17 +33,6 @@ namespace vuv::employee {
 namespace {
 
 constexpr int kMaxWidth = 640;
-
-bool isNetworkError(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 QString ownText(std::exception_ptr error)
 {
@@ -146,7 +136,8 @@ void MyPayslipsScreen::refresh()
     m_title->setSubtitle(std::nullopt);
     clearBody();
     if (m_value.hasError()) {
-        m_error = new LoadError(isNetworkError(m_value.error()), ownText(m_value.error()), [this] { reload(); });
+        m_error = new LoadError(errorAs<NetworkError>(m_value.error()).has_value(), ownText(m_value.error()),
+                                [this] { reload(); });
         m_body->addWidget(m_error);
     } else {
         m_skeleton = loadingPlaceholder();

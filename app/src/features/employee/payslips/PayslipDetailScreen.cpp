@@ -22,6 +22,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -36,17 +37,6 @@ namespace {
 constexpr int kMaxWidth = 640;
 constexpr char32_t kShareIcon = 0xE6B8;
 const QString kPdf = QStringLiteral("application/pdf");
-
-bool isNotFound(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status() == 404;
-    } catch (...) {
-        return false;
-    }
-}
 
 // A widget 16 px from the body's edges, at the top.
 QWidget *padded(QWidget *child)
@@ -196,7 +186,7 @@ void PayslipDetailScreen::refresh()
         return;
     }
     if (m_value.hasError()) {
-        if (isNotFound(m_value.error()))
+        if (const auto refusal = errorAs<ApiError>(m_value.error()); refusal && refusal->status() == 404)
             setBody(padded(new EmptyState(QStringLiteral("Not ready yet"),
                                           QStringLiteral("This slip appears once HR finalises payroll for the month."),
                                           std::nullopt, true)),
