@@ -146,7 +146,7 @@ ReportsView MyReportsScreen::shownView() const
 
 bool MyReportsScreen::showsSkeleton() const
 {
-    return m_current && m_current == m_skeleton;
+    return m_current && (m_current == m_skeleton || m_current == m_gardenSkeleton);
 }
 
 void MyReportsScreen::setView(ReportsView view)
@@ -293,9 +293,9 @@ void MyReportsScreen::refreshBody()
     case ReportsView::garden:
     case ReportsView::album: {
         if (!model) {
-            if (!m_skeleton)
-                m_skeleton = new ListSkeleton(3);
-            show(m_skeleton);
+            if (!m_gardenSkeleton)
+                m_gardenSkeleton = new ListSkeleton(3);
+            show(m_gardenSkeleton);
             break;
         }
         if (m_shownModel != model) {

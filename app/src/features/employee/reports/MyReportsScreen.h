@@ -59,6 +59,8 @@ public:
     Album *album() const { return m_album; }
     ReportDetailView *detail() const { return m_detail; }
     QWidget *errorCard() const { return m_error; }
+    // A placeholder instead of a view: the list's while nothing has loaded,
+    // the garden's while the garden model is missing.
     bool showsSkeleton() const;
 
     void setView(ReportsView view);
@@ -100,6 +102,7 @@ private:
     AnimatedValue *m_fadeValue;
     ReportList *m_list;
     QWidget *m_skeleton = nullptr;
+    QWidget *m_gardenSkeleton = nullptr;
     QWidget *m_error = nullptr;
     QString m_errorText;
     GardenCalendar *m_calendar = nullptr;
