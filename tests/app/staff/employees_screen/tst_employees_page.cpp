@@ -103,6 +103,7 @@ private slots:
     void intentOverridesFilters_data();
     void intentOverridesFilters();
     void emptyOffersAdd();
+    void reloadsWhenShownAgainKeepingFilters();
     void renders_data();
     void renders();
 };
@@ -208,6 +209,25 @@ void tst_EmployeesPage::emptyOffersAdd()
     QVERIFY(empty->actionButton());
     empty->actionButton()->click();
     QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/new"_s);
+}
+
+void tst_EmployeesPage::reloadsWhenShownAgainKeepingFilters()
+{
+    Harness h;
+    QVERIFY(h.open(1440));
+    QTest::keyClicks(searchEdit(), u"verma"_s);
+    const auto reads = [&] {
+        int n = 0;
+        for (const RecordedRequest &r : h.server.requests())
+            n += r.path == u"/api/employees"_s ? 1 : 0;
+        return n;
+    };
+    const int before = reads();
+    h.frame->go(u"/hr"_s);
+    h.frame->go(u"/hr/employees"_s);
+    QTRY_COMPARE(reads(), before + 1);
+    QCOMPARE(g_page->filter().search, u"verma"_s);
+    QTRY_COMPARE(g_page->view()->shownIds(), QStringList{u"e2"_s});
 }
 
 void tst_EmployeesPage::renders_data()

@@ -1,6 +1,5 @@
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 
-#include "Errors.h"
 #include "dates/Dates.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
 #include "features/staff/attendance_screen/MonthView.h"
@@ -34,20 +33,6 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t kWarning = 0xE002;
-
-// A failed export names what went wrong: the server's or the writer's own words.
-QString exportErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const VuvError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong. Try again.");
-}
 } // namespace
 
 HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContainer *container)
@@ -441,8 +426,9 @@ QCoro::Task<void> HrAttendanceScreen::exportMonth()
         co_return;
     m_exporting = false;
     refresh();
+    // A failed export names what went wrong: the server's or the writer's own words.
     if (saved.error)
-        toast(this, QStringLiteral("Couldn't export: ") + exportErrorText(saved.error), true);
+        toast(this, QStringLiteral("Couldn't export: ") + describeError(saved.error), true);
     else if (saved.value.value_or(false))
         toast(this, QStringLiteral("Exported ") + name);
 }
