@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "data/local/LocalStore.h"
 #include "features/placeholders/PlaceholderPage.h"
+#include "features/staff/dashboard_screen/DashboardScreen.h"
 #include "features/root/AppLifecycle.h"
 #include "features/root/AppStart.h"
 #include "features/root/VuvApp.h"
@@ -80,6 +81,9 @@ struct Start
     }
     QString pageTitle() const
     {
+        // The staff home is a real page now; the others are still placeholders.
+        if (qobject_cast<staff::dashboard::DashboardScreen *>(router()->currentPage()))
+            return QStringLiteral("Dashboard");
         auto *page = qobject_cast<PlaceholderPage *>(router()->currentPage());
         return page ? page->title() : QString();
     }

@@ -23,6 +23,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/ScrollingPage.h"
 
@@ -407,14 +408,11 @@ QCoro::Task<void> AdjustmentDrawer::done()
         m_route->setDismissible(false);
     QJsonObject adjustment{
         {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
-    const std::shared_ptr<const ApiClient> api = m_api;
-    std::exception_ptr failure;
-    try {
-        auto request = api->setPayrollAdjustment(m_register.yearMonth, m_line.employeeId, adjustment);
-        co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto request = attempt([api = m_api, month = m_register.yearMonth, id = m_line.employeeId, adjustment] {
+        return api->setPayrollAdjustment(month, id, adjustment);
+    });
+    const Attempt<AdjustedPayrollLine> outcome = co_await std::move(request);
+    const std::exception_ptr failure = outcome.error;
     if (!self)
         co_return;
     if (!failure) {

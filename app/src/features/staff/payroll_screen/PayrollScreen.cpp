@@ -24,6 +24,7 @@
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
 #include "ui/ConfirmDialog.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include "Errors.h"
@@ -44,6 +45,20 @@ QDate firstOfMonth(QDate day)
 QDate today()
 {
     return Clock::instance().now().date();
+}
+
+// The session's client at the moment of an action; none without a server.
+std::shared_ptr<const ApiClient> clientOf(ProviderContainer *c)
+{
+    return c ? c->read(apiProvider) : nullptr;
+}
+
+// Without a server an action fails like any other: its toast says so.
+std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> api)
+{
+    if (!api)
+        throw StateError(u"Not connected to a server"_s);
+    return api;
 }
 
 const QString kXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
@@ -227,21 +242,12 @@ QCoro::Task<void> PayrollScreen::finalise()
         co_return;
     m_busy = true;
     refresh();
-    std::exception_ptr failure;
-    std::optional<PayrollRegister> finalised;
-    try {
-        ProviderContainer *c = container();
-        const std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-        if (!api)
-            throw StateError(u"Not connected to a server"_s);
-        auto request = api->finalisePayroll(key);
-        finalised = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto request = attempt([api = clientOf(container()), key] { return requireClient(api)->finalisePayroll(key); });
+    const Attempt<PayrollRegister> outcome = co_await std::move(request);
+    const std::exception_ptr failure = outcome.error;
     if (!self)
         co_return;
-    if (finalised) {
+    if (const std::optional<PayrollRegister> &finalised = outcome.value) {
         invalidateMonth(key);
         if (ProviderContainer *c = container()) {
             c->invalidate(attendanceGridProvider(key));
@@ -302,16 +308,9 @@ QCoro::Task<void> PayrollScreen::reopen()
     }
     m_busy = true;
     refresh();
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<const ApiClient> api = c->read(apiProvider);
-        if (!api)
-            throw StateError(u"Not connected to a server"_s);
-        auto request = api->reopenPayroll(key);
-        co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto request = attempt([api = clientOf(c), key] { return requireClient(api)->reopenPayroll(key); });
+    const Attempt<PayrollRegister> outcome = co_await std::move(request);
+    const std::exception_ptr failure = outcome.error;
     if (!self)
         co_return;
     if (!failure) {
