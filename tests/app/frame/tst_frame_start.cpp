@@ -80,8 +80,11 @@ struct Start
     }
     QString pageTitle() const
     {
-        auto *page = qobject_cast<PlaceholderPage *>(router()->currentPage());
-        return page ? page->title() : QString();
+        // A page that has replaced its placeholder goes by its object name.
+        QWidget *current = router()->currentPage();
+        if (auto *page = qobject_cast<PlaceholderPage *>(current))
+            return page->title();
+        return current ? current->objectName() : QString();
     }
 };
 
