@@ -81,11 +81,13 @@ struct Start
     }
     QString pageTitle() const
     {
-        // The staff home is a real page now; the others are still placeholders.
-        if (qobject_cast<staff::dashboard::DashboardScreen *>(router()->currentPage()))
+        // A page that has replaced its placeholder goes by its object name.
+        QWidget *current = router()->currentPage();
+        if (qobject_cast<staff::dashboard::DashboardScreen *>(current))
             return QStringLiteral("Dashboard");
-        auto *page = qobject_cast<PlaceholderPage *>(router()->currentPage());
-        return page ? page->title() : QString();
+        if (auto *page = qobject_cast<PlaceholderPage *>(current))
+            return page->title();
+        return current ? current->objectName() : QString();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "AsyncTest.h"
 #include "Png.h"
+#include "RecordingNotifications.h"
 #include "features/employee/account/AccountParts.h"
 #include "features/employee/account/AccountRows.h"
 #include "features/employee/account/AccountScreen.h"
@@ -38,21 +39,6 @@ using namespace vuv::test::fixtures;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class RecordingNotifications final : public LocalNotifications
-{
-    Q_OBJECT
-public:
-    bool permission = true;
-    int asked = 0;
-    QCoro::Task<bool> requestPermission() override
-    {
-        ++asked;
-        co_return permission;
-    }
-    void schedule(int, QDateTime, QString, QString, QString) override {}
-    void cancel(int) override {}
-};
 
 QJsonObject profileJson()
 {
@@ -403,7 +389,7 @@ void tst_Account::remindersSwitch()
     QTRY_VERIFY((card = a.screen->gardenSettings()) && card->remindersSwitch()->value() == startOn);
     QCOMPARE(card->reminderRow()->isVisible(), startOn);
     card->remindersSwitch()->click();
-    QTRY_COMPARE(a.notifications.asked, asked);
+    QTRY_COMPARE(a.notifications.permissionAsked, asked);
     QTRY_COMPARE(c.read(gardenPrefsProvider).remindersOn, endOn);
     QCOMPARE(card->remindersSwitch()->value(), endOn);
     QCOMPARE(card->reminderRow()->isVisible(), endOn);

@@ -2,6 +2,7 @@
 #include "../../state/StateFixture.h"
 
 #include "AsyncTest.h"
+#include "RecordingNotifications.h"
 #include "data/api/ApiError.h"
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reminders/ReminderService.h"
@@ -20,34 +21,6 @@ namespace {
 
 // Monday 10 March 2025, 17:00.
 const QDateTime kNow(QDate(2025, 3, 10), QTime(17, 0));
-
-// Records what the scheduler hands over: "cancel <id>" and
-// "schedule <id> <yyyy-MM-dd HH:mm> <body>".
-class RecordingNotifications final : public LocalNotifications
-{
-    Q_OBJECT
-public:
-    bool permission = true;
-    int permissionAsked = 0;
-    QStringList calls;
-
-    QCoro::Task<bool> requestPermission() override
-    {
-        ++permissionAsked;
-        co_return permission;
-    }
-    void schedule(int id, QDateTime at, QString, QString body, QString payload) override
-    {
-        calls << u"schedule %1 %2 %3"_s.arg(id).arg(at.toString(u"yyyy-MM-dd HH:mm"_s), body);
-        QCOMPARE(payload, u"today"_s);
-    }
-    void cancel(int id) override { calls << u"cancel %1"_s.arg(id); }
-    QStringList scheduled() const { return calls.filter(u"schedule"_s); }
-    // What the last run handed over: its cancels, then its reminders. A run
-    // whose data arrived may run once more with the same data.
-    QStringList lastRun() const { return calls.mid(calls.lastIndexOf(u"cancel 7000"_s)); }
-    QStringList lastScheduled() const { return lastRun().filter(u"schedule"_s); }
-};
 
 QStringList allCancels()
 {
@@ -255,6 +228,8 @@ void tst_Reminders::bodies()
     auto &c = r.start(r.employee());
     QCOMPARE(r.run(c), 6);
     QCOMPARE(r.notifications.lastRun().mid(0, 7), allCancels());
+    for (const QString &payload : r.notifications.payloads)
+        QCOMPARE(payload, u"today"_s);
     QCOMPARE(r.notifications.lastScheduled(),
              (QStringList{u"schedule 7000 2025-03-10 18:30 "_s + body, u"schedule 7001 2025-03-11 18:30 "_s + body,
                           u"schedule 7002 2025-03-12 18:30 "_s + body, u"schedule 7003 2025-03-13 18:30 "_s + body,

@@ -94,6 +94,7 @@ QList<TodayBanner> todayBanners(const QList<OutboxItem> &outbox, bool offline, c
 
 TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen(container, parent)
 {
+    setObjectName(QStringLiteral("Today"));
     setErrorText(&errorMessage);
     m_column = new QWidget;
     QVBoxLayout *outer = column(m_column, 14);
