@@ -79,7 +79,8 @@ inline QJsonObject commentJson(qint64 id, const QString &author, const QString &
                                const QString &kind = QStringLiteral("staff"),
                                const QString &createdAt = QStringLiteral("2025-03-05T19:05:00"))
 {
-    return QJsonObject{{"id", id}, {"authorName", author}, {"authorKind", kind}, {"body", body}, {"createdAt", createdAt}};
+    return QJsonObject{
+        {"id", id}, {"authorName", author}, {"authorKind", kind}, {"body", body}, {"createdAt", createdAt}};
 }
 
 inline Reply reportReply(const QJsonObject &report)
@@ -104,9 +105,10 @@ inline Reply countsReply(int filed, int unreviewed, int missing, const QString &
 inline QJsonObject missingJson(const QString &id, const QString &name, const QJsonValue &code = QJsonValue(),
                                const QJsonValue &reminded = QJsonValue(), const QString &department = "Sales")
 {
-    QJsonObject o{{"employee", QJsonObject{{"id", id}, {"code", "E-" + id}, {"name", name}, {"department", department}}},
-                  {"lastFiledDate", "2025-03-03"},
-                  {"lastFiledAt", "2025-03-03T18:42:00"}};
+    QJsonObject o{
+        {"employee", QJsonObject{{"id", id}, {"code", "E-" + id}, {"name", name}, {"department", department}}},
+        {"lastFiledDate", "2025-03-03"},
+        {"lastFiledAt", "2025-03-03T18:42:00"}};
     if (!code.isNull())
         o.insert("attendanceCode", code);
     if (!reminded.isNull())

@@ -111,20 +111,21 @@ void tst_InboxModel::keys_data()
     QTest::addColumn<qint64>("reviews"); // 0: nothing sent
     const int none = Qt::NoModifier;
     // The list is 11 (submitted), 12 (reviewed), 13 (approved), 14 (sent back).
-    QTest::newRow("down") << int(Qt::Key_Down) << none << false << false << false << false << 12LL << true << 13LL << 0LL;
-    QTest::newRow("down on the last stays") << int(Qt::Key_Down) << none << false << false << false << false << 14LL
-                                            << true << 14LL << 0LL;
+    QTest::newRow("down") << int(Qt::Key_Down) << none << false << false << false << false << 12LL << true << 13LL
+                          << 0LL;
+    QTest::newRow("down on the last stays")
+        << int(Qt::Key_Down) << none << false << false << false << false << 14LL << true << 14LL << 0LL;
     QTest::newRow("up") << int(Qt::Key_Up) << none << false << false << false << false << 13LL << true << 12LL << 0LL;
-    QTest::newRow("up on the first stays") << int(Qt::Key_Up) << none << false << false << false << false << 11LL
-                                           << true << 11LL << 0LL;
+    QTest::newRow("up on the first stays")
+        << int(Qt::Key_Up) << none << false << false << false << false << 11LL << true << 11LL << 0LL;
     QTest::newRow("down without selection takes the first")
         << int(Qt::Key_Down) << none << false << false << false << false << 0LL << true << 11LL << 0LL;
     QTest::newRow("up with a selection outside the list takes the first")
         << int(Qt::Key_Up) << none << false << false << false << false << 99LL << true << 11LL << 0LL;
-    QTest::newRow("R on submitted reviews") << int(Qt::Key_R) << none << false << false << false << false << 11LL
-                                            << true << 11LL << 11LL;
-    QTest::newRow("R on sent back reviews") << int(Qt::Key_R) << none << false << false << false << false << 14LL
-                                            << true << 14LL << 14LL;
+    QTest::newRow("R on submitted reviews")
+        << int(Qt::Key_R) << none << false << false << false << false << 11LL << true << 11LL << 11LL;
+    QTest::newRow("R on sent back reviews")
+        << int(Qt::Key_R) << none << false << false << false << false << 14LL << true << 14LL << 14LL;
     QTest::newRow("R on reviewed sends nothing, handled")
         << int(Qt::Key_R) << none << false << false << false << false << 12LL << true << 12LL << 0LL;
     QTest::newRow("R on approved sends nothing, handled")
@@ -137,16 +138,16 @@ void tst_InboxModel::keys_data()
                                        << 11LL << false << 11LL << 0LL;
     QTest::newRow("meta+R is not ours") << int(Qt::Key_R) << int(Qt::MetaModifier) << false << false << false << false
                                         << 11LL << false << 11LL << 0LL;
-    QTest::newRow("R without a selection in the list") << int(Qt::Key_R) << none << false << false << false << false
-                                                       << 99LL << false << 99LL << 0LL;
+    QTest::newRow("R without a selection in the list")
+        << int(Qt::Key_R) << none << false << false << false << false << 99LL << false << 99LL << 0LL;
     QTest::newRow("auto-repeat ignored") << int(Qt::Key_Down) << none << true << false << false << false << 11LL
                                          << false << 11LL << 0LL;
-    QTest::newRow("text field focus ignored") << int(Qt::Key_R) << none << false << true << false << false << 11LL
-                                              << false << 11LL << 0LL;
+    QTest::newRow("text field focus ignored")
+        << int(Qt::Key_R) << none << false << true << false << false << 11LL << false << 11LL << 0LL;
     QTest::newRow("missing tab ignored") << int(Qt::Key_Down) << none << false << false << true << false << 11LL
                                          << false << 11LL << 0LL;
-    QTest::newRow("empty list ignored") << int(Qt::Key_Down) << none << false << false << false << true << 0LL
-                                        << false << 0LL << 0LL;
+    QTest::newRow("empty list ignored") << int(Qt::Key_Down) << none << false << false << false << true << 0LL << false
+                                        << 0LL << 0LL;
     QTest::newRow("other keys pass") << int(Qt::Key_A) << none << false << false << false << false << 11LL << false
                                      << 11LL << 0LL;
 }
@@ -191,10 +192,10 @@ void tst_InboxModel::selectionFix_data()
     QTest::addColumn<qint64>("before");
     QTest::addColumn<qint64>("after");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("selection kept when still listed") << InboxFilters{u"Web"_s, false, ReviewFilter::all} << 13LL
-                                                      << 13LL << false;
-    QTest::newRow("filtered away → first remaining") << InboxFilters{u"Sales"_s, false, ReviewFilter::all} << 13LL
-                                                     << 12LL << true;
+    QTest::newRow("selection kept when still listed")
+        << InboxFilters{u"Web"_s, false, ReviewFilter::all} << 13LL << 13LL << false;
+    QTest::newRow("filtered away → first remaining")
+        << InboxFilters{u"Sales"_s, false, ReviewFilter::all} << 13LL << 12LL << true;
     QTest::newRow("nothing selected → first") << InboxFilters{} << 0LL << 11LL << true;
     QTest::newRow("nothing left: selection kept for later")
         << InboxFilters{u"Sales"_s, true, ReviewFilter::all} << 13LL << 13LL << false;

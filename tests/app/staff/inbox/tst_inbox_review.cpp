@@ -129,7 +129,8 @@ void tst_InboxReview::actionFailure_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("refused") << Reply::json(409, QJsonObject{{"error", "Already approved."}}) << u"Already approved."_s;
     QTest::newRow("unreachable") << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
-    QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}}) << u"Something went wrong. Try again."_s;
+    QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}})
+                                << u"Something went wrong. Try again."_s;
 }
 
 void tst_InboxReview::actionFailure()
@@ -293,7 +294,8 @@ void tst_InboxReview::paneStacking()
 void tst_InboxReview::paneTexts()
 {
     InboxHarness h;
-    QJsonObject json = reportJson(5, u"Asha Rao"_s, u"submitted"_s, {}, u"Web Development"_s, u"2025-03-05"_s, u"soon"_s);
+    QJsonObject json =
+        reportJson(5, u"Asha Rao"_s, u"submitted"_s, {}, u"Web Development"_s, u"2025-03-05"_s, u"soon"_s);
     json.insert("roadblocks", "   ");
     json.insert("planTomorrow", "  ");
     h.server.on("GET", reportPath(5), reportReply(json));

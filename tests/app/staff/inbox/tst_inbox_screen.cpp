@@ -29,12 +29,12 @@ QJsonArray sixReports()
 {
     return {reportJson(1, u"Asha Rao"_s, u"submitted"_s,
                        {{u"CMS"_s, u"completed"_s}, {u"Copy"_s, u"in_progress"_s}, {u"Events"_s, u"delayed"_s}}),
-            reportJson(2, u"Vikram Shah"_s, u"submitted"_s, {{u"Calls"_s, u"completed"_s}}, u"Sales"_s,
-                       u"2025-03-05"_s, u"2025-03-05T17:10:00"_s),
+            reportJson(2, u"Vikram Shah"_s, u"submitted"_s, {{u"Calls"_s, u"completed"_s}}, u"Sales"_s, u"2025-03-05"_s,
+                       u"2025-03-05T17:10:00"_s),
             reportJson(3, u"Neha Kulkarni"_s, u"reviewed"_s, {{u"Ledger"_s, u"completed"_s}, {u"GST"_s, u"delayed"_s}},
                        u"Accounts"_s, u"2025-03-05"_s, u"2025-03-05T16:55:00"_s),
-            reportJson(4, u"Rohan Mehta"_s, u"approved"_s, {{u"Deploy"_s, u"completed"_s}}, u"Web Development"_s, u"2025-03-05"_s,
-                       u"2025-03-05T16:20:00"_s),
+            reportJson(4, u"Rohan Mehta"_s, u"approved"_s, {{u"Deploy"_s, u"completed"_s}}, u"Web Development"_s,
+                       u"2025-03-05"_s, u"2025-03-05T16:20:00"_s),
             reportJson(5, u"Priya Nair"_s, u"sent_back"_s, {{u"Posts"_s, u"in_progress"_s}}, u"Digital Marketing"_s,
                        u"2025-03-05"_s, u"2025-03-05T15:45:00"_s),
             reportJson(6, u"Karan Patel"_s, u"submitted"_s, {{u"Stock"_s, u"delayed"_s}, {u"Orders"_s, u"completed"_s}},
@@ -205,7 +205,8 @@ void tst_InboxScreen::subtitleAndCounts()
     counts.filed = 12;
     counts.unreviewed = 3;
     QCOMPARE(InboxScreen::subtitleFor(today, today, &counts), u"12 filed today · 3 waiting for review"_s);
-    QCOMPARE(InboxScreen::subtitleFor(QDate(2025, 3, 4), today, &counts), u"12 filed on 4 Mar · 3 waiting for review"_s);
+    QCOMPARE(InboxScreen::subtitleFor(QDate(2025, 3, 4), today, &counts),
+             u"12 filed on 4 Mar · 3 waiting for review"_s);
     QCOMPARE(InboxScreen::subtitleFor(today, today, nullptr), u"Wednesday, 5 Mar 2025"_s);
 
     InboxHarness h;
@@ -220,9 +221,9 @@ void tst_InboxScreen::subtitleAndCounts()
     QCOMPARE(tabs.size(), 2);
     QTRY_COMPARE(screen->model().tab, InboxTab::filed);
     // The missing tab counts the rows the server has not reminded yet.
-    QTRY_COMPARE(InboxModel::missingCount(h.container->read(missingRowsProvider(u"2025-03-05"_s)).valueOrNull(),
-                                          nullptr),
-                 std::optional<int>(1));
+    QTRY_COMPARE(
+        InboxModel::missingCount(h.container->read(missingRowsProvider(u"2025-03-05"_s)).valueOrNull(), nullptr),
+        std::optional<int>(1));
 }
 
 void tst_InboxScreen::render_data()

@@ -99,7 +99,8 @@ void tst_MissingPane::lastFiled_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("never") << QJsonValue() << QJsonValue() << u"Never"_s;
     QTest::newRow("date only") << QJsonValue("2025-03-03") << QJsonValue() << u"3 Mar"_s;
-    QTest::newRow("date and time") << QJsonValue("2025-03-03") << QJsonValue("2025-03-03T18:42:00") << u"3 Mar · 6:42 PM"_s;
+    QTest::newRow("date and time") << QJsonValue("2025-03-03") << QJsonValue("2025-03-03T18:42:00")
+                                   << u"3 Mar · 6:42 PM"_s;
     QTest::newRow("unreadable time") << QJsonValue("2025-03-03") << QJsonValue("evening") << u"3 Mar"_s;
     QTest::newRow("date in another form") << QJsonValue("03/03/2025") << QJsonValue() << u"03/03/2025"_s;
 }

@@ -151,10 +151,10 @@ void tst_ReportComments::ownComments_data()
     QTest::addColumn<QString>("createdAt");
     QTest::addColumn<bool>("own");
     QTest::addColumn<QString>("line");
-    QTest::newRow("same name as staff: own") << u"Meera Iyer"_s << u"staff"_s << u"2025-03-05T19:05:00"_s << true
-                                             << u"Meera Iyer · 7:05 PM"_s;
-    QTest::newRow("same name on an employee reply") << u"Meera Iyer"_s << u"employee"_s << u"2025-03-05T19:05:00"_s
-                                                    << false << u"Meera Iyer · 7:05 PM · reply"_s;
+    QTest::newRow("same name as staff: own")
+        << u"Meera Iyer"_s << u"staff"_s << u"2025-03-05T19:05:00"_s << true << u"Meera Iyer · 7:05 PM"_s;
+    QTest::newRow("same name on an employee reply")
+        << u"Meera Iyer"_s << u"employee"_s << u"2025-03-05T19:05:00"_s << false << u"Meera Iyer · 7:05 PM · reply"_s;
     QTest::newRow("other staff") << u"Ravi Das"_s << u"staff"_s << u"2025-03-05T19:05:00"_s << false
                                  << u"Ravi Das · 7:05 PM"_s;
     QTest::newRow("unreadable time") << u"Ravi Das"_s << u"staff"_s << u"yesterday"_s << false << u"Ravi Das · "_s;

@@ -26,8 +26,9 @@ DprReport longReport(bool comments)
     QJsonObject json = reportJson(7, u"Asha Rao"_s, u"reviewed"_s, tasks);
     json.insert("roadblocks", "Waiting on API keys");
     if (comments)
-        json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Please split task 12."_s),
-                                           commentJson(2, u"Asha Rao"_s, u"Done, thanks."_s, u"employee"_s, u"later"_s)});
+        json.insert("comments",
+                    QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Please split task 12."_s),
+                               commentJson(2, u"Asha Rao"_s, u"Done, thanks."_s, u"employee"_s, u"later"_s)});
     return DprReport::fromJson(json);
 }
 
@@ -68,7 +69,8 @@ void tst_ReportPdf::longReportFlows()
     QVERIFY(all.contains(u"Meera Iyer · 7:05 PM: Please split task 12."_s));
     QVERIFY(all.contains(u"Asha Rao · : Done, thanks."_s));
     const QStringList fonts = pdf.fontRows();
-    for (const QString &face : {u"PlusJakartaSans-Regular"_s, u"PlusJakartaSans-Bold"_s, u"PlusJakartaSans-ExtraBold"_s}) {
+    for (const QString &face :
+         {u"PlusJakartaSans-Regular"_s, u"PlusJakartaSans-Bold"_s, u"PlusJakartaSans-ExtraBold"_s}) {
         bool embedded = false;
         for (const QString &row : fonts)
             embedded = embedded || (row.contains(face) && row.contains(u" yes "_s));

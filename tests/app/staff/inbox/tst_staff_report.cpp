@@ -95,8 +95,8 @@ void tst_StaffReport::phoneReviewed_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QJsonValue>("body");
     QTest::newRow("empty field: no note") << QString() << QJsonValue(QJsonObject());
-    QTest::newRow("the field is the note") << u"  Good, add the events  "_s
-                                           << QJsonValue(QJsonObject{{"note", "Good, add the events"}});
+    QTest::newRow("the field is the note")
+        << u"  Good, add the events  "_s << QJsonValue(QJsonObject{{"note", "Good, add the events"}});
 }
 
 void tst_StaffReport::phoneReviewed()

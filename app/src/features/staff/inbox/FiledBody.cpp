@@ -1,12 +1,12 @@
 #include "features/staff/inbox/FiledBody.h"
 
-#include "platform/providers/Providers.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportRow.h"
 #include "features/staff/inbox/ScrollColumn.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrIn.h"
 #include "features/staff/widgets/HrTones.h"
+#include "platform/providers/Providers.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
@@ -24,8 +24,8 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kInboxIcon = 0xE156;    // inbox
-constexpr char32_t kFilterIcon = 0xEF4F;   // filter_alt_off
+constexpr char32_t kInboxIcon = 0xE156;  // inbox
+constexpr char32_t kFilterIcon = 0xEF4F; // filter_alt_off
 constexpr int kEntranceStepMs = 40;
 constexpr int kEntranceSteps = 8;
 
@@ -156,8 +156,13 @@ void FiledBody::showEmpty(EmptyKind kind, const QString &dayWords)
         return;
     m_emptyKind = kind;
     m_emptyWords = dayWords;
-    delete m_empty;
-    m_empty = nullptr;
+    if (m_empty) {
+        // "Clear filters" may be the press that got here: the block goes on the next turn.
+        m_empty->hide();
+        m_list->layout()->removeWidget(m_empty);
+        m_empty->deleteLater();
+        m_empty = nullptr;
+    }
     m_scroll->setVisible(kind == EmptyKind::none);
     if (kind == EmptyKind::none)
         return;

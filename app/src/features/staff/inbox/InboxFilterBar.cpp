@@ -80,9 +80,9 @@ void InboxFilterBar::arrange(bool split)
     if (m_split == split)
         return;
     m_split = split;
-    for (QWidget *w : {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
-                       static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed),
-                       static_cast<QWidget *>(m_review)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
+          static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed), static_cast<QWidget *>(m_review)})
         detach(w);
     auto *filed = new QWidget; // the holder of everything, rebuilt per arrangement
     if (split) {
@@ -133,9 +133,9 @@ void InboxFilterBar::arrange(bool split)
         m_holder = scroll;
     }
     layout()->addWidget(m_holder);
-    for (QWidget *w : {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
-                       static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed),
-                       static_cast<QWidget *>(m_review)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
+          static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed), static_cast<QWidget *>(m_review)})
         w->show();
 }
 

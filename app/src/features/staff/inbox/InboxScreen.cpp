@@ -1,6 +1,5 @@
 #include "features/staff/inbox/InboxScreen.h"
 
-#include "platform/providers/Providers.h"
 #include "dates/Dates.h"
 #include "features/staff/inbox/FiledBody.h"
 #include "features/staff/inbox/InboxFilterBar.h"
@@ -13,6 +12,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
+#include "platform/providers/Providers.h"
 #include "ui/DatePicker.h"
 #include "ui/Skeleton.h"
 
@@ -104,7 +104,8 @@ InboxScreen::InboxScreen(ProviderContainer *container, QWidget *parent) : Screen
             return body;
         },
         [this](QWidget *, const QList<DprReport> &) {}, [] { return new ListSkeleton(6); },
-        QStringLiteral("Couldn't load reports"), [this] {
+        QStringLiteral("Couldn't load reports"),
+        [this] {
             if (ProviderContainer *c = this->container())
                 c->invalidate(dayReportsProvider(formatDay(m_model.day)));
         });
@@ -115,9 +116,7 @@ InboxScreen::InboxScreen(ProviderContainer *container, QWidget *parent) : Screen
     column->addWidget(m_filters);
     column->addWidget(m_content, 1);
 
-    m_page = new HrPage({.title = QStringLiteral("DPR Reports"),
-                         .subtitle = dateLong(m_model.day),
-                         .showSearch = true},
+    m_page = new HrPage({.title = QStringLiteral("DPR Reports"), .subtitle = dateLong(m_model.day), .showSearch = true},
                         m_body, container);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,5 @@
 #include "features/staff/inbox/MissingPane.h"
 
-#include "platform/providers/Providers.h"
 #include "dates/Dates.h"
 #include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ScrollColumn.h"
@@ -17,6 +16,7 @@
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
@@ -127,7 +127,8 @@ QString MissingPane::bannerLead(qsizetype rows, bool today)
 
 QString MissingPane::bannerRest()
 {
-    return QStringLiteral(" Reports lock at the edit cutoff. A reminder sends a push notification and an in-app banner.");
+    return QStringLiteral(
+        " Reports lock at the edit cutoff. A reminder sends a push notification and an in-app banner.");
 }
 
 void MissingPane::setRows(const AsyncValue<QList<MissingReport>> &rows)
@@ -344,8 +345,8 @@ void MissingBody::rebuildRows()
         auto *lines = new QVBoxLayout(card);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(10);
-        lines->addWidget(new PersonCell(row.employee.name, row.employee.code + QStringLiteral(" · ") +
-                                                               row.employee.department));
+        lines->addWidget(
+            new PersonCell(row.employee.name, row.employee.code + QStringLiteral(" · ") + row.employee.department));
         auto *facts = new QHBoxLayout;
         facts->setSpacing(12);
         facts->addWidget(attendanceTag(row.attendanceCode));

@@ -31,8 +31,7 @@ public:
     static constexpr int compactBelow = 760;
     static constexpr int controlWidth = 170;
 
-    MissingPane(ProviderContainer *container, QString dayKey, std::function<void()> retry,
-                QWidget *parent = nullptr);
+    MissingPane(ProviderContainer *container, QString dayKey, std::function<void()> retry, QWidget *parent = nullptr);
 
     // "in office", "absent", … "weekly off".
     static QString attendanceWord(AttendanceCode code);

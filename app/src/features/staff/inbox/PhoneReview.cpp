@@ -1,10 +1,9 @@
 #include "features/staff/inbox/PhoneReview.h"
 
-#include "platform/providers/Providers.h"
 #include "features/staff/inbox/InboxModel.h"
+#include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
-#include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/inbox/ScrollColumn.h"
 #include "features/staff/inbox/ToneBox.h"
@@ -16,6 +15,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "platform/async/RunDetached.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "theme/Theme.h"
 #include "ui/PopupMenu.h"
@@ -241,7 +241,8 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
         [](QWidget *view, const DprReport &report) {
             static_cast<PhoneReportBody *>(static_cast<QScrollArea *>(view)->widget())->setReport(report);
         },
-        [] { return new ListSkeleton(4); }, QStringLiteral("Couldn't load this report"), [c, reportId] {
+        [] { return new ListSkeleton(4); }, QStringLiteral("Couldn't load this report"),
+        [c, reportId] {
             if (c)
                 c->invalidate(reportDetailProvider(reportId));
         });
@@ -257,11 +258,12 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
         const QString text = quick.text;
         chip->setOnTap([this, text] {
             if (m_report)
-                runDetached(this, [](QPointer<PhoneReview> self, QPointer<ProviderContainer> c, DprReport r,
-                                     QString t) -> QCoro::Task<void> {
-                    auto task = postComment(self.data(), c, std::move(r), std::move(t));
-                    co_await std::move(task);
-                }(this, m_container, *m_report, text));
+                runDetached(this,
+                            [](QPointer<PhoneReview> self, QPointer<ProviderContainer> c, DprReport r,
+                               QString t) -> QCoro::Task<void> {
+                                auto task = postComment(self.data(), c, std::move(r), std::move(t));
+                                co_await std::move(task);
+                            }(this, m_container, *m_report, text));
         });
         chips->addWidget(chip);
         m_chips.append(chip);

@@ -33,8 +33,7 @@ class PhoneReview : public QWidget
 {
     Q_OBJECT
 public:
-    PhoneReview(ProviderContainer *container, qint64 reportId, std::function<void()> back,
-                QWidget *parent = nullptr);
+    PhoneReview(ProviderContainer *container, qint64 reportId, std::function<void()> back, QWidget *parent = nullptr);
 
     // "Approve" unless approved, "Send back" unless sent back, "Export PDF".
     static QStringList menuEntries(DprStatus status);

@@ -1,6 +1,5 @@
 #include "features/staff/inbox/ReportActions.h"
 
-#include "platform/providers/Providers.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
@@ -10,6 +9,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -35,6 +35,18 @@ void toastIfShown(const QPointer<QWidget> &context, const QString &text, bool er
 {
     if (context)
         toast(context, text, error);
+}
+
+// Runs one request about a report; a failure is shown as the error toast
+// while `context` lives. True when the server accepted it.
+template<typename Call>
+QCoro::Task<bool> request(QPointer<QWidget> context, Call call)
+{
+    auto task = attempt(std::move(call));
+    const auto outcome = co_await std::move(task);
+    if (outcome.error)
+        toastIfShown(context, staffErrorText(outcome.error), true);
+    co_return !outcome.error;
 }
 
 } // namespace
@@ -63,12 +75,9 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
         auto call = api->reviewReport(id, note);
         co_return co_await std::move(call);
     };
-    auto task = attempt(std::move(work));
-    const Attempt<DprReport> outcome = co_await std::move(task);
-    if (outcome.error) {
-        toastIfShown(context, staffErrorText(outcome.error), true);
+    auto task = request(context, std::move(work));
+    if (!co_await std::move(task))
         co_return false;
-    }
     if (container)
         afterChange(*container, report);
     const QString first = firstName(report.employeeName);
@@ -93,12 +102,9 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
         auto call = api->commentOnReport(id, body);
         co_return co_await std::move(call);
     };
-    auto task = attempt(std::move(work));
-    const Attempt<DprReport> outcome = co_await std::move(task);
-    if (outcome.error) {
-        toastIfShown(context, staffErrorText(outcome.error), true);
+    auto task = request(context, std::move(work));
+    if (!co_await std::move(task))
         co_return false;
-    }
     if (container)
         container->invalidate(reportDetailProvider(report.id));
     toastIfShown(context, QStringLiteral("Comment sent · ") + firstName(report.employeeName) +
@@ -113,8 +119,8 @@ QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer
         co_return;
     const QString first = firstName(report.employeeName);
     auto *dialog = new SendBackDialog(first);
-    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kDialogRadius), 3,
-                                     hrConfirmEntry());
+    OverlayRoute *route =
+        host->push(dialog, OverlayRoute::Placement::centered, Corners(kDialogRadius), 3, hrConfirmEntry());
     QObject::connect(dialog, &SendBackDialog::answered, route, [route](const QString &note) { route->close(note); });
     QObject::connect(dialog, &SendBackDialog::cancelled, route, [route] { route->close(); });
     const QVariant answer = co_await route->result();
@@ -130,12 +136,9 @@ QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer
         auto call = api->sendBackReport(id, note);
         co_return co_await std::move(call);
     };
-    auto task = attempt(std::move(work));
-    const Attempt<DprReport> outcome = co_await std::move(task);
-    if (outcome.error) {
-        toastIfShown(context, staffErrorText(outcome.error), true);
+    auto task = request(context, std::move(work));
+    if (!co_await std::move(task))
         co_return;
-    }
     if (container)
         afterChange(*container, report);
     toastIfShown(context, QStringLiteral("Sent back · ") + first + QStringLiteral(" can edit it again"));

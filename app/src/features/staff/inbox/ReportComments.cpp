@@ -1,6 +1,5 @@
 #include "features/staff/inbox/ReportComments.h"
 
-#include "platform/providers/Providers.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrChip.h"
@@ -9,6 +8,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
 #include "state/SessionController.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -60,8 +60,7 @@ protected:
 
 CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
     : QWidget(parent), m_avatar(new VuvAvatar({}, kAvatar)), m_author(new VuvLabel({}, vuvText(12.5, {.weight = 800}))),
-      m_meta(new VuvLabel({}, vuvText(12.5))),
-      m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
+      m_meta(new VuvLabel({}, vuvText(12.5))), m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
 {
     m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body->setWordWrap(true);

@@ -1,6 +1,5 @@
 #include "features/staff/inbox/ReportDetailPane.h"
 
-#include "platform/providers/Providers.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportSections.h"
@@ -8,6 +7,7 @@
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "theme/Theme.h"
 #include "ui/Skeleton.h"

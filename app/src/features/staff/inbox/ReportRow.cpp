@@ -8,14 +8,14 @@
 #include "ui/VuvAvatar.h"
 #include "ui/VuvLabel.h"
 
-#include <QHBoxLayout>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -67,8 +67,8 @@ int ReportRow::nameWeight(DprStatus status)
 ReportRow::ReportRow(const DprReport &report, QWidget *parent)
     : Pressable(parent), m_avatar(new VuvAvatar(report.employeeName, 40)),
       m_name(new VuvLabel({}, vuvText(14.5, {.weight = 800}))),
-      m_time(new VuvLabel({}, vuvText(12, {.tabularFigures = true}))),
-      m_department(new VuvLabel({}, vuvText(12.5))), m_counts(new TaskCounts), m_badge(new VuvPill({}, PillSize::tag)),
+      m_time(new VuvLabel({}, vuvText(12, {.tabularFigures = true}))), m_department(new VuvLabel({}, vuvText(12.5))),
+      m_counts(new TaskCounts), m_badge(new VuvPill({}, PillSize::tag)),
       m_selection(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)),
       m_hover(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
 {

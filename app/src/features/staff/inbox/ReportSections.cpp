@@ -1,12 +1,12 @@
 #include "features/staff/inbox/ReportSections.h"
 
+#include "dates/Dates.h"
 #include "features/staff/inbox/InboxModel.h"
 #include "features/staff/inbox/ReviewStamp.h"
 #include "features/staff/inbox/ToneBox.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
-#include "dates/Dates.h"
 #include "theme/Theme.h"
 #include "ui/PopupMenu.h"
 #include "ui/StatusPill.h"
@@ -27,8 +27,8 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kPdfIcon = 0xE415;  // picture_as_pdf
-constexpr char32_t kMoreIcon = 0xE5D3; // more_horiz
+constexpr char32_t kPdfIcon = 0xE415;    // picture_as_pdf
+constexpr char32_t kMoreIcon = 0xE5D3;   // more_horiz
 constexpr char32_t kReviewIcon = 0xE877; // done_all
 
 const QString &approveEntry()

@@ -1,12 +1,12 @@
 #include "features/staff/inbox/StaffReportScreen.h"
 
-#include "platform/providers/Providers.h"
 #include "dates/Dates.h"
 #include "features/staff/inbox/PhoneReview.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/StaffFormat.h"
+#include "platform/providers/Providers.h"
 #include "platform/router/Router.h"
 #include "router/AppRouter.h"
 
@@ -66,8 +66,8 @@ void StaffReportScreen::choose()
         m_view = m_phoneView;
     } else {
         m_pane = new ReportDetailPane(*c, m_id, true);
-        m_page = new HrPage({.title = titleFor(m_report), .subtitle = subtitleFor(m_report), .onBack = [this] { back(); }},
-                            m_pane, c);
+        m_page = new HrPage(
+            {.title = titleFor(m_report), .subtitle = subtitleFor(m_report), .onBack = [this] { back(); }}, m_pane, c);
         m_view = m_page;
     }
     layout()->addWidget(m_view);
@@ -112,7 +112,8 @@ bool StaffReportScreen::event(QEvent *event)
 
 void StaffReportScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Back) || (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)) {
+    if (event->matches(QKeySequence::Back) ||
+        (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)) {
         event->accept();
         back();
         return;

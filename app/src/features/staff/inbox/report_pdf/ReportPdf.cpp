@@ -70,10 +70,7 @@ private:
     }
     PdfTextStyle plain() const { return style(PdfFonts::regular, 12); }
 
-    void label(const QString &text)
-    {
-        m_flow.addText(text.toUpper(), style(PdfFonts::extraBold, 9, kLabel, 0.5 / 9));
-    }
+    void label(const QString &text) { m_flow.addText(text.toUpper(), style(PdfFonts::extraBold, 9, kLabel, 0.5 / 9)); }
 
     //  [mark 32] 10 Daily progress report (16, extra bold)      Wednesday, 5 Mar 2025
     //               name · code · department (10)          Filed 6:42 PM · Submitted
