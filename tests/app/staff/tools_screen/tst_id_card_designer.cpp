@@ -10,6 +10,7 @@
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/IdCardFaces.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Fonts.h"
