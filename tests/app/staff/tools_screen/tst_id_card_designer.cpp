@@ -35,7 +35,7 @@ namespace {
 
 QJsonObject person(const QString &id, const QString &code, const QString &name, bool active = true)
 {
-    return QJsonObject{{"id", id},          {"code", code}, {"name", name},
+    return QJsonObject{{"id", id},         {"code", code},       {"name", name},
                        {"active", active}, {"bloodGroup", "B+"}, {"phone", "+91 98200 12345"}};
 }
 
@@ -58,16 +58,16 @@ struct Harness
     explicit Harness(const QJsonArray &employees = threePeople(), bool settingsFail = false)
     {
         auto api = std::make_shared<const ApiClient>(server.url(), u"tok"_s, &http);
-        container = std::make_unique<ProviderContainer>(QList<Override>{
-            apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
         setEmployees(employees);
         if (settingsFail)
             server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{"error", "down"}}));
         else
-            server.on("GET", "/api/settings",
-                      Reply::json(200, QJsonObject{{"settings", QJsonObject{{"company", QJsonObject{
-                                                                                {"name", "Lotus Works"},
-                                                                                {"branch", "Pune"}}}}}}));
+            server.on(
+                "GET", "/api/settings",
+                Reply::json(200, QJsonObject{{"settings", QJsonObject{{"company", QJsonObject{{"name", "Lotus Works"},
+                                                                                              {"branch", "Pune"}}}}}}));
     }
     ~Harness()
     {

@@ -123,8 +123,7 @@ void tst_UsersPage::score_data()
     QTest::newRow("20 no symbol") << u"Abcdefghij1234567890"_s << 2 << u"Fair · add a symbol"_s;
     QTest::newRow("20 lower") << u"abcdefghijklmnopqrst"_s << 2
                               << u"Fair · add upper and lower case letters, a number, a symbol"_s;
-    QTest::newRow("12 blanks") << u"            "_s << 2
-                               << u"Fair · add upper and lower case letters, a number"_s;
+    QTest::newRow("12 blanks") << u"            "_s << 2 << u"Fair · add upper and lower case letters, a number"_s;
     // An emoji is two code units: 13 in all, so long enough.
     QTest::newRow("11 and an emoji") << u"Abcdefgh1!x\U0001F600"_s << 3 << u"Strong"_s;
 }
@@ -180,9 +179,8 @@ void tst_UsersPage::notForOthers()
     // An employee is sent away from the staff console altogether.
     h.frame->open(u"/hr/users"_s, 1280);
     h.frame->settle();
-    QTest::qWait(50);
     if (role == Role::hr) {
-        QVERIFY(g_page);
+        QTRY_VERIFY(g_page && g_page->page());
         QVERIFY(g_page->page()->findChild<AdminsOnly *>());
         QVERIFY(!g_page->pane());
     }
@@ -206,7 +204,8 @@ void tst_UsersPage::ownSwitchRefused()
 void tst_UsersPage::toggles()
 {
     Harness h;
-    Reply two = Reply::json(200, QJsonObject{{"staff", account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false)}});
+    Reply two =
+        Reply::json(200, QJsonObject{{"staff", account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false)}});
     two.delayMs = 300;
     Reply three = Reply::json(200, QJsonObject{{"staff", account(u"u3"_s, u"old.hr"_s, QString(), u"hr"_s, true)}});
     three.delayMs = 300;
@@ -307,8 +306,8 @@ void tst_UsersPage::render()
     for (bool dark : {false, true}) {
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         const QString look = dark ? u"dark"_s : u"light"_s;
-        for (const Case &c : {Case{1400, "side", true, false}, Case{860, "stacked", false, false},
-                              Case{520, "compact", false, true}}) {
+        for (const Case &c :
+             {Case{1400, "side", true, false}, Case{860, "stacked", false, false}, Case{520, "compact", false, true}}) {
             Harness h;
             QVERIFY(h.open(c.width, 1000));
             QVERIFY(h.loaded());

@@ -1,7 +1,6 @@
 #include "features/staff/tools_screen/IdCardDesigner.h"
 
 #include "Errors.h"
-#include "files/SafeFileName.h"
 #include "features/staff/employees_screen/DirectoryFilter.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -16,6 +15,7 @@
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
 #include "features/staff/widgets/documents/PdfFonts.h"
+#include "files/SafeFileName.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "platform/services/Printing.h"
@@ -160,7 +160,8 @@ QList<Employee> IdCardDesigner::activeByName(const QList<Employee> &employees)
             active.append(e);
     }
     // QString's own < compares UTF-16 code units, not the locale's collation.
-    std::stable_sort(active.begin(), active.end(), [](const Employee &a, const Employee &b) { return a.name < b.name; });
+    std::stable_sort(active.begin(), active.end(),
+                     [](const Employee &a, const Employee &b) { return a.name < b.name; });
     return active;
 }
 
@@ -220,8 +221,7 @@ void IdCardDesigner::connectProviders()
         m_company = settings ? settings->company : CompanySettings{};
         refresh();
     });
-    m_container->watch(this, directoryProvider,
-                       [pane](const AsyncValue<QList<Employee>> &v) { pane->setValue(v); });
+    m_container->watch(this, directoryProvider, [pane](const AsyncValue<QList<Employee>> &v) { pane->setValue(v); });
 }
 
 QWidget *IdCardDesigner::buildBody()

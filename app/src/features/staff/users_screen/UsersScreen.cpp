@@ -404,10 +404,8 @@ void UsersTable::rebuild()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const QList<HrCol> columns{{u"Username"_s, std::nullopt, 1.6},
-                               {u"Role"_s, 100},
-                               {u"Created"_s, 120},
-                               {u"Active"_s, 130}};
+    const QList<HrCol> columns{
+        {u"Username"_s, std::nullopt, 1.6}, {u"Role"_s, 100}, {u"Created"_s, 120}, {u"Active"_s, 130}};
     if (m_compact) {
         for (const StaffUser &u : std::as_const(m_users)) {
             auto *inner = new QWidget;
@@ -419,7 +417,8 @@ void UsersTable::rebuild()
             first->addWidget(new RolePill(u.role));
             lines->addLayout(first);
             auto *second = new QHBoxLayout;
-            auto *created = new VuvLabel(u"Created "_s + createdText(u.createdAt), vuvText(12.5, {.tabularFigures = true}));
+            auto *created =
+                new VuvLabel(u"Created "_s + createdText(u.createdAt), vuvText(12.5, {.tabularFigures = true}));
             created->setColorRole(&ColorRoles::onSurfaceVariant);
             second->addWidget(created, 1);
             second->addWidget(switchCell(u));
@@ -545,7 +544,8 @@ void UsersScreen::showFor(const std::optional<Account> &account)
         [this, pc](const QList<StaffUser> &users) {
             auto *table = new UsersTable(pc, m_myId);
             table->setUsers(users);
-            QMetaObject::invokeMethod(this, [this] { relayout(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { relayout(); }, Qt::QueuedConnection);
             return table;
         },
         [](QWidget *view, const QList<StaffUser> &users) { static_cast<UsersTable *>(view)->setUsers(users); },
@@ -583,7 +583,8 @@ void UsersScreen::relayout()
 {
     if (!m_column)
         return;
-    const int available = m_page && m_page->body() ? m_page->body()->width() : width();
+    // The page's body spans the screen; the sidebar lies outside it.
+    const int available = width();
     const int side = available >= 600 ? 28 : 16;
     auto *box = static_cast<QBoxLayout *>(m_column->layout());
     box->setContentsMargins(side, 20, side, 28);
