@@ -302,7 +302,7 @@ void tst_IdCardDesigner::render()
         }
         {
             Harness h;
-            h.show(false, 420, 1100);
+            h.show(false, 420, 1400);
             QVERIFY(!savePng(*h.window, u"idcard-designer-narrow-"_s + look).isEmpty());
         }
     }

@@ -255,10 +255,9 @@ QWidget *IdCardDesigner::buildBody()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(m_wide ? 560 : 220);
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll = scroll;
     m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
     auto *listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(2);
@@ -346,6 +345,8 @@ void IdCardDesigner::refreshList()
         layout->insertWidget(layout->count() - 1, row);
         m_rows.append(row);
     }
+    // As tall as the rows, scrolling within beyond the cap.
+    m_scroll->setFixedHeight(qMin(m_wide ? 560 : 220, layout->sizeHint().height()));
     refresh();
 }
 

@@ -87,6 +87,7 @@ private:
     QWidget *m_empty = nullptr;
     QWidget *m_content = nullptr;
     HrField *m_search = nullptr;
+    QWidget *m_scroll = nullptr;
     QWidget *m_list = nullptr;
     QList<Row *> m_rows;
     IdCardFront *m_front = nullptr;
