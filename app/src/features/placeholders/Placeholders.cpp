@@ -19,9 +19,5 @@ QWidget *employeeProfileScreen(const QString &employeeId)
 {
     return placeholder(QStringLiteral("Employee"), employeeId);
 }
-QWidget *usersScreen()
-{
-    return placeholder(QStringLiteral("Users"));
-}
 
 } // namespace vuv::pages

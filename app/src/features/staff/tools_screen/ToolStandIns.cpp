@@ -1,5 +1,7 @@
 #include "features/staff/tools_screen/ToolStandIns.h"
 
+#include "features/staff/tools_screen/IdCardDesigner.h"
+
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrEmpty.h"
 
@@ -21,9 +23,7 @@ QWidget *biometricImportPanel()
 
 QWidget *idCardDesignerPanel(bool wide)
 {
-    Q_UNUSED(wide);
-    // Replace with: return new IdCardDesigner(wide);
-    return standIn(0xEA67, QStringLiteral("ID card designer"));
+    return new IdCardDesigner(wide);
 }
 
 } // namespace vuv::staff::tools

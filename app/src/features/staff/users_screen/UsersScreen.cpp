@@ -1,0 +1,604 @@
+#include "features/staff/users_screen/UsersScreen.h"
+
+#include "Errors.h"
+#include "features/staff/widgets/AdminsOnly.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/HrTable.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/RefreshOnShow.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/TableSkeleton.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "rules/PasswordRules.h"
+#include "state/SessionController.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/InlineError.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvSegmented.h"
+#include "widgets/ErrorText.h"
+#include "widgets/ScrollingPage.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace vuv::staff::users {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kSideBySideFrom = 900;
+constexpr int kCompactBelow = 640;
+constexpr int kCardWidth = 360;
+constexpr char32_t kPersonAdd = 0xEA4D;
+const QString kTitle = u"Users"_s;
+const QString kSubtitle = u"HR and Admin accounts"_s;
+
+void fade(QWidget *w, qreal opacity)
+{
+    if (opacity >= 1)
+        return;
+    auto *effect = new QGraphicsOpacityEffect(w);
+    effect->setOpacity(opacity);
+    w->setGraphicsEffect(effect);
+}
+
+QString createdText(const QString &createdAt)
+{
+    if (createdAt.isEmpty())
+        return u"—"_s;
+    const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+    // The day is the one the instant falls on here, not in the server's zone.
+    return at.isValid() ? dateShort(at.toLocalTime().date()) : u"—"_s;
+}
+
+// The avatar, the username in the monospaced face over the name.
+QWidget *person(const StaffUser &user)
+{
+    auto *cell = new QWidget;
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new VuvAvatar(user.name.isEmpty() ? user.username : user.name, 34));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto *username = new VuvLabel(user.username, vuvText(13.5, {.weight = 700, .mono = true}));
+    auto *name = new VuvLabel(user.name, vuvText(12));
+    name->setColorRole(&ColorRoles::onSurfaceVariant);
+    username->setMinimumWidth(0);
+    name->setMinimumWidth(0);
+    texts->addWidget(username);
+    if (!user.name.isEmpty())
+        texts->addWidget(name);
+    else
+        delete name;
+    row->addLayout(texts, 1);
+    return cell;
+}
+
+class RolePill : public QWidget
+{
+public:
+    explicit RolePill(Role role) : m_role(role), m_text(label(role))
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(vuvText(11.5, {.weight = 700}).font());
+        return {m.horizontalAdvance(m_text) + 20, 22};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        const bool admin = m_role == Role::admin;
+        p.setPen(Qt::NoPen);
+        p.setBrush(admin ? c.onSurface : c.primaryContainer);
+        const QRect box(QPoint(0, (height() - 22) / 2), sizeHint());
+        p.drawRoundedRect(QRectF(box), 11, 11);
+        p.setPen(admin ? c.surface : c.onPrimaryContainer);
+        p.setFont(vuvText(11.5, {.weight = 700}).font());
+        p.drawText(box, Qt::AlignCenter, m_text);
+    }
+
+private:
+    Role m_role;
+    QString m_text;
+};
+
+QWidget *alignedLeft(QWidget *w)
+{
+    auto *box = new QWidget;
+    auto *l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(w);
+    l->addStretch(1);
+    return box;
+}
+} // namespace
+
+PasswordScore scorePassword(const QString &password)
+{
+    const qsizetype length = password.size(); // UTF-16 code units
+    if (length == 0)
+        return {0, u"Type a password"_s};
+    if (length < 12)
+        return {1, u"Too short · "_s + QString::number(12 - length) + u" more characters"_s};
+    QStringList unmet;
+    for (const QString &rule : PasswordRules::staffErrors(password)) {
+        if (!rule.startsWith(u"at least"_s))
+            unmet.append(rule);
+    }
+    if (!unmet.isEmpty())
+        return {2, u"Fair · add "_s + unmet.join(u", "_s)};
+    if (length < 16)
+        return {3, u"Strong"_s};
+    return {4, u"Very strong"_s};
+}
+
+bool formValid(const QString &username, const QString &password)
+{
+    return scorePassword(password).score >= 3 && username.trimmed().size() > 2;
+}
+
+namespace {
+struct ScoreLook
+{
+    QColor text;
+    QColor bar;
+};
+
+ScoreLook scoreLook(int score)
+{
+    const VuvTokenSet &t = theme().isDark() ? VuvTokens::dark() : VuvTokens::light();
+    const ColorRoles &c = theme().colors();
+    const StateColors &done = t.statusByKey(u"completed");
+    switch (score) {
+    case 1:
+        return {c.error, t.attendanceByCode(u"A").strong};
+    case 2:
+        return {c.onSurfaceVariant, t.attendanceByCode(u"HD").strong};
+    case 3:
+        return {done.fg, done.strong};
+    case 4:
+        return {done.fg, done.fg};
+    default:
+        return {c.onSurfaceVariant, c.outlineVariant};
+    }
+}
+
+// Four thin bars, as many lit as the score.
+class Meter : public QWidget
+{
+public:
+    Meter() { setFixedHeight(6); }
+    int score = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const qreal gap = 6;
+        const qreal w = (width() - 3 * gap) / 4;
+        const QColor lit = scoreLook(score).bar;
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(i < score ? lit : HrTonesX::hr().line);
+            p.drawRoundedRect(QRectF(i * (w + gap), 0, w, height()), 3, 3);
+        }
+    }
+};
+} // namespace
+
+class AddUserCard::ScoreLine : public VuvLabel
+{
+public:
+    ScoreLine() : VuvLabel(QString(), vuvText(12.5, {.weight = 700})) {}
+};
+
+AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_roleChoice(new VuvSegmented), m_username(new HrField(u"Username"_s)),
+      m_name(new HrField(u"Display name"_s)), m_password(new HrField(u"Password · at least 12 characters"_s)),
+      m_meter(new Meter), m_line(new ScoreLine), m_error(new InlineError),
+      m_create(new VuvButton(QString(), VuvButtonVariant::primary, VuvButtonSize::dialog))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(new VuvLabel(u"Add user"_s, vuvText(16, {.weight = 800})));
+    m_roleChoice->setOptions({SegmentOption{QVariant::fromValue(int(Role::hr)), label(Role::hr), std::nullopt},
+                              SegmentOption{QVariant::fromValue(int(Role::admin)), label(Role::admin), std::nullopt}});
+    m_roleChoice->setValue(int(Role::hr));
+    m_roleChoice->setOnChanged([this](const QVariant &value) { setRole(Role(value.toInt())); });
+    layout->addWidget(m_roleChoice);
+    m_username->setMono(true);
+    m_username->setHint(u"e.g. kavya.hr"_s);
+    m_name->setHint(u"Optional · defaults to the username"_s);
+    m_password->setObscure(true);
+    for (HrField *field : {m_username, m_name, m_password}) {
+        field->setOnChanged([this](const QString &) { edited(); });
+        layout->addWidget(field);
+    }
+    auto *strength = new QVBoxLayout;
+    strength->setSpacing(6);
+    strength->addWidget(m_meter);
+    strength->addWidget(m_line);
+    layout->addLayout(strength);
+    layout->addWidget(m_error);
+    m_create->setIcon(kPersonAdd);
+    m_create->setExpand(true);
+    m_create->setOnPressed([this] {
+        if (!m_busy && formValid(m_username->text(), m_password->text()))
+            runDetached(this, create());
+    });
+    layout->addWidget(m_create);
+    refresh();
+}
+
+void AddUserCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(HrTonesX::hr().line, 1));
+    p.setBrush(HrTonesX::hr().card);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+}
+
+void AddUserCard::setRole(Role role)
+{
+    m_role = role;
+    m_roleChoice->setValue(int(role));
+    refresh();
+}
+
+int AddUserCard::meterBars() const
+{
+    return static_cast<Meter *>(m_meter)->score;
+}
+
+void AddUserCard::edited()
+{
+    m_errorText.reset();
+    refresh();
+}
+
+void AddUserCard::refresh()
+{
+    const PasswordScore score = scorePassword(m_password->text());
+    static_cast<Meter *>(m_meter)->score = score.score;
+    m_meter->update();
+    m_line->setText(score.line);
+    m_line->setTextStyle(vuvText(12.5, {.weight = 700, .color = scoreLook(score.score).text}));
+    m_password->setError(score.score == 1 ? std::optional<QString>(QString()) : std::nullopt);
+    m_error->setMessage(m_errorText.value_or(QString()));
+    m_error->setVisible(m_errorText.has_value());
+    m_create->setLabel(u"Create "_s + label(m_role) + u" account"_s);
+    m_create->setLoading(m_busy);
+    m_create->setEnabled(formValid(m_username->text(), m_password->text()));
+}
+
+QCoro::Task<void> AddUserCard::create()
+{
+    const QPointer<AddUserCard> self(this);
+    const std::shared_ptr<const StaffUsersApi> api =
+        m_container ? m_container->read(staffUsersApiProvider) : std::shared_ptr<const StaffUsersApi>();
+    const QPointer<ProviderContainer> container = m_container;
+    m_busy = true;
+    refresh();
+    const QString username = m_username->text().trimmed();
+    const QString typedName = m_name->text().trimmed();
+    const QString name = typedName.isEmpty() ? username : typedName;
+    const QString password = m_password->text(); // as typed: spaces are part of it
+    const Role role = m_role;
+    std::optional<StaffUser> created;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw StateError(u"Not connected to a server"_s);
+        auto creating = api->create(username, name, password, role);
+        created = co_await std::move(creating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (created && container)
+        container->invalidate(staffUsersProvider);
+    if (!self)
+        co_return;
+    if (created) {
+        for (HrField *field : {m_username, m_name, m_password})
+            field->setText(QString());
+        toast(this, label(created->role) + u" account created"_s);
+        m_errorText.reset();
+    } else {
+        m_errorText = staffErrorText(failure);
+    }
+    m_busy = false;
+    refresh();
+}
+
+UsersTable::UsersTable(ProviderContainer *container, QString myId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_myId(std::move(myId))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void UsersTable::setUsers(const QList<StaffUser> &users)
+{
+    m_users = users;
+    rebuild();
+}
+
+void UsersTable::setCompact(bool compact)
+{
+    if (compact == m_compact && m_content)
+        return;
+    m_compact = compact;
+    rebuild();
+}
+
+HrSwitch *UsersTable::switchFor(const QString &id) const
+{
+    if (!m_content)
+        return nullptr;
+    for (HrSwitch *s : m_content->findChildren<HrSwitch *>()) {
+        if (s->property("accountId").toString() == id)
+            return s;
+    }
+    return nullptr;
+}
+
+QString UsersTable::captionFor(const QString &id) const
+{
+    HrSwitch *s = switchFor(id);
+    auto *caption = s ? s->parentWidget()->findChild<VuvLabel *>() : nullptr;
+    return caption ? caption->text() : QString();
+}
+
+QWidget *UsersTable::switchCell(const StaffUser &user)
+{
+    const bool me = user.id == m_myId;
+    auto *cell = new QWidget;
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *flip = new HrSwitch(user.active, true);
+    flip->setProperty("accountId", user.id);
+    flip->setLabel(u"Active · "_s + user.username);
+    flip->setToolTip(me ? u"You can't disable yourself"_s : user.active ? u"Disable"_s : u"Enable"_s);
+    flip->setEnabled(!m_busy.contains(user.id));
+    flip->setOnChanged([this, user](bool) { toggle(user); });
+    if (me)
+        fade(flip, 0.45);
+    auto *caption = new VuvLabel(me ? u"That's you"_s : user.active ? u"Active"_s : u"Disabled"_s, vuvText(12));
+    caption->setColorRole(&ColorRoles::onSurfaceVariant);
+    row->addWidget(flip);
+    row->addWidget(caption);
+    row->addStretch(1);
+    return cell;
+}
+
+void UsersTable::rebuild()
+{
+    // Later: a switch's own press may be what asked for the rebuild.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const QList<HrCol> columns{
+        {u"Username"_s, std::nullopt, 1.6}, {u"Role"_s, 100}, {u"Created"_s, 120}, {u"Active"_s, 130}};
+    if (m_compact) {
+        for (const StaffUser &u : std::as_const(m_users)) {
+            auto *inner = new QWidget;
+            auto *lines = new QVBoxLayout(inner);
+            lines->setContentsMargins(0, 0, 0, 0);
+            lines->setSpacing(10);
+            auto *first = new QHBoxLayout;
+            first->addWidget(person(u), 1);
+            first->addWidget(new RolePill(u.role));
+            lines->addLayout(first);
+            auto *second = new QHBoxLayout;
+            auto *created =
+                new VuvLabel(u"Created "_s + createdText(u.createdAt), vuvText(12.5, {.tabularFigures = true}));
+            created->setColorRole(&ColorRoles::onSurfaceVariant);
+            second->addWidget(created, 1);
+            second->addWidget(switchCell(u));
+            lines->addLayout(second);
+            auto *card = new HrCard(inner);
+            fade(card, u.active ? 1 : 0.6);
+            column->addWidget(card);
+        }
+    } else {
+        auto *table = new QWidget;
+        auto *rows = new QVBoxLayout(table);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        rows->addWidget(new HrTableHeader(columns));
+        for (const StaffUser &u : std::as_const(m_users)) {
+            auto *created = new VuvLabel(createdText(u.createdAt), vuvText(13, {.tabularFigures = true}));
+            auto *row = new HrTableRow(columns, {person(u), alignedLeft(new RolePill(u.role)), created, switchCell(u)});
+            if (!u.active)
+                row->setContentOpacity(0.6);
+            rows->addWidget(row);
+        }
+        column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
+    }
+    layout()->addWidget(m_content);
+}
+
+void UsersTable::toggle(const StaffUser &user)
+{
+    if (user.id == m_myId) {
+        toast(this, u"You can't disable your own account"_s, true);
+        rebuild(); // the switch goes back to what the server holds
+        return;
+    }
+    if (m_busy.contains(user.id))
+        return;
+    runDetached(this, setActive(user));
+}
+
+QCoro::Task<void> UsersTable::setActive(StaffUser user)
+{
+    const QPointer<UsersTable> self(this);
+    const QPointer<ProviderContainer> container = m_container;
+    const std::shared_ptr<const StaffUsersApi> api =
+        m_container ? m_container->read(staffUsersApiProvider) : std::shared_ptr<const StaffUsersApi>();
+    m_busy.insert(user.id);
+    rebuild();
+    std::optional<StaffUser> changed;
+    std::exception_ptr failure;
+    try {
+        if (!api)
+            throw StateError(u"Not connected to a server"_s);
+        auto sending = api->setActive(user.id, !user.active);
+        changed = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (changed && container)
+        container->invalidate(staffUsersProvider);
+    if (!self)
+        co_return;
+    if (changed)
+        toast(this, changed->username + (changed->active ? u" enabled"_s : u" disabled"_s));
+    else
+        toast(this, staffErrorText(failure), true);
+    m_busy.remove(user.id);
+    rebuild();
+}
+
+UsersScreen::UsersScreen(ProviderContainer *container) : Screen(container)
+{
+    setErrorText(&staffErrorText);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_refresh = new RefreshOnShow(this, [this] {
+        ProviderContainer *c = this->container();
+        if (c && m_admin.value_or(false))
+            c->invalidate(staffUsersProvider);
+    });
+    attachWhenReady();
+}
+
+UsersTable *UsersScreen::table() const
+{
+    return m_pane ? qobject_cast<UsersTable *>(m_pane->dataView()) : nullptr;
+}
+
+void UsersScreen::shownAgain()
+{
+    m_refresh->shownAgain();
+}
+
+void UsersScreen::attached(ProviderContainer &container)
+{
+    container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
+        const SessionState *s = value.valueOrNull();
+        showFor(s ? s->account : std::nullopt);
+    });
+}
+
+void UsersScreen::showFor(const std::optional<Account> &account)
+{
+    const bool admin = account && account->role == Role::admin;
+    const QString myId = account ? account->id : QString();
+    if (m_admin == admin && myId == m_myId)
+        return;
+    m_admin = admin;
+    m_myId = myId;
+    delete m_page;
+    m_page = nullptr;
+    m_pane = nullptr;
+    m_card = nullptr;
+    m_column = nullptr;
+    ProviderContainer *c = container();
+    if (!admin) {
+        // Nothing is asked of the server for someone who may not see it.
+        m_page = new HrPage({.title = kTitle, .subtitle = kSubtitle},
+                            new AdminsOnly(u"Managing HR and Admin accounts"_s), c);
+        layout()->addWidget(m_page);
+        return;
+    }
+    const QPointer<ProviderContainer> pc(c);
+    auto *pane = new AsyncPane<QList<StaffUser>>(
+        [this, pc](const QList<StaffUser> &users) {
+            auto *table = new UsersTable(pc, m_myId);
+            table->setUsers(users);
+            QMetaObject::invokeMethod(
+                this, [this] { relayout(); }, Qt::QueuedConnection);
+            return table;
+        },
+        [](QWidget *view, const QList<StaffUser> &users) { static_cast<UsersTable *>(view)->setUsers(users); },
+        [] { return new TableSkeleton(4); }, u"Couldn't load users"_s,
+        [pc] {
+            if (pc)
+                pc->invalidate(staffUsersProvider);
+        });
+    m_pane = pane;
+    m_card = new AddUserCard(c);
+    m_column = new QWidget;
+    auto *box = new QBoxLayout(QBoxLayout::LeftToRight, m_column);
+    box->setSpacing(20);
+    box->addWidget(pane, 1, Qt::AlignTop);
+    box->addWidget(m_card, 0, Qt::AlignTop);
+    m_page = new HrPage({.title = kTitle, .subtitle = kSubtitle, .showSearch = true}, nullptr, c);
+    auto *holder = new QWidget;
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(scrollingPage(holder, m_column));
+    m_page->setBody(holder);
+    layout()->addWidget(m_page);
+    relayout();
+    if (c)
+        c->watch(pane, staffUsersProvider, [pane](const AsyncValue<QList<StaffUser>> &v) { pane->setValue(v); });
+}
+
+void UsersScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    relayout();
+}
+
+void UsersScreen::relayout()
+{
+    if (!m_column)
+        return;
+    // The page's body spans the screen; the sidebar lies outside it.
+    const int available = width();
+    const int side = available >= 600 ? 28 : 16;
+    auto *box = static_cast<QBoxLayout *>(m_column->layout());
+    box->setContentsMargins(side, 20, side, 28);
+    m_sideBySide = available >= kSideBySideFrom;
+    box->setDirection(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (m_sideBySide)
+        m_card->setFixedWidth(kCardWidth);
+    else
+        m_card->setMaximumWidth(QWIDGETSIZE_MAX), m_card->setMinimumWidth(0);
+    box->setAlignment(m_pane, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
+    box->setAlignment(m_card, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
+    const int listWidth = m_sideBySide ? available - 2 * side - 20 - kCardWidth : available - 2 * side;
+    if (UsersTable *t = table())
+        t->setCompact(listWidth < kCompactBelow || largeText());
+}
+
+} // namespace vuv::staff::users

@@ -1,0 +1,313 @@
+#include "../documents/PdfProbe.h"
+#include "Png.h"
+#include "QuietStage.h"
+#include "RecordingPrinting.h"
+#include "TestServer.h"
+
+#include "data/api/ApiClient.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/tools_screen/IdCardDesigner.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/IdCardFaces.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::tools;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject person(const QString &id, const QString &code, const QString &name, bool active = true)
+{
+    return QJsonObject{{"id", id},         {"code", code},       {"name", name},
+                       {"active", active}, {"bloodGroup", "B+"}, {"phone", "+91 98200 12345"}};
+}
+
+QJsonArray threePeople()
+{
+    return QJsonArray{person(u"e3"_s, u"BC003"_s, u"Carol Dsouza"_s), person(u"e1"_s, u"BC001"_s, u"alice"_s),
+                      person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s)};
+}
+
+struct Harness
+{
+    QuietStage stage;
+    TestServer server;
+    QNetworkAccessManager http;
+    RecordingPrinting printing;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QWidget> window;
+    IdCardDesigner *designer = nullptr;
+
+    explicit Harness(const QJsonArray &employees = threePeople(), bool settingsFail = false)
+    {
+        auto api = std::make_shared<const ApiClient>(server.url(), u"tok"_s, &http);
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
+        setEmployees(employees);
+        if (settingsFail)
+            server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{"error", "down"}}));
+        else
+            server.on(
+                "GET", "/api/settings",
+                Reply::json(200, QJsonObject{{"settings", QJsonObject{{"company", QJsonObject{{"name", "Lotus Works"},
+                                                                                              {"branch", "Pune"}}}}}}));
+    }
+    ~Harness()
+    {
+        window.reset();
+        container.reset();
+    }
+    void setEmployees(const QJsonArray &employees)
+    {
+        server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", employees}}));
+    }
+    void show(bool wide = true, int width = 1000, int height = 760)
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(16, 16, 16, 16);
+        designer = new IdCardDesigner(wide, container.get());
+        layout->addWidget(designer);
+        layout->addStretch(1);
+        window->resize(width, height);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(designer->pane()->showing(), AsyncPaneBase::Showing::data);
+    }
+    QString lastToast() const
+    {
+        const auto toasts = window->findChildren<Toast *>();
+        return toasts.isEmpty() ? QString() : toasts.last()->text();
+    }
+    bool lastToastIsError() const
+    {
+        const auto toasts = window->findChildren<Toast *>();
+        return !toasts.isEmpty() && toasts.last()->isError();
+    }
+    QString selectedId() const
+    {
+        const auto e = designer->selected();
+        return e ? e->id : QString();
+    }
+};
+
+} // namespace
+
+class tst_IdCardDesigner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void orderAndSearch_data();
+    void orderAndSearch();
+    void selectionSurvivesAndFallsBack();
+    void noActiveEmployee();
+    void failedSettingsUseDefaults();
+    void documentName_data();
+    void documentName();
+    void printing_data();
+    void printing();
+    void printedPages();
+    void render();
+};
+
+void tst_IdCardDesigner::orderAndSearch_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("none") << QString() << QStringList{u"e2"_s, u"e3"_s, u"e1"_s};
+    // " AL " matches alice by name and Bob by his code XAL02.
+    QTest::newRow("trimmed, any case") << u" AL "_s << QStringList{u"e2"_s, u"e1"_s};
+    QTest::newRow("by code") << u"bc003"_s << QStringList{u"e3"_s};
+    QTest::newRow("nobody") << u"zzz"_s << QStringList{};
+}
+
+void tst_IdCardDesigner::orderAndSearch()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, listed);
+    Harness h;
+    h.show();
+    // Capitals sort before small letters: "alice" comes last, Bob is first.
+    QCOMPARE(h.selectedId(), u"e2"_s);
+    h.designer->searchField()->lineEdit()->setText(search);
+    QCOMPARE(h.designer->listedIds(), listed);
+    // The search narrows the list only; the preview stays on Bob.
+    QCOMPARE(h.selectedId(), u"e2"_s);
+    QVERIFY(h.designer->front()->isVisible());
+    QVERIFY(h.designer->printButton()->isVisible());
+}
+
+void tst_IdCardDesigner::selectionSurvivesAndFallsBack()
+{
+    Harness h;
+    h.show();
+    h.designer->select(u"e3"_s);
+    QCOMPARE(h.selectedId(), u"e3"_s);
+
+    // A reload keeps the selection by id.
+    h.setEmployees(QJsonArray{person(u"e3"_s, u"BC003"_s, u"Carol Dsouza"_s), person(u"e1"_s, u"BC001"_s, u"alice"_s),
+                              person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s), person(u"e4"_s, u"BC004"_s, u"Anil"_s)});
+    h.container->invalidate(directoryProvider);
+    QTRY_COMPARE(h.designer->listedIds().size(), 4);
+    QCOMPARE(h.selectedId(), u"e3"_s);
+
+    // Carol deactivated elsewhere: the first active employee takes over.
+    h.setEmployees(QJsonArray{person(u"e3"_s, u"BC003"_s, u"Carol Dsouza"_s, false),
+                              person(u"e1"_s, u"BC001"_s, u"alice"_s), person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s)});
+    h.container->invalidate(directoryProvider);
+    QTRY_COMPARE(h.designer->listedIds(), (QStringList{u"e2"_s, u"e1"_s}));
+    QCOMPARE(h.selectedId(), u"e2"_s);
+}
+
+void tst_IdCardDesigner::noActiveEmployee()
+{
+    QJsonObject left = person(u"e9"_s, u"BC009"_s, u"Gone Person"_s);
+    left.insert("leavingDate", "2025-01-31");
+    Harness h(QJsonArray{left, person(u"e8"_s, u"BC008"_s, u"Off Person"_s, false)});
+    h.show();
+    QVERIFY(h.designer->emptyCard()->isVisible());
+    QVERIFY(!h.designer->front()->isVisible());
+    QVERIFY(!h.designer->printButton()->isVisible());
+    QVERIFY(!h.designer->searchField()->isVisible());
+}
+
+void tst_IdCardDesigner::failedSettingsUseDefaults()
+{
+    Harness h(threePeople(), true);
+    h.show();
+    QTRY_VERIFY(h.container->read(hrSettingsProvider).error());
+    QCOMPARE(h.designer->pane()->showing(), AsyncPaneBase::Showing::data);
+    h.designer->printButton()->click();
+    QTRY_COMPARE(h.printing.jobs.size(), 1);
+    PdfProbe pdf(h.printing.jobs.first().pdf);
+    QVERIFY2(pdf.text().contains(CompanySettings{}.name), qPrintable(pdf.text()));
+}
+
+void tst_IdCardDesigner::documentName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << u"BC001"_s << u"ID_BC001.pdf"_s;
+    QTest::newRow("path") << u"../x/"_s << u"ID_._x_.pdf"_s;
+    QTest::newRow("control") << u"A\nB"_s << u"ID_A_B.pdf"_s;
+}
+
+void tst_IdCardDesigner::documentName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    Employee e;
+    e.code = code;
+    const QString got = IdCardDesigner::documentName(e);
+    QCOMPARE(got, name);
+    QVERIFY(!got.contains(u'/') && !got.contains(u'\\') && !got.contains(u".."_s));
+}
+
+void tst_IdCardDesigner::printing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("printed") << u"  Bob Menon"_s << int(RecordingPrinting::Outcome::print)
+                             << u"Sent Bob's card to the printer"_s << false;
+    QTest::newRow("one word") << u"Bob"_s << int(RecordingPrinting::Outcome::print)
+                              << u"Sent Bob's card to the printer"_s << false;
+    QTest::newRow("cancelled") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::cancel) << QString() << false;
+    QTest::newRow("failed") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::fail)
+                            << u"Couldn't print: The printer is offline."_s << true;
+}
+
+void tst_IdCardDesigner::printing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, outcome);
+    QFETCH(QString, toast);
+    QFETCH(bool, error);
+    Harness h(QJsonArray{person(u"e2"_s, u"../x/"_s, name)});
+    h.printing.outcome = RecordingPrinting::Outcome(outcome);
+    h.printing.hold = true;
+    h.show();
+    h.designer->printButton()->click();
+    QTRY_COMPARE(h.printing.jobs.size(), 1);
+    QVERIFY(h.designer->isPrinting());
+    QVERIFY(h.designer->printButton()->isLoading());
+    // A second press while the dialog is open sends nothing more.
+    h.designer->printButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(h.printing.jobs.size(), 1);
+    QCOMPARE(h.printing.jobs.first().name, u"ID_._x_.pdf"_s);
+    h.printing.release();
+    QTRY_VERIFY(!h.designer->isPrinting());
+    QVERIFY(!h.designer->printButton()->isLoading());
+    QCOMPARE(h.lastToast(), toast);
+    if (!toast.isEmpty())
+        QCOMPARE(h.lastToastIsError(), error);
+}
+
+void tst_IdCardDesigner::printedPages()
+{
+    Harness h;
+    h.show();
+    for (bool blood : {true, false}) {
+        if (h.designer->showsBloodGroup() != blood)
+            h.designer->bloodGroupButton()->click();
+        QCOMPARE(h.designer->showsBloodGroup(), blood);
+        const qsizetype before = h.printing.jobs.size();
+        h.designer->printButton()->click();
+        QTRY_COMPARE(h.printing.jobs.size(), before + 1);
+        QTRY_VERIFY(!h.designer->isPrinting());
+        PdfProbe pdf(h.printing.jobs.last().pdf);
+        QCOMPARE(pdf.pages(), 2);
+        QVERIFY2(pdf.pageSize(1).startsWith(u"153 x 244"_s), qPrintable(pdf.pageSize(1)));
+        QVERIFY2(pdf.pageSize(2).startsWith(u"153 x 244"_s), qPrintable(pdf.pageSize(2)));
+        QVERIFY(pdf.text(1, 1).contains(u"Bob Menon"_s));
+        QCOMPARE(pdf.text(1, 1).contains(u"B+"_s), blood);
+        QVERIFY(!pdf.fontRows().isEmpty());
+        for (const QString &row : pdf.fontRows())
+            QVERIFY2(row.contains(u" yes "_s), qPrintable(row));
+    }
+}
+
+void tst_IdCardDesigner::render()
+{
+    for (bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        {
+            Harness h;
+            h.show(true, 1000, 760);
+            h.designer->select(u"e3"_s);
+            QTRY_VERIFY(h.designer->front()->isVisible());
+            QVERIFY(!savePng(*h.window, u"idcard-designer-wide-"_s + look).isEmpty());
+        }
+        {
+            Harness h;
+            h.show(false, 420, 1400);
+            QVERIFY(!savePng(*h.window, u"idcard-designer-narrow-"_s + look).isEmpty());
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_IdCardDesigner)
+#include "tst_id_card_designer.moc"

@@ -1,0 +1,324 @@
+#include "../StaffFixture.h"
+
+#include "Png.h"
+#include "QuietStage.h"
+#include "features/staff/users_screen/UsersScreen.h"
+#include "features/staff/widgets/AdminsOnly.h"
+#include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/Toast.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/InlineError.h"
+#include "ui/VuvButton.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::users;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<UsersScreen> g_page;
+
+QWidget *recorded(const RouteMatch &)
+{
+    g_page = new UsersScreen;
+    return g_page;
+}
+
+QJsonObject account(const QString &id, const QString &username, const QString &name, const QString &role,
+                    bool active = true)
+{
+    return QJsonObject{{"id", id},     {"username", username}, {"name", name},
+                       {"role", role}, {"active", active},     {"createdAt", "2025-03-04T20:30:00Z"}};
+}
+
+QJsonArray accounts()
+{
+    return QJsonArray{account(u"a1"_s, u"meera"_s, u"Meera Iyer"_s, u"admin"_s),
+                      account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s),
+                      account(u"u3"_s, u"old.hr"_s, QString(), u"hr"_s, false)};
+}
+
+struct Harness
+{
+    QuietStage stage;
+    TestServer server;
+    std::unique_ptr<StaffFrame> frame;
+
+    explicit Harness(Role role = Role::admin)
+    {
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
+        server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", accounts()}}));
+        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/users"_s, &recorded, QList<Override>{}, role);
+    }
+    bool open(int width = 1280, int height = 800)
+    {
+        if (!frame->open(u"/hr/users"_s, width, height))
+            return false;
+        QDeadlineTimer deadline(5000);
+        while (!(g_page && g_page->page()) && !deadline.hasExpired())
+            QTest::qWait(5);
+        frame->settle();
+        return g_page;
+    }
+    bool loaded()
+    {
+        return QTest::qWaitFor([] { return g_page && g_page->table(); }, 5000);
+    }
+    int requests(const QByteArray &method, const QString &path) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : server.requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+    QString lastToast() const
+    {
+        const auto toasts = frame->window.findChildren<Toast *>();
+        return toasts.isEmpty() ? QString() : toasts.last()->text();
+    }
+};
+
+} // namespace
+
+class tst_UsersPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void score_data();
+    void score();
+    void validity_data();
+    void validity();
+    void notForOthers_data();
+    void notForOthers();
+    void ownSwitchRefused();
+    void toggles();
+    void create();
+    void refusedCreate();
+    void render();
+};
+
+void tst_UsersPage::score_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("empty") << QString() << 0 << u"Type a password"_s;
+    QTest::newRow("11") << u"Abcdefgh1!x"_s << 1 << u"Too short · 1 more characters"_s;
+    QTest::newRow("12 mixed") << u"Abcdefgh1!xy"_s << 3 << u"Strong"_s;
+    QTest::newRow("16 mixed") << u"Abcdefgh1!xyzuvw"_s << 4 << u"Very strong"_s;
+    QTest::newRow("20 no symbol") << u"Abcdefghij1234567890"_s << 2 << u"Fair · add a symbol"_s;
+    QTest::newRow("20 lower") << u"abcdefghijklmnopqrst"_s << 2
+                              << u"Fair · add upper and lower case letters, a number, a symbol"_s;
+    QTest::newRow("12 blanks") << u"            "_s << 2 << u"Fair · add upper and lower case letters, a number"_s;
+    // An emoji is two code units: 13 in all, so long enough.
+    QTest::newRow("11 and an emoji") << u"Abcdefgh1!x\U0001F600"_s << 3 << u"Strong"_s;
+}
+
+void tst_UsersPage::score()
+{
+    QFETCH(QString, password);
+    QFETCH(int, score);
+    QFETCH(QString, line);
+    const PasswordScore got = scorePassword(password);
+    QCOMPARE(got.score, score);
+    QCOMPARE(got.line, line);
+
+    // The card's meter follows the typed password.
+    QuietStage stage;
+    AddUserCard card(nullptr);
+    card.passwordField()->lineEdit()->setText(password);
+    QCOMPARE(card.meterBars(), score);
+    QCOMPARE(card.passwordField()->error().has_value(), score == 1);
+}
+
+void tst_UsersPage::validity_data()
+{
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ab") << u"ab"_s << u"Abcdefgh1!xy"_s << false;
+    QTest::newRow("abc") << u"abc"_s << u"Abcdefgh1!xy"_s << true;
+    QTest::newRow(" ab ") << u" ab "_s << u"Abcdefgh1!xy"_s << false;
+    QTest::newRow("fair password") << u"abc"_s << u"abcdefghijklmnop"_s << false;
+}
+
+void tst_UsersPage::validity()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(bool, valid);
+    QCOMPARE(formValid(username, password), valid);
+}
+
+void tst_UsersPage::notForOthers_data()
+{
+    QTest::addColumn<int>("roleValue");
+    QTest::newRow("hr") << int(Role::hr);
+    QTest::newRow("employee") << int(Role::employee);
+}
+
+void tst_UsersPage::notForOthers()
+{
+    QFETCH(int, roleValue);
+    const Role role = Role(roleValue);
+    Harness h(role);
+    // An employee is sent away from the staff console altogether.
+    h.frame->open(u"/hr/users"_s, 1280);
+    h.frame->settle();
+    if (role == Role::hr) {
+        QTRY_VERIFY(g_page && g_page->page());
+        QVERIFY(g_page->page()->findChild<AdminsOnly *>());
+        QVERIFY(!g_page->pane());
+    }
+    QCOMPARE(h.requests("GET", u"/api/staff"_s), 0);
+}
+
+void tst_UsersPage::ownSwitchRefused()
+{
+    Harness h;
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    UsersTable *table = g_page->table();
+    QCOMPARE(table->captionFor(u"a1"_s), u"That's you"_s);
+    QCOMPARE(table->captionFor(u"u3"_s), u"Disabled"_s);
+    table->switchFor(u"a1"_s)->click();
+    QTRY_COMPARE(h.lastToast(), u"You can't disable your own account"_s);
+    QCOMPARE(h.requests("PATCH", u"/api/staff/a1"_s), 0);
+    QVERIFY(g_page->table()->switchFor(u"a1"_s)->value());
+}
+
+void tst_UsersPage::toggles()
+{
+    Harness h;
+    Reply two =
+        Reply::json(200, QJsonObject{{"staff", account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false)}});
+    two.delayMs = 300;
+    Reply three = Reply::json(200, QJsonObject{{"staff", account(u"u3"_s, u"old.hr"_s, QString(), u"hr"_s, true)}});
+    three.delayMs = 300;
+    h.server.on("PATCH", "/api/staff/u2", two);
+    h.server.on("PATCH", "/api/staff/u3", three);
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    g_page->table()->switchFor(u"u2"_s)->click();
+    g_page->table()->switchFor(u"u3"_s)->click();
+    QVERIFY(g_page->table()->isBusy(u"u2"_s));
+    QVERIFY(g_page->table()->isBusy(u"u3"_s));
+    // Busy switches take no press.
+    g_page->table()->switchFor(u"u2"_s)->click();
+    g_page->table()->toggle(StaffUser{u"u2"_s, u"kavya.hr"_s, {}, Role::hr, true, {}});
+    QTRY_VERIFY(!g_page->table()->isBusy(u"u2"_s) && !g_page->table()->isBusy(u"u3"_s));
+    QCOMPARE(h.requests("PATCH", u"/api/staff/u2"_s), 1);
+    QCOMPARE(h.requests("PATCH", u"/api/staff/u3"_s), 1);
+    const QStringList toasts = [&] {
+        QStringList t;
+        for (Toast *toast : h.frame->window.findChildren<Toast *>())
+            t << toast->text();
+        return t;
+    }();
+    QVERIFY2(toasts.contains(u"old.hr enabled"_s) || h.lastToast() == u"old.hr enabled"_s ||
+                 h.lastToast() == u"kavya.hr disabled"_s,
+             qPrintable(toasts.join(u"|"_s)));
+    for (const RecordedRequest &r : h.server.requests()) {
+        if (r.path == u"/api/staff/u2"_s)
+            QCOMPARE(QJsonDocument::fromJson(r.body).object(), (QJsonObject{{"active", false}}));
+        if (r.path == u"/api/staff/u3"_s)
+            QCOMPARE(QJsonDocument::fromJson(r.body).object(), (QJsonObject{{"active", true}}));
+    }
+}
+
+void tst_UsersPage::create()
+{
+    Harness h;
+    h.server.on("POST", "/api/staff",
+                Reply::json(201, QJsonObject{{"staff", account(u"u9"_s, u"ravi.adm"_s, u"ravi.adm"_s, u"admin"_s)}}));
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    AddUserCard *card = g_page->addCard();
+    QVERIFY(!card->createButton()->isEnabled());
+    card->setRole(Role::admin);
+    card->usernameField()->lineEdit()->setText(u"  ravi.adm "_s);
+    card->nameField()->lineEdit()->setText(u"   "_s);
+    card->passwordField()->lineEdit()->setText(u" Abcdefgh1!xy "_s);
+    QCOMPARE(card->createButton()->label(), u"Create Admin account"_s);
+    QVERIFY(card->createButton()->isEnabled());
+    card->createButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"Admin account created"_s);
+    QCOMPARE(h.requests("POST", u"/api/staff"_s), 1);
+    QJsonObject sent;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "POST")
+            sent = QJsonDocument::fromJson(r.body).object();
+    QCOMPARE(sent.value("username").toString(), u"ravi.adm"_s);
+    QCOMPARE(sent.value("name").toString(), u"ravi.adm"_s);
+    QCOMPARE(sent.value("password").toString(), u" Abcdefgh1!xy "_s);
+    QCOMPARE(sent.value("role").toString(), u"admin"_s);
+    QVERIFY(card->usernameField()->text().isEmpty());
+    QVERIFY(card->passwordField()->text().isEmpty());
+    QCOMPARE(card->role(), Role::admin);
+    QVERIFY(!card->isBusy());
+    // The list is asked again.
+    QTRY_VERIFY(h.requests("GET", u"/api/staff"_s) >= 2);
+}
+
+void tst_UsersPage::refusedCreate()
+{
+    Harness h;
+    h.server.on("POST", "/api/staff", Reply::json(409, QJsonObject{{"error", "Username already taken"}}));
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    AddUserCard *card = g_page->addCard();
+    card->usernameField()->lineEdit()->setText(u"kavya.hr"_s);
+    card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
+    card->createButton()->click();
+    QTRY_VERIFY(card->error()->isVisible());
+    QCOMPARE(card->error()->message(), u"Username already taken"_s);
+    QCOMPARE(card->usernameField()->text(), u"kavya.hr"_s);
+    QCOMPARE(card->passwordField()->text(), u"Abcdefgh1!xy"_s);
+    QVERIFY(h.lastToast().isEmpty());
+    // Typing again clears the message.
+    card->nameField()->lineEdit()->setText(u"K"_s);
+    QVERIFY(!card->error()->isVisible());
+}
+
+void tst_UsersPage::render()
+{
+    struct Case
+    {
+        int width;
+        const char *name;
+        bool side;
+        bool compact;
+    };
+    for (bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        for (const Case &c :
+             {Case{1400, "side", true, false}, Case{860, "stacked", false, false}, Case{520, "compact", false, true}}) {
+            Harness h;
+            QVERIFY(h.open(c.width, 1000));
+            QVERIFY(h.loaded());
+            h.frame->settle();
+            QCOMPARE(g_page->sideBySide(), c.side);
+            QCOMPARE(g_page->table()->isCompact(), c.compact);
+            QVERIFY(!savePng(h.frame->window, u"users-%1-"_s.arg(QString::fromLatin1(c.name)) + look).isEmpty());
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_UsersPage)
+#include "tst_users_page.moc"
