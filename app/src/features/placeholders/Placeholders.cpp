@@ -15,10 +15,6 @@ QWidget *placeholder(const QString &title, const QString &detail = {})
 }
 } // namespace
 
-QWidget *employeeProfileScreen(const QString &employeeId)
-{
-    return placeholder(QStringLiteral("Employee"), employeeId);
-}
 QWidget *usersScreen()
 {
     return placeholder(QStringLiteral("Users"));
