@@ -1,4 +1,5 @@
 #include "features/staff/employee_profile_screen/EmployeeForm.h"
+#include "features/staff/employee_profile_screen/EmployeeHistory.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -58,6 +59,8 @@ private slots:
     void validation();
     void stateFollowsEveryField();
     void departmentChoices();
+    void reportDayWalk_data();
+    void reportDayWalk();
 };
 
 void tst_EmployeeForm::fillToBody_data()
@@ -243,6 +246,44 @@ void tst_EmployeeForm::departmentChoices()
     QCOMPARE(EmployeeForm::departmentChoices(u"Sales"_s).size(), 5);
     QCOMPARE(EmployeeForm::departmentChoices(std::nullopt).size(), 5);
     QCOMPARE(EmployeeForm::departmentChoices(u"Field Ops"_s).last(), u"Field Ops"_s);
+}
+
+void tst_EmployeeForm::reportDayWalk_data()
+{
+    QTest::addColumn<QList<int>>("offs");
+    QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<QStringList>("listed");
+    // Monday 10 March 2025, 09:30.
+    QTest::newRow("weekends off, filed every working day")
+        << QList<int>{6, 7} << QStringList{u"2025-03-10"_s, u"2025-03-07"_s, u"2025-03-06"_s, u"2025-03-05"_s}
+        << QStringList{u"2025-03-10"_s, u"2025-03-07"_s, u"2025-03-06"_s, u"2025-03-05"_s, u"2025-03-04"_s};
+    QTest::newRow("a Sunday report is listed")
+        << QList<int>{6, 7} << QStringList{u"2025-03-09"_s}
+        << QStringList{u"2025-03-10"_s, u"2025-03-09"_s, u"2025-03-07"_s, u"2025-03-06"_s, u"2025-03-05"_s};
+    QTest::newRow("six weekly offs: Mondays back to 21 days ago")
+        << QList<int>{2, 3, 4, 5, 6, 7} << QStringList()
+        << QStringList{u"2025-03-10"_s, u"2025-03-03"_s, u"2025-02-24"_s, u"2025-02-17"_s};
+    QTest::newRow("six weekly offs and a report day")
+        << QList<int>{2, 3, 4, 5, 6, 7} << QStringList{u"2025-03-05"_s}
+        << QStringList{u"2025-03-10"_s, u"2025-03-05"_s, u"2025-03-03"_s, u"2025-02-24"_s, u"2025-02-17"_s};
+    QTest::newRow("every weekday off, nothing filed")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7} << QStringList() << QStringList();
+    QTest::newRow("a holiday without a report is still listed")
+        << QList<int>{6, 7} << QStringList{u"2025-03-10"_s}
+        << QStringList{u"2025-03-10"_s, u"2025-03-07"_s, u"2025-03-06"_s, u"2025-03-05"_s, u"2025-03-04"_s};
+}
+
+void tst_EmployeeForm::reportDayWalk()
+{
+    QFETCH(QList<int>, offs);
+    QFETCH(QStringList, reports);
+    QFETCH(QStringList, listed);
+    const QDate today(2025, 3, 10);
+    const QDateTime now(today, QTime(9, 30));
+    QStringList got;
+    for (const QDate &d : reportDays(today, now, offs, QSet<QString>(reports.begin(), reports.end())))
+        got << d.toString(Qt::ISODate);
+    QCOMPARE(got, listed);
 }
 
 QTEST_GUILESS_MAIN(tst_EmployeeForm)

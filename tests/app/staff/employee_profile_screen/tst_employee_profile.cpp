@@ -1,9 +1,11 @@
 #include "../StaffFixture.h"
 
+#include "FakeClock.h"
 #include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSwitch.h"
@@ -13,6 +15,7 @@
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/OverlayHost.h"
+#include "ui/StateCard.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
@@ -143,6 +146,8 @@ private slots:
     void passwordOutlivesThePage();
     void resetTurnsTheLoginOnAndCopies();
     void deleteForAdminsOnly();
+    void payslipsTabAndRetry();
+    void reportsTabFallsBackToWeekends();
     void renders_data();
     void renders();
 };
@@ -294,6 +299,58 @@ void tst_EmployeeProfile::deleteForAdminsOnly()
     QCOMPARE(h.server.requests().last().method, QByteArray("DELETE"));
     QTRY_COMPARE(toastText(&h.frame->window), u"Employee deleted"_s);
     QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
+}
+
+QStringList rowTexts(QWidget *in, const QString &part)
+{
+    QStringList texts;
+    for (QWidget *row : in->findChildren<QWidget *>(u"historyRow"_s))
+        texts << row->findChild<VuvLabel *>(part)->text();
+    return texts;
+}
+
+void tst_EmployeeProfile::payslipsTabAndRetry()
+{
+    Harness h;
+    h.server.on("GET", "/api/payslips", Reply::json(500, QJsonObject{{"error", "Payroll is busy"}}));
+    QVERIFY(h.open(u"e7"_s));
+    g_page->selectTab(ProfileTab::payslips);
+    QWidget *tab = g_page->tabContent();
+    QTRY_VERIFY(tab->findChild<StateCard *>());
+    QVERIFY(rowTexts(tab, u"title"_s).isEmpty());
+    const int reads = h.server.count();
+    h.server.on("GET", "/api/payslips",
+                Reply::json(200, QJsonObject{{"payslips", QJsonArray{QJsonObject{{"yearMonth", "2025-03"},
+                                                                                 {"netPaise", 2345678},
+                                                                                 {"paidDays", 31},
+                                                                                 {"totalDays", 31},
+                                                                                 {"otMinutes", 0}}}}}));
+    tab->findChild<StateCard *>()->retryButton()->click();
+    QTRY_COMPARE(rowTexts(tab, u"title"_s), QStringList{u"March 2025"_s});
+    QCOMPARE(h.server.count(), reads + 1); // only the payslips were read again
+    QCOMPARE(rowTexts(tab, u"tag"_s), QStringList{u"MAR"_s});
+    QCOMPARE(rowTexts(tab, u"right"_s), QStringList{u"₹23,456.78"_s});
+    QCOMPARE(rowTexts(tab, u"subtitle"_s), QStringList{u"Finalised · slip sent"_s});
+    QVERIFY(!savePng(h.frame->window, u"employee-profile-payslips-1280-light"_s).isEmpty());
+}
+
+void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
+{
+    FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(10, 0)));
+    ScopedClock scoped(clock);
+    Harness h;
+    h.server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{"error", "down"}}));
+    h.server.on("GET", "/api/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray()}}));
+    QVERIFY(h.open(u"e7"_s));
+    g_page->selectTab(ProfileTab::reports);
+    QWidget *tab = g_page->tabContent();
+    QTRY_COMPARE(rowTexts(tab, u"title"_s),
+                 (QStringList{u"10 Mar 2025"_s, u"7 Mar 2025"_s, u"6 Mar 2025"_s, u"5 Mar 2025"_s, u"4 Mar 2025"_s}));
+    QCOMPARE(rowTexts(tab, u"tag"_s), QStringList(5, u"Miss"_s));
+    QCOMPARE(rowTexts(tab, u"subtitle"_s), QStringList(5, u"Not filed"_s));
+    QVERIFY(toastText(&h.frame->window).isEmpty());
+    QVERIFY(!tab->findChild<StateCard *>());
+    QVERIFY(!savePng(h.frame->window, u"employee-profile-reports-1280-light"_s).isEmpty());
 }
 
 void tst_EmployeeProfile::renders_data()
