@@ -129,7 +129,7 @@ void tst_EmployeeForm::fillToBody()
         form.fillNew(u"VUV-031"_s, u"2025-03-10"_s);
     else
         form.fill(employee);
-    QVERIFY(form.validate().isEmpty());
+    QCOMPARE(form.validate().isEmpty(), kind == 1); // a new employee still needs a name
     QCOMPARE(form.body(), body);
 }
 
@@ -148,8 +148,10 @@ void tst_EmployeeForm::amounts_data()
     QTest::newRow("empty salary is 0") << int(EmployeeForm::salary) << u"  "_s << u"monthlySalaryPaise"_s
                                        << QJsonValue(0);
     QTest::newRow("rupee sign") << int(EmployeeForm::esi) << u"₹187.49"_s << u"esiPaise"_s << QJsonValue(18749);
-    QTest::newRow("two points") << int(EmployeeForm::salary) << u"1.2.3"_s << u"salary"_s << QJsonValue();
-    QTest::newRow("hidden PF still checked") << int(EmployeeForm::pf) << u"1e"_s << u"pf"_s << QJsonValue();
+    QTest::newRow("two points") << int(EmployeeForm::salary) << u"1.2.3"_s << u"salary"_s
+                                << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("hidden PF still checked")
+        << int(EmployeeForm::pf) << u"1e"_s << u"pf"_s << QJsonValue(QJsonValue::Undefined);
 }
 
 void tst_EmployeeForm::amounts()

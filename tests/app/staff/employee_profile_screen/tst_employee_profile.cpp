@@ -1,6 +1,5 @@
 #include "../StaffFixture.h"
 
-#include "FakeClock.h"
 #include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
@@ -81,15 +80,18 @@ struct Harness
         server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray()}}));
         server.on("GET", "/api/employees/next-code", Reply::json(200, QJsonObject{{"code", "VUV-031"}}));
         server.on("GET", "/api/employees/e7", Reply::json(200, detail(employee)));
-        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/employees/:id"_s, &recorded, QList<Override>{}, role);
+        frame = std::make_unique<StaffFrame>(server.url(), u"/unused"_s, &recorded, QList<Override>{}, role);
     }
     bool open(const QString &id, int width = 1280, int height = 900)
     {
         if (!frame->open(u"/hr/employees/"_s + id, width, height))
             return false;
         QDeadlineTimer deadline(5000);
-        while (!(g_page && g_page->isFilled()) && !deadline.hasExpired())
+        // The real route builds the page; it is found in the window.
+        while (!(g_page && g_page->isFilled()) && !deadline.hasExpired()) {
             QTest::qWait(5);
+            g_page = frame->window.findChild<EmployeeProfileScreen *>();
+        }
         frame->settle();
         return g_page && g_page->isFilled();
     }
@@ -112,6 +114,15 @@ int posts(const TestServer &server)
     for (const RecordedRequest &r : server.requests())
         n += r.method == "POST";
     return n;
+}
+
+RecordedRequest lastOf(const TestServer &server, const QByteArray &method)
+{
+    RecordedRequest found;
+    for (const RecordedRequest &r : server.requests())
+        if (r.method == method)
+            found = r;
+    return found;
 }
 
 QWidget *passwordDialog(QWidget *window)
@@ -181,7 +192,7 @@ void tst_EmployeeProfile::newEmployeeCreatesWithLogin()
     type(g_page->field(EmployeeForm::salary), u"1,00,000"_s);
     g_page->saveButton()->click();
     QTRY_VERIFY(passwordDialog(&h.frame->window));
-    const QJsonObject sent = h.server.requests().last().json().toObject();
+    const QJsonObject sent = lastOf(h.server, "POST").json().toObject();
     QCOMPARE(sent.value(u"generatePassword"_s), QJsonValue(true));
     QCOMPARE(sent.value(u"pay"_s).toObject().value(u"monthlySalaryPaise"_s), QJsonValue(10000000));
     QWidget *dialog = passwordDialog(&h.frame->window);
@@ -215,7 +226,7 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     QVERIFY(g_page->isDirty());
     QVERIFY(!g_page->saveButton()->isLoading());
     // The unchanged salary went back with its paise.
-    const QJsonObject sent = h.server.requests().last().json().toObject();
+    const QJsonObject sent = lastOf(h.server, "PATCH").json().toObject();
     QCOMPARE(sent.value(u"pay"_s).toObject().value(u"monthlySalaryPaise"_s), QJsonValue(2500050));
     QCOMPARE(sent.value(u"pay"_s).toObject().value(u"pfPaise"_s), QJsonValue(180000));
 
@@ -296,7 +307,7 @@ void tst_EmployeeProfile::deleteForAdminsOnly()
     QVERIFY(ask->confirmButton()->isEnabled());
     ask->confirmButton()->click();
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
-    QCOMPARE(h.server.requests().last().method, QByteArray("DELETE"));
+    QCOMPARE(lastOf(h.server, "DELETE").path, u"/api/employees/e7"_s);
     QTRY_COMPARE(toastText(&h.frame->window), u"Employee deleted"_s);
     QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
 }
@@ -336,9 +347,8 @@ void tst_EmployeeProfile::payslipsTabAndRetry()
 
 void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
 {
-    FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(10, 0)));
-    ScopedClock scoped(clock);
     Harness h;
+    h.stage.clock.setNow(QDateTime(QDate(2025, 3, 10), QTime(10, 0))); // a Monday
     h.server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{"error", "down"}}));
     h.server.on("GET", "/api/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray()}}));
     QVERIFY(h.open(u"e7"_s));
