@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -66,6 +67,23 @@ QFont monoFont()
     f.setStyleHint(QFont::Monospace);
     return f;
 }
+
+// The action bar: card colour with a hairline on top, as wide as the body it
+// is laid over.
+class ActionBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(parentWidget() ? parentWidget()->width() : 600, 68); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), VuvThemeX::colors().surfaceContainerLowest);
+        p.fillRect(QRect(0, 0, width(), 1), VuvThemeX::colors().outlineVariant);
+    }
+};
 
 } // namespace
 
@@ -116,6 +134,8 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(m_content);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
 
     m_page = new HrPage({.title = isNew() ? QStringLiteral("Add employee") : QStringLiteral("Employee profile"),
                          .subtitle = QStringLiteral("Employees"),
@@ -125,8 +145,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
 
-    m_bar = new QWidget;
-    m_bar->setAutoFillBackground(true);
+    m_bar = new ActionBar;
     m_bar->setFixedHeight(68);
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(28, 0, 28, 0);
@@ -532,21 +551,33 @@ void EmployeeProfileScreen::placeCards()
         else
             grid->addWidget(other, 0, 0, Qt::AlignTop);
     }
+    // Two independent columns from 900 px (left: identity, employment, pay),
+    // else one column of all six in order.
     auto *grid = static_cast<QGridLayout *>(m_overview->layout());
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(14);
-    for (QWidget *c : m_cards)
-        grid->removeWidget(c);
+    if (grid->count() == 0) {
+        for (int i = 0; i < 2; ++i) {
+            auto *col = new QWidget;
+            auto *v = new QVBoxLayout(col);
+            v->setContentsMargins(0, 0, 0, 0);
+            v->setSpacing(14);
+            grid->addWidget(col, 0, i, Qt::AlignTop);
+        }
+    }
+    auto *left = grid->itemAtPosition(0, 0)->widget();
+    auto *right = grid->itemAtPosition(0, 1)->widget();
     const bool two = m_content->width() >= 900;
     for (int i = 0; i < m_cards.size(); ++i) {
-        if (two)
-            grid->addWidget(m_cards[i], i % 3, i / 3, Qt::AlignTop);
-        else
-            grid->addWidget(m_cards[i], i, 0, Qt::AlignTop);
+        QWidget *column = two && i >= 3 ? right : left;
+        left->layout()->removeWidget(m_cards[i]);
+        right->layout()->removeWidget(m_cards[i]);
+        static_cast<QVBoxLayout *>(column->layout())->addWidget(m_cards[i]);
     }
+    // Re-adding keeps the order: everything above was appended in card order.
+    right->setVisible(two);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, two ? 1 : 0);
-    grid->setRowStretch(two ? 2 : 5, 1);
 }
 
 void EmployeeProfileScreen::resizeEvent(QResizeEvent *event)
@@ -556,7 +587,6 @@ void EmployeeProfileScreen::resizeEvent(QResizeEvent *event)
     m_content->layout()->setContentsMargins(phone ? 16 : 28, 20, phone ? 16 : 28, 96);
     m_bar->layout()->setContentsMargins(phone ? 16 : 28, 0, phone ? 16 : 28, 0);
     m_cancel->setVisible(!isPhone(this));
-    m_bar->setFixedWidth(width());
     placeCards();
 }
 
