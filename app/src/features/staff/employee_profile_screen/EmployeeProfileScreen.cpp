@@ -587,6 +587,17 @@ void EmployeeProfileScreen::resizeEvent(QResizeEvent *event)
     m_content->layout()->setContentsMargins(phone ? 16 : 28, 20, phone ? 16 : 28, 96);
     m_bar->layout()->setContentsMargins(phone ? 16 : 28, 0, phone ? 16 : 28, 0);
     m_cancel->setVisible(!isPhone(this));
+    // Narrow, the tabs stand on their own line under the header row.
+    auto *column = static_cast<QVBoxLayout *>(m_content->layout());
+    auto *headerRow = static_cast<QHBoxLayout *>(column->itemAt(0)->widget()->layout());
+    const bool below = column->indexOf(m_tabs) >= 0;
+    if (width() < 600 && !below) {
+        headerRow->removeWidget(m_tabs);
+        column->insertWidget(1, m_tabs, 0, Qt::AlignLeft);
+    } else if (width() >= 600 && below) {
+        column->removeWidget(m_tabs);
+        headerRow->addWidget(m_tabs, 0, Qt::AlignVCenter);
+    }
     placeCards();
 }
 
