@@ -1,0 +1,147 @@
+#pragma once
+
+#include "features/staff/employee_profile_screen/EmployeeForm.h"
+#include "widgets/Screen.h"
+
+#include <QMap>
+#include <QPointer>
+
+#include <coroutine>
+#include <optional>
+
+namespace QCoro {
+template<typename T>
+class Task;
+}
+
+namespace vuv {
+class VuvAvatar;
+class VuvButton;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+
+class HrField;
+class HrPage;
+class HrSwitch;
+template<typename T>
+class HrTabs;
+
+enum class ProfileTab { overview, attendance, reports, payslips };
+
+// "/hr/employees/<id>" and "/hr/employees/new": one employee's profile form,
+// saved as a whole, with the login, password reset and deletion, and for an
+// existing employee the history tabs.
+class EmployeeProfileScreen : public Screen
+{
+    Q_OBJECT
+public:
+    explicit EmployeeProfileScreen(const QString &id, ProviderContainer *container = nullptr);
+
+    QString employeeId() const { return m_id; }
+    bool isNew() const { return m_id == QStringLiteral("new"); }
+    bool isFilled() const { return m_filled; }
+    bool isDirty() const;
+    const EmployeeForm &form() const { return m_form; }
+    ProfileTab tab() const { return m_tab; }
+    void selectTab(ProfileTab tab);
+    HrField *field(EmployeeForm::Text text) const { return m_fields.value(text); }
+    HrPage *page() const { return m_page; }
+    VuvLabel *titleLabel() const { return m_title; }
+    VuvLabel *barText() const { return m_barText; }
+    VuvLabel *passwordLine() const { return m_passwordLine; }
+    VuvLabel *loginLine() const { return m_loginLine; }
+    HrSwitch *loginSwitch() const { return m_loginSwitch; }
+    VuvButton *saveButton() const { return m_save; }
+    VuvButton *cancelButton() const { return m_cancel; }
+    VuvButton *resetButton() const { return m_reset; }
+    VuvButton *deleteButton() const { return m_delete; }
+    QWidget *tabContent() const { return m_tabContent; }
+
+    void setRouteArgs(const RouteMatch &match) override;
+    bool allowBack() override;
+
+    // The temporary-password dialog, over the window of `context`; completes
+    // once it is closed. The password lives only as long as the dialog.
+    static QCoro::Task<void> showPassword(QWidget *context, QString name, QString code, QString password);
+
+protected:
+    void attached(ProviderContainer &container) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void watchRecord();
+    void reset(const QString &id);
+    void presentValue();
+    void fillOnce();
+    void buildForm();
+    void placeCards();
+    void changed(bool clearErrors);
+    void refresh();
+    void showErrors();
+    QWidget *moneyField(EmployeeForm::Text text, const QString &label, const QString &errorKey,
+                        const QString &hint = QStringLiteral("0"), const QString &help = {});
+    QWidget *textField(EmployeeForm::Text text, const QString &label, const QString &hint = {},
+                       const QString &help = {}, bool mono = false, const QString &errorKey = {});
+    QWidget *dateField(bool leaving);
+    QWidget *loginCard();
+    QWidget *card(const QString &title, char32_t icon, const QList<QWidget *> &fields, QWidget **grid = nullptr);
+    void showTabContent();
+
+    QCoro::Task<void> save();
+    QCoro::Task<void> leave();
+    QCoro::Task<void> pickDate(bool leaving);
+    QCoro::Task<void> resetPassword();
+    QCoro::Task<void> remove();
+
+    QString m_id;
+    EmployeeForm m_form;
+    std::optional<Employee> m_record;
+    std::optional<QString> m_nextCode;
+    std::optional<QString> m_baseline;
+    std::optional<QString> m_tempPassword;
+    QMap<QString, QString> m_errors;
+    ProfileTab m_tab = ProfileTab::overview;
+    bool m_filled = false;
+    bool m_filling = false;
+    bool m_saving = false;
+    bool m_statutory = false;
+    bool m_admin = false;
+    int m_watchGeneration = 0;
+
+    HrPage *m_page;
+    QWidget *m_content;
+    VuvAvatar *m_avatar = nullptr;
+    QWidget *m_newTile = nullptr;
+    VuvLabel *m_title;
+    VuvLabel *m_subtitle;
+    HrTabs<ProfileTab> *m_tabs;
+    QWidget *m_slot;
+    QPointer<QWidget> m_loading;
+    QPointer<QWidget> m_overview;
+    QPointer<QWidget> m_tabContent;
+    QList<QWidget *> m_cards;
+    QWidget *m_deductionsCard = nullptr;
+    QWidget *m_statutoryGrid = nullptr;
+    QWidget *m_pfField = nullptr;
+    QWidget *m_esiField = nullptr;
+    QMap<int, HrField *> m_fields;
+    QMap<QString, QWidget *> m_errorHolders;
+    QWidget *m_joiningBox = nullptr;
+    QWidget *m_leavingBox = nullptr;
+    VuvLabel *m_loginLine = nullptr;
+    HrSwitch *m_loginSwitch = nullptr;
+    VuvLabel *m_passwordTitle = nullptr;
+    VuvLabel *m_passwordLine = nullptr;
+    VuvButton *m_copy = nullptr;
+    VuvButton *m_reset = nullptr;
+    VuvButton *m_delete = nullptr;
+    QWidget *m_bar;
+    VuvLabel *m_barText;
+    VuvButton *m_cancel;
+    VuvButton *m_save;
+};
+
+} // namespace vuv::staff
