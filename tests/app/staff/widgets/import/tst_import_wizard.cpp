@@ -335,7 +335,7 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
 
     int dashboardLoads = 0;
     QObject watcher;
-    h.container->watch(&watcher, hrDashboardProvider, [&](const auto &v) {
+    h.container->watch(&watcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
         if (!v.isLoading())
             ++dashboardLoads;
     });
@@ -509,8 +509,9 @@ void tst_ImportWizard::deletedDuringDryRun()
     h.wizard->nextButton()->click();
     QTRY_VERIFY(h.wizard->isBusy());
     delete h.wizard.data();
-    QTRY_COMPARE(h.server.count(), 2); // the dashboard's read never happens; the dry run arrived
-    QTest::qWait(400); // let the answer come back to nobody
+    QTRY_COMPARE(h.posts().size(), 1);
+    // The answer goes out to a wizard that is no longer there.
+    QTRY_VERIFY(h.server.bodyBytesSent() > 0);
     h.settle();
     QCOMPARE(h.lastToast(), QString());
 }

@@ -38,6 +38,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vuv::staff {
 
 namespace {
