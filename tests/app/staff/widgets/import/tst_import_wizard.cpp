@@ -12,6 +12,7 @@
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/Pressable.h"
@@ -35,7 +36,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPunches = u"/api/attendance/punches"_s;
+const QByteArray kPunches = "/api/attendance/punches";
 
 QJsonObject employee(const QString &id, const QString &name)
 {
@@ -132,7 +133,7 @@ struct Harness
     {
         QList<RecordedRequest> out;
         for (const RecordedRequest &r : server.requests())
-            if (r.method == "POST" && r.path == kPunches)
+            if (r.method == "POST" && r.path == QString::fromLatin1(kPunches))
                 out.append(r);
         return out;
     }

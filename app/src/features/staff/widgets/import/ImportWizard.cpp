@@ -498,7 +498,9 @@ void ImportWizard::rebuild()
     m_download = m_another = m_attendance = nullptr;
     m_previewRows = 0;
     if (m_body) {
+        // Later: the press that led here may still be running inside it.
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     switch (m_step) {
@@ -516,6 +518,7 @@ void ImportWizard::rebuild()
         break;
     }
     m_bodySlot->addWidget(m_body);
+    m_body->show();
     m_stepper->setStep(m_step);
     setError(m_error);
     updateButtons();
