@@ -273,6 +273,8 @@ public:
         setProperty("highlighted", isHighlighted());
     }
     bool isHighlighted() const { return m_settled && m_role != ColumnRole::ignore; }
+    QSize sizeHint() const override { return {200, 38}; }
+    QSize minimumSizeHint() const override { return {120, 38}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -355,6 +357,12 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The card's rounded corners show the page behind, not the view's base colour.
+        QPalette clear = palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        clear.setColor(QPalette::Window, Qt::transparent);
+        setPalette(clear);
+        viewport()->setPalette(clear);
         viewport()->setAutoFillBackground(false);
         content->setMinimumWidth(kPreviewWidth);
         setWidget(content);
