@@ -52,14 +52,10 @@ QJsonObject punchRow(const QString &id, const QJsonValue &date, const QJsonValue
 QJsonObject answer(bool dryRun, qint64 matched, qint64 unmatched, qint64 skipped, const QJsonArray &rows,
                    qint64 read = -1)
 {
-    return {{"dryRun", dryRun},
-            {"read", read < 0 ? rows.size() : read},
-            {"matched", matched},
-            {"matchedEmployees", matched > 0 ? 1 : 0},
-            {"unmatched", unmatched},
-            {"noOut", 0},
-            {"skipped", skipped},
-            {"rows", rows}};
+    return {{"dryRun", dryRun},       {"read", read < 0 ? rows.size() : read},
+            {"matched", matched},     {"matchedEmployees", matched > 0 ? 1 : 0},
+            {"unmatched", unmatched}, {"noOut", 0},
+            {"skipped", skipped},     {"rows", rows}};
 }
 
 // Rows of every status: two tinted, "no_out" and "locked" not.
@@ -89,9 +85,9 @@ struct Harness
     Harness()
     {
         auto api = std::make_shared<const ApiClient>(server.url(), u"tok-staff"_s, &http);
-        container = std::make_unique<ProviderContainer>(QList<Override>{
-            apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
-            fileDialogsProvider.overrideWithValue(&dialogs)});
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
+                            fileDialogsProvider.overrideWithValue(&dialogs)});
         server.on("GET", "/api/dashboard", Reply::json(200, QJsonObject{}));
     }
     ~Harness()
@@ -209,8 +205,8 @@ void tst_ImportWizard::sheets_data()
     QTest::newRow("device log without header")
         << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true
         << QStringList{u"(column 1)"_s, u"(column 2)"_s} << 3;
-    QTest::newRow("one word keeps the header") << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false
-                                               << QStringList{u"101"_s, u"Badge"_s} << 1;
+    QTest::newRow("one word keeps the header")
+        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1;
     QTest::newRow("empty third header") << u"ID,Date,,Out\n1,2024-01-05,09:00,18:00\n"_s << true << false
                                         << QStringList{u"ID"_s, u"Date"_s, u"(column 3)"_s, u"Out"_s} << 1;
 }

@@ -366,10 +366,23 @@ public:
         viewport()->setAutoFillBackground(false);
         content->setMinimumWidth(kPreviewWidth);
         setWidget(content);
+        content->installEventFilter(this);
         fit();
     }
 
 protected:
+    // The rows settle their heights once polished; the view follows them.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            fit();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QScrollArea::showEvent(event);
+        fit();
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         QScrollArea::resizeEvent(event);
@@ -454,6 +467,7 @@ ImportWizard::ImportWizard(QWidget *parent) : Screen(nullptr, parent)
     column->addWidget(m_footnote);
 
     m_card = new HrCard(content, QMargins(20, 20, 20, 20));
+    content->installEventFilter(this);
     outer->addWidget(m_card);
     outer->addStretch(1);
     rebuild();
@@ -475,6 +489,14 @@ void ImportWizard::showError(const QString &text)
 void ImportWizard::busyChanged(bool)
 {
     updateButtons();
+}
+
+bool ImportWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A step's body settles its height after it is shown; the card has to follow.
+    if (event->type() == QEvent::LayoutRequest && watched == m_card->child())
+        m_card->updateGeometry();
+    return Screen::eventFilter(watched, event);
 }
 
 void ImportWizard::setHovering(bool hovering)
@@ -579,8 +601,8 @@ QWidget *ImportWizard::mappingStep()
     stripRow->addLayout(fileLine);
     stripRow->addStretch(1);
     const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
-    auto *guess = label(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()),
-                        vuvText(12.5), &ColorRoles::onSurfaceVariant);
+    auto *guess = label(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()), vuvText(12.5),
+                        &ColorRoles::onSurfaceVariant);
     guess->setObjectName(QStringLiteral("guessed"));
     stripRow->addWidget(guess);
     column->addWidget(strip);
@@ -601,13 +623,16 @@ QWidget *ImportWizard::mappingStep()
         sample->setMinimumWidth(0);
         auto *arrow = new VuvIcon(kForward, 18);
         arrow->setColor(c.outline);
-        auto *select = new RoleSelect(m_roles.value(i), m_settled.value(i),
-                                      [this, i](ColumnRole role) { chooseRole(i, role); });
+        auto *select =
+            new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
         m_selects.append(select);
-        rows->addWidget(new HrTableRow(cols, {title, sample, arrow, select}));
+        auto *line = new HrTableRow(cols, {title, sample, arrow, select});
+        // The select is the tallest cell; the row keeps room for it and its padding.
+        line->setMinimumHeight(58);
+        rows->addWidget(line);
     }
     Q_UNUSED(tones);
-    column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
+    column->addWidget(new Sideways(new HrCard(table, QMargins(0, 0, 0, 0))));
     return box;
 }
 
@@ -637,9 +662,9 @@ QWidget *ImportWizard::previewStep()
                      1);
     column->addLayout(tiles);
 
-    const QList<HrCol> cols{{QStringLiteral("CSV ID"), 120.0},       {QStringLiteral("Employee"), std::nullopt, 1.4},
-                            {QStringLiteral("Date"), 110.0},         {QStringLiteral("In"), 90.0},
-                            {QStringLiteral("Out"), 90.0},           {QStringLiteral("Status"), 140.0}};
+    const QList<HrCol> cols{{QStringLiteral("CSV ID"), 120.0}, {QStringLiteral("Employee"), std::nullopt, 1.4},
+                            {QStringLiteral("Date"), 110.0},   {QStringLiteral("In"), 90.0},
+                            {QStringLiteral("Out"), 90.0},     {QStringLiteral("Status"), 140.0}};
     auto *table = new QWidget;
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -651,11 +676,10 @@ QWidget *ImportWizard::previewStep()
     for (int i = 0; i < shown; ++i) {
         const PunchRowResult &pr = r.rows.at(i);
         auto *id = label(pr.id, vuvText(13, {.mono = true}));
-        VuvLabel *who = pr.employee
-                            ? label(pr.employee->name, vuvText(13.5, {.weight = 700}))
-                            : coloured(pr.status == u"invalid" ? QStringLiteral("Unreadable row")
-                                                               : QStringLiteral("Unknown ID"),
-                                       vuvText(13.5, {.weight = 700}), late.fg);
+        VuvLabel *who = pr.employee ? label(pr.employee->name, vuvText(13.5, {.weight = 700}))
+                                    : coloured(pr.status == u"invalid" ? QStringLiteral("Unreadable row")
+                                                                       : QStringLiteral("Unknown ID"),
+                                               vuvText(13.5, {.weight = 700}), late.fg);
         who->setMinimumWidth(0);
         QString date;
         if (pr.date)
@@ -684,8 +708,8 @@ QWidget *ImportWizard::previewStep()
 QString ImportWizard::resultSentence() const
 {
     const PunchImportResult r = m_imported.value_or(PunchImportResult{});
-    QString text = QStringLiteral("In and out times") + importedRange(m_sent) +
-                   QStringLiteral(" are filled in Daily attendance.");
+    QString text =
+        QStringLiteral("In and out times") + importedRange(m_sent) + QStringLiteral(" are filled in Daily attendance.");
     const qint64 skipped = r.unmatched + r.skipped;
     if (skipped > 0)
         text += QLatin1Char(' ') + plural(skipped, QStringLiteral("row was"), QStringLiteral("rows were")) +
@@ -701,9 +725,9 @@ QWidget *ImportWizard::resultStep()
     column->setContentsMargins(0, 12, 0, 12);
     column->setSpacing(12);
     column->addWidget(new SuccessMark, 0, Qt::AlignHCenter);
-    auto *title = label(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
-                            QStringLiteral(" imported"),
-                        vuvText(20, {.weight = 800}));
+    auto *title =
+        label(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) + QStringLiteral(" imported"),
+              vuvText(20, {.weight = 800}));
     title->setObjectName(QStringLiteral("resultTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *sentence = label(resultSentence(), vuvText(13.5, {.line = 20}), &ColorRoles::onSurfaceVariant);

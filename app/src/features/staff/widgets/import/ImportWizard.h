@@ -77,6 +77,7 @@ public:
 protected:
     void showError(const QString &text) override;
     void busyChanged(bool busy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class UploadZone;
