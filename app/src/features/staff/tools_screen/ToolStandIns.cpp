@@ -4,6 +4,7 @@
 
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/import/ImportWizard.h"
 
 namespace vuv::staff::tools {
 
@@ -17,8 +18,7 @@ QWidget *standIn(char32_t icon, const QString &title)
 
 QWidget *biometricImportPanel()
 {
-    // Replace with: return new ImportWizard;
-    return standIn(0xE90D, QStringLiteral("Biometric import"));
+    return new ImportWizard;
 }
 
 QWidget *idCardDesignerPanel(bool wide)

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "data/api/AttendanceRecords.h"
+#include "punches/ColumnRole.h"
+#include "punches/PunchRows.h"
+#include "widgets/Screen.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vuv {
+class InlineError;
+class Pressable;
+class VuvButton;
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+
+class ImportStepper;
+class HrCard;
+
+// The four steps that bring a biometric device's punch export into
+// attendance: Upload, Map columns, Preview (the server's dry run) and Result
+// (the real import). Nothing is imported that was not first shown in a dry
+// run, and the import sends exactly the records of that dry run. It finds its
+// provider container once parented; every new wizard starts at step 1.
+class ImportWizard : public Screen
+{
+    Q_OBJECT
+public:
+    enum Step { upload = 1, mapColumns = 2, preview = 3, result = 4 };
+
+    explicit ImportWizard(QWidget *parent = nullptr);
+
+    int step() const { return m_step; }
+    QString fileName() const { return m_fileName; }
+    QStringList header() const { return m_header; }
+    const QList<QStringList> &dataRows() const { return m_rows; }
+    QList<ColumnRole> roles() const { return m_roles; }
+    bool isSettled(int column) const { return m_settled.value(column); }
+    QString errorText() const { return m_error; }
+    const std::optional<PunchImportResult> &dryRunResult() const { return m_dryRun; }
+    const std::optional<PunchImportResult> &importResult() const { return m_imported; }
+    const QList<PunchRecord> &recordsSent() const { return m_sent; }
+    bool isHovering() const { return m_hovering; }
+
+    // The actions behind the wizard's controls, for the controls and tests.
+    void pick();
+    void chooseRole(int column, ColumnRole role);
+    void back();
+    void next();
+    void restart();
+    void downloadSkipped();
+
+    // The controls (null where the step has none).
+    Pressable *uploadZone() const { return m_zone; }
+    QList<Pressable *> roleSelects() const { return m_selects; }
+    VuvButton *backButton() const { return m_back; }
+    VuvButton *nextButton() const { return m_next; }
+    VuvButton *downloadButton() const { return m_download; }
+    VuvButton *anotherButton() const { return m_another; }
+    VuvButton *attendanceButton() const { return m_attendance; }
+    ImportStepper *stepper() const { return m_stepper; }
+    // The number of preview rows laid out.
+    int previewRowCount() const { return m_previewRows; }
+
+    // The result's sentence ("In and out times … skipped because …").
+    QString resultSentence() const;
+
+protected:
+    void showError(const QString &text) override;
+    void busyChanged(bool busy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class UploadZone;
+    void load(const QString &name, const QString &text);
+    void setError(const QString &text);
+    void setHovering(bool hovering);
+    void rebuild();
+    QWidget *uploadStep();
+    QWidget *mappingStep();
+    QWidget *previewStep();
+    QWidget *resultStep();
+    void updateButtons();
+    QCoro::Task<void> picking();
+    QCoro::Task<void> dryRun();
+    QCoro::Task<void> apply();
+    QCoro::Task<void> savingSkipped();
+
+    int m_step = upload;
+    QString m_fileName;
+    QStringList m_header;
+    QList<QStringList> m_rows;
+    QList<ColumnRole> m_roles;
+    QList<bool> m_settled;
+    std::optional<PunchImportResult> m_dryRun;
+    std::optional<PunchImportResult> m_imported;
+    QList<PunchRecord> m_sent;
+    bool m_hovering = false;
+    QString m_error;
+
+    HrCard *m_card;
+    ImportStepper *m_stepper;
+    QVBoxLayout *m_bodySlot;
+    QWidget *m_body = nullptr;
+    InlineError *m_errorLine;
+    QWidget *m_buttonRow;
+    VuvButton *m_back;
+    VuvButton *m_next;
+    VuvLabel *m_footnote;
+    Pressable *m_zone = nullptr;
+    QList<Pressable *> m_selects;
+    VuvButton *m_download = nullptr;
+    VuvButton *m_another = nullptr;
+    VuvButton *m_attendance = nullptr;
+    int m_previewRows = 0;
+};
+
+// The step indicator: four segments with a circle, a label and a connector;
+// only the current step's label while the window is narrower than 700.
+class ImportStepper : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int compactBelow = 700;
+    explicit ImportStepper(QWidget *parent = nullptr);
+    void setStep(int step);
+    int step() const { return m_step; }
+    bool isCompact() const;
+    QSize sizeHint() const override { return {400, 28}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int m_step = 1;
+    QPointer<QWidget> m_watched;
+};
+
+} // namespace vuv::staff

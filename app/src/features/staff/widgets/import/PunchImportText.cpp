@@ -1,0 +1,105 @@
+#include "features/staff/widgets/import/PunchImportText.h"
+
+#include "features/staff/widgets/StaffFormat.h"
+#include "punches/Csv.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace vuv::staff {
+
+namespace {
+
+bool holdsLetter(const QStringList &cells)
+{
+    for (const QString &cell : cells)
+        for (const QChar ch : cell)
+            if (ch.isLetter())
+                return true;
+    return false;
+}
+
+std::optional<QDate> dayKey(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!shape.match(text).hasMatch())
+        return std::nullopt;
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<PunchSheet> punchSheet(const QString &text)
+{
+    const CsvTable table = parseCsv(text);
+    if (table.isEmpty())
+        return std::nullopt;
+    PunchSheet sheet;
+    const QStringList first = table.row(0);
+    sheet.headerless = !holdsLetter(first);
+    if (sheet.headerless) {
+        for (qsizetype i = 0; i < first.size(); ++i)
+            sheet.header.append(QString());
+        sheet.rows = table.rows(0);
+    } else {
+        sheet.header = first;
+        sheet.rows = table.rows(1);
+    }
+    if (sheet.rows.isEmpty())
+        return std::nullopt;
+    return sheet;
+}
+
+QString columnTitle(const QStringList &header, int column)
+{
+    const QString text = header.value(column);
+    return text.isEmpty() ? QStringLiteral("(column %1)").arg(column + 1) : text;
+}
+
+QString mappingProblem(const QList<ColumnRole> &roles)
+{
+    const auto has = [&roles](auto test) { return std::any_of(roles.begin(), roles.end(), test); };
+    if (!roles.contains(ColumnRole::employeeId))
+        return QStringLiteral("Choose which column is the employee ID.");
+    if (!has([](ColumnRole r) { return isDateRole(r) || r == ColumnRole::punchDateTime; }))
+        return QStringLiteral("Choose which column holds the date.");
+    if (!has([](ColumnRole r) {
+            return r == ColumnRole::inTime || r == ColumnRole::outTime || r == ColumnRole::punchDateTime ||
+                   r == ColumnRole::punchTime;
+        }))
+        return QStringLiteral("Choose the in / out time columns.");
+    return {};
+}
+
+QString importedRange(const QList<PunchRecord> &records)
+{
+    QList<QDate> days;
+    for (const PunchRecord &r : records)
+        if (const auto day = dayKey(r.date))
+            days.append(*day);
+    if (days.isEmpty())
+        return {};
+    const auto [first, last] = std::minmax_element(days.begin(), days.end());
+    if (*first == *last)
+        return QStringLiteral(" for ") + dayMonth(*first);
+    // Naming only the last month would read "28–3 Feb" for a span across two.
+    const bool oneMonth = first->year() == last->year() && first->month() == last->month();
+    const QString from = oneMonth ? QString::number(first->day()) : dayMonth(*first);
+    return QStringLiteral(" for ") + from + QChar(0x2013) + dayMonth(*last);
+}
+
+QByteArray skippedRowsCsv(const PunchImportResult &result)
+{
+    QList<QStringList> rows{{QStringLiteral("id"), QStringLiteral("date"), QStringLiteral("in"), QStringLiteral("out"),
+                             QStringLiteral("reason")}};
+    for (const PunchRowResult &r : result.rows)
+        if (r.status == u"unmatched" || r.status == u"invalid" || r.status == u"locked")
+            rows.append({r.id, r.date.value_or(QString()), r.inTime.value_or(QString()), r.outTime.value_or(QString()),
+                         r.status});
+    return toCsv(rows).toUtf8();
+}
+
+} // namespace vuv::staff

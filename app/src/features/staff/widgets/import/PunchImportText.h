@@ -1,0 +1,50 @@
+#pragma once
+
+// The pure parts of the punch import wizard: reading a punch file into a
+// header and data rows, the mapping checks, the sentence parts of the result
+// and the file of skipped rows.
+
+#include "data/api/AttendanceRecords.h"
+#include "punches/ColumnRole.h"
+#include "punches/PunchRows.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vuv::staff {
+
+// A punch file as the wizard maps it: one header text per column ("" for a
+// column without a name) and every data row.
+struct PunchSheet
+{
+    QStringList header;
+    QList<QStringList> rows;
+    // The file starts with data: a terminal's log carries no header row.
+    bool headerless = false;
+};
+
+// Reads decoded text. A first row in which no cell holds a letter is data
+// (device logs: PIN, date and time, no header), so the file counts as
+// headerless and keeps that row; otherwise the first row is the header.
+// Nothing when no data row is left.
+std::optional<PunchSheet> punchSheet(const QString &text);
+
+// "(column 3)" for an empty header cell, else the header text.
+QString columnTitle(const QStringList &header, int column);
+
+// The first mapping problem, or "" when the roles can be imported.
+QString mappingProblem(const QList<ColumnRole> &roles);
+
+// " for 5 Jan", " for 1–31 Jan", " for 28 Jan–3 Feb" from the records' dates
+// that are day keys; "" when none is.
+QString importedRange(const QList<PunchRecord> &records);
+
+// The rows the server reported as "unmatched", "invalid" or "locked", as the
+// "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM.
+QByteArray skippedRowsCsv(const PunchImportResult &result);
+
+} // namespace vuv::staff

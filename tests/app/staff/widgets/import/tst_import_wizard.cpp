@@ -1,0 +1,552 @@
+#include "FixedSession.h"
+#include "Png.h"
+#include "QuietStage.h"
+#include "ScriptedFileDialogs.h"
+#include "TestServer.h"
+
+#include "data/api/ApiClient.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/import/ImportWizard.h"
+#include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/providers/Providers.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/Pressable.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kPunches = "/api/attendance/punches";
+
+QJsonObject employee(const QString &id, const QString &name)
+{
+    return {{"id", id}, {"code", id}, {"name", name}};
+}
+
+QJsonObject punchRow(const QString &id, const QJsonValue &date, const QJsonValue &in, const QJsonValue &out,
+                     const QString &status, const QJsonValue &who = QJsonValue())
+{
+    return {{"id", id}, {"date", date}, {"inTime", in}, {"outTime", out}, {"status", status}, {"employee", who}};
+}
+
+QJsonObject answer(bool dryRun, qint64 matched, qint64 unmatched, qint64 skipped, const QJsonArray &rows,
+                   qint64 read = -1)
+{
+    return {{"dryRun", dryRun},       {"read", read < 0 ? rows.size() : read},
+            {"matched", matched},     {"matchedEmployees", matched > 0 ? 1 : 0},
+            {"unmatched", unmatched}, {"noOut", 0},
+            {"skipped", skipped},     {"rows", rows}};
+}
+
+// Rows of every status: two tinted, "no_out" and "locked" not.
+QJsonArray mixedRows()
+{
+    return {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"matched"_s,
+                     employee(u"e1"_s, u"Asha Kulkarni"_s)),
+            punchRow(u"E-77"_s, u"2024-01-05"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
+            punchRow(u"BC002"_s, u"2024-01-05"_s, u"09:40"_s, QJsonValue(), u"no_out"_s,
+                     employee(u"e2"_s, u"Rohan Mehta"_s)),
+            punchRow(u"9,1"_s, u"05/13/24"_s, QJsonValue(), QJsonValue(), u"invalid"_s),
+            punchRow(u"BC004"_s, u"2024-01-06"_s, u"09:10"_s, u"18:00"_s, u"locked"_s,
+                     employee(u"e4"_s, u"Vikram Joshi"_s))};
+}
+
+struct Harness
+{
+    QuietStage stage;
+    TestServer server;
+    QNetworkAccessManager http;
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QWidget> window;
+    QPointer<ImportWizard> wizard;
+
+    Harness()
+    {
+        auto api = std::make_shared<const ApiClient>(server.url(), u"tok-staff"_s, &http);
+        container = std::make_unique<ProviderContainer>(
+            QList<Override>{apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
+                            fileDialogsProvider.overrideWithValue(&dialogs)});
+        server.on("GET", "/api/dashboard", Reply::json(200, QJsonObject{}));
+    }
+    ~Harness()
+    {
+        window.reset();
+        container.reset();
+    }
+    void show(int width = 1280, int height = 900)
+    {
+        window = std::make_unique<QWidget>();
+        container->attachTo(window.get());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(24, 24, 24, 24);
+        wizard = new ImportWizard;
+        layout->addWidget(wizard);
+        window->resize(width, height);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Picks a file holding `bytes` through the scripted dialog.
+    void pick(const QByteArray &bytes, const QString &name = u"punches.csv"_s)
+    {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs.choose(f.fileName());
+        wizard->uploadZone()->click();
+    }
+    QList<RecordedRequest> posts() const
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest &r : server.requests())
+            if (r.method == "POST" && r.path == QString::fromLatin1(kPunches))
+                out.append(r);
+        return out;
+    }
+    QString guessed() const { return wizard->findChild<VuvLabel *>(u"guessed"_s)->text(); }
+    QString lastToast() const
+    {
+        const auto toasts = window->findChildren<Toast *>();
+        return toasts.isEmpty() ? QString() : toasts.last()->text();
+    }
+    // Loads a mapped file and runs its dry run against `dry`.
+    void toPreview(const QJsonObject &dry)
+    {
+        pick("Emp Code,Date,In Time,Out Time\nBC001,05/01/2024,09:01,18:05\nE-77,06/01/2024,09:02,\n");
+        QTRY_COMPARE(wizard->step(), 2);
+        server.on("POST", kPunches, Reply::json(200, dry));
+        wizard->nextButton()->click();
+        QTRY_COMPARE(wizard->step(), 3);
+    }
+};
+
+Reply delayed(Reply reply, int ms)
+{
+    reply.delayMs = ms;
+    return reply;
+}
+
+QStringList labelsOf(QWidget *w)
+{
+    QStringList out;
+    for (VuvLabel *l : w->findChildren<VuvLabel *>())
+        if (l->isVisibleTo(w))
+            out.append(l->text());
+    return out;
+}
+
+} // namespace
+
+class tst_ImportWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerFonts(); }
+    void sheets_data();
+    void sheets();
+    void mappingProblems_data();
+    void mappingProblems();
+    void ranges_data();
+    void ranges();
+    void skippedFile();
+    void headerOnlyStaysOnUpload();
+    void headerlessLogImportsEveryPunch();
+    void handChosenIgnoreCountsButStaysWarm();
+    void mappingMessagesInOrder();
+    void previewRows_data();
+    void previewRows();
+    void nothingMatchedCannotImport();
+    void failedImportKeepsPreview();
+    void resultWithoutSkippedRows();
+    void deletedDuringDryRun();
+    void render();
+};
+
+void tst_ImportWizard::sheets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("headerless");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("header only") << u"Emp Code,Date\n"_s << false << false << QStringList() << 0;
+    QTest::newRow("empty") << u"\n\n"_s << false << false << QStringList() << 0;
+    QTest::newRow("device log without header")
+        << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true
+        << QStringList{u"(column 1)"_s, u"(column 2)"_s} << 3;
+    QTest::newRow("one word keeps the header")
+        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1;
+    QTest::newRow("empty third header") << u"ID,Date,,Out\n1,2024-01-05,09:00,18:00\n"_s << true << false
+                                        << QStringList{u"ID"_s, u"Date"_s, u"(column 3)"_s, u"Out"_s} << 1;
+}
+
+void tst_ImportWizard::sheets()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, loads);
+    QFETCH(bool, headerless);
+    QFETCH(QStringList, titles);
+    QFETCH(int, rows);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QCOMPARE(sheet.has_value(), loads);
+    if (!sheet)
+        return;
+    QCOMPARE(sheet->headerless, headerless);
+    QStringList got;
+    for (int i = 0; i < sheet->header.size(); ++i)
+        got.append(columnTitle(sheet->header, i));
+    QCOMPARE(got, titles);
+    QCOMPARE(sheet->rows.size(), rows);
+}
+
+void tst_ImportWizard::mappingProblems_data()
+{
+    using R = ColumnRole;
+    QTest::addColumn<QList<ColumnRole>>("roles");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("nothing") << QList<R>{R::ignore, R::ignore} << u"Choose which column is the employee ID."_s;
+    QTest::newRow("no id, no date") << QList<R>{R::inTime} << u"Choose which column is the employee ID."_s;
+    QTest::newRow("no date") << QList<R>{R::employeeId, R::inTime} << u"Choose which column holds the date."_s;
+    QTest::newRow("no time") << QList<R>{R::employeeId, R::dateYmd} << u"Choose the in / out time columns."_s;
+    QTest::newRow("id and date-time") << QList<R>{R::employeeId, R::punchDateTime} << QString();
+    QTest::newRow("id, date, punch time") << QList<R>{R::punchTime, R::dateMdy, R::employeeId} << QString();
+}
+
+void tst_ImportWizard::mappingProblems()
+{
+    QFETCH(QList<ColumnRole>, roles);
+    QFETCH(QString, problem);
+    QCOMPARE(mappingProblem(roles), problem);
+}
+
+void tst_ImportWizard::ranges_data()
+{
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("none readable") << QStringList{u"05/13/24"_s, u""_s} << QString();
+    QTest::newRow("one day") << QStringList{u"2024-01-05"_s, u"2024-01-05"_s} << u" for 5 Jan"_s;
+    QTest::newRow("one month") << QStringList{u"2024-01-31"_s, u"bad"_s, u"2024-01-01"_s} << u" for 1–31 Jan"_s;
+    QTest::newRow("two months") << QStringList{u"2024-02-03"_s, u"2024-01-28"_s} << u" for 28 Jan–3 Feb"_s;
+    QTest::newRow("impossible day ignored") << QStringList{u"2024-02-30"_s, u"2024-02-03"_s} << u" for 3 Feb"_s;
+}
+
+void tst_ImportWizard::ranges()
+{
+    QFETCH(QStringList, dates);
+    QFETCH(QString, range);
+    QList<PunchRecord> records;
+    for (const QString &d : dates)
+        records.append({u"1"_s, d, std::nullopt, std::nullopt});
+    QCOMPARE(importedRange(records), range);
+}
+
+void tst_ImportWizard::skippedFile()
+{
+    QFile golden(QFINDTESTDATA("skipped_rows.golden.csv"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const PunchImportResult mixed = PunchImportResult::fromJson(answer(false, 1, 1, 1, mixedRows()));
+    QCOMPARE(skippedRowsCsv(mixed), golden.readAll());
+    const PunchImportResult clean = PunchImportResult::fromJson(answer(false, 1, 0, 0, {mixedRows().at(0)}));
+    QCOMPARE(skippedRowsCsv(clean), QByteArray("id,date,in,out,reason"));
+}
+
+void tst_ImportWizard::headerOnlyStaysOnUpload()
+{
+    Harness h;
+    h.show();
+    h.pick("Emp Code,Date,In Time\n");
+    QTRY_COMPARE(h.wizard->errorText(), u"That file has no data rows."_s);
+    QCOMPARE(h.wizard->step(), 1);
+    QCOMPARE(h.dialogs.calls.size(), 1);
+    QCOMPARE(h.dialogs.calls.first().groups.first().extensions, (QStringList{u"csv"_s, u"txt"_s}));
+    // A cancelled dialog changes nothing; the error of the last try stays cleared.
+    h.dialogs.cancel();
+    h.wizard->uploadZone()->click();
+    QTRY_COMPARE(h.dialogs.calls.size(), 2);
+    h.settle();
+    QCOMPARE(h.wizard->step(), 1);
+    QCOMPARE(h.wizard->errorText(), QString());
+}
+
+void tst_ImportWizard::headerlessLogImportsEveryPunch()
+{
+    Harness h;
+    h.show();
+    // Invalid UTF-8 in a name becomes a replacement character, never a refusal.
+    h.pick("101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00 \xff\n", u"log.txt"_s);
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->dataRows().size(), 3);
+    const QStringList shown = labelsOf(h.wizard);
+    QVERIFY(shown.contains(u"(column 1)"_s));
+    QVERIFY(shown.contains(u"(column 2)"_s));
+    QCOMPARE(h.guessed(), u"We guessed 0 of 2 columns"_s);
+    h.wizard->chooseRole(0, ColumnRole::employeeId);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    QCOMPARE(h.guessed(), u"We guessed 2 of 2 columns"_s);
+
+    QJsonArray rows{punchRow(u"101"_s, u"2024-01-05"_s, u"09:01"_s, u"18:02"_s, u"matched"_s,
+                             employee(u"e1"_s, u"Asha Kulkarni"_s)),
+                    punchRow(u"102"_s, u"2024-01-05"_s, u"09:15"_s, QJsonValue(), u"unmatched"_s)};
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 0, rows)));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.wizard->nextButton()->label(), u"Import 1 rows"_s);
+
+    // "Back" keeps the roles; "Continue" asks again with them.
+    h.wizard->backButton()->click();
+    QCOMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->roles(), (QList<ColumnRole>{ColumnRole::employeeId, ColumnRole::punchDateTime}));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+
+    int dashboardLoads = 0;
+    QObject watcher;
+    h.container->watch(&watcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
+        if (!v.isLoading())
+            ++dashboardLoads;
+    });
+    QTRY_COMPARE(dashboardLoads, 1);
+    h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 0, rows)));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 4);
+    QTRY_COMPARE(dashboardLoads, 2);
+
+    const QList<RecordedRequest> posts = h.posts();
+    QCOMPARE(posts.size(), 3);
+    QJsonObject dry = posts.at(1).json().toObject();
+    QJsonObject real = posts.at(2).json().toObject();
+    QCOMPARE(dry.value("dryRun"), QJsonValue(true));
+    QCOMPARE(real.value("dryRun"), QJsonValue(false));
+    QCOMPARE(dry.value("rows").toArray().size(), 2); // two IDs, one day each: the three punches
+    dry.remove(u"dryRun"_s);
+    real.remove(u"dryRun"_s);
+    QCOMPARE(real, dry);
+    QCOMPARE(dry.value("rows").toArray().at(0).toObject(),
+             (QJsonObject{{"id", "101"}, {"date", "2024-01-05"}, {"inTime", "09:01"}, {"outTime", "18:02"}}));
+
+    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"resultTitle"_s)->text(), u"1 punch imported"_s);
+    QCOMPARE(h.wizard->resultSentence(), u"In and out times for 5 Jan are filled in Daily attendance. 1 row was "
+                                         "skipped because their IDs or dates don't match."_s);
+    QVERIFY(h.wizard->downloadButton());
+    h.dialogs.choose(h.dir.filePath(u"skipped.csv"_s));
+    h.wizard->downloadButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"Saved skipped_rows.csv"_s);
+    QCOMPARE(h.dialogs.calls.last().suggestedName, u"skipped_rows.csv"_s);
+    QFile saved(h.dir.filePath(u"skipped.csv"_s));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("id,date,in,out,reason\n102,2024-01-05,09:15,,unmatched"));
+
+    QList<QString> went;
+    h.wizard->setNavigation({.go = [&](const QString &to) { went.append(to); }});
+    h.wizard->attendanceButton()->click();
+    QCOMPARE(went, QList<QString>{u"/hr/attendance"_s});
+    h.wizard->anotherButton()->click();
+    QCOMPARE(h.wizard->step(), 1);
+    QCOMPARE(h.wizard->fileName(), QString());
+    QVERIFY(!h.wizard->importResult() && !h.wizard->dryRunResult());
+}
+
+void tst_ImportWizard::handChosenIgnoreCountsButStaysWarm()
+{
+    Harness h;
+    h.show();
+    h.pick("Emp Code,Remarks,Date\nBC001,late,05/01/2024\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.guessed(), u"We guessed 2 of 3 columns"_s);
+    QCOMPARE(h.wizard->roles().at(1), ColumnRole::ignore);
+    QCOMPARE(h.wizard->roleSelects().at(0)->property("highlighted").toBool(), true);
+    QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), false);
+    h.wizard->chooseRole(1, ColumnRole::ignore);
+    QCOMPARE(h.guessed(), u"We guessed 3 of 3 columns"_s);
+    QVERIFY(h.wizard->isSettled(1));
+    QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), false);
+    h.wizard->chooseRole(1, ColumnRole::outTime);
+    QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), true);
+}
+
+void tst_ImportWizard::mappingMessagesInOrder()
+{
+    Harness h;
+    h.show();
+    h.pick("A,B,C\nBC001,05/01/2024,09:00\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    const QList<QPair<ColumnRole, QString>> steps{
+        {ColumnRole::employeeId, u"Choose which column is the employee ID."_s},
+        {ColumnRole::dateDmy, u"Choose which column holds the date."_s},
+        {ColumnRole::inTime, u"Choose the in / out time columns."_s}};
+    for (int i = 0; i < steps.size(); ++i) {
+        h.wizard->nextButton()->click();
+        QTRY_COMPARE(h.wizard->errorText(), steps.at(i).second);
+        QCOMPARE(h.wizard->step(), 2);
+        h.wizard->chooseRole(i, steps.at(i).first);
+        QCOMPARE(h.wizard->errorText(), QString());
+    }
+    QVERIFY(h.posts().isEmpty());
+}
+
+void tst_ImportWizard::previewRows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("50") << 50 << QString();
+    QTest::newRow("51") << 51 << u"Showing the first 50 of 51 rows."_s;
+}
+
+void tst_ImportWizard::previewRows()
+{
+    QFETCH(int, count);
+    QFETCH(QString, more);
+    Harness h;
+    h.show();
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(punchRow(QString::number(i), u"2024-01-05"_s, u"09:00"_s, QJsonValue(), u"matched"_s,
+                             employee(u"e1"_s, u"Asha"_s)));
+    h.toPreview(answer(true, count, 0, 0, rows));
+    QCOMPARE(h.wizard->previewRowCount(), 50);
+    auto *line = h.wizard->findChild<VuvLabel *>(u"moreRows"_s);
+    QCOMPARE(line ? line->text() : QString(), more);
+}
+
+void tst_ImportWizard::nothingMatchedCannotImport()
+{
+    Harness h;
+    h.show();
+    h.toPreview(answer(true, 0, 2, 0,
+                       {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"unmatched"_s),
+                        punchRow(u"E-77"_s, u"2024-01-06"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s)}));
+    QCOMPARE(h.wizard->nextButton()->label(), u"Import 0 rows"_s);
+    QVERIFY(!h.wizard->nextButton()->isEnabled());
+    h.wizard->next();
+    h.settle();
+    QCOMPARE(h.posts().size(), 1);
+    QVERIFY(h.wizard->backButton()->isEnabled());
+}
+
+void tst_ImportWizard::failedImportKeepsPreview()
+{
+    Harness h;
+    h.show();
+    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    const QStringList shown = labelsOf(h.wizard);
+    QVERIFY(shown.contains(u"Rohan Mehta"_s));    // no_out keeps its name
+    QVERIFY(shown.contains(u"Unreadable row"_s)); // invalid
+    QVERIFY(shown.contains(u"Unknown ID"_s));     // unmatched
+    QVERIFY(shown.contains(u"unmatched · unknown IDs or bad dates"_s));
+    h.server.on("POST", kPunches, delayed(Reply::json(409, QJsonObject{{"error", "Payroll is being finalised"}}), 150));
+    h.wizard->nextButton()->click();
+    QTRY_VERIFY(h.wizard->isBusy());
+    QVERIFY(!h.wizard->backButton()->isEnabled());
+    QTRY_COMPARE(h.wizard->errorText(), u"Payroll is being finalised"_s);
+    QCOMPARE(h.wizard->step(), 3);
+    QVERIFY(h.wizard->backButton()->isEnabled());
+    h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 4);
+    const QList<RecordedRequest> posts = h.posts();
+    QCOMPARE(posts.size(), 3);
+    QCOMPARE(posts.at(1).json().toObject().value("rows"), posts.at(0).json().toObject().value("rows"));
+    QCOMPARE(posts.at(2).json().toObject().value("rows"), posts.at(0).json().toObject().value("rows"));
+    QCOMPARE(h.wizard->resultSentence(),
+             u"In and out times for 5–6 Jan are filled in Daily attendance. 2 rows were skipped because their IDs or "
+             "dates don't match."_s);
+}
+
+void tst_ImportWizard::resultWithoutSkippedRows()
+{
+    Harness h;
+    h.show();
+    const QJsonArray rows{mixedRows().at(0)};
+    h.toPreview(answer(true, 1, 0, 0, rows));
+    h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 0, 0, rows)));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 4);
+    QVERIFY(!h.wizard->downloadButton());
+    QVERIFY(!h.wizard->resultSentence().contains(u"skipped"_s));
+}
+
+void tst_ImportWizard::deletedDuringDryRun()
+{
+    Harness h;
+    h.show();
+    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.server.on("POST", kPunches, delayed(Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})), 200));
+    h.wizard->nextButton()->click();
+    QTRY_VERIFY(h.wizard->isBusy());
+    delete h.wizard.data();
+    QTRY_COMPARE(h.posts().size(), 1);
+    // The answer goes out to a wizard that is no longer there.
+    QTRY_VERIFY(h.server.bodyBytesSent() > 0);
+    h.settle();
+    QCOMPARE(h.lastToast(), QString());
+}
+
+void tst_ImportWizard::render()
+{
+    for (const bool dark : {false, true}) {
+        const QString mode = dark ? u"dark"_s : u"light"_s;
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        Harness h;
+        h.show(1280, 980);
+        qobject_cast<Pressable *>(h.wizard->uploadZone())->showState(true, false, false);
+        h.settle();
+        QVERIFY(!savePng(*h.window, u"import_upload_hover_"_s + mode).isEmpty());
+        h.pick("Emp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        QTRY_COMPARE(h.wizard->step(), 2);
+        h.settle();
+        QVERIFY(!savePng(*h.window, u"import_mapping_"_s + mode).isEmpty());
+        h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 1, mixedRows())));
+        h.wizard->nextButton()->click();
+        QTRY_COMPARE(h.wizard->step(), 3);
+        h.settle();
+        QVERIFY(!savePng(*h.window, u"import_preview_1280_"_s + mode).isEmpty());
+        h.window->resize(600, 980);
+        h.settle();
+        auto *scroll = h.wizard->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(!savePng(*h.window, u"import_preview_600_"_s + mode).isEmpty());
+        h.window->resize(1280, 980);
+        h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
+        h.wizard->nextButton()->click();
+        QTRY_COMPARE(h.wizard->step(), 4);
+        h.settle();
+        QVERIFY(!savePng(*h.window, u"import_result_"_s + mode).isEmpty());
+    }
+    theme().setAppearance(Appearance::light);
+}
+
+QTEST_MAIN(tst_ImportWizard)
+#include "tst_import_wizard.moc"
