@@ -4,9 +4,8 @@
 
 namespace vuv::staff::tools {
 
-// The panels of the "bio" and "idcard" tabs. Each is built by its own
-// factory so that the real import wizard and ID card designer replace these
-// stand-ins with a one-line change in ToolStandIns.cpp.
+// The panels of the "bio" and "idcard" tabs, built when their tab is first
+// shown.
 QWidget *biometricImportPanel();
 QWidget *idCardDesignerPanel(bool wide);
 
