@@ -42,7 +42,7 @@ struct InboxKey
 struct InboxKeyOutcome
 {
     bool handled = false;
-    std::optional<DprReport> review;
+    std::optional<DprReport> review = std::nullopt;
 };
 
 // The inbox's choices without any widget: tab, day, filters and selection,
