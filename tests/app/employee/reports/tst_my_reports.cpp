@@ -55,13 +55,13 @@ QString describe(const QList<ListEntry> &entries, const ReportList::Data &data)
 {
     QStringList rows;
     for (const ListEntry &entry : entries) {
-        const RowSpec spec = ReportList::specFor(entry, data, u"2025-06-05"_s);
+        const RowLook look = ReportList::lookFor(entry, data, u"2025-06-05"_s);
         static const char *kinds[] = {"report", "queued", "missed"};
         static const char *styles[] = {"normal", "fresh", "missed", "selected"};
         static const char *badges[] = {"reviewed", "approved", "sentBack", "newBloom", "queued", "failed"};
         rows << u"%1 %2 %3 %4"_s.arg(entry.day, QLatin1String(kinds[int(entry.kind)]),
-                                     QLatin1String(styles[int(spec.style)]),
-                                     spec.badge ? QLatin1String(badges[int(*spec.badge)]) : "-"_L1);
+                                     QLatin1String(styles[int(look.style)]),
+                                     look.badge ? QLatin1String(badges[int(*look.badge)]) : "-"_L1);
     }
     return rows.join(u", "_s);
 }
@@ -231,19 +231,19 @@ void tst_MyReports::watered()
 void tst_MyReports::badges()
 {
     const DprReport fresh = reportOn(u"2025-06-05"_s);
-    QCOMPARE(reportRowSpec(fresh, true, false).badge, RowBadge::newBloom);
-    QCOMPARE(reportRowSpec(fresh, true, false).spokenLabel, u"5 Jun 2025, 3 tasks, Submitted"_s);
-    QCOMPARE(reportRowSpec(fresh, false, false).badge, std::nullopt);
-    QCOMPARE(reportRowSpec(fresh, false, false).spokenLabel, u"5 Jun 2025, 3 tasks"_s);
-    const RowSpec selected = reportRowSpec(reportOn(u"2025-06-02"_s, DprStatus::sentBack), false, true);
+    QCOMPARE(reportRowLook(fresh, true, false).badge, RowBadge::newBloom);
+    QCOMPARE(reportRowLook(fresh, true, false).spokenLabel, u"5 Jun 2025, 3 tasks, Submitted"_s);
+    QCOMPARE(reportRowLook(fresh, false, false).badge, std::nullopt);
+    QCOMPARE(reportRowLook(fresh, false, false).spokenLabel, u"5 Jun 2025, 3 tasks"_s);
+    const RowLook selected = reportRowLook(reportOn(u"2025-06-02"_s, DprStatus::sentBack), false, true);
     QCOMPARE(selected.badge, RowBadge::sentBack);
     QCOMPARE(selected.style, RowStyle::selected);
-    QCOMPARE(reportRowSpec(reportOn(u"2025-06-02"_s, DprStatus::approved), true, true).style, RowStyle::selected);
+    QCOMPARE(reportRowLook(reportOn(u"2025-06-02"_s, DprStatus::approved), true, true).style, RowStyle::selected);
 
     ScopedClock clock(*new FakeClock(kNow, this));
     QCOMPARE(ReportRowFrame::tileTexts(u"2025-06-03"_s), (QPair<QString, QString>(u"3"_s, u"TUE"_s)));
     QCOMPARE(ReportRowFrame::tileTexts(u"junk"_s), (QPair<QString, QString>(u"5"_s, u"THU"_s)));
-    ReportRowFrame frame(reportRowSpec(fresh, false, false), [] {}, {});
+    ReportRowFrame frame(reportRowLook(fresh, false, false), [] {}, {});
     QCOMPARE(frame.counters()->spoken(), u"1 completed, 1 in progress, 1 delayed"_s);
 }
 
@@ -308,7 +308,7 @@ void tst_MyReports::layoutFollowsWidth()
     // The server's first report is selected.
     QCOMPARE(screen->selected(), u"2025-06-03"_s);
     QCOMPARE(screen->detail()->date(), u"2025-06-03"_s);
-    QTRY_COMPARE(screen->list()->rowFor(u"2025-06-03"_s)->frame()->spec().style, RowStyle::selected);
+    QTRY_COMPARE(screen->list()->rowFor(u"2025-06-03"_s)->frame()->look().style, RowStyle::selected);
 
     // Another day replaces it without leaving the page.
     screen->list()->rowFor(u"2025-06-02"_s)->frame()->click();
@@ -375,7 +375,7 @@ void tst_MyReports::refreshSendsTheOutboxFirst()
     QVERIFY(h->state.server.count() >= 2);
     QCOMPARE(h->state.server.requests().first().method, QByteArray("PUT"));
     QVERIFY(h->requestsTo("GET", u"/api/me/reports"_s) >= 1);
-    QTRY_COMPARE(screen->list()->rowFor(u"2025-06-03"_s)->frame()->spec().badge, std::nullopt);
+    QTRY_COMPARE(screen->list()->rowFor(u"2025-06-03"_s)->frame()->look().badge, std::nullopt);
     QVERIFY(c.read(outboxProvider).isEmpty());
 }
 

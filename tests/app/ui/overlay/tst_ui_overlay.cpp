@@ -34,7 +34,7 @@ QList<SnackBar *> visibleSnacks(QWidget *window)
     return out;
 }
 
-ConfirmDialogOptions deleteSpec()
+ConfirmDialogOptions deleteQuestion()
 {
     return {.icon = 0xE872,
             .title = u"Delete draft?"_s,
@@ -221,7 +221,7 @@ void tst_UiOverlay::confirmAnswers()
 {
     QFETCH(QString, how);
     QFETCH(bool, answer);
-    auto task = showConfirmDialog(m_pageField, deleteSpec());
+    auto task = showConfirmDialog(m_pageField, deleteQuestion());
     ConfirmDialog *dialog = openDialog(m_window);
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
@@ -250,7 +250,7 @@ void tst_UiOverlay::confirmAnswers()
 void tst_UiOverlay::confirmWithAnimations()
 {
     m_stage->a11y.setReducedMotionSetting(false);
-    auto task = showConfirmDialog(m_window, deleteSpec());
+    auto task = showConfirmDialog(m_window, deleteQuestion());
     ConfirmDialog *dialog = openDialog(m_window);
     auto *effect = static_cast<ScaleFadeEffect *>(dialog->graphicsEffect());
     QVERIFY(effect->scale() < 1);
@@ -263,7 +263,7 @@ void tst_UiOverlay::confirmWithAnimations()
 
 void tst_UiOverlay::focusStaysInsideDialog()
 {
-    auto task = showConfirmDialog(m_window, deleteSpec());
+    auto task = showConfirmDialog(m_window, deleteQuestion());
     ConfirmDialog *dialog = openDialog(m_window);
     QTRY_VERIFY(dialog->isVisible());
     QSet<QWidget *> visited;
@@ -286,7 +286,7 @@ void tst_UiOverlay::callerDestroyedWhileOpen()
     auto *caller = new QWidget(m_window);
     caller->show();
     bool called = false;
-    runDetached(caller, showConfirmDialog(caller, deleteSpec()),
+    runDetached(caller, showConfirmDialog(caller, deleteQuestion()),
                 std::function<void(bool)>([&called](bool) { called = true; }));
     ConfirmDialog *dialog = openDialog(m_window);
     QVERIFY(dialog);
@@ -299,7 +299,7 @@ void tst_UiOverlay::callerDestroyedWhileOpen()
 
 void tst_UiOverlay::windowDestroyedWhileOpen()
 {
-    auto task = showConfirmDialog(m_window, deleteSpec());
+    auto task = showConfirmDialog(m_window, deleteQuestion());
     auto sheet = showVuvSheet(m_window, u"Notifications"_s, nullptr);
     delete m_window;
     m_window = nullptr;

@@ -63,7 +63,7 @@ QEasingCurve emphasizedAccelerate()
     return cubicEasing(0.3, 0.0, 0.8, 0.15);
 }
 
-struct HeartSpec
+struct HeartLook
 {
     QColor color;
     qreal size;
@@ -71,12 +71,12 @@ struct HeartSpec
     int startMs;
     qreal x;
 };
-const std::array<HeartSpec, 3> &hearts()
+const std::array<HeartLook, 3> &hearts()
 {
-    static const std::array<HeartSpec, 3> specs{HeartSpec{QColor(0xFFE36AA8), 18, -18, 900, 20},
-                                                HeartSpec{QColor(0xFFE0343F), 22, 10, 1300, 60},
-                                                HeartSpec{QColor(0xFFFFB13B), 16, 20, 1700, 80}};
-    return specs;
+    static const std::array<HeartLook, 3> looks{HeartLook{QColor(0xFFE36AA8), 18, -18, 900, 20},
+                                                HeartLook{QColor(0xFFE0343F), 22, 10, 1300, 60},
+                                                HeartLook{QColor(0xFFFFB13B), 16, 20, 1700, 80}};
+    return looks;
 }
 
 } // namespace
@@ -333,7 +333,7 @@ private:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal total = m_view->property("elapsedTotal").toReal();
         const QPointF origin(0, 120); // the stage's top-left inside the heart layer
-        for (const HeartSpec &heart : hearts()) {
+        for (const HeartLook &heart : hearts()) {
             if (total < heart.startMs)
                 continue;
             const qreal v = std::fmod(total - heart.startMs, kHeartLoopMs) / kHeartLoopMs;

@@ -44,12 +44,12 @@ ListRow::ListRow(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void ListRow::setRow(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction)
+void ListRow::setRow(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction)
 {
-    if (m_frame && m_frame->spec() == spec)
+    if (m_frame && m_frame->look() == look)
         return;
     delete m_frame;
-    m_frame = new ReportRowFrame(spec, std::move(onTap), std::move(onAction));
+    m_frame = new ReportRowFrame(look, std::move(onTap), std::move(onAction));
     layout()->addWidget(m_frame);
 }
 
@@ -92,43 +92,43 @@ QString ReportList::missedLine(const MissedDay &day, int backfillDays, bool gard
            until;
 }
 
-RowSpec ReportList::specFor(const ListEntry &entry, const Data &data, const QString &today)
+RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QString &today)
 {
     switch (entry.kind) {
     case ListEntry::Kind::report: {
         const bool fresh = data.gardenOn && entry.day == today;
-        return reportRowSpec(*entry.report, fresh, data.selected && *data.selected == entry.day);
+        return reportRowLook(*entry.report, fresh, data.selected && *data.selected == entry.day);
     }
     case ListEntry::Kind::queued: {
         const OutboxItem &item = *entry.queued;
-        RowSpec spec;
-        spec.day = entry.day;
-        spec.title = plural(item.input.tasks.size(), QStringLiteral("task"));
-        spec.style = RowStyle::fresh;
-        spec.tap = RowSpec::Tap::edit;
+        RowLook look;
+        look.day = entry.day;
+        look.title = plural(item.input.tasks.size(), QStringLiteral("task"));
+        look.style = RowStyle::fresh;
+        look.tap = RowLook::Tap::edit;
         if (item.lastError) {
-            spec.error = *item.lastError;
-            spec.badge = RowBadge::failed;
-            spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", not sent");
+            look.error = *item.lastError;
+            look.badge = RowBadge::failed;
+            look.spokenLabel = dayLong(entry.day) + QStringLiteral(", not sent");
         } else {
-            spec.subtitle = QStringLiteral("Saved on this phone");
-            spec.tasks = item.input.tasks;
-            spec.badge = RowBadge::queued;
-            spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", queued");
+            look.subtitle = QStringLiteral("Saved on this phone");
+            look.tasks = item.input.tasks;
+            look.badge = RowBadge::queued;
+            look.spokenLabel = dayLong(entry.day) + QStringLiteral(", queued");
         }
-        return spec;
+        return look;
     }
     case ListEntry::Kind::missed: {
         const MissedDay &missed = *entry.missed;
-        RowSpec spec;
-        spec.day = entry.day;
-        spec.title = QStringLiteral("No report filed");
-        spec.style = RowStyle::missed;
-        spec.note = missedLine(missed, data.garden ? data.garden->backfillDays : 3, data.gardenOn);
-        spec.fileNow = missed.canStillFile;
-        spec.tap = missed.canStillFile ? RowSpec::Tap::edit : RowSpec::Tap::none;
-        spec.spokenLabel = dayLong(entry.day) + QStringLiteral(", no report filed. ") + *spec.note;
-        return spec;
+        RowLook look;
+        look.day = entry.day;
+        look.title = QStringLiteral("No report filed");
+        look.style = RowStyle::missed;
+        look.note = missedLine(missed, data.garden ? data.garden->backfillDays : 3, data.gardenOn);
+        look.fileNow = missed.canStillFile;
+        look.tap = missed.canStillFile ? RowLook::Tap::edit : RowLook::Tap::none;
+        look.spokenLabel = dayLong(entry.day) + QStringLiteral(", no report filed. ") + *look.note;
+        return look;
     }
     }
     return {};
@@ -252,13 +252,13 @@ void ReportList::setData(const Data &data)
             m_rows.insert(entry.day, entrance);
         }
         const QString day = entry.day;
-        const RowSpec spec = specFor(entry, data, today);
+        const RowLook look = lookFor(entry, data, today);
         std::function<void()> tap;
-        if (spec.tap == RowSpec::Tap::open)
+        if (look.tap == RowLook::Tap::open)
             tap = [this, day] { m_actions.open(day); };
-        else if (spec.tap == RowSpec::Tap::edit)
+        else if (look.tap == RowLook::Tap::edit)
             tap = [this, day] { m_actions.file(day); };
-        static_cast<ListRow *>(entrance->child())->setRow(spec, tap, [this, day] { m_actions.file(day); });
+        static_cast<ListRow *>(entrance->child())->setRow(look, tap, [this, day] { m_actions.file(day); });
         m_column->addWidget(entrance);
         m_column->addSpacing(8);
         m_order << entry.day;

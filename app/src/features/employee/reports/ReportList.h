@@ -29,14 +29,14 @@ struct ListEntry
     std::optional<MissedDay> missed;
 };
 
-// A day of the list that holds one row: the row's spec decides whether it is
+// A day of the list that holds one row: the row's look decides whether it is
 // rebuilt, the holder itself stays for as long as the day is listed.
 class ListRow : public QWidget
 {
     Q_OBJECT
 public:
     explicit ListRow(QWidget *parent = nullptr);
-    void setRow(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction);
+    void setRow(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction);
     ReportRowFrame *frame() const { return m_frame; }
 
 private:
@@ -76,7 +76,7 @@ public:
     static QList<ListEntry> merge(const QList<DprReport> &reports, const QList<OutboxItem> &outbox,
                                   const std::optional<GardenModel> &garden);
     // The row of one entry.
-    static RowSpec specFor(const ListEntry &entry, const Data &data, const QString &today);
+    static RowLook lookFor(const ListEntry &entry, const Data &data, const QString &today);
     // The line of a missed day's row.
     static QString missedLine(const MissedDay &day, int backfillDays, bool gardenOn);
     // How long the n-th row (from 0) waits before it enters.

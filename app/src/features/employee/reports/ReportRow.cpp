@@ -165,35 +165,35 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
     m_spoken = spoken.join(QStringLiteral(", "));
 }
 
-RowSpec reportRowSpec(const DprReport &report, bool fresh, bool selected)
+RowLook reportRowLook(const DprReport &report, bool fresh, bool selected)
 {
-    RowSpec spec;
-    spec.day = report.reportDate;
+    RowLook look;
+    look.day = report.reportDate;
     switch (report.status) {
     case DprStatus::reviewed:
-        spec.badge = RowBadge::reviewed;
+        look.badge = RowBadge::reviewed;
         break;
     case DprStatus::approved:
-        spec.badge = RowBadge::approved;
+        look.badge = RowBadge::approved;
         break;
     case DprStatus::sentBack:
-        spec.badge = RowBadge::sentBack;
+        look.badge = RowBadge::sentBack;
         break;
     case DprStatus::submitted:
         if (fresh)
-            spec.badge = RowBadge::newBloom;
+            look.badge = RowBadge::newBloom;
         break;
     }
-    spec.title = plural(report.tasks.size(), QStringLiteral("task"));
-    spec.subtitle = clockTime(report.createdAt);
-    spec.tasks = report.tasks;
-    spec.watered = isWatered(report);
-    spec.style = selected ? RowStyle::selected : fresh ? RowStyle::fresh : RowStyle::normal;
-    spec.tap = RowSpec::Tap::open;
-    spec.spokenLabel = dayLong(report.reportDate) + QStringLiteral(", ") + spec.title;
-    if (spec.badge)
-        spec.spokenLabel += QStringLiteral(", ") + label(report.status);
-    return spec;
+    look.title = plural(report.tasks.size(), QStringLiteral("task"));
+    look.subtitle = clockTime(report.createdAt);
+    look.tasks = report.tasks;
+    look.watered = isWatered(report);
+    look.style = selected ? RowStyle::selected : fresh ? RowStyle::fresh : RowStyle::normal;
+    look.tap = RowLook::Tap::open;
+    look.spokenLabel = dayLong(report.reportDate) + QStringLiteral(", ") + look.title;
+    if (look.badge)
+        look.spokenLabel += QStringLiteral(", ") + label(report.status);
+    return look;
 }
 
 QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
@@ -203,58 +203,58 @@ QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
     return {QString::number(date.day()), weekday.format(date).toUpper()};
 }
 
-ReportRowFrame::ReportRowFrame(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction,
+ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction,
                                QWidget *parent)
-    : Pressable(parent), m_spec(spec), m_content(new QWidget(this))
+    : Pressable(parent), m_look(look), m_content(new QWidget(this))
 {
     setInertWithoutAction(true);
-    setOnPressed(spec.tap != RowSpec::Tap::none ? std::move(onTap) : std::function<void()>());
-    setAccessibleName(spec.spokenLabel);
-    setText(spec.spokenLabel);
+    setOnPressed(look.tap != RowLook::Tap::none ? std::move(onTap) : std::function<void()>());
+    setAccessibleName(look.spokenLabel);
+    setText(look.spokenLabel);
 
     auto *row = new QHBoxLayout(m_content);
     row->setContentsMargins(12 + kTile.width() + 12, 12, 12, 12);
     row->setSpacing(0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(5);
-    auto *title = new VuvLabel(spec.title, vuvText(15, {.weight = 700}));
-    if (!spec.subtitle.isEmpty()) {
+    auto *title = new VuvLabel(look.title, vuvText(15, {.weight = 700}));
+    if (!look.subtitle.isEmpty()) {
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(0);
         titleRow->addWidget(title);
-        auto *sub = new VuvLabel(QStringLiteral(" · ") + spec.subtitle, vuvText(12));
+        auto *sub = new VuvLabel(QStringLiteral(" · ") + look.subtitle, vuvText(12));
         sub->setColorRole(&ColorRoles::onSurfaceVariant);
         titleRow->addWidget(sub, 1);
         texts->addLayout(titleRow);
     } else {
         texts->addWidget(title);
     }
-    if (spec.error) {
-        auto *error = new VuvLabel(*spec.error, vuvText(12));
+    if (look.error) {
+        auto *error = new VuvLabel(*look.error, vuvText(12));
         error->setColorRole(&ColorRoles::error);
         error->setWordWrap(true);
         error->setMaximumHeight(int(vuvText(12).lineHeight() * 2) + 2);
         texts->addWidget(error);
     } else {
-        m_counters = new TaskCounters(spec.tasks, spec.watered, spec.note);
+        m_counters = new TaskCounters(look.tasks, look.watered, look.note);
         texts->addWidget(m_counters);
     }
     row->addLayout(texts, 1);
-    if (spec.badge) {
+    if (look.badge) {
         row->addSpacing(8);
-        m_badge = new ReportBadge(*spec.badge);
+        m_badge = new ReportBadge(*look.badge);
         row->addWidget(m_badge, 0, Qt::AlignVCenter);
     }
-    if (spec.fileNow) {
+    if (look.fileNow) {
         row->addSpacing(4);
         auto *button = new VuvButton(QStringLiteral("File now"), VuvButtonVariant::tonal, VuvButtonSize::small);
         button->setOnPressed(std::move(onAction));
         m_action = button;
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
-    if (spec.tap != RowSpec::Tap::none)
+    if (look.tap != RowLook::Tap::none)
         setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(spec.tap != RowSpec::Tap::none ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(look.tap != RowLook::Tap::none ? Qt::StrongFocus : Qt::NoFocus);
     // Taller when the counts wrap: a fixed height would take the one-line hint.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -288,7 +288,7 @@ void ReportRowFrame::interactionUpdated()
 QColor ReportRowFrame::fillColor() const
 {
     const auto &c = theme().colors();
-    switch (m_spec.style) {
+    switch (m_look.style) {
     case RowStyle::normal:
         return SurfaceX::cardColor();
     case RowStyle::fresh:
@@ -304,7 +304,7 @@ QColor ReportRowFrame::fillColor() const
 QColor ReportRowFrame::borderColor() const
 {
     const auto &c = theme().colors();
-    switch (m_spec.style) {
+    switch (m_look.style) {
     case RowStyle::normal:
         return SurfaceX::isDark() ? c.surfaceContainerHigh : c.outlineVariant;
     case RowStyle::fresh:
@@ -319,7 +319,7 @@ QColor ReportRowFrame::borderColor() const
 
 QColor ReportRowFrame::tileColor() const
 {
-    switch (m_spec.style) {
+    switch (m_look.style) {
     case RowStyle::fresh:
         return theme().vuv().accent();
     case RowStyle::missed:
@@ -333,7 +333,7 @@ QColor ReportRowFrame::tileColor() const
 
 QColor ReportRowFrame::tileTextColor() const
 {
-    switch (m_spec.style) {
+    switch (m_look.style) {
     case RowStyle::fresh:
         return theme().vuv().onAccent();
     case RowStyle::missed:
@@ -361,7 +361,7 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     p.fillPath(shape, fillColor());
     if (isHovered() || isPressedDown())
         p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
-    if (m_spec.style == RowStyle::missed) {
+    if (m_look.style == RowStyle::missed) {
         p.setPen(QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
         for (const QPolygonF &piece : dashPieces(shape))
             p.drawPolyline(piece);
@@ -380,7 +380,7 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(tileColor());
     p.drawRoundedRect(tile, 12, 12);
-    const auto [dayNumber, weekday] = tileTexts(m_spec.day);
+    const auto [dayNumber, weekday] = tileTexts(m_look.day);
     const QColor ink = tileTextColor();
     const TextStyle number = vuvText(19, {.weight = 800, .line = 22, .tabularFigures = true});
     const TextStyle small = vuvText(10.5, {.weight = 700});

@@ -52,8 +52,8 @@ private:
     bool m_watered;
 };
 
-// Everything a row shows; two rows with equal specs look the same.
-struct RowSpec
+// Everything a row shows; two rows with equal looks look the same.
+struct RowLook
 {
     enum class Tap { none, open, edit };
 
@@ -72,13 +72,13 @@ struct RowSpec
     Tap tap = Tap::none;
     QString spokenLabel;
 
-    bool operator==(const RowSpec &) const = default;
+    bool operator==(const RowLook &) const = default;
 };
 
 // A filed report's row: badge by status (a fresh submitted one is a new
 // bloom), the task count as title, the filing time, the counts with the
 // watered mark, and the look (selected over fresh over normal).
-RowSpec reportRowSpec(const DprReport &report, bool fresh, bool selected);
+RowLook reportRowLook(const DprReport &report, bool fresh, bool selected);
 
 // The shared row: date tile, title and subtitle, counts, badge and action, on
 // a surface in one of four looks; the whole row is one button when it has a
@@ -87,10 +87,10 @@ class ReportRowFrame : public Pressable
 {
     Q_OBJECT
 public:
-    ReportRowFrame(const RowSpec &spec, std::function<void()> onTap, std::function<void()> onAction,
+    ReportRowFrame(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction,
                    QWidget *parent = nullptr);
 
-    const RowSpec &spec() const { return m_spec; }
+    const RowLook &look() const { return m_look; }
     QColor fillColor() const;
     QColor borderColor() const;
     QColor tileColor() const;
@@ -114,7 +114,7 @@ protected:
     void interactionUpdated() override;
 
 private:
-    RowSpec m_spec;
+    RowLook m_look;
     QWidget *m_content;
     QWidget *m_action = nullptr;
     ReportBadge *m_badge = nullptr;

@@ -291,19 +291,19 @@ void TodayScreen::showMainCard(const std::optional<GardenModel> &model, const QD
     }
 }
 
-void TodayScreen::showBanners(const QList<TodayBanner> &specs)
+void TodayScreen::showBanners(const QList<TodayBanner> &wanted)
 {
-    if (specs == m_bannerSpecs && specs.size() == m_banners.size())
+    if (wanted == m_shownBanners && wanted.size() == m_banners.size())
         return;
     qDeleteAll(m_banners);
     m_banners.clear();
-    m_bannerSpecs = specs;
-    for (const TodayBanner &spec : specs) {
-        auto *banner = new VuvBanner(spec.kind, spec.title, spec.message);
+    m_shownBanners = wanted;
+    for (const TodayBanner &wish : wanted) {
+        auto *banner = new VuvBanner(wish.kind, wish.title, wish.message);
         std::function<void()> action;
-        switch (spec.action) {
+        switch (wish.action) {
         case TodayBanner::Action::fix:
-            action = [this, day = spec.day] { push(QStringLiteral("/dpr/") + day); };
+            action = [this, day = wish.day] { push(QStringLiteral("/dpr/") + day); };
             break;
         case TodayBanner::Action::refresh:
             action = [this] { runDetached(this, refreshAll()); };
@@ -315,7 +315,7 @@ void TodayScreen::showBanners(const QList<TodayBanner> &specs)
             };
             break;
         }
-        banner->setAction(spec.actionLabel, action);
+        banner->setAction(wish.actionLabel, action);
         m_bannerBox->layout()->addWidget(banner);
         m_banners << banner;
     }

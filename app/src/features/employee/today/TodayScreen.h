@@ -72,7 +72,7 @@ public:
     bool isTwoColumn() const { return m_twoColumn; }
     TodayHeader *header() const { return m_header; }
     QList<VuvBanner *> banners() const { return m_banners; }
-    const QList<TodayBanner> &bannerSpecs() const { return m_bannerSpecs; }
+    const QList<TodayBanner> &bannerSpecs() const { return m_shownBanners; }
     // The main card now shown (garden, plain, error card or skeleton), else null.
     QWidget *mainCard() const;
     GardenCard *gardenCard() const { return m_garden; }
@@ -90,7 +90,7 @@ private:
     void refresh();
     void layoutColumns();
     void showMainCard(const std::optional<GardenModel> &model, const QDateTime &now);
-    void showBanners(const QList<TodayBanner> &specs);
+    void showBanners(const QList<TodayBanner> &wanted);
     void delivered(const QStringList &days);
     QCoro::Task<void> openNotifications();
     QWidget *entering(QWidget *child, int delayMs);
@@ -109,7 +109,7 @@ private:
     TodayHeader *m_header;
     QWidget *m_bannerBox;
     QList<VuvBanner *> m_banners;
-    QList<TodayBanner> m_bannerSpecs;
+    QList<TodayBanner> m_shownBanners;
     QBoxLayout *m_split;
     QWidget *m_mainSlot;
     QWidget *m_sideSlot;

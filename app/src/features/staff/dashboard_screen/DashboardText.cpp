@@ -29,9 +29,9 @@ QString payrollMonthName(const DashboardSummary &s)
     return month ? monthName(*month) : QString();
 }
 
-QList<KpiSpec> kpiSpecs(const DashboardSummary &s)
+QList<KpiPlan> kpiPlans(const DashboardSummary &s)
 {
-    QList<KpiSpec> tiles;
+    QList<KpiPlan> tiles;
     tiles.append({u"Active employees"_s, 0xF233,
                   s.employeesJoinedThisMonth <= 0 ? u"No new joiners this month"_s
                                                   : u"+%1 joined this month"_s.arg(s.employeesJoinedThisMonth),

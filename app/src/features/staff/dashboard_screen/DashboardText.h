@@ -24,7 +24,7 @@ inline constexpr int pairFrom = 900;
 int kpiColumns(int contentWidth);
 
 // One KPI tile as the row shows it.
-struct KpiSpec
+struct KpiPlan
 {
     QString label;
     char32_t icon = 0;
@@ -33,7 +33,7 @@ struct KpiSpec
     std::optional<qreal> progress;
     bool hero = false;
 };
-QList<KpiSpec> kpiSpecs(const DashboardSummary &s);
+QList<KpiPlan> kpiPlans(const DashboardSummary &s);
 // The text of tile `index` for a running count, and once the count is done.
 QString kpiValue(const DashboardSummary &s, int index, qreal count, bool done);
 // The value each tile counts up to.

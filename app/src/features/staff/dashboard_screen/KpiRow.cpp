@@ -85,21 +85,21 @@ void CardPair::resizeEvent(QResizeEvent *)
 
 KpiRow::KpiRow(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : QWidget(parent)
 {
-    const QList<KpiSpec> specs = kpiSpecs(s);
-    for (int i = 0; i < specs.size(); ++i) {
-        const KpiSpec &spec = specs[i];
+    const QList<KpiPlan> wanted = kpiPlans(s);
+    for (int i = 0; i < wanted.size(); ++i) {
+        const KpiPlan &wish = wanted[i];
         const auto [fill, color] = tileTone(i);
         const DashboardSummary summary = s;
-        auto *tile = new KpiTile({.label = spec.label,
-                                  .icon = spec.icon,
+        auto *tile = new KpiTile({.label = wish.label,
+                                  .icon = wish.icon,
                                   .iconFill = fill,
                                   .iconColor = color,
                                   .value = kpiTarget(s, i),
                                   .format = [summary, i](qreal n, bool done) { return kpiValue(summary, i, n, done); },
-                                  .caption = spec.caption,
-                                  .onTap = [nav, location = spec.location] { nav.go(location); },
-                                  .progress = spec.progress,
-                                  .hero = spec.hero});
+                                  .caption = wish.caption,
+                                  .onTap = [nav, location = wish.location] { nav.go(location); },
+                                  .progress = wish.progress,
+                                  .hero = wish.hero});
         // The tiles of one row share its height.
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         auto *cell = new HrIn(tile, i * kStaggerMs, kEnterMs, emphasizedDecelerate(), this);

@@ -78,7 +78,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
     m_attSelect->setOnChanged([this](const QString &key) { setMonth(Kind::attendance, key); });
     m_paySelect->setOnChanged([this](const QString &key) { setMonth(Kind::payroll, key); });
 
-    struct Spec
+    struct CardPlan
     {
         Kind kind;
         char32_t icon;
@@ -86,7 +86,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         QString title, description;
         QWidget *selector;
     };
-    const QList<Spec> specs{
+    const QList<CardPlan> wanted{
         {Kind::employees, kGroup, c.primaryContainer, c.onPrimaryContainer, QStringLiteral("Employees"),
          QStringLiteral("All profiles with pay and statutory fields."), everyone},
         {Kind::attendance, kCalendar, c.secondaryContainer, c.onSecondaryContainer, QStringLiteral("Attendance"),
@@ -95,22 +95,22 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
          QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
     };
     QList<QWidget *> cards;
-    for (const Spec &spec : specs) {
+    for (const CardPlan &wish : wanted) {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        column->addWidget(new IconTile(spec.icon, spec.fill, spec.ink, 44, 14, 24));
-        column->addWidget(new VuvLabel(spec.title, vuvText(16, {.weight = 800})));
-        auto *description = new VuvLabel(spec.description, vuvText(13, {.line = 19}));
+        column->addWidget(new IconTile(wish.icon, wish.fill, wish.ink, 44, 14, 24));
+        column->addWidget(new VuvLabel(wish.title, vuvText(16, {.weight = 800})));
+        auto *description = new VuvLabel(wish.description, vuvText(13, {.line = 19}));
         description->setColorRole(&ColorRoles::onSurfaceVariant);
         description->setWordWrap(true);
         column->addWidget(description);
-        column->addWidget(spec.selector);
+        column->addWidget(wish.selector);
         auto *button = new VuvButton(QStringLiteral("Export .xlsx"), VuvButtonVariant::primary, VuvButtonSize::small);
         button->setIcon(kDownload);
         button->setExpand(true);
-        const Kind kind = spec.kind;
+        const Kind kind = wish.kind;
         button->setOnPressed([this, kind] { run(kind); });
         m_buttons.append(button);
         column->addWidget(button);
