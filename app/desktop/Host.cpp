@@ -9,7 +9,11 @@
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/UnavailableServices.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -38,6 +42,55 @@ void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function
 {
     registerPlatformServices(registry, window);
     startApplication();
+}
+
+namespace {
+
+// Watches paint events in the window; the first one schedules `then` for the
+// next turn of the event loop, after the frame has been flushed.
+class FirstFrame final : public QObject
+{
+public:
+    FirstFrame(QWidget *window, std::function<void()> then, int fallbackMs)
+        : QObject(window), m_window(window), m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(fallbackMs, this, &FirstFrame::run);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_scheduled && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, &FirstFrame::run);
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        const std::function<void()> then = std::move(m_then);
+        deleteLater();
+        then();
+    }
+
+    QWidget *m_window;
+    std::function<void()> m_then;
+    bool m_scheduled = false;
+    bool m_done = false;
+};
+
+} // namespace
+
+void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs)
+{
+    new FirstFrame(window, std::move(then), fallbackMs);
 }
 
 } // namespace vuv::host

@@ -19,4 +19,10 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window);
 // nothing the application builds can run before its services exist.
 void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication);
 
+// Runs `then` once, right after the window has painted and flushed its first
+// frame, so that what can wait (services that reach D-Bus, the local store,
+// the saved session) does not hold up the first picture. When no frame comes
+// within `fallbackMs` (a window started hidden or minimised), it runs anyway.
+void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs = 1000);
+
 } // namespace vuv::host

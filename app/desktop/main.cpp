@@ -1,3 +1,4 @@
+#include "FirstFrameProbe.h"
 #include "Host.h"
 #include "MainWindow.h"
 
@@ -8,18 +9,29 @@
 
 int main(int argc, char *argv[])
 {
+    vuv::host::traceStart("main");
     QApplication app(argc, argv);
+    vuv::host::installFirstFrameProbe(app);
     QApplication::setApplicationName(QStringLiteral("Vozivida"));
     QApplication::setOrganizationName(QStringLiteral("Vozivida"));
     QApplication::setQuitOnLastWindowClosed(true);
+    vuv::host::traceStart("application");
 
+    // The splash is painted first; the services (several reach D-Bus), the
+    // local store and the saved session come right after that frame.
     vuv::PlatformServices services;
     vuv::host::MainWindow window;
-    int status = 0;
-    vuv::host::loadWindow(services, &window, [&] { status = vuv::runApp(window, services); });
-    if (status != 0)
-        return status;
-
+    vuv::showStartSplash(window);
     window.show();
+    vuv::host::traceStart("splash shown");
+    vuv::host::afterFirstFrame(&window, [&] {
+        vuv::host::traceStart("first frame");
+        vuv::host::loadWindow(services, &window, [&] {
+            vuv::host::traceStart("services");
+            if (const int status = vuv::runApp(window, services); status != 0)
+                QCoreApplication::exit(status);
+            vuv::host::traceStart("application started");
+        });
+    });
     return QApplication::exec();
 }

@@ -12,15 +12,31 @@
 #include "platform/services/SecureStorage.h"
 #include "platform/services/Share.h"
 #include "platform/services/TimeZoneQuery.h"
-#include "theme/Fonts.h"
+#include "router/Splash.h"
+#include "theme/AppStyle.h"
+#include "theme/Theme.h"
 
+#include <QApplication>
 #include <QMainWindow>
 
 namespace vuv {
 
+void showStartSplash(QMainWindow &window)
+{
+    window.setWindowTitle(QStringLiteral("Vozivida"));
+    // The look of Theme::applyToApplication(), which also starts following
+    // the desktop's text size: that asks the desktop over D-Bus, and comes
+    // with the application right after this frame.
+    const AppTheme &look = theme().current();
+    QApplication::setStyle(new AppStyle);
+    QApplication::setPalette(look.palette());
+    QApplication::setFont(look.text[TextRole::bodyMedium].font());
+    window.setCentralWidget(new Splash);
+}
+
 int runApp(QMainWindow &window, PlatformServices &services)
 {
-    registerFonts();
+    // (Fonts are registered family by family as the pages first ask for them.)
     // A store that cannot be opened is explained in the window, and the
     // program then ends with a failure status when it is closed.
     startApp(window, services.get<SecureStorage>(),

@@ -1,8 +1,11 @@
 #include "theme/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QStringList>
+
+#include <array>
 
 // The resource lives in the static vuv_ui library, so its initialiser is not
 // pulled in by the linker unless someone calls it; Q_INIT_RESOURCE must be
@@ -17,40 +20,45 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "vuv.fonts")
 
-struct BundledFont
-{
-    const char *file;
-    QLatin1StringView family;
-};
-
 constexpr BundledFont kBundled[] = {
-    {"PlusJakartaSans-Regular.ttf", kTextFamily},
-    {"PlusJakartaSans-Medium.ttf", kTextFamily},
-    {"PlusJakartaSans-SemiBold.ttf", kTextFamily},
-    {"PlusJakartaSans-Bold.ttf", kTextFamily},
-    {"PlusJakartaSans-ExtraBold.ttf", kTextFamily},
-    {"PlusJakartaSansTabular-Regular.ttf", kTabularFamily},
-    {"PlusJakartaSansTabular-Medium.ttf", kTabularFamily},
-    {"PlusJakartaSansTabular-SemiBold.ttf", kTabularFamily},
-    {"PlusJakartaSansTabular-Bold.ttf", kTabularFamily},
-    {"PlusJakartaSansTabular-ExtraBold.ttf", kTabularFamily},
-    {"JetBrainsMono-Regular.ttf", kMonoFamily},
-    {"JetBrainsMono-Medium.ttf", kMonoFamily},
-    {"JetBrainsMono-SemiBold.ttf", kMonoFamily},
-    {"JetBrainsMono-Bold.ttf", kMonoFamily},
-    {"JetBrainsMono-ExtraBold.ttf", kMonoFamily},
-    {"MaterialSymbolsOutlined-Fill0-W400.ttf", kIconFamilyFill0W400},
-    {"MaterialSymbolsOutlined-Fill1-W400.ttf", kIconFamilyFill1W400},
-    {"MaterialSymbolsOutlined-Fill0-W700.ttf", kIconFamilyFill0W700},
-    {"MaterialSymbolsOutlined-Fill1-W700.ttf", kIconFamilyFill1W700},
+    {QLatin1StringView("PlusJakartaSans-Regular.ttf"), kTextFamily},
+    {QLatin1StringView("PlusJakartaSans-Medium.ttf"), kTextFamily},
+    {QLatin1StringView("PlusJakartaSans-SemiBold.ttf"), kTextFamily},
+    {QLatin1StringView("PlusJakartaSans-Bold.ttf"), kTextFamily},
+    {QLatin1StringView("PlusJakartaSans-ExtraBold.ttf"), kTextFamily},
+    {QLatin1StringView("PlusJakartaSansTabular-Regular.ttf"), kTabularFamily},
+    {QLatin1StringView("PlusJakartaSansTabular-Medium.ttf"), kTabularFamily},
+    {QLatin1StringView("PlusJakartaSansTabular-SemiBold.ttf"), kTabularFamily},
+    {QLatin1StringView("PlusJakartaSansTabular-Bold.ttf"), kTabularFamily},
+    {QLatin1StringView("PlusJakartaSansTabular-ExtraBold.ttf"), kTabularFamily},
+    {QLatin1StringView("JetBrainsMono-Regular.ttf"), kMonoFamily},
+    {QLatin1StringView("JetBrainsMono-Medium.ttf"), kMonoFamily},
+    {QLatin1StringView("JetBrainsMono-SemiBold.ttf"), kMonoFamily},
+    {QLatin1StringView("JetBrainsMono-Bold.ttf"), kMonoFamily},
+    {QLatin1StringView("JetBrainsMono-ExtraBold.ttf"), kMonoFamily},
+    {QLatin1StringView("MaterialSymbolsOutlined-Fill0-W400.ttf"), kIconFamilyFill0W400},
+    {QLatin1StringView("MaterialSymbolsOutlined-Fill1-W400.ttf"), kIconFamilyFill1W400},
+    {QLatin1StringView("MaterialSymbolsOutlined-Fill0-W700.ttf"), kIconFamilyFill0W700},
+    {QLatin1StringView("MaterialSymbolsOutlined-Fill1-W700.ttf"), kIconFamilyFill1W700},
 };
 
-bool loadAll()
+constexpr QLatin1StringView kFamilies[] = {kTextFamily,          kTabularFamily,       kMonoFamily,
+                                           kIconFamilyFill0W400, kIconFamilyFill1W400, kIconFamilyFill0W700,
+                                           kIconFamilyFill1W700};
+
+// Per family in kFamilies: whether its files were added, and whether all of them loaded.
+std::array<bool, std::size(kFamilies)> g_registered{};
+bool g_allLoaded = true;
+
+bool loadFamily(QLatin1StringView family)
 {
-    initFontResource();
+    static const bool resourceReady = (initFontResource(), true);
+    Q_UNUSED(resourceReady);
     bool allLoaded = true;
     for (const BundledFont &font : kBundled) {
-        const QString path = fontResourcePath(QString::fromLatin1(font.file));
+        if (font.family != family)
+            continue;
+        const QString path = fontResourcePath(QString(font.file));
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {
             qCCritical(lcFonts) << "could not load font" << path;
@@ -70,10 +78,32 @@ bool loadAll()
 
 } // namespace
 
+std::span<const BundledFont> bundledFonts()
+{
+    return kBundled;
+}
+
+QString bundledFamily(QLatin1StringView family)
+{
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+        if (kFamilies[i] != family)
+            continue;
+        // Fonts can only be added once the application object exists; a
+        // style built before that registers the family on a later call.
+        if (!g_registered[i] && QCoreApplication::instance()) {
+            g_registered[i] = true;
+            g_allLoaded = loadFamily(family) && g_allLoaded;
+        }
+        break;
+    }
+    return QString(family);
+}
+
 bool registerFonts()
 {
-    static const bool allLoaded = loadAll();
-    return allLoaded;
+    for (QLatin1StringView family : kFamilies)
+        bundledFamily(family);
+    return g_allLoaded;
 }
 
 } // namespace vuv

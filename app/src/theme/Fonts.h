@@ -3,6 +3,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <span>
+
 // The fonts compiled into the program (assets/fonts/, resource prefix
 // ":/assets/fonts/"). Qt 6.4 can switch neither OpenType features nor variable
 // axes, so tabular figures and icon fill/weight are separate static families.
@@ -28,7 +30,7 @@ inline constexpr QLatin1StringView kIconFamilyFill1W700{"Material Symbols Outlin
 inline constexpr QLatin1StringView kFontResourceDir{":/assets/fonts/"};
 
 // fontResourcePath(u"PlusJakartaSans-Bold.ttf") -> ":/assets/fonts/PlusJakartaSans-Bold.ttf".
-// The resource is available once registerFonts() has run.
+// The resource is available once a family has been registered.
 inline QString fontResourcePath(QStringView fileName)
 {
     QString path(kFontResourceDir);
@@ -46,9 +48,27 @@ constexpr QLatin1StringView iconFamily(bool filled, int weight)
     return heavy ? kIconFamilyFill0W700 : kIconFamilyFill0W400;
 }
 
-// Adds every bundled font to QFontDatabase. Needs a QGuiApplication. The work
-// is done on the first call only; every call returns whether all files loaded
-// and showed the family they are meant to have (failures are logged).
+// One font file compiled into the program and the family it registers as.
+struct BundledFont
+{
+    QLatin1StringView file;
+    QLatin1StringView family;
+};
+
+// Every bundled font file: five weights each of the text, tabular and mono
+// families, and the four icon instances.
+std::span<const BundledFont> bundledFonts();
+
+// Answers `family` (one of the families above), having added its files to
+// QFontDatabase the first time it is asked for. The program reaches its fonts
+// through this (textFamily(), VuvIcon::font()), so a family's files are read
+// only once something is about to draw with it, not all before the first
+// frame. Needs a QGuiApplication; failures are logged.
+QString bundledFamily(QLatin1StringView family);
+
+// Adds every bundled font to QFontDatabase. Needs a QGuiApplication. Each
+// family's work is done once; every call returns whether all files loaded and
+// showed the family they are meant to have (failures are logged).
 bool registerFonts();
 
 } // namespace vuv

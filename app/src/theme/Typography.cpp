@@ -52,19 +52,20 @@ qreal pointsPerPixel()
 
 } // namespace
 
+// Each family's files are added to the font database when it is first asked for.
 QString textFamily()
 {
-    return QString(kTextFamily);
+    return bundledFamily(kTextFamily);
 }
 
 QString tabularFamily()
 {
-    return QString(kTabularFamily);
+    return bundledFamily(kTabularFamily);
 }
 
 QString monoFamily()
 {
-    return QString(kMonoFamily);
+    return bundledFamily(kMonoFamily);
 }
 
 qreal textScale()

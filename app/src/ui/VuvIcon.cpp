@@ -53,7 +53,7 @@ QSize VuvIcon::sizeHint() const
 
 QFont VuvIcon::font(qreal size, bool fill, int weight)
 {
-    QFont f{QString(iconFamily(fill, weight))};
+    QFont f{bundledFamily(iconFamily(fill, weight))};
     setPixelSizeF(f, size);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;

@@ -1,0 +1,19 @@
+// The baseline of bench_startup: an empty window of the size vozivida opens
+// with, reporting its first frame through the same probe.
+
+#include "FirstFrameProbe.h"
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    vuv::host::installFirstFrameProbe(app);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bare"));
+    window.resize(vuv::host::MainWindow::initialSize);
+    window.show();
+    return QApplication::exec();
+}
