@@ -84,7 +84,10 @@ struct UntilDestroyed
 {
     QObject *object;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { QObject::connect(object, &QObject::destroyed, [h] { h.resume(); }); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        QObject::connect(object, &QObject::destroyed, [h] { h.resume(); });
+    }
     void await_resume() const noexcept {}
 };
 
@@ -746,4 +749,3 @@ bool Router::motionAllowed() const
 }
 
 } // namespace vuv
-
