@@ -14,7 +14,6 @@
 #include "state/SessionController.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -111,11 +110,6 @@ struct StaffFrame
     }
     ~StaffFrame()
     {
-        // A feed still loading would resume into a container that is gone.
-        QDeadlineTimer deadline(3000);
-        while (container->exists(staff::staffUnreadProvider) &&
-               container->read(staff::staffUnreadProvider).isLoading() && !deadline.hasExpired())
-            QTest::qWait(5);
         window.hide();
         container.reset();
     }

@@ -118,8 +118,11 @@ void ElementBase::dispose()
     if (disposed)
         return;
     auto keep = shared_from_this();
-    endGeneration();
+    // Marked first: what the teardown frees (a client ending its calls in
+    // flight) can resume this provider's own loader there and then, and that
+    // loader must find the provider gone rather than settle it.
     disposed = true;
+    endGeneration();
     detachAllListeners();
     releaseResources();
 }
@@ -237,12 +240,22 @@ ProviderContainer::~ProviderContainer()
     for (const auto &root : std::as_const(m_roots))
         if (root && root->property(detail::kContainerProperty).value<QObject *>() == this)
             root->setProperty(detail::kContainerProperty, QVariant());
-    // Dispose in creation-independent order; elements are kept in memory by
-    // the map until all are disposed, so dependency links stay valid meanwhile.
+    // Elements are kept in memory by the map until all are disposed, so
+    // dependency links stay valid meanwhile.
     auto elements = std::move(m_elements);
     m_elements.clear();
+    // Every provider is marked gone before any is torn down. Tearing one down
+    // frees what it owns (the HTTP client ends its calls in flight), which
+    // resumes the loaders of others there and then: they must find their
+    // providers gone, not settle them, call subscribers or rebuild dependents
+    // inside a container that is being destroyed.
     for (auto &[provider, element] : elements)
+        element->disposed = true;
+    for (auto &[provider, element] : elements) {
+        // dispose() marks it again before freeing anything of its own.
+        element->disposed = false;
         element->dispose();
+    }
 }
 
 detail::ElementBase &ProviderContainer::elementBase(const ProviderBase &provider)

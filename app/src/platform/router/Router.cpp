@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <coroutine>
+
 namespace vuv {
 
 struct Router::PageEntry
@@ -74,14 +76,19 @@ QWidget *defaultErrorPage(const RouteError &error)
     return page;
 }
 
-// Tells when a page pushed by pushAndWait() has gone.
-class PageWatch : public QObject
+// Ends a wait from the object's destruction itself, whoever destroys it. A
+// wait on a signal resumes through a queued call that is dropped once its
+// object is gone, so a page that went with the router left its waiter
+// suspended, and its frame allocated, for good.
+struct UntilDestroyed
 {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-signals:
-    void gone();
+    QObject *object;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        QObject::connect(object, &QObject::destroyed, [h] { h.resume(); });
+    }
+    void await_resume() const noexcept {}
 };
 
 QString normalise(const QString &location)
@@ -174,13 +181,7 @@ QCoro::Task<void> Router::pushAndWait(QString location)
     const QPointer<QWidget> page = currentPage();
     if (!page || page == before)
         co_return;
-    // A signal of the page itself cannot resume anyone once it is being
-    // destroyed; a watcher that outlives it can.
-    auto *watch = new PageWatch(this);
-    connect(page.data(), &QObject::destroyed, watch, &PageWatch::gone);
-    co_await qCoro(watch, &PageWatch::gone);
-    if (self)
-        watch->deleteLater();
+    co_await UntilDestroyed{page.data()};
 }
 
 void Router::pop()
@@ -748,5 +749,3 @@ bool Router::motionAllowed() const
 }
 
 } // namespace vuv
-
-#include "Router.moc"

@@ -158,6 +158,60 @@ const Provider<int> tokenProvider{[](Ref ref) {
     return ref.watch(numberProvider).hasValue() ? 1 : 0;
 }};
 
+// What a provider owns that its loaders wait on, as the HTTP client is: its
+// destruction ends every wait on it there and then.
+struct Gate
+{
+    struct Awaiter
+    {
+        Gate *gate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { gate->waiting.append(h); }
+        void await_resume() const noexcept {}
+    };
+    ~Gate()
+    {
+        for (std::coroutine_handle<> h : std::exchange(waiting, {}))
+            h.resume();
+    }
+    QList<std::coroutine_handle<>> waiting;
+};
+
+int g_runningGateLoads = 0;
+int g_gateSumBuilds = 0;
+
+QCoro::Task<int> loadThroughGate(Ref ref);
+// One loader on each side of the gate, so that whichever order the container
+// tears its providers down in, one of them is still standing when the gate goes.
+const FutureProvider<int> gateLoadBefore{&loadThroughGate};
+const Provider<Gate *> gateProvider{[](Ref ref) {
+    auto *gate = new Gate;
+    ref.onDispose([gate] { delete gate; });
+    return gate;
+}};
+const FutureProvider<int> gateLoadAfter{&loadThroughGate};
+
+QCoro::Task<int> loadThroughGate(Ref ref)
+{
+    Gate *gate = ref.watch(gateProvider);
+    struct Running
+    {
+        Running() { ++g_runningGateLoads; }
+        ~Running() { --g_runningGateLoads; }
+    } running;
+    co_await Gate::Awaiter{gate};
+    // Resumed by the gate's destruction: like a real loader, it goes on to use
+    // its provider.
+    co_return ref.watch(counterProvider);
+}
+
+const Provider<int> gateSumProvider{[](Ref ref) {
+    ++g_gateSumBuilds;
+    const AsyncValue<int> before = ref.watch(gateLoadBefore);
+    const AsyncValue<int> after = ref.watch(gateLoadAfter);
+    return (before.hasValue() ? before.value() : 0) + (after.hasValue() ? after.value() : 0);
+}};
+
 void settle()
 {
     // The deferred disposal runs on the next turn of the event loop.
@@ -495,6 +549,29 @@ private slots:
         auto running = wait(c->future(numberProvider), failed);
         c.reset();
         QVERIFY(failed);
+    }
+
+    // The container is destroyed while loaders wait on something one of its
+    // providers owns; tearing that provider down resumes them inside the
+    // container's destructor. They end (no frame is left behind) without
+    // settling their providers, calling a subscriber or rebuilding a dependent.
+    void containerDestroyedWhileLoadersRun()
+    {
+        QObject page; // outlives the container, as a window's pages can
+        auto c = std::make_unique<ProviderContainer>();
+        QStringList told;
+        c->watch(&page, gateLoadBefore, [&](const AsyncValue<int> &v) { told << "before " + describe(v); });
+        c->watch(&page, gateLoadAfter, [&](const AsyncValue<int> &v) { told << "after " + describe(v); });
+        c->watch(&page, gateSumProvider, [&](int sum) { told << QStringLiteral("sum %1").arg(sum); });
+        QCOMPARE(g_runningGateLoads, 2);
+        QCOMPARE(told, QStringList({"before loading", "after loading", "sum 0"}));
+        const int builds = g_gateSumBuilds;
+
+        told.clear();
+        c.reset();
+        QCOMPARE(g_runningGateLoads, 0);
+        QCOMPARE(told, QStringList());
+        QCOMPARE(g_gateSumBuilds, builds);
     }
 
     void throwingSubscriberDoesNotStopOthers()

@@ -436,9 +436,9 @@ void tst_Router::pushAndWaitEndsWithThePage()
     QFETCH(QStringList, after);
     QFETCH(bool, done);
 
+    bool finished = false; // outlives the router, whose end resumes the wait
     Fixture f;
     f.run(QStringLiteral("go /a"));
-    bool finished = false;
     runDetached(nullptr, pushAndMark(f.router.get(), QStringLiteral("/item/1"), &finished));
     QCOMPARE(f.router->location(), QStringLiteral("/item/1"));
     for (const QString &op : after)
@@ -448,6 +448,10 @@ void tst_Router::pushAndWaitEndsWithThePage()
         QTRY_VERIFY(finished);
     else
         QVERIFY(!finished);
+    // The router's end takes its pages along and ends the wait too: no caller
+    // is left suspended for good.
+    f.router.reset();
+    QVERIFY(finished);
 }
 
 void tst_Router::branchesKeepTheirPages()
