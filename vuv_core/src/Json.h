@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -59,11 +58,6 @@ QJsonArray toArray(const QList<T> &items)
 // range, read exactly (no detour through a double); nothing for any other
 // value, fractions, non-finite numbers and numbers beyond the range included.
 std::optional<qint64> exactInteger(const QJsonValue &v);
-
-// Parses JSON text as QJsonDocument::fromJson does, but keeps a U+FEFF that
-// begins a string: Qt 6.4's parser drops it there, and a key so shortened
-// leaves its object out of order, where later keys are no longer found.
-std::optional<QJsonDocument> parseDocument(const QString &text);
 
 // Converts one value; `what` names it in the error message.
 qint64 toInt(const QJsonValue &v, const QString &what);

@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "Json.h"
+#include "JsonText.h"
 #include "payroll/Payslip.h"
 #include "settings/AppSettings.h"
 

@@ -1,7 +1,7 @@
 #include "features/staff/settings_screen/BackupReader.h"
 
 #include "Errors.h"
-#include "Json.h"
+#include "JsonText.h"
 #include "features/staff/widgets/StaffFormat.h"
 
 #include <QDateTime>
