@@ -1,8 +1,10 @@
 #include "Errors.h"
 #include "Json.h"
+#include "JsonText.h"
 #include "payroll/Payslip.h"
 #include "settings/AppSettings.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -171,6 +173,41 @@ private slots:
         QCOMPARE(s.pfWageCeilingPaise, twoTo53 + 1);
         QCOMPARE(s.esiWageLimitPaise, int64Max);
         QCOMPARE(PayrollSettings::fromJson(throughText(s.toJson())), s);
+    }
+    void parseDocumentKeepsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QJsonDocument>>("expected");
+        const QString x = u"\uFEFFx"_s;
+        const std::optional<QJsonDocument> refused;
+        const auto doc = [](const auto &value) { return std::optional(QJsonDocument(value)); };
+
+        QTest::newRow("value begins with it") << u"{\"a\": \"\uFEFFx\"}"_s << doc(QJsonObject{{u"a"_s, x}});
+        QTest::newRow("key begins with it, later keys found")
+            << u"{\"\uFEFFz\": 1, \"b\": 2}"_s << doc(QJsonObject{{u"\uFEFFz"_s, 1}, {u"b"_s, 2}});
+        QTest::newRow("in a list") << u"[\"\uFEFFx\", \"y\uFEFF\"]"_s << doc(QJsonArray{x, u"y\uFEFF"_s});
+        QTest::newRow("already escaped") << u"{\"a\": \"\\ufeffx\"}"_s << doc(QJsonObject{{u"a"_s, x}});
+        QTest::newRow("after an escaped quote") << u"{\"a\": \"\\\"\", \"\uFEFFb\": 1, \"c\": 2}"_s
+                                                << doc(QJsonObject{{u"a"_s, u"\""_s}, {u"\uFEFFb"_s, 1}, {u"c"_s, 2}});
+        QTest::newRow("leading byte-order mark skipped") << u"\uFEFF{\"a\": 1}"_s << doc(QJsonObject{{u"a"_s, 1}});
+        QTest::newRow("after a backslash refused") << u"{\"a\": \"\\\uFEFF\"}"_s << refused;
+        QTest::newRow("between values refused") << u"{\"a\": \uFEFF1}"_s << refused;
+        QTest::newRow("after the document refused") << u"{\"a\": 1}\uFEFF"_s << refused;
+        QTest::newRow("not JSON") << u"{\"a\": }"_s << refused;
+    }
+
+    void parseDocumentKeepsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<QJsonDocument>, expected);
+        const std::optional<QJsonDocument> doc = json::parseDocument(text);
+        QCOMPARE(doc, expected);
+        if (doc && doc->isObject()) {
+            const QJsonObject o = doc->object();
+            for (const QString &key : o.keys())
+                QVERIFY2(o.contains(key), qPrintable(key));
+            QCOMPARE(json::parseDocument(QString::fromUtf8(doc->toJson())), doc);
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "BackupFixtures.h"
 #include "Png.h"
 #include "SettingsFixture.h"
 
@@ -15,6 +16,7 @@
 #include "ui/VuvButton.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 using namespace vuv;
@@ -39,12 +41,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-const QByteArray kBackup = R"({"version": 3, "employees": [{"id": "e1", "name": "Asha"}]})";
-const QJsonObject kDiff = QJsonDocument::fromJson(
-                              R"({"tables": {"employees": {"current": 12, "backup": 10}},
-                                  "employeesRemoved": ["Asha Kulkarni", "Rohan Mehta"],
-                                  "payroll": [], "attendanceAfterBackup": 4, "reportsAfterBackup": 2})")
-                              .object();
+const QByteArray kBackup = backup::kBackupFile;
+const QJsonObject kDiff = QJsonDocument::fromJson(backup::kDiffTwoRemoved).object();
 
 // Confirms (or cancels) the staff confirmation on top, ticking it first.
 HrConfirmDialog *confirmation(SettingsHarness &h)
@@ -65,6 +63,8 @@ private slots:
     void restoreAsksBeforeTheRealRun_data();
     void restoreAsksBeforeTheRealRun();
     void badPreviewSendsNothingMore();
+    void readsAsWritten_data();
+    void readsAsWritten();
     void notABackup_data();
     void notABackup();
     void adminsOnly_data();
@@ -87,19 +87,12 @@ void tst_BackupTab::preview_data()
                 {u"DPRs"_s, u"2 reports after the backup removed"_s},
                 {u"Payroll"_s, u"No status changes"_s}};
     QTest::newRow("after 18:30 UTC is the next local day")
-        << diffWith(R"({"createdAt": "2026-03-09T18:45:00Z", "tables": {"employees": {"current": 3, "backup": 5}},
-                        "employeesAdded": [{"name": "A"}, {"name": "B"}],
-                        "payroll": [{"month": "2026-02", "current": "final", "backup": null},
-                                    {"month": "2026-01", "current": "final", "backup": "final"},
-                                    {"month": "2025-12", "current": "draft", "backup": "final"}]})")
-        << u"Restore backup from 10 Mar 2026?"_s
+        << diffWith(backup::kDiffNextLocalDay) << u"Restore backup from 10 Mar 2026?"_s
         << Rows{{u"Employees"_s, u"3 → 5 · 2 added"_s},
                 {u"Attendance"_s, u"0 entries after 10 Mar removed"_s},
                 {u"DPRs"_s, u"0 reports after 10 Mar removed"_s},
                 {u"Payroll"_s, u"February 2026 finalised → none · December 2025 draft → finalised"_s}};
-    QTest::newRow("five removed") << diffWith(R"({"tables": {"employees": {"current": 9, "backup": 4}},
-                        "employeesRemoved": ["A", "B", "C", "D", "E"]})")
-                                  << u"Restore this backup?"_s
+    QTest::newRow("five removed") << diffWith(backup::kDiffFiveRemoved) << u"Restore this backup?"_s
                                   << Rows{{u"Employees"_s, u"9 → 4 · A, B +3 removed"_s},
                                           {u"Attendance"_s, u"0 entries after the backup removed"_s},
                                           {u"DPRs"_s, u"0 reports after the backup removed"_s},
@@ -115,8 +108,7 @@ void tst_BackupTab::preview()
     QCOMPARE(p.title, title);
     QCOMPARE(p.rows, rows);
     QVERIFY_THROWS_EXCEPTION(FormatError, restorePreview(QJsonObject{}));
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             restorePreview(diffWith(R"({"tables": {"employees": {"current": 1.5, "backup": 1}}})")));
+    QVERIFY_THROWS_EXCEPTION(FormatError, restorePreview(diffWith(backup::kDiffHalfCount)));
 }
 
 void tst_BackupTab::restoreAsksBeforeTheRealRun_data()
@@ -196,13 +188,48 @@ void tst_BackupTab::badPreviewSendsNothingMore()
     writeFile(dir.filePath(u"b.json"_s), kBackup);
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);
-    h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", QJsonObject{{"payroll", 1}}}}));
+    h.server.on("POST", "/api/backup/restore",
+                Reply::json(200, QJsonObject{{"diff", diffWith(backup::kDiffPayrollNotList)}}));
     h.dialogs.choose(dir.filePath(u"b.json"_s));
     tab->restore();
     QTRY_COMPARE(h.lastToast(), u"Something went wrong. Try again."_s);
     QVERIFY(!confirmation(h));
     QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 1);
     QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::readsAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("big integer, lists, text beyond ASCII")
+        << QByteArray(backup::kExactBackupFile)
+        << QJsonObject{{u"big"_s, Q_INT64_C(9007199254740993)},
+                       {u"lists"_s, QJsonArray{QJsonArray{1, QJsonArray{2, 3}}, QJsonArray{}}},
+                       {u"name"_s, u"Śrī Gaṇeśa ₹"_s}};
+    QTest::newRow("byte-order mark before the file")
+        << QByteArray("\xef\xbb\xbf{\"version\": 3}") << QJsonObject{{u"version"_s, 3}};
+    QTest::newRow("a name begins with U+FEFF")
+        << QByteArray("{\"employees\": [{\"name\": \"\xef\xbb\xbf"
+                      "Asha\"}]}")
+        << QJsonObject{{u"employees"_s, QJsonArray{QJsonObject{{u"name"_s, u"\uFEFFAsha"_s}}}}};
+    // Found by fuzzing: the key lost its first character and "l" was no longer found.
+    QTest::newRow("a key begins with U+FEFF")
+        << QByteArray("{\"\xef\xbb\xbfles\": {\"s\": 1}, \"l\": []}")
+        << QJsonObject{{u"\uFEFFles"_s, QJsonObject{{u"s"_s, 1}}}, {u"l"_s, QJsonArray{}}};
+}
+
+// What a restore sends is what the file held.
+void tst_BackupTab::readsAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QJsonObject, expected);
+    const std::optional<QJsonObject> read = readBackupJson(bytes);
+    QVERIFY(read);
+    QCOMPARE(*read, expected);
+    for (const QString &key : read->keys())
+        QVERIFY2(read->contains(key), qPrintable(key));
+    QCOMPARE(readBackupJson(QJsonDocument(*read).toJson(QJsonDocument::Compact)), read);
 }
 
 void tst_BackupTab::notABackup_data()
@@ -292,7 +319,7 @@ void tst_BackupTab::downloadIsPrivate()
     const QString path = dir.filePath(u"backup.json"_s);
     writeFile(path, "old");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray backup = R"({"big": 9007199254740993, "lists": [[1, [2, 3]], []], "name": "Śrī Gaṇeśa ₹"})";
+    const QByteArray backup = vuv::test::backup::kExactBackupFile;
     h.server.on("GET", "/api/backup", Reply::raw(200, "application/json", backup));
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);

@@ -1,6 +1,7 @@
 #include "features/staff/settings_screen/BackupReader.h"
 
 #include "Errors.h"
+#include "JsonText.h"
 #include "features/staff/widgets/StaffFormat.h"
 
 #include <QDateTime>
@@ -53,11 +54,12 @@ std::optional<QJsonObject> readBackupJson(const QByteArray &bytes)
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    // What a restore sends is what the file held, names that begin with a
+    // zero-width no-break space included.
+    const std::optional<QJsonDocument> doc = json::parseDocument(text);
+    if (!doc || !doc->isObject())
         return std::nullopt;
-    return doc.object();
+    return doc->object();
 }
 
 RestorePreview restorePreview(const QJsonObject &diff)

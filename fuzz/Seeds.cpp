@@ -1,27 +1,22 @@
-// Writes a seed corpus per fuzz target into the folder given as argument, from
-// the fixtures of the tests: the API records of ApiFixtures.h (each under
-// every reader's selector byte), the punch files of the punch tests and a few
-// typed addresses and server answers.
+// The seed corpus of every fuzz target, from the fixtures of the tests: the
+// API records of ApiFixtures.h (each under every reader's selector byte), the
+// punch files of the punch tests, the backup tab's files and previews, and a
+// few typed addresses and server answers.
+
+#include "Seeds.h"
 
 #include "ApiFixtures.h"
+#include "BackupFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
-#include <cstdio>
+#include <iterator>
+
+namespace vuv::fuzz {
 
 namespace {
-
-void write(const QString &folder, const QString &name, const QByteArray &bytes)
-{
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-        std::exit(1);
-    }
-}
 
 QByteArray compact(const QJsonObject &o)
 {
@@ -30,14 +25,13 @@ QByteArray compact(const QJsonObject &o)
 
 } // namespace
 
-int main(int argc, char **argv)
+QList<Seed> seeds()
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
     using namespace vuv::test::fixtures;
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QList<Seed> out;
+    const auto add = [&out](const QString &target, const QString &name, const QByteArray &bytes) {
+        out.append({target, name, bytes});
+    };
 
     const QList<QJsonObject> records{
         account(),
@@ -70,8 +64,8 @@ int main(int argc, char **argv)
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QByteArray seed = char(selector) + compact(records.at(i));
             const QString name = QStringLiteral("r%1_%2").arg(selector).arg(i);
-            write(out.filePath(QStringLiteral("api_records")), name, seed);
-            write(out.filePath(QStringLiteral("domain_records")), name, seed);
+            add(QStringLiteral("api_records"), name, seed);
+            add(QStringLiteral("domain_records"), name, seed);
         }
     }
 
@@ -92,29 +86,33 @@ int main(int argc, char **argv)
                    3),
     };
     for (qsizetype i = 0; i < answers.size(); ++i)
-        write(out.filePath(QStringLiteral("api_envelope")), QStringLiteral("a%1").arg(i), answers.at(i));
+        add(QStringLiteral("api_envelope"), QStringLiteral("a%1").arg(i), answers.at(i));
 
     const QList<QByteArray> addresses{"https://vuv.example.com/",      "192.168.1.20:8080",
                                       "http://localhost:3000/api?x#y", "http://printer.local",
                                       "  HTTPS://[::1]:8443//  ",      "10.0.0.1.example.com"};
     for (qsizetype i = 0; i < addresses.size(); ++i)
-        write(out.filePath(QStringLiteral("server_address")), QStringLiteral("s%1").arg(i), addresses.at(i));
+        add(QStringLiteral("server_address"), QStringLiteral("s%1").arg(i), addresses.at(i));
 
     const QDir punchFixtures(QStringLiteral(VUV_SOURCE_DIR "/tests/vuv_core/punches/fixtures"));
     for (const QString &name : punchFixtures.entryList({QStringLiteral("*.csv")})) {
         QFile file(punchFixtures.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
-            return 1;
+            qFatal("cannot read the punch fixture %s", qPrintable(file.fileName()));
         const QByteArray csv = file.readAll();
-        write(out.filePath(QStringLiteral("punches")), name, '\0' + csv);
+        add(QStringLiteral("punches"), name, '\0' + csv);
         // The same file with its first three columns mapped by hand.
-        write(out.filePath(QStringLiteral("punches")), QStringLiteral("mapped_") + name,
-              QByteArray("\x03\x00\x01\x06", 4) + csv);
+        add(QStringLiteral("punches"), QStringLiteral("mapped_") + name, QByteArray("\x03\x00\x01\x06", 4) + csv);
     }
 
     for (qsizetype i = 0; i < records.size(); ++i)
         for (char table : {'\0', '\1'})
-            write(out.filePath(QStringLiteral("local_store")), QStringLiteral("l%1_%2").arg(int(table)).arg(i),
-                  table + compact(records.at(i)) + QByteArray("\0Refused.", 9));
-    return 0;
+            add(QStringLiteral("local_store"), QStringLiteral("l%1_%2").arg(int(table)).arg(i),
+                table + compact(records.at(i)) + QByteArray("\0Refused.", 9));
+
+    for (qsizetype i = 0; i < qsizetype(std::size(vuv::test::backup::kAllFiles)); ++i)
+        add(QStringLiteral("backup"), QStringLiteral("b%1").arg(i), vuv::test::backup::kAllFiles[i]);
+    return out;
 }
+
+} // namespace vuv::fuzz
