@@ -116,6 +116,27 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
 void UnsavedBar::setMessage(const QString &message)
 {
     m_message->setText(message);
+    fitMessage();
+}
+
+void UnsavedBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitMessage();
+}
+
+void UnsavedBar::fitMessage()
+{
+    // On a narrow window the buttons leave the message little room: it wraps
+    // onto a second line, which the bar has room for, and only a message
+    // longer than two lines stays on one, cut with an ellipsis.
+    const TextStyle &style = m_message->textStyle();
+    const qreal wrapped = TextBlock::measure(m_message->text(), style, m_message->width(), true).height();
+    m_message->setWordWrap(wrapped <= 2 * style.lineHeight() + 0.5);
+    // The bar's height is fixed; the message only fills it.
+    QSizePolicy policy = m_message->sizePolicy();
+    policy.setHeightForWidth(false);
+    m_message->setSizePolicy(policy);
 }
 
 void UnsavedBar::setSaving(bool saving)

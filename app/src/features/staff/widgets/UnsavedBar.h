@@ -38,10 +38,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     QRectF barRect() const;
+    void fitMessage();
 
     VuvLabel *m_message;
     HrTextButton *m_discard;
