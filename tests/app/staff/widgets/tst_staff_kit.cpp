@@ -470,22 +470,28 @@ void tst_StaffKit::unsavedBarFitsItsMessage_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("whole"); // else one line, cut with an ellipsis
-    QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << true;
-    QTest::newRow("phone wraps") << 400 << u"3 unsaved changes"_s << true;
+    QTest::addColumn<bool>("stacked"); // the buttons under the message
+    QTest::addColumn<bool>("whole");   // else one line, cut with an ellipsis
+    QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << false << true;
+    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << true << true;
     QTest::newRow("phone, too long for two lines")
-        << 400 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir and four more people"_s << false;
+        << 400 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah and four more people"_s << true
+        << false;
 }
 
 void tst_StaffKit::unsavedBarFitsItsMessage()
 {
     QFETCH(int, width);
     QFETCH(QString, message);
+    QFETCH(bool, stacked);
     QFETCH(bool, whole);
-    m_window->resize(width, 200);
+    m_window->resize(width, 240);
     auto *bar = new UnsavedBar(message, u"Save attendance"_s, {}, {}, m_window);
+    // Placed as a page places its overlay: the width it has, the height it asks for at that width.
     bar->setGeometry(0, 0, width, bar->sizeHint().height());
     bar->show();
+    bar->resize(width, bar->sizeHint().height());
+    QCOMPARE(bar->isStacked(), stacked);
     VuvLabel *shown = nullptr;
     for (VuvLabel *label : bar->findChildren<VuvLabel *>())
         if (label->text() == message)
@@ -501,10 +507,14 @@ void tst_StaffKit::unsavedBarFitsItsMessage()
         QVERIFY(shown->shownText().endsWith(u"…"_s));
         QVERIFY(shown->height() >= line);
     }
-    // The buttons keep their whole width.
-    QCOMPARE(bar->saveButton()->width(), bar->saveButton()->sizeHint().width());
-    QCOMPARE(bar->discardButton()->width(), bar->discardButton()->sizeHint().width());
-    test::savePng(*m_window, u"unsaved-bar-%1-%2"_s.arg(width).arg(whole ? u"whole"_s : u"cut"_s));
+    // The buttons keep their whole width, inside the bar and clear of the message.
+    for (QWidget *button : std::initializer_list<QWidget *>{bar->discardButton(), bar->saveButton()}) {
+        QCOMPARE(button->width(), button->sizeHint().width());
+        QVERIFY(bar->rect().contains(button->geometry()));
+        QVERIFY(!button->geometry().intersects(shown->geometry()));
+    }
+    test::savePng(*m_window,
+                  u"unsaved-bar-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
 }
 
 void tst_StaffKit::confirmRowsKeepLabelsWhole()
