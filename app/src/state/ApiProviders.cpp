@@ -39,7 +39,11 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
 
 std::shared_ptr<const ApiClient> requireApi(const Ref &ref)
 {
-    std::shared_ptr<const ApiClient> api = ref.watch(apiProvider);
+    return requireClient(ref.watch(apiProvider));
+}
+
+std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> api)
+{
     if (!api)
         throw StateError(QStringLiteral("Not connected to a server"));
     return api;

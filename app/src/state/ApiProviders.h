@@ -21,4 +21,9 @@ inline const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::mak
 // Without one, fails with StateError "Not connected to a server".
 std::shared_ptr<const ApiClient> requireApi(const Ref &ref);
 
+// For an action, with the client it read when it started: the same client, or
+// the StateError "Not connected to a server" when there was none, so that a
+// missing server fails the action like any other refusal.
+std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> api);
+
 } // namespace vuv

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <coroutine>
@@ -476,7 +475,7 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
             relayout();
         // Pages created later would otherwise stack above the overlays.
         else if (event->type() == QEvent::ChildAdded && isVisible())
-            QTimer::singleShot(0, this, [this] { raise(); });
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
         // With no focus widget the window itself gets the keys.
         else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             if (OverlayRoute *top = topRoute(); top && !top->isClosing()) {

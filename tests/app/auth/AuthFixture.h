@@ -9,6 +9,7 @@
 #include "FixedSession.h"
 #include "MemorySecureStorage.h"
 #include "Png.h"
+#include "Settle.h"
 #include "TestServer.h"
 #include "Typing.h"
 

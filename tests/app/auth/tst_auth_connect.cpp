@@ -93,7 +93,8 @@ void tst_AuthConnect::quickEditsProbeOnce()
     QVERIFY(!screen.continueButton()->isEnabled());
 
     h.clock.advance(599);
-    QTest::qWait(50);
+    deliverQueued();
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::testing);
     QCOMPARE(h.server.count(), 0);
     h.clock.advance(1);
     QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
@@ -138,7 +139,9 @@ void tst_AuthConnect::staleAnswerIsDropped()
     QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
     QCOMPARE(screen.result()->health.companyName, QStringLiteral("Brellcourt Works"));
 
-    QTest::qWait(500); // the slow answer has arrived by now
+    // The slow answer has been sent; what the client does with it is queued here.
+    QTRY_VERIFY(slow.bodyBytesSent() > 0);
+    deliverQueued();
     QCOMPARE(screen.probeState(), ConnectScreen::Probe::ok);
     QCOMPARE(screen.result()->health.companyName, QStringLiteral("Brellcourt Works"));
     QCOMPARE(h.haptics.count(HapticKind::Light), 1);
@@ -212,7 +215,7 @@ void tst_AuthConnect::failures()
     // top, wide window or narrow.
     for (const int width : {1280, 400}) {
         showAt(screen, width, 820);
-        QTest::qWait(200);
+        deliverQueued();
         InlineError *row = nullptr;
         for (InlineError *candidate : screen.findChildren<InlineError *>())
             if (candidate->isVisibleTo(&screen) && candidate->message() == error)
@@ -347,7 +350,7 @@ void tst_AuthConnect::renderWidths()
     enter(screen);
     QTRY_VERIFY(screen.connectedCard());
     QTRY_COMPARE(screen.connectedCard()->entranceScale(), 1.0);
-    QTest::qWait(200);
+    deliverQueued();
 
     QCOMPARE(screen.scaffold()->isWide(), width >= 840);
     QCOMPARE(screen.scaffold()->brandPane()->isVisibleTo(&screen), width >= 840);

@@ -3,6 +3,7 @@
 // session's redirects lead from one to the next.
 
 #include "MemorySecureStorage.h"
+#include "Settle.h"
 #include "TestServer.h"
 #include "Typing.h"
 
@@ -102,7 +103,7 @@ void tst_AuthFlow::connectSignInAndReplaceTemporaryPassword()
     // Neither back key leaves a required change.
     QTest::keyClick(change->currentField()->lineEdit(), Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(change->currentField()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(100);
+    deliverQueued();
     QCOMPARE(router->location(), QStringLiteral("/password"));
 
     type(change->currentField(), QStringLiteral("temp-pass"));

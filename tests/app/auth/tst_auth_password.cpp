@@ -301,7 +301,7 @@ void tst_AuthPassword::forcedCannotBeLeft()
     QTest::keyClick(screen->currentField()->lineEdit(), Qt::Key_Escape);
     QTest::keyClick(screen->currentField()->lineEdit(), Qt::Key_Left, Qt::AltModifier);
     router.back();
-    QTest::qWait(50);
+    deliverQueued();
     QCOMPARE(router.location(), QStringLiteral("/password"));
     QCOMPARE(router.currentPage(), screen);
 }

@@ -231,7 +231,9 @@ void tst_AuthSignIn::lockedFormTakesNoSignIn()
     // Neither the (disabled) field's Enter nor the locked button sends anything.
     QTest::keyClick(screen.passwordField()->lineEdit(), Qt::Key_Return);
     QTest::mouseClick(screen.lockedButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    deliverQueued();
+    // A request would have made the screen busy before it left.
+    QVERIFY(!screen.isBusy());
     QCOMPARE(h.server.count(), 1);
 }
 

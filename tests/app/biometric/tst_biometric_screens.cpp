@@ -1,7 +1,9 @@
 #include "BiometricDoubles.h"
 
 #include "AsyncTest.h"
+#include "ManualAnimationDriver.h"
 #include "Png.h"
+#include "Settle.h"
 #include "TestServer.h"
 
 #include "features/device/biometric/BiometricOffer.h"
@@ -130,14 +132,15 @@ void tst_BiometricScreens::offerOutcomes()
     QVERIFY(p.start());
     QVERIFY(p.landsOn(u"/today"_qs));
     p.clock.advance(VuvApp::biometricOfferDelayMs - 1);
-    QTest::qWait(20);
+    deliverQueued();
     QVERIFY(!p.offer());
     p.clock.advance(1);
     QTRY_VERIFY(p.offer());
     QCOMPARE(p.haptics.count(HapticKind::Light), 1);
     QCOMPARE(p.offer()->acceptButton()->label(), u"Use fingerprint"_qs);
     if (answer == u"not now") {
-        QTest::qWait(400); // the sheet's entrance
+        ManualAnimationDriver driver; // the sheet's entrance, run to its end
+        driver.advance(400);
         QVERIFY(!savePng(p.window, u"biometric_offer"_qs).isEmpty());
     }
 
@@ -203,8 +206,11 @@ void tst_BiometricScreens::lockScreenOverPage()
     // Nothing under the lock takes the focus.
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(!focus || !page->isAncestorOf(focus));
-    QTest::qWait(300); // let the entrance settle before the picture
-    QVERIFY(!savePng(p.window, u"lock_screen_over_page"_qs).isEmpty());
+    {
+        ManualAnimationDriver driver; // the entrance, run to its end before the picture
+        driver.advance(300);
+        QVERIFY(!savePng(p.window, u"lock_screen_over_page"_qs).isEmpty());
+    }
 
     // Pressing again asks again; a recognised finger unlocks, and the page
     // under it is the one that was there.

@@ -2,6 +2,7 @@
 #include "ManualAnimationDriver.h"
 #include "MemorySecureStorage.h"
 #include "Png.h"
+#include "Settle.h"
 #include "TestServer.h"
 
 #include "Errors.h"
@@ -113,6 +114,17 @@ struct Frame
         }
     }
 };
+
+// Waits until what is loading has loaded: the queued work delivered and the
+// badges at rest. A load that anything else sets going afterwards shows in
+// the server's count; none is waited for.
+bool settleLoads(ProviderContainer &container)
+{
+    deliverQueued();
+    const bool rested = QTest::qWaitFor([&] { return !container.read(staffNavBadgesProvider).isLoading(); });
+    deliverQueued();
+    return rested;
+}
 
 void render(QWidget &w, const QString &name)
 {
@@ -393,7 +405,7 @@ void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears()
     router->go(start == u"restore" ? QStringLiteral("/hr") : QStringLiteral("/") + start);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50);
+    deliverQueued();
 
     if (start == u"sign-in")
         runDetached(
@@ -416,14 +428,14 @@ void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears()
     QTRY_COMPARE(counts(), 1);
     QTRY_COMPARE(payroll(), 1);
     // Nothing more arrives once the start has settled.
-    QTest::qWait(300);
+    QVERIFY(settleLoads(*container));
     QCOMPARE(counts(), 1);
     QCOMPARE(payroll(), 1);
 
     window.findChild<AppShell *>()->goBranch(2);
     QTRY_COMPARE(counts(), 2);
     QTRY_COMPARE(payroll(), 2);
-    QTest::qWait(300);
+    QVERIFY(settleLoads(*container));
     QCOMPARE(counts(), 2);
     QCOMPARE(payroll(), 2);
     window.hide();
@@ -438,8 +450,7 @@ void tst_FrameShell::railItemShowsWholeRing()
     f.settle();
     NavItem *item = f.shell()->rail()->items()[1];
     item->setFocus(Qt::TabFocusReason);
-    QTest::qWait(100);
-    QVERIFY(item->isFocusShown());
+    QTRY_VERIFY(item->isFocusShown());
     const QRectF pill = item->pillRect();
     QVERIFY2(pill.top() >= 2 + FocusRing::width, qPrintable(QString::number(pill.top())));
     const QImage shot = item->grab().toImage();

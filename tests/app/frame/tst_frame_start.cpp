@@ -21,6 +21,7 @@
 
 #include "FakeClock.h"
 #include "MemorySecureStorage.h"
+#include "Settle.h"
 #include "TestServer.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ void tst_FrameStart::emptyKeychainShowsSplashThenConnect()
     auto *splash = qobject_cast<Splash *>(s.router()->currentPage());
     QVERIFY(splash);
     QVERIFY(!splash->showsFailure());
-    QTest::qWait(50);
+    deliverQueued();
     QCOMPARE(s.router()->location(), QStringLiteral("/"));
 
     s.storage.setHanging(false);
@@ -254,7 +255,10 @@ void tst_FrameStart::returningToForegroundSendsTheOutbox()
     };
     QVERIFY(s.start());
     QVERIFY(s.landsOn(QStringLiteral("/today")));
-    QTest::qWait(200);
+    OutboxController &outbox = ProviderContainer::of(&s.window)->notifier(outboxProvider);
+    // The start's own pass (if any) has ended.
+    deliverQueued();
+    QTRY_VERIFY(!outbox.isBusy());
     const int before = puts();
 
     QSignalSpy paused(s.result.app, &VuvApp::paused);
@@ -262,14 +266,15 @@ void tst_FrameStart::returningToForegroundSendsTheOutbox()
     s.window.showMinimized();
     QVERIFY(paused.wait(2000));
     QVERIFY(s.result.app->lifecycle()->isBackground());
-    QTest::qWait(100);
+    deliverQueued();
+    // A pass started by going away would be running or done by now.
+    QVERIFY(!outbox.isBusy());
     QCOMPARE(puts(), before);
 
     s.window.showNormal();
     QVERIFY(resumed.wait(2000));
     QVERIFY(QTest::qWaitFor([&] { return puts() == before + 1; }));
     // A flush while a pass runs joins it; let this one end first.
-    OutboxController &outbox = ProviderContainer::of(&s.window)->notifier(outboxProvider);
     QVERIFY(QTest::qWaitFor([&] { return !outbox.isBusy(); }));
 
     // Hidden counts as away too.

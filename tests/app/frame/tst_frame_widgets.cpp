@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 
 #include "Errors.h"
@@ -169,11 +170,14 @@ void tst_FrameWidgets::countUpRuns()
     auto *negative = new CountUp(-40, vuvText(28), {}, &host);
     QVERIFY(runsBetween(runOf(negative, [&] { negative->show(); }), 0, -40));
     QCOMPARE(negative->text(), QStringLiteral("-40"));
+    ManualAnimationDriver driver;
     CountUp zero(0, vuvText(28));
     zero.show();
     QCOMPARE(zero.text(), QStringLiteral("0"));
-    QTest::qWait(50);
-    QCOMPARE(zero.text(), QStringLiteral("0"));
+    for (int step = 0; step < 4; ++step) {
+        driver.advance(CountUp::durationMs / 3);
+        QCOMPARE(zero.text(), QStringLiteral("0"));
+    }
 }
 
 void tst_FrameWidgets::countUpRetargetsFromShownNumber()

@@ -143,11 +143,4 @@ struct StaffFrame
     }
 };
 
-inline QString pngPath(const QString &name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/staff-png");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
 } // namespace vuv::test

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 namespace vuv {
@@ -56,7 +55,7 @@ bool AppLifecycle::eventFilter(QObject *watched, QEvent *event)
         watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() && !m_checkQueued) {
         // Decided once the event has been handled and the window's state settled.
         m_checkQueued = true;
-        QTimer::singleShot(0, this, &AppLifecycle::check);
+        QMetaObject::invokeMethod(this, &AppLifecycle::check, Qt::QueuedConnection);
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "platform/providers/Providers.h"
 
 #include "AsyncTest.h"
+#include "Settle.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -324,7 +325,7 @@ private slots:
         const auto failed = c.read(numberProvider);
         QVERIFY(failed.hasError());
         QCOMPARE(failed.value(), 1);
-        QTest::qWait(50);
+        test::deliverQueued();
         QCOMPARE(g_loads.size(), 2);
 
         c.invalidate(numberProvider);

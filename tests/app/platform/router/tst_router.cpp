@@ -1,3 +1,5 @@
+#include "ManualAnimationDriver.h"
+
 #include "Errors.h"
 #include "platform/async/RunDetached.h"
 #include "platform/router/FadeThrough.h"
@@ -839,11 +841,16 @@ void tst_Router::transitionsFadeThroughUnlessMotionIsReduced()
     auto *fade = view->findChild<FadeThrough *>();
     QVERIFY(fade);
     QCOMPARE(fade->parentWidget(), f.router->currentPage()->parentWidget());
-    QTest::qWait(FadeThrough::durationMs / 5);
-    view->grab().save(QStringLiteral("router-fade-out.png"));
-    QTest::qWait(FadeThrough::durationMs / 3);
-    view->grab().save(QStringLiteral("router-fade-in.png"));
-    QVERIFY(finished.wait(2000));
+    {
+        // The pictures stand at fixed moments of the fade.
+        test::ManualAnimationDriver driver;
+        driver.advance(FadeThrough::durationMs / 5);
+        view->grab().save(QStringLiteral("router-fade-out.png"));
+        driver.advance(FadeThrough::durationMs / 3);
+        view->grab().save(QStringLiteral("router-fade-in.png"));
+        driver.advance(FadeThrough::durationMs);
+    }
+    QTRY_VERIFY(!finished.isEmpty());
     QTRY_VERIFY(!view->findChild<FadeThrough *>());
 
     // Within a shell only the branch area fades; the frame's buttons stay.

@@ -1,6 +1,7 @@
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 
+#include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"
 #include "SlipFixture.h"
@@ -193,7 +194,8 @@ private slots:
         QVERIFY2(shown.at(3).endsWith(u"…"_qs), qPrintable(shown.at(3)));
         QCOMPARE(shown.at(0), u"Asha Verma"_qs);
         QTRY_VERIFY(!overlay->previewRect().isEmpty());
-        QTest::qWait(350); // let the 300 ms entrance finish before the picture
+        test::ManualAnimationDriver driver; // the 300 ms entrance, run to its end before the picture
+        driver.advance(350);
         savePng(h.window, QStringLiteral("slip-overlay-%1-%2").arg(width).arg(dark ? u"dark"_qs : u"light"_qs));
     }
 

@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "SettingsFixture.h"
 #include "Typing.h"
@@ -522,8 +523,11 @@ void tst_SettingsPayHolidays::render()
             QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<PayrollForm *>());
             h.settle();
             QVERIFY(!savePng(*h.window, u"settings-pay-on-"_s + look).isEmpty());
+            // The switches' slide runs to its end before the picture.
+            ManualAnimationDriver driver;
             screen->tabContent()->findChild<PayrollForm *>()->statutoryRow()->toggle()->click();
             screen->tabContent()->findChild<LeaveForm *>()->carryRow()->toggle()->click();
+            driver.advance(400);
             h.settle();
             QVERIFY(!savePng(*h.window, u"settings-pay-off-"_s + look).isEmpty());
         }

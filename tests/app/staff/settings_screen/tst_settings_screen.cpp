@@ -657,6 +657,9 @@ void tst_SettingsScreen::render()
         typeText(static_cast<TimingForm *>(form)->graceField()->lineEdit(), QString());
         form->save();
     }
+    // The manager's name once the employee list is in, not whichever came first.
+    if (tab == SettingsTab::company)
+        QTRY_VERIFY(static_cast<CompanyForm *>(form)->managerSelect()->items().size() > 1);
     h.settle();
     if (tab == SettingsTab::timing) {
         auto *grid = static_cast<TimingForm *>(form)->halfField()->parentWidget();

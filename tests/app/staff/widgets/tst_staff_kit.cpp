@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -93,6 +94,9 @@ private slots:
     void confirmAnswersFalse();
     void confirmEntry();
     void unsavedBarWhileSaving();
+    void unsavedBarFitsItsMessage_data();
+    void unsavedBarFitsItsMessage();
+    void confirmRowsKeepLabelsWhole();
     void confirmScrollsWhenTallerThanTheWindow();
     void confirmFollowsTheTheme();
     void adminsOnlyScrollsOnlyWhenItMust_data();
@@ -460,6 +464,86 @@ void tst_StaffKit::unsavedBarWhileSaving()
     QVERIFY(!bar->saveButton()->spinner()->isVisible());
     QTest::mouseClick(bar->saveButton(), Qt::LeftButton);
     QCOMPARE(saves, 2);
+}
+
+void tst_StaffKit::unsavedBarFitsItsMessage_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stacked"); // the buttons under the message
+    QTest::addColumn<bool>("whole");   // else one line, cut with an ellipsis
+    QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << false << true;
+    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << true << true;
+    QTest::newRow("phone, too long for two lines")
+        << 400 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah and four more people"_s << true
+        << false;
+}
+
+void tst_StaffKit::unsavedBarFitsItsMessage()
+{
+    QFETCH(int, width);
+    QFETCH(QString, message);
+    QFETCH(bool, stacked);
+    QFETCH(bool, whole);
+    m_window->resize(width, 240);
+    auto *bar = new UnsavedBar(message, u"Save attendance"_s, {}, {}, m_window);
+    // Placed as a page places its overlay: the width it has, the height it asks for at that width.
+    bar->setGeometry(0, 0, width, bar->sizeHint().height());
+    bar->show();
+    bar->resize(width, bar->sizeHint().height());
+    QCOMPARE(bar->isStacked(), stacked);
+    VuvLabel *shown = nullptr;
+    for (VuvLabel *label : bar->findChildren<VuvLabel *>())
+        if (label->text() == message)
+            shown = label;
+    QVERIFY(shown);
+    QTRY_COMPARE(bar->entry(), 1.0);
+    const qreal line = shown->textStyle().lineHeight();
+    const qreal needed = TextBlock::measure(message, shown->textStyle(), shown->width(), true).height();
+    if (whole) {
+        QCOMPARE(shown->shownText(), message);
+        QVERIFY2(needed <= shown->height() && needed <= 2 * line + 0.5, qPrintable(QString::number(needed)));
+    } else {
+        QVERIFY(shown->shownText().endsWith(u"…"_s));
+        QVERIFY(shown->height() >= line);
+    }
+    // The buttons keep their whole width, inside the bar and clear of the message.
+    for (QWidget *button : std::initializer_list<QWidget *>{bar->discardButton(), bar->saveButton()}) {
+        QCOMPARE(button->width(), button->sizeHint().width());
+        QVERIFY(bar->rect().contains(button->geometry()));
+        QVERIFY(!button->geometry().intersects(shown->geometry()));
+    }
+    test::savePng(*m_window,
+                  u"unsaved-bar-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+}
+
+void tst_StaffKit::confirmRowsKeepLabelsWhole()
+{
+    m_window->resize(1280, 900);
+    auto task = showHrConfirm(m_window, finalise({{u"Employees"_s, u"12 → 10 · Asha Kulkarni, Rohan Mehta removed"_s},
+                                                  {u"Attendance"_s, u"4 entries after the backup removed"_s},
+                                                  {u"DPRs"_s, u"2 reports after the backup removed"_s},
+                                                  {u"Payroll"_s, u"No status changes"_s}}));
+    HrConfirmDialog *dialog = openConfirm(m_window);
+    QVERIFY(dialog && dialog->rowsPanel());
+    QTRY_COMPARE(OverlayHost::of(m_window)->topRoute()->progress(), 1.0);
+    const QList<VuvLabel *> labels = dialog->rowsPanel()->findChildren<VuvLabel *>();
+    QCOMPARE(labels.size(), 8);
+    for (VuvLabel *label : labels) {
+        // Every label and value shows all of its text inside the panel.
+        QVERIFY2(label->shownText() == label->text(), qPrintable(label->text()));
+        const qreal needed = TextBlock::measure(label->text(), label->textStyle(), label->width(), true).height();
+        QVERIFY2(needed <= label->height(), qPrintable(label->text()));
+        QVERIFY(dialog->rowsPanel()->rect().contains(label->geometry()));
+    }
+    // A short label stays on one line.
+    for (const QString &name : {u"Employees"_s, u"Attendance"_s})
+        for (VuvLabel *label : labels)
+            if (label->text() == name)
+                QCOMPARE(label->height(), qCeil(label->textStyle().lineHeight()));
+    test::savePng(*m_window, u"hr-confirm-rows"_s);
+    dialog->cancelButton()->click();
+    QCOMPARE(test::await(std::move(task)), false);
 }
 
 void tst_StaffKit::confirmScrollsWhenTallerThanTheWindow()

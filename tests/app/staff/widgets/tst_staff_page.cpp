@@ -1,5 +1,9 @@
 #include "../StaffFixture.h"
 
+#include "ManualAnimationDriver.h"
+#include "Png.h"
+#include "Settle.h"
+
 #include "features/staff/providers/StaffIntents.h"
 #include "features/staff/widgets/HrBell.h"
 #include "features/staff/widgets/HrPage.h"
@@ -392,11 +396,11 @@ void tst_StaffPage::refreshOnShowAcrossBranches()
     QTRY_COMPARE(f.router->location(), u"/hr/inbox"_s);
     CountingPage *inbox = g_page;
     QVERIFY(inbox);
-    QTest::qWait(20);
+    deliverQueued();
     QCOMPARE(inbox->shows, 0);
     for (int round = 1; round <= 2; ++round) {
         f.go(u"/hr/employees"_s);
-        QTest::qWait(20);
+        deliverQueued();
         QCOMPARE(inbox->shows, round - 1);
         f.go(u"/hr/inbox"_s);
         QTRY_COMPARE(inbox->shows, round);
@@ -418,14 +422,14 @@ void tst_StaffPage::refreshOnShowForAPageBuiltHidden()
     int shows = 0;
     auto *refresh = new RefreshOnShow(page, [&] { ++shows; });
     stack->addWidget(page);
-    QTest::qWait(20);
+    deliverQueued();
     QCOMPARE(shows, 0);
     stack->setCurrentWidget(page);
     QTRY_COMPARE(shows, 1);
     QCOMPARE(refresh->fired(), 1);
     stack->setCurrentIndex(0);
     stack->setCurrentWidget(page);
-    QTest::qWait(20);
+    deliverQueued();
     // Later returns come through the router's shownAgain, not from here.
     QCOMPARE(shows, 1);
 }
@@ -462,10 +466,13 @@ void tst_StaffPage::renders()
         auto *content = qobject_cast<BellSheetContent *>(openSheet(&f.window)->content());
         QTRY_COMPARE(content->showing(), BellSheetContent::Showing::list);
     }
-    QTest::qWait(400);
-    const QString name =
-        u"hrpage-%1-%2%3"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s, sheet ? u"-sheet"_s : QString());
-    QVERIFY(f.window.grab().save(pngPath(name)));
+    {
+        ManualAnimationDriver driver; // the bar's and the sheet's entrances, run to their end
+        driver.advance(400);
+        const QString name =
+            u"hrpage-%1-%2%3"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s, sheet ? u"-sheet"_s : QString());
+        QVERIFY(!savePng(f.window, name).isEmpty());
+    }
     theme().setAppearance(Appearance::light);
 }
 

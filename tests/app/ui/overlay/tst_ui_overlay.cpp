@@ -1,5 +1,6 @@
 #include "AsyncTest.h"
 #include "QuietStage.h"
+#include "Settle.h"
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
@@ -293,7 +294,7 @@ void tst_UiOverlay::callerDestroyedWhileOpen()
     delete caller;
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(!openDialog(m_window));
-    QTest::qWait(20);
+    test::deliverQueued();
     QVERIFY(!called);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 #include "ui/VuvSheet.h"
+#include "widgets/Attempt.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -312,18 +313,15 @@ QCoro::Task<void> GardenSettings::setReminders(bool on)
     QPointer<GardenSettings> self(this);
     if (on) {
         const std::shared_ptr<ReminderService> service = m_container.read(reminderServiceProvider);
-        bool granted = false;
-        try {
-            auto asked = service->requestPermission();
-            granted = co_await std::move(asked);
-        } catch (...) {
-            if (self)
-                showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
-            co_return;
-        }
+        auto asking = attempt([service] { return service->requestPermission(); });
+        const Attempt<bool> asked = co_await std::move(asking);
         if (!self)
             co_return;
-        if (!granted) {
+        if (asked.error) {
+            showSnack(this, errorMessage(asked.error), {.kind = SnackKind::error});
+            co_return;
+        }
+        if (!*asked.value) {
             showSnack(this, QStringLiteral("Notifications are blocked. Allow them in system settings."),
                       {.kind = SnackKind::error});
             co_return;

@@ -4,7 +4,6 @@
 #include "dates/Dates.h"
 #include "features/employee/attendance/AttendanceText.h"
 #include "features/employee/documents/PayslipText.h"
-#include "features/employee/payslips/CodeChip.h"
 #include "features/employee/widgets/Overline.h"
 #include "theme/Theme.h"
 #include "ui/AttendanceDayCell.h"
@@ -14,6 +13,7 @@
 #include "ui/VuvCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -246,7 +246,8 @@ QWidget *AttendanceBody::monthCard(const MyAttendance &data, QDate month, const 
         },
         options);
 
-    auto *legend = new WrapRow(5);
+    auto *legend = new QWidget;
+    auto *legendRow = new WrapLayout(5, 5, legend);
     const std::pair<AttendanceCode, const char *> entries[] = {
         {AttendanceCode::present, "Present"},    {AttendanceCode::absent, "Absent"},
         {AttendanceCode::halfDay, "Half day"},   {AttendanceCode::wfhFull, "WFH"},
@@ -255,7 +256,7 @@ QWidget *AttendanceBody::monthCard(const MyAttendance &data, QDate month, const 
         {AttendanceCode::holiday, "Holiday"},    {AttendanceCode::weeklyOff, "Weekly off"},
     };
     for (const auto &[code, text] : entries) {
-        legend->addWidget(new LegendChip(code, QString::fromLatin1(text)));
+        legendRow->addWidget(new LegendChip(code, QString::fromLatin1(text)));
         m_legend << QString::fromLatin1(text);
     }
     auto *content = column(12);

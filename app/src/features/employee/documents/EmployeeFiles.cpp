@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "features/employee/widgets/EmployeeText.h"
 #include "features/staff/widgets/StaffFiles.h"
+#include "platform/services/HostServiceProviders.h"
 #include "platform/services/Share.h"
 #include "ui/Snack.h"
 #include "widgets/Attempt.h"
@@ -62,6 +63,20 @@ QCoro::Task<void> shareBytes(QWidget *from, Share *share, QByteArray bytes, QStr
     const Attempt<bool> shared = co_await attempt(hand);
     if (shared.error)
         tell(guard, QStringLiteral("Couldn't open sharing: ") + errorMessage(shared.error), SnackKind::error);
+}
+
+QCoro::Task<void> shareOrSave(QWidget *page, ProviderContainer *container, bool share, ExportedFile file)
+{
+    if (share) {
+        Share *service = container ? container->read(shareProvider) : nullptr;
+        auto handing =
+            shareBytes(page, service, std::move(file.bytes), file.fileName, file.mimeType, std::move(file.shareText));
+        co_await std::move(handing);
+    } else {
+        FileDialogs *dialogs = container ? container->read(fileDialogsProvider) : nullptr;
+        auto saving = saveBytes(page, dialogs, std::move(file.bytes), file.fileName, file.typeLabel, file.mimeType);
+        co_await std::move(saving);
+    }
 }
 
 } // namespace vuv::employee

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace vuv {
 class FileDialogs;
+class ProviderContainer;
 class Share;
 } // namespace vuv
 
@@ -31,5 +32,21 @@ QCoro::Task<void> saveBytes(QWidget *page, FileDialogs *dialogs, QByteArray byte
 // failure says "Couldn't open sharing: <reason>".
 QCoro::Task<void> shareBytes(QWidget *from, Share *share, QByteArray bytes, QString fileName, QString mimeType,
                              std::optional<QString> text = std::nullopt);
+
+// A document a page's Download and Share buttons hand on.
+struct ExportedFile
+{
+    QByteArray bytes;
+    QString fileName;
+    // The save dialog's type group ("PDF").
+    QString typeLabel;
+    QString mimeType;
+    std::optional<QString> shareText = std::nullopt;
+};
+
+// What those buttons do: shares the file through the container's share
+// service, or saves it through its file dialogs (shareBytes / saveBytes with
+// the services the host has, none without a container).
+QCoro::Task<void> shareOrSave(QWidget *page, ProviderContainer *container, bool share, ExportedFile file);
 
 } // namespace vuv::employee

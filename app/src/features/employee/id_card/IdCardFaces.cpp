@@ -10,6 +10,8 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -132,11 +134,12 @@ QString idCardBackLabel()
 
 std::optional<QrCode> idCardQr(const MyProfile &profile)
 {
-    try {
-        return QrCode::encode(idCardPayload(profile.employee, profile.validUntil));
-    } catch (const VuvError &) {
-        return std::nullopt;
-    }
+    Attempt<QrCode> code =
+        attemptNow([&profile] { return QrCode::encode(idCardPayload(profile.employee, profile.validUntil)); });
+    // A card whose payload cannot be encoded shows without its code.
+    if (code.error && !errorAs<VuvError>(code.error))
+        std::rethrow_exception(code.error);
+    return std::move(code.value);
 }
 
 void paintIdCardSurface(QPainter &p)

@@ -223,18 +223,12 @@ QCoro::Task<void> IdCardScreen::exportImage(bool share)
     }
     const MyProfile profile = m_value.value();
     const QString name = imageFileName();
-    ProviderContainer *c = container();
-    if (share) {
-        Share *service = c ? c->read(shareProvider) : nullptr;
-        const QString text =
-            profile.employee.name + QStringLiteral(" · ") + profile.company.name + QStringLiteral(" ID card");
-        auto handing = shareBytes(this, service, bytes, name, kPng, text);
-        co_await std::move(handing);
-    } else {
-        FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
-        auto saving = saveBytes(this, dialogs, bytes, name, QStringLiteral("Image"), kPng);
-        co_await std::move(saving);
-    }
+    const QString text =
+        profile.employee.name + QStringLiteral(" · ") + profile.company.name + QStringLiteral(" ID card");
+    auto exporting = shareOrSave(
+        this, container(), share,
+        {.bytes = bytes, .fileName = name, .typeLabel = QStringLiteral("Image"), .mimeType = kPng, .shareText = text});
+    co_await std::move(exporting);
     if (self)
         setExporting(false);
 }

@@ -27,28 +27,4 @@ private:
     double m_count;
 };
 
-// Lays its children out left to right in rows, wrapping: `spacing` between
-// them and between rows.
-class WrapRow : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit WrapRow(int spacing, QWidget *parent = nullptr);
-    void addWidget(QWidget *child);
-    QList<QWidget *> items() const { return m_items; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    int place(int width, bool apply) const;
-
-    int m_spacing;
-    QList<QWidget *> m_items;
-};
-
 } // namespace vuv::employee

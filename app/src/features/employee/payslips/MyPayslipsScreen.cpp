@@ -36,15 +36,7 @@ constexpr int kMaxWidth = 640;
 
 QString ownText(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const VuvError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return exceptionWhat(error).value_or(QStringLiteral("Unknown error"));
 }
 
 QWidget *loadingPlaceholder()

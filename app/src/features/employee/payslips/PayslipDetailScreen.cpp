@@ -22,6 +22,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
@@ -217,25 +218,18 @@ QCoro::Task<void> PayslipDetailScreen::exportSlip(bool share)
     const QPointer<PayslipDetailScreen> self(this);
     setExporting(true);
     const Payslip slip = m_value.value();
-    QByteArray bytes;
-    try {
-        bytes = payslipPdf(slip);
-    } catch (...) {
+    const Attempt<QByteArray> pdf = attemptNow([&slip] { return payslipPdf(slip); });
+    if (pdf.error) {
         setExporting(false);
-        showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        showSnack(this, errorMessage(pdf.error), {.kind = SnackKind::error});
         co_return;
     }
+    const QByteArray bytes = *pdf.value;
     const QString name = payslipFileName(slip);
-    ProviderContainer *c = container();
-    if (share) {
-        Share *service = c ? c->read(shareProvider) : nullptr;
-        auto handing = shareBytes(this, service, bytes, name, kPdf);
-        co_await std::move(handing);
-    } else {
-        FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
-        auto saving = saveBytes(this, dialogs, bytes, name, QStringLiteral("PDF"), kPdf);
-        co_await std::move(saving);
-    }
+    auto exporting =
+        shareOrSave(this, container(), share,
+                    {.bytes = bytes, .fileName = name, .typeLabel = QStringLiteral("PDF"), .mimeType = kPdf});
+    co_await std::move(exporting);
     if (self)
         setExporting(false);
 }

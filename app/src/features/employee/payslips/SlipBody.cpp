@@ -12,7 +12,10 @@
 #include "theme/Theme.h"
 #include "ui/VuvCard.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
+#include "widgets/Attempt.h"
 #include "widgets/CountUp.h"
+#include "widgets/ErrorText.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -140,7 +143,8 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
     attendanceColumn->setSpacing(10);
     attendanceColumn->addWidget(new Overline(
         QStringLiteral("Attendance · ") + QString::number(line.totalDays) + QStringLiteral(" calendar days"), 11.5));
-    m_chips = new WrapRow(6);
+    m_chips = new QWidget;
+    auto *chips = new WrapLayout(6, 6, m_chips);
     const std::pair<AttendanceCode, qint64> counts[] = {
         {AttendanceCode::present, line.present},         {AttendanceCode::wfhFull, line.wfhFull},
         {AttendanceCode::wfhHalf, line.wfhHalf},         {AttendanceCode::halfDay, line.halfDay},
@@ -150,7 +154,7 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
     };
     for (const auto &[code, count] : counts)
         if (count > 0)
-            m_chips->addWidget(new CodeChip(code, double(count)));
+            chips->addWidget(new CodeChip(code, double(count)));
     attendanceColumn->addWidget(m_chips);
     attendanceColumn->addWidget(new Hairline(&ColorRoles::surfaceContainerHigh, &ColorRoles::surfaceContainerHigh));
     auto *paidLabel = new VuvLabel(QStringLiteral("Paid days"), vuvText(13));
@@ -185,11 +189,10 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
     column->addWidget(outlinedCard(money));
 
     // A slip whose month does not read has no formula: the rest still shows.
-    QString formula;
-    try {
-        formula = payslipFormula(slip);
-    } catch (const FormatError &) {
-    }
+    const Attempt<QString> shown = attemptNow([&slip] { return payslipFormula(slip); });
+    if (shown.error && !errorAs<FormatError>(shown.error))
+        std::rethrow_exception(shown.error);
+    const QString formula = shown.value.value_or(QString());
     m_formula = new VuvLabel(formula, vuvText(11.5, {.line = 17}));
     m_formula->setColorRole(&ColorRoles::onSurfaceVariant);
     m_formula->setWordWrap(true);
@@ -200,8 +203,8 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
 QList<CodeChip *> SlipBody::chips() const
 {
     QList<CodeChip *> out;
-    for (QWidget *w : m_chips->items())
-        out.append(static_cast<CodeChip *>(w));
+    for (int i = 0; i < m_chips->layout()->count(); ++i)
+        out.append(static_cast<CodeChip *>(m_chips->layout()->itemAt(i)->widget()));
     return out;
 }
 

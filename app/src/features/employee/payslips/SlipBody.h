@@ -13,7 +13,6 @@ namespace vuv::employee {
 
 class CodeChip;
 class MoneyRow;
-class WrapRow;
 
 // The net pay of a payslip on the brand gradient: when it was finalised, the
 // amount counting up from 0 and the amount in words.
@@ -57,7 +56,7 @@ public:
 private:
     Payslip m_slip;
     NetPayCard *m_netPay;
-    WrapRow *m_chips;
+    QWidget *m_chips;
     VuvLabel *m_paidDays;
     VuvLabel *m_formula;
     QList<MoneyRow *> m_earnings;

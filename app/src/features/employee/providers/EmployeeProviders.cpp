@@ -7,6 +7,8 @@
 #include "state/ApiProviders.h"
 #include "state/OutboxController.h"
 #include "state/ReportProviders.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,11 +38,13 @@ QCoro::Task<MyAttendance> loadMyAttendance(Ref ref, QString month)
 QCoro::Task<std::optional<AppSettings>> loadAppSettings(Ref ref)
 {
     const auto api = requireApi(ref);
-    try {
-        co_return co_await api->settings();
-    } catch (const NetworkError &) {
-        co_return std::nullopt;
-    }
+    auto reading = attempt([api] { return api->settings(); });
+    Attempt<AppSettings> settings = co_await std::move(reading);
+    // Offline the callers make do with the company defaults; any other
+    // failure is the provider's error.
+    if (settings.error && !errorAs<NetworkError>(settings.error))
+        std::rethrow_exception(settings.error);
+    co_return std::move(settings.value);
 }
 
 QCoro::Task<MyProfile> loadMyProfile(Ref ref)
@@ -58,17 +62,6 @@ QCoro::Task<NotificationFeed> loadNotifications(Ref ref)
 } // namespace detail
 
 namespace {
-
-// The value of a source the garden can do without: none when it failed.
-template<typename T>
-QCoro::Task<std::optional<T>> optional(QCoro::Task<T> task)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
 
 // This month's attendance names the weekly offs it was marked with (an empty
 // list means none); without it the company's settings, and without those the
@@ -101,14 +94,15 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
     const int fy = fyStartYear(today);
 
     // Every source is asked for before the first await, so they load together
-    // and each one's reload rebuilds the garden.
+    // and each one's reload rebuilds the garden. All but the reports are
+    // sources the garden can do without: none when they failed.
     auto reportsTask = ref.future(myReportsProvider);
-    auto streakTask = optional(ref.future(myStreakProvider));
-    auto thisMonthTask = optional(ref.future(myAttendanceProvider(thisMonthKey)));
-    auto previousMonthTask = optional(ref.future(myAttendanceProvider(previousMonthKey)));
-    auto holidaysTask = optional(ref.future(holidaysProvider(fy)));
-    auto settingsTask = optional(ref.future(appSettingsProvider));
-    auto profileTask = optional(ref.future(myProfileProvider));
+    auto streakTask = orNone(ref.future(myStreakProvider));
+    auto thisMonthTask = orNone(ref.future(myAttendanceProvider(thisMonthKey)));
+    auto previousMonthTask = orNone(ref.future(myAttendanceProvider(previousMonthKey)));
+    auto holidaysTask = orNone(ref.future(holidaysProvider(fy)));
+    auto settingsTask = orNone(ref.future(appSettingsProvider));
+    auto profileTask = orNone(ref.future(myProfileProvider));
 
     const QList<DprReport> reports = co_await std::move(reportsTask);
     const std::optional<DprStreak> streak = co_await std::move(streakTask);

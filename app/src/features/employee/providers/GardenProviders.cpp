@@ -2,6 +2,8 @@
 
 #include "data/sqlite/Sqlite.h"
 #include "state/SessionController.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QtDebug>
 
@@ -40,14 +42,16 @@ GardenPrefs GardenPrefsController::build()
     const std::shared_ptr<GardenPrefsStore> store = openStore(ref().watch(gardenStoreProvider));
     if (!account || !store)
         return {};
-    try {
-        return store->load(*account);
-    } catch (const SqliteError &e) {
-        // An unreadable table costs the employee their garden settings for
-        // now, not the screens that show them.
-        qWarning().noquote() << "Garden preferences could not be read:" << e.message();
-        return {};
-    }
+    Attempt<GardenPrefs> loaded = attemptNow([&] { return store->load(*account); });
+    if (!loaded.error)
+        return std::move(*loaded.value);
+    // An unreadable table costs the employee their garden settings for now,
+    // not the screens that show them.
+    const std::optional<SqliteError> unreadable = errorAs<SqliteError>(loaded.error);
+    if (!unreadable)
+        std::rethrow_exception(loaded.error);
+    qWarning().noquote() << "Garden preferences could not be read:" << unreadable->message();
+    return {};
 }
 
 void GardenPrefsController::update(const std::function<GardenPrefs(const GardenPrefs &)> &change)

@@ -8,6 +8,7 @@
 #include "platform/clock/Clock.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
+#include "widgets/Attempt.h"
 
 #include <QTimeZone>
 
@@ -70,16 +71,6 @@ namespace detail {
 
 namespace {
 
-template<typename T, typename P>
-QCoro::Task<std::optional<T>> optionally(Ref ref, const P &provider)
-{
-    try {
-        co_return co_await ref.future(provider);
-    } catch (...) {
-        co_return std::nullopt;
-    }
-}
-
 bool noReminderOn(AttendanceCode code)
 {
     switch (code) {
@@ -134,9 +125,13 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
     const QList<DprReport> reports = co_await ref.future(myReportsProvider);
     const std::optional<AppSettings> settings = co_await ref.future(appSettingsProvider);
     const MyAttendance thisMonth = co_await ref.future(myAttendanceProvider(thisMonthKey));
-    const std::optional<MyAttendance> next = co_await optionally<MyAttendance>(ref, myAttendanceProvider(nextMonthKey));
-    const std::optional<QList<Holiday>> holidays = co_await optionally<QList<Holiday>>(ref, holidaysProvider(fy));
-    const std::optional<DprStreak> streak = co_await optionally<DprStreak>(ref, myStreakProvider);
+    // Next month, the holidays and the streak only refine the plan: none when they failed.
+    auto nextTask = orNone(ref.future(myAttendanceProvider(nextMonthKey)));
+    const std::optional<MyAttendance> next = co_await std::move(nextTask);
+    auto holidaysTask = orNone(ref.future(holidaysProvider(fy)));
+    const std::optional<QList<Holiday>> holidays = co_await std::move(holidaysTask);
+    auto streakTask = orNone(ref.future(myStreakProvider));
+    const std::optional<DprStreak> streak = co_await std::move(streakTask);
 
     QSet<QString> skip;
     for (const DprReport &report : reports)

@@ -5,7 +5,6 @@
 #include "features/employee/reports/CommentRow.h"
 #include "features/employee/reports/TaskTile.h"
 #include "features/employee/reports/ToneBox.h"
-#include "features/employee/reports/WrapLayout.h"
 #include "features/employee/widgets/EmployeeText.h"
 #include "features/employee/widgets/EnterUp.h"
 #include "features/employee/widgets/Overline.h"
@@ -14,6 +13,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

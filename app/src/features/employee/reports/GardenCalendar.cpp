@@ -2,7 +2,6 @@
 
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
-#include "features/employee/reports/WrapLayout.h"
 #include "features/employee/widgets/EmployeeText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -10,6 +9,7 @@
 #include "ui/VuvCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -22,6 +22,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvSegmented.h"
+#include "widgets/Attempt.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -173,29 +174,21 @@ QCoro::Task<void> MyReportsScreen::reload()
         co_return;
     QPointer<MyReportsScreen> self(this);
     m_refreshing = true;
-    std::exception_ptr failure;
-    try {
-        auto flush = c->notifier(outboxProvider).flush();
-        co_await std::move(flush);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto flushing = attempt([c] { return c->notifier(outboxProvider).flush(); });
+    const Attempt<bool> flushed = co_await std::move(flushing);
+    if (flushed.error) {
         // The local store failed: nothing is reloaded on top of it.
         if (self) {
             m_refreshing = false;
-            showSnack(this, errorMessage(failure), {.kind = SnackKind::error});
+            showSnack(this, errorMessage(flushed.error), {.kind = SnackKind::error});
         }
         co_return;
     }
     if (c) {
         refreshEmployeeData(*c);
-        try {
-            auto list = c->future(myReportsProvider);
-            co_await std::move(list);
-        } catch (...) {
-            // The list shows its own failure.
-        }
+        // The list shows its own failure.
+        auto list = orNone(c->future(myReportsProvider));
+        co_await std::move(list);
     }
     if (self)
         m_refreshing = false;

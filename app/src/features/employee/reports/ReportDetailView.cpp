@@ -31,6 +31,7 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "widgets/Attempt.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -376,17 +377,13 @@ QCoro::Task<void> ReportDetailView::send()
     m_sending = true;
     refresh();
 
-    std::exception_ptr failure;
-    std::optional<DprReport> answer;
-    try {
-        const std::shared_ptr<const ApiClient> api = c->read(apiProvider);
-        if (!api)
-            throw StateError(QStringLiteral("Not connected to a server"));
-        auto reply = api->replyOnMyReport(day, text);
-        answer = co_await std::move(reply);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto work = [api = c->read(apiProvider), day, text]() -> QCoro::Task<DprReport> {
+        auto reply = requireClient(api)->replyOnMyReport(day, text);
+        co_return co_await std::move(reply);
+    };
+    auto sending = attempt(std::move(work));
+    const Attempt<DprReport> outcome = co_await std::move(sending);
+    const std::optional<DprReport> &answer = outcome.value;
 
     if (answer && c) {
         // The day's report and the list change on the server whether or not
@@ -405,7 +402,7 @@ QCoro::Task<void> ReportDetailView::send()
                 m_fresh.insert(comment.id);
         }
     } else {
-        showSnack(this, errorMessage(failure), {.kind = SnackKind::error});
+        showSnack(this, errorMessage(outcome.error), {.kind = SnackKind::error});
     }
     refresh();
 }
@@ -419,27 +416,21 @@ QCoro::Task<void> ReportDetailView::exportPdf(bool share)
     m_exporting = true;
     refresh();
 
-    QByteArray bytes;
-    try {
-        bytes = reportPdf(*report);
-    } catch (...) {
-        showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+    const Attempt<QByteArray> pdf = attemptNow([&report] { return reportPdf(*report); });
+    if (pdf.error) {
+        showSnack(this, errorMessage(pdf.error), {.kind = SnackKind::error});
         m_exporting = false;
         refresh();
         co_return;
     }
+    const QByteArray bytes = *pdf.value;
     const QString fileName = reportPdfFileName(*report);
-    const QString mime = QStringLiteral("application/pdf");
-    ProviderContainer *c = container();
-    if (share) {
-        Share *service = c ? c->read(shareProvider) : nullptr;
-        auto sharing = shareBytes(this, service, bytes, fileName, mime);
-        co_await std::move(sharing);
-    } else {
-        FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
-        auto saving = saveBytes(this, dialogs, bytes, fileName, QStringLiteral("PDF"), mime);
-        co_await std::move(saving);
-    }
+    auto exporting = shareOrSave(this, container(), share,
+                                 {.bytes = bytes,
+                                  .fileName = fileName,
+                                  .typeLabel = QStringLiteral("PDF"),
+                                  .mimeType = QStringLiteral("application/pdf")});
+    co_await std::move(exporting);
     if (!self)
         co_return;
     m_exporting = false;

@@ -8,6 +8,7 @@
 #include "features/staff/widgets/documents/PageFlow.h"
 #include "features/staff/widgets/documents/PdfMetadata.h"
 #include "files/SafeFileName.h"
+#include "ui/StatusSelector.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -23,19 +24,6 @@ const QColor kHeaderBand(0xF4, 0xF2, 0xFA);
 const QColor kRule(0xD6, 0xD3, 0xE3);
 constexpr qreal kMargin = 40;
 constexpr qreal kFooterHeight = 16;
-
-QString statusText(TaskStatus status)
-{
-    switch (status) {
-    case TaskStatus::completed:
-        return QStringLiteral("Completed");
-    case TaskStatus::inProgress:
-        return QStringLiteral("In progress");
-    case TaskStatus::delayed:
-        return QStringLiteral("Delayed");
-    }
-    return {};
-}
 
 class ReportDocument
 {
@@ -136,7 +124,7 @@ private:
             const DprTask &task = m_report.tasks[i];
             PdfRow row;
             row.cells << PdfCell{QString::number(i + 1), body} << PdfCell{task.name, body}
-                      << PdfCell{task.description, body} << PdfCell{statusText(task.status), body};
+                      << PdfCell{task.description, body} << PdfCell{StatusSelector::accessibleLabel(task.status), body};
             table.rows << row;
         }
         return table;

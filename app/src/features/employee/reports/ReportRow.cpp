@@ -2,7 +2,6 @@
 
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
-#include "features/employee/reports/WrapLayout.h"
 #include "features/employee/widgets/DashedBorder.h"
 #include "features/employee/widgets/EmpColors.h"
 #include "features/employee/widgets/EmployeeText.h"
@@ -12,6 +11,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -362,9 +362,7 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     if (isHovered() || isPressedDown())
         p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
     if (m_look.style == RowStyle::missed) {
-        p.setPen(QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
-        for (const QPolygonF &piece : dashPieces(shape))
-            p.drawPolyline(piece);
+        strokeDashed(p, shape, QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
     } else {
         p.setPen(QPen(borderColor(), 1.5));
         p.setBrush(Qt::NoBrush);

@@ -18,6 +18,8 @@
 #include "ui/Skeleton.h"
 #include "ui/Snack.h"
 #include "ui/StateCard.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -32,15 +34,7 @@ namespace {
 
 bool isNetworkFailure(std::exception_ptr error)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return errorAs<NetworkError>(error).has_value();
 }
 
 QVBoxLayout *column(QWidget *owner, int spacing)
@@ -336,19 +330,15 @@ QCoro::Task<void> TodayScreen::refreshAll()
     QPointer<ProviderContainer> c = container();
     if (!c)
         co_return;
-    try {
-        co_await c->notifier(outboxProvider).flush();
-    } catch (...) {
-        logError(std::current_exception(), "refreshing Today");
-    }
+    auto flushing = attempt([c] { return c->notifier(outboxProvider).flush(); });
+    if (const Attempt<bool> flushed = co_await std::move(flushing); flushed.error)
+        logError(flushed.error, "refreshing Today");
     if (!c)
         co_return;
     refreshEmployeeData(*c);
-    try {
-        co_await c->future(gardenProvider);
-    } catch (...) {
-        // The garden's failure shows on the card; refreshing itself succeeded.
-    }
+    // The garden's failure shows on the card; refreshing itself succeeded.
+    auto reloading = orNone(c->future(gardenProvider));
+    co_await std::move(reloading);
 }
 
 QCoro::Task<void> TodayScreen::openNotifications()

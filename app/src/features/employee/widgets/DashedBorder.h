@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DashedOutline.h"
+
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
@@ -9,11 +11,6 @@
 #include <optional>
 
 namespace vuv::employee {
-
-// The dashes along each closed contour of `outline`: a piece `dash` long at
-// every `step` from the contour's start, the last one cut at the contour's
-// end. A contour shorter than one dash is one solid piece.
-QList<QPolygonF> dashPieces(const QPainterPath &outline, qreal dash = 5, qreal step = 9);
 
 // A dashed rounded outline drawn over its child: the child's rectangle inset
 // by half the stroke, dashes of 5 with gaps of 4, in `color` or else the

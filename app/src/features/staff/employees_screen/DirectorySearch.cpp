@@ -1,6 +1,7 @@
 #include "features/staff/employees_screen/DirectorySearch.h"
 
 #include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/SearchEdit.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 #include "ui/VuvIcon.h"
@@ -12,10 +13,6 @@
 
 namespace vuv::staff {
 
-namespace {
-constexpr char32_t kSearchIcon = 0xEF7A;
-}
-
 //  |12| icon 20 |8| text field (grows) |4| [x 28] |6|      280 × 40, radius 12
 DirectorySearch::DirectorySearch(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit)
 {
@@ -25,24 +22,7 @@ DirectorySearch::DirectorySearch(QWidget *parent) : QWidget(parent), m_edit(new 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 6, 0);
     row->setSpacing(8);
-    auto *icon = new VuvIcon(kSearchIcon, 20);
-    icon->setColorRole(&ColorRoles::onSurfaceVariant);
-    row->addWidget(icon);
-    m_edit->setFrame(false);
-    m_edit->setPlaceholderText(QStringLiteral("Search by name or ID"));
-    m_edit->setFont(vuvText(13.5).font());
-    m_edit->setAccessibleName(QStringLiteral("Search employees"));
-    const auto applyColours = [this] {
-        const ColorRoles &c = theme().colors();
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, c.onSurface);
-        palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
-        m_edit->setPalette(palette);
-    };
-    applyColours();
-    connect(&theme(), &Theme::changed, m_edit, applyColours);
-    row->addWidget(m_edit, 1);
+    addSearchEdit(row, m_edit, QStringLiteral("Search by name or ID"), QStringLiteral("Search employees"));
     m_clear = new VuvIconButton(icons::close, QStringLiteral("Clear search"), VuvIconButtonStyle::standard, 28, 18);
     m_clear->setOnPressed([this] {
         m_edit->clear();

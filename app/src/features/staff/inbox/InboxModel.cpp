@@ -1,5 +1,7 @@
 #include "features/staff/inbox/InboxModel.h"
 
+#include "ui/StatusSelector.h"
+
 #include <algorithm>
 
 namespace vuv::staff {
@@ -136,15 +138,8 @@ bool canSendBack(DprStatus status)
 
 QString taskStatusLabel(TaskStatus status)
 {
-    switch (status) {
-    case TaskStatus::completed:
-        return QStringLiteral("Completed");
-    case TaskStatus::inProgress:
-        return QStringLiteral("In progress");
-    case TaskStatus::delayed:
-        return QStringLiteral("Delayed");
-    }
-    return {};
+    // The words the employee's status control reads out.
+    return StatusSelector::accessibleLabel(status);
 }
 
 } // namespace vuv::staff

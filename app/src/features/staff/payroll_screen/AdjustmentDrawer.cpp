@@ -360,17 +360,12 @@ void AdjustmentDrawer::refreshNet(bool animate)
 QCoro::Task<void> AdjustmentDrawer::loadBalance(std::shared_ptr<const ApiClient> api)
 {
     QPointer self(this);
-    QList<EmployeeEl> balances;
-    try {
-        auto request = api->elBalances(m_line.employeeId);
-        balances = co_await std::move(request);
-    } catch (...) {
-        // The tile keeps "…": the balance is a hint, not part of the pay.
+    // Without an answer the tile keeps "…": the balance is a hint, not part of the pay.
+    auto request = orNone(api->elBalances(m_line.employeeId));
+    const std::optional<QList<EmployeeEl>> balances = co_await std::move(request);
+    if (!self || !balances || balances->isEmpty())
         co_return;
-    }
-    if (!self || balances.isEmpty())
-        co_return;
-    const ElBalance &el = balances.first().el;
+    const ElBalance &el = balances->first().el;
     m_facts.last().first->setText(QString::number(el.opening + el.earned - el.used, 'f', 1));
 }
 

@@ -53,14 +53,6 @@ std::shared_ptr<const ApiClient> clientOf(ProviderContainer *c)
     return c ? c->read(apiProvider) : nullptr;
 }
 
-// Without a server an action fails like any other: its toast says so.
-std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> api)
-{
-    if (!api)
-        throw StateError(u"Not connected to a server"_s);
-    return api;
-}
-
 const QString kXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
 
 } // namespace
@@ -191,25 +183,24 @@ QCoro::Task<void> PayrollScreen::exportRegister()
     const PayrollRegister reg = *m_shown;
     ProviderContainer *c = container();
     FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
-    QString name;
-    std::exception_ptr failure;
-    bool saved = false;
-    try {
-        name = u"VUV_"_s + monthFileTag(reg.yearMonth) + u".xlsx"_s;
+    // The name of the saved file; none when the person cancelled.
+    auto work = [dialogs, reg]() -> QCoro::Task<std::optional<QString>> {
+        const QString name = u"VUV_"_s + monthFileTag(reg.yearMonth) + u".xlsx"_s;
         if (!dialogs)
             throw StateError(u"Saving files is not available."_s);
         const QByteArray bytes = payrollXlsx(reg);
         auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kXlsxMime, name);
-        saved = co_await std::move(save);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        const bool saved = co_await std::move(save);
+        co_return saved ? std::optional<QString>(name) : std::nullopt;
+    };
+    auto exporting = attempt(std::move(work));
+    const Attempt<std::optional<QString>> saved = co_await std::move(exporting);
     if (!self)
         co_return;
-    if (failure)
-        toast(this, u"Couldn't export: "_s + describeError(failure), true);
-    else if (saved)
-        toast(this, u"Exported "_s + name);
+    if (saved.error)
+        toast(this, u"Couldn't export: "_s + describeError(saved.error), true);
+    else if (*saved.value)
+        toast(this, u"Exported "_s + **saved.value);
 }
 
 QCoro::Task<void> PayrollScreen::finalise()
@@ -344,34 +335,32 @@ QCoro::Task<void> PayrollScreen::generate()
     FileDialogs *dialogs = c->read(fileDialogsProvider);
     m_generating = true;
     refresh();
-    std::exception_ptr failure;
-    bool saved = false;
-    qint64 count = 0;
-    try {
+    // How many slips were saved; none when the person cancelled or the screen went.
+    auto work = [self, api, dialogs, reg]() -> QCoro::Task<std::optional<qint64>> {
         QList<Payslip> slips;
         // One request at a time, in the register's order.
         for (const PayrollLine &line : reg.lines) {
             auto request = api->payslipFor(reg.yearMonth, line.employeeId);
             slips.append(co_await std::move(request));
             if (!self)
-                co_return;
+                co_return std::nullopt;
         }
         if (!dialogs)
             throw StateError(u"Saving files is not available."_s);
         const QByteArray pdf = buildSlipsPdf(slips);
         const QString name = u"Payslips_"_s + monthFileTag(reg.yearMonth) + u".pdf"_s;
         auto save = saveBytes(*dialogs, pdf, {u"pdf"_s}, u"PDF"_s, u"application/pdf"_s, name);
-        saved = co_await std::move(save);
-        count = slips.size();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        const bool saved = co_await std::move(save);
+        co_return saved ? std::optional<qint64>(slips.size()) : std::nullopt;
+    };
+    auto generating = attempt(std::move(work));
+    const Attempt<std::optional<qint64>> saved = co_await std::move(generating);
     if (!self)
         co_return;
-    if (failure)
-        toast(this, staffErrorText(failure), true);
-    else if (saved)
-        toast(this, generatedToast(count));
+    if (saved.error)
+        toast(this, staffErrorText(saved.error), true);
+    else if (*saved.value)
+        toast(this, generatedToast(**saved.value));
     m_generating = false;
     refresh();
 }

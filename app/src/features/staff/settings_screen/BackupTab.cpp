@@ -1,6 +1,5 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
-#include "features/employee/widgets/DashedBorder.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
@@ -17,11 +16,13 @@
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
+#include "ui/DashedOutline.h"
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
@@ -70,9 +71,7 @@ protected:
         const bool hot = isHovered() && isEnabled();
         if (hot)
             p.fillPath(outline, HrTonesX::hr().dangerFill);
-        p.setPen(QPen(hot ? c.error : c.outlineVariant, 1.5));
-        for (const QPolygonF &piece : employee::dashPieces(outline))
-            p.drawPolyline(piece);
+        strokeDashed(p, outline, QPen(hot ? c.error : c.outlineVariant, 1.5));
         if (m_spinner->isVisible())
             return;
         const QFont body = vuvText(13.5, {.weight = 600}).font();
@@ -255,19 +254,15 @@ QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
         toast(this, QStringLiteral("Choosing files is not available here."), true);
         co_return std::nullopt;
     }
-    std::optional<PickedFile> picked;
-    bool unreadable = false;
-    try {
-        auto picking = pickFile(*dialogs, {QStringLiteral("json")}, QStringLiteral("Backup"));
-        picked = co_await std::move(picking);
-    } catch (...) {
-        unreadable = true;
-    }
+    auto picking =
+        attempt([dialogs] { return pickFile(*dialogs, {QStringLiteral("json")}, QStringLiteral("Backup")); });
+    const Attempt<std::optional<PickedFile>> picked = co_await std::move(picking);
     if (!self)
         co_return std::nullopt;
-    if (!unreadable && !picked)
+    // A file that could not be read is no backup either; a cancelled choice says nothing.
+    if (!picked.error && !*picked.value)
         co_return std::nullopt;
-    std::optional<QJsonObject> backup = picked ? readBackupJson(picked->bytes) : std::nullopt;
+    std::optional<QJsonObject> backup = picked.error ? std::nullopt : readBackupJson((*picked.value)->bytes);
     if (!backup)
         toast(this, kNotBackup, true);
     co_return backup;
@@ -282,7 +277,8 @@ QCoro::Task<void> BackupTab::downloading()
     if (!api)
         co_return;
     setRunning(Operation::download);
-    try {
+    // The name of the saved file; none when the person cancelled.
+    auto work = [api, dialogs]() -> QCoro::Task<std::optional<QString>> {
         auto fetching = api->downloadBackup();
         const QJsonObject backup = co_await std::move(fetching);
         if (!dialogs)
@@ -293,14 +289,17 @@ QCoro::Task<void> BackupTab::downloading()
             saveBytes(*dialogs, QJsonDocument(backup).toJson(QJsonDocument::Compact), {QStringLiteral("json")},
                       QStringLiteral("Backup"), QStringLiteral("application/json"), name, FileAccess::OwnerOnly);
         const bool saved = co_await std::move(saving);
-        if (saved && self)
-            toast(this, QStringLiteral("Saved ") + name);
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
-    }
-    if (self)
-        setRunning(Operation::none);
+        co_return saved ? std::optional<QString>(name) : std::nullopt;
+    };
+    auto saving = attempt(std::move(work));
+    const Attempt<std::optional<QString>> saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (saved.error)
+        toast(this, staffErrorText(saved.error), true);
+    else if (*saved.value)
+        toast(this, QStringLiteral("Saved ") + **saved.value);
+    setRunning(Operation::none);
 }
 
 QCoro::Task<void> BackupTab::restoring()
@@ -313,39 +312,45 @@ QCoro::Task<void> BackupTab::restoring()
     if (!backup || !self || !api)
         co_return;
     setRunning(Operation::restore);
-    try {
-        auto dryRun = api->restoreBackup(*backup, true);
-        const QJsonObject diff = co_await std::move(dryRun);
-        if (!self)
-            co_return;
-        setRunning(Operation::none);
-        // Nothing goes out for real unless this preview was built and confirmed.
-        const RestorePreview preview = restorePreview(diff);
-        auto asking = showHrConfirm(
-            this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
-                   .message = QStringLiteral("Everything is replaced by the backup. Download a fresh backup first if "
-                                             "you might need today's data."),
-                   .confirmLabel = QStringLiteral("Restore backup"),
-                   .icon = kRestore,
-                   .rows = preview.rows,
-                   .title = preview.title,
-                   .destructive = true});
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !self)
-            co_return;
-        setRunning(Operation::restore);
-        auto realRun = api->restoreBackup(*backup, false);
-        co_await std::move(realRun);
-        if (!self)
-            co_return;
+    auto dryRun = [api, backup = *backup]() -> QCoro::Task<RestorePreview> {
+        auto asking = api->restoreBackup(backup, true);
+        const QJsonObject diff = co_await std::move(asking);
+        co_return restorePreview(diff);
+    };
+    auto previewing = attempt(std::move(dryRun));
+    const Attempt<RestorePreview> preview = co_await std::move(previewing);
+    if (!self)
+        co_return;
+    setRunning(Operation::none);
+    if (preview.error) {
+        toast(this, staffErrorText(preview.error), true);
+        co_return;
+    }
+    // Nothing goes out for real unless this preview was built and confirmed.
+    auto asking = showHrConfirm(
+        this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
+               .message = QStringLiteral("Everything is replaced by the backup. Download a fresh backup first if "
+                                         "you might need today's data."),
+               .confirmLabel = QStringLiteral("Restore backup"),
+               .icon = kRestore,
+               .rows = preview.value->rows,
+               .title = preview.value->title,
+               .destructive = true});
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
+        co_return;
+    setRunning(Operation::restore);
+    auto restoring = attempt([api, backup = *backup] { return api->restoreBackup(backup, false); });
+    const Attempt<QJsonObject> restored = co_await std::move(restoring);
+    if (!self)
+        co_return;
+    if (restored.error) {
+        toast(this, staffErrorText(restored.error), true);
+    } else {
         refreshAll();
         toast(this, QStringLiteral("Backup restored"));
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
     }
-    if (self)
-        setRunning(Operation::none);
+    setRunning(Operation::none);
 }
 
 QCoro::Task<void> BackupTab::importing()
@@ -358,46 +363,50 @@ QCoro::Task<void> BackupTab::importing()
     if (!legacy || !self || !api)
         co_return;
     setRunning(Operation::legacy);
-    try {
-        auto dryRun = api->importLegacyBackup(*legacy, true);
-        const LegacyImportSummary summary = co_await std::move(dryRun);
-        if (!self)
-            co_return;
-        setRunning(Operation::none);
-        const QString source = summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : summary.companyName;
-        QList<QPair<QString, QString>> rows{
-            {QStringLiteral("New employees"), QString::number(summary.employeesNew)},
-            {QStringLiteral("Updated employees"), QString::number(summary.employeesUpdated)},
-            {QStringLiteral("Attendance entries"), QString::number(summary.attendanceEntries)}};
-        if (!summary.warnings.isEmpty())
-            rows.append({QStringLiteral("Warnings"),
-                         QString::number(summary.warnings.size()) + QStringLiteral(" · ") + summary.warnings.first()});
-        auto asking = showHrConfirm(
-            this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
-                   .message = QStringLiteral("Employees and attendance from ") + source +
-                              QStringLiteral(" are merged into this workspace. Existing employees with the same ID "
-                                             "are updated."),
-                   .confirmLabel = QStringLiteral("Import"),
-                   .icon = kHistory,
-                   .rows = rows,
-                   .title = QStringLiteral("Import from the old app?"),
-                   .destructive = false});
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !self)
-            co_return;
-        setRunning(Operation::legacy);
-        auto realRun = api->importLegacyBackup(*legacy, false);
-        const LegacyImportSummary done = co_await std::move(realRun);
-        if (!self)
-            co_return;
-        refreshAll();
-        toast(this, legacyImportToast(done.employeesNew + done.employeesUpdated, done.attendanceEntries));
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
+    auto dryRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, true); });
+    const Attempt<LegacyImportSummary> previewed = co_await std::move(dryRun);
+    if (!self)
+        co_return;
+    setRunning(Operation::none);
+    if (previewed.error) {
+        toast(this, staffErrorText(previewed.error), true);
+        co_return;
     }
-    if (self)
-        setRunning(Operation::none);
+    const LegacyImportSummary &summary = *previewed.value;
+    const QString source = summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : summary.companyName;
+    QList<QPair<QString, QString>> rows{
+        {QStringLiteral("New employees"), QString::number(summary.employeesNew)},
+        {QStringLiteral("Updated employees"), QString::number(summary.employeesUpdated)},
+        {QStringLiteral("Attendance entries"), QString::number(summary.attendanceEntries)}};
+    if (!summary.warnings.isEmpty())
+        rows.append({QStringLiteral("Warnings"),
+                     QString::number(summary.warnings.size()) + QStringLiteral(" · ") + summary.warnings.first()});
+    auto asking = showHrConfirm(
+        this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
+               .message = QStringLiteral("Employees and attendance from ") + source +
+                          QStringLiteral(" are merged into this workspace. Existing employees with the same ID "
+                                         "are updated."),
+               .confirmLabel = QStringLiteral("Import"),
+               .icon = kHistory,
+               .rows = rows,
+               .title = QStringLiteral("Import from the old app?"),
+               .destructive = false});
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
+        co_return;
+    setRunning(Operation::legacy);
+    auto realRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, false); });
+    const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
+    if (!self)
+        co_return;
+    if (imported.error) {
+        toast(this, staffErrorText(imported.error), true);
+    } else {
+        refreshAll();
+        toast(this, legacyImportToast(imported.value->employeesNew + imported.value->employeesUpdated,
+                                      imported.value->attendanceEntries));
+    }
+    setRunning(Operation::none);
 }
 
 } // namespace vuv::staff::settings

@@ -13,6 +13,7 @@
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QFileInfo>
@@ -196,53 +197,55 @@ QCoro::Task<void> CompanyForm::uploadLogo()
         toast(this, QStringLiteral("Choosing files is not available here."), true);
         co_return;
     }
-    try {
-        const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                     QStringLiteral("svg")};
-        auto picking = pickFile(*dialogs, extensions, QStringLiteral("Images"));
-        const std::optional<PickedFile> picked = co_await std::move(picking);
-        if (!picked || !self || !c)
-            co_return;
-        std::shared_ptr<const ApiClient> api = c->read(apiProvider);
-        if (!api)
-            co_return;
-        m_logoBusy = true;
-        m_logoBox->setUploading(true);
-        const QString uri = logoDataUri(picked->name, picked->bytes);
-        auto sending = api->setCompanyLogo(uri);
+    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                 QStringLiteral("svg")};
+    auto picking = attempt([dialogs, extensions] { return pickFile(*dialogs, extensions, QStringLiteral("Images")); });
+    const Attempt<std::optional<PickedFile>> picked = co_await std::move(picking);
+    if (picked.error) {
+        if (self)
+            toast(this, staffErrorText(picked.error), true);
+        co_return;
+    }
+    if (!*picked.value || !self || !c)
+        co_return;
+    std::shared_ptr<const ApiClient> api = c->read(apiProvider);
+    if (!api)
+        co_return;
+    m_logoBusy = true;
+    m_logoBox->setUploading(true);
+    auto work = [api, file = **picked.value]() -> QCoro::Task<void> {
+        auto sending = api->setCompanyLogo(logoDataUri(file.name, file.bytes));
         co_await std::move(sending);
-        if (c)
-            c->invalidate(companyLogoProvider);
-        if (self)
-            toast(this, QStringLiteral("Logo updated"));
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
-    }
-    if (self) {
-        m_logoBusy = false;
-        m_logoBox->setUploading(false);
-    }
+    };
+    auto uploading = attempt(std::move(work));
+    const Attempt<bool> uploaded = co_await std::move(uploading);
+    if (!uploaded.error && c)
+        c->invalidate(companyLogoProvider);
+    if (!self)
+        co_return;
+    if (uploaded.error)
+        toast(this, staffErrorText(uploaded.error), true);
+    else
+        toast(this, QStringLiteral("Logo updated"));
+    m_logoBusy = false;
+    m_logoBox->setUploading(false);
 }
 
 QCoro::Task<void> CompanyForm::dropLogo()
 {
     QPointer<CompanyForm> self(this);
     QPointer<ProviderContainer> c(container());
-    try {
-        std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-        if (!api)
-            throw std::runtime_error("no client");
-        auto removing = api->removeCompanyLogo();
-        co_await std::move(removing);
-        if (c)
-            c->invalidate(companyLogoProvider);
-        if (self)
-            toast(this, QStringLiteral("Logo removed"));
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
-    }
+    auto removing =
+        attempt([api = c ? c->read(apiProvider) : nullptr] { return requireClient(api)->removeCompanyLogo(); });
+    const Attempt<QJsonObject> removed = co_await std::move(removing);
+    if (!removed.error && c)
+        c->invalidate(companyLogoProvider);
+    if (!self)
+        co_return;
+    if (removed.error)
+        toast(this, staffErrorText(removed.error), true);
+    else
+        toast(this, QStringLiteral("Logo removed"));
 }
 
 } // namespace vuv::staff::settings

@@ -22,6 +22,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
@@ -127,7 +128,7 @@ HolidaysTab::HolidaysTab(ProviderContainer *container, QWidget *parent)
         });
     m_pane = pane;
     column->addWidget(m_pane);
-    auto *card = new GrowingCard(content, QMargins(0, 0, 0, 8));
+    auto *card = new HrCard(content, QMargins(0, 0, 0, 8));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
@@ -240,34 +241,37 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
         co_return;
     const auto &[date, name] = *result;
     const int shown = m_fy;
-    try {
-        QString done;
+    // The added holiday's id; none for an update.
+    auto work = [api, holiday, date = date, name = name]() -> QCoro::Task<std::optional<qint64>> {
         if (holiday) {
             auto updating = api->updateHoliday(holiday->id, date, name);
             co_await std::move(updating);
-            done = QStringLiteral("Holiday updated");
-        } else {
-            auto creating = api->createHoliday(date, name);
-            const Holiday created = co_await std::move(creating);
-            if (self)
-                m_justAdded = created.id;
-            done = name + QStringLiteral(" added · ") + dayLabel(date);
+            co_return std::nullopt;
         }
-        const std::optional<QDate> day = parseDay(date);
-        const int year = day ? vuv::fyStartYear(*day) : shown;
-        if (c) {
-            c->invalidate(holidaysProvider(year));
-            c->invalidate(hrDashboardProvider);
-        }
-        if (!self)
-            co_return;
-        toast(this, done);
-        // The saved holiday comes into view.
-        setFyStartYear(year);
-    } catch (...) {
+        auto creating = api->createHoliday(date, name);
+        const Holiday created = co_await std::move(creating);
+        co_return created.id;
+    };
+    auto saving = attempt(std::move(work));
+    const Attempt<std::optional<qint64>> saved = co_await std::move(saving);
+    if (saved.error) {
         if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
+            toast(this, staffErrorText(saved.error), true);
+        co_return;
     }
+    if (self && *saved.value)
+        m_justAdded = *saved.value;
+    const std::optional<QDate> day = parseDay(date);
+    const int year = day ? vuv::fyStartYear(*day) : shown;
+    if (c) {
+        c->invalidate(holidaysProvider(year));
+        c->invalidate(hrDashboardProvider);
+    }
+    if (!self)
+        co_return;
+    toast(this, holiday ? QStringLiteral("Holiday updated") : name + QStringLiteral(" added · ") + dayLabel(date));
+    // The saved holiday comes into view.
+    setFyStartYear(year);
 }
 
 QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
@@ -291,19 +295,19 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     std::shared_ptr<const ApiClient> api = c->read(apiProvider);
     if (!api)
         co_return;
-    try {
-        auto deleting = api->deleteHoliday(holiday.id);
-        co_await std::move(deleting);
-        if (c) {
-            c->invalidate(holidaysProvider(year));
-            c->invalidate(hrDashboardProvider);
-        }
+    auto deleting = attempt([api, id = holiday.id] { return api->deleteHoliday(id); });
+    const Attempt<QJsonObject> deleted = co_await std::move(deleting);
+    if (deleted.error) {
         if (self)
-            toast(this, QStringLiteral("Holiday deleted"));
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
+            toast(this, staffErrorText(deleted.error), true);
+        co_return;
     }
+    if (c) {
+        c->invalidate(holidaysProvider(year));
+        c->invalidate(hrDashboardProvider);
+    }
+    if (self)
+        toast(this, QStringLiteral("Holiday deleted"));
 }
 
 HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::function<void()> onMenu, QWidget *parent)

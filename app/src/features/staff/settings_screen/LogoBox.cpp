@@ -1,8 +1,8 @@
 #include "features/staff/settings_screen/LogoBox.h"
 
-#include "features/employee/widgets/DashedBorder.h"
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Theme.h"
+#include "ui/DashedOutline.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvIcon.h"
 
@@ -77,11 +77,7 @@ void LogoBox::paintEvent(QPaintEvent *)
     QPainterPath outline;
     outline.addRoundedRect(box, kRadius, kRadius);
     if (m_look == LogoLook::none) {
-        QPen dash(c.outlineVariant, 1.5);
-        for (const QPolygonF &piece : employee::dashPieces(outline)) {
-            p.setPen(dash);
-            p.drawPolyline(piece);
-        }
+        strokeDashed(p, outline, QPen(c.outlineVariant, 1.5));
     } else {
         p.setPen(QPen(HrTonesX::hr().line, 1));
         p.setBrush(HrTonesX::hr().card);

@@ -5,6 +5,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QJsonDocument>
@@ -76,14 +77,9 @@ void SectionForm::save()
 QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPointer<SectionForm> form,
                                    std::shared_ptr<const ApiClient> api, Send send, QByteArray sent)
 {
-    std::exception_ptr failure;
-    try {
-        auto request = send(std::move(api));
-        co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
+    auto request = attempt([send = std::move(send), api = std::move(api)] { return send(api); });
+    const Attempt<AppSettings> saved = co_await std::move(request);
+    if (!saved.error) {
         if (form)
             form->m_saved = sent;
         if (container) {
@@ -92,7 +88,7 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
         }
     }
     if (form)
-        form->finished(failure);
+        form->finished(saved.error);
 }
 
 void SectionForm::finished(std::exception_ptr failure)

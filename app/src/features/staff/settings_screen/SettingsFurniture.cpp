@@ -24,7 +24,7 @@ constexpr int kSide = 12;
 
 FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *controls, std::function<void()> onSave,
                    QWidget *parent)
-    : GrowingCard(nullptr, QMargins(20, 18, 20, 18), parent)
+    : HrCard(nullptr, QMargins(20, 18, 20, 18), 18, parent)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -63,23 +63,6 @@ FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *contr
     row->addWidget(m_save);
     column->addLayout(row);
     setChild(content);
-    content->installEventFilter(this);
-}
-
-GrowingCard::GrowingCard(QWidget *content, QMargins padding, QWidget *parent) : HrCard(content, padding, 18, parent)
-{
-    if (content)
-        content->installEventFilter(this);
-}
-
-bool GrowingCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest && watched == child()) {
-        updateGeometry();
-        QMetaObject::invokeMethod(
-            this, [this] { updateGeometry(); }, Qt::QueuedConnection);
-    }
-    return HrCard::eventFilter(watched, event);
 }
 
 void FormCard::setBusy(bool busy)

@@ -27,23 +27,10 @@ class HrSwitch;
 
 namespace vuv::staff::settings {
 
-// An HrCard that follows its content's height: the card places its content
-// by hand, so a change of the content's height (a help line, rows that
-// arrive) reaches the card's own layout from here.
-class GrowingCard : public HrCard
-{
-    Q_OBJECT
-public:
-    explicit GrowingCard(QWidget *content, QMargins padding = QMargins(16, 16, 16, 16), QWidget *parent = nullptr);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
-
 // A form's card: title and subtitle, the controls, the messages of the last
 // attempt, and "Unsaved changes" beside "Save". The button stays enabled;
 // while busy it shows progress and ignores presses.
-class FormCard : public GrowingCard
+class FormCard : public HrCard
 {
     Q_OBJECT
 public:

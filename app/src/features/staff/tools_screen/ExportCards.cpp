@@ -18,6 +18,7 @@
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QVBoxLayout>
@@ -114,7 +115,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         button->setOnPressed([this, kind] { run(kind); });
         m_buttons.append(button);
         column->addWidget(button);
-        cards.append(new settings::GrowingCard(content));
+        cards.append(new HrCard(content));
     }
     m_grid = new settings::Grid(cards, &ExportCards::columnsFor);
     auto *outer = new QVBoxLayout(this);
@@ -171,7 +172,8 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
     setRunning(kind);
     // The running export keeps the month it started with.
     const QString monthKey = month(kind);
-    try {
+    // The name of the saved file; none when the person cancelled.
+    auto work = [api, dialogs, kind, monthKey]() -> QCoro::Task<std::optional<QString>> {
         const QString name = fileName(kind, monthKey);
         QByteArray bytes;
         if (kind == Kind::employees) {
@@ -192,14 +194,17 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
             throw StateError(QStringLiteral("Saving files is not available here."));
         auto saving = saveBytes(*dialogs, bytes, {QStringLiteral("xlsx")}, QStringLiteral("Excel"), kXlsxMime, name);
         const bool saved = co_await std::move(saving);
-        if (saved && self)
-            toast(this, QStringLiteral("Exported ") + name);
-    } catch (...) {
-        if (self)
-            toast(this, staffErrorText(std::current_exception()), true);
-    }
-    if (self)
-        setRunning(std::nullopt);
+        co_return saved ? std::optional<QString>(name) : std::nullopt;
+    };
+    auto running = attempt(std::move(work));
+    const Attempt<std::optional<QString>> saved = co_await std::move(running);
+    if (!self)
+        co_return;
+    if (saved.error)
+        toast(this, staffErrorText(saved.error), true);
+    else if (*saved.value)
+        toast(this, QStringLiteral("Exported ") + **saved.value);
+    setRunning(std::nullopt);
 }
 
 } // namespace vuv::staff::tools

@@ -23,6 +23,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/ScrollingPage.h"
 
@@ -305,16 +306,15 @@ QCoro::Task<void> AddUserCard::create()
     const QString name = typedName.isEmpty() ? username : typedName;
     const QString password = m_password->text(); // as typed: spaces are part of it
     const Role role = m_role;
-    std::optional<StaffUser> created;
-    std::exception_ptr failure;
-    try {
+    auto work = [api, username, name, password, role]() -> QCoro::Task<StaffUser> {
         if (!api)
             throw StateError(u"Not connected to a server"_s);
         auto creating = api->create(username, name, password, role);
-        created = co_await std::move(creating);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        co_return co_await std::move(creating);
+    };
+    auto creating = attempt(std::move(work));
+    const Attempt<StaffUser> outcome = co_await std::move(creating);
+    const std::optional<StaffUser> &created = outcome.value;
     if (created && container)
         container->invalidate(staffUsersProvider);
     if (!self)
@@ -325,7 +325,7 @@ QCoro::Task<void> AddUserCard::create()
         toast(this, label(created->role) + u" account created"_s);
         m_errorText.reset();
     } else {
-        m_errorText = staffErrorText(failure);
+        m_errorText = staffErrorText(outcome.error);
     }
     m_busy = false;
     refresh();
@@ -465,16 +465,15 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
         m_container ? m_container->read(staffUsersApiProvider) : std::shared_ptr<const StaffUsersApi>();
     m_busy.insert(user.id);
     rebuild();
-    std::optional<StaffUser> changed;
-    std::exception_ptr failure;
-    try {
+    auto work = [api, id = user.id, active = !user.active]() -> QCoro::Task<StaffUser> {
         if (!api)
             throw StateError(u"Not connected to a server"_s);
-        auto sending = api->setActive(user.id, !user.active);
-        changed = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+        auto sending = api->setActive(id, active);
+        co_return co_await std::move(sending);
+    };
+    auto sending = attempt(std::move(work));
+    const Attempt<StaffUser> outcome = co_await std::move(sending);
+    const std::optional<StaffUser> &changed = outcome.value;
     if (changed && container)
         container->invalidate(staffUsersProvider);
     if (!self)
@@ -482,7 +481,7 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
     if (changed)
         toast(this, changed->username + (changed->active ? u" enabled"_s : u" disabled"_s));
     else
-        toast(this, staffErrorText(failure), true);
+        toast(this, staffErrorText(outcome.error), true);
     m_busy.remove(user.id);
     rebuild();
 }

@@ -10,11 +10,23 @@
 namespace vuv::staff {
 
 // Holds the content; its mask is the card's rounded shape, so nothing the
-// content paints reaches past the corners.
+// content paints reaches past the corners. Having no layout, it is where a
+// content without a layout of its own asks to be laid out again.
 class HrCard::Clip : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit Clip(HrCard *card) : QWidget(card), m_card(card) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_card->childResized();
+        return QWidget::event(event);
+    }
+
+private:
+    HrCard *m_card;
 };
 
 // Drawn above the content: the antialiased outline, which also hides the
@@ -55,11 +67,14 @@ void HrCard::setChild(QWidget *child)
 {
     if (m_child == child)
         return;
-    if (m_child)
+    if (m_child) {
+        m_child->removeEventFilter(this);
         m_child->deleteLater();
+    }
     m_child = child;
     if (m_child) {
         m_child->setParent(m_clip);
+        m_child->installEventFilter(this);
         m_child->show();
     }
     place();
@@ -118,6 +133,24 @@ void HrCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     place();
+}
+
+bool HrCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content's own layout changed (a line shown, rows added).
+    if (watched == m_child && event->type() == QEvent::LayoutRequest)
+        childResized();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HrCard::childResized()
+{
+    // The card places its content by hand, so no layout tells the one the
+    // card sits in. Once now, and once more after the content's layout has
+    // taken in the change that is being delivered.
+    updateGeometry();
+    QMetaObject::invokeMethod(
+        this, [this] { updateGeometry(); }, Qt::QueuedConnection);
 }
 
 void HrCard::place()

@@ -11,6 +11,8 @@ namespace vuv::staff {
 // The bordered card that frames almost every staff panel: the card tone, a
 // 1 px outline (the line tone unless given) and rounded corners that also
 // clip the content (a header band drawn by the content stays inside them).
+// The card follows its content's size: a help line or rows that arrive
+// later reach the layout the card sits in.
 class HrCard : public QWidget
 {
     Q_OBJECT
@@ -35,11 +37,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Clip;
     class Outline;
     void place();
+    void childResized();
 
     QMargins m_padding;
     qreal m_radius;

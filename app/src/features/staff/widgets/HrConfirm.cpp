@@ -61,12 +61,15 @@ public:
             auto *line = new QHBoxLayout;
             line->setContentsMargins(0, 9, 0, 9);
             line->setSpacing(12);
+            // The label is a short name ("Employees") and keeps its width;
+            // a long value wraps beside it instead.
             auto *l = bodyLabel(label, vuvText(13.5));
-            l->setWordWrap(true);
+            l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
             auto *v = new VuvLabel(value, vuvText(13.5, {.weight = 800, .tabularFigures = true}));
-            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            line->addWidget(l, 1);
-            line->addWidget(v, 0);
+            v->setWordWrap(true);
+            v->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            line->addWidget(l, 0, Qt::AlignTop);
+            line->addWidget(v, 1);
             column->addLayout(line);
         }
     }

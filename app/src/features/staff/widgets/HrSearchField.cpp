@@ -1,6 +1,7 @@
 #include "features/staff/widgets/HrSearchField.h"
 
 #include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/SearchEdit.h"
 #include "platform/async/RunDetached.h"
 #include "router/AppRouter.h"
 #include "theme/Theme.h"
@@ -14,10 +15,6 @@
 
 namespace vuv::staff {
 
-namespace {
-constexpr char32_t kSearchIcon = 0xEF7A;
-}
-
 //  |12| icon 20 |8| text field (grows) |8| [Ctrl K] |9|      300 × 40, radius 12
 HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit)
 {
@@ -26,25 +23,8 @@ HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLin
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 9, 0);
     row->setSpacing(8);
-    auto *icon = new VuvIcon(kSearchIcon, 20);
-    icon->setColorRole(&ColorRoles::onSurfaceVariant);
-    row->addWidget(icon);
-    m_edit->setFrame(false);
-    m_edit->setPlaceholderText(QStringLiteral("Search people, reports…"));
-    m_edit->setFont(vuvText(13.5).font());
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setAccessibleName(QStringLiteral("Search"));
-    const auto applyColours = [this] {
-        const ColorRoles &c = theme().colors();
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, c.onSurface);
-        palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
-        m_edit->setPalette(palette);
-    };
-    applyColours();
-    connect(&theme(), &Theme::changed, m_edit, applyColours);
-    row->addWidget(m_edit, 1);
+    addSearchEdit(row, m_edit, QStringLiteral("Search people, reports…"), QStringLiteral("Search"));
     auto *cap = new Keycap(QStringLiteral("Ctrl K"));
     cap->setFixedHeight(22);
     row->addWidget(cap);

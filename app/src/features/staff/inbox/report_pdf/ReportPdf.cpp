@@ -12,6 +12,7 @@
 #include "features/staff/widgets/documents/PdfText.h"
 #include "files/SafeFileName.h"
 #include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -143,15 +144,7 @@ private:
 
 QString failureText(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const VuvError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Something went wrong.");
-    }
+    return exceptionWhat(error).value_or(QStringLiteral("Something went wrong."));
 }
 
 } // namespace

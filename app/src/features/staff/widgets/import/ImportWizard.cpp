@@ -10,7 +10,6 @@
 #include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
-#include "features/staff/widgets/import/DashedBorder.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
@@ -19,6 +18,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
+#include "ui/DashedOutline.h"
 #include "ui/InlineError.h"
 #include "ui/PopupMenu.h"
 #include "ui/Pressable.h"
@@ -26,6 +26,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QDate>
@@ -61,13 +62,9 @@ const QStringList kStepLabels{QStringLiteral("Upload"), QStringLiteral("Map colu
 // the staff console's sentence for it.
 QString failureText(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const VuvError &e) {
-        return e.message();
-    } catch (...) {
-        return staffErrorText(std::current_exception());
-    }
+    if (const std::optional<VuvError> own = errorAs<VuvError>(error))
+        return own->message();
+    return staffErrorText(error);
 }
 
 VuvLabel *label(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr)
@@ -240,7 +237,10 @@ protected:
         QPainterPath area;
         area.addRoundedRect(QRectF(rect()), 20, 20);
         p.fillPath(area, hot ? tones.selected : c.surface);
-        DashedBorder{hot ? c.primary : tones.selectedOutline, 20}.paint(p, QRectF(rect()));
+        // 2 px wide, 6 px dashes with 4 px gaps.
+        QPainterPath border;
+        border.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
+        strokeDashed(p, border, QPen(hot ? c.primary : tones.selectedOutline, 2, Qt::SolidLine, Qt::FlatCap), 6, 10);
     }
     void interactionUpdated() override
     {
@@ -467,7 +467,6 @@ ImportWizard::ImportWizard(QWidget *parent) : Screen(nullptr, parent)
     column->addWidget(m_footnote);
 
     m_card = new HrCard(content, QMargins(20, 20, 20, 20));
-    content->installEventFilter(this);
     outer->addWidget(m_card);
     outer->addStretch(1);
     rebuild();
@@ -489,14 +488,6 @@ void ImportWizard::showError(const QString &text)
 void ImportWizard::busyChanged(bool)
 {
     updateButtons();
-}
-
-bool ImportWizard::eventFilter(QObject *watched, QEvent *event)
-{
-    // A step's body settles its height after it is shown; the card has to follow.
-    if (event->type() == QEvent::LayoutRequest && watched == m_card->child())
-        m_card->updateGeometry();
-    return Screen::eventFilter(watched, event);
 }
 
 void ImportWizard::setHovering(bool hovering)
@@ -774,24 +765,21 @@ QCoro::Task<void> ImportWizard::picking()
         setError(QStringLiteral("Choosing files is not available here."));
         co_return;
     }
-    std::optional<PickedFile> picked;
-    QString failure;
-    try {
-        auto choosing = pickFile(*dialogs, {QStringLiteral("csv"), QStringLiteral("txt")}, QStringLiteral("CSV"));
-        picked = co_await std::move(choosing);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    auto choosing = attempt([dialogs] {
+        return pickFile(*dialogs, {QStringLiteral("csv"), QStringLiteral("txt")}, QStringLiteral("CSV"));
+    });
+    const Attempt<std::optional<PickedFile>> picked = co_await std::move(choosing);
     if (!self)
         co_return;
-    if (!failure.isEmpty()) {
-        setError(QStringLiteral("Couldn't read that file: ") + failure);
+    if (picked.error) {
+        setError(QStringLiteral("Couldn't read that file: ") + failureText(picked.error));
         co_return;
     }
-    if (!picked)
+    const std::optional<PickedFile> &file = *picked.value;
+    if (!file)
         co_return;
     // Malformed UTF-8 becomes replacement characters rather than a refusal.
-    load(picked->name, QString::fromUtf8(picked->bytes));
+    load(file->name, QString::fromUtf8(file->bytes));
 }
 
 void ImportWizard::load(const QString &name, const QString &text)
@@ -929,16 +917,17 @@ QCoro::Task<void> ImportWizard::savingSkipped()
     }
     const QByteArray bytes = skippedRowsCsv(m_imported ? *m_imported : *m_dryRun);
     const QString name = QStringLiteral("skipped_rows.csv");
-    try {
-        auto saving = saveBytes(*dialogs, bytes, {QStringLiteral("csv")}, QStringLiteral("CSV"),
-                                QStringLiteral("text/csv"), name);
-        const bool saved = co_await std::move(saving);
-        if (saved && self)
-            toast(this, QStringLiteral("Saved ") + name);
-    } catch (...) {
-        if (self)
-            toast(this, QStringLiteral("Couldn't save: ") + failureText(std::current_exception()), true);
-    }
+    auto saving = attempt([dialogs, bytes, name] {
+        return saveBytes(*dialogs, bytes, {QStringLiteral("csv")}, QStringLiteral("CSV"), QStringLiteral("text/csv"),
+                         name);
+    });
+    const Attempt<bool> saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (saved.error)
+        toast(this, QStringLiteral("Couldn't save: ") + failureText(saved.error), true);
+    else if (*saved.value)
+        toast(this, QStringLiteral("Saved ") + name);
 }
 
 } // namespace vuv::staff

@@ -77,7 +77,6 @@ public:
 protected:
     void showError(const QString &text) override;
     void busyChanged(bool busy) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class UploadZone;

@@ -1,10 +1,10 @@
-#include "features/employee/reports/WrapLayout.h"
+#include "ui/WrapLayout.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
-namespace vuv::employee {
+namespace vuv {
 
 WrapLayout::WrapLayout(int spacing, int runSpacing, QWidget *parent)
     : QLayout(parent), m_spacing(spacing), m_runSpacing(runSpacing)
@@ -105,4 +105,4 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
     return y + runHeight - rect.y();
 }
 
-} // namespace vuv::employee
+} // namespace vuv

@@ -3,11 +3,12 @@
 #include <QLayout>
 #include <QList>
 
-namespace vuv::employee {
+namespace vuv {
 
 // Lays its items out left to right and starts a new run when the next one
-// does not fit, like words on a line. Items keep their size hints; each run is
-// as tall as its tallest item, and items are centred on their run.
+// does not fit, like words on a line (chips, legends, counts). Items keep
+// their size hints; each run is as tall as its tallest item, and items are
+// centred on their run.
 class WrapLayout : public QLayout
 {
 public:
@@ -33,4 +34,4 @@ private:
     int m_runSpacing;
 };
 
-} // namespace vuv::employee
+} // namespace vuv
