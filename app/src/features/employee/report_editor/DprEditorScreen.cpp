@@ -328,11 +328,11 @@ QCoro::Task<void> DprEditorScreen::load()
 
     std::optional<DprInput> draft;
     if (m_account && m_local) {
-        try {
-            draft = m_local->draft(*m_account, date);
-        } catch (...) {
-            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
-        }
+        const auto read = attemptNow([&] { return m_local->draft(*m_account, date); });
+        if (read.error)
+            showSnack(this, errorMessage(read.error), {.kind = SnackKind::error});
+        else
+            draft = *read.value;
     }
     std::optional<DprInput> queued;
     ProviderContainer *c = container();
@@ -356,14 +356,12 @@ QCoro::Task<void> DprEditorScreen::load()
     bool offline = false;
     std::optional<ReportWithEditState> serverCopy = answer.value;
     if (answer.error) {
-        try {
-            std::rethrow_exception(answer.error);
-        } catch (const ApiError &e) {
-            if (e.status() != 404)
+        if (const auto refusal = errorAs<ApiError>(answer.error)) {
+            if (refusal->status() != 404)
                 showSnack(this, errorMessage(answer.error));
-        } catch (const NetworkError &) {
+        } else if (errorAs<NetworkError>(answer.error)) {
             offline = true;
-        } catch (...) {
+        } else {
             // An answer we cannot read is no reason to hide the local copies.
             showSnack(this, errorMessage(answer.error));
         }
@@ -428,18 +426,16 @@ bool DprEditorScreen::writeDraft()
 {
     if (!m_account || !m_dirty || !m_local || !m_dayValid)
         return true;
-    try {
-        m_local->saveDraft(*m_account, currentInput());
-        m_hasDraft = true;
-        m_unsaved = false;
-        return true;
-    } catch (...) {
+    const auto saved = attemptNow([&] { m_local->saveDraft(*m_account, currentInput()); });
+    if (saved.error) {
         m_unsaved = true;
-        showSnack(this,
-                  QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(std::current_exception()),
+        showSnack(this, QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(saved.error),
                   {.kind = SnackKind::error});
         return false;
     }
+    m_hasDraft = true;
+    m_unsaved = false;
+    return true;
 }
 
 void DprEditorScreen::flushPendingDraft()
@@ -618,10 +614,9 @@ QCoro::Task<void> DprEditorScreen::confirmDiscard()
     m_dirty = false;
     m_unsaved = false;
     if (m_account && m_local) {
-        try {
-            m_local->deleteDraft(*m_account, m_date);
-        } catch (...) {
-            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        const auto deleted = attemptNow([&] { m_local->deleteDraft(*m_account, m_date); });
+        if (deleted.error) {
+            showSnack(this, errorMessage(deleted.error), {.kind = SnackKind::error});
             co_return;
         }
     }
@@ -650,17 +645,13 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
     auto claiming = outbox->claimDay(day);
     OutboxDayClaim claim = co_await std::move(claiming);
 
-    std::exception_ptr failure;
-    if (!api) {
-        failure = std::make_exception_ptr(StateError(QStringLiteral("Not connected to a server")));
-    } else {
-        try {
-            auto put = api->saveMyReport(input);
-            co_await std::move(put);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    auto put = [api, input]() -> QCoro::Task<DprReport> {
+        if (!api)
+            throw StateError(QStringLiteral("Not connected to a server"));
+        co_return co_await api->saveMyReport(input);
+    };
+    const Attempt<DprReport> sent = co_await attempt(std::move(put));
+    const std::exception_ptr failure = sent.error;
     const auto deleteDraft = [&] {
         if (account && store)
             runGuarded([&] { store->deleteDraft(*account, day); },
@@ -682,25 +673,24 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         filing.kind = Filing::Kind::saved;
         co_return filing;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const NetworkError &) {
+    if (errorAs<NetworkError>(failure)) {
         bool queued = false;
         if (outbox) {
-            try {
-                queued = outbox->enqueue(input, accountId);
-            } catch (...) {
-                filing.problems << errorMessage(std::current_exception());
+            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId); });
+            if (enqueued.error) {
+                filing.problems << errorMessage(enqueued.error);
                 co_return filing;
             }
+            queued = *enqueued.value;
         }
         if (queued)
             deleteDraft();
         filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
-    } catch (const ApiError &e) {
-        filing.problems = e.errors().isEmpty() ? QStringList{errorMessage(failure)} : e.errors();
-    } catch (...) {
-        // An answer we cannot read is treated like a refusal: the report stays here.
+    } else if (const auto refusal = errorAs<ApiError>(failure); refusal && !refusal->errors().isEmpty()) {
+        filing.problems = refusal->errors();
+    } else {
+        // A refusal without field problems shows its message; an answer we
+        // cannot read is treated like a refusal: the report stays here.
         filing.problems << errorMessage(failure);
     }
     co_return filing;
@@ -857,13 +847,10 @@ CelebrationInputs DprEditorScreen::celebrationInputs()
     const auto update = [self](const std::function<GardenPrefs(const GardenPrefs &)> &change) {
         if (!self || !self->container())
             return false;
-        try {
-            self->container()->notifier(gardenPrefsProvider).update(change);
-            return true;
-        } catch (...) {
-            showSnack(self, errorMessage(std::current_exception()), {.kind = SnackKind::error});
-            return false;
-        }
+        const auto saved = attemptNow([&] { self->container()->notifier(gardenPrefsProvider).update(change); });
+        if (saved.error)
+            showSnack(self, errorMessage(saved.error), {.kind = SnackKind::error});
+        return !saved.error;
     };
     inputs.onOpened = [update, day] {
         update([day](const GardenPrefs &p) {
