@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QtMath>
 
 namespace vuv::employee {
 
@@ -160,7 +161,22 @@ void ArtWidget::setCanvasSize(QSize canvas)
 
 QSize ArtWidget::sizeHint() const
 {
-    return m_canvas.grownBy(m_overhang);
+    const QSize full = m_canvas.grownBy(m_overhang);
+    return m_zoom == 1 ? full : QSize(qCeil(full.width() * m_zoom), qCeil(full.height() * m_zoom));
+}
+
+QPoint ArtWidget::canvasOrigin() const
+{
+    return QPointF(m_overhang.left() * m_zoom, m_overhang.top() * m_zoom).toPoint();
+}
+
+void ArtWidget::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom || zoom <= 0)
+        return;
+    m_zoom = zoom;
+    setFixedSize(sizeHint());
+    update();
 }
 
 void ArtWidget::paintEvent(QPaintEvent *)
@@ -169,6 +185,7 @@ void ArtWidget::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
+    p.scale(m_zoom, m_zoom);
     paintCanvas(p);
 }
 

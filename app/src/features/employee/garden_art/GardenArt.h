@@ -66,9 +66,14 @@ public:
     ArtWidget(QSize canvas, QMargins overhang, QWidget *parent = nullptr);
 
     QSize canvasSize() const { return m_canvas; }
-    QPoint canvasOrigin() const { return {m_overhang.left(), m_overhang.top()}; }
+    // Where the canvas's top left sits in the widget (at the zoom in force).
+    QPoint canvasOrigin() const;
     // Moves the widget so that its canvas's top left lands on `pos` of the parent.
     void placeCanvasAt(QPoint pos) { move(pos - canvasOrigin()); }
+    // Draws the figure (and sizes the widget) at `zoom` times its size, for a
+    // scene scaled down to fit a narrow window. 1 by default.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
 
     QSize sizeHint() const override;
 
@@ -85,6 +90,7 @@ protected:
 private:
     QSize m_canvas;
     QMargins m_overhang;
+    qreal m_zoom = 1;
 };
 
 } // namespace vuv::employee

@@ -1,6 +1,7 @@
 #include "features/employee/report_editor/SeedPacketCard.h"
 
 #include "features/employee/garden_art/GardenArt.h"
+#include "features/employee/widgets/EnterUp.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/haptics/Haptics.h"
 #include "theme/Paint.h"
@@ -25,7 +26,30 @@ constexpr char32_t kCapGlyph = 0xF19E;
 constexpr char32_t kCheckGlyph = 0xE668;
 } // namespace
 
-// The closed packet (54 × 66) turning by the wiggle, or the open badge.
+// The open packet's badge: the cap on a pink tile.
+class OpenBadge : public QWidget
+{
+public:
+    OpenBadge()
+    {
+        setFixedSize(54, 66);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF badge(0, 6, 54, 54);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFFE36AA8));
+        p.drawRoundedRect(badge, 18, 18);
+        VuvIcon::paint(p, badge, kCapGlyph, 30, Qt::white, true);
+    }
+};
+
+// The closed packet (54 × 66) turning by the wiggle.
 class PacketGraphic : public QWidget
 {
 public:
@@ -34,8 +58,6 @@ public:
         setFixedSize(54, 66);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    bool open = false;
-    qreal badgeOpacity = 1;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -44,15 +66,6 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = theme().isDark();
         const auto &c = theme().colors();
-        if (open) {
-            p.setOpacity(badgeOpacity);
-            const QRectF badge(0, 6, 54, 54);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xFFE36AA8));
-            p.drawRoundedRect(badge, 18, 18);
-            VuvIcon::paint(p, badge, kCapGlyph, 30, Qt::white, true);
-            return;
-        }
         turnAbout(p, QPointF(27, 66 * 0.9), m_card->currentAngle());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFFC76600));
@@ -72,6 +85,8 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
       m_onOpened(std::move(onOpened)), m_onPutOn(std::move(onPutOn)), m_wiggle(new QVariantAnimation(this))
 {
     setInertWithoutAction(true);
+    // The texts wrap, so the card may be narrower than its one-line width.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     m_wiggle->setStartValue(0.0);
     m_wiggle->setEndValue(qreal(kWiggleMs));
     m_wiggle->setDuration(kWiggleMs);
@@ -80,8 +95,16 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
+    // The packet and, once open, its badge share one place; the badge fades
+    // in on a spring when it first shows (at once under reduced motion).
+    auto *place = new QWidget;
+    place->setFixedSize(54, 66);
     m_graphic = new PacketGraphic(this);
-    row->addWidget(m_graphic);
+    m_graphic->setParent(place);
+    m_badge = new EnterUp(new OpenBadge,
+                          {.durationMs = kBadgeMs, .offset = 0, .curve = cubicEasing(0.3, 1.6, 0.5, 1.0)}, place);
+    m_badge->setGeometry(0, 0, 54, 66);
+    row->addWidget(place);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = new VuvLabel;
@@ -181,9 +204,15 @@ void SeedPacketCard::tapPacket()
     m_wiggle->start();
 }
 
+qreal SeedPacketCard::badgeOpacity() const
+{
+    return m_badge->isVisible() ? m_badge->opacity() : 0;
+}
+
 void SeedPacketCard::refresh()
 {
-    m_graphic->open = m_open;
+    m_graphic->setVisible(!m_open);
+    m_badge->setVisible(m_open);
     m_graphic->update();
     if (m_open) {
         const QColor label = theme().vuv().attendance(AttendanceCode::unpaidLeave).fg;
