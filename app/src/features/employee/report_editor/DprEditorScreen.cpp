@@ -46,6 +46,7 @@
 #include "widgets/ScrollingPage.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -171,7 +172,8 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
                                     QStringLiteral("Saved as draft. Will send automatically."));
     m_sentBack = new SentBackBanner;
     m_lockedBanner = new VuvBanner(BannerKind::locked, QStringLiteral("This report is locked"));
-    column->addWidget(m_offlineBanner);
+    m_offlineSlide = new SlideIn(m_offlineBanner);
+    column->addWidget(m_offlineSlide);
     column->addWidget(m_sentBack);
     column->addWidget(m_lockedBanner);
 
@@ -469,8 +471,15 @@ TaskCard *DprEditorScreen::newTask(const DprTask &task)
                                        if (TaskCard *t = find())
                                            moveTask(t, delta);
                                    },
+                               .dragStarted =
+                                   [this, find](QPoint at) {
+                                       if (TaskCard *t = find())
+                                           startDrag(t, at);
+                                   },
+                               .dragMoved = [this](QPoint at) { moveDrag(at); },
                                .dragged =
                                    [this, find](int y) {
+                                       endDrag();
                                        if (TaskCard *t = find())
                                            dropTask(t, y);
                                    }});
@@ -482,6 +491,7 @@ TaskCard *DprEditorScreen::newTask(const DprTask &task)
 
 void DprEditorScreen::clearTasks()
 {
+    endDrag();
     for (EnterUp *row : std::as_const(m_rows))
         row->deleteLater();
     m_rows.clear();
@@ -580,6 +590,55 @@ void DprEditorScreen::dropTask(TaskCard *task, int globalY)
     if (globalY < m_rows.value(m_tasks[0]->id())->mapToGlobal(QPoint(0, 0)).y())
         to = 0;
     reorder(from, to);
+}
+
+FloatingCard *DprEditorScreen::dragCopy() const
+{
+    return m_dragCopy;
+}
+
+void DprEditorScreen::startDrag(TaskCard *task, QPoint global)
+{
+    if (!isEnabledForm() || m_dragCopy || !task->isVisible())
+        return;
+    const QPoint cardAt = task->mapTo(this, QPoint(0, 0));
+    m_dragGrab = mapFromGlobal(global) - cardAt;
+    // The card's own painting only, so that its rounded corners stay clear.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(task->size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    task->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_dragCopy = new FloatingCard(picture, this);
+    m_dragCopy->placeCardAt(cardAt);
+    m_dragCopy->show();
+    m_dragCopy->raise();
+    // The card's place stays in the list, faint, until the drop decides.
+    m_dragRow = m_rows.value(task->id());
+    if (m_dragRow) {
+        auto *faint = new QGraphicsOpacityEffect(m_dragRow);
+        faint->setOpacity(0.35);
+        m_dragRow->setGraphicsEffect(faint);
+    }
+}
+
+void DprEditorScreen::moveDrag(QPoint global)
+{
+    if (!m_dragCopy)
+        return;
+    // Up and down along the list, kept within the visible part of the form.
+    const QRect view(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
+    const int half = m_dragCopy->cardGeometry().height() / 2;
+    const int y = std::clamp(mapFromGlobal(global).y() - m_dragGrab.y(), view.top() - half, view.bottom() - half);
+    m_dragCopy->placeCardAt(QPoint(m_dragCopy->cardGeometry().x(), y));
+}
+
+void DprEditorScreen::endDrag()
+{
+    if (m_dragRow)
+        m_dragRow->setGraphicsEffect(nullptr);
+    m_dragRow = nullptr;
+    delete m_dragCopy;
 }
 
 // --- Day switch, leaving, discarding
@@ -962,7 +1021,7 @@ void DprEditorScreen::refresh()
         m_body->setCurrentWidget(m_scroll);
     m_bottom->setVisible(loaded);
 
-    m_offlineBanner->setVisible(m_offline);
+    m_offlineSlide->setShown(m_offline);
     const bool sentBack = m_serverCopy && m_serverCopy->canEdit && m_serverCopy->report.status == DprStatus::sentBack;
     m_sentBack->setVisible(sentBack);
     if (sentBack)
@@ -984,6 +1043,9 @@ void DprEditorScreen::refresh()
     m_shake->setVisible(!problems.isEmpty());
     m_shake->setTrigger(m_shakeCount);
 
+    // A drag in progress ends when the form stops taking edits.
+    if (!enabled)
+        endDrag();
     m_taskCount->setText(taskCountText());
     for (TaskCard *t : m_tasks) {
         t->setEditable(enabled);
@@ -1046,6 +1108,7 @@ void DprEditorScreen::hideEvent(QHideEvent *event)
     // A closing window or a page pushed above: the edits reach the store now,
     // not only when the page is destroyed (which may come too late at exit).
     runGuarded([this] { flushPendingDraft(); }, [](std::exception_ptr e) { logError(e, "report draft on hiding"); });
+    endDrag();
     Screen::hideEvent(event);
 }
 
