@@ -159,15 +159,24 @@ void ArtWidget::setCanvasSize(QSize canvas)
     update();
 }
 
+QSize zoomed(QSize size, qreal zoom)
+{
+    return zoom == 1 ? size : QSize(qCeil(size.width() * zoom), qCeil(size.height() * zoom));
+}
+
+QPoint zoomed(QPoint point, qreal zoom)
+{
+    return (QPointF(point) * zoom).toPoint();
+}
+
 QSize ArtWidget::sizeHint() const
 {
-    const QSize full = m_canvas.grownBy(m_overhang);
-    return m_zoom == 1 ? full : QSize(qCeil(full.width() * m_zoom), qCeil(full.height() * m_zoom));
+    return zoomed(m_canvas.grownBy(m_overhang), m_zoom);
 }
 
 QPoint ArtWidget::canvasOrigin() const
 {
-    return QPointF(m_overhang.left() * m_zoom, m_overhang.top() * m_zoom).toPoint();
+    return zoomed(QPoint(m_overhang.left(), m_overhang.top()), m_zoom);
 }
 
 void ArtWidget::setZoom(qreal zoom)

@@ -55,6 +55,10 @@ void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed);
 // larger image paints through a redirection to that image).
 qreal targetPixelRatio(const QPainter &p);
 
+// `size` or `point` at `zoom` times (sizes round up, points to the nearest).
+QSize zoomed(QSize size, qreal zoom);
+QPoint zoomed(QPoint point, qreal zoom);
+
 // The base of the garden's figure widgets: a fixed canvas with room around it
 // for what reaches beyond the canvas (turns, glows, drops, marks), since the
 // figures are never clipped to their canvas. Place one by its canvas with

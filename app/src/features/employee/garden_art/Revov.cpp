@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QVariantAnimation>
-#include <QtMath>
 
 #include <array>
 #include <cmath>
@@ -280,13 +279,12 @@ void TappableRevov::setLabel(const QString &label)
 
 QSize TappableRevov::sizeHint() const
 {
-    const QSize full = RevovArt::kCanvas.grownBy(Revov::kOverhang);
-    return m_zoom == 1 ? full : QSize(qCeil(full.width() * m_zoom), qCeil(full.height() * m_zoom));
+    return zoomed(RevovArt::kCanvas.grownBy(Revov::kOverhang), m_zoom);
 }
 
 QPoint TappableRevov::canvasOrigin() const
 {
-    return QPointF(Revov::kOverhang.left() * m_zoom, Revov::kOverhang.top() * m_zoom).toPoint();
+    return zoomed(QPoint(Revov::kOverhang.left(), Revov::kOverhang.top()), m_zoom);
 }
 
 void TappableRevov::setZoom(qreal zoom)

@@ -26,34 +26,11 @@ constexpr char32_t kCapGlyph = 0xF19E;
 constexpr char32_t kCheckGlyph = 0xE668;
 } // namespace
 
-// The open packet's badge: the cap on a pink tile.
-class OpenBadge : public QWidget
-{
-public:
-    OpenBadge()
-    {
-        setFixedSize(54, 66);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF badge(0, 6, 54, 54);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFFE36AA8));
-        p.drawRoundedRect(badge, 18, 18);
-        VuvIcon::paint(p, badge, kCapGlyph, 30, Qt::white, true);
-    }
-};
-
-// The closed packet (54 × 66) turning by the wiggle.
+// The closed packet (54 × 66) turning by the wiggle, or the open badge.
 class PacketGraphic : public QWidget
 {
 public:
-    explicit PacketGraphic(SeedPacketCard *card) : QWidget(card), m_card(card)
+    PacketGraphic(SeedPacketCard *card, bool badge) : m_card(card), m_badge(badge)
     {
         setFixedSize(54, 66);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -66,6 +43,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = theme().isDark();
         const auto &c = theme().colors();
+        if (m_badge) {
+            const QRectF badge(0, 6, 54, 54);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xFFE36AA8));
+            p.drawRoundedRect(badge, 18, 18);
+            VuvIcon::paint(p, badge, kCapGlyph, 30, Qt::white, true);
+            return;
+        }
         turnAbout(p, QPointF(27, 66 * 0.9), m_card->currentAngle());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xFFC76600));
@@ -77,6 +62,7 @@ protected:
 
 private:
     SeedPacketCard *m_card;
+    bool m_badge;
 };
 
 SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, bool opened, bool wearing,
@@ -99,9 +85,9 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
     // in on a spring when it first shows (at once under reduced motion).
     auto *place = new QWidget;
     place->setFixedSize(54, 66);
-    m_graphic = new PacketGraphic(this);
+    m_graphic = new PacketGraphic(this, false);
     m_graphic->setParent(place);
-    m_badge = new EnterUp(new OpenBadge,
+    m_badge = new EnterUp(new PacketGraphic(this, true),
                           {.durationMs = kBadgeMs, .offset = 0, .curve = cubicEasing(0.3, 1.6, 0.5, 1.0)}, place);
     m_badge->setGeometry(0, 0, 54, 66);
     row->addWidget(place);
