@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -169,13 +170,20 @@ void Outset::paintEvent(QPaintEvent *)
     const QRectF box = boxInTarget().translated(origin);
     if (m_scale != 1)
         scaleAbout(p, box.center(), m_scale);
+    // Shadows fall outside the box only: hosted above the target's container
+    // we would otherwise paint them over the target itself.
+    p.save();
+    QPainterPath outside;
+    outside.addRect(QRectF(rect()).adjusted(-box.width(), -box.height(), box.width(), box.height()));
+    outside.addPath(roundedPath(box, m_radii));
+    p.setClipPath(outside);
     for (const Layer &l : m_layers) {
         if (l.opacity <= 0)
             continue;
         p.setOpacity(l.opacity);
         paintBoxShadows(p, box, m_radii, l.level);
     }
-    p.setOpacity(1);
+    p.restore();
     if (m_ring)
         m_ring->paint(p, box);
 }

@@ -2,6 +2,7 @@
 
 #include "ManualAnimationDriver.h"
 
+#include "features/employee/garden_art/Revov.h"
 #include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/SeedPacketCard.h"
 #include "ui/VuvButton.h"
@@ -48,6 +49,22 @@ std::unique_ptr<CelebrationView> shown(const CelebrationInputs &in, int width = 
     return view;
 }
 
+// The rows of `image` that hold any visible pixel: first and last.
+std::pair<int, int> inkRows(const QImage &image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 40) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
 } // namespace
 
 class tst_Celebration : public QObject
@@ -59,6 +76,11 @@ private slots:
     void curves_data();
     void curves();
     void hopOvershootsAndLands();
+    void mascotIsDrawnSquashedAndStretched_data();
+    void mascotIsDrawnSquashedAndStretched();
+    void squashKeepsTheFeet();
+    void stageFitsNarrowWindows_data();
+    void stageFitsNarrowWindows();
     void heavyHapticOnceAt900();
     void reducedMotionMidwayJumpsToTheEnd();
     void gentleFadesWithoutMotion();
@@ -69,6 +91,8 @@ private slots:
     void packetOpensAfterItsWiggle();
     void packetRemovedMidWiggleNeverOpens();
     void packetAlreadyOpened();
+    void openBadgeFadesIn_data();
+    void openBadgeFadesIn();
     void editorSavesPacketAndCap();
     void render_data();
     void render();
@@ -119,6 +143,93 @@ void tst_Celebration::hopOvershootsAndLands()
     // The same hop three times.
     QCOMPARE(CelebrationView::hopAt(800).lift, CelebrationView::hopAt(1700).lift);
     QCOMPARE(CelebrationView::hopAt(800).lift, CelebrationView::hopAt(2600).lift);
+}
+
+void tst_Celebration::mascotIsDrawnSquashedAndStretched_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("gentle");
+    QTest::newRow("before the first hop") << 300 << false;
+    QTest::newRow("squash before the jump") << 660 << false;
+    QTest::newRow("stretched in the air") << 820 << false;
+    QTest::newRow("landing squash") << 1400 << false;
+    QTest::newRow("third hop") << 2600 << false;
+    QTest::newRow("after the timeline") << 3600 << false;
+    QTest::newRow("gentle") << 820 << true;
+}
+
+void tst_Celebration::mascotIsDrawnSquashedAndStretched()
+{
+    QFETCH(int, ms);
+    QFETCH(bool, gentle);
+    Stage s;
+    CelebrationInputs in = inputs();
+    in.gentle = gentle;
+    auto view = shown(in);
+    s.driver.advance(ms, 4);
+    auto *mascot = qobject_cast<TappableRevov *>(view->mascot());
+    QVERIFY(mascot);
+    const CelebrationView::Hop hop = view->isReduced() ? CelebrationView::Hop{} : CelebrationView::hopAt(view->ms());
+    QCOMPARE(mascot->stretch(), QPointF(hop.sx, hop.sy));
+    if (ms > 600 && ms < 3300 && !gentle)
+        QVERIFY(hop.sx != 1 || hop.sy != 1);
+    // Lifted by the hop: the canvas stands `lift` px above its resting place.
+    const int rest = mascot->mapTo(view.get(), mascot->canvasOrigin()).y() + qRound(hop.lift);
+    s.driver.advance(4000);
+    QCOMPARE(mascot->stretch(), QPointF(1, 1));
+    QVERIFY(qAbs(mascot->mapTo(view.get(), mascot->canvasOrigin()).y() - rest) <= 1);
+}
+
+void tst_Celebration::squashKeepsTheFeet()
+{
+    Stage s;
+    TappableRevov mascot(RevovMood::happy, std::nullopt, {}, false, QStringLiteral("Revov"));
+    mascot.show();
+    const auto [top, bottom] = inkRows(mascot.grab().toImage());
+    QVERIFY(top >= 0);
+    mascot.setStretch(1.08, 0.9); // squashed
+    const auto [squashedTop, squashedBottom] = inkRows(mascot.grab().toImage());
+    mascot.setStretch(0.95, 1.06); // stretched
+    const auto [stretchedTop, stretchedBottom] = inkRows(mascot.grab().toImage());
+    QVERIFY2(squashedTop > top + 8, qPrintable(QStringLiteral("%1 %2").arg(squashedTop).arg(top)));
+    QVERIFY(stretchedTop < top - 4);
+    QVERIFY(qAbs(squashedBottom - bottom) <= 1);
+    QVERIFY(qAbs(stretchedBottom - bottom) <= 1);
+}
+
+void tst_Celebration::stageFitsNarrowWindows_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("320") << 320 << 284 / 340.0;
+    QTest::newRow("360") << 360 << 324 / 340.0;
+    QTest::newRow("375") << 375 << 339 / 340.0;
+    QTest::newRow("376: just fits") << 376 << 1.0;
+    QTest::newRow("800: never scaled up") << 800 << 1.0;
+}
+
+void tst_Celebration::stageFitsNarrowWindows()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, zoom);
+    Stage s;
+    auto view = shown(inputs(), width);
+    s.driver.advance(3300);
+    QVERIFY(qAbs(view->stageZoom() - zoom) < 1e-9);
+    QCOMPARE(CelebrationView::stageZoomFor(width), view->stageZoom());
+    QWidget *stage = view->mascot()->parentWidget();
+    const QRect onView(stage->mapTo(view.get(), QPoint(0, 0)), stage->size());
+    QVERIFY2(onView.left() >= 18 && onView.right() < width - 18 + 1,
+             qPrintable(QStringLiteral("%1..%2 of %3").arg(onView.left()).arg(onView.right()).arg(width)));
+    QCOMPARE(stage->width(), qRound(340 * zoom));
+    // Everything in it shrinks alike: the mascot's box too, and it still
+    // answers a click in the middle of its figure.
+    auto *mascot = qobject_cast<TappableRevov *>(view->mascot());
+    QCOMPARE(mascot->zoom(), zoom);
+    const QPoint middle = mascot->canvasOrigin() + QPoint(qRound(56 * zoom), qRound(66 * zoom));
+    QVERIFY(stage->rect().contains(mascot->mapTo(stage, middle)));
+    QTest::mouseClick(mascot, Qt::LeftButton, {}, middle);
+    QCOMPARE(view->lineIndex(), 0);
 }
 
 void tst_Celebration::heavyHapticOnceAt900()
@@ -293,6 +404,39 @@ void tst_Celebration::packetAlreadyOpened()
     QVERIFY(!view->packetCard()->isWiggling());
 }
 
+void tst_Celebration::openBadgeFadesIn_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+void tst_Celebration::openBadgeFadesIn()
+{
+    QFETCH(bool, reduced);
+    Stage s;
+    s.quiet.a11y.setReducedMotionSetting(reduced);
+    SeedPacketCard card(
+        SeedPacket::forDate(kToday, {}), "Revov", false, false, [] {}, [] {});
+    card.show();
+    QCOMPARE(card.badgeOpacity(), 0.0);
+    card.click();
+    if (reduced) {
+        // Opens at once and the badge stands at once.
+        QVERIFY(card.isOpen());
+        QCOMPARE(card.badgeOpacity(), 1.0);
+        return;
+    }
+    s.driver.advance(SeedPacketCard::kWiggleMs + 10);
+    QVERIFY(card.isOpen());
+    QVERIFY(card.badgeOpacity() < 0.3);
+    s.driver.advance(50);
+    const qreal early = card.badgeOpacity();
+    QVERIFY(early > 0 && early < 1);
+    s.driver.advance(SeedPacketCard::kBadgeMs);
+    QCOMPARE(card.badgeOpacity(), 1.0);
+}
+
 void tst_Celebration::editorSavesPacketAndCap()
 {
     EditorHarness h;
@@ -339,6 +483,9 @@ void tst_Celebration::render_data()
     QTest::newRow("plain-queued") << "plain-queued" << 3300;
     QTest::newRow("packet-open") << "packet-open" << 3300;
     QTest::newRow("packet-worn") << "packet-worn" << 3300;
+    for (const int ms : {660, 820, 1500, 3300})
+        QTest::newRow(qPrintable(QStringLiteral("narrow-%1").arg(ms))) << "narrow" << ms;
+    QTest::newRow("packet-opening") << "packet-opening" << 60;
 }
 
 void tst_Celebration::render()
@@ -350,15 +497,21 @@ void tst_Celebration::render()
         Stage s;
         CelebrationInputs in = inputs(!look.startsWith("plain"), look == "plain-queued");
         in.gentle = look == "gentle";
-        in.opened = look.startsWith("packet");
+        in.opened = look == "packet-open" || look == "packet-worn";
         if (look == "packet-worn")
             in.equipped = in.packet.cosmetic.id;
-        auto view = shown(in);
+        auto view = shown(in, look == "narrow" ? 360 : 400);
+        if (look == "packet-opening") {
+            s.driver.advance(3300);
+            view->packetCard()->click();
+            s.driver.advance(SeedPacketCard::kWiggleMs + 10); // opened; the badge starts now
+        }
         s.driver.advance(ms);
         QCoreApplication::processEvents();
+        const bool timed = look == "garden" || look == "narrow";
         const QString name = QStringLiteral("celebration-%1-%2%3")
                                  .arg(look, appearance == Appearance::dark ? "dark" : "light")
-                                 .arg(look == "garden" ? QStringLiteral("-%1").arg(ms) : QString());
+                                 .arg(timed ? QStringLiteral("-%1").arg(ms) : QString());
         QVERIFY(!savePng(*view, name).isEmpty());
     }
     theme().setAppearance(Appearance::light);

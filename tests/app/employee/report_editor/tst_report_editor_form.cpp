@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "ManualAnimationDriver.h"
+
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
@@ -14,6 +16,7 @@
 #include "ui/VuvSheet.h"
 
 #include <QAction>
+#include <QGraphicsEffect>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -30,6 +33,19 @@ AppSettings withDpr(int maxTasks, int backfill = 3)
     s.dpr.maxTasks = maxTasks;
     s.dpr.backfillDays = backfill;
     return s;
+}
+
+// Presses, moves or releases the left button on `target` at the global point `at`.
+void mouseAt(QWidget *target, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(at)), QPointF(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+QPoint centreOf(QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
 }
 
 void fill(TaskCard *task, const QString &name, const QString &description)
@@ -65,6 +81,11 @@ private slots:
     void undoRestoresInPlace();
     void onlyTheLatestUndoSurvives();
     void keyboardReorder();
+    void dragFloatsACopyOfTheCard();
+    void dragEndsWhenTheFormGoesAway();
+    void offlineBannerSlidesIn_data();
+    void offlineBannerSlidesIn();
+    void lightThemeShadowsAndGlow();
     void namesAreTrimmed();
     void fieldLimits();
     void lockedAndSentBack();
@@ -279,6 +300,148 @@ void tst_ReportEditorForm::keyboardReorder()
     QCOMPARE(screen->currentSaveLine().text, QStringLiteral("Saving…"));
 }
 
+void tst_ReportEditorForm::dragFloatsACopyOfTheCard()
+{
+    EditorHarness h;
+    auto screen = h.open(kToday, 400);
+    screen->addTask();
+    screen->addTask();
+    fill(screen->tasks()[0], "First", "a");
+    fill(screen->tasks()[1], "Second", "b");
+    fill(screen->tasks()[2], "Third", "c");
+    h.haptics.resetCounts();
+    TaskCard *first = screen->tasks()[0];
+    QWidget *handle = first->dragHandle();
+    QVERIFY(!screen->dragCopy());
+
+    const QPoint start = centreOf(handle);
+    mouseAt(handle, QEvent::MouseButtonPress, start);
+    FloatingCard *copy = screen->dragCopy();
+    QVERIFY(copy && copy->isVisible());
+    // It covers the card where the drag began, over everything else.
+    QCOMPARE(copy->cardGeometry(), QRect(first->mapTo(screen.get(), QPoint(0, 0)), first->size()));
+    QVERIFY(first->parentWidget()->graphicsEffect()); // the card's place stays, faint
+
+    // It follows the pointer down the list.
+    const QPoint below = centreOf(screen->tasks()[1]) + QPoint(0, 20);
+    mouseAt(handle, QEvent::MouseMove, below);
+    QCOMPARE(copy->cardGeometry().top() - first->mapTo(screen.get(), QPoint(0, 0)).y(), below.y() - start.y());
+    QCOMPARE(copy->cardGeometry().left(), first->mapTo(screen.get(), QPoint(0, 0)).x());
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("First")); // nothing moves before the drop
+
+    mouseAt(handle, QEvent::MouseButtonRelease, below);
+    QVERIFY(!screen->dragCopy());
+    QVERIFY(!first->parentWidget()->graphicsEffect());
+    QCOMPARE(screen->tasks()[1]->name(), QStringLiteral("First"));
+    QCOMPARE(screen->tasks()[0]->name(), QStringLiteral("Second"));
+    QCOMPARE(h.haptics.count(HapticKind::Selection), 1);
+}
+
+void tst_ReportEditorForm::dragEndsWhenTheFormGoesAway()
+{
+    EditorHarness h;
+    Reply held = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
+    held.delayMs = 300;
+    h.server.on("PUT", reportPath(kToday), held);
+    auto screen = h.open(kToday, 400);
+    TaskCard *task = screen->tasks()[0];
+    fill(task, "Audit", "Counted");
+    typeInto(screen->planEdit(), "More");
+    QWidget *handle = task->dragHandle();
+    mouseAt(handle, QEvent::MouseButtonPress, centreOf(handle));
+    QVERIFY(screen->dragCopy());
+    // A submit starts while the button is held: the form turns read-only and
+    // the drop, when it comes, moves nothing and leaves no copy behind.
+    runDetached(screen.get(), screen->submit());
+    QVERIFY(screen->isSubmitting());
+    QVERIFY(!screen->dragCopy());
+    QVERIFY(!task->parentWidget()->graphicsEffect());
+    mouseAt(handle, QEvent::MouseButtonRelease, centreOf(handle) + QPoint(0, 300));
+    QVERIFY(!screen->dragCopy());
+    QTRY_VERIFY(screen->celebrationView());
+
+    // Hiding the page mid-drag drops the copy too.
+    auto other = h.open(kYesterday, 400);
+    QWidget *otherHandle = other->tasks()[0]->dragHandle();
+    mouseAt(otherHandle, QEvent::MouseButtonPress, centreOf(otherHandle));
+    QVERIFY(other->dragCopy());
+    other->hide();
+    QVERIFY(!other->dragCopy());
+}
+
+void tst_ReportEditorForm::offlineBannerSlidesIn_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+void tst_ReportEditorForm::offlineBannerSlidesIn()
+{
+    QFETCH(bool, reduced);
+    EditorHarness h;
+    h.stage.a11y.setReducedMotionSetting(reduced);
+    ManualAnimationDriver driver;
+    h.server.on("GET", reportPath(kToday), Reply::dropConnection());
+    auto screen = h.open(kToday, 400);
+    QVERIFY(screen->isOffline());
+    SlideIn *slide = screen->offlineSlide();
+    QVERIFY(screen->offlineBanner()->isVisible());
+    if (!reduced) {
+        QVERIFY(slide->progress() < 0.2);
+        driver.advance(SlideIn::kSlideMs / 2);
+        QVERIFY(slide->progress() > 0.2 && slide->progress() < 1);
+        QCoreApplication::processEvents();
+        QVERIFY(slide->height() > 0 && slide->height() < screen->offlineBanner()->height());
+        // The banner comes down from above: its bottom edge shows first.
+        QVERIFY(screen->offlineBanner()->y() < 0);
+        driver.advance(SlideIn::kSlideMs);
+    }
+    QCOMPARE(slide->progress(), 1.0);
+    QCoreApplication::processEvents();
+    QCOMPARE(slide->height(), screen->offlineBanner()->height());
+    QCOMPARE(screen->offlineBanner()->y(), 0);
+
+    // Back online on the next load: gone at once.
+    h.server.on("GET", reportPath(kYesterday), Reply::json(404, QJsonObject{{"error", "Not found"}}));
+    screen->switchDate(kYesterday);
+    h.waitUntil([&] { return !screen->isLoading(); });
+    QVERIFY(!screen->isOffline());
+    QVERIFY(!screen->offlineBanner()->isVisible());
+    QCOMPARE(slide->progress(), 0.0);
+}
+
+void tst_ReportEditorForm::lightThemeShadowsAndGlow()
+{
+    // Task cards cast a shadow and the selected date chip glows, in the light
+    // theme only; both fall outside the widget and must still be painted.
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        EditorHarness h;
+        auto screen = h.open(kToday, 400);
+        QCoreApplication::processEvents();
+        const QImage page = screen->grab().toImage();
+        const auto under = [&](QWidget *w) {
+            const QPoint bottom = w->mapTo(screen.get(), QPoint(w->width() / 2, w->height()));
+            return page.pixelColor((QPointF(bottom + QPoint(0, 3)) * page.devicePixelRatio()).toPoint());
+        };
+        const QColor surface = theme().colors().surface;
+        const QList<DateChip *> chips = screen->dateChips()->chips();
+        QVERIFY(chips.last()->isSelected());
+        const QColor card = under(screen->tasks()[0]);
+        const QColor chip = under(chips.last());
+        QCOMPARE(under(chips.first()).rgb(), surface.rgb());
+        if (appearance == Appearance::light) {
+            QVERIFY2(card.lightness() < surface.lightness() - 1, qPrintable(card.name() + " on " + surface.name()));
+            QVERIFY2(chip.rgb() != surface.rgb() && chip.blue() > chip.green(), qPrintable(chip.name()));
+        } else {
+            QCOMPARE(card.rgb(), surface.rgb());
+            QCOMPARE(chip.rgb(), surface.rgb());
+        }
+    }
+    theme().setAppearance(Appearance::light);
+}
+
 void tst_ReportEditorForm::namesAreTrimmed()
 {
     EditorHarness h;
@@ -414,7 +577,8 @@ void tst_ReportEditorForm::settingsArriveWithoutLosingTheCursor()
 void tst_ReportEditorForm::render_data()
 {
     QTest::addColumn<QString>("look");
-    for (const char *look : {"new", "new-plain", "restored", "sent-back", "locked", "thirty", "six-chips", "errors"})
+    for (const char *look : {"new", "new-plain", "restored", "sent-back", "locked", "thirty", "six-chips", "errors",
+                             "offline", "dragging"})
         QTest::newRow(look) << QString::fromLatin1(look);
 }
 
@@ -449,6 +613,15 @@ void tst_ReportEditorForm::render()
             }
             if (look == "six-chips")
                 h.settings = withDpr(30, 5);
+            if (look == "offline")
+                h.server.on("GET", reportPath(kToday), Reply::dropConnection());
+            if (look == "dragging")
+                h.local->saveDraft(h.here(), DprInput{kToday,
+                                                      {DprTask{"Client follow-up", "Called", TaskStatus::completed},
+                                                       DprTask{"Banner designs", "Edits", TaskStatus::delayed},
+                                                       DprTask{"Blog audit", "Started", TaskStatus::inProgress}},
+                                                      {},
+                                                      "Ship"});
             h.start();
             if (look == "new-plain")
                 h.container->notifier(gardenPrefsProvider).update([](const GardenPrefs &p) {
@@ -473,6 +646,11 @@ void tst_ReportEditorForm::render()
                 QVERIFY(!screen->tasks()[0]->descriptionErrorShown());
                 QVERIFY(screen->tasks()[1]->inError());
                 QVERIFY(screen->planLabel()->isVisible());
+            }
+            if (look == "dragging") {
+                QWidget *handle = screen->tasks()[0]->dragHandle();
+                mouseAt(handle, QEvent::MouseButtonPress, centreOf(handle));
+                mouseAt(handle, QEvent::MouseMove, centreOf(handle) + QPoint(6, 150));
             }
             h.clock().advance(400);
             QTest::qWait(20);

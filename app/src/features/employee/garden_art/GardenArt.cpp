@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QtMath>
 
 namespace vuv::employee {
 
@@ -158,9 +159,33 @@ void ArtWidget::setCanvasSize(QSize canvas)
     update();
 }
 
+QSize zoomed(QSize size, qreal zoom)
+{
+    return zoom == 1 ? size : QSize(qCeil(size.width() * zoom), qCeil(size.height() * zoom));
+}
+
+QPoint zoomed(QPoint point, qreal zoom)
+{
+    return (QPointF(point) * zoom).toPoint();
+}
+
 QSize ArtWidget::sizeHint() const
 {
-    return m_canvas.grownBy(m_overhang);
+    return zoomed(m_canvas.grownBy(m_overhang), m_zoom);
+}
+
+QPoint ArtWidget::canvasOrigin() const
+{
+    return zoomed(QPoint(m_overhang.left(), m_overhang.top()), m_zoom);
+}
+
+void ArtWidget::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom || zoom <= 0)
+        return;
+    m_zoom = zoom;
+    setFixedSize(sizeHint());
+    update();
 }
 
 void ArtWidget::paintEvent(QPaintEvent *)
@@ -169,6 +194,7 @@ void ArtWidget::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
+    p.scale(m_zoom, m_zoom);
     paintCanvas(p);
 }
 

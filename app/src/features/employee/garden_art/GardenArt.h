@@ -55,6 +55,10 @@ void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed);
 // larger image paints through a redirection to that image).
 qreal targetPixelRatio(const QPainter &p);
 
+// `size` or `point` at `zoom` times (sizes round up, points to the nearest).
+QSize zoomed(QSize size, qreal zoom);
+QPoint zoomed(QPoint point, qreal zoom);
+
 // The base of the garden's figure widgets: a fixed canvas with room around it
 // for what reaches beyond the canvas (turns, glows, drops, marks), since the
 // figures are never clipped to their canvas. Place one by its canvas with
@@ -66,9 +70,14 @@ public:
     ArtWidget(QSize canvas, QMargins overhang, QWidget *parent = nullptr);
 
     QSize canvasSize() const { return m_canvas; }
-    QPoint canvasOrigin() const { return {m_overhang.left(), m_overhang.top()}; }
+    // Where the canvas's top left sits in the widget (at the zoom in force).
+    QPoint canvasOrigin() const;
     // Moves the widget so that its canvas's top left lands on `pos` of the parent.
     void placeCanvasAt(QPoint pos) { move(pos - canvasOrigin()); }
+    // Draws the figure (and sizes the widget) at `zoom` times its size, for a
+    // scene scaled down to fit a narrow window. 1 by default.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
 
     QSize sizeHint() const override;
 
@@ -85,6 +94,7 @@ protected:
 private:
     QSize m_canvas;
     QMargins m_overhang;
+    qreal m_zoom = 1;
 };
 
 } // namespace vuv::employee

@@ -279,7 +279,30 @@ void TappableRevov::setLabel(const QString &label)
 
 QSize TappableRevov::sizeHint() const
 {
-    return RevovArt::kCanvas.grownBy(Revov::kOverhang);
+    return zoomed(RevovArt::kCanvas.grownBy(Revov::kOverhang), m_zoom);
+}
+
+QPoint TappableRevov::canvasOrigin() const
+{
+    return zoomed(QPoint(Revov::kOverhang.left(), Revov::kOverhang.top()), m_zoom);
+}
+
+void TappableRevov::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom || zoom <= 0)
+        return;
+    m_zoom = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void TappableRevov::setStretch(qreal sx, qreal sy)
+{
+    if (sx == m_sx && sy == m_sy)
+        return;
+    m_sx = sx;
+    m_sy = sy;
+    update();
 }
 
 qreal TappableRevov::wiggleAngleAt(qreal ms)
@@ -305,7 +328,7 @@ qreal TappableRevov::bobLift() const
 bool TappableRevov::hitButton(const QPoint &pos) const
 {
     // The whole box of the figure answers, its transparent corners too.
-    return QRect(canvasOrigin(), RevovArt::kCanvas).contains(pos) && Pressable::hitButton(pos);
+    return QRect(canvasOrigin(), RevovArt::kCanvas * m_zoom).contains(pos) && Pressable::hitButton(pos);
 }
 
 void TappableRevov::paintEvent(QPaintEvent *)
@@ -314,13 +337,20 @@ void TappableRevov::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(canvasOrigin());
+    p.scale(m_zoom, m_zoom);
     if (isFocusShown())
         FocusRing{.radius = 28, .offset = 2, .color = std::nullopt}.paint(p,
                                                                           QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
     p.translate(0, -bobLift());
-    // The wiggle turns the figure about its bottom centre.
+    // The wiggle turns the figure about its bottom centre; a squash or
+    // stretch keeps the feet where they stand.
     const QPointF foot(RevovArt::kCanvas.width() / 2.0, RevovArt::kCanvas.height());
     turnAbout(p, foot, wiggleAngle());
+    if (m_sx != 1 || m_sy != 1) {
+        p.translate(foot);
+        p.scale(m_sx, m_sy);
+        p.translate(-foot);
+    }
     m_art->paint(p, theme().isDark());
 }
 

@@ -117,8 +117,14 @@ public:
     void setBob(bool bob);
     void setLabel(const QString &label);
 
-    QPoint canvasOrigin() const { return {Revov::kOverhang.left(), Revov::kOverhang.top()}; }
+    QPoint canvasOrigin() const;
     void placeCanvasAt(QPoint pos) { move(pos - canvasOrigin()); }
+    // As ArtWidget::setZoom: the figure and its box at `zoom` times their size.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+    // Squash and stretch: the figure scaled about its feet (1, 1 at rest).
+    void setStretch(qreal sx, qreal sy);
+    QPointF stretch() const { return {m_sx, m_sy}; }
 
     // The wiggle's turn in degrees after `ms` of its 420 ms.
     static qreal wiggleAngleAt(qreal ms);
@@ -136,6 +142,9 @@ private:
     RevovArt *m_art;
     Looping *m_bob;
     QVariantAnimation *m_wiggle;
+    qreal m_zoom = 1;
+    qreal m_sx = 1;
+    qreal m_sy = 1;
 };
 
 } // namespace vuv::employee

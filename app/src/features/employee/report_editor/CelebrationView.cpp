@@ -43,8 +43,10 @@ constexpr char32_t kFlameGlyph = 0xEF55;
 constexpr char32_t kHeartGlyph = 0xE87E;
 constexpr char32_t kArrowGlyph = 0xE5C8;
 constexpr QSize kStage{340, 236};
+constexpr int kGardenSide = 18;
 constexpr QPoint kMascotAt{202, 68}; // the canvas's top-left: right 26, bottom 36
 constexpr int kHeartLoopMs = 1600;
+constexpr int kHeartRoom = 120; // the hearts rise above the stage
 
 QEasingCurve hopCurve()
 {
@@ -239,17 +241,13 @@ class CelebrationStage : public QWidget
 public:
     CelebrationStage(CelebrationView *view, const CelebrationInputs &inputs) : m_view(view)
     {
-        setFixedSize(kStage);
         const auto date = parseDay(inputs.data.date);
         const Flower &flower = Flower::ofMonth((date ? *date : Clock::instance().today()).month());
         m_plant =
             new GardenPlant(flower, {.head = BudState::none, .potLabel = inputs.data.firstName, .sway = true}, this);
-        m_plant->placeCanvasAt(QPoint(14, kStage.height() - GardenPlant::kCanvas.height()));
         m_plant->setHeadPainter([this, flower](QPainter &p) { paintHead(p, flower); });
-        auto *perch = new Perch(150, this);
-        perch->placeCanvasAt(QPoint(kStage.width() - 4 - 150, kStage.height() - 30 - 8));
+        m_perch = new Perch(150, this);
         m_hearts = new QWidget(this);
-        m_hearts->setGeometry(QRect(QPoint(0, -120), QSize(kStage.width(), kStage.height() + 120)));
         m_hearts->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_hearts->installEventFilter(this);
         const std::optional<Cosmetic> cap = inputs.equipped && Cosmetic::byId(*inputs.equipped)
@@ -257,12 +255,23 @@ public:
                                                 : std::nullopt;
         m_mascot = new TappableRevov(
             RevovMood::happy, cap, [this] { m_view->tapMascot(); }, false, inputs.pet, this);
-        m_mascot->placeCanvasAt(kMascotAt);
         m_hearts->raise();
         m_bubble = new SpeechBubble({}, 160, this);
         m_bubble->hide();
+        place();
     }
     TappableRevov *mascot() const { return m_mascot; }
+    // The whole scene at `zoom` times its size (never more than 1), for a
+    // window too narrow for it; the speech bubble keeps its size.
+    void setZoom(qreal zoom)
+    {
+        zoom = std::clamp(zoom, 0.1, 1.0);
+        if (zoom == m_zoom)
+            return;
+        m_zoom = zoom;
+        place();
+    }
+    qreal zoom() const { return m_zoom; }
     void setCap(const std::optional<QString> &equipped)
     {
         const Cosmetic *cap = equipped ? Cosmetic::byId(*equipped) : nullptr;
@@ -273,7 +282,7 @@ public:
     {
         m_bubble->setText(line);
         m_bubble->adjustSize();
-        m_bubble->move(width() - m_bubble->width(), 0);
+        placeBubble();
         m_bubble->show();
         m_bubble->raise();
         m_mascot->setLabel(line);
@@ -282,7 +291,8 @@ public:
     {
         const CelebrationView::Hop hop =
             m_view->isReduced() ? CelebrationView::Hop{} : CelebrationView::hopAt(m_view->ms());
-        m_mascot->placeCanvasAt(kMascotAt - QPoint(0, qRound(hop.lift)));
+        m_mascot->placeCanvasAt(at(QPointF(kMascotAt) - QPointF(0, hop.lift)));
+        m_mascot->setStretch(hop.sx, hop.sy);
         m_plant->update();
         m_hearts->update();
     }
@@ -298,6 +308,22 @@ protected:
     }
 
 private:
+    QPoint at(QPointF point) const { return (point * m_zoom).toPoint(); }
+    void place()
+    {
+        setFixedSize((QSizeF(kStage) * m_zoom).toSize());
+        for (ArtWidget *art : {static_cast<ArtWidget *>(m_plant), static_cast<ArtWidget *>(m_perch)})
+            art->setZoom(m_zoom);
+        m_mascot->setZoom(m_zoom);
+        m_plant->placeCanvasAt(at(QPointF(14, kStage.height() - GardenPlant::kCanvas.height())));
+        m_perch->placeCanvasAt(at(QPointF(kStage.width() - 4 - 150, kStage.height() - 30 - 8)));
+        m_hearts->setGeometry(QRect(at(QPointF(0, -kHeartRoom)),
+                                    (QSizeF(kStage.width(), kStage.height() + kHeartRoom) * m_zoom).toSize()));
+        tick();
+        placeBubble();
+    }
+    void placeBubble() { m_bubble->move(width() - m_bubble->width(), 0); }
+
     void paintHead(QPainter &p, const Flower &flower) const
     {
         const bool reduced = m_view->isReduced();
@@ -331,8 +357,9 @@ private:
             return;
         QPainter p(m_hearts);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(m_zoom, m_zoom);
         const qreal total = m_view->property("elapsedTotal").toReal();
-        const QPointF origin(0, 120); // the stage's top-left inside the heart layer
+        const QPointF origin(0, kHeartRoom); // the stage's top-left inside the heart layer
         for (const HeartLook &heart : hearts()) {
             if (total < heart.startMs)
                 continue;
@@ -351,9 +378,11 @@ private:
 
     CelebrationView *m_view;
     GardenPlant *m_plant;
+    Perch *m_perch;
     TappableRevov *m_mascot;
     QWidget *m_hearts;
     SpeechBubble *m_bubble;
+    qreal m_zoom = 1;
 };
 
 CelebrationView::CelebrationView(const CelebrationInputs &inputs, QWidget *parent)
@@ -399,7 +428,7 @@ void CelebrationView::build()
     m_fadeEffect->setEnabled(false);
     m_content->setGraphicsEffect(m_fadeEffect);
     auto *outer = new QVBoxLayout(m_content);
-    const int side = m_inputs.garden ? 18 : 28;
+    const int side = m_inputs.garden ? kGardenSide : 28;
     outer->setContentsMargins(side, 24, side, 24);
     auto *column = new QWidget;
     column->setMaximumWidth(420);
@@ -543,6 +572,24 @@ void CelebrationView::setInputs(const CelebrationInputs &inputs)
     }
     if (gentleChanged && m_started)
         updateReduced();
+}
+
+qreal CelebrationView::stageZoomFor(int windowWidth)
+{
+    const int room = windowWidth - 2 * kGardenSide;
+    return std::clamp(qreal(room) / kStage.width(), 0.1, 1.0);
+}
+
+qreal CelebrationView::stageZoom() const
+{
+    return m_stage ? m_stage->zoom() : 1;
+}
+
+void CelebrationView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_stage)
+        m_stage->setZoom(stageZoomFor(width()));
 }
 
 qreal CelebrationView::ms() const

@@ -79,6 +79,9 @@ public:
     QWidget *todayButton() const { return m_todayButton; }
     QString titleText() const;
     QString lineText() const;
+    // The garden stage's scale: below 1 when the window is too narrow for it.
+    qreal stageZoom() const;
+    static qreal stageZoomFor(int windowWidth);
 
     // Curve helpers of the timeline.
     static qreal window(qreal ms, qreal start, qreal length, const QEasingCurve &curve = QEasingCurve::Linear);
@@ -96,6 +99,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();

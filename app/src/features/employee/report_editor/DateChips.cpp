@@ -4,9 +4,11 @@
 #include "features/employee/widgets/EmployeeText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Outset.h"
 #include "ui/VuvLabel.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -18,6 +20,7 @@ namespace vuv::employee {
 DateChip::DateChip(const QString &day, bool today, QWidget *parent)
     : QAbstractButton(parent), m_day(day), m_today(today)
 {
+    connect(&theme(), &Theme::changed, this, [this] { updateGlow(); });
     setCheckable(false);
     setFixedHeight(DateChips::kHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -44,7 +47,31 @@ void DateChip::setSelected(bool selected)
 {
     m_selected = selected;
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
+    updateGlow();
     update();
+}
+
+bool DateChip::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::ParentChange)
+        updateGlow();
+    return handled;
+}
+
+void DateChip::updateGlow()
+{
+    // The selected chip glows in the light theme; the glow falls outside the
+    // chip, so a sibling underneath paints it.
+    if (!parentWidget())
+        return;
+    const bool glows = m_selected && !theme().isDark();
+    if (!glows && !m_glow)
+        return;
+    if (!m_glow)
+        m_glow = new Outset(this);
+    const ShadowLevel glow{BoxShadow{withAlpha(theme().colors().primary, 0.6), QPointF(0, 8), 16, -8}};
+    m_glow->setShadows(glows ? QList<Outset::Layer>{{glow, 1}} : QList<Outset::Layer>{}, Corners(14.75));
 }
 
 void DateChip::setPickable(bool pickable)

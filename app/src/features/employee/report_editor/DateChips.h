@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -8,6 +9,10 @@
 
 class QHBoxLayout;
 class QScrollArea;
+
+namespace vuv {
+class Outset;
+} // namespace vuv
 
 namespace vuv::employee {
 
@@ -66,12 +71,16 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateGlow();
+
     QString m_day;
     bool m_today;
     bool m_selected = false;
+    QPointer<Outset> m_glow;
 };
 
 } // namespace vuv::employee

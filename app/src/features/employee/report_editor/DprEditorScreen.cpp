@@ -46,6 +46,7 @@
 #include "widgets/ScrollingPage.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -171,7 +172,8 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
                                     QStringLiteral("Saved as draft. Will send automatically."));
     m_sentBack = new SentBackBanner;
     m_lockedBanner = new VuvBanner(BannerKind::locked, QStringLiteral("This report is locked"));
-    column->addWidget(m_offlineBanner);
+    m_offlineSlide = new SlideIn(m_offlineBanner);
+    column->addWidget(m_offlineSlide);
     column->addWidget(m_sentBack);
     column->addWidget(m_lockedBanner);
 
@@ -328,11 +330,11 @@ QCoro::Task<void> DprEditorScreen::load()
 
     std::optional<DprInput> draft;
     if (m_account && m_local) {
-        try {
-            draft = m_local->draft(*m_account, date);
-        } catch (...) {
-            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
-        }
+        const auto read = attemptNow([&] { return m_local->draft(*m_account, date); });
+        if (read.error)
+            showSnack(this, errorMessage(read.error), {.kind = SnackKind::error});
+        else
+            draft = *read.value;
     }
     std::optional<DprInput> queued;
     ProviderContainer *c = container();
@@ -356,14 +358,12 @@ QCoro::Task<void> DprEditorScreen::load()
     bool offline = false;
     std::optional<ReportWithEditState> serverCopy = answer.value;
     if (answer.error) {
-        try {
-            std::rethrow_exception(answer.error);
-        } catch (const ApiError &e) {
-            if (e.status() != 404)
+        if (const auto refusal = errorAs<ApiError>(answer.error)) {
+            if (refusal->status() != 404)
                 showSnack(this, errorMessage(answer.error));
-        } catch (const NetworkError &) {
+        } else if (errorAs<NetworkError>(answer.error)) {
             offline = true;
-        } catch (...) {
+        } else {
             // An answer we cannot read is no reason to hide the local copies.
             showSnack(this, errorMessage(answer.error));
         }
@@ -428,18 +428,16 @@ bool DprEditorScreen::writeDraft()
 {
     if (!m_account || !m_dirty || !m_local || !m_dayValid)
         return true;
-    try {
-        m_local->saveDraft(*m_account, currentInput());
-        m_hasDraft = true;
-        m_unsaved = false;
-        return true;
-    } catch (...) {
+    const auto saved = attemptNow([&] { m_local->saveDraft(*m_account, currentInput()); });
+    if (saved.error) {
         m_unsaved = true;
-        showSnack(this,
-                  QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(std::current_exception()),
+        showSnack(this, QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(saved.error),
                   {.kind = SnackKind::error});
         return false;
     }
+    m_hasDraft = true;
+    m_unsaved = false;
+    return true;
 }
 
 void DprEditorScreen::flushPendingDraft()
@@ -473,8 +471,15 @@ TaskCard *DprEditorScreen::newTask(const DprTask &task)
                                        if (TaskCard *t = find())
                                            moveTask(t, delta);
                                    },
+                               .dragStarted =
+                                   [this, find](QPoint at) {
+                                       if (TaskCard *t = find())
+                                           startDrag(t, at);
+                                   },
+                               .dragMoved = [this](QPoint at) { moveDrag(at); },
                                .dragged =
                                    [this, find](int y) {
+                                       endDrag();
                                        if (TaskCard *t = find())
                                            dropTask(t, y);
                                    }});
@@ -486,6 +491,7 @@ TaskCard *DprEditorScreen::newTask(const DprTask &task)
 
 void DprEditorScreen::clearTasks()
 {
+    endDrag();
     for (EnterUp *row : std::as_const(m_rows))
         row->deleteLater();
     m_rows.clear();
@@ -586,6 +592,55 @@ void DprEditorScreen::dropTask(TaskCard *task, int globalY)
     reorder(from, to);
 }
 
+FloatingCard *DprEditorScreen::dragCopy() const
+{
+    return m_dragCopy;
+}
+
+void DprEditorScreen::startDrag(TaskCard *task, QPoint global)
+{
+    if (!isEnabledForm() || m_dragCopy || !task->isVisible())
+        return;
+    const QPoint cardAt = task->mapTo(this, QPoint(0, 0));
+    m_dragGrab = mapFromGlobal(global) - cardAt;
+    // The card's own painting only, so that its rounded corners stay clear.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(task->size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    task->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_dragCopy = new FloatingCard(picture, this);
+    m_dragCopy->placeCardAt(cardAt);
+    m_dragCopy->show();
+    m_dragCopy->raise();
+    // The card's place stays in the list, faint, until the drop decides.
+    m_dragRow = m_rows.value(task->id());
+    if (m_dragRow) {
+        auto *faint = new QGraphicsOpacityEffect(m_dragRow);
+        faint->setOpacity(0.35);
+        m_dragRow->setGraphicsEffect(faint);
+    }
+}
+
+void DprEditorScreen::moveDrag(QPoint global)
+{
+    if (!m_dragCopy)
+        return;
+    // Up and down along the list, kept within the visible part of the form.
+    const QRect view(m_scroll->viewport()->mapTo(this, QPoint(0, 0)), m_scroll->viewport()->size());
+    const int half = m_dragCopy->cardGeometry().height() / 2;
+    const int y = std::clamp(mapFromGlobal(global).y() - m_dragGrab.y(), view.top() - half, view.bottom() - half);
+    m_dragCopy->placeCardAt(QPoint(m_dragCopy->cardGeometry().x(), y));
+}
+
+void DprEditorScreen::endDrag()
+{
+    if (m_dragRow)
+        m_dragRow->setGraphicsEffect(nullptr);
+    m_dragRow = nullptr;
+    delete m_dragCopy;
+}
+
 // --- Day switch, leaving, discarding
 
 void DprEditorScreen::switchDate(const QString &day)
@@ -618,10 +673,9 @@ QCoro::Task<void> DprEditorScreen::confirmDiscard()
     m_dirty = false;
     m_unsaved = false;
     if (m_account && m_local) {
-        try {
-            m_local->deleteDraft(*m_account, m_date);
-        } catch (...) {
-            showSnack(this, errorMessage(std::current_exception()), {.kind = SnackKind::error});
+        const auto deleted = attemptNow([&] { m_local->deleteDraft(*m_account, m_date); });
+        if (deleted.error) {
+            showSnack(this, errorMessage(deleted.error), {.kind = SnackKind::error});
             co_return;
         }
     }
@@ -650,17 +704,13 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
     auto claiming = outbox->claimDay(day);
     OutboxDayClaim claim = co_await std::move(claiming);
 
-    std::exception_ptr failure;
-    if (!api) {
-        failure = std::make_exception_ptr(StateError(QStringLiteral("Not connected to a server")));
-    } else {
-        try {
-            auto put = api->saveMyReport(input);
-            co_await std::move(put);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    auto put = [api, input]() -> QCoro::Task<DprReport> {
+        if (!api)
+            throw StateError(QStringLiteral("Not connected to a server"));
+        co_return co_await api->saveMyReport(input);
+    };
+    const Attempt<DprReport> sent = co_await attempt(std::move(put));
+    const std::exception_ptr failure = sent.error;
     const auto deleteDraft = [&] {
         if (account && store)
             runGuarded([&] { store->deleteDraft(*account, day); },
@@ -682,25 +732,24 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         filing.kind = Filing::Kind::saved;
         co_return filing;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const NetworkError &) {
+    if (errorAs<NetworkError>(failure)) {
         bool queued = false;
         if (outbox) {
-            try {
-                queued = outbox->enqueue(input, accountId);
-            } catch (...) {
-                filing.problems << errorMessage(std::current_exception());
+            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId); });
+            if (enqueued.error) {
+                filing.problems << errorMessage(enqueued.error);
                 co_return filing;
             }
+            queued = *enqueued.value;
         }
         if (queued)
             deleteDraft();
         filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
-    } catch (const ApiError &e) {
-        filing.problems = e.errors().isEmpty() ? QStringList{errorMessage(failure)} : e.errors();
-    } catch (...) {
-        // An answer we cannot read is treated like a refusal: the report stays here.
+    } else if (const auto refusal = errorAs<ApiError>(failure); refusal && !refusal->errors().isEmpty()) {
+        filing.problems = refusal->errors();
+    } else {
+        // A refusal without field problems shows its message; an answer we
+        // cannot read is treated like a refusal: the report stays here.
         filing.problems << errorMessage(failure);
     }
     co_return filing;
@@ -857,13 +906,10 @@ CelebrationInputs DprEditorScreen::celebrationInputs()
     const auto update = [self](const std::function<GardenPrefs(const GardenPrefs &)> &change) {
         if (!self || !self->container())
             return false;
-        try {
-            self->container()->notifier(gardenPrefsProvider).update(change);
-            return true;
-        } catch (...) {
-            showSnack(self, errorMessage(std::current_exception()), {.kind = SnackKind::error});
-            return false;
-        }
+        const auto saved = attemptNow([&] { self->container()->notifier(gardenPrefsProvider).update(change); });
+        if (saved.error)
+            showSnack(self, errorMessage(saved.error), {.kind = SnackKind::error});
+        return !saved.error;
     };
     inputs.onOpened = [update, day] {
         update([day](const GardenPrefs &p) {
@@ -975,7 +1021,7 @@ void DprEditorScreen::refresh()
         m_body->setCurrentWidget(m_scroll);
     m_bottom->setVisible(loaded);
 
-    m_offlineBanner->setVisible(m_offline);
+    m_offlineSlide->setShown(m_offline);
     const bool sentBack = m_serverCopy && m_serverCopy->canEdit && m_serverCopy->report.status == DprStatus::sentBack;
     m_sentBack->setVisible(sentBack);
     if (sentBack)
@@ -997,6 +1043,9 @@ void DprEditorScreen::refresh()
     m_shake->setVisible(!problems.isEmpty());
     m_shake->setTrigger(m_shakeCount);
 
+    // A drag in progress ends when the form stops taking edits.
+    if (!enabled)
+        endDrag();
     m_taskCount->setText(taskCountText());
     for (TaskCard *t : m_tasks) {
         t->setEditable(enabled);
@@ -1059,6 +1108,7 @@ void DprEditorScreen::hideEvent(QHideEvent *event)
     // A closing window or a page pushed above: the edits reach the store now,
     // not only when the page is destroyed (which may come too late at exit).
     runGuarded([this] { flushPendingDraft(); }, [](std::exception_ptr e) { logError(e, "report draft on hiding"); });
+    endDrag();
     Screen::hideEvent(event);
 }
 

@@ -38,6 +38,7 @@ class AddTaskTile;
 class CelebrationView;
 class DateChips;
 class EnterUp;
+class FloatingCard;
 class Labelled;
 class LimitedTextEdit;
 class ListeningChip;
@@ -45,6 +46,7 @@ class ProblemsBox;
 class PushedBar;
 class SentBackBanner;
 class Shake;
+class SlideIn;
 class TaskCard;
 class TintButton;
 
@@ -86,6 +88,7 @@ public:
     AddTaskTile *addTile() const { return m_addTile; }
     DateChips *dateChips() const { return m_chips; }
     VuvBanner *offlineBanner() const { return m_offlineBanner; }
+    SlideIn *offlineSlide() const { return m_offlineSlide; }
     VuvBanner *lockedBanner() const { return m_lockedBanner; }
     SentBackBanner *sentBackBanner() const { return m_sentBack; }
     ProblemsBox *problemsBox() const { return m_problems; }
@@ -101,6 +104,8 @@ public:
     QWidget *loadingState() const { return m_loadingPage; }
     QScrollArea *formScroll() const { return m_scroll; }
     CelebrationView *celebrationView() const { return m_celebrationView; }
+    // The picture of the card being dragged by its handle; null when none is.
+    FloatingCard *dragCopy() const;
 
     // The task operations of the form.
     void addTask();
@@ -137,6 +142,9 @@ private:
     void placeTasks();
     void moveTask(TaskCard *task, int delta);
     void dropTask(TaskCard *task, int globalY);
+    void startDrag(TaskCard *task, QPoint global);
+    void moveDrag(QPoint global);
+    void endDrag();
     void scrollToFirstError();
     void showCelebration();
     void refresh();
@@ -190,6 +198,7 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_column;
     VuvBanner *m_offlineBanner;
+    SlideIn *m_offlineSlide;
     SentBackBanner *m_sentBack;
     VuvBanner *m_lockedBanner;
     DateChips *m_chips;
@@ -208,6 +217,9 @@ private:
     TintButton *m_submit;
     VuvButton *m_viewReport;
     CelebrationView *m_celebrationView = nullptr;
+    QPointer<FloatingCard> m_dragCopy;
+    QPointer<QWidget> m_dragRow;
+    QPoint m_dragGrab; // the pointer within the card when the drag began
 };
 
 } // namespace vuv::employee

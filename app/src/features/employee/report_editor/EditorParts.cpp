@@ -3,6 +3,7 @@
 #include "features/employee/widgets/DashedBorder.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Motion.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -240,6 +241,102 @@ void AddTaskTile::paintEvent(QPaintEvent *)
         p.setPen(QPen(theme().vuv().focusRing(), 2));
         p.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 17, 17);
     }
+}
+
+// --- SlideIn
+
+SlideIn::SlideIn(QWidget *child, QWidget *parent)
+    : QWidget(parent), m_child(child), m_in(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
+{
+    child->setParent(this);
+    connect(m_in, &AnimatedValue::valueChanged, this, [this] {
+        updateGeometry();
+        place();
+    });
+    QWidget::setVisible(false);
+}
+
+void SlideIn::setShown(bool shown)
+{
+    if (!shown) {
+        m_in->jumpTo(0);
+        hide();
+        return;
+    }
+    if (m_in->target() == 1)
+        return;
+    show();
+    m_in->animateTo(1, kSlideMs, standardEasing());
+}
+
+qreal SlideIn::progress() const
+{
+    return isVisibleTo(parentWidget()) ? m_in->value() : 0;
+}
+
+int SlideIn::childHeight(int width) const
+{
+    return m_child->hasHeightForWidth() ? m_child->heightForWidth(width) : m_child->sizeHint().height();
+}
+
+QSize SlideIn::sizeHint() const
+{
+    const QSize full = m_child->sizeHint();
+    return {full.width(), qRound(full.height() * m_in->value())};
+}
+
+QSize SlideIn::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+int SlideIn::heightForWidth(int width) const
+{
+    return qRound(childHeight(width) * m_in->value());
+}
+
+void SlideIn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SlideIn::place()
+{
+    const int full = childHeight(width());
+    m_child->setGeometry(0, -qRound(full * (1 - m_in->value())), width(), full);
+}
+
+// --- FloatingCard
+
+FloatingCard::FloatingCard(const QPixmap &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    const QSize card = (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+    setFixedSize(card.grownBy(QMargins(kRoom, kRoom, kRoom, kRoom)));
+    followTheme(this);
+}
+
+void FloatingCard::placeCardAt(QPoint topLeft)
+{
+    move(topLeft - QPoint(kRoom, kRoom));
+}
+
+QRect FloatingCard::cardGeometry() const
+{
+    return geometry().marginsRemoved(QMargins(kRoom, kRoom, kRoom, kRoom));
+}
+
+void FloatingCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(kRoom, kRoom, kRoom, kRoom));
+    paintBoxShadows(p, card, Corners(18.75), theme().vuv().tokens.shadow(3));
+    p.drawPixmap(card.topLeft(), m_picture);
 }
 
 } // namespace vuv::employee

@@ -5,10 +5,12 @@
 #include "models/DprReport.h"
 #include "ui/Pressable.h"
 
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
 namespace vuv {
+class AnimatedValue;
 class VuvIcon;
 class VuvLabel;
 } // namespace vuv
@@ -100,6 +102,57 @@ protected:
 
 private:
     bool m_atLimit = false;
+};
+
+// A banner that slides down into the form from behind the item above it,
+// pushing the rest down, over 300 ms (at once under reduced motion or before
+// the form is first shown). It leaves at once.
+class SlideIn : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kSlideMs = 300;
+
+    explicit SlideIn(QWidget *child, QWidget *parent = nullptr);
+    void setShown(bool shown);
+    // 0 hidden, 1 fully in.
+    qreal progress() const;
+    QWidget *child() const { return m_child; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int childHeight(int width) const;
+    void place();
+
+    QWidget *m_child;
+    AnimatedValue *m_in;
+};
+
+// The picture of a task card that follows the pointer while the card is
+// dragged to a new place, lifted on a shadow. It takes no input.
+class FloatingCard : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRoom = 28; // around the card, for its shadow
+
+    FloatingCard(const QPixmap &picture, QWidget *parent);
+    // Puts the card's top left at `topLeft` of the parent.
+    void placeCardAt(QPoint topLeft);
+    QRect cardGeometry() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
 };
 
 } // namespace vuv::employee

@@ -1,6 +1,7 @@
 #include "features/employee/report_editor/SeedPacketCard.h"
 
 #include "features/employee/garden_art/GardenArt.h"
+#include "features/employee/widgets/EnterUp.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/haptics/Haptics.h"
 #include "theme/Paint.h"
@@ -29,13 +30,11 @@ constexpr char32_t kCheckGlyph = 0xE668;
 class PacketGraphic : public QWidget
 {
 public:
-    explicit PacketGraphic(SeedPacketCard *card) : QWidget(card), m_card(card)
+    PacketGraphic(SeedPacketCard *card, bool badge) : m_card(card), m_badge(badge)
     {
         setFixedSize(54, 66);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    bool open = false;
-    qreal badgeOpacity = 1;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -44,8 +43,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = theme().isDark();
         const auto &c = theme().colors();
-        if (open) {
-            p.setOpacity(badgeOpacity);
+        if (m_badge) {
             const QRectF badge(0, 6, 54, 54);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0xFFE36AA8));
@@ -64,6 +62,7 @@ protected:
 
 private:
     SeedPacketCard *m_card;
+    bool m_badge;
 };
 
 SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, bool opened, bool wearing,
@@ -72,6 +71,8 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
       m_onOpened(std::move(onOpened)), m_onPutOn(std::move(onPutOn)), m_wiggle(new QVariantAnimation(this))
 {
     setInertWithoutAction(true);
+    // The texts wrap, so the card may be narrower than its one-line width.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     m_wiggle->setStartValue(0.0);
     m_wiggle->setEndValue(qreal(kWiggleMs));
     m_wiggle->setDuration(kWiggleMs);
@@ -80,8 +81,16 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    m_graphic = new PacketGraphic(this);
-    row->addWidget(m_graphic);
+    // The packet and, once open, its badge share one place; the badge fades
+    // in on a spring when it first shows (at once under reduced motion).
+    auto *place = new QWidget;
+    place->setFixedSize(54, 66);
+    m_graphic = new PacketGraphic(this, false);
+    m_graphic->setParent(place);
+    m_badge = new EnterUp(new PacketGraphic(this, true),
+                          {.durationMs = kBadgeMs, .offset = 0, .curve = cubicEasing(0.3, 1.6, 0.5, 1.0)}, place);
+    m_badge->setGeometry(0, 0, 54, 66);
+    row->addWidget(place);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = new VuvLabel;
@@ -181,9 +190,15 @@ void SeedPacketCard::tapPacket()
     m_wiggle->start();
 }
 
+qreal SeedPacketCard::badgeOpacity() const
+{
+    return m_badge->isVisible() ? m_badge->opacity() : 0;
+}
+
 void SeedPacketCard::refresh()
 {
-    m_graphic->open = m_open;
+    m_graphic->setVisible(!m_open);
+    m_badge->setVisible(m_open);
     m_graphic->update();
     if (m_open) {
         const QColor label = theme().vuv().attendance(AttendanceCode::unpaidLeave).fg;

@@ -14,6 +14,7 @@ class VuvLabel;
 
 namespace vuv::employee {
 
+class EnterUp;
 class PacketGraphic;
 
 // The day's seed packet in the celebration: tapped, it wiggles for 650 ms and
@@ -23,6 +24,7 @@ class SeedPacketCard : public Pressable
     Q_OBJECT
 public:
     static constexpr int kWiggleMs = 650;
+    static constexpr int kBadgeMs = 500;
 
     SeedPacketCard(const SeedPacket &packet, const QString &pet, bool opened, bool wearing,
                    std::function<void()> onOpened, std::function<void()> onPutOn, QWidget *parent = nullptr);
@@ -38,6 +40,8 @@ public:
     // The packet's tilt `elapsedMs` into its wiggle, in degrees.
     static qreal wiggleAngle(qreal elapsedMs);
     qreal currentAngle() const;
+    // How far the open badge has faded in: 0 while closed, 1 once it stands.
+    qreal badgeOpacity() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +58,7 @@ private:
     std::function<void()> m_onPutOn;
     QVariantAnimation *m_wiggle;
     PacketGraphic *m_graphic;
+    EnterUp *m_badge;
     VuvLabel *m_title;
     VuvLabel *m_subtitle;
     QWidget *m_chevron;

@@ -5,6 +5,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
+#include "ui/Outset.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
@@ -86,7 +87,30 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
 
     setFocusPolicy(Qt::NoFocus);
     followTheme(this);
+    connect(&theme(), &Theme::changed, this, [this] { updateShadow(); });
     refresh();
+}
+
+bool TaskCard::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange)
+        updateShadow();
+    return handled;
+}
+
+void TaskCard::updateShadow()
+{
+    // The shadow falls beyond the card, so a sibling underneath paints it;
+    // dark cards have none.
+    if (!parentWidget())
+        return;
+    if (!m_shadow)
+        m_shadow = new Outset(this);
+    if (theme().isDark())
+        m_shadow->setShadows({}, Corners(kRadius));
+    else
+        m_shadow->setShadows({Outset::Layer{theme().vuv().tokens.shadow(1), 1}}, Corners(kRadius));
 }
 
 QString TaskCard::name() const
@@ -202,14 +226,25 @@ bool TaskCard::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_handle && m_editable) {
-        if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_handle) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && m_editable && mouse->button() == Qt::LeftButton) {
             m_handle->setCursor(Qt::ClosedHandCursor);
+            m_dragging = true;
+            if (m_actions.dragStarted)
+                m_actions.dragStarted(mouse->globalPosition().toPoint());
             return true;
         }
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseMove && m_dragging) {
+            if (m_actions.dragMoved)
+                m_actions.dragMoved(mouse->globalPosition().toPoint());
+            return true;
+        }
+        // A drag that began ends here even when the card stopped being
+        // editable meanwhile: the page drops its floating copy and decides.
+        if (event->type() == QEvent::MouseButtonRelease && m_dragging) {
             m_handle->setCursor(Qt::OpenHandCursor);
-            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_dragging = false;
             if (m_actions.dragged)
                 m_actions.dragged(int(mouse->globalPosition().y()));
             return true;
@@ -226,7 +261,7 @@ void TaskCard::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     p.setBrush(theme().cardColor());
     p.setPen(QPen(inError() ? c.error : c.outlineVariant, 1.5));
-    p.drawRoundedRect(box, 18, 18);
+    p.drawRoundedRect(box, kRadius - 0.75, kRadius - 0.75);
 }
 
 } // namespace vuv::employee

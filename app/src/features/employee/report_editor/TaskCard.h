@@ -11,6 +11,7 @@ class QLineEdit;
 
 namespace vuv {
 class InlineError;
+class Outset;
 class StatusSelector;
 class VuvIcon;
 class VuvIconButton;
@@ -31,15 +32,18 @@ class TaskCard : public QWidget
     Q_OBJECT
 public:
     static constexpr int kEnterMs = 350;
+    static constexpr qreal kRadius = 18.75;
     static inline const QString kNameError = QStringLiteral("Add a short name, e.g. \"Client follow-up\"");
     static inline const QString kDescriptionError = QStringLiteral("Add a line about it, even a few words");
 
     struct Actions
     {
         std::function<void()> remove;
-        std::function<void()> edited;     // a text or the status changed
-        std::function<void(int)> move;    // Alt+Up (-1) or Alt+Down (+1)
-        std::function<void(int)> dragged; // released the handle at this global y
+        std::function<void()> edited;            // a text or the status changed
+        std::function<void(int)> move;           // Alt+Up (-1) or Alt+Down (+1)
+        std::function<void(QPoint)> dragStarted; // pressed the handle at this global point
+        std::function<void(QPoint)> dragMoved;   // the pointer moved to here while pressed
+        std::function<void(int)> dragged;        // released the handle at this global y
     };
 
     TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent = nullptr);
@@ -69,11 +73,13 @@ public:
     bool descriptionErrorShown() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
+    void updateShadow();
 
     int m_id;
     TaskStatus m_status;
@@ -91,6 +97,8 @@ private:
     FieldBox *m_descriptionBox;
     InlineError *m_descriptionError;
     StatusSelector *m_selector;
+    QPointer<Outset> m_shadow;
+    bool m_dragging = false;
 };
 
 } // namespace vuv::employee
