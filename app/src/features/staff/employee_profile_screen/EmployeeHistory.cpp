@@ -79,7 +79,7 @@ public:
         texts->addWidget(title);
         texts->addWidget(subtitle);
         layout->addLayout(texts, 1);
-        auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800}));
+        auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800, .tabularFigures = true}));
         right->setObjectName(QStringLiteral("right"));
         right->setFixedWidth(110);
         right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

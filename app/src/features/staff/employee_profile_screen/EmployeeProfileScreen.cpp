@@ -44,7 +44,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -63,13 +62,6 @@ const QString directory = QStringLiteral("/hr/employees");
 QDate dateOf(const std::optional<QString> &key)
 {
     return key ? QDate::fromString(*key, Qt::ISODate) : QDate();
-}
-
-QFont monoFont()
-{
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    return f;
 }
 
 } // namespace
@@ -115,14 +107,8 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     m_tabs->setOnChanged([this](const ProfileTab &t) { selectTab(t); });
     // The tabs sit in a strip of their own, so that on a narrow window they
     // scroll sideways under the header row instead of squeezing it.
-    m_tabStrip = new QScrollArea;
+    m_tabStrip = new SideStrip;
     m_tabStrip->setObjectName(QStringLiteral("profileTabStrip"));
-    m_tabStrip->setFrameShape(QFrame::NoFrame);
-    m_tabStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tabStrip->setWidgetResizable(false);
-    m_tabStrip->setAutoFillBackground(false);
-    m_tabStrip->viewport()->setAutoFillBackground(false);
     m_tabStrip->setWidget(m_tabs);
     // setWidget() turns the fill on; the page shows through.
     m_tabs->setAutoFillBackground(false);
@@ -258,6 +244,16 @@ void EmployeeProfileScreen::fillOnce()
     showTabContent();
 }
 
+QScrollArea *EmployeeProfileScreen::tabStrip() const
+{
+    return m_tabStrip;
+}
+
+QString EmployeeProfileScreen::passwordLineText() const
+{
+    return m_passwordValue ? m_passwordValue->text() + m_passwordLine->text() : QString();
+}
+
 bool EmployeeProfileScreen::isDirty() const
 {
     return m_filled && m_baseline != m_form.state();
@@ -296,7 +292,7 @@ QWidget *EmployeeProfileScreen::card(const QString &title, char32_t icon, const 
     column->setSpacing(12);
     column->addWidget(new CardTitle(title, {}, icon));
     column->addWidget(new FieldGrid(fields));
-    return new HrCard(inner, QMargins(18, 18, 18, 18), 20);
+    return new ProfileCard(inner);
 }
 
 QWidget *EmployeeProfileScreen::textField(EmployeeForm::Text text, const QString &label, const QString &hint,
@@ -392,11 +388,18 @@ QWidget *EmployeeProfileScreen::loginCard()
     auto *pw = new QVBoxLayout;
     pw->setSpacing(2);
     m_passwordTitle = new VuvLabel(QString(), vuvText(13.5, {.weight = 700}));
+    // After a reset the line starts with the password in the monospaced font.
+    auto *line = new QHBoxLayout;
+    line->setSpacing(0);
+    m_passwordValue = new VuvLabel(QString(), vuvText(12.5, {.weight = 700, .mono = true}));
+    m_passwordValue->setObjectName(QStringLiteral("passwordValue"));
     m_passwordLine = new VuvLabel(QString(), vuvText(12.5));
     m_passwordLine->setColorRole(&ColorRoles::onSurfaceVariant);
     m_passwordLine->setWordWrap(true);
+    line->addWidget(m_passwordValue, 0, Qt::AlignTop);
+    line->addWidget(m_passwordLine, 1);
     pw->addWidget(m_passwordTitle);
-    pw->addWidget(m_passwordLine);
+    pw->addLayout(line);
     box->addLayout(pw, 1);
     if (!isNew()) {
         m_copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::tonal, VuvButtonSize::small);
@@ -422,7 +425,7 @@ QWidget *EmployeeProfileScreen::loginCard()
         column->addSpacing(4);
         column->addWidget(m_delete, 0, Qt::AlignLeft);
     }
-    return new HrCard(inner, QMargins(18, 18, 18, 18), 20);
+    return new ProfileCard(inner);
 }
 
 void EmployeeProfileScreen::buildForm()
@@ -569,18 +572,13 @@ void EmployeeProfileScreen::placeTabs()
     }
     const QSize tabs = m_tabs->sizeHint();
     m_tabs->resize(tabs);
-    if (!narrow) {
-        m_tabStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (narrow) {
+        m_tabStrip->setMinimumWidth(0);
+        m_tabStrip->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_tabStrip->setFixedHeight(tabs.height());
+    } else {
         m_tabStrip->setFixedSize(tabs);
-        return;
     }
-    const QMargins margins = m_content->layout()->contentsMargins();
-    const int room = width() - margins.left() - margins.right();
-    const bool scrolls = tabs.width() > room;
-    m_tabStrip->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_tabStrip->setMinimumWidth(0);
-    m_tabStrip->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_tabStrip->setFixedHeight(tabs.height() + (scrolls ? m_tabStrip->horizontalScrollBar()->sizeHint().height() : 0));
 }
 
 void EmployeeProfileScreen::changed(bool clearErrors)
@@ -663,9 +661,11 @@ void EmployeeProfileScreen::refresh()
         m_loginSwitch->setValue(m_form.loginEnabled);
         if (m_tempPassword) {
             m_passwordTitle->setText(QStringLiteral("Temporary password created"));
-            m_passwordLine->setText(*m_tempPassword + QStringLiteral(" · must be changed at first sign-in"));
+            m_passwordValue->setText(*m_tempPassword);
+            m_passwordLine->setText(QStringLiteral(" · must be changed at first sign-in"));
         } else {
             m_passwordTitle->setText(QStringLiteral("Temporary password"));
+            m_passwordValue->setText(QString());
             if (isNew())
                 m_passwordLine->setText(m_form.loginEnabled ? QStringLiteral("One is created when you save")
                                                             : QStringLiteral("Turn on the login to create one"));
@@ -711,6 +711,7 @@ void EmployeeProfileScreen::reset(const QString &id)
         delete m_tabContent;
     delete m_overview;
     m_loginLine = nullptr;
+    m_passwordTitle = m_passwordLine = m_passwordValue = nullptr;
     m_loginSwitch = nullptr;
     m_copy = m_reset = nullptr;
     m_delete = nullptr;
@@ -729,9 +730,23 @@ bool EmployeeProfileScreen::allowBack()
     return false;
 }
 
+bool EmployeeProfileScreen::event(QEvent *event)
+{
+    // Alt+Left is this page's own way out (to the directory, asking first
+    // when changed), not the router's back. It is taken here, before the
+    // key press, which the scrolling body would use up as a plain Left.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Back)) {
+        event->accept();
+        runDetached(this, leave());
+        return true;
+    }
+    return Screen::event(event);
+}
+
 void EmployeeProfileScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
         runDetached(this, leave());
         return;
     }
@@ -759,35 +774,25 @@ QCoro::Task<void> EmployeeProfileScreen::showPassword(QWidget *context, QString 
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         co_return;
-    const bool dark = theme().isDark();
-    auto *panel = new QWidget;
+    auto *panel = new PasswordPanel;
     panel->setObjectName(QStringLiteral("temporaryPasswordDialog"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window,
-                 dark ? VuvThemeX::colors().surfaceContainerHigh : VuvThemeX::colors().surfaceContainerLowest);
-    panel->setPalette(pal);
+    panel->setMinimumWidth(400);
+    panel->setMaximumWidth(480);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(14);
+    column->setSpacing(0);
     column->addWidget(new VuvLabel(QStringLiteral("Temporary password created"), vuvText(20, {.weight = 800})));
+    column->addSpacing(12);
     auto *text = new VuvLabel(name + QStringLiteral(" signs in with employee ID ") + code +
                                   QStringLiteral(" and this password, then chooses their own. It is shown only once."),
-                              vuvText(14));
+                              vuvText(14, {.line = 21}));
     text->setWordWrap(true);
     column->addWidget(text);
-    auto *box = new QLabel;
-    box->setTextFormat(Qt::PlainText);
-    box->setText(password);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addSpacing(14);
+    auto *box = new PasswordText(password);
     box->setObjectName(QStringLiteral("passwordText"));
-    QFont mono = monoFont();
-    mono.setPixelSize(16);
-    box->setFont(mono);
-    auto *boxCard = new HrCard(box, QMargins(14, 12, 14, 12), 12);
-    boxCard->setFill(HrTonesX::hr().inputFill);
-    boxCard->setOutline(Qt::transparent);
-    column->addWidget(boxCard);
+    column->addWidget(box);
+    column->addSpacing(20);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     auto *copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::ghost, VuvButtonSize::dialog);

@@ -31,6 +31,7 @@ class DateField;
 class HrField;
 class HrPage;
 class HrSwitch;
+class SideStrip;
 template<typename T>
 class HrTabs;
 
@@ -56,7 +57,8 @@ public:
     HrPage *page() const { return m_page; }
     VuvLabel *titleLabel() const { return m_title; }
     VuvLabel *barText() const { return m_barText; }
-    VuvLabel *passwordLine() const { return m_passwordLine; }
+    // The password box's line as read: the password after a reset, then its text.
+    QString passwordLineText() const;
     VuvLabel *loginLine() const { return m_loginLine; }
     HrSwitch *loginSwitch() const { return m_loginSwitch; }
     VuvButton *saveButton() const { return m_save; }
@@ -66,7 +68,7 @@ public:
     DateField *joiningField() const { return m_joiningBox; }
     DateField *leavingField() const { return m_leavingBox; }
     QWidget *tabContent() const { return m_tabContent; }
-    QScrollArea *tabStrip() const { return m_tabStrip; }
+    QScrollArea *tabStrip() const;
 
     void setRouteArgs(const RouteMatch &match) override;
     bool allowBack() override;
@@ -77,6 +79,7 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -128,7 +131,7 @@ private:
     VuvLabel *m_title;
     VuvLabel *m_subtitle;
     HrTabs<ProfileTab> *m_tabs;
-    QScrollArea *m_tabStrip;
+    SideStrip *m_tabStrip;
     QVBoxLayout *m_headerColumn;
     QHBoxLayout *m_headerRow;
     QWidget *m_slot;
@@ -147,6 +150,7 @@ private:
     HrSwitch *m_loginSwitch = nullptr;
     VuvLabel *m_passwordTitle = nullptr;
     VuvLabel *m_passwordLine = nullptr;
+    VuvLabel *m_passwordValue = nullptr;
     VuvButton *m_copy = nullptr;
     VuvButton *m_reset = nullptr;
     Pressable *m_delete = nullptr;

@@ -8,6 +8,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -25,6 +27,22 @@ const TextStyle &labelStyle()
     return style;
 }
 } // namespace
+
+ProfileCard::ProfileCard(QWidget *content, QWidget *parent) : HrCard(content, QMargins(18, 18, 18, 18), 20, parent)
+{
+    content->installEventFilter(this);
+}
+
+bool ProfileCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == child()) {
+        updateGeometry();
+        // The content's own layout settles after this event: ask once more then.
+        QMetaObject::invokeMethod(
+            this, [this] { updateGeometry(); }, Qt::QueuedConnection);
+    }
+    return HrCard::eventFilter(watched, event);
+}
 
 ProfileActionBar::ProfileActionBar(QWidget *parent) : QWidget(parent)
 {
@@ -96,6 +114,88 @@ void DangerOutlineButton::changeEvent(QEvent *event)
     Pressable::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         update();
+}
+
+SideStrip::SideStrip(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+void SideStrip::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = horizontalScrollBar();
+    const QPoint delta = event->angleDelta();
+    const int step = delta.x() != 0 ? delta.x() : delta.y();
+    if (bar->maximum() == 0 || step == 0) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() - step / 2);
+    event->accept();
+}
+
+PasswordPanel::PasswordPanel(QWidget *parent) : QWidget(parent)
+{
+    followTheme(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QColor PasswordPanel::fillColor()
+{
+    const ColorRoles &c = theme().colors();
+    return theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest;
+}
+
+void PasswordPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    p.drawRoundedRect(QRectF(rect()), 24, 24);
+}
+
+PasswordText::PasswordText(const QString &password, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(password);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setContentsMargins(14, 12, 14, 12);
+    setFont(vuvText(16, {.weight = 600, .mono = true}).font());
+    restyle();
+    connect(&theme(), &Theme::changed, this, [this] { restyle(); });
+}
+
+QColor PasswordText::boxColor()
+{
+    const QColor fill = HrTonesX::hr().inputFill;
+    return fill == PasswordPanel::fillColor() ? theme().colors().surfaceContainerHighest : fill;
+}
+
+void PasswordText::restyle()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, theme().colors().onSurface);
+    pal.setColor(QPalette::Text, theme().colors().onSurface);
+    setPalette(pal);
+    update();
+}
+
+void PasswordText::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(boxColor());
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+    QLabel::paintEvent(event);
 }
 
 } // namespace vuv::staff

@@ -1,10 +1,25 @@
 #pragma once
 
+#include "features/staff/widgets/HrCard.h"
 #include "ui/Pressable.h"
 
+#include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace vuv::staff {
+
+// A profile card that follows its content's height: a field that gains an
+// error or help line makes the card grow instead of being cut off.
+class ProfileCard : public HrCard
+{
+    Q_OBJECT
+public:
+    explicit ProfileCard(QWidget *content, QWidget *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 // The profile's action bar: the card tone with a hairline on top, as wide as
 // the body it is laid over.
@@ -40,6 +55,48 @@ protected:
 
 private:
     char32_t m_icon;
+};
+
+// A strip that scrolls its row sideways without showing a scroll bar: the
+// wheel (either direction) and the keyboard focus move it. A wheel over a
+// strip with nothing to scroll goes on to the page.
+class SideStrip : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SideStrip(QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+// The temporary-password dialog's panel: rounded, on the lowest surface
+// container colour in the light theme and the high one in the dark theme.
+class PasswordPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PasswordPanel(QWidget *parent = nullptr);
+    static QColor fillColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The password itself: plain text, selectable, monospaced, 16, on the input
+// fill in a rounded box (a step lighter where the dialog itself has that tone).
+class PasswordText : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit PasswordText(const QString &password, QWidget *parent = nullptr);
+    static QColor boxColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void restyle();
 };
 
 } // namespace vuv::staff
