@@ -280,6 +280,20 @@ void tst_EmployeeProfile::newEmployeeCreatesWithLogin()
     QCOMPARE(g_page->barText()->text(), u"New employees appear in attendance from their joining date."_s);
     QCOMPARE(g_page->passwordLineText(), u"One is created when you save"_s);
     QVERIFY(!g_page->deleteButton());
+    QVERIFY(!g_page->resetButton());
+    // The whole login row toggles the login.
+    QWidget *loginRow = g_page->findChild<QWidget *>(u"loginRow"_s);
+    QTest::mouseClick(loginRow, Qt::LeftButton, {}, QPoint(20, loginRow->height() / 2));
+    QVERIFY(!g_page->form().loginEnabled);
+    QVERIFY(!g_page->loginSwitch()->value());
+    QCOMPARE(g_page->passwordLineText(), u"Turn on the login to create one"_s);
+    QTest::mouseClick(loginRow, Qt::LeftButton, {}, QPoint(20, loginRow->height() / 2));
+    QVERIFY(g_page->form().loginEnabled);
+    // The login line follows the typed ID, "…" while it is empty.
+    g_page->field(EmployeeForm::code)->lineEdit()->clear();
+    QCOMPARE(g_page->loginLine()->text(), u"Signs in with employee ID …"_s);
+    type(g_page->field(EmployeeForm::code), u"VUV-031"_s);
+    QCOMPARE(g_page->loginLine()->text(), u"Signs in with employee ID VUV-031"_s);
 
     // Saving without a name is refused field by field.
     g_page->saveButton()->click();

@@ -85,8 +85,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     m_avatar = new VuvAvatar(QString(), 72);
-    m_newTile = new VuvIcon(icons::add, 32);
-    m_newTile->setFixedSize(72, 72);
+    m_newTile = new AddTile(72);
     row->addWidget(m_avatar);
     row->addWidget(m_newTile);
     auto *texts = new QVBoxLayout;
@@ -321,6 +320,7 @@ QWidget *EmployeeProfileScreen::moneyField(EmployeeForm::Text text, const QStrin
     auto *f = static_cast<HrField *>(textField(text, label, hint, help, false, errorKey));
     f->setPrefix(QStringLiteral("₹"));
     f->setInputFilter(moneyFormatters());
+    f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return f;
 }
 
@@ -363,7 +363,14 @@ QWidget *EmployeeProfileScreen::loginCard()
     column->setSpacing(12);
     column->addWidget(new CardTitle(QStringLiteral("App login"), {}, keyIcon));
 
-    auto *row = new QHBoxLayout;
+    // The whole row toggles the login, not only its switch.
+    auto *rowWidget = new TapRow([this] {
+        m_form.loginEnabled = !m_form.loginEnabled;
+        changed(false);
+    });
+    rowWidget->setObjectName(QStringLiteral("loginRow"));
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new VuvLabel(QStringLiteral("Login enabled"), vuvText(14, {.weight = 700})));
@@ -378,7 +385,7 @@ QWidget *EmployeeProfileScreen::loginCard()
         changed(false);
     });
     row->addWidget(m_loginSwitch, 0, Qt::AlignVCenter);
-    column->addLayout(row);
+    column->addWidget(rowWidget);
 
     auto *boxInner = new QWidget;
     auto *box = new QHBoxLayout(boxInner);
@@ -497,7 +504,6 @@ void EmployeeProfileScreen::buildForm()
          textField(T::uan, QStringLiteral("UAN"), QStringLiteral("12 digits"), {}, true),
          textField(T::phone, QStringLiteral("Phone"))});
     m_fields.value(T::phone)->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_fields.value(T::salary)->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     new QGridLayout(m_overview);
     m_slot->layout()->addWidget(m_overview);
     placeCards();

@@ -7,6 +7,7 @@
 #include "ui/VuvLabel.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -42,6 +43,40 @@ bool ProfileCard::eventFilter(QObject *watched, QEvent *event)
             this, [this] { updateGeometry(); }, Qt::QueuedConnection);
     }
     return HrCard::eventFilter(watched, event);
+}
+
+AddTile::AddTile(int size, QWidget *parent) : QWidget(parent)
+{
+    followTheme(this);
+    setFixedSize(size, size);
+}
+
+void AddTile::paintEvent(QPaintEvent *)
+{
+    const ColorRoles &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.surfaceContainerHigh);
+    p.drawRoundedRect(QRectF(rect()), width() * 0.28, width() * 0.28);
+    const qreal icon = width() * 0.44;
+    VuvIcon::paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), icons::add, icon,
+                   c.onSurfaceVariant);
+}
+
+TapRow::TapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TapRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+        auto tap = m_onTap;
+        tap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 ProfileActionBar::ProfileActionBar(QWidget *parent) : QWidget(parent)

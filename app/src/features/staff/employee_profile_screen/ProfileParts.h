@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <functional>
+
 namespace vuv::staff {
 
 // A profile card that follows its content's height: a field that gains an
@@ -19,6 +21,32 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The new employee's header tile: a neutral rounded square with an add icon.
+class AddTile : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AddTile(int size, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A row that reacts to a click anywhere on it (the controls inside it keep
+// their own clicks).
+class TapRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TapRow(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
 };
 
 // The profile's action bar: the card tone with a hairline on top, as wide as
