@@ -258,6 +258,7 @@ private slots:
     void deleteForAdminsOnly();
     void payslipsTabAndRetry();
     void attendanceTab();
+    void reportsTabRows_data();
     void reportsTabRows();
     void reportsTabFallsBackToWeekends();
     void emptyTabs();
@@ -693,8 +694,22 @@ void tst_EmployeeProfile::attendanceTab()
     QCOMPARE(h.location(), u"/hr/employees/e7"_s);
 }
 
+void tst_EmployeeProfile::reportsTabRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("DPR, click") << 1 << false << u"/hr/inbox/50"_s;
+    QTest::newRow("DPR, Enter") << 0 << true << u"/hr/inbox/51"_s;
+    QTest::newRow("Miss, click") << 3 << false << u"/hr/employees/e7"_s;
+    QTest::newRow("Miss, Enter") << 3 << true << u"/hr/employees/e7"_s;
+}
+
 void tst_EmployeeProfile::reportsTabRows()
 {
+    QFETCH(int, row);
+    QFETCH(bool, byKey);
+    QFETCH(QString, location);
     Harness h;
     h.stage.clock.setNow(QDateTime(QDate(2025, 3, 10), QTime(11, 0))); // a Monday
     serveHistory(h.server, {}, someReports(), {});
@@ -710,11 +725,17 @@ void tst_EmployeeProfile::reportsTabRows()
     // Filed at, in local time; an unreadable time leaves the column empty.
     QCOMPARE(rowTexts(tab, u"right"_s), (QStringList{u"10:00 AM"_s, u"6:35 PM"_s, u"6:15 PM"_s, QString(), QString()}));
 
-    const QList<QWidget *> rows = tab->findChildren<QWidget *>(u"historyRow"_s);
-    QTest::mouseClick(rows.at(3), Qt::LeftButton); // "Miss": nowhere to go
-    QCOMPARE(h.location(), u"/hr/employees/e7"_s);
-    QTest::mouseClick(rows.at(1), Qt::LeftButton);
-    QTRY_COMPARE(h.location(), u"/hr/inbox/50"_s);
+    // A filed report's row opens it, by pointer or from the keyboard; a
+    // missed day goes nowhere (and takes no focus).
+    QWidget *target = tab->findChildren<QWidget *>(u"historyRow"_s).at(row);
+    if (byKey) {
+        QCOMPARE(bool(target->focusPolicy() & Qt::TabFocus), location != u"/hr/employees/e7"_s);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+    QTRY_COMPARE(h.location(), location);
 }
 
 void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
