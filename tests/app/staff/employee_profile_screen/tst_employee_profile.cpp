@@ -1,29 +1,44 @@
 #include "../StaffFixture.h"
 
+#include "../../data/api/ApiFixtures.h"
 #include "Png.h"
 #include "QuietStage.h"
+#include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+#include "features/staff/employee_profile_screen/FieldGrid.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTabs.h"
 #include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
+#include "platform/async/RunDetached.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DatePicker.h"
 #include "ui/OverlayHost.h"
 #include "ui/StateCard.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -144,6 +159,79 @@ void type(HrField *f, const QString &text)
     QTest::keyClicks(f->lineEdit(), text);
 }
 
+// 20 March 2025, a Thursday: the history fixtures below are of that month.
+const QDateTime historyNow(QDate(2025, 3, 20), QTime(10, 0));
+
+QJsonObject marked(const char *date, const char *code, const QJsonValue &worked = QJsonValue::Null,
+                   const QJsonValue &in = QJsonValue::Null, const QJsonValue &out = QJsonValue::Null)
+{
+    return QJsonObject{{"date", date}, {"code", code}, {"workedMinutes", worked}, {"inTime", in}, {"outTime", out}};
+}
+
+// Twelve marked March days (with one more for tomorrow, which is not shown).
+QJsonArray marchDays()
+{
+    return QJsonArray{marked("2025-03-05", "P", 480),    marked("2025-03-06", "P", 480),
+                      marked("2025-03-07", "P", 480),    marked("2025-03-10", "P", 480),
+                      marked("2025-03-11", "P", 480),    marked("2025-03-12", "P", 510),
+                      marked("2025-03-13", "HD", 245),   marked("2025-03-14", "WFH", 480),
+                      marked("2025-03-17", "P", 495),    marked("2025-03-18", "A"),
+                      marked("2025-03-19", "WFHH", 240), marked("2025-03-20", "P", QJsonValue::Null, "09:40"),
+                      marked("2025-03-21", "EL")};
+}
+
+QJsonObject dpr(int id, const char *date, const char *status, int tasks, const char *createdAt)
+{
+    QJsonArray list;
+    for (int i = 0; i < tasks; ++i)
+        list.append(QJsonObject{{"name", "Task"}, {"description", "Work"}, {"status", "completed"}});
+    return QJsonObject{{"id", id},
+                       {"employeeId", "e7"},
+                       {"employeeCode", "VUV-007"},
+                       {"employeeName", "Asha Verma"},
+                       {"reportDate", date},
+                       {"status", status},
+                       {"tasks", list},
+                       {"planTomorrow", ""},
+                       {"createdAt", createdAt},
+                       {"updatedAt", createdAt}};
+}
+
+QJsonObject slip(const char *month, qint64 net)
+{
+    return QJsonObject{{"yearMonth", month}, {"netPaise", net}, {"paidDays", 31}, {"totalDays", 31}, {"otMinutes", 0}};
+}
+
+// The employee's history on the test server: `days` answer March's read of
+// the attendance month and nothing else; the reports and payslips as given.
+void serveHistory(TestServer &server, const QJsonArray &days, const QJsonArray &reports, const QJsonArray &slips)
+{
+    QObject::connect(&server, &TestServer::requestReceived, &server, [&server, days](const RecordedRequest &r) {
+        if (r.path != u"/api/attendance/month"_s)
+            return;
+        QJsonObject grid = fixtures::attendanceGrid();
+        grid.insert("month", r.query.queryItemValue(u"month"_s));
+        grid.insert("locked", false);
+        const QJsonArray mine = r.query.queryItemValue(u"month"_s) == u"2025-03"_s ? days : QJsonArray();
+        grid.insert("rows", QJsonArray{QJsonObject{{"employee", fixtures::employeeRef()},
+                                                   {"days", mine},
+                                                   {"summary", fixtures::attendanceSummary()}}});
+        server.on("GET", "/api/attendance/month", Reply::json(200, grid));
+    });
+    server.on("GET", "/api/reports", Reply::json(200, QJsonObject{{"reports", reports}}));
+    server.on("GET", "/api/payslips", Reply::json(200, QJsonObject{{"payslips", slips}}));
+}
+
+QJsonArray someReports()
+{
+    // Monday 10 March sent back, Sunday 9 (a weekly off) reviewed, Friday 7
+    // approved, Thursday 6 missing, Wednesday 5 submitted.
+    return QJsonArray{dpr(51, "2025-03-10", "sent_back", 1, "2025-03-10T04:30:00Z"),
+                      dpr(50, "2025-03-09", "reviewed", 2, "2025-03-09T13:05:00Z"),
+                      dpr(49, "2025-03-07", "approved", 3, "2025-03-07T12:45:00Z"),
+                      dpr(48, "2025-03-05", "submitted", 1, "not a time")};
+}
+
 } // namespace
 
 class tst_EmployeeProfile : public QObject
@@ -151,14 +239,29 @@ class tst_EmployeeProfile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        // Filing times are shown in local time.
+        qputenv("TZ", "Asia/Kolkata");
+        registerFonts();
+    }
     void newEmployeeCreatesWithLogin();
     void existingSavesAndRefusalKeepsEdits();
+    void leaveKeys_data();
+    void leaveKeys();
+    void dateBoxes();
+    void narrowLayout_data();
+    void narrowLayout();
+    void passwordOutlivesThePage_data();
     void passwordOutlivesThePage();
     void resetTurnsTheLoginOnAndCopies();
     void deleteForAdminsOnly();
     void payslipsTabAndRetry();
+    void attendanceTab();
+    void reportsTabRows_data();
+    void reportsTabRows();
     void reportsTabFallsBackToWeekends();
+    void emptyTabs();
     void renders_data();
     void renders();
 };
@@ -176,8 +279,22 @@ void tst_EmployeeProfile::newEmployeeCreatesWithLogin()
     QCOMPARE(g_page->field(EmployeeForm::otherDeduction)->text(), u"0"_s);
     QVERIFY(g_page->form().loginEnabled);
     QCOMPARE(g_page->barText()->text(), u"New employees appear in attendance from their joining date."_s);
-    QCOMPARE(g_page->passwordLine()->text(), u"One is created when you save"_s);
+    QCOMPARE(g_page->passwordLineText(), u"One is created when you save"_s);
     QVERIFY(!g_page->deleteButton());
+    QVERIFY(!g_page->resetButton());
+    // The whole login row toggles the login.
+    QWidget *loginRow = g_page->findChild<QWidget *>(u"loginRow"_s);
+    QTest::mouseClick(loginRow, Qt::LeftButton, {}, QPoint(20, loginRow->height() / 2));
+    QVERIFY(!g_page->form().loginEnabled);
+    QVERIFY(!g_page->loginSwitch()->value());
+    QCOMPARE(g_page->passwordLineText(), u"Turn on the login to create one"_s);
+    QTest::mouseClick(loginRow, Qt::LeftButton, {}, QPoint(20, loginRow->height() / 2));
+    QVERIFY(g_page->form().loginEnabled);
+    // The login line follows the typed ID, "…" while it is empty.
+    g_page->field(EmployeeForm::code)->lineEdit()->clear();
+    QCOMPARE(g_page->loginLine()->text(), u"Signs in with employee ID …"_s);
+    type(g_page->field(EmployeeForm::code), u"VUV-031"_s);
+    QCOMPARE(g_page->loginLine()->text(), u"Signs in with employee ID VUV-031"_s);
 
     // Saving without a name is refused field by field.
     g_page->saveButton()->click();
@@ -244,26 +361,202 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     QTRY_COMPARE(toastText(&h.frame->window), u"Profile saved"_s);
 }
 
-void tst_EmployeeProfile::passwordOutlivesThePage()
+void tst_EmployeeProfile::leaveKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("dirty");
+    QTest::newRow("Escape, unchanged") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Alt+Left, unchanged") << int(Qt::Key_Left) << int(Qt::AltModifier) << false;
+    QTest::newRow("Escape, changed") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("Alt+Left, changed") << int(Qt::Key_Left) << int(Qt::AltModifier) << true;
+}
+
+void tst_EmployeeProfile::leaveKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, dirty);
+    Harness h;
+    QVERIFY(h.open(u"e7"_s));
+    HrField *designation = g_page->field(EmployeeForm::designation);
+    if (dirty)
+        type(designation, u"x"_s);
+    else
+        designation->lineEdit()->setFocus();
+    QTRY_VERIFY(designation->lineEdit()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!dirty) {
+        QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+        return;
+    }
+    QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+    auto *ask = h.frame->window.findChild<ConfirmDialog *>();
+    QCOMPARE(ask->options().title, u"Discard changes?"_s);
+    ask->confirmButton()->click();
+    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+}
+
+void tst_EmployeeProfile::dateBoxes()
 {
     Harness h;
-    Reply slow = Reply::json(
-        201, QJsonObject{{"employee", QJsonObject{{"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}}},
-                         {"temporaryPassword", "late-77"}});
-    slow.bodyDelayMs = 300;
-    h.server.on("POST", "/api/employees", slow);
-    QVERIFY(h.open(u"new"_s));
-    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    QVERIFY(h.open(u"e7"_s));
+    DateField *joining = g_page->joiningField();
+    DateField *leaving = g_page->leavingField();
+    QCOMPARE(joining->valueText(), u"1 Apr 2023"_s);
+    QCOMPARE(leaving->valueText(), u"Not set"_s);
+    QVERIFY(!joining->clearButton());
+    QVERIFY(leaving->clearButton()->isHidden());
+
+    // Enter on the focused box opens the picker; Enter there takes the day.
+    leaving->box()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(leaving->box(), Qt::Key_Return);
+    QTRY_VERIFY(h.frame->window.findChild<DatePicker *>());
+    auto *picker = h.frame->window.findChild<DatePicker *>();
+    QCOMPARE(picker->selected(), Clock::instance().today());
+    QCOMPARE(picker->first(), QDate(1990, 1, 1));
+    QCOMPARE(picker->last(), QDate(Clock::instance().today().year() + 2, 12, 31));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QTRY_COMPARE(g_page->form().leavingDate, std::optional(todayKey()));
+    QCOMPARE(leaving->valueText(), dateShort(Clock::instance().today()));
+    QVERIFY(!leaving->clearButton()->isHidden());
+    QCOMPARE(leaving->clearButton()->toolTip(), u"Clear Leaving / termination date"_s);
+    QVERIFY(g_page->isDirty());
+
+    // Delete on the box empties a clearable field; the joining date stays.
+    QTRY_VERIFY(leaving->box()->hasFocus());
+    QTest::keyClick(leaving->box(), Qt::Key_Delete);
+    QCOMPARE(g_page->form().leavingDate, std::nullopt);
+    QCOMPARE(leaving->valueText(), u"Not set"_s);
+    QVERIFY(!g_page->isDirty());
+    joining->box()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(joining->box(), Qt::Key_Delete);
+    QCOMPARE(g_page->form().joiningDate, std::optional(u"2023-04-01"_s));
+
+    // A leaving day before joining is refused on the leaving box.
+    leaving->box()->click();
+    QTRY_VERIFY(h.frame->window.findChild<DatePicker *>());
+    picker = h.frame->window.findChild<DatePicker *>();
+    picker->select(QDate(2022, 12, 31));
+    picker->okButton()->click();
+    QTRY_COMPARE(g_page->form().leavingDate, std::optional(u"2022-12-31"_s));
     g_page->saveButton()->click();
+    QCOMPARE(leaving->error(), std::optional(u"Leaving date is before the joining date."_s));
+    QCOMPARE(leaving->errorLine()->text(), u"Leaving date is before the joining date."_s);
+    QVERIFY(!leaving->errorLine()->isHidden());
+    // The card makes room for the message under the box.
+    QTRY_VERIFY(leaving->errorLine()->geometry().top() > leaving->box()->geometry().bottom());
+    HrCard *card = nullptr;
+    for (QWidget *w = leaving; w && !card; w = w->parentWidget())
+        card = qobject_cast<HrCard *>(w);
+    QTRY_VERIFY(
+        card->rect().contains(QRect(leaving->errorLine()->mapTo(card, QPoint(0, 0)), leaving->errorLine()->size())));
+    QVERIFY(!savePng(h.frame->window, u"employee-profile-date-error-1280-light"_s).isEmpty());
+    // The clear button empties it and, like any date choice, keeps the error
+    // until the next save.
+    leaving->clearButton()->click();
+    QCOMPARE(g_page->form().leavingDate, std::nullopt);
+    QVERIFY(leaving->clearButton()->isHidden());
+    QCOMPARE(posts(h.server), 0);
+}
+
+void tst_EmployeeProfile::narrowLayout_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("tabsBelow");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("tabsScroll");
+    QTest::newRow("1280") << 1280 << false << 2 << false;
+    QTest::newRow("760") << 760 << false << 2 << false;
+    QTest::newRow("560") << 560 << true << 2 << false;
+    QTest::newRow("360") << 360 << true << 1 << true;
+}
+
+void tst_EmployeeProfile::narrowLayout()
+{
+    QFETCH(int, width);
+    QFETCH(bool, tabsBelow);
+    QFETCH(int, columns);
+    QFETCH(bool, tabsScroll);
+    Harness h;
+    QVERIFY(h.open(u"e7"_s, width, 900));
+    QScrollArea *strip = g_page->tabStrip();
+    auto top = [](QWidget *w) { return w->mapTo(g_page, QPoint(0, 0)).y(); };
+    QTRY_COMPARE(top(strip) > top(g_page->titleLabel()) + g_page->titleLabel()->height(), tabsBelow);
+    QTRY_COMPARE(strip->horizontalScrollBar()->maximum() > 0, tabsScroll);
+    const auto grids = g_page->tabContent()->findChildren<FieldGrid *>();
+    QCOMPARE(grids.size(), 5); // every card but the login card
+    for (FieldGrid *grid : grids)
+        QTRY_COMPARE(grid->columns(), columns);
+    // Identity's first two fields share a row only in two columns.
+    HrField *code = g_page->field(EmployeeForm::code);
+    HrField *name = g_page->field(EmployeeForm::name);
+    QTRY_COMPARE(top(code) == top(name), columns == 2);
+    if (columns == 2)
+        QCOMPARE(code->width(), name->width());
+    else
+        QCOMPARE(code->width(), code->parentWidget()->width());
+    if (tabsScroll) {
+        // The wheel moves the strip sideways (it shows no scroll bar)...
+        QVERIFY(!strip->horizontalScrollBar()->isVisible());
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, strip->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip->viewport(), &wheel);
+        QVERIFY(strip->horizontalScrollBar()->value() > 0);
+        strip->horizontalScrollBar()->setValue(0);
+        // ...and walking the tabs with the keyboard brings the last one into view.
+        auto *tabs = static_cast<HrTabsBase *>(strip->widget());
+        tabs->buttons().first()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tabs->buttons().first()->hasFocus());
+        QCOMPARE(strip->horizontalScrollBar()->value(), 0);
+        for (int i = 1; i < tabs->buttons().size(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(tabs->buttons().last()->hasFocus());
+        QVERIFY(strip->horizontalScrollBar()->value() > 0);
+        QVERIFY(!savePng(h.frame->window, u"employee-profile-overview-360-light"_s).isEmpty());
+    }
+}
+
+void tst_EmployeeProfile::passwordOutlivesThePage_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("created") << false << u"Devan Oruka signs in with employee ID VUV-031"_s;
+    QTest::newRow("reset") << true << u"Asha Verma signs in with employee ID VUV-007"_s;
+}
+
+void tst_EmployeeProfile::passwordOutlivesThePage()
+{
+    QFETCH(bool, reset);
+    QFETCH(QString, named);
+    Harness h;
+    Reply slow =
+        reset ? Reply::json(200, QJsonObject{{"temporaryPassword", "late-77"}})
+              : Reply::json(201, QJsonObject{{"employee",
+                                              QJsonObject{{"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}}},
+                                             {"temporaryPassword", "late-77"}});
+    slow.bodyDelayMs = 300;
+    h.server.on("POST", reset ? "/api/employees/e7/password" : "/api/employees", slow);
+    QVERIFY(h.open(reset ? u"e7"_s : u"new"_s));
+    if (reset) {
+        g_page->resetButton()->click();
+    } else {
+        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+        g_page->saveButton()->click();
+    }
     QTRY_VERIFY(posts(h.server) == 1);
     h.frame->go(u"/hr/employees"_s);
     QTRY_VERIFY(!g_page);
     QTRY_VERIFY(passwordDialog(&h.frame->window));
-    QCOMPARE(passwordDialog(&h.frame->window)->findChild<QLabel *>(u"passwordText"_s)->text(), u"late-77"_s);
-    bool named = false;
-    for (VuvLabel *l : passwordDialog(&h.frame->window)->findChildren<VuvLabel *>())
-        named = named || l->text().startsWith(u"Devan Oruka signs in with employee ID VUV-031"_s);
-    QVERIFY(named);
+    QWidget *dialog = passwordDialog(&h.frame->window);
+    QCOMPARE(dialog->findChild<QLabel *>(u"passwordText"_s)->text(), u"late-77"_s);
+    bool found = false;
+    for (VuvLabel *l : dialog->findChildren<VuvLabel *>())
+        found = found || l->text().startsWith(named);
+    QVERIFY(found);
+    buttonIn(dialog, u"Done"_s)->click();
+    QTRY_VERIFY(!passwordDialog(&h.frame->window));
 }
 
 void tst_EmployeeProfile::resetTurnsTheLoginOnAndCopies()
@@ -272,9 +565,9 @@ void tst_EmployeeProfile::resetTurnsTheLoginOnAndCopies()
     h.server.on("POST", "/api/employees/e7/password", Reply::json(200, QJsonObject{{"temporaryPassword", "r3set"}}));
     QVERIFY(h.open(u"e7"_s));
     QVERIFY(!g_page->form().loginEnabled);
-    QCOMPARE(g_page->passwordLine()->text(), u"Set one to reset the login"_s);
+    QCOMPARE(g_page->passwordLineText(), u"Set one to reset the login"_s);
     g_page->resetButton()->click();
-    QTRY_COMPARE(g_page->passwordLine()->text(), u"r3set · must be changed at first sign-in"_s);
+    QTRY_COMPARE(g_page->passwordLineText(), u"r3set · must be changed at first sign-in"_s);
     QVERIFY(g_page->form().loginEnabled);
     QVERIFY(g_page->loginSwitch()->value());
     QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);
@@ -342,7 +635,107 @@ void tst_EmployeeProfile::payslipsTabAndRetry()
     QCOMPARE(rowTexts(tab, u"tag"_s), QStringList{u"MAR"_s});
     QCOMPARE(rowTexts(tab, u"right"_s), QStringList{u"₹23,456.78"_s});
     QCOMPARE(rowTexts(tab, u"subtitle"_s), QStringList{u"Finalised · slip sent"_s});
-    QVERIFY(!savePng(h.frame->window, u"employee-profile-payslips-1280-light"_s).isEmpty());
+
+    // A tap opens that month's slip for this employee.
+    QTest::mouseClick(tab->findChild<QWidget *>(u"historyRow"_s), Qt::LeftButton);
+    QTRY_VERIFY(h.frame->window.findChild<SlipOverlay *>());
+    QTRY_VERIFY(std::any_of(h.server.requests().cbegin(), h.server.requests().cend(), [](const RecordedRequest &r) {
+        return r.method == "GET" && r.path == u"/api/payroll/2025-03/payslips/e7"_s;
+    }));
+    h.frame->window.findChild<SlipOverlay *>()->closeButton()->click();
+    QTRY_VERIFY(!h.frame->window.findChild<SlipOverlay *>());
+}
+
+QStringList labelTexts(QWidget *in)
+{
+    QStringList texts;
+    for (VuvLabel *l : in->findChildren<VuvLabel *>())
+        texts << l->text();
+    return texts;
+}
+
+void tst_EmployeeProfile::emptyTabs()
+{
+    Harness h;
+    h.stage.clock.setNow(historyNow);
+    serveHistory(h.server, {}, {}, {});
+    QVERIFY(h.open(u"e7"_s));
+    g_page->selectTab(ProfileTab::attendance);
+    QTRY_VERIFY(labelTexts(g_page->tabContent()).contains(u"No attendance marked yet"_s));
+    QVERIFY(labelTexts(g_page->tabContent()).contains(u"Marked days from this month and last month appear here."_s));
+    g_page->selectTab(ProfileTab::payslips);
+    QTRY_VERIFY(labelTexts(g_page->tabContent()).contains(u"No payslips yet"_s));
+    QVERIFY(labelTexts(g_page->tabContent()).contains(u"Slips appear here once a payroll month is finalised."_s));
+    // The reports tab has no empty state: the last working days read "Miss".
+    g_page->selectTab(ProfileTab::reports);
+    QTRY_COMPARE(rowTexts(g_page->tabContent(), u"tag"_s).size(), 5);
+}
+
+void tst_EmployeeProfile::attendanceTab()
+{
+    Harness h;
+    h.stage.clock.setNow(historyNow);
+    serveHistory(h.server, marchDays(), {}, {});
+    QVERIFY(h.open(u"e7"_s));
+    g_page->selectTab(ProfileTab::attendance);
+    QWidget *tab = g_page->tabContent();
+    // The seven latest marked days, newest first; tomorrow's mark is not one.
+    QTRY_COMPARE(rowTexts(tab, u"title"_s),
+                 (QStringList{u"Thu, 20 Mar"_s, u"Wed, 19 Mar"_s, u"Tue, 18 Mar"_s, u"Mon, 17 Mar"_s, u"Fri, 14 Mar"_s,
+                              u"Thu, 13 Mar"_s, u"Wed, 12 Mar"_s}));
+    QCOMPARE(rowTexts(tab, u"tag"_s), (QStringList{u"P"_s, u"WFH½"_s, u"A"_s, u"P"_s, u"WFH"_s, u"HD"_s, u"P"_s}));
+    QCOMPARE(rowTexts(tab, u"subtitle"_s),
+             (QStringList{u"Present"_s, u"Work From Home (Half Paid)"_s, u"Absent"_s, u"Present"_s,
+                          u"Work From Home (Full Paid)"_s, u"Half Day Leave"_s, u"Present"_s}));
+    QCOMPARE(rowTexts(tab, u"right"_s),
+             (QStringList{u"No out"_s, u"4h 00m"_s, u"—"_s, u"8h 15m"_s, u"8h 00m"_s, u"4h 05m"_s, u"8h 30m"_s}));
+    // Read-only: no row reacts to a tap.
+    QTest::mouseClick(tab->findChildren<QWidget *>(u"historyRow"_s).first(), Qt::LeftButton);
+    QCOMPARE(h.location(), u"/hr/employees/e7"_s);
+}
+
+void tst_EmployeeProfile::reportsTabRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("DPR, click") << 1 << false << u"/hr/inbox/50"_s;
+    QTest::newRow("DPR, Enter") << 0 << true << u"/hr/inbox/51"_s;
+    QTest::newRow("Miss, click") << 3 << false << u"/hr/employees/e7"_s;
+    QTest::newRow("Miss, Enter") << 3 << true << u"/hr/employees/e7"_s;
+}
+
+void tst_EmployeeProfile::reportsTabRows()
+{
+    QFETCH(int, row);
+    QFETCH(bool, byKey);
+    QFETCH(QString, location);
+    Harness h;
+    h.stage.clock.setNow(QDateTime(QDate(2025, 3, 10), QTime(11, 0))); // a Monday
+    serveHistory(h.server, {}, someReports(), {});
+    QVERIFY(h.open(u"e7"_s));
+    g_page->selectTab(ProfileTab::reports);
+    QWidget *tab = g_page->tabContent();
+    QTRY_COMPARE(rowTexts(tab, u"title"_s),
+                 (QStringList{u"10 Mar 2025"_s, u"9 Mar 2025"_s, u"7 Mar 2025"_s, u"6 Mar 2025"_s, u"5 Mar 2025"_s}));
+    QCOMPARE(rowTexts(tab, u"tag"_s), (QStringList{u"DPR"_s, u"DPR"_s, u"DPR"_s, u"Miss"_s, u"DPR"_s}));
+    QCOMPARE(rowTexts(tab, u"subtitle"_s),
+             (QStringList{u"1 task · unreviewed"_s, u"2 tasks · reviewed"_s, u"3 tasks · approved"_s, u"Not filed"_s,
+                          u"1 task · unreviewed"_s}));
+    // Filed at, in local time; an unreadable time leaves the column empty.
+    QCOMPARE(rowTexts(tab, u"right"_s), (QStringList{u"10:00 AM"_s, u"6:35 PM"_s, u"6:15 PM"_s, QString(), QString()}));
+
+    // A filed report's row opens it, by pointer or from the keyboard; a
+    // missed day goes nowhere (and takes no focus).
+    QWidget *target = tab->findChildren<QWidget *>(u"historyRow"_s).at(row);
+    if (byKey) {
+        QCOMPARE(bool(target->focusPolicy() & Qt::TabFocus), location != u"/hr/employees/e7"_s);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+    QTRY_COMPARE(h.location(), location);
 }
 
 void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
@@ -365,26 +758,63 @@ void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
 
 void tst_EmployeeProfile::renders_data()
 {
-    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("scene");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
+    const QStringList scenes{u"overview"_s, u"new"_s,      u"password"_s,         u"delete"_s,        u"attendance"_s,
+                             u"reports"_s,  u"payslips"_s, u"attendance-empty"_s, u"payslips-empty"_s};
     for (bool dark : {false, true}) {
         const QString tone = dark ? u"dark"_s : u"light"_s;
-        QTest::newRow(qPrintable(u"overview-1280-"_s + tone)) << u"e7"_s << 1280 << dark;
-        QTest::newRow(qPrintable(u"overview-560-"_s + tone)) << u"e7"_s << 560 << dark;
-        QTest::newRow(qPrintable(u"new-1280-"_s + tone)) << u"new"_s << 1280 << dark;
+        for (const QString &scene : scenes)
+            QTest::newRow(qPrintable(scene + u"-1280-"_s + tone)) << scene << 1280 << dark;
+        QTest::newRow(qPrintable(u"overview-560-"_s + tone)) << u"overview"_s << 560 << dark;
     }
 }
 
 void tst_EmployeeProfile::renders()
 {
-    QFETCH(QString, id);
+    QFETCH(QString, scene);
     QFETCH(int, width);
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     Harness h;
-    QVERIFY(h.open(id, width, 1000));
+    // The reports fixture is of the working week before 10 March.
+    h.stage.clock.setNow(scene == u"reports"_s ? QDateTime(QDate(2025, 3, 10), QTime(11, 0)) : historyNow);
+    const bool empty = scene.endsWith(u"-empty"_s);
+    serveHistory(h.server, empty ? QJsonArray() : marchDays(), someReports(),
+                 empty ? QJsonArray() : QJsonArray{slip("2025-02", 2345678), slip("2025-01", 2310000)});
+    h.server.on("GET", "/api/employees/e7/impact",
+                Reply::json(200, QJsonObject{{"reports", 212}, {"attendanceDays", 498}, {"payslips", 23}}));
+    h.server.on("POST", "/api/employees/e7/password", Reply::json(200, QJsonObject{{"temporaryPassword", "K7m-p2Qx"}}));
+    QVERIFY(h.open(scene == u"new"_s ? u"new"_s : u"e7"_s, width, 1000));
+    if (scene.startsWith(u"attendance"_s))
+        g_page->selectTab(ProfileTab::attendance);
+    else if (scene == u"reports"_s)
+        g_page->selectTab(ProfileTab::reports);
+    else if (scene.startsWith(u"payslips"_s))
+        g_page->selectTab(ProfileTab::payslips);
+    if (g_page->tab() != ProfileTab::overview)
+        QTRY_VERIFY(!g_page->tabContent()->findChildren<QWidget *>(u"historyRow"_s).isEmpty() ||
+                    labelTexts(g_page->tabContent()).join(u'|').contains(u" yet"_s));
+    if (scene == u"password"_s) {
+        QWidget *over = g_page;
+        runDetached(over, EmployeeProfileScreen::showPassword(over, u"Asha Verma"_s, u"VUV-007"_s, u"K7m-p2Qx"_s));
+        QTRY_VERIFY(passwordDialog(&h.frame->window));
+    } else if (scene == u"delete"_s) {
+        g_page->deleteButton()->click();
+        QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>());
+        QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>()->rowsPanel());
+    }
+    // Dialogs fade in even under reduced motion: picture them fully in.
+    if (OverlayRoute *route = OverlayHost::of(&h.frame->window)->topRoute())
+        QTRY_COMPARE(route->progress(), 1.0);
+    h.frame->settle();
     QVERIFY(!savePng(h.frame->window, u"employee-profile-"_s + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    if (QWidget *dialog = passwordDialog(&h.frame->window))
+        buttonIn(dialog, u"Done"_s)->click();
+    if (auto *ask = h.frame->window.findChild<HrConfirmDialog *>())
+        ask->cancelButton()->click();
+    QTRY_VERIFY(!passwordDialog(&h.frame->window) && !h.frame->window.findChild<HrConfirmDialog *>());
     theme().setAppearance(Appearance::light);
 }
 

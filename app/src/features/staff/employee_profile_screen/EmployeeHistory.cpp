@@ -21,6 +21,7 @@
 #include "ui/VuvLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -79,13 +80,17 @@ public:
         texts->addWidget(title);
         texts->addWidget(subtitle);
         layout->addLayout(texts, 1);
-        auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800}));
+        auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800, .tabularFigures = true}));
         right->setObjectName(QStringLiteral("right"));
         right->setFixedWidth(110);
         right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(right);
-        if (m_onTap)
+        if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
+            // Reachable by Tab and opened with Enter or Space as well.
+            setFocusPolicy(Qt::TabFocus);
+            setAccessibleName(row.title + QStringLiteral(", ") + row.subtitle);
+        }
     }
     bool tappable() const { return bool(m_onTap); }
 
@@ -100,6 +105,31 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(m_tagFill);
         p.drawRoundedRect(QRectF(tag), 8, 8);
+        if (hasFocus()) {
+            p.setPen(QPen(VuvThemeX::vuv().focusRing(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
+        }
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (m_onTap && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            auto tap = m_onTap;
+            tap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {

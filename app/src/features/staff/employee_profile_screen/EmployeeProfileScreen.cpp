@@ -1,7 +1,10 @@
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 
 #include "dates/Dates.h"
+#include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeHistory.h"
+#include "features/staff/employee_profile_screen/FieldGrid.h"
+#include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CardTitle.h"
@@ -12,6 +15,7 @@
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/InputFilters.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
@@ -49,7 +53,6 @@ namespace {
 constexpr char32_t personIcon = 0xE7FD;
 constexpr char32_t workIcon = 0xE8F9;
 constexpr char32_t paymentsIcon = 0xEF63;
-constexpr char32_t calendarIcon = 0xE935;
 constexpr char32_t saveIcon = 0xE161;
 constexpr char32_t badgeIcon = 0xEA67;
 constexpr char32_t keyIcon = 0xE0DA;
@@ -60,30 +63,6 @@ QDate dateOf(const std::optional<QString> &key)
 {
     return key ? QDate::fromString(*key, Qt::ISODate) : QDate();
 }
-
-QFont monoFont()
-{
-    QFont f(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    return f;
-}
-
-// The action bar: card colour with a hairline on top, as wide as the body it
-// is laid over.
-class ActionBar : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return QSize(parentWidget() ? parentWidget()->width() : 600, 68); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), VuvThemeX::colors().surfaceContainerLowest);
-        p.fillRect(QRect(0, 0, width(), 1), VuvThemeX::colors().outlineVariant);
-    }
-};
 
 } // namespace
 
@@ -97,12 +76,16 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     column->setSpacing(16);
 
     auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
+    m_headerColumn = new QVBoxLayout(header);
+    m_headerColumn->setContentsMargins(0, 0, 0, 0);
+    m_headerColumn->setSpacing(12);
+    m_headerRow = new QHBoxLayout;
+    m_headerColumn->addLayout(m_headerRow);
+    auto *row = m_headerRow;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     m_avatar = new VuvAvatar(QString(), 72);
-    m_newTile = new VuvIcon(icons::add, 32);
-    m_newTile->setFixedSize(72, 72);
+    m_newTile = new AddTile(72);
     row->addWidget(m_avatar);
     row->addWidget(m_newTile);
     auto *texts = new QVBoxLayout;
@@ -121,7 +104,14 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
                      {ProfileTab::payslips, QStringLiteral("Payslips")}});
     m_tabs->setValue(m_tab);
     m_tabs->setOnChanged([this](const ProfileTab &t) { selectTab(t); });
-    row->addWidget(m_tabs, 0, Qt::AlignVCenter);
+    // The tabs sit in a strip of their own, so that on a narrow window they
+    // scroll sideways under the header row instead of squeezing it.
+    m_tabStrip = new SideStrip;
+    m_tabStrip->setObjectName(QStringLiteral("profileTabStrip"));
+    m_tabStrip->setWidget(m_tabs);
+    // setWidget() turns the fill on; the page shows through.
+    m_tabs->setAutoFillBackground(false);
+    row->addWidget(m_tabStrip, 0, Qt::AlignVCenter);
     column->addWidget(header);
 
     m_slot = new QWidget;
@@ -145,8 +135,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
 
-    m_bar = new ActionBar;
-    m_bar->setFixedHeight(68);
+    m_bar = new ProfileActionBar;
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(28, 0, 28, 0);
     bar->setSpacing(10);
@@ -254,6 +243,16 @@ void EmployeeProfileScreen::fillOnce()
     showTabContent();
 }
 
+QScrollArea *EmployeeProfileScreen::tabStrip() const
+{
+    return m_tabStrip;
+}
+
+QString EmployeeProfileScreen::passwordLineText() const
+{
+    return m_passwordValue ? m_passwordValue->text() + m_passwordLine->text() : QString();
+}
+
 bool EmployeeProfileScreen::isDirty() const
 {
     return m_filled && m_baseline != m_form.state();
@@ -284,27 +283,15 @@ void EmployeeProfileScreen::showTabContent()
     }
 }
 
-QWidget *EmployeeProfileScreen::card(const QString &title, char32_t icon, const QList<QWidget *> &fields,
-                                     QWidget **gridOut)
+QWidget *EmployeeProfileScreen::card(const QString &title, char32_t icon, const QList<QWidget *> &fields)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new CardTitle(title, {}, icon));
-    auto *gridHolder = new QWidget;
-    auto *grid = new QGridLayout(gridHolder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(12);
-    for (int i = 0; i < fields.size(); ++i)
-        grid->addWidget(fields[i], i / 2, i % 2, Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addWidget(gridHolder);
-    if (gridOut)
-        *gridOut = gridHolder;
-    return new HrCard(inner, QMargins(18, 18, 18, 18), 20);
+    column->addWidget(new FieldGrid(fields));
+    return new ProfileCard(inner);
 }
 
 QWidget *EmployeeProfileScreen::textField(EmployeeForm::Text text, const QString &label, const QString &hint,
@@ -333,44 +320,24 @@ QWidget *EmployeeProfileScreen::moneyField(EmployeeForm::Text text, const QStrin
     auto *f = static_cast<HrField *>(textField(text, label, hint, help, false, errorKey));
     f->setPrefix(QStringLiteral("₹"));
     f->setInputFilter(moneyFormatters());
+    f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return f;
 }
 
 QWidget *EmployeeProfileScreen::dateField(bool leaving)
 {
-    auto *w = new QWidget;
-    auto *column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
     const QString label = leaving ? QStringLiteral("Leaving / termination date") : QStringLiteral("Joining date");
-    auto *title = new VuvLabel(label, vuvText(13, {.weight = 600}));
-    column->addWidget(title);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    auto *box = new VuvButton(QString(), VuvButtonVariant::secondary, VuvButtonSize::medium);
-    box->setIcon(calendarIcon);
-    box->setOnPressed([this, leaving] { runDetached(this, pickDate(leaving)); });
-    row->addWidget(box, 1);
-    if (leaving) {
-        auto *clear = new VuvButton(QStringLiteral("Clear"), VuvButtonVariant::ghost, VuvButtonSize::small);
-        clear->setToolTip(QStringLiteral("Clear ") + label);
-        clear->setObjectName(QStringLiteral("clearLeaving"));
-        clear->setOnPressed([this] {
+    auto *field = new DateField(
+        label, leaving, [this, leaving] { runDetached(this, pickDate(leaving)); },
+        [this] {
             m_form.leavingDate.reset();
             changed(false);
         });
-        row->addWidget(clear);
-    }
-    column->addLayout(row);
-    auto *error = new VuvLabel(QString(), vuvText(12));
-    error->setColorRole(&ColorRoles::error);
-    error->setObjectName(QStringLiteral("dateError"));
-    error->hide();
-    column->addWidget(error);
-    (leaving ? m_leavingBox : m_joiningBox) = w;
+    field->setDay(leaving ? m_form.leavingDate : m_form.joiningDate);
+    (leaving ? m_leavingBox : m_joiningBox) = field;
     if (leaving)
-        m_errorHolders.insert(QStringLiteral("leaving"), w);
-    return w;
+        m_errorHolders.insert(QStringLiteral("leaving"), field);
+    return field;
 }
 
 QCoro::Task<void> EmployeeProfileScreen::pickDate(bool leaving)
@@ -396,7 +363,14 @@ QWidget *EmployeeProfileScreen::loginCard()
     column->setSpacing(12);
     column->addWidget(new CardTitle(QStringLiteral("App login"), {}, keyIcon));
 
-    auto *row = new QHBoxLayout;
+    // The whole row toggles the login, not only its switch.
+    auto *rowWidget = new TapRow([this] {
+        m_form.loginEnabled = !m_form.loginEnabled;
+        changed(false);
+    });
+    rowWidget->setObjectName(QStringLiteral("loginRow"));
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new VuvLabel(QStringLiteral("Login enabled"), vuvText(14, {.weight = 700})));
@@ -411,7 +385,7 @@ QWidget *EmployeeProfileScreen::loginCard()
         changed(false);
     });
     row->addWidget(m_loginSwitch, 0, Qt::AlignVCenter);
-    column->addLayout(row);
+    column->addWidget(rowWidget);
 
     auto *boxInner = new QWidget;
     auto *box = new QHBoxLayout(boxInner);
@@ -421,11 +395,18 @@ QWidget *EmployeeProfileScreen::loginCard()
     auto *pw = new QVBoxLayout;
     pw->setSpacing(2);
     m_passwordTitle = new VuvLabel(QString(), vuvText(13.5, {.weight = 700}));
+    // After a reset the line starts with the password in the monospaced font.
+    auto *line = new QHBoxLayout;
+    line->setSpacing(0);
+    m_passwordValue = new VuvLabel(QString(), vuvText(12.5, {.weight = 700, .mono = true}));
+    m_passwordValue->setObjectName(QStringLiteral("passwordValue"));
     m_passwordLine = new VuvLabel(QString(), vuvText(12.5));
     m_passwordLine->setColorRole(&ColorRoles::onSurfaceVariant);
     m_passwordLine->setWordWrap(true);
+    line->addWidget(m_passwordValue, 0, Qt::AlignTop);
+    line->addWidget(m_passwordLine, 1);
     pw->addWidget(m_passwordTitle);
-    pw->addWidget(m_passwordLine);
+    pw->addLayout(line);
     box->addLayout(pw, 1);
     if (!isNew()) {
         m_copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::tonal, VuvButtonSize::small);
@@ -441,19 +422,17 @@ QWidget *EmployeeProfileScreen::loginCard()
         box->addWidget(m_reset, 0, Qt::AlignVCenter);
     }
     auto *boxCard = new HrCard(boxInner, QMargins(12, 12, 12, 12), 14);
-    boxCard->setFill(VuvThemeX::colors().surfaceContainerHigh);
+    boxCard->setFill(HrTonesX::hr().inputFill);
     boxCard->setOutline(Qt::transparent);
     column->addWidget(boxCard);
 
     if (!isNew()) {
-        m_delete =
-            new VuvButton(QStringLiteral("Delete employee"), VuvButtonVariant::destructive, VuvButtonSize::small);
-        m_delete->setIcon(icons::deleteIcon);
+        m_delete = new DangerOutlineButton(QStringLiteral("Delete employee"), icons::deleteIcon);
         m_delete->setOnPressed([this] { runDetached(this, remove()); });
         column->addSpacing(4);
         column->addWidget(m_delete, 0, Qt::AlignLeft);
     }
-    return new HrCard(inner, QMargins(18, 18, 18, 18), 20);
+    return new ProfileCard(inner);
 }
 
 void EmployeeProfileScreen::buildForm()
@@ -510,10 +489,10 @@ void EmployeeProfileScreen::buildForm()
                            QStringLiteral("Blank = 12% up to ₹1,800"));
     m_esiField = moneyField(T::esi, QStringLiteral("ESI"), QStringLiteral("esi"), QStringLiteral("Auto"),
                             QStringLiteral("Blank = 0.75% up to ₹21,000"));
-    m_deductionsCard = card(QStringLiteral("Deductions"), paymentsIcon,
-                            {m_pfField, m_esiField,
-                             moneyField(T::otherDeduction, QStringLiteral("Other deduction"), QStringLiteral("other"))},
-                            &m_statutoryGrid);
+    m_deductionsCard =
+        card(QStringLiteral("Deductions"), paymentsIcon,
+             {m_pfField, m_esiField,
+              moneyField(T::otherDeduction, QStringLiteral("Other deduction"), QStringLiteral("other"))});
     m_cards << m_deductionsCard << loginCard();
     m_cards << card(
         QStringLiteral("Slip & device"), badgeIcon,
@@ -525,7 +504,6 @@ void EmployeeProfileScreen::buildForm()
          textField(T::uan, QStringLiteral("UAN"), QStringLiteral("12 digits"), {}, true),
          textField(T::phone, QStringLiteral("Phone"))});
     m_fields.value(T::phone)->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_fields.value(T::salary)->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     new QGridLayout(m_overview);
     m_slot->layout()->addWidget(m_overview);
     placeCards();
@@ -543,13 +521,6 @@ void EmployeeProfileScreen::placeCards()
         auto *title = m_deductionsCard->findChild<CardTitle *>();
         if (title)
             title->titleLabel()->setText(m_statutory ? QStringLiteral("Statutory") : QStringLiteral("Deductions"));
-        auto *grid = static_cast<QGridLayout *>(m_statutoryGrid->layout());
-        QWidget *other = m_errorHolders.value(QStringLiteral("other"));
-        grid->removeWidget(other);
-        if (m_statutory)
-            grid->addWidget(other, 1, 0, Qt::AlignTop);
-        else
-            grid->addWidget(other, 0, 0, Qt::AlignTop);
     }
     // Two independent columns from 900 px (left: identity, employment, pay),
     // else one column of all six in order.
@@ -587,18 +558,33 @@ void EmployeeProfileScreen::resizeEvent(QResizeEvent *event)
     m_content->layout()->setContentsMargins(phone ? 16 : 28, 20, phone ? 16 : 28, 96);
     m_bar->layout()->setContentsMargins(phone ? 16 : 28, 0, phone ? 16 : 28, 0);
     m_cancel->setVisible(!isPhone(this));
-    // Narrow, the tabs stand on their own line under the header row.
-    auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    auto *headerRow = static_cast<QHBoxLayout *>(column->itemAt(0)->widget()->layout());
-    const bool below = column->indexOf(m_tabs) >= 0;
-    if (width() < 600 && !below) {
-        headerRow->removeWidget(m_tabs);
-        column->insertWidget(1, m_tabs, 0, Qt::AlignLeft);
-    } else if (width() >= 600 && below) {
-        column->removeWidget(m_tabs);
-        headerRow->addWidget(m_tabs, 0, Qt::AlignVCenter);
-    }
+    placeTabs();
     placeCards();
+}
+
+void EmployeeProfileScreen::placeTabs()
+{
+    // Narrow, the tabs stand on their own line under the header row (12
+    // apart) and scroll sideways when they are wider than the body; wide, they
+    // sit at the right of the header row (16 apart).
+    const bool narrow = width() < 600;
+    const bool below = m_headerColumn->indexOf(m_tabStrip) >= 0;
+    if (narrow && !below) {
+        m_headerRow->removeWidget(m_tabStrip);
+        m_headerColumn->addWidget(m_tabStrip);
+    } else if (!narrow && below) {
+        m_headerColumn->removeWidget(m_tabStrip);
+        m_headerRow->addWidget(m_tabStrip, 0, Qt::AlignVCenter);
+    }
+    const QSize tabs = m_tabs->sizeHint();
+    m_tabs->resize(tabs);
+    if (narrow) {
+        m_tabStrip->setMinimumWidth(0);
+        m_tabStrip->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_tabStrip->setFixedHeight(tabs.height());
+    } else {
+        m_tabStrip->setFixedSize(tabs);
+    }
 }
 
 void EmployeeProfileScreen::changed(bool clearErrors)
@@ -619,9 +605,8 @@ void EmployeeProfileScreen::showErrors()
             m_errors.contains(it.key()) ? std::optional(m_errors.value(it.key())) : std::nullopt;
         if (auto *f = qobject_cast<HrField *>(it.value())) {
             f->setError(error);
-        } else if (auto *line = it.value()->findChild<VuvLabel *>(QStringLiteral("dateError"))) {
-            line->setText(error.value_or(QString()));
-            line->setVisible(bool(error));
+        } else if (auto *date = qobject_cast<DateField *>(it.value())) {
+            date->setError(error);
         }
     }
 }
@@ -646,7 +631,7 @@ void EmployeeProfileScreen::refresh()
             parts << QStringLiteral("joined ") + dayLabel(m_record->joiningDate);
         m_subtitle->setText(parts.join(QStringLiteral(" · ")));
     }
-    m_tabs->setVisible(!isNew());
+    m_tabStrip->setVisible(!isNew());
 
     if (isDirty()) {
         m_barText->setText(QStringLiteral("Unsaved changes"));
@@ -672,13 +657,8 @@ void EmployeeProfileScreen::refresh()
     m_save->setLoading(m_saving);
 
     if (m_joiningBox) {
-        for (auto [box, key] :
-             {std::pair{m_joiningBox, &m_form.joiningDate}, std::pair{m_leavingBox, &m_form.leavingDate}}) {
-            auto *button = box->findChild<VuvButton *>();
-            button->setLabel(*key ? dayLabel(*key) : QStringLiteral("Not set"));
-            if (auto *clear = box->findChild<VuvButton *>(QStringLiteral("clearLeaving")))
-                clear->setVisible(bool(*key));
-        }
+        m_joiningBox->setDay(m_form.joiningDate);
+        m_leavingBox->setDay(m_form.leavingDate);
     }
     if (m_loginLine) {
         const QString code = m_form[EmployeeForm::code].trimmed();
@@ -687,9 +667,11 @@ void EmployeeProfileScreen::refresh()
         m_loginSwitch->setValue(m_form.loginEnabled);
         if (m_tempPassword) {
             m_passwordTitle->setText(QStringLiteral("Temporary password created"));
-            m_passwordLine->setText(*m_tempPassword + QStringLiteral(" · must be changed at first sign-in"));
+            m_passwordValue->setText(*m_tempPassword);
+            m_passwordLine->setText(QStringLiteral(" · must be changed at first sign-in"));
         } else {
             m_passwordTitle->setText(QStringLiteral("Temporary password"));
+            m_passwordValue->setText(QString());
             if (isNew())
                 m_passwordLine->setText(m_form.loginEnabled ? QStringLiteral("One is created when you save")
                                                             : QStringLiteral("Turn on the login to create one"));
@@ -735,8 +717,10 @@ void EmployeeProfileScreen::reset(const QString &id)
         delete m_tabContent;
     delete m_overview;
     m_loginLine = nullptr;
+    m_passwordTitle = m_passwordLine = m_passwordValue = nullptr;
     m_loginSwitch = nullptr;
-    m_copy = m_reset = m_delete = nullptr;
+    m_copy = m_reset = nullptr;
+    m_delete = nullptr;
     m_joiningBox = m_leavingBox = nullptr;
     m_deductionsCard = nullptr;
     m_page->setTitle(isNew() ? QStringLiteral("Add employee") : QStringLiteral("Employee profile"));
@@ -752,9 +736,23 @@ bool EmployeeProfileScreen::allowBack()
     return false;
 }
 
+bool EmployeeProfileScreen::event(QEvent *event)
+{
+    // Alt+Left is this page's own way out (to the directory, asking first
+    // when changed), not the router's back. It is taken here, before the
+    // key press, which the scrolling body would use up as a plain Left.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Back)) {
+        event->accept();
+        runDetached(this, leave());
+        return true;
+    }
+    return Screen::event(event);
+}
+
 void EmployeeProfileScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
         runDetached(this, leave());
         return;
     }
@@ -782,34 +780,25 @@ QCoro::Task<void> EmployeeProfileScreen::showPassword(QWidget *context, QString 
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
         co_return;
-    const bool dark = theme().isDark();
-    auto *panel = new QWidget;
+    auto *panel = new PasswordPanel;
     panel->setObjectName(QStringLiteral("temporaryPasswordDialog"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window,
-                 dark ? VuvThemeX::colors().surfaceContainerHigh : VuvThemeX::colors().surfaceContainerLowest);
-    panel->setPalette(pal);
+    panel->setMinimumWidth(400);
+    panel->setMaximumWidth(480);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(14);
+    column->setSpacing(0);
     column->addWidget(new VuvLabel(QStringLiteral("Temporary password created"), vuvText(20, {.weight = 800})));
+    column->addSpacing(12);
     auto *text = new VuvLabel(name + QStringLiteral(" signs in with employee ID ") + code +
                                   QStringLiteral(" and this password, then chooses their own. It is shown only once."),
-                              vuvText(14));
+                              vuvText(14, {.line = 21}));
     text->setWordWrap(true);
     column->addWidget(text);
-    auto *box = new QLabel;
-    box->setTextFormat(Qt::PlainText);
-    box->setText(password);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addSpacing(14);
+    auto *box = new PasswordText(password);
     box->setObjectName(QStringLiteral("passwordText"));
-    QFont mono = monoFont();
-    mono.setPixelSize(16);
-    box->setFont(mono);
-    auto *boxCard = new HrCard(box, QMargins(14, 12, 14, 12), 12);
-    boxCard->setFill(VuvThemeX::colors().surfaceContainerHigh);
-    column->addWidget(boxCard);
+    column->addWidget(box);
+    column->addSpacing(20);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     auto *copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::ghost, VuvButtonSize::dialog);

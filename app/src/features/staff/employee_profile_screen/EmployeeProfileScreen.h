@@ -6,6 +6,10 @@
 #include <QMap>
 #include <QPointer>
 
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
 #include <coroutine>
 #include <optional>
 
@@ -15,6 +19,7 @@ class Task;
 }
 
 namespace vuv {
+class Pressable;
 class VuvAvatar;
 class VuvButton;
 class VuvLabel;
@@ -22,9 +27,11 @@ class VuvLabel;
 
 namespace vuv::staff {
 
+class DateField;
 class HrField;
 class HrPage;
 class HrSwitch;
+class SideStrip;
 template<typename T>
 class HrTabs;
 
@@ -50,14 +57,18 @@ public:
     HrPage *page() const { return m_page; }
     VuvLabel *titleLabel() const { return m_title; }
     VuvLabel *barText() const { return m_barText; }
-    VuvLabel *passwordLine() const { return m_passwordLine; }
+    // The password box's line as read: the password after a reset, then its text.
+    QString passwordLineText() const;
     VuvLabel *loginLine() const { return m_loginLine; }
     HrSwitch *loginSwitch() const { return m_loginSwitch; }
     VuvButton *saveButton() const { return m_save; }
     VuvButton *cancelButton() const { return m_cancel; }
     VuvButton *resetButton() const { return m_reset; }
-    VuvButton *deleteButton() const { return m_delete; }
+    Pressable *deleteButton() const { return m_delete; }
+    DateField *joiningField() const { return m_joiningBox; }
+    DateField *leavingField() const { return m_leavingBox; }
     QWidget *tabContent() const { return m_tabContent; }
+    QScrollArea *tabStrip() const;
 
     void setRouteArgs(const RouteMatch &match) override;
     bool allowBack() override;
@@ -68,6 +79,7 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -78,6 +90,7 @@ private:
     void fillOnce();
     void buildForm();
     void placeCards();
+    void placeTabs();
     void changed(bool clearErrors);
     void refresh();
     void showErrors();
@@ -87,7 +100,7 @@ private:
                        const QString &help = {}, bool mono = false, const QString &errorKey = {});
     QWidget *dateField(bool leaving);
     QWidget *loginCard();
-    QWidget *card(const QString &title, char32_t icon, const QList<QWidget *> &fields, QWidget **grid = nullptr);
+    QWidget *card(const QString &title, char32_t icon, const QList<QWidget *> &fields);
     void showTabContent();
 
     QCoro::Task<void> save();
@@ -118,26 +131,29 @@ private:
     VuvLabel *m_title;
     VuvLabel *m_subtitle;
     HrTabs<ProfileTab> *m_tabs;
+    SideStrip *m_tabStrip;
+    QVBoxLayout *m_headerColumn;
+    QHBoxLayout *m_headerRow;
     QWidget *m_slot;
     QPointer<QWidget> m_loading;
     QPointer<QWidget> m_overview;
     QPointer<QWidget> m_tabContent;
     QList<QWidget *> m_cards;
     QWidget *m_deductionsCard = nullptr;
-    QWidget *m_statutoryGrid = nullptr;
     QWidget *m_pfField = nullptr;
     QWidget *m_esiField = nullptr;
     QMap<int, HrField *> m_fields;
     QMap<QString, QWidget *> m_errorHolders;
-    QWidget *m_joiningBox = nullptr;
-    QWidget *m_leavingBox = nullptr;
+    DateField *m_joiningBox = nullptr;
+    DateField *m_leavingBox = nullptr;
     VuvLabel *m_loginLine = nullptr;
     HrSwitch *m_loginSwitch = nullptr;
     VuvLabel *m_passwordTitle = nullptr;
     VuvLabel *m_passwordLine = nullptr;
+    VuvLabel *m_passwordValue = nullptr;
     VuvButton *m_copy = nullptr;
     VuvButton *m_reset = nullptr;
-    VuvButton *m_delete = nullptr;
+    Pressable *m_delete = nullptr;
     QWidget *m_bar;
     VuvLabel *m_barText;
     VuvButton *m_cancel;
