@@ -46,3 +46,9 @@ std::shared_ptr<const ApiClient> requireApi(const Ref &ref)
 }
 
 } // namespace vuv
+
+namespace vuv::detail {
+
+const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
+
+} // namespace vuv::detail
