@@ -180,3 +180,9 @@ Router *makeAppRouter(Ref ref)
 } // namespace detail
 
 } // namespace vuv
+
+namespace vuv::detail {
+
+const Provider<Router *> routerProvider{&detail::makeAppRouter, Lifetime::KeepAlive};
+
+} // namespace vuv::detail

@@ -16,7 +16,7 @@ Router *makeAppRouter(Ref ref);
 // The program's one router: every path, the two role shells and the redirects
 // that keep each user on the pages of their role. It runs its redirect again
 // on every change of the session.
-inline const Provider<Router *> routerProvider{&detail::makeAppRouter, Lifetime::KeepAlive};
+extern const Provider<Router *> routerProvider;
 
 // The session value the redirect works from: the value the asynchronous state
 // carries (also while it reloads or after a failed reload), else none.

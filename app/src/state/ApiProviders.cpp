@@ -50,3 +50,9 @@ std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> 
 }
 
 } // namespace vuv
+
+namespace vuv::detail {
+
+const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
+
+} // namespace vuv::detail

@@ -14,7 +14,7 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref);
 // The session's API client: a new one for every change of session, none while
 // the session is restoring, after a failed restore or without a server. Hold
 // the pointer across co_await; a newer session does not stop calls already made.
-inline const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
+extern const Provider<std::shared_ptr<const ApiClient>> apiProvider;
 
 // For the body of a server-backed provider: watches apiProvider, so the
 // provider is rebuilt whenever the session changes, and gives its client.

@@ -54,3 +54,16 @@ std::optional<QUrl> parseDefaultServer(const QString &configured)
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const Provider<SecureStorage *> secureStorageProvider{&detail::missingSecureStorage, Lifetime::KeepAlive};
+const Provider<LocalStore *> localStoreProvider{&detail::missingLocalStore, Lifetime::KeepAlive};
+const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider{&detail::makeSessionStore, Lifetime::KeepAlive};
+const Provider<QNetworkAccessManager *> httpClientProvider{&detail::makeHttpClient, Lifetime::KeepAlive};
+const Provider<std::optional<QUrl>> defaultServerProvider{&detail::builtInDefaultServer, Lifetime::KeepAlive};
+const Provider<SessionLimits> sessionLimitsProvider{[](Ref) { return SessionLimits{}; }, Lifetime::KeepAlive};
+const Provider<std::chrono::milliseconds> responseLimitProvider{[](Ref) { return kResponseStartLimit; },
+                                                                Lifetime::KeepAlive};
+
+} // namespace vuv

@@ -32,21 +32,20 @@ std::optional<QUrl> builtInDefaultServer(Ref);
 } // namespace detail
 
 // The keychain. Reading it without an override fails with "Secure storage not initialised".
-inline const Provider<SecureStorage *> secureStorageProvider{&detail::missingSecureStorage, Lifetime::KeepAlive};
+extern const Provider<SecureStorage *> secureStorageProvider;
 
 // The local database of drafts and the outbox, opened by the entry point.
 // Reading it without an override fails with "LocalStore not initialised".
-inline const Provider<LocalStore *> localStoreProvider{&detail::missingLocalStore, Lifetime::KeepAlive};
+extern const Provider<LocalStore *> localStoreProvider;
 
 // The one SessionStore, over secureStorageProvider.
-inline const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider{&detail::makeSessionStore,
-                                                                          Lifetime::KeepAlive};
+extern const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider;
 
 // The HTTP client every API client shares; closed when the provider goes.
-inline const Provider<QNetworkAccessManager *> httpClientProvider{&detail::makeHttpClient, Lifetime::KeepAlive};
+extern const Provider<QNetworkAccessManager *> httpClientProvider;
 
 // The built-in server address (the VUV_DEFAULT_SERVER_URL build setting), or none.
-inline const Provider<std::optional<QUrl>> defaultServerProvider{&detail::builtInDefaultServer, Lifetime::KeepAlive};
+extern const Provider<std::optional<QUrl>> defaultServerProvider;
 
 // A configured default address as a typed one would be taken; an empty or
 // unusable value (no address, plain http to a public host, ...) is none.
@@ -58,10 +57,9 @@ struct SessionLimits
     std::chrono::milliseconds storeRead{60000};
     std::chrono::milliseconds storeWrite{60000};
 };
-inline const Provider<SessionLimits> sessionLimitsProvider{[](Ref) { return SessionLimits{}; }, Lifetime::KeepAlive};
+extern const Provider<SessionLimits> sessionLimitsProvider;
 
 // How long a server call may go without a byte moving (tests shorten it).
-inline const Provider<std::chrono::milliseconds> responseLimitProvider{[](Ref) { return kResponseStartLimit; },
-                                                                       Lifetime::KeepAlive};
+extern const Provider<std::chrono::milliseconds> responseLimitProvider;
 
 } // namespace vuv

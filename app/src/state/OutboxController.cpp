@@ -264,3 +264,9 @@ QCoro::Task<void> OutboxController::flush()
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const NotifierProvider<OutboxController> outboxProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

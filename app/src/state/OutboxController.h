@@ -100,6 +100,6 @@ private:
     QHash<QString, int> m_claims;
 };
 
-inline const NotifierProvider<OutboxController> outboxProvider{Lifetime::KeepAlive};
+extern const NotifierProvider<OutboxController> outboxProvider;
 
 } // namespace vuv

@@ -25,3 +25,10 @@ QCoro::Task<std::optional<ReportWithEditState>> loadMyReport(Ref ref, QString da
 }
 
 } // namespace vuv::detail
+
+namespace vuv {
+
+const FutureProvider<QList<DprReport>> myReportsProvider{&detail::loadMyReports};
+const FutureProviderFamily<std::optional<ReportWithEditState>, QString> myReportProvider{&detail::loadMyReport};
+
+} // namespace vuv

@@ -17,10 +17,10 @@ QCoro::Task<std::optional<ReportWithEditState>> loadMyReport(Ref ref, QString da
 } // namespace detail
 
 // The signed-in employee's reports, as the server lists them.
-inline const FutureProvider<QList<DprReport>> myReportsProvider{&detail::loadMyReports};
+extern const FutureProvider<QList<DprReport>> myReportsProvider;
 
 // The employee's report of one day with whether it may still be edited; none
 // when no report was filed for that day.
-inline const FutureProviderFamily<std::optional<ReportWithEditState>, QString> myReportProvider{&detail::loadMyReport};
+extern const FutureProviderFamily<std::optional<ReportWithEditState>, QString> myReportProvider;
 
 } // namespace vuv

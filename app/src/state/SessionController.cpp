@@ -271,3 +271,9 @@ QCoro::Task<void> SessionController::signOut()
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const AsyncNotifierProvider<SessionController> sessionProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

@@ -54,6 +54,6 @@ private:
     QCoro::Task<void> adopt(QCoro::Task<SessionResult> signIn, QUrl server);
 };
 
-inline const AsyncNotifierProvider<SessionController> sessionProvider{Lifetime::KeepAlive};
+extern const AsyncNotifierProvider<SessionController> sessionProvider;
 
 } // namespace vuv

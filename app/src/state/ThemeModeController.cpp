@@ -64,3 +64,9 @@ void ThemeModeController::set(ThemeMode mode)
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const NotifierProvider<ThemeModeController> themeModeProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

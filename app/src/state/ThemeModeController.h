@@ -33,6 +33,6 @@ private:
     bool m_chosen = false;
 };
 
-inline const NotifierProvider<ThemeModeController> themeModeProvider{Lifetime::KeepAlive};
+extern const NotifierProvider<ThemeModeController> themeModeProvider;
 
 } // namespace vuv

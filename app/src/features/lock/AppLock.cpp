@@ -49,3 +49,9 @@ void AppLock::unlock()
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const NotifierProvider<AppLock> appLockProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

@@ -35,6 +35,6 @@ private:
     QDateTime m_pausedAt;
 };
 
-inline const NotifierProvider<AppLock> appLockProvider{Lifetime::KeepAlive};
+extern const NotifierProvider<AppLock> appLockProvider;
 
 } // namespace vuv

@@ -361,3 +361,9 @@ void Sidebar::paintEvent(QPaintEvent *)
 }
 
 } // namespace vuv
+
+namespace vuv {
+
+const NotifierProvider<SidebarCollapsed> sidebarCollapsedProvider{Lifetime::KeepAlive};
+
+} // namespace vuv

@@ -31,7 +31,7 @@ public:
     bool toggle();
 };
 
-inline const NotifierProvider<SidebarCollapsed> sidebarCollapsedProvider{Lifetime::KeepAlive};
+extern const NotifierProvider<SidebarCollapsed> sidebarCollapsedProvider;
 
 // One destination of the sidebar. Compact: the icon alone, a dot for a badge
 // and the label as tooltip. Expanded: icon, label, count badge and tag.

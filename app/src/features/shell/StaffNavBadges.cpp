@@ -31,3 +31,9 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref)
 } // namespace detail
 
 } // namespace vuv
+
+namespace vuv::detail {
+
+const FutureProvider<StaffNavBadges> staffNavBadgesProvider{&detail::loadStaffNavBadges};
+
+} // namespace vuv::detail

@@ -13,6 +13,6 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref);
 
 // The unreviewed-report count and whether this month's payroll is still a
 // draft, both asked of the server at once. Lives while a staff shell watches it.
-inline const FutureProvider<StaffNavBadges> staffNavBadgesProvider{&detail::loadStaffNavBadges};
+extern const FutureProvider<StaffNavBadges> staffNavBadgesProvider;
 
 } // namespace vuv

@@ -3,21 +3,28 @@
 // The provider container: how every screen and service reads application
 // state and server data.
 //
-// DECLARING PROVIDERS (at namespace scope, in a header, `inline const`; a
+// DECLARING PROVIDERS (at namespace scope: `extern const` in the header, the
+// definition once in the area's source file, so that files including the
+// header do not instantiate every provider's element and loader again; a
 // provider's identity is its address, the state lives in each container):
 //
+//   // In the header:
+//   extern const FutureProvider<QList<DprReport>> myReportsProvider;
+//
+//   // In the source file, one of:
+//
 //   // A value computed from other providers. Rebuilt whenever what it watched changes.
-//   inline const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
+//   const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
 //
 //   // An asynchronous value: a QCoro task. Screens get AsyncValue<T>.
-//   inline const FutureProvider<QList<DprReport>> myReportsProvider{
+//   const FutureProvider<QList<DprReport>> myReportsProvider{
 //       [](Ref ref) -> QCoro::Task<QList<DprReport>> {
 //           const auto api = requireApi(ref);        // watches; throws StateError without a server
 //           co_return co_await api->myReports();
 //       }};
 //
 //   // One provider per key. Each key is loaded once and disposed on its own.
-//   inline const FutureProviderFamily<Payslip, QString> myPayslipProvider{
+//   const FutureProviderFamily<Payslip, QString> myPayslipProvider{
 //       [](Ref ref, QString month) -> QCoro::Task<Payslip> { ... }};
 //   ... container.watch(this, myPayslipProvider(month), ...);
 //
@@ -27,7 +34,7 @@
 //   public:
 //       void discard(const QString &day) { ...; setState(newList); }
 //   };
-//   inline const NotifierProvider<OutboxController> outboxProvider{Lifetime::KeepAlive};
+//   const NotifierProvider<OutboxController> outboxProvider{Lifetime::KeepAlive};
 //   ... container.notifier(outboxProvider).discard(day);
 //
 // Async bodies take `Ref` BY VALUE (it is a small handle; a reference would

@@ -16,9 +16,8 @@
 
 namespace vuv {
 
-inline const Provider<Clock *> clockProvider{[](Ref) { return &Clock::instance(); }, Lifetime::KeepAlive};
-inline const Provider<Accessibility *> accessibilityProvider{[](Ref) { return &Accessibility::instance(); },
-                                                             Lifetime::KeepAlive};
-inline const Provider<Haptics *> hapticsProvider{[](Ref) { return &Haptics::instance(); }, Lifetime::KeepAlive};
+extern const Provider<Clock *> clockProvider;
+extern const Provider<Accessibility *> accessibilityProvider;
+extern const Provider<Haptics *> hapticsProvider;
 
 } // namespace vuv

@@ -13,11 +13,9 @@
 
 namespace vuv {
 
-inline const Provider<Printing *> printingProvider{[](Ref) -> Printing * { return nullptr; }, Lifetime::KeepAlive};
-inline const Provider<FileDialogs *> fileDialogsProvider{[](Ref) -> FileDialogs * { return nullptr; },
-                                                         Lifetime::KeepAlive};
-inline const Provider<Share *> shareProvider{[](Ref) -> Share * { return nullptr; }, Lifetime::KeepAlive};
-inline const Provider<LocalNotifications *> localNotificationsProvider{
-    [](Ref) -> LocalNotifications * { return nullptr; }, Lifetime::KeepAlive};
+extern const Provider<Printing *> printingProvider;
+extern const Provider<FileDialogs *> fileDialogsProvider;
+extern const Provider<Share *> shareProvider;
+extern const Provider<LocalNotifications *> localNotificationsProvider;
 
 } // namespace vuv

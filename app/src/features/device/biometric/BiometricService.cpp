@@ -97,3 +97,18 @@ QCoro::Task<void> BiometricPref::set(bool on)
 }
 
 } // namespace vuv
+
+namespace vuv::detail {
+
+const Provider<BiometricAuth *> biometricAuthProvider{&detail::missingBiometricAuth, Lifetime::KeepAlive};
+const Provider<std::shared_ptr<BiometricService>> biometricServiceProvider{
+    [](Ref ref) { return std::make_shared<BiometricService>(ref.watch(biometricAuthProvider)); }, Lifetime::KeepAlive};
+const FutureProvider<std::optional<BiometricKind>> biometricKindProvider{
+    [](Ref ref) -> QCoro::Task<std::optional<BiometricKind>> {
+        const std::shared_ptr<BiometricService> service = ref.watch(biometricServiceProvider);
+        co_return co_await service->available();
+    },
+    Lifetime::KeepAlive};
+const AsyncNotifierProvider<BiometricPref> biometricPrefProvider{Lifetime::KeepAlive};
+
+} // namespace vuv::detail

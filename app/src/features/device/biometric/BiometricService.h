@@ -42,18 +42,12 @@ BiometricAuth *missingBiometricAuth(Ref);
 
 // The platform service; the entry point overrides it with the host's. Left
 // alone it is null, and nothing biometric ever shows.
-inline const Provider<BiometricAuth *> biometricAuthProvider{&detail::missingBiometricAuth, Lifetime::KeepAlive};
+extern const Provider<BiometricAuth *> biometricAuthProvider;
 
-inline const Provider<std::shared_ptr<BiometricService>> biometricServiceProvider{
-    [](Ref ref) { return std::make_shared<BiometricService>(ref.watch(biometricAuthProvider)); }, Lifetime::KeepAlive};
+extern const Provider<std::shared_ptr<BiometricService>> biometricServiceProvider;
 
 // Asked once per run: a finger enrolled meanwhile is noticed after a restart.
-inline const FutureProvider<std::optional<BiometricKind>> biometricKindProvider{
-    [](Ref ref) -> QCoro::Task<std::optional<BiometricKind>> {
-        const std::shared_ptr<BiometricService> service = ref.watch(biometricServiceProvider);
-        co_return co_await service->available();
-    },
-    Lifetime::KeepAlive};
+extern const FutureProvider<std::optional<BiometricKind>> biometricKindProvider;
 
 // The kind from biometricKindProvider; none also when it could not be found out.
 QCoro::Task<std::optional<BiometricKind>> usableBiometric(ProviderContainer &container);
@@ -71,6 +65,6 @@ public:
     QCoro::Task<void> set(bool on);
 };
 
-inline const AsyncNotifierProvider<BiometricPref> biometricPrefProvider{Lifetime::KeepAlive};
+extern const AsyncNotifierProvider<BiometricPref> biometricPrefProvider;
 
 } // namespace vuv

@@ -159,3 +159,15 @@ void refreshEmployeeData(ProviderContainer &container)
 }
 
 } // namespace vuv::employee
+
+namespace vuv::employee {
+
+const FutureProvider<DprStreak> myStreakProvider{&detail::loadMyStreak};
+const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadHolidays};
+const FutureProviderFamily<MyAttendance, QString> myAttendanceProvider{&detail::loadMyAttendance};
+const FutureProvider<std::optional<AppSettings>> appSettingsProvider{&detail::loadAppSettings};
+const FutureProvider<MyProfile> myProfileProvider{&detail::loadMyProfile};
+const FutureProvider<NotificationFeed> notificationsProvider{&detail::loadNotifications};
+const FutureProvider<GardenModel> gardenProvider{&detail::computeGarden};
+
+} // namespace vuv::employee

@@ -34,21 +34,21 @@ QCoro::Task<NotificationFeed> loadNotifications(Ref ref);
 QCoro::Task<GardenModel> computeGarden(Ref ref);
 } // namespace detail
 
-inline const FutureProvider<DprStreak> myStreakProvider{&detail::loadMyStreak};
+extern const FutureProvider<DprStreak> myStreakProvider;
 // Keyed by the start year of a financial year (2025 for April 2025 to March 2026).
-inline const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadHolidays};
+extern const FutureProviderFamily<QList<Holiday>, int> holidaysProvider;
 // Keyed by a month key; one that is not a month key fails before any request.
-inline const FutureProviderFamily<MyAttendance, QString> myAttendanceProvider{&detail::loadMyAttendance};
+extern const FutureProviderFamily<MyAttendance, QString> myAttendanceProvider;
 // None when the server cannot be reached, so that screens fall back to the
 // company defaults offline; a refusal is an error.
-inline const FutureProvider<std::optional<AppSettings>> appSettingsProvider{&detail::loadAppSettings};
-inline const FutureProvider<MyProfile> myProfileProvider{&detail::loadMyProfile};
-inline const FutureProvider<NotificationFeed> notificationsProvider{&detail::loadNotifications};
+extern const FutureProvider<std::optional<AppSettings>> appSettingsProvider;
+extern const FutureProvider<MyProfile> myProfileProvider;
+extern const FutureProvider<NotificationFeed> notificationsProvider;
 
 // The employee's garden today. Rebuilt whenever the outbox or any of its
 // sources changes. Only a failure of the report list fails it; any other
 // source that fails is left out and the garden knows that much less.
-inline const FutureProvider<GardenModel> gardenProvider{&detail::computeGarden};
+extern const FutureProvider<GardenModel> gardenProvider;
 
 // Throws the employee's cached server data away so that it loads again: the
 // report list, streak, notifications, every attendance month, every holiday

@@ -65,3 +65,12 @@ void GardenPrefsController::update(const std::function<GardenPrefs(const GardenP
 }
 
 } // namespace vuv::employee
+
+namespace vuv::employee {
+
+const FutureProvider<std::shared_ptr<GardenPrefsStore>> gardenStoreProvider{&detail::openGardenStore,
+                                                                            Lifetime::KeepAlive};
+const Provider<std::optional<QString>> signedInAccountIdProvider{&detail::signedInAccountId};
+const NotifierProvider<GardenPrefsController> gardenPrefsProvider{Lifetime::KeepAlive};
+
+} // namespace vuv::employee

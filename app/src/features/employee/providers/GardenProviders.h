@@ -19,13 +19,12 @@ std::optional<QString> signedInAccountId(Ref ref);
 
 // The garden database, opened once on first use and kept for the whole run
 // (an in-memory one when the file cannot be used; opening never fails).
-inline const FutureProvider<std::shared_ptr<GardenPrefsStore>> gardenStoreProvider{&detail::openGardenStore,
-                                                                                   Lifetime::KeepAlive};
+extern const FutureProvider<std::shared_ptr<GardenPrefsStore>> gardenStoreProvider;
 
 // The id of the account signed in now, kept while the session reloads or
 // after a failed reload; none while it restores or when nobody is signed in.
 // Only a change of account tells its watchers, not a new token.
-inline const Provider<std::optional<QString>> signedInAccountIdProvider{&detail::signedInAccountId};
+extern const Provider<std::optional<QString>> signedInAccountIdProvider;
 
 // The signed-in account's garden preferences. The defaults while the store
 // opens and while nobody is signed in; rebuilt from the store when the
@@ -43,6 +42,6 @@ public:
     void update(const std::function<GardenPrefs(const GardenPrefs &)> &change);
 };
 
-inline const NotifierProvider<GardenPrefsController> gardenPrefsProvider{Lifetime::KeepAlive};
+extern const NotifierProvider<GardenPrefsController> gardenPrefsProvider;
 
 } // namespace vuv::employee

@@ -17,3 +17,10 @@ QCoro::Task<Payslip> loadMyPayslip(Ref ref, QString month)
 }
 
 } // namespace vuv::employee::detail
+
+namespace vuv::employee {
+
+const FutureProvider<MyPayslips> myPayslipsProvider{&detail::loadMyPayslips};
+const FutureProviderFamily<Payslip, QString> myPayslipProvider{&detail::loadMyPayslip};
+
+} // namespace vuv::employee

@@ -14,10 +14,10 @@ QCoro::Task<Payslip> loadMyPayslip(Ref ref, QString month);
 } // namespace detail
 
 // The signed-in employee's payslips; every failure (a 404 included) is its error.
-inline const FutureProvider<MyPayslips> myPayslipsProvider{&detail::loadMyPayslips};
+extern const FutureProvider<MyPayslips> myPayslipsProvider;
 
 // The employee's payslip of one month key, each month disposed on its own; a
 // month that is not a month key fails before any request.
-inline const FutureProviderFamily<Payslip, QString> myPayslipProvider{&detail::loadMyPayslip};
+extern const FutureProviderFamily<Payslip, QString> myPayslipProvider;
 
 } // namespace vuv::employee

@@ -155,3 +155,22 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
 } // namespace detail
 
 } // namespace vuv::employee
+
+namespace vuv::employee {
+
+const Provider<TimeZoneQuery *> timeZoneQueryProvider{[](Ref) -> TimeZoneQuery * { return nullptr; },
+                                                      Lifetime::KeepAlive};
+const Provider<std::shared_ptr<ReminderService>> reminderServiceProvider{[](Ref ref) {
+                                                                             return std::make_shared<ReminderService>(
+                                                                                 ref.watch(localNotificationsProvider),
+                                                                                 ref.watch(timeZoneQueryProvider));
+                                                                         },
+                                                                         Lifetime::KeepAlive};
+
+} // namespace vuv::employee
+
+namespace vuv::employee::detail {
+
+const FutureProvider<int> reminderSchedulerProvider{&detail::runReminderScheduler};
+
+} // namespace vuv::employee::detail

@@ -73,15 +73,9 @@ private:
 };
 
 // The machine's time zone as the host registered it; null without one.
-inline const Provider<TimeZoneQuery *> timeZoneQueryProvider{[](Ref) -> TimeZoneQuery * { return nullptr; },
-                                                             Lifetime::KeepAlive};
+extern const Provider<TimeZoneQuery *> timeZoneQueryProvider;
 
-inline const Provider<std::shared_ptr<ReminderService>> reminderServiceProvider{
-    [](Ref ref) {
-        return std::make_shared<ReminderService>(ref.watch(localNotificationsProvider),
-                                                 ref.watch(timeZoneQueryProvider));
-    },
-    Lifetime::KeepAlive};
+extern const Provider<std::shared_ptr<ReminderService>> reminderServiceProvider;
 
 namespace detail {
 QCoro::Task<int> runReminderScheduler(Ref ref);
@@ -93,6 +87,6 @@ QCoro::Task<int> runReminderScheduler(Ref ref);
 // when the program returns to the foreground. A failure of the report list,
 // the settings or this month's attendance fails the run before anything is
 // cancelled, so the last run's reminders stay.
-inline const FutureProvider<int> reminderSchedulerProvider{&detail::runReminderScheduler};
+extern const FutureProvider<int> reminderSchedulerProvider;
 
 } // namespace vuv::employee

@@ -48,3 +48,12 @@ void consumeInboxIntents(QWidget *target, ProviderContainer &container,
 }
 
 } // namespace vuv::staff
+
+namespace vuv::staff {
+
+const NotifierProvider<HrIntent<QString>> settingsTabIntent{Lifetime::KeepAlive};
+const NotifierProvider<HrIntent<QString>> directorySearchIntent{Lifetime::KeepAlive};
+const NotifierProvider<HrIntent<InboxTab>> inboxTabIntent{Lifetime::KeepAlive};
+const NotifierProvider<HrIntent<qint64>> inboxSelectIntent{Lifetime::KeepAlive};
+
+} // namespace vuv::staff

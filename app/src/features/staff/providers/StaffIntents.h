@@ -30,13 +30,13 @@ public:
 enum class InboxTab { filed, missing };
 
 // The name of a settings tab to open ("timing").
-inline const NotifierProvider<HrIntent<QString>> settingsTabIntent{Lifetime::KeepAlive};
+extern const NotifierProvider<HrIntent<QString>> settingsTabIntent;
 // The employee directory's search text, already trimmed.
-inline const NotifierProvider<HrIntent<QString>> directorySearchIntent{Lifetime::KeepAlive};
+extern const NotifierProvider<HrIntent<QString>> directorySearchIntent;
 // The inbox tab to switch to.
-inline const NotifierProvider<HrIntent<InboxTab>> inboxTabIntent{Lifetime::KeepAlive};
+extern const NotifierProvider<HrIntent<InboxTab>> inboxTabIntent;
 // The report id the inbox selects.
-inline const NotifierProvider<HrIntent<qint64>> inboxSelectIntent{Lifetime::KeepAlive};
+extern const NotifierProvider<HrIntent<qint64>> inboxSelectIntent;
 
 namespace detail {
 // Runs `step` on a later turn of the event loop while `target` lives, so a

@@ -72,3 +72,30 @@ QCoro::Task<QList<DprReport>> loadEmployeeReports(Ref ref, QString employeeId)
 } // namespace detail
 
 } // namespace vuv::staff
+
+namespace vuv::staff {
+
+const FutureProvider<DashboardSummary> hrDashboardProvider{&detail::loadBy<&ApiClient::dashboard>};
+const FutureProvider<AppSettings> hrSettingsProvider{&detail::loadBy<&ApiClient::settings>};
+const FutureProvider<std::optional<QString>> companyLogoProvider{&detail::loadBy<&ApiClient::companyLogo>};
+const FutureProvider<QList<Employee>> directoryProvider{&detail::loadBy<&ApiClient::employees>};
+const FutureProvider<QString> nextEmployeeCodeProvider{&detail::loadBy<&ApiClient::nextEmployeeCode>};
+const FutureProviderFamily<QList<DprReport>, QString> dayReportsProvider{&detail::loadDayReports};
+const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{
+    &detail::loadBy<&ApiClient::reportCounts, QString>};
+const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{
+    &detail::loadBy<&ApiClient::missingReportRows, QString>};
+const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::loadBy<&ApiClient::report, qint64>};
+const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{
+    &detail::loadBy<&ApiClient::attendanceDay, QString>};
+const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider{&detail::loadAttendanceGrid};
+const FutureProviderFamily<PayrollRegister, QString> payrollProvider{&detail::loadBy<&ApiClient::payroll, QString>};
+const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadBy<&ApiClient::holidays, int>};
+const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{
+    &detail::loadBy<&ApiClient::employee, QString>};
+const FutureProviderFamily<QList<AttendanceDay>, QString> employeeAttendanceProvider{&detail::loadEmployeeAttendance};
+const FutureProviderFamily<QList<DprReport>, QString> employeeReportsProvider{&detail::loadEmployeeReports};
+const FutureProviderFamily<QList<PayslipSummary>, QString> employeePayslipsProvider{
+    &detail::loadBy<&ApiClient::employeePayslips, QString>};
+
+} // namespace vuv::staff

@@ -40,47 +40,40 @@ QCoro::Task<QList<DprReport>> loadEmployeeReports(Ref ref, QString employeeId);
 } // namespace detail
 
 // Today's summary for the dashboard (GET "/api/dashboard").
-inline const FutureProvider<DashboardSummary> hrDashboardProvider{&detail::loadBy<&ApiClient::dashboard>};
+extern const FutureProvider<DashboardSummary> hrDashboardProvider;
 // The company settings (GET "/api/settings").
-inline const FutureProvider<AppSettings> hrSettingsProvider{&detail::loadBy<&ApiClient::settings>};
+extern const FutureProvider<AppSettings> hrSettingsProvider;
 // The company logo as a data URI; none without a logo.
-inline const FutureProvider<std::optional<QString>> companyLogoProvider{&detail::loadBy<&ApiClient::companyLogo>};
+extern const FutureProvider<std::optional<QString>> companyLogoProvider;
 // Every employee, of every status, in the server's order.
-inline const FutureProvider<QList<Employee>> directoryProvider{&detail::loadBy<&ApiClient::employees>};
+extern const FutureProvider<QList<Employee>> directoryProvider;
 // The next free employee code, for a new profile.
-inline const FutureProvider<QString> nextEmployeeCodeProvider{&detail::loadBy<&ApiClient::nextEmployeeCode>};
+extern const FutureProvider<QString> nextEmployeeCodeProvider;
 
 // By day key: the reports filed that day, their counts, and who has not filed.
-inline const FutureProviderFamily<QList<DprReport>, QString> dayReportsProvider{&detail::loadDayReports};
-inline const FutureProviderFamily<ReportCounts, QString> reportCountsProvider{
-    &detail::loadBy<&ApiClient::reportCounts, QString>};
-inline const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider{
-    &detail::loadBy<&ApiClient::missingReportRows, QString>};
+extern const FutureProviderFamily<QList<DprReport>, QString> dayReportsProvider;
+extern const FutureProviderFamily<ReportCounts, QString> reportCountsProvider;
+extern const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProvider;
 // By report id.
-inline const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::loadBy<&ApiClient::report, qint64>};
+extern const FutureProviderFamily<DprReport, qint64> reportDetailProvider;
 // By day key: the daily attendance sheet.
-inline const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{
-    &detail::loadBy<&ApiClient::attendanceDay, QString>};
+extern const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider;
 // By month key: the month grid of every employee, and the payroll register.
-inline const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider{&detail::loadAttendanceGrid};
-inline const FutureProviderFamily<PayrollRegister, QString> payrollProvider{
-    &detail::loadBy<&ApiClient::payroll, QString>};
+extern const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider;
+extern const FutureProviderFamily<PayrollRegister, QString> payrollProvider;
 // By the start year of a financial year. Separate from the employee area's
 // provider of the same name: the two keep separate states.
-inline const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadBy<&ApiClient::holidays, int>};
+extern const FutureProviderFamily<QList<Holiday>, int> holidaysProvider;
 
 // By employee id.
-inline const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{
-    &detail::loadBy<&ApiClient::employee, QString>};
+extern const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider;
 // The employee's marked days of this month and the last (December of the
 // year before in January), none after today, newest first. Two reads, one
 // after the other, this month first; a failure of either fails the whole.
-inline const FutureProviderFamily<QList<AttendanceDay>, QString> employeeAttendanceProvider{
-    &detail::loadEmployeeAttendance};
+extern const FutureProviderFamily<QList<AttendanceDay>, QString> employeeAttendanceProvider;
 // The employee's reports from the day 21 × 24 hours before now.
-inline const FutureProviderFamily<QList<DprReport>, QString> employeeReportsProvider{&detail::loadEmployeeReports};
-inline const FutureProviderFamily<QList<PayslipSummary>, QString> employeePayslipsProvider{
-    &detail::loadBy<&ApiClient::employeePayslips, QString>};
+extern const FutureProviderFamily<QList<DprReport>, QString> employeeReportsProvider;
+extern const FutureProviderFamily<QList<PayslipSummary>, QString> employeePayslipsProvider;
 
 // Today's day key and this month's month key, by the clock service's local time.
 QString todayKey();

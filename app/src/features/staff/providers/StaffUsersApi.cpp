@@ -79,3 +79,10 @@ QCoro::Task<QList<StaffUser>> loadStaffUsers(Ref ref)
 } // namespace detail
 
 } // namespace vuv::staff
+
+namespace vuv::staff {
+
+const Provider<std::shared_ptr<const StaffUsersApi>> staffUsersApiProvider{&detail::makeStaffUsersApi};
+const FutureProvider<QList<StaffUser>> staffUsersProvider{&detail::loadStaffUsers};
+
+} // namespace vuv::staff

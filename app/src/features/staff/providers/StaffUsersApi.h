@@ -63,9 +63,9 @@ QCoro::Task<QList<StaffUser>> loadStaffUsers(Ref ref);
 
 // A client for the current session and HTTP client; rebuilt when either
 // changes. Without a server it fails with "Not connected to a server".
-inline const Provider<std::shared_ptr<const StaffUsersApi>> staffUsersApiProvider{&detail::makeStaffUsersApi};
+extern const Provider<std::shared_ptr<const StaffUsersApi>> staffUsersApiProvider;
 
 // The staff accounts; the staff-accounts page invalidates it after each change.
-inline const FutureProvider<QList<StaffUser>> staffUsersProvider{&detail::loadStaffUsers};
+extern const FutureProvider<QList<StaffUser>> staffUsersProvider;
 
 } // namespace vuv::staff

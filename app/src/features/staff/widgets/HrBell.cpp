@@ -288,3 +288,9 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
 }
 
 } // namespace vuv::staff
+
+namespace vuv::staff::detail {
+
+const FutureProvider<NotificationFeed> staffUnreadProvider{&detail::loadStaffUnread};
+
+} // namespace vuv::staff::detail

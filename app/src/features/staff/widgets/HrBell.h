@@ -23,7 +23,7 @@ QCoro::Task<NotificationFeed> loadStaffUnread(Ref ref);
 // The signed-in staff member's latest 20 notifications (GET
 // "/api/me/notifications?limit=20"). Lives while a bell shows; fetched again
 // after every close of the bell's sheet and on its "Retry".
-inline const FutureProvider<NotificationFeed> staffUnreadProvider{&detail::loadStaffUnread};
+extern const FutureProvider<NotificationFeed> staffUnreadProvider;
 
 // The header's notification bell: a badge while anything is unread; a click
 // opens the notifications sheet.
