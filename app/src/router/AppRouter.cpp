@@ -181,8 +181,8 @@ Router *makeAppRouter(Ref ref)
 
 } // namespace vuv
 
-namespace vuv::detail {
+namespace vuv {
 
 const Provider<Router *> routerProvider{&detail::makeAppRouter, Lifetime::KeepAlive};
 
-} // namespace vuv::detail
+} // namespace vuv

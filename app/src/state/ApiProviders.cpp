@@ -51,8 +51,8 @@ std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> 
 
 } // namespace vuv
 
-namespace vuv::detail {
+namespace vuv {
 
 const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
 
-} // namespace vuv::detail
+} // namespace vuv

@@ -32,8 +32,8 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref)
 
 } // namespace vuv
 
-namespace vuv::detail {
+namespace vuv {
 
 const FutureProvider<StaffNavBadges> staffNavBadgesProvider{&detail::loadStaffNavBadges};
 
-} // namespace vuv::detail
+} // namespace vuv

@@ -98,7 +98,7 @@ QCoro::Task<void> BiometricPref::set(bool on)
 
 } // namespace vuv
 
-namespace vuv::detail {
+namespace vuv {
 
 const Provider<BiometricAuth *> biometricAuthProvider{&detail::missingBiometricAuth, Lifetime::KeepAlive};
 const Provider<std::shared_ptr<BiometricService>> biometricServiceProvider{
@@ -111,4 +111,4 @@ const FutureProvider<std::optional<BiometricKind>> biometricKindProvider{
     Lifetime::KeepAlive};
 const AsyncNotifierProvider<BiometricPref> biometricPrefProvider{Lifetime::KeepAlive};
 
-} // namespace vuv::detail
+} // namespace vuv

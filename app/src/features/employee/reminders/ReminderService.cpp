@@ -169,8 +169,8 @@ const Provider<std::shared_ptr<ReminderService>> reminderServiceProvider{[](Ref 
 
 } // namespace vuv::employee
 
-namespace vuv::employee::detail {
+namespace vuv::employee {
 
 const FutureProvider<int> reminderSchedulerProvider{&detail::runReminderScheduler};
 
-} // namespace vuv::employee::detail
+} // namespace vuv::employee

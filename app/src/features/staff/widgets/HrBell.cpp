@@ -289,8 +289,8 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
 
 } // namespace vuv::staff
 
-namespace vuv::staff::detail {
+namespace vuv::staff {
 
 const FutureProvider<NotificationFeed> staffUnreadProvider{&detail::loadStaffUnread};
 
-} // namespace vuv::staff::detail
+} // namespace vuv::staff
