@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -88,9 +89,10 @@ QString bundledFamily(QLatin1StringView family)
     for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
         if (kFamilies[i] != family)
             continue;
-        // Fonts can only be added once the application object exists; a
-        // style built before that registers the family on a later call.
-        if (!g_registered[i] && QCoreApplication::instance()) {
+        // Fonts can only be added once a GUI application object exists; a
+        // style built before that (or in a program without a GUI, where the
+        // font database is unusable) registers the family on a later call.
+        if (!g_registered[i] && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             g_registered[i] = true;
             g_allLoaded = loadFamily(family) && g_allLoaded;
         }
