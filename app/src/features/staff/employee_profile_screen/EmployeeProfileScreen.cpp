@@ -33,6 +33,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
 #include <QClipboard>
@@ -838,54 +839,64 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     m_saving = true;
     refresh();
     QJsonObject body = m_form.body();
-    try {
-        if (id == QStringLiteral("new")) {
-            if (m_form.loginEnabled)
-                body.insert(QStringLiteral("generatePassword"), true);
-            auto creating = api->createEmployeeWithLogin(body);
-            CreatedEmployee created = co_await std::move(creating);
-            if (c) {
-                c->invalidate(directoryProvider);
-                c->invalidate(nextEmployeeCodeProvider);
-            }
-            const bool here = stillHere();
-            if (here) {
-                m_baseline = m_form.state();
-                m_saving = false;
-                refresh();
-            }
-            const bool withLogin = created.temporaryPassword.has_value();
-            if (withLogin) {
-                // A one-time password must reach a person even when the page
-                // went away meanwhile: show it over the window instead.
-                QWidget *over = here ? static_cast<QWidget *>(this) : window.data();
-                QString password = *created.temporaryPassword;
-                created.temporaryPassword.reset();
-                auto showing = showPassword(over, created.employee.name, created.employee.code, std::move(password));
-                co_await std::move(showing);
-            }
-            if (!stillHere())
-                co_return;
-            toast(this,
-                  withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
-            go(directory);
-        } else {
-            auto updating = api->updateEmployee(id, body);
-            co_await std::move(updating);
-            if (c) {
-                c->invalidate(directoryProvider);
-                c->invalidate(employeeDetailProvider(id));
-            }
-            if (!stillHere())
-                co_return;
+    auto failed = [&](const std::exception_ptr &error) {
+        if (stillHere()) {
+            toast(this, staffErrorText(error), true);
+            m_saving = false;
+            refresh();
+        }
+    };
+    if (id == QStringLiteral("new")) {
+        if (m_form.loginEnabled)
+            body.insert(QStringLiteral("generatePassword"), true);
+        auto creating = attempt([api, body] { return api->createEmployeeWithLogin(body); });
+        Attempt<CreatedEmployee> outcome = co_await std::move(creating);
+        if (outcome.error) {
+            failed(outcome.error);
+            co_return;
+        }
+        CreatedEmployee &created = *outcome.value;
+        if (c) {
+            c->invalidate(directoryProvider);
+            c->invalidate(nextEmployeeCodeProvider);
+        }
+        const bool here = stillHere();
+        if (here) {
             m_baseline = m_form.state();
             m_saving = false;
-            toast(this, QStringLiteral("Profile saved"));
-            go(directory);
+            refresh();
         }
-    } catch (...) {
-        if (stillHere())
-            toast(this, staffErrorText(std::current_exception()), true);
+        const bool withLogin = created.temporaryPassword.has_value();
+        if (withLogin) {
+            // A one-time password must reach a person even when the page
+            // went away meanwhile: show it over the window instead.
+            QWidget *over = here ? static_cast<QWidget *>(this) : window.data();
+            QString password = *created.temporaryPassword;
+            created.temporaryPassword.reset();
+            auto showing = showPassword(over, created.employee.name, created.employee.code, std::move(password));
+            co_await std::move(showing);
+        }
+        if (!stillHere())
+            co_return;
+        toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
+        go(directory);
+    } else {
+        auto updating = attempt([api, id, body] { return api->updateEmployee(id, body); });
+        const auto outcome = co_await std::move(updating);
+        if (outcome.error) {
+            failed(outcome.error);
+            co_return;
+        }
+        if (c) {
+            c->invalidate(directoryProvider);
+            c->invalidate(employeeDetailProvider(id));
+        }
+        if (!stillHere())
+            co_return;
+        m_baseline = m_form.state();
+        m_saving = false;
+        toast(this, QStringLiteral("Profile saved"));
+        go(directory);
     }
     if (stillHere()) {
         m_saving = false;
@@ -904,23 +915,25 @@ QCoro::Task<void> EmployeeProfileScreen::resetPassword()
     const QString id = m_id;
     const QString name = m_record ? m_record->name : m_form[EmployeeForm::name];
     const QString code = m_record ? m_record->code : m_form[EmployeeForm::code];
-    try {
-        auto asking = api->generateEmployeePassword(id);
-        QString password = co_await std::move(asking);
-        if (c)
-            c->invalidate(employeeDetailProvider(id));
-        if (self && self->m_id == id) {
-            m_tempPassword = password;
-            m_form.loginEnabled = true;
-            refresh();
-        } else if (window) {
-            // The page moved on: the new password would otherwise be lost.
-            auto showing = showPassword(window, name, code, std::move(password));
-            co_await std::move(showing);
-        }
-    } catch (...) {
+    auto asking = attempt([api, id] { return api->generateEmployeePassword(id); });
+    Attempt<QString> outcome = co_await std::move(asking);
+    if (outcome.error) {
         if (self && self->m_id == id)
-            toast(this, staffErrorText(std::current_exception()), true);
+            toast(this, staffErrorText(outcome.error), true);
+        co_return;
+    }
+    QString password = std::move(*outcome.value);
+    outcome.value.reset();
+    if (c)
+        c->invalidate(employeeDetailProvider(id));
+    if (self && self->m_id == id) {
+        m_tempPassword = password;
+        m_form.loginEnabled = true;
+        refresh();
+    } else if (window) {
+        // The page moved on: the new password would otherwise be lost.
+        auto showing = showPassword(window, name, code, std::move(password));
+        co_await std::move(showing);
     }
 }
 
@@ -933,13 +946,10 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     QPointer<EmployeeProfileScreen> self(this);
     const QString id = m_id;
     auto stillHere = [&] { return self && self->m_id == id; };
-    std::optional<EmployeeImpact> impact;
-    try {
-        auto reading = api->employeeImpact(id);
-        impact = co_await std::move(reading);
-    } catch (...) {
-        // Without the counts the question is asked all the same.
-    }
+    // Without the counts the question is asked all the same.
+    auto reading = attempt([api, id] { return api->employeeImpact(id); });
+    const Attempt<EmployeeImpact> counted = co_await std::move(reading);
+    const std::optional<EmployeeImpact> &impact = counted.value;
     if (!stillHere())
         co_return;
     HrConfirmOptions options;
@@ -958,20 +968,20 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !stillHere())
         co_return;
-    try {
-        auto deleting = api->deleteEmployee(id);
-        co_await std::move(deleting);
-        if (c)
-            c->invalidate(directoryProvider);
-        if (!stillHere())
-            co_return;
-        m_baseline = m_form.state();
-        toast(this, QStringLiteral("Employee deleted"));
-        go(directory);
-    } catch (...) {
+    auto deleting = attempt([api, id] { return api->deleteEmployee(id); });
+    const auto outcome = co_await std::move(deleting);
+    if (outcome.error) {
         if (stillHere())
-            toast(this, staffErrorText(std::current_exception()), true);
+            toast(this, staffErrorText(outcome.error), true);
+        co_return;
     }
+    if (c)
+        c->invalidate(directoryProvider);
+    if (!stillHere())
+        co_return;
+    m_baseline = m_form.state();
+    toast(this, QStringLiteral("Employee deleted"));
+    go(directory);
 }
 
 } // namespace vuv::staff
