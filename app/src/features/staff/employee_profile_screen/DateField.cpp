@@ -1,4 +1,5 @@
 #include "features/staff/employee_profile_screen/DateField.h"
+#include "features/staff/widgets/InputBox.h"
 
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
@@ -44,14 +45,7 @@ protected:
         const qreal pen = isFocusShown() ? 2 : 1.5;
         const QRectF r = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
         const QColor outline = error ? c.error : (isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant);
-        p.setPen(QPen(outline, pen));
-        p.setBrush(HrTonesX::hr().inputFill);
-        p.drawRoundedRect(r, kRadius, kRadius);
-        if (isHovered() || isPressedDown()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(stateOverlay(c.onSurface, isPressedDown(), true));
-            p.drawRoundedRect(r, kRadius, kRadius);
-        }
+        paintInputBox(p, r, kRadius, outline, pen, isHovered() || isPressedDown(), isPressedDown());
         const bool set = bool(m_field->m_day);
         p.setFont(vuvText(14, {.weight = set ? 600 : 400, .tabularFigures = true}).font());
         p.setPen(set ? c.onSurface : c.onSurfaceVariant);

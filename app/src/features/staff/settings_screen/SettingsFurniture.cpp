@@ -1,4 +1,5 @@
 #include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/widgets/InputBox.h"
 
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTones.h"
@@ -241,14 +242,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        p.setPen(QPen(isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant, isFocusShown() ? 2 : 1.5));
-        p.setBrush(HrTonesX::hr().inputFill);
-        p.drawRoundedRect(r, kBoxRadius, kBoxRadius);
-        if (isHovered()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(stateOverlay(c.onSurface, isPressedDown(), true));
-            p.drawRoundedRect(r, kBoxRadius, kBoxRadius);
-        }
+        paintInputBox(p, r, kBoxRadius, isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant,
+                      isFocusShown() ? 2 : 1.5, isHovered(), isPressedDown());
         p.setFont(vuvText(14, {.weight = 600, .tabularFigures = true}).font());
         p.setPen(c.onSurface);
         const QRectF text(kSide, 0, width() - 2 * kSide - 18 - 6, height());

@@ -1,4 +1,5 @@
 #include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/InputBox.h"
 
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
@@ -41,14 +42,8 @@ protected:
         if (!m_select->isInteractive())
             p.setOpacity(0.6);
         const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        p.setPen(QPen(isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant, isFocusShown() ? 2 : 1.5));
-        p.setBrush(HrTonesX::hr().inputFill);
-        p.drawRoundedRect(r, kRadius, kRadius);
-        if (isHovered() && isEnabled()) {
-            p.setBrush(stateOverlay(c.onSurface, isPressedDown(), true));
-            p.setPen(Qt::NoPen);
-            p.drawRoundedRect(r, kRadius, kRadius);
-        }
+        paintInputBox(p, r, kRadius, isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant,
+                      isFocusShown() ? 2 : 1.5, isHovered() && isEnabled(), isPressedDown());
         qreal x = kSide;
         const qreal h = height();
         if (m_select->m_icon) {
