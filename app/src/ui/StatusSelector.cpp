@@ -111,7 +111,9 @@ void StatusSelector::activate(int index)
     if (!isInteractive() || index < 0 || index >= int(allTaskStatuses.size()))
         return;
     Haptics::instance().selection();
-    m_onChanged(allTaskStatuses[std::size_t(index)]);
+    // The owner may set a new handler from inside this one: call a copy.
+    const ChangeHandler handler = m_onChanged;
+    handler(allTaskStatuses[std::size_t(index)]);
 }
 
 QSize StatusSelector::sizeHint() const

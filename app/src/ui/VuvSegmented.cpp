@@ -420,7 +420,9 @@ void VuvSegmented::activate(int index)
     if (!isInteractive() || index < 0 || index >= m_options.size() || index == chosenIndex())
         return;
     Haptics::instance().selection();
-    m_onChanged(m_options[index].value);
+    // The owner may set a new handler from inside this one: call a copy.
+    const ChangeHandler handler = m_onChanged;
+    handler(m_options[index].value);
 }
 
 void VuvSegmented::hoverChanged(int previous, int current)

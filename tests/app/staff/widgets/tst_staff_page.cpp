@@ -151,6 +151,9 @@ void tst_StaffPage::cleanupTestCase()
 {
     theme().setAppearance(Appearance::light);
     m_useA11y.reset();
+    // The last rows close their window with a sheet open: whoever awaited the
+    // sheet resumes on a queued call, which must run before the program ends.
+    QCoreApplication::sendPostedEvents();
 }
 
 void tst_StaffPage::headerMetrics_data()

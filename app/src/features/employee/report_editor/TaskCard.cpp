@@ -226,7 +226,9 @@ bool TaskCard::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_handle) {
+    const QEvent::Type type = event->type();
+    if (watched == m_handle &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && m_editable && mouse->button() == Qt::LeftButton) {
             m_handle->setCursor(Qt::ClosedHandCursor);

@@ -44,8 +44,10 @@ void VuvSwitch::setOnChanged(std::function<void(bool)> onChanged)
         return;
     }
     setOnPressed([this] {
-        if (m_onChanged)
-            m_onChanged(!m_value);
+        // The owner may set a new handler from inside this one (a screen
+        // rebuilding its rows): the running one must outlive that.
+        if (const std::function<void(bool)> handler = m_onChanged)
+            handler(!m_value);
     });
 }
 
