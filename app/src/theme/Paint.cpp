@@ -167,17 +167,17 @@ void gaussianBlur(QImage &alpha, qreal sigma)
         std::copy_n(b.begin() + std::size_t(y) * w, w, alpha.scanLine(y));
 }
 
-QImage renderShadow(QSizeF shape, const Corners &radii, qreal sigma, const QColor &color, qreal dpr)
+// The shadow of a box `shape` (logical, within the picture) in a picture of
+// `px` device pixels.
+QImage renderShadow(QSize px, const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color, qreal dpr)
 {
-    const qreal margin = std::ceil(3 * sigma);
-    const QSize px((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize());
     QImage mask(px, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter mp(&mask);
         mp.setRenderHint(QPainter::Antialiasing);
         mp.scale(dpr, dpr);
-        mp.fillPath(roundedPath(QRectF(QPointF(margin, margin), shape), radii), Qt::black);
+        mp.fillPath(roundedPath(shape, radii), Qt::black);
     }
     gaussianBlur(mask, sigma * dpr);
     QImage out(px, QImage::Format_ARGB32_Premultiplied);
@@ -214,40 +214,146 @@ QEasingCurve linearEasing()
     return QEasingCurve(QEasingCurve::Linear);
 }
 
-void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+namespace {
+
+// How a shadow picture is cut along one axis: the device pixels of its two
+// ends, which are drawn as they are, and whether the middle is stretched.
+struct Cut
+{
+    int before = 0;
+    int after = 0;
+    bool stretch = false;
+};
+
+// Past both corners and one blur margin further the blurred edge no longer
+// changes along the axis, so one pixel of it can stand for the whole middle.
+Cut cutAlong(qreal length, qreal cornerBefore, qreal cornerAfter, qreal margin, qreal dpr, bool allowed)
+{
+    Cut cut;
+    cut.before = int(std::ceil((2 * margin + cornerBefore) * dpr)) + 1;
+    cut.after = int(std::ceil((2 * margin + cornerAfter) * dpr)) + 1;
+    // Only worth it when the middle is more than a few pixels.
+    cut.stretch = allowed && (length + 2 * margin) * dpr > cut.before + cut.after + 8;
+    return cut;
+}
+
+// Along one axis: the picture's length in device pixels and the shape's
+// logical length in it. A cut picture is a few pixels long, and its far edge
+// sits as far from the picture's end as on the whole picture, so its ends
+// match the whole one's pixel for pixel.
+std::pair<int, qreal> pictureAlong(const Cut &cut, int wholeLength, qreal length, qreal margin, qreal dpr)
+{
+    if (!cut.stretch)
+        return {wholeLength, length};
+    const int pixels = cut.before + cut.after + 3;
+    const qreal farGap = wholeLength - (margin + length) * dpr;
+    return {pixels, (pixels - farGap) / dpr - margin};
+}
+
+// Source and target spans of the pieces along one axis: the picture's own
+// pixels, and logical offsets from where the whole picture would start.
+struct Spans
+{
+    QList<std::pair<qreal, qreal>> source;
+    QList<std::pair<qreal, qreal>> target;
+};
+
+Spans spansAlong(const Cut &cut, int pictureLength, int wholeLength, qreal dpr)
+{
+    if (!cut.stretch)
+        return {{{0, pictureLength}}, {{0, pictureLength / dpr}}};
+    const int middleEnd = wholeLength - cut.after;
+    return {{{0, cut.before}, {cut.before, cut.before + 1}, {pictureLength - cut.after, pictureLength}},
+            {{0, cut.before / dpr}, {cut.before / dpr, middleEnd / dpr}, {middleEnd / dpr, wholeLength / dpr}}};
+}
+
+void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color,
+                 bool allowCut)
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal m = std::ceil(3 * sigma);
+    // The radii as drawn on the whole shape; the smaller one keeps them.
+    const Corners r = fittedCorners(shape, radii);
+    const Cut across = cutAlong(shape.width(), std::max(r.topLeft, r.bottomLeft), std::max(r.topRight, r.bottomRight),
+                                m, dpr, allowCut);
+    const Cut down = cutAlong(shape.height(), std::max(r.topLeftY, r.topRightY),
+                              std::max(r.bottomLeftY, r.bottomRightY), m, dpr, allowCut);
+    // The whole picture's size in device pixels, as an uncut render has it.
+    const QSize whole((QSizeF(shape.width() + 2 * m, shape.height() + 2 * m) * dpr).toSize());
+    const auto [pxWide, wide] = pictureAlong(across, whole.width(), shape.width(), m, dpr);
+    const auto [pxHigh, high] = pictureAlong(down, whole.height(), shape.height(), m, dpr);
+    const QSizeF rendered(wide, high);
+
+    const QString key = QStringLiteral("%14x%15|%1x%2|%3,%4,%5,%6|%10,%11,%12,%13|%7|%8|%9")
+                            .arg(rendered.width())
+                            .arg(rendered.height())
+                            .arg(r.topLeft)
+                            .arg(r.topRight)
+                            .arg(r.bottomRight)
+                            .arg(r.bottomLeft)
+                            .arg(sigma)
+                            .arg(color.rgba())
+                            .arg(dpr)
+                            .arg(r.topLeftY)
+                            .arg(r.topRightY)
+                            .arg(r.bottomRightY)
+                            .arg(r.bottomLeftY)
+                            .arg(pxWide)
+                            .arg(pxHigh);
+    const QImage *picture = shadowCache().object(key);
+    QImage fresh;
+    if (!picture) {
+        fresh = renderShadow(QSize(pxWide, pxHigh), QRectF(QPointF(m, m), rendered), r, sigma, color, dpr);
+        if (fresh.sizeInBytes() <= shadowCache().maxCost())
+            shadowCache().insert(key, new QImage(fresh), fresh.sizeInBytes());
+        picture = &fresh;
+    }
+
+    const QPointF origin = shape.topLeft() - QPointF(m, m);
+    if (!across.stretch && !down.stretch) {
+        p.drawImage(origin, *picture);
+        return;
+    }
+    // Every piece edge lies a whole number of device pixels from the origin,
+    // so neighbouring pieces neither overlap nor leave a gap.
+    const Spans xs = spansAlong(across, picture->width(), whole.width(), dpr);
+    const Spans ys = spansAlong(down, picture->height(), whole.height(), dpr);
+    for (qsizetype row = 0; row < ys.source.size(); ++row) {
+        for (qsizetype col = 0; col < xs.source.size(); ++col) {
+            const QRectF source(QPointF(xs.source[col].first, ys.source[row].first),
+                                QPointF(xs.source[col].second, ys.source[row].second));
+            const QRectF target(origin + QPointF(xs.target[col].first, ys.target[row].first),
+                                origin + QPointF(xs.target[col].second, ys.target[row].second));
+            p.drawImage(target, *picture, source);
+        }
+    }
+}
+
+} // namespace
+
+void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+{
     for (const BoxShadow &s : level) {
         const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
         if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
             continue;
-        const Corners r = radii.grown(s.spread);
-        const qreal sigma = sigmaOf(s.blur);
-        const QString key = QStringLiteral("%1x%2|%3,%4,%5,%6|%10,%11,%12,%13|%7|%8|%9")
-                                .arg(shape.width())
-                                .arg(shape.height())
-                                .arg(r.topLeft)
-                                .arg(r.topRight)
-                                .arg(r.bottomRight)
-                                .arg(r.bottomLeft)
-                                .arg(sigma)
-                                .arg(s.color.rgba())
-                                .arg(dpr)
-                                .arg(r.topLeftY)
-                                .arg(r.topRightY)
-                                .arg(r.bottomRightY)
-                                .arg(r.bottomLeftY);
-        const qreal m = std::ceil(3 * sigma);
-        if (const QImage *cached = shadowCache().object(key)) {
-            p.drawImage(shape.topLeft() - QPointF(m, m), *cached);
-            continue;
-        }
-        const QImage image = renderShadow(shape.size(), r, sigma, s.color, dpr);
-        p.drawImage(shape.topLeft() - QPointF(m, m), image);
-        if (image.sizeInBytes() <= shadowCache().maxCost())
-            shadowCache().insert(key, new QImage(image), image.sizeInBytes());
+        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, true);
     }
 }
+
+namespace detail {
+
+void paintBoxShadowsWhole(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+{
+    for (const BoxShadow &s : level) {
+        const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
+        if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
+            continue;
+        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, false);
+    }
+}
+
+} // namespace detail
 
 QMarginsF shadowExtent(const ShadowLevel &level)
 {

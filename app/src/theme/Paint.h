@@ -86,8 +86,14 @@ QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2);
 
 // Box shadows of a rounded box, drawn behind it. Each shadow is a blurred
 // image from one process-wide cache keyed by size, radii, blur, spread,
-// colour and device pixel ratio, so repaints cost a blit.
+// colour and device pixel ratio, so repaints cost a blit. A long box's shadow
+// is rendered for a short box with the same corners and its middle stretched:
+// a large card's first paint blurs a few kilobytes, not megabytes.
 void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level);
+namespace detail {
+// The same shadows rendered whole, never stretched: what the stretched ones must look like.
+void paintBoxShadowsWhole(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level);
+} // namespace detail
 // How far the shadows of `level` reach beyond the box on each side.
 QMarginsF shadowExtent(const ShadowLevel &level);
 
