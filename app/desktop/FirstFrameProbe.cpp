@@ -55,6 +55,7 @@ private:
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                     peakRssKb());
         std::fflush(stdout);
+        traceStart("first frame of the watched widget");
         QCoreApplication::instance()->removeEventFilter(this);
         const QString grabTo = qEnvironmentVariable("VUV_FIRST_FRAME_GRAB");
         if (grabTo.isEmpty()) {

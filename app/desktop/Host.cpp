@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QEvent>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,7 +31,11 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
         registry.registerService(std::make_unique<FreedesktopNotifications>());
     else
         registry.registerService(std::make_unique<UnavailableNotifications>());
-    registry.registerService(std::make_unique<KeychainStorage>());
+    // A first start reads no keyring: nothing can be in it yet.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    registry.registerService(std::make_unique<KeychainStorage>(
+        QStringLiteral("Vozivida"), KeychainStorage::kDefaultLimit,
+        dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("keyring-entries"))));
     registry.registerService(std::make_unique<LinuxTimeZone>());
     registry.registerService(std::make_unique<FprintdBiometric>());
     auto printing = std::make_unique<LinuxPrinting>();

@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -104,6 +105,7 @@ class tst_Keychain : public QObject
 
 private slots:
     void sessionRoundTripThroughRealKeyring();
+    void readsNothingBeforeTheProfileWrote();
     void noKeyringFailsWithinLimit_data();
     void noKeyringFailsWithinLimit();
 };
@@ -143,6 +145,32 @@ void tst_Keychain::sessionRoundTripThroughRealKeyring()
     QCOMPARE(test::await(reread.loadTheme()), std::optional<QString>(u"dark"_qs));
     QCOMPARE(test::await(reread.loadBiometric()), std::optional<QString>(u"on"_qs));
     test::await(store.clearSession()); // removing missing entries is no failure
+}
+
+void tst_Keychain::readsNothingBeforeTheProfileWrote()
+{
+    if (const QString reason = skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+
+    const QString key = u"vuv.note-probe"_qs;
+    KeychainStorage plain;
+    test::await(plain.write(key, u"from before"_qs));
+
+    QTemporaryDir dir;
+    const QString notePath = dir.filePath(u"data/keyring-entries"_qs);
+    KeychainStorage noted(u"Vozivida"_qs, KeychainStorage::kDefaultLimit, notePath);
+    // The keyring holds the entry, but this profile never wrote it.
+    QCOMPARE(test::await(noted.read(key)), std::optional<QString>());
+    test::await(noted.remove(key));
+    QCOMPARE(test::await(plain.read(key)), std::optional<QString>(u"from before"_qs));
+    QVERIFY(!QFileInfo::exists(notePath));
+
+    test::await(noted.write(key, u"ours"_qs));
+    QVERIFY(QFileInfo::exists(notePath));
+    QCOMPARE(QFileInfo(dir.filePath(u"data"_qs)).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(test::await(noted.read(key)), std::optional<QString>(u"ours"_qs));
+    test::await(noted.remove(key));
+    QCOMPARE(test::await(plain.read(key)), std::optional<QString>());
 }
 
 void tst_Keychain::noKeyringFailsWithinLimit_data()

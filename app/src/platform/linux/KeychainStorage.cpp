@@ -3,6 +3,10 @@
 #include "Errors.h"
 
 #include <QCoroSignal>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
@@ -31,9 +35,29 @@ struct JobOwner
 
 } // namespace
 
-KeychainStorage::KeychainStorage(QString service, std::chrono::milliseconds limit, QObject *parent)
-    : SecureStorage(parent), m_service(std::move(service)), m_limit(limit)
+KeychainStorage::KeychainStorage(QString service, std::chrono::milliseconds limit, QString notePath, QObject *parent)
+    : SecureStorage(parent), m_service(std::move(service)), m_notePath(std::move(notePath)), m_limit(limit)
 {}
+
+bool KeychainStorage::nothingWritten() const
+{
+    return !m_notePath.isEmpty() && !QFileInfo::exists(m_notePath);
+}
+
+void KeychainStorage::noteWriting()
+{
+    if (!nothingWritten())
+        return;
+    // The note goes down before the entry: a write whose note was lost could
+    // never be read back.
+    const QString dir = QFileInfo(m_notePath).absolutePath();
+    QFile note(m_notePath);
+    if (!QDir().mkpath(dir) || !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !note.open(QIODevice::WriteOnly)) {
+        // The entry is still written; it is only read again once the note can be kept.
+        qWarning().noquote() << QStringLiteral("VUV: cannot keep the keyring note ") + m_notePath;
+    }
+}
 
 QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
 {
@@ -64,6 +88,8 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
 
 QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
 {
+    if (nothingWritten())
+        co_return std::nullopt;
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     co_return co_await run(job);
@@ -71,6 +97,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
 
 QCoro::Task<void> KeychainStorage::write(QString key, QString value)
 {
+    noteWriting();
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
@@ -79,6 +106,8 @@ QCoro::Task<void> KeychainStorage::write(QString key, QString value)
 
 QCoro::Task<void> KeychainStorage::remove(QString key)
 {
+    if (nothingWritten())
+        co_return;
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     // A key that is already gone is what the caller wanted.

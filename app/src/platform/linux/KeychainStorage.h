@@ -13,6 +13,11 @@ namespace vuv {
 // The secure store over the desktop's Secret Service (through qtkeychain).
 // Never falls back to qtkeychain's plaintext settings file, and never waits
 // longer than `limit` for a keyring that does not answer.
+//
+// With a `notePath`, a file there notes that this profile has written to the
+// keyring; until it exists every read finds nothing without asking the keyring.
+// On a first start that spares the start path the keyring daemon (which a
+// D-Bus activation may first have to launch) before the connect screen shows.
 class KeychainStorage final : public SecureStorage
 {
     Q_OBJECT
@@ -22,7 +27,8 @@ public:
     static constexpr std::chrono::milliseconds kDefaultLimit{60000};
 
     explicit KeychainStorage(QString service = QStringLiteral("Vozivida"),
-                             std::chrono::milliseconds limit = kDefaultLimit, QObject *parent = nullptr);
+                             std::chrono::milliseconds limit = kDefaultLimit, QString notePath = {},
+                             QObject *parent = nullptr);
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
@@ -32,8 +38,11 @@ private:
     // Starts the job and waits for it within the limit. Gives the text a read
     // found, an empty text for a finished write or delete, none for a missing entry.
     QCoro::Task<std::optional<QString>> run(QKeychain::Job *job);
+    bool nothingWritten() const;
+    void noteWriting();
 
     QString m_service;
+    QString m_notePath;
     std::chrono::milliseconds m_limit;
 };
 
