@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 
 namespace vuv::host {
 
@@ -42,6 +43,12 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
+}
+
+void connectSessionBusAside()
+{
+    // Detached: a bus that never answers must not hold up the program's exit.
+    std::thread([] { QDBusConnection::sessionBus(); }).detach();
 }
 
 void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication)

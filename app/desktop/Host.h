@@ -25,4 +25,10 @@ void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function
 // within `fallbackMs` (a window started hidden or minimised), it runs anyway.
 void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs = 1000);
 
+// Starts connecting to the session bus on a thread of its own. The toolkit's
+// accessibility bridge waits for that connection when the first window shows,
+// and with no bus running libdbus first launches one: begun here, that runs
+// while the splash is built instead of before it is shown.
+void connectSessionBusAside();
+
 } // namespace vuv::host

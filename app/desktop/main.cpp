@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
     QApplication app(argc, argv);
+    vuv::host::connectSessionBusAside();
     vuv::host::installFirstFrameProbe(app);
     QApplication::setApplicationName(QStringLiteral("Vozivida"));
     QApplication::setOrganizationName(QStringLiteral("Vozivida"));
