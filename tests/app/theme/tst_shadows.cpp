@@ -74,8 +74,8 @@ void tst_Shadows::stretchedShadowMatchesWholeRender_data()
     QTest::newRow("card at 125 %") << Shape{QRectF(40, 40, 440, 600), Corners(24), card} << 1.25;
     QTest::newRow("pill at 150 %") << Shape{QRectF(30, 30, 300, 40), Corners(20), shadow(16, 0, {0, 4})} << 1.5;
     QTest::newRow("long strip at 200 %") << Shape{QRectF(20, 20, 1600, 12), Corners(6), shadow(8)} << 2.0;
-    QTest::newRow("elliptical corners")
-        << Shape{QRectF(30, 30, 400, 200), Corners::elliptical(30, 10), shadow(12, 2)} << 1.0;
+    QTest::newRow("elliptical corners") << Shape{QRectF(30, 30, 400, 200), Corners::elliptical(30, 10), shadow(12, 2)}
+                                        << 1.0;
     QTest::newRow("top corners only") << Shape{QRectF(30, 30, 500, 300), Corners::top(16), shadow(20)} << 1.0;
     QTest::newRow("fractional place") << Shape{QRectF(30.3, 27.6, 333.7, 211.2), Corners(12), shadow(10)} << 1.25;
     QTest::newRow("halo without blur") << Shape{QRectF(20, 20, 260, 90), Corners(14), shadow(0, 3)} << 1.0;
