@@ -97,131 +97,16 @@ void FormCard::setMessages(const QStringList &messages)
 }
 
 Grid::Grid(QList<QWidget *> children, std::function<int(int)> columns, QWidget *parent)
-    : QWidget(parent), m_children(std::move(children)),
-      m_columnsFor(columns ? std::move(columns) : std::function<int(int)>(&Grid::columnsFor))
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    for (QWidget *child : std::as_const(m_children)) {
-        child->setParent(this);
-        child->installEventFilter(this);
-    }
-}
-
-bool Grid::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::LayoutRequest:
-    case QEvent::Polish:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        checkHeight();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
+    : FlowGrid(std::move(children),
+               {gap, columns ? std::move(columns) : std::function<int(int)>(&Grid::columnsFor), 480, 200}, parent)
+{}
 
 void Grid::setChildShown(QWidget *child, bool shown)
 {
-    if (shown == !m_hidden.contains(child))
+    if (shown == !hiddenByForm(child))
         return;
-    if (shown)
-        m_hidden.removeAll(child);
-    else
-        m_hidden.append(child);
     child->setVisible(shown);
-    place(width(), true);
-    updateGeometry();
-}
-
-QList<QWidget *> Grid::shown() const
-{
-    QList<QWidget *> list;
-    for (QWidget *child : m_children)
-        if (!m_hidden.contains(child))
-            list.append(child);
-    return list;
-}
-
-namespace {
-int heightOf(const QWidget *child, int width)
-{
-    const int hint = child->sizeHint().height();
-    return child->hasHeightForWidth() ? std::max(hint, child->heightForWidth(width)) : hint;
-}
-} // namespace
-
-int Grid::place(int width, bool apply) const
-{
-    const int columns = std::max(1, m_columnsFor(width));
-    const int cell = (width - (columns - 1) * gap) / columns;
-    const QList<QWidget *> children = shown();
-    int y = 0;
-    for (int start = 0; start < children.size(); start += columns) {
-        int rowHeight = 0;
-        for (int i = start; i < std::min<int>(start + columns, children.size()); ++i) {
-            const QWidget *child = children[i];
-            rowHeight = std::max(rowHeight, heightOf(child, cell));
-        }
-        if (apply)
-            for (int i = start; i < std::min<int>(start + columns, children.size()); ++i) {
-                QWidget *child = children[i];
-                child->setGeometry((i - start) * (cell + gap), y, cell, std::min(heightOf(child, cell), rowHeight));
-            }
-        y += rowHeight + gap;
-    }
-    return children.isEmpty() ? 0 : y - gap;
-}
-
-int Grid::heightForWidth(int width) const
-{
-    return place(width, false);
-}
-
-QSize Grid::sizeHint() const
-{
-    return {480, place(480, false)};
-}
-
-QSize Grid::minimumSizeHint() const
-{
-    return {200, 0};
-}
-
-void Grid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place(width(), true);
-    checkHeight();
-}
-
-bool Grid::event(QEvent *event)
-{
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
-        place(width(), true);
-        updateGeometry();
-        checkHeight();
-    }
-    return QWidget::event(event);
-}
-
-void Grid::checkHeight()
-{
-    // The children's hints settle on a later turn (polish, fonts, hidden
-    // parents get no layout requests): ask the parent again while the height
-    // it gave differs from the one the children need.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (place(width(), false) != height()) {
-                place(width(), true);
-                updateGeometry();
-            }
-        },
-        Qt::QueuedConnection);
+    relayout();
 }
 
 class TapField::Box : public Pressable

@@ -3,6 +3,7 @@
 // The furniture every settings form shares: the card with its messages and
 // "Save", the one- or two-column grid, the tap field and the switch row.
 
+#include "features/staff/widgets/FlowGrid.h"
 #include "features/staff/widgets/HrCard.h"
 #include "ui/Pressable.h"
 
@@ -55,7 +56,7 @@ private:
 // Children in two columns from 480 px of width, else one; each child is
 // (width − 14 × (columns − 1)) / columns wide, 14 px apart both ways. Hidden
 // children leave no gap: the others flow into their place.
-class Grid : public QWidget
+class Grid : public FlowGrid
 {
     Q_OBJECT
 public:
@@ -65,27 +66,6 @@ public:
     // `columns` gives the column count for a width; columnsFor unless given.
     explicit Grid(QList<QWidget *> children, std::function<int(int)> columns = {}, QWidget *parent = nullptr);
     void setChildShown(QWidget *child, bool shown);
-    int columns() const { return m_columnsFor(width()); }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QList<QWidget *> shown() const;
-    void checkHeight();
-    // Places the children for `width`; answers the height they take.
-    int place(int width, bool apply) const;
-
-    QList<QWidget *> m_children;
-    QList<QWidget *> m_hidden;
-    std::function<int(int)> m_columnsFor;
 };
 
 // A labelled box showing a value with a trailing icon; the whole box is one
