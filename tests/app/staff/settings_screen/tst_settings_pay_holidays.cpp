@@ -527,6 +527,8 @@ void tst_SettingsPayHolidays::render()
             ManualAnimationDriver driver;
             screen->tabContent()->findChild<PayrollForm *>()->statutoryRow()->toggle()->click();
             screen->tabContent()->findChild<LeaveForm *>()->carryRow()->toggle()->click();
+            // The forms set the switches on a later turn.
+            h.settle();
             driver.advance(400);
             h.settle();
             QVERIFY(!savePng(*h.window, u"settings-pay-off-"_s + look).isEmpty());

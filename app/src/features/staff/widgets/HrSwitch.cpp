@@ -42,7 +42,11 @@ void HrSwitch::setOnChanged(std::function<void(bool)> onChanged)
 {
     m_onChanged = std::move(onChanged);
     if (m_onChanged)
-        setOnPressed([this] { m_onChanged(!isChecked()); });
+        setOnPressed([this] {
+            // The owner may set a new handler from inside this one: call a copy.
+            const std::function<void(bool)> handler = m_onChanged;
+            handler(!isChecked());
+        });
     else
         setOnPressed({});
     if (!m_onChanged)
