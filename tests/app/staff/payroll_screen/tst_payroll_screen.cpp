@@ -447,9 +447,8 @@ private slots:
         QTRY_COMPARE(h.toastText(), u"April 2025 finalised · 3 slips ready"_s);
         QCOMPARE(h.requests("POST", u"/api/payroll/2025-04/finalise"_s), 1);
         QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/finalise"_s), 0);
-        // April is reloaded, not the month now shown.
-        const int aprilGets = h.requests("GET", u"/api/payroll/2025-04"_s);
-        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-04"_s) > aprilGets - 1 && aprilGets >= 2);
+        // April is reloaded (its first load, then one more), not the month now shown.
+        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-04"_s) >= 2);
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
     }
 
