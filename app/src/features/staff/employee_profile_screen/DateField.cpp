@@ -18,20 +18,14 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t calendarIcon = 0xE935;
-constexpr qreal kRadius = 12;
-constexpr int kSide = 12;
-constexpr int kIcon = 18;
 constexpr int kClear = 32;
 } // namespace
 
-class DateField::Box : public Pressable
+class DateField::Box : public InputButton
 {
 public:
-    explicit Box(DateField *field) : Pressable(field), m_field(field)
+    explicit Box(DateField *field) : InputButton(field, boxHeight), m_field(field)
     {
-        followTheme(this);
-        setFixedHeight(boxHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -40,27 +34,19 @@ protected:
     {
         const ColorRoles &c = theme().colors();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool error = bool(m_field->m_error);
-        const qreal pen = isFocusShown() ? 2 : 1.5;
-        const QRectF r = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-        const QColor outline = error ? c.error : (isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant);
-        paintInputBox(p, r, kRadius, outline, pen, isHovered() || isPressedDown(), isPressedDown());
+        paintBox(p, bool(m_field->m_error), isHovered() || isPressedDown());
         const bool set = bool(m_field->m_day);
-        p.setFont(vuvText(14, {.weight = set ? 600 : 400, .tabularFigures = true}).font());
-        p.setPen(set ? c.onSurface : c.onSurfaceVariant);
-        const QRectF text(kSide, 0, width() - 2 * kSide - kClear - 6, height());
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_field->valueText(), Qt::ElideRight, int(text.width())));
+        paintValue(p, side, side + kClear + 6, m_field->valueText(),
+                   vuvText(14, {.weight = set ? 600 : 400, .tabularFigures = true}),
+                   set ? c.onSurface : c.onSurfaceVariant);
         if (!m_field->m_clear || m_field->m_clear->isHidden())
-            VuvIcon::paint(p, QRectF(width() - kSide - kIcon, (height() - kIcon) / 2.0, kIcon, kIcon), calendarIcon,
-                           kIcon, c.onSurfaceVariant);
+            paintTrailingIcon(p, calendarIcon);
     }
     void resizeEvent(QResizeEvent *event) override
     {
-        Pressable::resizeEvent(event);
+        InputButton::resizeEvent(event);
         if (m_field->m_clear)
-            m_field->m_clear->move(width() - kSide / 2 - kClear, (height() - kClear) / 2);
+            m_field->m_clear->move(width() - side / 2 - kClear, (height() - kClear) / 2);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -70,9 +56,8 @@ protected:
             clear();
             return;
         }
-        Pressable::keyPressEvent(event);
+        InputButton::keyPressEvent(event);
     }
-    void interactionUpdated() override { update(); }
 
 private:
     DateField *m_field;

@@ -18,9 +18,7 @@
 namespace vuv::staff::settings {
 
 namespace {
-constexpr qreal kBoxRadius = 12;
 constexpr int kBoxHeight = 44;
-constexpr int kSide = 12;
 } // namespace
 
 FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *controls, std::function<void()> onSave,
@@ -109,35 +107,23 @@ void Grid::setChildShown(QWidget *child, bool shown)
     relayout();
 }
 
-class TapField::Box : public Pressable
+class TapField::Box : public InputButton
 {
 public:
-    explicit Box(TapField *field) : Pressable(field), m_field(field)
+    explicit Box(TapField *field) : InputButton(field, kBoxHeight), m_field(field)
     {
-        followTheme(this);
-        setFixedHeight(kBoxHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const ColorRoles &c = theme().colors();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        paintInputBox(p, r, kBoxRadius, isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant,
-                      isFocusShown() ? 2 : 1.5, isHovered(), isPressedDown());
-        p.setFont(vuvText(14, {.weight = 600, .tabularFigures = true}).font());
-        p.setPen(c.onSurface);
-        const QRectF text(kSide, 0, width() - 2 * kSide - 18 - 6, height());
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_field->m_value, Qt::ElideRight, int(text.width())));
-        VuvIcon::paint(p, QRectF(width() - kSide - 18, (height() - 18) / 2.0, 18, 18), m_field->m_icon, 18,
-                       c.onSurfaceVariant);
+        paintBox(p, false, isHovered());
+        paintValue(p, side, side + iconSize + 6, m_field->m_value, vuvText(14, {.weight = 600, .tabularFigures = true}),
+                   theme().colors().onSurface);
+        paintTrailingIcon(p, m_field->m_icon);
     }
-    void interactionUpdated() override { update(); }
 
 private:
     TapField *m_field;

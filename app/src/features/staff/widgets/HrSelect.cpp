@@ -16,49 +16,36 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kRadius = 12;
-constexpr int kSide = 12;
 constexpr char32_t kDropDown = 0xE5CF;
 constexpr int kMenuMinWidth = 180;
 
 } // namespace
 
-class HrSelectBase::Box : public Pressable
+class HrSelectBase::Box : public InputButton
 {
 public:
-    explicit Box(HrSelectBase *select) : Pressable(select), m_select(select)
-    {
-        followTheme(this);
-        setFixedHeight(44);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    explicit Box(HrSelectBase *select) : InputButton(select, 44), m_select(select) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         const ColorRoles &c = theme().colors();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         if (!m_select->isInteractive())
             p.setOpacity(0.6);
-        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        paintInputBox(p, r, kRadius, isFocusShown() ? theme().vuv().focusRing() : c.outlineVariant,
-                      isFocusShown() ? 2 : 1.5, isHovered() && isEnabled(), isPressedDown());
-        qreal x = kSide;
-        const qreal h = height();
+        paintBox(p, false, isHovered() && isEnabled());
+        qreal x = side;
         if (m_select->m_icon) {
-            VuvIcon::paint(p, QRectF(x, (h - 18) / 2, 18, 18), *m_select->m_icon, 18, c.onSurfaceVariant);
-            x += 18 + 8;
+            VuvIcon::paint(p, QRectF(x, (height() - iconSize) / 2.0, iconSize, iconSize), *m_select->m_icon, iconSize,
+                           c.onSurfaceVariant);
+            x += iconSize + 8;
         }
         const bool placeholder = m_select->m_selected < 0;
-        p.setFont(vuvText(14, {.weight = placeholder ? 400 : 600, .mono = m_select->m_mono}).font());
-        p.setPen(placeholder ? c.onSurfaceVariant : c.onSurface);
-        const QRectF text(x, 0, width() - kSide - 18 - 6 - x, h);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(m_select->shownText(), Qt::ElideRight, int(text.width())));
-        VuvIcon::paint(p, QRectF(width() - kSide - 18, (h - 18) / 2, 18, 18), kDropDown, 18, c.onSurfaceVariant);
+        paintValue(p, x, side + iconSize + 6, m_select->shownText(),
+                   vuvText(14, {.weight = placeholder ? 400 : 600, .mono = m_select->m_mono}),
+                   placeholder ? c.onSurfaceVariant : c.onSurface);
+        paintTrailingIcon(p, kDropDown);
     }
-    void interactionUpdated() override { update(); }
 
 private:
     HrSelectBase *m_select;
