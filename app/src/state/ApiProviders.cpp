@@ -10,7 +10,7 @@ namespace detail {
 std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
 {
     const AsyncValue<SessionState> session = ref.watch(sessionProvider);
-    QNetworkAccessManager *http = ref.watch(httpClientProvider);
+    HttpClient *http = ref.watch(httpClientProvider);
     const SessionState *value = session.hasError() ? nullptr : session.valueOrNull();
     if (!value || !value->server)
         return nullptr;
@@ -23,7 +23,7 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
     {
         QUrl server;
         std::optional<QString> token;
-        QNetworkAccessManager *http = nullptr;
+        HttpClient *http = nullptr;
         std::chrono::milliseconds limit{};
         std::weak_ptr<const ApiClient> client;
     };

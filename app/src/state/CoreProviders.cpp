@@ -29,9 +29,9 @@ std::shared_ptr<SessionStore> makeSessionStore(Ref ref)
     return std::make_shared<SessionStore>(*storage);
 }
 
-QNetworkAccessManager *makeHttpClient(Ref ref)
+HttpClient *makeHttpClient(Ref ref)
 {
-    auto *http = new QNetworkAccessManager();
+    auto *http = new HttpClient();
     // Later: replies still in flight finish their own clean-up first.
     ref.onDispose([http] { http->deleteLater(); });
     return http;
@@ -60,7 +60,7 @@ namespace vuv {
 const Provider<SecureStorage *> secureStorageProvider{&detail::missingSecureStorage, Lifetime::KeepAlive};
 const Provider<LocalStore *> localStoreProvider{&detail::missingLocalStore, Lifetime::KeepAlive};
 const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider{&detail::makeSessionStore, Lifetime::KeepAlive};
-const Provider<QNetworkAccessManager *> httpClientProvider{&detail::makeHttpClient, Lifetime::KeepAlive};
+const Provider<HttpClient *> httpClientProvider{&detail::makeHttpClient, Lifetime::KeepAlive};
 const Provider<std::optional<QUrl>> defaultServerProvider{&detail::builtInDefaultServer, Lifetime::KeepAlive};
 const Provider<SessionLimits> sessionLimitsProvider{[](Ref) { return SessionLimits{}; }, Lifetime::KeepAlive};
 const Provider<std::chrono::milliseconds> responseLimitProvider{[](Ref) { return kResponseStartLimit; },

@@ -8,13 +8,13 @@
 //   ProviderContainer container({localStoreProvider.overrideWithValue(&store),
 //                                secureStorageProvider.overrideWithValue(services.get<SecureStorage>())});
 
+#include "data/api/HttpClient.h"
 #include "data/api/HttpExchange.h"
 #include "data/local/LocalStore.h"
 #include "data/session/SessionStore.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/SecureStorage.h"
 
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 #include <chrono>
@@ -27,7 +27,7 @@ namespace detail {
 SecureStorage *missingSecureStorage(Ref);
 LocalStore *missingLocalStore(Ref);
 std::shared_ptr<SessionStore> makeSessionStore(Ref ref);
-QNetworkAccessManager *makeHttpClient(Ref ref);
+HttpClient *makeHttpClient(Ref ref);
 std::optional<QUrl> builtInDefaultServer(Ref);
 } // namespace detail
 
@@ -42,7 +42,7 @@ extern const Provider<LocalStore *> localStoreProvider;
 extern const Provider<std::shared_ptr<SessionStore>> sessionStoreProvider;
 
 // The HTTP client every API client shares; closed when the provider goes.
-extern const Provider<QNetworkAccessManager *> httpClientProvider;
+extern const Provider<HttpClient *> httpClientProvider;
 
 // The built-in server address (the VUV_DEFAULT_SERVER_URL build setting), or none.
 extern const Provider<std::optional<QUrl>> defaultServerProvider;

@@ -26,7 +26,7 @@ void logRestoreFailure(const QString &why)
 struct RestoreInputs
 {
     std::shared_ptr<SessionStore> store;
-    QPointer<QNetworkAccessManager> http;
+    QPointer<HttpClient> http;
     std::optional<QUrl> defaultServer;
     SessionLimits limits;
     std::chrono::milliseconds responseLimit = kResponseStartLimit;

@@ -1,12 +1,12 @@
 #include "data/api/ApiClient.h"
 
-#include <QNetworkAccessManager>
+#include "data/api/HttpClient.h"
 
 namespace vuv {
 
 namespace {
 
-QCoro::Task<QJsonObject> sendCall(QNetworkAccessManager *http, HttpCall call)
+QCoro::Task<QJsonObject> sendCall(HttpClient *http, HttpCall call)
 {
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
     QJsonObject object = decodeAnswerObject(answer);
@@ -17,7 +17,7 @@ QCoro::Task<QJsonObject> sendCall(QNetworkAccessManager *http, HttpCall call)
 
 } // namespace
 
-ApiClient::ApiClient(QUrl baseUrl, std::optional<QString> token, QNetworkAccessManager *http,
+ApiClient::ApiClient(QUrl baseUrl, std::optional<QString> token, HttpClient *http,
                      std::chrono::milliseconds responseStartLimit)
     : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)), m_http(http), m_responseStartLimit(responseStartLimit)
 {}

@@ -9,6 +9,7 @@
 #include "data/api/StaffRecords.h"
 
 #include "calendar/Holiday.h"
+#include "data/api/HttpClient.h"
 #include "models/Account.h"
 #include "models/DprInput.h"
 #include "models/DprReport.h"
@@ -22,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -64,12 +64,12 @@ struct AdjustedPayrollLine
 class ApiClient
 {
 public:
-    ApiClient(QUrl baseUrl, std::optional<QString> token, QNetworkAccessManager *http,
+    ApiClient(QUrl baseUrl, std::optional<QString> token, HttpClient *http,
               std::chrono::milliseconds responseStartLimit = kResponseStartLimit);
 
     const QUrl &baseUrl() const { return m_baseUrl; }
     const std::optional<QString> &token() const { return m_token; }
-    QNetworkAccessManager *http() const { return m_http; }
+    HttpClient *http() const { return m_http; }
 
     // The one send routine every endpoint goes through. `encodedPath` is an
     // absolute API path whose inserted values went through pathSegment(). A
@@ -178,7 +178,7 @@ public:
 private:
     QUrl m_baseUrl;
     std::optional<QString> m_token;
-    QPointer<QNetworkAccessManager> m_http;
+    QPointer<HttpClient> m_http;
     std::chrono::milliseconds m_responseStartLimit;
 };
 

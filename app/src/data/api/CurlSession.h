@@ -11,7 +11,9 @@
 #include <coroutine>
 #include <memory>
 
-class QNetworkAccessManager;
+namespace vuv {
+class HttpClient;
+}
 
 using CURLM = void;
 
@@ -65,14 +67,14 @@ struct TransferAwaiter
 // on a new connection is stopped instead, and any call that is not a GET gets
 // a connection of its own so a stale kept-alive one can never swallow it.
 //
-// One session lives as a child of each QNetworkAccessManager the application
-// hands to its API clients, so the manager's lifetime stays the transport's.
+// One session lives as a child of each HttpClient the application hands to
+// its API clients, so the client's lifetime stays the transport's.
 class CurlSession : public QObject
 {
     Q_OBJECT
 
 public:
-    static CurlSession *of(QNetworkAccessManager *owner);
+    static CurlSession *of(HttpClient *owner);
     ~CurlSession() override;
 
     std::shared_ptr<TransferState> start(TransferRequest request);

@@ -4,9 +4,9 @@
 #include "data/api/ApiError.h"
 
 #include "data/api/CurlSession.h"
+#include "data/api/HttpClient.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 namespace vuv {
@@ -47,12 +47,12 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call)
+QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
 {
     if (!http)
         throw StateError(QStringLiteral("No HTTP client"));
 
-    const QPointer<QNetworkAccessManager> owner = http;
+    const QPointer<HttpClient> owner = http;
     detail::TransferRequest request;
     request.method = call.method;
     request.url = call.url;

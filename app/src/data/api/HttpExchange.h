@@ -12,14 +12,14 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkAccessManager;
-
 // The transport shared by the server's API clients: address building, the JSON
 // request headers, the limits on silence and on size, the mapping of transport
-// failures and the decoding of an answer into a JSON object. The
-// QNetworkAccessManager handed in is the transport's owner: its connections
-// live as long as it does, and its destruction ends every call in flight.
+// failures and the decoding of an answer into a JSON object. The HttpClient
+// handed in is the transport's owner: its connections live as long as it
+// does, and its destruction ends every call in flight.
 namespace vuv {
+
+class HttpClient;
 
 using QueryItems = QList<QPair<QString, QString>>;
 
@@ -67,10 +67,10 @@ struct HttpAnswer
 //   nothing moves for the limit      -> "The server took too long to respond."
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
-//   the manager is destroyed first   -> the same
+//   the client is destroyed first    -> the same
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
-QCoro::Task<HttpAnswer> exchangeJson(QNetworkAccessManager *http, HttpCall call);
+QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call);
 
 // The answer's text by the charset of its content type (UTF-8 for JSON without
 // one, Latin-1 otherwise or for an unknown charset), strictly; an empty text is

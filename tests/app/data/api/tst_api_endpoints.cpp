@@ -3,8 +3,8 @@
 #include "ApiFixtures.h"
 #include "AsyncTest.h"
 #include "TestServer.h"
+#include "data/api/HttpClient.h"
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <functional>
@@ -68,7 +68,7 @@ class tst_ApiEndpoints : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_http;
+    vuv::HttpClient m_http;
 
 private slots:
     void requests_data();

@@ -2,11 +2,11 @@
 
 #include "AsyncTest.h"
 #include "TestServer.h"
+#include "data/api/HttpClient.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 using namespace vuv;
@@ -68,7 +68,7 @@ class tst_ApiEnvelope : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_http;
+    vuv::HttpClient m_http;
 
     ApiClient clientFor(const TestServer &server, std::optional<QString> token = std::nullopt,
                         std::chrono::milliseconds limit = kResponseStartLimit)

@@ -2,10 +2,10 @@
 
 #include "AsyncTest.h"
 #include "TestServer.h"
+#include "data/api/HttpClient.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QTest>
 
 #include <memory>
@@ -98,7 +98,7 @@ class tst_ApiTransport : public QObject
 {
     Q_OBJECT
 
-    QNetworkAccessManager m_http;
+    vuv::HttpClient m_http;
 
 private slots:
     void droppedRequestIsSentOnce_data();
@@ -296,7 +296,7 @@ void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
     Reply late = Reply::json(200, QJsonObject());
     late.delayMs = 60000;
     server.onAny(late);
-    auto http = std::make_unique<QNetworkAccessManager>();
+    auto http = std::make_unique<vuv::HttpClient>();
 
     bool done = false;
     QString message;

@@ -5,6 +5,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/dashboard_screen/DashboardParts.h"
 #include "features/staff/dashboard_screen/DashboardScreen.h"
 #include "features/staff/dashboard_screen/DashboardText.h"
@@ -26,7 +27,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -137,7 +137,7 @@ struct Harness
 {
     QuietStage stage;
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     std::unique_ptr<ProviderContainer> container;
     QWidget window;
     DashboardScreen *screen = nullptr;

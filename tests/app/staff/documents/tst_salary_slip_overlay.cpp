@@ -8,6 +8,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
@@ -19,7 +20,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QtTest>
 
@@ -50,7 +50,7 @@ protected:
 struct Harness
 {
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     RecordingPrinting printing;
     std::unique_ptr<ProviderContainer> container;
     PageBehind window;

@@ -11,6 +11,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/shell/StaffNavBadges.h"
 #include "features/staff/payroll_screen/PayrollScreen.h"
 #include "features/staff/providers/StaffProviders.h"
@@ -25,7 +26,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -121,7 +121,7 @@ struct PayrollHarness
 {
     QuietStage stage;
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     ScriptedFileDialogs dialogs;
     std::unique_ptr<ProviderContainer> container;
     QWidget window;

@@ -7,12 +7,12 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "state/CoreProviders.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 
 #include <memory>
 #include <optional>
@@ -26,7 +26,7 @@ struct StaffHarness
     FakeClock clock;
     ScopedClock useClock{clock};
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     std::unique_ptr<ProviderContainer> container;
 
     // A container signed in at `server` (with `token`), or with no server at all.

@@ -172,7 +172,7 @@ void tst_StaffUsersApi::withoutATokenNoAuthorization()
 void tst_StaffUsersApi::failedSecureConnection()
 {
     TestServer secure(TestServer::Transport::Tls);
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     StaffUsersApi api(std::make_shared<const ApiClient>(secure.url(), kStaffToken, &http));
     QCOMPARE(outcomeOf(api.list()), u"SecureConnectionError: Secure connection to the server failed."_s);
 }

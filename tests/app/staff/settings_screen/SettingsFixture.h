@@ -12,6 +12,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -74,7 +74,7 @@ struct SettingsHarness
 {
     QuietStage stage;
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     ScriptedFileDialogs dialogs;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;

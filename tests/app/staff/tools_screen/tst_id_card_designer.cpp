@@ -5,6 +5,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -21,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -49,7 +49,7 @@ struct Harness
 {
     QuietStage stage;
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     RecordingPrinting printing;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;

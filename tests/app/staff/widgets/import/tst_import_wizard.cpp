@@ -5,6 +5,7 @@
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/import/ImportWizard.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -75,7 +75,7 @@ struct Harness
 {
     QuietStage stage;
     TestServer server;
-    QNetworkAccessManager http;
+    vuv::HttpClient http;
     ScriptedFileDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<ProviderContainer> container;
