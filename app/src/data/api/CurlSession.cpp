@@ -1,13 +1,14 @@
 #include "data/api/CurlSession.h"
 
+#include "data/api/ApiError.h"
+#include "data/api/HttpClient.h"
+#include "platform/libraries/LazyLibrary.h"
+
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSocketNotifier>
 
 #include <curl/curl.h>
-
-#include <mutex>
 
 #include <sys/socket.h>
 
@@ -39,6 +40,59 @@ bool isTlsFailure(CURLcode code)
     }
 }
 
+// libcurl's functions, from the library opened on the first transfer: linked,
+// it and the two dozen libraries it needs (TLS, Kerberos, LDAP, …) would load
+// on every start, long before anything reaches the server.
+struct Curl
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_assign) multiAssign = nullptr;
+    decltype(&curl_multi_socket_action) multiSocketAction = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+};
+
+// Throws NetworkError when libcurl cannot be loaded (a broken installation).
+const Curl &curl()
+{
+    static const Curl loaded = [] {
+        static LazyLibrary library(QStringLiteral("curl"), 4);
+        Curl c;
+        try {
+            library.bind(c.globalInit, "curl_global_init");
+            library.bind(c.easyInit, "curl_easy_init");
+            library.bind(c.easySetopt, "curl_easy_setopt");
+            library.bind(c.easyGetinfo, "curl_easy_getinfo");
+            library.bind(c.easyCleanup, "curl_easy_cleanup");
+            library.bind(c.slistAppend, "curl_slist_append");
+            library.bind(c.slistFreeAll, "curl_slist_free_all");
+            library.bind(c.multiInit, "curl_multi_init");
+            library.bind(c.multiSetopt, "curl_multi_setopt");
+            library.bind(c.multiAddHandle, "curl_multi_add_handle");
+            library.bind(c.multiRemoveHandle, "curl_multi_remove_handle");
+            library.bind(c.multiAssign, "curl_multi_assign");
+            library.bind(c.multiSocketAction, "curl_multi_socket_action");
+            library.bind(c.multiInfoRead, "curl_multi_info_read");
+            library.bind(c.multiCleanup, "curl_multi_cleanup");
+        } catch (const StateError &e) {
+            throw NetworkError(QStringLiteral("Can't reach the server. %1.").arg(e.message()));
+        }
+        c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return loaded;
+}
+
 } // namespace
 
 struct CurlSession::Transfer
@@ -61,8 +115,8 @@ struct CurlSession::Transfer
     ~Transfer()
     {
         if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+            curl().easyCleanup(easy);
+        curl().slistFreeAll(headers);
     }
 
     static size_t onBody(char *data, size_t size, size_t count, void *self)
@@ -77,7 +131,7 @@ struct CurlSession::Transfer
         }
         if (body.isEmpty()) {
             curl_off_t length = -1;
-            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
+            if (curl().easyGetinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
                 length <= t->request.answerLimit)
                 body.reserve(qsizetype(length));
         }
@@ -130,7 +184,7 @@ struct CurlSession::SocketWatch
     QSocketNotifier *write = nullptr;
 };
 
-CurlSession *CurlSession::of(QNetworkAccessManager *owner)
+CurlSession *CurlSession::of(HttpClient *owner)
 {
     if (auto *existing = owner->findChild<CurlSession *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
@@ -139,13 +193,11 @@ CurlSession *CurlSession::of(QNetworkAccessManager *owner)
 
 CurlSession::CurlSession(QObject *parent) : QObject(parent)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlSession::onSocket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_multi = curl().multiInit();
+    curl().multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlSession::onSocket);
+    curl().multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl().multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer);
+    curl().multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -157,7 +209,7 @@ CurlSession::~CurlSession()
     const QList<Transfer *> open = m_transfers.values();
     for (Transfer *t : open)
         finish(t, TransferResult::Outcome::Unreachable);
-    curl_multi_cleanup(m_multi);
+    curl().multiCleanup(m_multi);
     m_multi = nullptr;
     qDeleteAll(m_watches);
     m_watches.clear();
@@ -173,57 +225,57 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
     t->session = this;
     t->request = std::move(request);
     t->url = t->request.url.toEncoded();
-    t->easy = curl_easy_init();
+    t->easy = curl().easyInit();
     CURL *e = t->easy;
 
-    curl_easy_setopt(e, CURLOPT_URL, t->url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl().easySetopt(e, CURLOPT_URL, t->url.constData());
+    curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     // Redirects are the caller's to decide (same origin only).
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // Plain http carries the password and the token in clear: never through a
     // proxy. https keeps the system's proxy, whose tunnel is end to end.
     if (t->request.url.scheme() == u"http")
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl().easySetopt(e, CURLOPT_PROXY, "");
     if (t->request.method != "GET") {
-        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        curl().easySetopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl().easySetopt(e, CURLOPT_FORBID_REUSE, 1L);
     }
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::beforeRequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t);
-    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Transfer::onOpenSocket);
+    curl().easySetopt(e, CURLOPT_PREREQFUNCTION, &Transfer::beforeRequest);
+    curl().easySetopt(e, CURLOPT_PREREQDATA, t);
+    curl().easySetopt(e, CURLOPT_SOCKOPTFUNCTION, &Transfer::onOpenSocket);
 
     for (const QByteArray &h : std::as_const(t->request.headers))
-        t->headers = curl_slist_append(t->headers, h.constData());
+        t->headers = curl().slistAppend(t->headers, h.constData());
     // No "Expect: 100-continue" pause before a large body.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    t->headers = curl().slistAppend(t->headers, "Expect:");
+    curl().easySetopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     if (t->request.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl().easySetopt(e, CURLOPT_HTTPGET, 1L);
     } else {
         if (t->request.method == "POST")
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl().easySetopt(e, CURLOPT_POST, 1L);
         else
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->request.method.constData());
+            curl().easySetopt(e, CURLOPT_CUSTOMREQUEST, t->request.method.constData());
         if (t->request.hasBody || t->request.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->request.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.constData());
+            curl().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->request.body.size()));
+            curl().easySetopt(e, CURLOPT_POSTFIELDS, t->request.body.constData());
         }
     }
 
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->request.answerLimit));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->request.answerLimit));
+    curl().easySetopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl().easySetopt(e, CURLOPT_WRITEDATA, t);
+    curl().easySetopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl().easySetopt(e, CURLOPT_HEADERDATA, t);
+    curl().easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easySetopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl().easySetopt(e, CURLOPT_XFERINFODATA, t);
+    curl().easySetopt(e, CURLOPT_PRIVATE, t);
 
     // No byte moving in either direction for the limit ends the transfer: a
     // long upload that keeps going never does, a silent server always does.
@@ -234,7 +286,7 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
 
     m_transfers.insert(e, t);
     std::shared_ptr<TransferState> state = t->state;
-    if (curl_multi_add_handle(m_multi, e) != CURLM_OK)
+    if (curl().multiAddHandle(m_multi, e) != CURLM_OK)
         finish(t, TransferResult::Outcome::Unreachable);
     return state;
 }
@@ -265,7 +317,7 @@ int CurlSession::onSocket(void *, int fd, int what, void *self, void *watch)
             }
             session->m_watches.removeOne(w);
             delete w;
-            curl_multi_assign(session->m_multi, fd, nullptr);
+            curl().multiAssign(session->m_multi, fd, nullptr);
         }
         return 0;
     }
@@ -277,7 +329,7 @@ int CurlSession::onSocket(void *, int fd, int what, void *self, void *watch)
         connect(w->write, &QSocketNotifier::activated, session,
                 [session, fd] { session->drive(fd, CURL_CSELECT_OUT); });
         session->m_watches.append(w);
-        curl_multi_assign(session->m_multi, fd, w);
+        curl().multiAssign(session->m_multi, fd, w);
     }
     w->read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
     w->write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
@@ -299,14 +351,14 @@ void CurlSession::drive(int fd, int events)
     if (!m_multi)
         return;
     int running = 0;
-    curl_multi_socket_action(m_multi, fd, events, &running);
+    curl().multiSocketAction(m_multi, fd, events, &running);
     collectFinished();
 }
 
 void CurlSession::collectFinished()
 {
     int queued = 0;
-    while (CURLMsg *msg = curl_multi_info_read(m_multi, &queued)) {
+    while (CURLMsg *msg = curl().multiInfoRead(m_multi, &queued)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
         Transfer *t = m_transfers.value(msg->easy_handle);
@@ -317,13 +369,13 @@ void CurlSession::collectFinished()
         if (code == CURLE_OK) {
             outcome = TransferResult::Outcome::Answered;
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl().easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->state->result.status = int(status);
             char *type = nullptr;
-            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            if (curl().easyGetinfo(t->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
                 t->state->result.contentType = QByteArray(type);
             char *location = nullptr;
-            if (curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            if (curl().easyGetinfo(t->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
                 t->state->result.redirectUrl = QByteArray(location);
         } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             outcome = TransferResult::Outcome::TooLarge;
@@ -337,7 +389,7 @@ void CurlSession::collectFinished()
 void CurlSession::finish(Transfer *t, TransferResult::Outcome outcome)
 {
     m_transfers.remove(t->easy);
-    curl_multi_remove_handle(m_multi, t->easy);
+    curl().multiRemoveHandle(m_multi, t->easy);
     t->state->result.outcome = outcome;
     if (outcome != TransferResult::Outcome::Answered)
         t->state->result.body.clear();

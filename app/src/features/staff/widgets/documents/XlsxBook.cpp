@@ -1,6 +1,7 @@
 #include "features/staff/widgets/documents/XlsxBook.h"
 
 #include "Errors.h"
+#include "platform/libraries/LazyLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,49 @@ namespace vuv::staff {
 
 namespace {
 
+// The writer's functions, from the library opened with the first workbook:
+// linked, it and the compression and crypto libraries it needs would load on
+// every start of the program.
+struct Writer
+{
+    decltype(&lxw_strerror) strerror = nullptr;
+    decltype(&workbook_new_opt) workbookNewOpt = nullptr;
+    decltype(&workbook_validate_sheet_name) workbookValidateSheetName = nullptr;
+    decltype(&workbook_add_worksheet) workbookAddWorksheet = nullptr;
+    decltype(&workbook_add_format) workbookAddFormat = nullptr;
+    decltype(&workbook_close) workbookClose = nullptr;
+    decltype(&lxw_workbook_free) workbookFree = nullptr;
+    decltype(&worksheet_activate) worksheetActivate = nullptr;
+    decltype(&worksheet_write_string) worksheetWriteString = nullptr;
+    decltype(&worksheet_write_number) worksheetWriteNumber = nullptr;
+    decltype(&format_set_bold) formatSetBold = nullptr;
+};
+
+// Throws StateError when the library cannot be loaded.
+const Writer &writer()
+{
+    static const Writer loaded = [] {
+        static LazyLibrary library(QStringLiteral("xlsxwriter"), 4);
+        Writer w;
+        library.bind(w.strerror, "lxw_strerror");
+        library.bind(w.workbookNewOpt, "workbook_new_opt");
+        library.bind(w.workbookValidateSheetName, "workbook_validate_sheet_name");
+        library.bind(w.workbookAddWorksheet, "workbook_add_worksheet");
+        library.bind(w.workbookAddFormat, "workbook_add_format");
+        library.bind(w.workbookClose, "workbook_close");
+        library.bind(w.workbookFree, "lxw_workbook_free");
+        library.bind(w.worksheetActivate, "worksheet_activate");
+        library.bind(w.worksheetWriteString, "worksheet_write_string");
+        library.bind(w.worksheetWriteNumber, "worksheet_write_number");
+        library.bind(w.formatSetBold, "format_set_bold");
+        return w;
+    }();
+    return loaded;
+}
+
 QString writerText(lxw_error error)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    return QString::fromUtf8(writer().strerror(error));
 }
 
 } // namespace
@@ -23,7 +64,7 @@ QString writerText(lxw_error error)
 XlsxRow &XlsxRow::text(const QString &value)
 {
     if (!value.isEmpty())
-        XlsxBook::check(worksheet_write_string(m_sheet, m_row, m_col, m_book.utf8(value), m_format));
+        XlsxBook::check(writer().worksheetWriteString(m_sheet, m_row, m_col, m_book.utf8(value), m_format));
     ++m_col;
     return *this;
 }
@@ -37,7 +78,7 @@ XlsxRow &XlsxRow::whole(qint64 value)
 
 XlsxRow &XlsxRow::decimal(double value)
 {
-    XlsxBook::check(worksheet_write_number(m_sheet, m_row, m_col, value, m_format));
+    XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, m_format));
     ++m_col;
     return *this;
 }
@@ -97,17 +138,17 @@ XlsxBook::XlsxBook(const QString &firstSheet)
     m_tmpDir = QFile::encodeName(folder);
     lxw_workbook_options options{};
     options.tmpdir = m_tmpDir.data();
-    m_book = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);
+    m_book = writer().workbookNewOpt(QFile::encodeName(m_file.fileName()).constData(), &options);
     if (!m_book)
         throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
     XlsxSheet &first = sheet(firstSheet);
-    worksheet_activate(first.m_sheet);
+    writer().worksheetActivate(first.m_sheet);
 }
 
 XlsxBook::~XlsxBook()
 {
     if (m_book)
-        lxw_workbook_free(m_book);
+        writer().workbookFree(m_book);
 }
 
 XlsxSheet &XlsxBook::sheet(const QString &name)
@@ -118,10 +159,10 @@ XlsxSheet &XlsxBook::sheet(const QString &name)
     if (!m_book)
         throw StateError(QStringLiteral("The spreadsheet is already finished."));
     const QByteArray utf8Name = name.toUtf8();
-    lxw_error nameError = workbook_validate_sheet_name(m_book, utf8Name.constData());
+    lxw_error nameError = writer().workbookValidateSheetName(m_book, utf8Name.constData());
     if (nameError != LXW_NO_ERROR)
         throw StateError(writerText(nameError));
-    lxw_worksheet *ws = workbook_add_worksheet(m_book, utf8Name.constData());
+    lxw_worksheet *ws = writer().workbookAddWorksheet(m_book, utf8Name.constData());
     if (!ws)
         throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
     m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, ws, name)));
@@ -135,7 +176,7 @@ QByteArray XlsxBook::bytes()
     // workbook_close frees the workbook whatever its outcome.
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheets.clear();
-    check(workbook_close(book));
+    check(writer().workbookClose(book));
     QFile file(m_file.fileName());
     if (!file.open(QIODevice::ReadOnly))
         throw StateError(QStringLiteral("Couldn't read the spreadsheet back: ") + file.errorString());
@@ -150,10 +191,10 @@ QByteArray XlsxBook::bytes()
 lxw_format *XlsxBook::bold()
 {
     if (!m_bold) {
-        m_bold = workbook_add_format(m_book);
+        m_bold = writer().workbookAddFormat(m_book);
         if (!m_bold)
             throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
-        format_set_bold(m_bold);
+        writer().formatSetBold(m_bold);
     }
     return m_bold;
 }
