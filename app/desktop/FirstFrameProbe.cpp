@@ -96,9 +96,14 @@ void traceStart(const char *what)
     // Measured from the first call, which main() makes first thing; the time
     // before main() (loading the libraries) is what the benchmark's total
     // has on top.
-    static const auto first = std::chrono::steady_clock::now();
-    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - first;
-    std::fprintf(stderr, "start %7.1f ms  %s\n", since.count(), what);
+    // The steady clock's own reading is printed too, so that a caller that
+    // noted the time of exec can tell how long the libraries took to load.
+    const auto now = std::chrono::steady_clock::now();
+    static const auto first = now;
+    const std::chrono::duration<double, std::milli> since = now - first;
+    std::fprintf(
+        stderr, "start %7.1f ms  %s  steady_ns=%lld\n", since.count(), what,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count()));
 }
 
 } // namespace vuv::host

@@ -7,7 +7,6 @@
 #include "platform/linux/LinuxPrinting.h"
 #include "platform/linux/LinuxShare.h"
 #include "platform/linux/LinuxTimeZone.h"
-#include "platform/linux/UnavailableServices.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -27,11 +26,9 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     auto fileDialogs = std::make_unique<LinuxFileDialogs>();
     fileDialogs->setParentWindow(window);
     registry.registerService(std::move(fileDialogs));
-    // Without a session bus there is no notification server to reach.
-    if (QDBusConnection::sessionBus().isConnected())
-        registry.registerService(std::make_unique<FreedesktopNotifications>());
-    else
-        registry.registerService(std::make_unique<UnavailableNotifications>());
+    // The services reach their bus on first use (without a session bus there
+    // is no notification server, and permission reads as refused).
+    registry.registerService(std::make_unique<FreedesktopNotifications>());
     // A first start reads no keyring: nothing can be in it yet.
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     registry.registerService(std::make_unique<KeychainStorage>(

@@ -18,21 +18,27 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
     vuv::host::traceStart("application");
 
-    // The splash is painted first; the services (several reach D-Bus), the
-    // local store and the saved session come right after that frame.
+    // The application is in the window before it is first shown, so the first
+    // frame is already the page the user lands on (the splash while a saved
+    // session is read). Nothing on that path waits for D-Bus: the services
+    // reach their buses on first use and the desktop's settings are asked for
+    // after the first frame. Meanwhile the session bus connects on the side,
+    // which the toolkit's accessibility bridge waits for when the window shows.
     vuv::PlatformServices services;
     vuv::host::MainWindow window;
-    vuv::showStartSplash(window);
+    int status = 0;
+    vuv::host::loadWindow(services, &window, [&] {
+        vuv::host::traceStart("services");
+        status = vuv::runApp(window, services);
+        vuv::host::traceStart("application started");
+    });
+    if (status != 0)
+        return status;
     window.show();
-    vuv::host::traceStart("splash shown");
-    vuv::host::afterFirstFrame(&window, [&] {
+    vuv::host::traceStart("window shown");
+    vuv::host::afterFirstFrame(&window, [] {
         vuv::host::traceStart("first frame");
-        vuv::host::loadWindow(services, &window, [&] {
-            vuv::host::traceStart("services");
-            if (const int status = vuv::runApp(window, services); status != 0)
-                QCoreApplication::exit(status);
-            vuv::host::traceStart("application started");
-        });
+        vuv::followDesktop();
     });
     return QApplication::exec();
 }

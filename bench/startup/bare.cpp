@@ -9,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    vuv::host::traceStart("main");
     QApplication app(argc, argv);
     vuv::host::installFirstFrameProbe(app);
     QWidget window;

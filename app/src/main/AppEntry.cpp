@@ -3,6 +3,7 @@
 #include "features/device/biometric/BiometricService.h"
 #include "features/employee/reminders/ReminderService.h"
 #include "features/root/AppStart.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/services/BiometricAuth.h"
 #include "platform/services/FileDialogs.h"
 #include "platform/services/HostServiceProviders.h"
@@ -12,27 +13,10 @@
 #include "platform/services/SecureStorage.h"
 #include "platform/services/Share.h"
 #include "platform/services/TimeZoneQuery.h"
-#include "router/Splash.h"
-#include "theme/AppStyle.h"
-#include "theme/Theme.h"
 
-#include <QApplication>
 #include <QMainWindow>
 
 namespace vuv {
-
-void showStartSplash(QMainWindow &window)
-{
-    window.setWindowTitle(QStringLiteral("Vozivida"));
-    // The look of Theme::applyToApplication(), which also starts following
-    // the desktop's text size: that asks the desktop over D-Bus, and comes
-    // with the application right after this frame.
-    const AppTheme &look = theme().current();
-    QApplication::setStyle(new AppStyle);
-    QApplication::setPalette(look.palette());
-    QApplication::setFont(look.text[TextRole::bodyMedium].font());
-    window.setCentralWidget(new Splash);
-}
 
 int runApp(QMainWindow &window, PlatformServices &services)
 {
@@ -48,6 +32,11 @@ int runApp(QMainWindow &window, PlatformServices &services)
                localNotificationsProvider.overrideWithValue(services.get<LocalNotifications>()),
                employee::timeZoneQueryProvider.overrideWithValue(services.get<TimeZoneQuery>())}});
     return 0;
+}
+
+void followDesktop()
+{
+    Accessibility::instance().followDesktop();
 }
 
 } // namespace vuv

@@ -58,6 +58,11 @@ public:
     // Installs `service` (not owned); null goes back to the default.
     static void setInstance(Accessibility *service);
 
+    // Starts following the desktop, where there is one to ask. The host calls
+    // it once the first frame is on screen: asking reaches the session bus,
+    // which may first have to be started. Until then the defaults hold.
+    virtual void followDesktop() {}
+
 signals:
     void reducedMotionChanged(bool reduced);
     void textScaleChanged(double scale);

@@ -32,18 +32,27 @@ QVariant unwrap(QVariant v)
 
 } // namespace
 
-PortalAccessibility::PortalAccessibility(QObject *parent) : PortalAccessibility(QDBusConnection::sessionBus(), parent)
-{}
+PortalAccessibility::PortalAccessibility(QObject *parent) : Accessibility(parent) {}
 
 PortalAccessibility::PortalAccessibility(const QDBusConnection &bus, QObject *parent)
     : Accessibility(parent), m_bus(bus)
 {
-    if (!m_bus.isConnected()) {
+    followDesktop();
+}
+
+void PortalAccessibility::followDesktop()
+{
+    if (m_following)
+        return;
+    m_following = true;
+    if (!m_bus)
+        m_bus = QDBusConnection::sessionBus();
+    if (!m_bus->isConnected()) {
         m_ready = true;
         return;
     }
-    const bool ok = m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                                  SLOT(onSettingChanged(QDBusMessage)));
+    const bool ok = m_bus->connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                                   SLOT(onSettingChanged(QDBusMessage)));
     if (!ok)
         qWarning("VUV: cannot follow changes of the desktop settings");
     runDetached(this, readAll(), [](std::exception_ptr e) { logError(e, "reading the desktop settings"); });
@@ -79,7 +88,7 @@ QCoro::Task<std::optional<QVariant>> PortalAccessibility::readSetting(QString ns
     for (const QString &method : methods) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
         call << ns << key;
-        const QDBusMessage reply = co_await m_bus.asyncCall(call, 5000);
+        const QDBusMessage reply = co_await m_bus->asyncCall(call, 5000);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             co_return unwrap(reply.arguments().constFirst());
         if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))

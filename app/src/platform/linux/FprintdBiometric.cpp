@@ -103,7 +103,7 @@ void FprintVerify::onStatus(const QString &result, bool done)
 
 } // namespace detail
 
-FprintdBiometric::FprintdBiometric(QDBusConnection bus, QString userName, QObject *parent)
+FprintdBiometric::FprintdBiometric(std::optional<QDBusConnection> bus, QString userName, QObject *parent)
     : BiometricAuth(parent), m_bus(std::move(bus)), m_user(userName.isEmpty() ? currentUserName() : userName)
 {}
 
@@ -119,20 +119,28 @@ QString FprintdBiometric::currentUserName()
     return QString::fromLocal8Bit(qgetenv("USER"));
 }
 
+QDBusConnection FprintdBiometric::bus()
+{
+    if (!m_bus)
+        m_bus = QDBusConnection::systemBus();
+    return *m_bus;
+}
+
 QCoro::Task<bool> FprintdBiometric::isAvailable()
 {
-    if (!m_bus.isConnected())
+    const QDBusConnection system = bus();
+    if (!system.isConnected())
         co_return false;
-    const auto device = co_await enrolledDevice(m_bus, m_user);
+    const auto device = co_await enrolledDevice(system, m_user);
     co_return device.has_value();
 }
 
 QCoro::Task<BiometricOutcome> FprintdBiometric::verify(QString)
 {
     // fprintd shows no prompt of its own; the reason is for the screen that asked.
-    if (m_running || !m_bus.isConnected())
+    const QDBusConnection bus = this->bus();
+    if (m_running || !bus.isConnected())
         co_return BiometricOutcome::Failure;
-    const QDBusConnection bus = m_bus;
     const QString user = m_user;
     // Claimed before the first co_await so that a second request in the meantime is refused.
     auto session = std::make_unique<detail::FprintVerify>();

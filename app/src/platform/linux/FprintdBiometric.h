@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QPointer>
 
+#include <optional>
+
 namespace vuv {
 
 namespace detail {
@@ -24,7 +26,9 @@ class FprintdBiometric final : public BiometricAuth
     Q_OBJECT
 public:
     // The bus is a parameter so that tests can point it at a private bus.
-    explicit FprintdBiometric(QDBusConnection bus = QDBusConnection::systemBus(), QString userName = {},
+    // Without one the system bus is connected on first use: connecting waits
+    // behind the session bus, which the start must not do.
+    explicit FprintdBiometric(std::optional<QDBusConnection> bus = std::nullopt, QString userName = {},
                               QObject *parent = nullptr);
     ~FprintdBiometric() override;
 
@@ -41,7 +45,9 @@ public:
     static QString currentUserName();
 
 private:
-    QDBusConnection m_bus;
+    QDBusConnection bus();
+
+    std::optional<QDBusConnection> m_bus;
     QString m_user;
     QPointer<detail::FprintVerify> m_running;
 };

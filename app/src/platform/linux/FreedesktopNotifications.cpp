@@ -17,29 +17,42 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject *parent)
-    : LocalNotifications(parent), m_bus(std::move(bus))
+FreedesktopNotifications::FreedesktopNotifications(std::optional<QDBusConnection> bus, QObject *parent)
+    : LocalNotifications(parent)
 {
     m_timer = Clock::instance().createTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &ClockTimer::timeout, this, &FreedesktopNotifications::check);
-    if (m_bus.isConnected()) {
-        m_bus.connect(service, path, kInterface, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
-        m_bus.connect(service, path, kInterface, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onClosed(uint, uint)));
+    if (bus)
+        m_bus = std::move(bus);
+}
+
+QDBusConnection FreedesktopNotifications::bus()
+{
+    if (!m_bus)
+        m_bus = QDBusConnection::sessionBus();
+    if (!m_listening && m_bus->isConnected()) {
+        // Clicks can only come for a notification sent through this
+        // connection, so listening from its first use misses none.
+        m_listening = true;
+        m_bus->connect(service, path, kInterface, QStringLiteral("ActionInvoked"), this,
+                       SLOT(onActionInvoked(uint, QString)));
+        m_bus->connect(service, path, kInterface, QStringLiteral("NotificationClosed"), this,
+                       SLOT(onClosed(uint, uint)));
     }
+    return *m_bus;
 }
 
 FreedesktopNotifications::~FreedesktopNotifications() = default;
 
 QCoro::Task<bool> FreedesktopNotifications::requestPermission()
 {
-    if (!m_bus.isConnected())
+    const QDBusConnection session = bus();
+    if (!session.isConnected())
         co_return false;
     const QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetServerInformation"));
-    QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
+    QDBusPendingCall pending = session.asyncCall(call, callTimeoutMs);
     const QDBusMessage reply = co_await qCoro(pending).waitForFinished();
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
@@ -90,12 +103,13 @@ void FreedesktopNotifications::arm()
 
 void FreedesktopNotifications::send(const Pending &reminder)
 {
-    if (!m_bus.isConnected())
+    const QDBusConnection session = bus();
+    if (!session.isConnected())
         return;
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
     notify << appName << uint(0) << QString() << reminder.title << reminder.body
            << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, callTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(session.asyncCall(notify, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, payload = reminder.payload](QDBusPendingCallWatcher *call) {
                 const QDBusPendingReply<uint> reply = *call;

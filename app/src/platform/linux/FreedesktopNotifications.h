@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <optional>
+
 namespace vuv {
 
 class ClockTimer;
@@ -35,7 +37,9 @@ public:
     static constexpr int checkIntervalMs = 60000;
 
     // The bus is a parameter so that tests can point it at a private bus.
-    explicit FreedesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    // Without one the session bus is connected on first use, which keeps the
+    // bus (and its autolaunch, where there is none) off the program's start.
+    explicit FreedesktopNotifications(std::optional<QDBusConnection> bus = std::nullopt, QObject *parent = nullptr);
     ~FreedesktopNotifications() override;
 
     QCoro::Task<bool> requestPermission() override;
@@ -62,7 +66,10 @@ private:
     void arm();
     void send(const Pending &reminder);
 
-    QDBusConnection m_bus;
+    QDBusConnection bus();
+
+    std::optional<QDBusConnection> m_bus;
+    bool m_listening = false;
     QMap<int, Pending> m_pending;
     // The server's id of each notification on screen → its payload.
     QHash<uint, QString> m_shown;
