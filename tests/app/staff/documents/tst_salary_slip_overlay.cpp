@@ -21,7 +21,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 using namespace vuv::staff;

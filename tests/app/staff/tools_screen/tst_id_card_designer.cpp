@@ -22,8 +22,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 using namespace vuv;
 using namespace vuv::staff;
