@@ -6,7 +6,7 @@ namespace vuv {
 namespace {
 
 using Role = QColor ColorRoles::*;
-constexpr Role kRoles[] = {
+constexpr Role kColorRolesRoles[] = {
     &ColorRoles::primary,
     &ColorRoles::onPrimary,
     &ColorRoles::primaryContainer,
@@ -86,7 +86,7 @@ ColorRoles ColorRoles::fromTokens(const VuvTokenSet &tokens, Appearance appearan
 ColorRoles ColorRoles::lerp(const ColorRoles &a, const ColorRoles &b, qreal t)
 {
     ColorRoles s = t < 0.5 ? a : b;
-    for (Role r : kRoles)
+    for (Role r : kColorRolesRoles)
         s.*r = mix(a.*r, b.*r, t);
     return s;
 }

@@ -173,7 +173,7 @@ VuvTokenSet build(const RawSet &raw)
 }
 
 template<std::size_t N>
-int indexOf(const std::array<const char16_t *, N> &keys, QStringView key)
+int tokensIndexOf(const std::array<const char16_t *, N> &keys, QStringView key)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (key == QStringView(keys[i]))
@@ -210,7 +210,7 @@ const QColor &VuvTokenSet::operator[](QStringView name) const
 
 const StateColors &VuvTokenSet::statusByKey(QStringView key) const
 {
-    const int i = indexOf(kStatusKeys, key);
+    const int i = tokensIndexOf(kStatusKeys, key);
     if (i < 0)
         missing("status", key);
     return status[i];
@@ -218,7 +218,7 @@ const StateColors &VuvTokenSet::statusByKey(QStringView key) const
 
 const StateColors &VuvTokenSet::attendanceByCode(QStringView code) const
 {
-    const int i = indexOf(kAttendanceKeys, code);
+    const int i = tokensIndexOf(kAttendanceKeys, code);
     if (i < 0)
         missing("attendance", code);
     return attendance[i];

@@ -23,7 +23,7 @@ struct RoleRow
     qreal tracking;
 };
 
-constexpr RoleRow kRoles[kTextRoleCount] = {
+constexpr RoleRow kTypographyRoles[kTextRoleCount] = {
     {TextRole::displayLarge, "displayLarge", 56, 800, 64, -0.025},
     {TextRole::displayMedium, "displayMedium", 45, 800, 52, -0.02},
     {TextRole::displaySmall, "displaySmall", 36, 800, 44, -0.02},
@@ -129,7 +129,7 @@ TextStyle vuvText(qreal size, const TextOptions &o)
 TextTheme vuvTextTheme(const QColor &color)
 {
     TextTheme theme;
-    for (const RoleRow &r : kRoles) {
+    for (const RoleRow &r : kTypographyRoles) {
         theme.styles[std::size_t(r.role)] =
             vuvText(r.size, {.weight = r.weight, .color = color, .line = r.line, .tracking = r.tracking});
     }
@@ -138,7 +138,7 @@ TextTheme vuvTextTheme(const QColor &color)
 
 QString textRoleName(TextRole role)
 {
-    return QString::fromLatin1(kRoles[std::size_t(role)].name);
+    return QString::fromLatin1(kTypographyRoles[std::size_t(role)].name);
 }
 
 } // namespace vuv

@@ -13,7 +13,7 @@ namespace vuv {
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr qreal kRadius = 9;
+constexpr qreal kAttendanceDayCellRadius = 9;
 constexpr qreal kFutureOpacity = 0.7;
 } // namespace
 
@@ -85,17 +85,18 @@ AttendanceDayCell::Box AttendanceDayCell::box() const
 void AttendanceDayCell::paintBox(QPainter &p, const QRectF &rect, const Box &box)
 {
     if (box.codeFill) {
-        attendanceFill(*box.codeFill, kRadius).paint(p, rect);
+        attendanceFill(*box.codeFill, kAttendanceDayCellRadius).paint(p, rect);
     } else if (box.fill.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(box.fill);
-        p.drawRoundedRect(rect, kRadius, kRadius);
+        p.drawRoundedRect(rect, kAttendanceDayCellRadius, kAttendanceDayCellRadius);
     }
     if (box.borderWidth > 0) {
         const qreal in = box.borderWidth / 2;
         p.setPen(QPen(box.border, box.borderWidth));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(rect.adjusted(in, in, -in, -in), kRadius - in, kRadius - in);
+        p.drawRoundedRect(rect.adjusted(in, in, -in, -in), kAttendanceDayCellRadius - in,
+                          kAttendanceDayCellRadius - in);
     }
 }
 

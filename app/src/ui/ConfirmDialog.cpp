@@ -14,8 +14,8 @@ namespace vuv {
 
 namespace {
 
-constexpr qreal kRadius = 28;
-constexpr int kShadowLevel = 3;
+constexpr qreal kConfirmDialogRadius = 28;
+constexpr int kConfirmDialogShadowLevel = 3;
 constexpr int kTile = 44;
 constexpr qreal kTileRadius = 14;
 
@@ -95,7 +95,7 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme().colors().surfaceContainerHigh);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kConfirmDialogRadius, kConfirmDialogRadius);
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogOptions options)
@@ -104,7 +104,8 @@ QCoro::Task<bool> showConfirmDialog(QWidget *context, ConfirmDialogOptions optio
     if (!host)
         co_return false;
     auto *dialog = new ConfirmDialog(options);
-    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel);
+    OverlayRoute *route =
+        host->push(dialog, OverlayRoute::Placement::centered, Corners(kConfirmDialogRadius), kConfirmDialogShadowLevel);
     QObject::connect(dialog, &ConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
     const QVariant answer = co_await route->result();
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();

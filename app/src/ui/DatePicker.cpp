@@ -25,7 +25,7 @@ namespace vuv {
 
 namespace {
 
-constexpr int kPadding = 20;
+constexpr int kDatePickerPadding = 20;
 constexpr int kWeekdayRow = 32;
 constexpr char32_t kChevronLeft = 0xE5CB;
 constexpr char32_t kChevronRight = 0xE5CC;
@@ -50,10 +50,10 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAccessibleName(tr("Select date"));
-    setFixedWidth(7 * cell + 2 * kPadding);
+    setFixedWidth(7 * cell + 2 * kDatePickerPadding);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, 16);
+    column->setContentsMargins(kDatePickerPadding, kDatePickerPadding, kDatePickerPadding, 16);
     column->setSpacing(0);
     auto *overline = new VuvLabel(tr("Select date"), vuvText(12.5, {.weight = 700}));
     overline->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -84,7 +84,7 @@ QRect DatePicker::gridRect() const
     // Below the buttons' row of the layout is fixed; measured from the bottom.
     const int gridHeight = kWeekdayRow + 6 * cell;
     const int bottom = m_cancel->geometry().top() - 12;
-    return QRect(kPadding, bottom - gridHeight, 7 * cell, gridHeight);
+    return QRect(kDatePickerPadding, bottom - gridHeight, 7 * cell, gridHeight);
 }
 
 QRect DatePicker::dayRect(QDate day) const

@@ -9,7 +9,7 @@
 namespace vuv::picker {
 
 namespace {
-constexpr int kShadowLevel = 3;
+constexpr int kPickerPanelShadowLevel = 3;
 } // namespace
 
 void paintSurface(QWidget *panel)
@@ -38,7 +38,7 @@ OverlayRoute *open(QWidget *context, QWidget *panel)
         delete panel;
         return nullptr;
     }
-    return host->push(panel, OverlayRoute::Placement::centered, Corners(radius), kShadowLevel);
+    return host->push(panel, OverlayRoute::Placement::centered, Corners(radius), kPickerPanelShadowLevel);
 }
 
 } // namespace vuv::picker

@@ -18,7 +18,7 @@ namespace vuv {
 
 namespace {
 
-constexpr qreal kRadius = 12;
+constexpr qreal kPopupMenuRadius = 12;
 constexpr int kSidePadding = 16;
 
 TextStyle entryStyle(bool current, bool mono)
@@ -159,8 +159,8 @@ void PopupMenu::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(c.outlineVariant, 1));
     p.setBrush(theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest);
-    p.drawRoundedRect(box, kRadius, kRadius);
-    p.setClipPath(roundedPath(box, Corners(kRadius)));
+    p.drawRoundedRect(box, kPopupMenuRadius, kPopupMenuRadius);
+    p.setClipPath(roundedPath(box, Corners(kPopupMenuRadius)));
     for (int i = 0; i < count(); ++i) {
         const QRect r = entryRect(i);
         if (r.bottom() < 0 || r.top() > height())
@@ -176,9 +176,9 @@ void PopupMenu::paintEvent(QPaintEvent *)
     }
     if (contentHeight() > height()) {
         // A thin scroll indicator, so a long list reads as one.
-        const qreal track = height() - 2 * kRadius;
+        const qreal track = height() - 2 * kPopupMenuRadius;
         const qreal thumb = std::max<qreal>(24, track * height() / contentHeight());
-        const qreal y = kRadius + (track - thumb) * m_scroll / (contentHeight() - height());
+        const qreal y = kPopupMenuRadius + (track - thumb) * m_scroll / (contentHeight() - height());
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(c.onSurfaceVariant, 0.4));
         p.drawRoundedRect(QRectF(width() - 6, y, 3, thumb), 1.5, 1.5);

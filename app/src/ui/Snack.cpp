@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kEnterMs = 250;
 constexpr int kMinHeight = 48;
-constexpr int kIconSize = 20;
-constexpr int kIconGap = 10;
-constexpr qreal kRadius = 14;
+constexpr int kSnackIconSize = 20;
+constexpr int kSnackIconGap = 10;
+constexpr qreal kSnackRadius = 14;
 constexpr qreal kSwipeFraction = 0.4;
 
 TextStyle actionStyle()
@@ -87,7 +87,8 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
     setAccessibleName(message);
     auto *row = new QHBoxLayout(this);
     const bool hasIcon = m_kind != SnackKind::info;
-    row->setContentsMargins(16 + (hasIcon ? kIconSize + kIconGap : 0), 6, options.action.isEmpty() ? 16 : 8, 6);
+    row->setContentsMargins(16 + (hasIcon ? kSnackIconSize + kSnackIconGap : 0), 6, options.action.isEmpty() ? 16 : 8,
+                            6);
     row->setSpacing(8);
     m_label->setWordWrap(true);
     m_label->setColorRole(&ColorRoles::onInverseSurface);
@@ -181,14 +182,14 @@ void SnackBar::paintEvent(QPaintEvent *)
     const ColorRoles &c = theme().colors();
     p.setPen(Qt::NoPen);
     p.setBrush(c.inverseSurface);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kSnackRadius, kSnackRadius);
     if (m_kind == SnackKind::info)
         return;
     const VuvColors &v = theme().vuv();
     const QColor colour = m_kind == SnackKind::success ? v.status(TaskStatus::completed).strong
                                                        : v.attendance(AttendanceCode::absent).strong;
-    const QRectF iconBox(16, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    VuvIcon::paint(p, iconBox, kindIcon(m_kind), kIconSize, colour, m_kind == SnackKind::success);
+    const QRectF iconBox(16, (height() - kSnackIconSize) / 2.0, kSnackIconSize, kSnackIconSize);
+    VuvIcon::paint(p, iconBox, kindIcon(m_kind), kSnackIconSize, colour, m_kind == SnackKind::success);
 }
 
 // A drag downwards carries the bar with the pointer; let go past 40 % of its

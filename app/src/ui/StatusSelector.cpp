@@ -17,13 +17,13 @@ namespace vuv {
 namespace {
 
 constexpr int kHeight = 40;
-constexpr qreal kPadding = 3;
-constexpr qreal kIconSize = 16;
-constexpr qreal kIconGap = 6;
+constexpr qreal kStatusSelectorPadding = 3;
+constexpr qreal kStatusSelectorIconSize = 16;
+constexpr qreal kStatusSelectorIconGap = 6;
 constexpr qreal kTextSize = 12.5;
 constexpr qreal kFadeWidth = 14; // a label too long for its option fades out over this much
 
-int indexOf(TaskStatus status)
+int statusSelectorIndexOf(TaskStatus status)
 {
     for (std::size_t i = 0; i < allTaskStatuses.size(); ++i) {
         if (allTaskStatuses[i] == status)
@@ -38,7 +38,7 @@ StatusSelector::StatusSelector(QWidget *parent) : SegmentTrack(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
-    setTrackGeometry(int(allTaskStatuses.size()), kPadding, kPadding);
+    setTrackGeometry(int(allTaskStatuses.size()), kStatusSelectorPadding, kStatusSelectorPadding);
     for (std::size_t i = 0; i < allTaskStatuses.size(); ++i)
         m_chosen.append(new AnimatedValue(this, int(i) == chosenIndex() ? 1 : 0));
     updateInteractivity();
@@ -92,7 +92,7 @@ void StatusSelector::setOnChanged(ChangeHandler handler)
 
 int StatusSelector::chosenIndex() const
 {
-    return indexOf(m_value);
+    return statusSelectorIndexOf(m_value);
 }
 
 QString StatusSelector::segmentLabel(int index) const
@@ -122,13 +122,13 @@ QSize StatusSelector::sizeHint() const
     for (const TaskStatus s : allTaskStatuses)
         widest =
             std::max(widest, TextBlock::measure(shownText(s), vuvText(kTextSize, {.weight = 700}), 1e6, false).width());
-    const qreal option = kIconSize + kIconGap + widest + 20;
-    return {int(std::ceil(3 * option + 4 * kPadding)), kHeight};
+    const qreal option = kStatusSelectorIconSize + kStatusSelectorIconGap + widest + 20;
+    return {int(std::ceil(3 * option + 4 * kStatusSelectorPadding)), kHeight};
 }
 
 QSize StatusSelector::minimumSizeHint() const
 {
-    return {int(3 * 56 + 4 * kPadding), kHeight};
+    return {int(3 * 56 + 4 * kStatusSelectorPadding), kHeight};
 }
 
 void StatusSelector::paintEvent(QPaintEvent *)
@@ -158,12 +158,13 @@ void StatusSelector::paintEvent(QPaintEvent *)
         const QColor ink = mix(c.onSurfaceVariant, colors.fg, a);
         const TextStyle style = vuvText(kTextSize, {.weight = chosenLook ? 700 : 600});
         const QString text = shownText(status);
-        const qreal room = std::max<qreal>(0, box.width() - 12 - kIconSize - kIconGap);
+        const qreal room = std::max<qreal>(0, box.width() - 12 - kStatusSelectorIconSize - kStatusSelectorIconGap);
         const qreal natural = TextBlock::measure(text, style, 1e6, false).width();
         const qreal textWidth = std::min(natural, room);
-        qreal x = box.center().x() - (kIconSize + kIconGap + textWidth) / 2;
-        VuvIcon::paint(p, QRectF(x, box.top(), kIconSize, box.height()), icon(status), kIconSize, ink, chosenLook);
-        x += kIconSize + kIconGap;
+        qreal x = box.center().x() - (kStatusSelectorIconSize + kStatusSelectorIconGap + textWidth) / 2;
+        VuvIcon::paint(p, QRectF(x, box.top(), kStatusSelectorIconSize, box.height()), icon(status),
+                       kStatusSelectorIconSize, ink, chosenLook);
+        x += kStatusSelectorIconSize + kStatusSelectorIconGap;
 
         const QRectF textBox(x, box.top(), textWidth, box.height());
         if (natural <= room) {
@@ -190,7 +191,7 @@ void StatusSelector::paintEvent(QPaintEvent *)
     }
 
     if (showsFocusMark())
-        FocusRing{full - kPadding, -FocusRing::width, {}}.paint(p, segmentRect(focusIndex()));
+        FocusRing{full - kStatusSelectorPadding, -FocusRing::width, {}}.paint(p, segmentRect(focusIndex()));
 }
 
 } // namespace vuv

@@ -23,7 +23,7 @@ struct KindLook
     bool filled;
 };
 
-KindLook lookOf(BannerKind kind)
+KindLook vuvBannerLookOf(BannerKind kind)
 {
     switch (kind) {
     case BannerKind::offline:
@@ -133,7 +133,7 @@ void VuvBanner::setAction(const QString &label, std::function<void()> onAction)
     m_action = nullptr;
     if (label.isEmpty())
         return;
-    auto *action = new BannerAction(label, lookOf(m_kind).content, this);
+    auto *action = new BannerAction(label, vuvBannerLookOf(m_kind).content, this);
     action->setOnPressed(std::move(onAction));
     static_cast<QHBoxLayout *>(layout())->addWidget(action, 0, Qt::AlignVCenter);
     m_action = action;
@@ -141,17 +141,17 @@ void VuvBanner::setAction(const QString &label, std::function<void()> onAction)
 
 QColor VuvBanner::fillColor() const
 {
-    return theme().colors().*lookOf(m_kind).fill;
+    return theme().colors().*vuvBannerLookOf(m_kind).fill;
 }
 
 QColor VuvBanner::contentColor() const
 {
-    return theme().colors().*lookOf(m_kind).content;
+    return theme().colors().*vuvBannerLookOf(m_kind).content;
 }
 
 void VuvBanner::applyKind()
 {
-    const KindLook look = lookOf(m_kind);
+    const KindLook look = vuvBannerLookOf(m_kind);
     m_icon->setIcon(look.icon);
     m_icon->setFill(look.filled);
     m_icon->setColorRole(look.content);

@@ -26,7 +26,7 @@ struct VariantLook
     bool raised;
 };
 
-VariantLook lookOf(VuvButtonVariant v, const ColorRoles &c)
+VariantLook vuvButtonLookOf(VuvButtonVariant v, const ColorRoles &c)
 {
     switch (v) {
     case VuvButtonVariant::primary:
@@ -135,7 +135,7 @@ bool VuvButton::enabledLook() const
 QColor VuvButton::boxColor() const
 {
     const ColorRoles &c = theme().colors();
-    const VariantLook look = lookOf(m_variant, c);
+    const VariantLook look = vuvButtonLookOf(m_variant, c);
     if (!enabledLook())
         return isTransparent(m_variant) ? QColor(Qt::transparent) : withAlpha(c.onSurface, 0.12);
     const qreal t = m_overlay->value();
@@ -149,7 +149,7 @@ QColor VuvButton::contentColor() const
     const ColorRoles &c = theme().colors();
     if (!enabledLook())
         return withAlpha(c.onSurface, 0.38);
-    return lookOf(m_variant, c).content;
+    return vuvButtonLookOf(m_variant, c).content;
 }
 
 std::optional<QColor> VuvButton::outlineColor() const
@@ -162,7 +162,7 @@ std::optional<QColor> VuvButton::outlineColor() const
 
 int VuvButton::shadowLevel() const
 {
-    if (!lookOf(m_variant, theme().colors()).raised || !isEnabled() || isPressedDown())
+    if (!vuvButtonLookOf(m_variant, theme().colors()).raised || !isEnabled() || isPressedDown())
         return 0;
     return isHovered() ? 2 : 1;
 }

@@ -19,9 +19,9 @@ namespace vuv {
 
 namespace {
 
-constexpr qreal kRadius = 12;
+constexpr qreal kVuvFieldRadius = 12;
 constexpr qreal kHaloSpread = 4;
-constexpr int kIconSize = 20;
+constexpr int kVuvFieldIconSize = 20;
 
 // Obscured text is drawn as "•" whatever the application style would pick.
 class BulletStyle : public QProxyStyle
@@ -139,7 +139,7 @@ void VuvField::setPrefixIcon(std::optional<char32_t> icon)
         delete m_prefix;
         m_prefix = nullptr;
     } else if (!m_prefix) {
-        m_prefix = new VuvIcon(*icon, kIconSize);
+        m_prefix = new VuvIcon(*icon, kVuvFieldIconSize);
         row->insertWidget(0, m_prefix);
         row->insertSpacing(1, 8);
     } else {
@@ -245,7 +245,7 @@ void VuvField::updateHalo()
     if (!m_halo)
         return;
     const QColor halo = mixLook(m_from, m_to, m_change->value()).halo;
-    m_halo->setRing(halo.alpha() > 0 ? std::optional<FocusRing>(FocusRing{kRadius, 0, halo, kHaloSpread})
+    m_halo->setRing(halo.alpha() > 0 ? std::optional<FocusRing>(FocusRing{kVuvFieldRadius, 0, halo, kHaloSpread})
                                      : std::nullopt);
 }
 
@@ -277,12 +277,12 @@ void VuvField::paintEvent(QPaintEvent *)
     const QRectF box = boxRect();
     p.setPen(Qt::NoPen);
     p.setBrush(l.fill);
-    p.drawRoundedRect(box, kRadius, kRadius);
+    p.drawRoundedRect(box, kVuvFieldRadius, kVuvFieldRadius);
     if (l.border.alpha() > 0 && l.borderWidth > 0) {
         const qreal in = l.borderWidth / 2;
         p.setPen(QPen(l.border, l.borderWidth));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(in, in, -in, -in), kRadius - in, kRadius - in);
+        p.drawRoundedRect(box.adjusted(in, in, -in, -in), kVuvFieldRadius - in, kVuvFieldRadius - in);
     }
 }
 

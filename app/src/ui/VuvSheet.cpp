@@ -16,7 +16,7 @@ namespace vuv {
 
 namespace {
 
-constexpr qreal kRadius = 28;
+constexpr qreal kVuvSheetRadius = 28;
 constexpr int kHandleArea = 48;
 constexpr QSizeF kHandle{36, 4};
 // A drag on the handle area further than this closes the sheet.
@@ -69,7 +69,7 @@ void VuvSheet::paintEvent(QPaintEvent *)
     const ColorRoles &c = theme().colors();
     p.setPen(Qt::NoPen);
     p.setBrush(c.surfaceContainerLow);
-    p.drawPath(roundedPath(QRectF(rect()), Corners::top(kRadius)));
+    p.drawPath(roundedPath(QRectF(rect()), Corners::top(kVuvSheetRadius)));
     const QRectF handle(QPointF((width() - kHandle.width()) / 2, (kHandleArea - kHandle.height()) / 2), kHandle);
     p.setBrush(c.outline);
     p.drawRoundedRect(handle, kHandle.height() / 2, kHandle.height() / 2);
@@ -103,7 +103,7 @@ QCoro::Task<QVariant> showVuvSheet(QWidget *context, const QString &title, Sheet
     auto *sheet = new VuvSheet(title);
     if (content)
         sheet->setContent(content(sheet));
-    OverlayRoute *route = host->push(sheet, OverlayRoute::Placement::bottom, Corners::top(kRadius));
+    OverlayRoute *route = host->push(sheet, OverlayRoute::Placement::bottom, Corners::top(kVuvSheetRadius));
     QObject::connect(sheet, &VuvSheet::closeRequested, route, [route](const QVariant &v) { route->close(v); });
     co_return co_await route->result();
 }

@@ -12,7 +12,7 @@
 namespace vuv {
 
 namespace {
-TextStyle tabular(TextStyle style)
+TextStyle countUpTabular(TextStyle style)
 {
     style.tabularFigures = true;
     return style;
@@ -20,7 +20,7 @@ TextStyle tabular(TextStyle style)
 } // namespace
 
 CountUp::CountUp(qint64 value, const TextStyle &style, Format format, QWidget *parent)
-    : QWidget(parent), m_value(value), m_style(tabular(style)), m_format(std::move(format)),
+    : QWidget(parent), m_value(value), m_style(countUpTabular(style)), m_format(std::move(format)),
       m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     followTheme(this);
@@ -53,7 +53,7 @@ void CountUp::setValue(qint64 value)
 
 void CountUp::setTextStyle(const TextStyle &style)
 {
-    m_style = tabular(style);
+    m_style = countUpTabular(style);
     updateGeometry();
     update();
 }

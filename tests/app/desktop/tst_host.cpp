@@ -3,7 +3,7 @@
 
 #include "platform/services/PlatformService.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 

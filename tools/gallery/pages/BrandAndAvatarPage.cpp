@@ -35,7 +35,7 @@ protected:
     }
 };
 
-QWidget *labelled(const QString &text, QWidget *w)
+QWidget *brandLabelled(const QString &text, QWidget *w)
 {
     return gallery::column({w, gallery::caption(text)}, 8);
 }
@@ -66,12 +66,12 @@ QWidget *makeMarks()
 {
     auto *marks = gallery::row(
         {
-            labelled(u"30 on brand"_qs, new BrandPanel(new BrandMark(30, true))),
-            labelled(u"32"_qs, new BrandMark(32)),
-            labelled(u"40"_qs, new BrandMark(40)),
-            labelled(u"44 (no shadow)"_qs, new BrandMark(44)),
-            labelled(u"56 (shadow)"_qs, withShadowRoom(new BrandMark(56))),
-            labelled(u"Wordmark, 22 px"_qs, new Wordmark(u"Brellcourt"_qs)),
+            brandLabelled(u"30 on brand"_qs, new BrandPanel(new BrandMark(30, true))),
+            brandLabelled(u"32"_qs, new BrandMark(32)),
+            brandLabelled(u"40"_qs, new BrandMark(40)),
+            brandLabelled(u"44 (no shadow)"_qs, new BrandMark(44)),
+            brandLabelled(u"56 (shadow)"_qs, withShadowRoom(new BrandMark(56))),
+            brandLabelled(u"Wordmark, 22 px"_qs, new Wordmark(u"Brellcourt"_qs)),
         },
         28, Qt::AlignBottom);
 
@@ -81,7 +81,7 @@ QWidget *makeMarks()
     const int sizes[] = {26, 28, 32, 36, 40, 44, 72, 48};
     for (int i = 0; i < names.size(); ++i) {
         circles.append(
-            labelled(names[i].trimmed().isEmpty() ? u"(blank)"_qs : names[i], new VuvAvatar(names[i], sizes[i])));
+            brandLabelled(names[i].trimmed().isEmpty() ? u"(blank)"_qs : names[i], new VuvAvatar(names[i], sizes[i])));
         auto *square = new VuvAvatar(names[i], 40);
         square->setSquare(true);
         squares.append(square);
@@ -90,11 +90,11 @@ QWidget *makeMarks()
 
     auto *rings = gallery::row(
         {
-            labelled(u"0"_qs, ring(0, u"0"_qs, u"EL left"_qs, 96, 10)),
-            labelled(u"0.5"_qs, ring(0.5, u"6"_qs, u"EL left"_qs, 96, 10)),
-            labelled(u"1.2 (full)"_qs, ring(1.2, u"12"_qs, u"EL left"_qs, 96, 10)),
-            labelled(u"−0.3 (track only)"_qs, ring(-0.3, u"0"_qs, QString(), 96, 10)),
-            labelled(u"32 px tile"_qs, ring(0.7, QString(), QString(), 32, 5)),
+            brandLabelled(u"0"_qs, ring(0, u"0"_qs, u"EL left"_qs, 96, 10)),
+            brandLabelled(u"0.5"_qs, ring(0.5, u"6"_qs, u"EL left"_qs, 96, 10)),
+            brandLabelled(u"1.2 (full)"_qs, ring(1.2, u"12"_qs, u"EL left"_qs, 96, 10)),
+            brandLabelled(u"−0.3 (track only)"_qs, ring(-0.3, u"0"_qs, QString(), 96, 10)),
+            brandLabelled(u"32 px tile"_qs, ring(0.7, QString(), QString(), 32, 5)),
         },
         36, Qt::AlignBottom);
 

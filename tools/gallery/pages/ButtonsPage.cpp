@@ -9,10 +9,11 @@ using namespace vuv;
 
 namespace {
 
-enum class State { enabled, withIcon, hovered, pressed, focused, disabled, loading };
-constexpr State kStates[] = {State::enabled, State::withIcon, State::hovered, State::pressed,
-                             State::focused, State::disabled, State::loading};
-const char *stateName(State s)
+enum class ButtonState { enabled, withIcon, hovered, pressed, focused, disabled, loading };
+constexpr ButtonState kStates[] = {ButtonState::enabled, ButtonState::withIcon, ButtonState::hovered,
+                                   ButtonState::pressed, ButtonState::focused,  ButtonState::disabled,
+                                   ButtonState::loading};
+const char *stateName(ButtonState s)
 {
     static const char *names[] = {"enabled", "with icon", "hovered", "pressed", "focused", "disabled", "loading"};
     return names[int(s)];
@@ -29,16 +30,16 @@ constexpr Named kVariants[] = {{"primary", VuvButtonVariant::primary},
                                {"ghost", VuvButtonVariant::ghost},
                                {"destructive", VuvButtonVariant::destructive}};
 
-VuvButton *button(VuvButtonVariant variant, VuvButtonSize size, State state)
+VuvButton *button(VuvButtonVariant variant, VuvButtonSize size, ButtonState state)
 {
     auto *b = new VuvButton(QStringLiteral("Submit"), variant, size);
-    if (state != State::disabled)
+    if (state != ButtonState::disabled)
         b->setOnPressed([] {});
-    if (state == State::withIcon || state == State::loading || state == State::hovered)
+    if (state == ButtonState::withIcon || state == ButtonState::loading || state == ButtonState::hovered)
         b->setIcon(icons::send);
-    if (state == State::loading)
+    if (state == ButtonState::loading)
         b->setLoading(true);
-    b->showState(state == State::hovered, state == State::pressed, state == State::focused);
+    b->showState(state == ButtonState::hovered, state == ButtonState::pressed, state == ButtonState::focused);
     return b;
 }
 
@@ -46,12 +47,12 @@ QWidget *sizeTable(VuvButtonSize size)
 {
     QList<QList<QWidget *>> rows;
     QList<QWidget *> header{gallery::caption(QString())};
-    for (State s : kStates)
+    for (ButtonState s : kStates)
         header.append(gallery::caption(QString::fromLatin1(stateName(s))));
     rows.append(header);
     for (const Named &v : kVariants) {
         QList<QWidget *> row{gallery::caption(QString::fromLatin1(v.name))};
-        for (State s : kStates)
+        for (ButtonState s : kStates)
             row.append(button(v.variant, size, s));
         rows.append(row);
     }

@@ -18,13 +18,13 @@ Donut *donut(const QList<DonutSegment> &segments, const QString &centre, const Q
     return d;
 }
 
-QWidget *labelled(const QString &text, QWidget *w)
+QWidget *chartLabelled(const QString &text, QWidget *w)
 {
     return gallery::column({w, gallery::caption(text)}, 8);
 }
 
 // The last 30 working days: a spread of rates, one day off, today highlighted.
-QList<BarDatum> month()
+QList<BarDatum> chartMonth()
 {
     static constexpr qreal rates[] = {100, 96, 92,  88, 75, 100, 94,  89.5, 90, 60, 100, 98, 71,   85,  100,
                                       93,  0,  100, 97, 91, 66,  100, 100,  95, 82, 90,  99, 87.6, 100, 78};
@@ -49,19 +49,20 @@ QWidget *makeCharts()
     };
     auto *donuts = gallery::row(
         {
-            labelled(u"Four segments, one of them 0"_qs, donut(attendance, u"17"_qs, u"of 19 in"_qs)),
-            labelled(u"A single segment: closed ring"_qs,
-                     donut({{5, v.attendance(AttendanceCode::present).strong}}, u"5"_qs, u"of 5 in"_qs)),
-            labelled(u"One non-zero among zeros: gap kept"_qs,
-                     donut({{0, Qt::red}, {8, v.attendance(AttendanceCode::compOff).strong}, {0, Qt::blue}}, u"8"_qs,
-                           u"of 8 in"_qs)),
-            labelled(u"All zero: the track only"_qs, donut({{0, Qt::red}, {0, Qt::blue}}, u"0"_qs, u"of 12 in"_qs)),
+            chartLabelled(u"Four segments, one of them 0"_qs, donut(attendance, u"17"_qs, u"of 19 in"_qs)),
+            chartLabelled(u"A single segment: closed ring"_qs,
+                          donut({{5, v.attendance(AttendanceCode::present).strong}}, u"5"_qs, u"of 5 in"_qs)),
+            chartLabelled(u"One non-zero among zeros: gap kept"_qs,
+                          donut({{0, Qt::red}, {8, v.attendance(AttendanceCode::compOff).strong}, {0, Qt::blue}},
+                                u"8"_qs, u"of 8 in"_qs)),
+            chartLabelled(u"All zero: the track only"_qs,
+                          donut({{0, Qt::red}, {0, Qt::blue}}, u"0"_qs, u"of 12 in"_qs)),
         },
         40, Qt::AlignTop);
 
     auto *chart = new DailyBarChart;
     chart->setEntranceAnimated(false);
-    chart->setBars(month());
+    chart->setBars(chartMonth());
     chart->setAxisLabels({u"17 Nov"_qs, u"24 Nov"_qs, u"1 Dec"_qs, u"8 Dec"_qs, u"Today"_qs});
     chart->setFixedWidth(720);
 

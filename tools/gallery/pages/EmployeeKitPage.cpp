@@ -170,10 +170,10 @@ QWidget *motion()
         24);
 }
 
-class Swatch : public QWidget
+class KitSwatch : public QWidget
 {
 public:
-    Swatch(QColor fill, QColor text, QString name) : m_fill(fill), m_text(text), m_name(std::move(name))
+    KitSwatch(QColor fill, QColor text, QString name) : m_fill(fill), m_text(text), m_name(std::move(name))
     {
         setFixedSize(150, 44);
     }
@@ -198,7 +198,7 @@ private:
 QWidget *colours()
 {
     const auto swatch = [](const QColor &fill, const QColor &text, const QString &name) {
-        return new Swatch(fill, text, name);
+        return new KitSwatch(fill, text, name);
     };
     const EmpColors::Pair cta = EmpColors::gardenCta();
     return gallery::row({swatch(cta.fill, cta.text, u"gardenCta"_s),
@@ -220,6 +220,7 @@ QWidget *makeEmployeeKit()
     });
 }
 
-const bool registered = gallery::registerPage({u"employee-kit"_s, u"Employee kit"_s, 120, &makeEmployeeKit, 1100});
+const bool employeeKitRegistered =
+    gallery::registerPage({u"employee-kit"_s, u"Employee kit"_s, 120, &makeEmployeeKit, 1100});
 
 } // namespace

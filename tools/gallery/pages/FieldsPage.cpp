@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-VuvField *field(const QString &label, const QString &text, bool hovered, bool focused)
+VuvField *galleryField(const QString &label, const QString &text, bool hovered, bool focused)
 {
     auto *f = new VuvField(label);
     f->setHint(u"name@company.in"_s);
@@ -22,21 +22,22 @@ VuvField *field(const QString &label, const QString &text, bool hovered, bool fo
     return f;
 }
 
-QWidget *states()
+QWidget *fieldStates()
 {
-    auto *error = field(u"Error"_s, u"priya@"_s, false, false);
+    auto *error = galleryField(u"Error"_s, u"priya@"_s, false, false);
     error->setError(u"Enter a valid email address."_s);
-    auto *errorFocused = field(u"Error, focused"_s, u"priya@"_s, false, true);
+    auto *errorFocused = galleryField(u"Error, focused"_s, u"priya@"_s, false, true);
     errorFocused->setError(u"Enter a valid email address."_s);
-    auto *disabled = field(u"Disabled"_s, u"priya@company.in"_s, true, false);
+    auto *disabled = galleryField(u"Disabled"_s, u"priya@company.in"_s, true, false);
     disabled->setEnabled(false);
-    auto *icon = field(u"With prefix icon"_s, QString(), false, true);
+    auto *icon = galleryField(u"With prefix icon"_s, QString(), false, true);
     icon->setPrefixIcon(0xE0BE);
-    return gallery::grid({{field(u"Normal"_s, QString(), false, false), field(u"Hover"_s, u"priya"_s, true, false),
-                           field(u"Focus"_s, u"priya@company.in"_s, false, true)},
-                          {error, errorFocused, disabled},
-                          {icon}},
-                         16, 14);
+    return gallery::grid(
+        {{galleryField(u"Normal"_s, QString(), false, false), galleryField(u"Hover"_s, u"priya"_s, true, false),
+          galleryField(u"Focus"_s, u"priya@company.in"_s, false, true)},
+         {error, errorFocused, disabled},
+         {icon}},
+        16, 14);
 }
 
 QWidget *passwords()
@@ -72,7 +73,7 @@ QWidget *meters()
 QWidget *makeFields()
 {
     return gallery::page({
-        gallery::section(u"Text field states"_s, states()),
+        gallery::section(u"Text field states"_s, fieldStates()),
         gallery::section(u"Password field"_s, passwords()),
         gallery::section(u"Strength meter"_s, meters(), u"scores 0 to 4; minimum 12"_s),
         gallery::section(u"Keycaps"_s, gallery::row({new Keycap(u"Tab"_s), new Keycap(u"Enter"_s)}, 8)),

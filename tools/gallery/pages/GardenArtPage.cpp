@@ -150,6 +150,6 @@ QWidget *makeGardenArt()
     });
 }
 
-const bool registered = gallery::registerPage({u"garden-art"_s, u"Garden art"_s, 120, makeGardenArt, 1240});
+const bool gardenArtRegistered = gallery::registerPage({u"garden-art"_s, u"Garden art"_s, 120, makeGardenArt, 1240});
 
 } // namespace

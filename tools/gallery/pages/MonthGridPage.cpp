@@ -14,7 +14,7 @@ namespace {
 
 // A month marked up to `today`, cycling through every code so each shows,
 // with weekends off and a few unmarked days.
-QWidget *month(QDate first, QDate today)
+QWidget *gridMonth(QDate first, QDate today)
 {
     auto *grid = new MonthGrid(first, [today](QDate day) -> QWidget * {
         std::optional<AttendanceCode> code;
@@ -37,13 +37,13 @@ QWidget *month(QDate first, QDate today)
 QWidget *makeMonths()
 {
     return gallery::page({
-        gallery::section(
-            u"Month grid"_s,
-            gallery::row({month(QDate(2021, 2, 1), QDate(2021, 2, 17)), month(QDate(2026, 2, 1), QDate(2026, 2, 12))},
-                         40, Qt::AlignTop),
-            u"4 and 5 week rows; today outlined in primary, later days at 70 %"_s),
+        gallery::section(u"Month grid"_s,
+                         gallery::row({gridMonth(QDate(2021, 2, 1), QDate(2021, 2, 17)),
+                                       gridMonth(QDate(2026, 2, 1), QDate(2026, 2, 12))},
+                                      40, Qt::AlignTop),
+                         u"4 and 5 week rows; today outlined in primary, later days at 70 %"_s),
         gallery::section(u"Six week rows"_s,
-                         gallery::row({month(QDate(2026, 3, 1), QDate(2026, 3, 18))}, 40, Qt::AlignTop),
+                         gallery::row({gridMonth(QDate(2026, 3, 1), QDate(2026, 3, 18))}, 40, Qt::AlignTop),
                          u"26 March is a future holiday: outlined, no code text"_s),
     });
 }

@@ -21,10 +21,10 @@ namespace {
 
 // A small stand-in page that holds its own overlays, so several can be seen
 // side by side.
-class Stage : public QWidget
+class OverlayStage : public QWidget
 {
 public:
-    explicit Stage(int rows = 3, int height = 440)
+    explicit OverlayStage(int rows = 3, int height = 440)
     {
         followTheme(this);
         setFixedSize(480, height);
@@ -55,14 +55,14 @@ protected:
     }
 };
 
-void ask(Stage *stage, ConfirmDialogOptions options)
+void ask(OverlayStage *stage, ConfirmDialogOptions options)
 {
     runDetached(stage, showConfirmDialog(stage, std::move(options)), std::function<void(bool)>([](bool) {}));
 }
 
 QWidget *destructive()
 {
-    auto *stage = new Stage;
+    auto *stage = new OverlayStage;
     ask(stage, {.icon = 0xE872,
                 .title = u"Delete this draft?"_s,
                 .message = u"The draft for 12 Mar will be removed from this device. This cannot be undone."_s,
@@ -74,7 +74,7 @@ QWidget *destructive()
 
 QWidget *plain()
 {
-    auto *stage = new Stage;
+    auto *stage = new OverlayStage;
     ask(stage, {.icon = 0xE163,
                 .title = u"Submit report?"_s,
                 .message = u"You can still edit it until 11:59 PM tomorrow."_s,
@@ -85,7 +85,7 @@ QWidget *plain()
 
 QWidget *sheet()
 {
-    auto *stage = new Stage;
+    auto *stage = new OverlayStage;
     runDetached(stage,
                 showVuvSheet(stage, u"Notifications"_s,
                              [](VuvSheet *) {
@@ -107,17 +107,17 @@ QWidget *sheet()
 
 QWidget *snack()
 {
-    auto *stage = new Stage;
+    auto *stage = new OverlayStage;
     showSnack(stage, u"Task removed from the report."_s, {.action = u"Undo"_s, .onAction = [] {}});
     return stage;
 }
 
 QWidget *snackKinds()
 {
-    auto *success = new Stage(1, 190);
+    auto *success = new OverlayStage(1, 190);
     showSnack(success, u"Report filed. Your streak is now 12 days."_s,
               {.kind = SnackKind::success, .action = u"View"_s, .onAction = [] {}});
-    auto *error = new Stage(1, 190);
+    auto *error = new OverlayStage(1, 190);
     showSnack(error, u"Can't reach the server. Check your connection."_s,
               {.kind = SnackKind::error, .action = u"Retry"_s, .onAction = [] {}});
     return gallery::row({success, error}, 24, Qt::AlignTop);

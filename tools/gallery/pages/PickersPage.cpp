@@ -22,10 +22,10 @@ using namespace vuv;
 namespace {
 
 // A page of its own with its own overlays, so each picker shows as it opens.
-class Stage : public QWidget
+class PickerStage : public QWidget
 {
 public:
-    Stage(int width, int height)
+    PickerStage(int width, int height)
     {
         followTheme(this);
         setFixedSize(width, height);
@@ -75,7 +75,7 @@ QWidget *longMenu()
 
 QWidget *datePicker()
 {
-    auto *stage = new Stage(460, 600);
+    auto *stage = new PickerStage(460, 600);
     const QDate today = Clock::instance().today();
     // The holiday dialog's range: 1 Apr of the year before … 31 Mar two years on.
     const int fy = today.month() >= 4 ? today.year() : today.year() - 1;
@@ -86,7 +86,7 @@ QWidget *datePicker()
 
 QWidget *rangeEnd()
 {
-    auto *stage = new Stage(460, 600);
+    auto *stage = new PickerStage(460, 600);
     const QDate today = Clock::instance().today();
     // The inbox's range ends today: later days are disabled and "next month" inert.
     runDetached(stage, showDatePicker(stage, today, QDate(today.year() - 2, 1, 1), today),
@@ -96,7 +96,7 @@ QWidget *rangeEnd()
 
 QWidget *timePicker()
 {
-    auto *stage = new Stage(460, 320);
+    auto *stage = new PickerStage(460, 320);
     runDetached(stage, showTimePicker(stage, 18 * 60 + 30),
                 std::function<void(std::optional<int>)>([](std::optional<int>) {}));
     return stage;

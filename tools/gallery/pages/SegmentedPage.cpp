@@ -42,7 +42,7 @@ StatusSelector *selector(TaskStatus value, bool editable = true, int width = 360
     return s;
 }
 
-QWidget *labelled(const QString &text, QWidget *w)
+QWidget *segmentedLabelled(const QString &text, QWidget *w)
 {
     return gallery::column({gallery::caption(text), w}, 6);
 }
@@ -57,29 +57,32 @@ QWidget *makeSegmented()
 
     auto *controls = gallery::grid(
         {
-            {labelled(u"Sign-in mode · 48 high, radius 14, gap 4, 14 px"_qs,
-                      segmented(mode, u"employee"_qs, {48, 14, 4, 14})),
-             labelled(u"Second segment chosen"_qs, segmented(mode, u"staff"_qs, {48, 14, 4, 14}))},
-            {labelled(u"Report views · icons on every segment"_qs, segmented(views, u"garden"_qs, {42, 12, 4, 13.5})),
-             labelled(u"Icon on the chosen segment only"_qs,
-                      segmented(views, u"garden"_qs, {42, 12, 4, 13.5}, true, false))},
-            {labelled(u"Theme · 36 high, radius 10, gap 3, 12.5 px"_qs,
-                      segmented(themes, u"dark"_qs, {36, 10, 3, 12.5})),
-             labelled(u"Unknown value: the first segment"_qs, segmented(themes, u"sepia"_qs, {36, 10, 3, 12.5}))},
-            {labelled(u"Disabled: flat thumb, grey labels, no icons"_qs,
-                      segmented(views, u"album"_qs, {42, 12, 4, 13.5}, false)),
-             labelled(u"Narrow: labels cut with an ellipsis"_qs,
-                      segmented(views, u"list"_qs, {38, 12, 3, 13}, true, true, 190))},
+            {segmentedLabelled(u"Sign-in mode · 48 high, radius 14, gap 4, 14 px"_qs,
+                               segmented(mode, u"employee"_qs, {48, 14, 4, 14})),
+             segmentedLabelled(u"Second segment chosen"_qs, segmented(mode, u"staff"_qs, {48, 14, 4, 14}))},
+            {segmentedLabelled(u"Report views · icons on every segment"_qs,
+                               segmented(views, u"garden"_qs, {42, 12, 4, 13.5})),
+             segmentedLabelled(u"Icon on the chosen segment only"_qs,
+                               segmented(views, u"garden"_qs, {42, 12, 4, 13.5}, true, false))},
+            {segmentedLabelled(u"Theme · 36 high, radius 10, gap 3, 12.5 px"_qs,
+                               segmented(themes, u"dark"_qs, {36, 10, 3, 12.5})),
+             segmentedLabelled(u"Unknown value: the first segment"_qs,
+                               segmented(themes, u"sepia"_qs, {36, 10, 3, 12.5}))},
+            {segmentedLabelled(u"Disabled: flat thumb, grey labels, no icons"_qs,
+                               segmented(views, u"album"_qs, {42, 12, 4, 13.5}, false)),
+             segmentedLabelled(u"Narrow: labels cut with an ellipsis"_qs,
+                               segmented(views, u"list"_qs, {38, 12, 3, 13}, true, true, 190))},
         },
         32, 18);
 
     auto *selectors = gallery::grid(
         {
-            {labelled(u"Done"_qs, selector(TaskStatus::completed)),
-             labelled(u"In progress"_qs, selector(TaskStatus::inProgress))},
-            {labelled(u"Delayed"_qs, selector(TaskStatus::delayed)),
-             labelled(u"Read-only"_qs, selector(TaskStatus::inProgress, false))},
-            {labelled(u"Narrow: a long label fades out"_qs, selector(TaskStatus::inProgress, true, 250)), nullptr},
+            {segmentedLabelled(u"Done"_qs, selector(TaskStatus::completed)),
+             segmentedLabelled(u"In progress"_qs, selector(TaskStatus::inProgress))},
+            {segmentedLabelled(u"Delayed"_qs, selector(TaskStatus::delayed)),
+             segmentedLabelled(u"Read-only"_qs, selector(TaskStatus::inProgress, false))},
+            {segmentedLabelled(u"Narrow: a long label fades out"_qs, selector(TaskStatus::inProgress, true, 250)),
+             nullptr},
         },
         32, 18);
 

@@ -23,7 +23,7 @@ using namespace vuv::staff;
 
 namespace {
 
-HrField *field(const QString &label, int width = 250)
+HrField *staffField(const QString &label, int width = 250)
 {
     auto *f = new HrField(label);
     f->setFixedWidth(width);
@@ -32,34 +32,34 @@ HrField *field(const QString &label, int width = 250)
 
 QWidget *fields()
 {
-    auto *plain = field(u"Full name"_qs);
+    auto *plain = staffField(u"Full name"_qs);
     plain->setHint(u"e.g. Asha Rao"_qs);
     plain->setHelp(u"As printed on the ID card"_qs);
-    auto *money = field(u"Basic salary"_qs);
+    auto *money = staffField(u"Basic salary"_qs);
     money->setPrefix(u"₹"_qs);
     money->setInputFilter(moneyFormatters());
     money->setText(u"25,000"_qs);
     money->setHelp(u"Per month"_qs);
-    auto *error = field(u"Late grace (minutes)"_qs);
+    auto *error = staffField(u"Late grace (minutes)"_qs);
     error->setText(u"9o"_qs);
     error->setHelp(u"Minutes after the in-time"_qs);
     error->setError(u"Enter whole minutes."_qs);
-    auto *emptyError = field(u"Employee code"_qs);
+    auto *emptyError = staffField(u"Employee code"_qs);
     emptyError->setMono(true);
     emptyError->setText(u"EMP-014"_qs);
     emptyError->setError(QString());
-    auto *disabled = field(u"Joined"_qs);
+    auto *disabled = staffField(u"Joined"_qs);
     disabled->setText(u"1 Apr 2023"_qs);
     disabled->setEnabled(false);
-    auto *password = field(u"Password"_qs);
+    auto *password = staffField(u"Password"_qs);
     password->setObscure(true);
     password->setText(u"s3cret-pass"_qs);
-    auto *dense = field(u"OT starts after (hours)"_qs);
+    auto *dense = staffField(u"OT starts after (hours)"_qs);
     dense->setBoxHeight(38);
     dense->setFontSize(13.5);
     dense->setText(u"1.5"_qs);
     dense->setHelp(u"Counted per day"_qs);
-    auto *notes = field(u"Address"_qs);
+    auto *notes = staffField(u"Address"_qs);
     notes->setMaxLines(3);
     notes->setPrefix(u"#"_qs);
     notes->setText(u"14, Lake View Road\nKoramangala 5th Block\nBengaluru 560095\nKarnataka"_qs);

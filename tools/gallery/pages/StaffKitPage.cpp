@@ -112,7 +112,7 @@ QWidget *displayPieces()
     return gallery::column({gallery::row({card, plain}, 16, Qt::AlignTop), tiles, tags, pills, people}, 16);
 }
 
-QWidget *states()
+QWidget *staffKitStates()
 {
     auto *empty = new HrEmpty(0xE8B6, u"No reports match"_s, u"Try another department or clear the filters."_s,
                               u"Clear filters"_s, [] {});
@@ -131,7 +131,7 @@ QWidget *states()
                            16);
 }
 
-QWidget *skeletons()
+QWidget *staffKitSkeletons()
 {
     auto *page = new PageSkeleton(4, 3);
     page->setFixedWidth(1000);
@@ -201,12 +201,13 @@ QWidget *header()
 
 QWidget *makeStaffKit()
 {
-    return gallery::page(
-        {gallery::section(u"Tones"_s, tones()), gallery::section(u"Cards, titles, tags and pills"_s, displayPieces()),
-         gallery::section(u"Page header"_s, header()),
-         gallery::section(u"Empty, admins only and load error"_s, states()),
-         gallery::section(u"Skeletons"_s, skeletons()), gallery::section(u"Toasts and unsaved bar"_s, feedback()),
-         gallery::section(u"Staff confirm dialog"_s, confirms())});
+    return gallery::page({gallery::section(u"Tones"_s, tones()),
+                          gallery::section(u"Cards, titles, tags and pills"_s, displayPieces()),
+                          gallery::section(u"Page header"_s, header()),
+                          gallery::section(u"Empty, admins only and load error"_s, staffKitStates()),
+                          gallery::section(u"Skeletons"_s, staffKitSkeletons()),
+                          gallery::section(u"Toasts and unsaved bar"_s, feedback()),
+                          gallery::section(u"Staff confirm dialog"_s, confirms())});
 }
 
 } // namespace

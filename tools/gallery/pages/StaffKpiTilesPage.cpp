@@ -18,9 +18,9 @@ QString whole(qreal n, bool)
     return QString::number(std::llround(n));
 }
 
-enum class State { rest, hovered, focused };
+enum class TileState { rest, hovered, focused };
 
-QWidget *tiles(State state)
+QWidget *tiles(TileState state)
 {
     const ColorRoles &c = theme().colors();
     const QList<KpiTileParams> all = {
@@ -65,8 +65,8 @@ QWidget *tiles(State state)
         auto *tile = new KpiTile(params);
         tile->setFixedWidth(230);
         tile->settle();
-        if (state != State::rest)
-            tile->showState(state == State::hovered, false, state == State::focused);
+        if (state != TileState::rest)
+            tile->showState(state == TileState::hovered, false, state == TileState::focused);
         cells.append(tile);
     }
     auto *line = gallery::row({cells[0], cells[1], cells[2], cells[3]}, 16, Qt::AlignTop);
@@ -78,11 +78,11 @@ QWidget *tiles(State state)
 QWidget *makeKpiTiles()
 {
     return gallery::page({
-        gallery::section(u"At rest"_qs, tiles(State::rest),
+        gallery::section(u"At rest"_qs, tiles(TileState::rest),
                          u"hero on the brand gradient; progress bars; a long "
                          u"label cut and a wide figure scaled to fit"_qs),
-        gallery::section(u"Hovered"_qs, tiles(State::hovered), u"rises 2 px; shadow in the light theme only"_qs),
-        gallery::section(u"Focused"_qs, tiles(State::focused), u"2 px ring over the edge"_qs),
+        gallery::section(u"Hovered"_qs, tiles(TileState::hovered), u"rises 2 px; shadow in the light theme only"_qs),
+        gallery::section(u"Focused"_qs, tiles(TileState::focused), u"2 px ring over the edge"_qs),
     });
 }
 

@@ -69,7 +69,7 @@ QWidget *banners()
     return box;
 }
 
-QWidget *states()
+QWidget *surfaceStates()
 {
     auto *inlineError = new InlineError(QStringLiteral("Enter at least one task with a title."));
     auto *withRetry = StateCard::error(QStringLiteral("You're offline. Check your connection and try again."),
@@ -96,7 +96,7 @@ QWidget *empties()
     return gallery::row({bare, inCard, disabled}, 24, Qt::AlignTop);
 }
 
-QWidget *skeletons()
+QWidget *surfaceSkeletons()
 {
     auto *list = new ListSkeleton(4);
     list->setFixedWidth(420);
@@ -109,9 +109,9 @@ QWidget *makeSurfaces()
     return gallery::page({
         gallery::section(QStringLiteral("CARDS"), cards()),
         gallery::section(QStringLiteral("BANNERS"), banners()),
-        gallery::section(QStringLiteral("INLINE ERROR AND STATE CARDS"), states()),
+        gallery::section(QStringLiteral("INLINE ERROR AND STATE CARDS"), surfaceStates()),
         gallery::section(QStringLiteral("EMPTY STATES"), empties()),
-        gallery::section(QStringLiteral("SKELETONS"), skeletons(),
+        gallery::section(QStringLiteral("SKELETONS"), surfaceSkeletons(),
                          QStringLiteral("A list placeholder appears only after 300 ms, then fades in.")),
     });
 }

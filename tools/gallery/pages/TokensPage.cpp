@@ -16,10 +16,13 @@ QString hex(const QColor &c)
 }
 
 // A colour chip with its name and value under it.
-class Swatch : public QWidget
+class TokenSwatch : public QWidget
 {
 public:
-    Swatch(QString name, QColor color) : m_name(std::move(name)), m_color(std::move(color)) { setFixedSize(112, 86); }
+    TokenSwatch(QString name, QColor color) : m_name(std::move(name)), m_color(std::move(color))
+    {
+        setFixedSize(112, 86);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -128,7 +131,7 @@ QWidget *makeTokens()
     const VuvTokenSet &t = theme().vuv().tokens;
     QList<QWidget *> named;
     for (QStringView name : VuvTokenSet::colorNames())
-        named.append(new Swatch(name.toString(), t[name]));
+        named.append(new TokenSwatch(name.toString(), t[name]));
     QList<QWidget *> status;
     for (std::size_t i = 0; i < kStatusKeys.size(); ++i)
         status.append(new TripleChip(QString::fromUtf16(kStatusKeys[i]), t.status[i]));

@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<DayKind>;
-constexpr std::array<Row, 3> rows{{
+using DayKindRow = detail::EnumRow<DayKind>;
+constexpr std::array<DayKindRow, 3> dayKindRows{{
     {DayKind::working, u"", u"", "working"},
     {DayKind::holiday, u"", u"", "holiday"},
     {DayKind::weeklyOff, u"", u"", "weeklyOff"},
@@ -15,7 +15,7 @@ constexpr std::array<Row, 3> rows{{
 
 QString enumName(DayKind kind)
 {
-    return detail::nameOf(rows, "DayKind", kind);
+    return detail::nameOf(dayKindRows, "DayKind", kind);
 }
 
 } // namespace vuv

@@ -12,7 +12,7 @@ QString padded(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-bool isAsciiDigit(QChar c)
+bool datesIsAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -26,7 +26,7 @@ bool hasShape(const QString &text, QStringView pattern)
     if (text.size() != pattern.size())
         return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (pattern[i] == u'9' ? !isAsciiDigit(text[i]) : text[i] != pattern[i])
+        if (pattern[i] == u'9' ? !datesIsAsciiDigit(text[i]) : text[i] != pattern[i])
             return false;
     }
     return true;

@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<AttendanceCode>;
-constexpr std::array<Row, 10> rows{{
+using AttendanceCodeRow = detail::EnumRow<AttendanceCode>;
+constexpr std::array<AttendanceCodeRow, 10> attendanceCodeRows{{
     {AttendanceCode::present, u"P", u"Present", "present"},
     {AttendanceCode::absent, u"A", u"Absent", "absent"},
     {AttendanceCode::halfDay, u"HD", u"Half Day Leave", "halfDay"},
@@ -22,7 +22,7 @@ constexpr std::array<Row, 10> rows{{
 
 QString code(AttendanceCode c)
 {
-    return QString::fromUtf16(detail::rowOf(rows, c).wire);
+    return QString::fromUtf16(detail::rowOf(attendanceCodeRows, c).wire);
 }
 QString wire(AttendanceCode c)
 {
@@ -30,7 +30,7 @@ QString wire(AttendanceCode c)
 }
 QString label(AttendanceCode c)
 {
-    return QString::fromUtf16(detail::rowOf(rows, c).label);
+    return QString::fromUtf16(detail::rowOf(attendanceCodeRows, c).label);
 }
 
 double paidWeight(AttendanceCode c)
@@ -60,12 +60,12 @@ bool isWorking(AttendanceCode c)
 
 QString enumName(AttendanceCode c)
 {
-    return detail::nameOf(rows, "AttendanceCode", c);
+    return detail::nameOf(attendanceCodeRows, "AttendanceCode", c);
 }
 
 AttendanceCode fromCode(const QString &text)
 {
-    return detail::lookupWire(rows, text, u"Unknown attendance code: ");
+    return detail::lookupWire(attendanceCodeRows, text, u"Unknown attendance code: ");
 }
 
 template<>

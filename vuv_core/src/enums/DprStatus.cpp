@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<DprStatus>;
-constexpr std::array<Row, 4> rows{{
+using DprStatusRow = detail::EnumRow<DprStatus>;
+constexpr std::array<DprStatusRow, 4> dprStatusRows{{
     {DprStatus::submitted, u"submitted", u"Submitted", "submitted"},
     {DprStatus::reviewed, u"reviewed", u"Reviewed", "reviewed"},
     {DprStatus::approved, u"approved", u"Approved", "approved"},
@@ -16,21 +16,21 @@ constexpr std::array<Row, 4> rows{{
 
 QString wire(DprStatus status)
 {
-    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+    return QString::fromUtf16(detail::rowOf(dprStatusRows, status).wire);
 }
 QString label(DprStatus status)
 {
-    return QString::fromUtf16(detail::rowOf(rows, status).label);
+    return QString::fromUtf16(detail::rowOf(dprStatusRows, status).label);
 }
 QString enumName(DprStatus status)
 {
-    return detail::nameOf(rows, "DprStatus", status);
+    return detail::nameOf(dprStatusRows, "DprStatus", status);
 }
 
 template<>
 DprStatus fromWire<DprStatus>(const QString &text)
 {
-    return detail::lookupWire(rows, text, u"Unknown report status: ");
+    return detail::lookupWire(dprStatusRows, text, u"Unknown report status: ");
 }
 
 } // namespace vuv

@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<Role>;
-constexpr std::array<Row, 3> rows{{
+using RoleRow = detail::EnumRow<Role>;
+constexpr std::array<RoleRow, 3> roleRows{{
     {Role::admin, u"admin", u"Admin", "admin"},
     {Role::hr, u"hr", u"HR", "hr"},
     {Role::employee, u"employee", u"Employee", "employee"},
@@ -15,11 +15,11 @@ constexpr std::array<Row, 3> rows{{
 
 QString wire(Role role)
 {
-    return QString::fromUtf16(detail::rowOf(rows, role).wire);
+    return QString::fromUtf16(detail::rowOf(roleRows, role).wire);
 }
 QString label(Role role)
 {
-    return QString::fromUtf16(detail::rowOf(rows, role).label);
+    return QString::fromUtf16(detail::rowOf(roleRows, role).label);
 }
 bool isStaff(Role role)
 {
@@ -27,13 +27,13 @@ bool isStaff(Role role)
 }
 QString enumName(Role role)
 {
-    return detail::nameOf(rows, "Role", role);
+    return detail::nameOf(roleRows, "Role", role);
 }
 
 template<>
 Role fromWire<Role>(const QString &text)
 {
-    return detail::lookupWire(rows, text, u"Unknown role: ");
+    return detail::lookupWire(roleRows, text, u"Unknown role: ");
 }
 
 } // namespace vuv

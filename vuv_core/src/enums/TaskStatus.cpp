@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<TaskStatus>;
-constexpr std::array<Row, 3> rows{{
+using TaskStatusRow = detail::EnumRow<TaskStatus>;
+constexpr std::array<TaskStatusRow, 3> taskStatusRows{{
     {TaskStatus::completed, u"completed", u"", "completed"},
     {TaskStatus::inProgress, u"in_progress", u"", "inProgress"},
     {TaskStatus::delayed, u"delayed", u"", "delayed"},
@@ -15,17 +15,17 @@ constexpr std::array<Row, 3> rows{{
 
 QString wire(TaskStatus status)
 {
-    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+    return QString::fromUtf16(detail::rowOf(taskStatusRows, status).wire);
 }
 QString enumName(TaskStatus status)
 {
-    return detail::nameOf(rows, "TaskStatus", status);
+    return detail::nameOf(taskStatusRows, "TaskStatus", status);
 }
 
 template<>
 TaskStatus fromWire<TaskStatus>(const QString &text)
 {
-    return detail::lookupWire(rows, text, u"Unknown task status: ");
+    return detail::lookupWire(taskStatusRows, text, u"Unknown task status: ");
 }
 
 } // namespace vuv

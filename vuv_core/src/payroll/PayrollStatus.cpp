@@ -5,8 +5,8 @@
 namespace vuv {
 
 namespace {
-using Row = detail::EnumRow<PayrollStatus>;
-constexpr std::array<Row, 2> rows{{
+using PayrollStatusRow = detail::EnumRow<PayrollStatus>;
+constexpr std::array<PayrollStatusRow, 2> payrollStatusRows{{
     {PayrollStatus::draft, u"draft", u"", "draft"},
     {PayrollStatus::finalised, u"final", u"", "finalised"},
 }};
@@ -14,11 +14,11 @@ constexpr std::array<Row, 2> rows{{
 
 QString wire(PayrollStatus status)
 {
-    return QString::fromUtf16(detail::rowOf(rows, status).wire);
+    return QString::fromUtf16(detail::rowOf(payrollStatusRows, status).wire);
 }
 QString enumName(PayrollStatus status)
 {
-    return detail::nameOf(rows, "PayrollStatus", status);
+    return detail::nameOf(payrollStatusRows, "PayrollStatus", status);
 }
 
 template<>

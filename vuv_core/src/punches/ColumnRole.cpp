@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Row = detail::EnumRow<ColumnRole>;
+using ColumnRoleRow = detail::EnumRow<ColumnRole>;
 
-constexpr std::array<Row, 9> rows{{
+constexpr std::array<ColumnRoleRow, 9> columnRoleRows{{
     {ColumnRole::employeeId, u"", u"Employee ID", "employeeId"},
     {ColumnRole::dateDmy, u"", u"Date \u00B7 DD/MM/YYYY", "dateDmy"},
     {ColumnRole::dateMdy, u"", u"Date \u00B7 MM/DD/YYYY", "dateMdy"},
@@ -38,7 +38,7 @@ QString headerKey(const QString &header)
     return key;
 }
 
-bool isAsciiDigit(QChar c)
+bool columnRoleIsAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -47,7 +47,8 @@ bool isAsciiDigit(QChar c)
 bool hasDateAndTime(const QString &sample)
 {
     for (qsizetype i = 0; i + 2 < sample.size(); ++i) {
-        if (isAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T') && isAsciiDigit(sample[i + 2]))
+        if (columnRoleIsAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T') &&
+            columnRoleIsAsciiDigit(sample[i + 2]))
             return true;
     }
     return false;
@@ -66,12 +67,12 @@ bool keyIn(const QString &key, std::initializer_list<const char16_t *> keys)
 
 QString label(ColumnRole role)
 {
-    return QString::fromUtf16(detail::rowOf(rows, role).label);
+    return QString::fromUtf16(detail::rowOf(columnRoleRows, role).label);
 }
 
 QString enumName(ColumnRole role)
 {
-    return detail::nameOf(rows, "ColumnRole", role);
+    return detail::nameOf(columnRoleRows, "ColumnRole", role);
 }
 
 bool isDateRole(ColumnRole role)

@@ -81,7 +81,7 @@ DprInput readPayload(const QString &payload)
     return DprInput::fromJson(doc.object());
 }
 
-[[noreturn]] void failOnFile(const QString &what, const QString &path)
+[[noreturn]] void localStoreFailOnFile(const QString &what, const QString &path)
 {
     throw StateError(what + u' ' + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
 }
@@ -90,20 +90,20 @@ DprInput readPayload(const QString &payload)
 // and -shm files the database's mode. Creating the file 0600 first (and
 // tightening files left by an older run) keeps all three owner-only whatever
 // the umask.
-void makeOwnerOnly(const QString &dbPath)
+void localStoreMakeOwnerOnly(const QString &dbPath)
 {
     const QByteArray path = QFile::encodeName(dbPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        failOnFile(QStringLiteral("Cannot create"), dbPath);
+        localStoreFailOnFile(QStringLiteral("Cannot create"), dbPath);
     const int rc = ::fchmod(fd, 0600);
     ::close(fd);
     if (rc != 0)
-        failOnFile(QStringLiteral("Cannot protect"), dbPath);
+        localStoreFailOnFile(QStringLiteral("Cannot protect"), dbPath);
     for (const char *suffix : {"-wal", "-shm"}) {
         const QByteArray side = path + suffix;
         if (::chmod(side.constData(), 0600) != 0 && errno != ENOENT)
-            failOnFile(QStringLiteral("Cannot protect"), QFile::decodeName(side));
+            localStoreFailOnFile(QStringLiteral("Cannot protect"), QFile::decodeName(side));
     }
 }
 
@@ -123,9 +123,9 @@ LocalStore LocalStore::open(const QString &directory)
         throw StateError(QStringLiteral("Cannot create the folder ") + directory);
     // The folder holds the company's reports: owner-only whatever the umask.
     if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
-        failOnFile(QStringLiteral("Cannot protect"), directory);
+        localStoreFailOnFile(QStringLiteral("Cannot protect"), directory);
     const QString path = QDir(directory).filePath(kFileName);
-    makeOwnerOnly(path);
+    localStoreMakeOwnerOnly(path);
 
     sqlite::Database db = sqlite::Database::open(path);
     // WAL with a sync on every commit: a write that returned is on disk, and a

@@ -43,7 +43,7 @@ sqlite3 *openHandle(const QByteArray &name, const QString &shownName)
     return db;
 }
 
-[[noreturn]] void failOnFile(const char *what, const QString &path)
+[[noreturn]] void sqliteFailOnFile(const char *what, const QString &path)
 {
     throw StateError(QString::fromLatin1(what) + u' ' + path + QStringLiteral(": ") +
                      QString::fromLocal8Bit(std::strerror(errno)));
@@ -53,20 +53,20 @@ sqlite3 *openHandle(const QByteArray &name, const QString &shownName)
 // and -shm files the database's mode. Creating the file 0600 first (and
 // tightening files left by an older run) keeps all three owner-only whatever
 // the umask.
-void makeOwnerOnly(const QString &dbPath)
+void sqliteMakeOwnerOnly(const QString &dbPath)
 {
     const QByteArray path = QFile::encodeName(dbPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        failOnFile("Cannot create", dbPath);
+        sqliteFailOnFile("Cannot create", dbPath);
     const int rc = ::fchmod(fd, 0600);
     ::close(fd);
     if (rc != 0)
-        failOnFile("Cannot protect", dbPath);
+        sqliteFailOnFile("Cannot protect", dbPath);
     for (const char *suffix : {"-wal", "-shm"}) {
         const QByteArray side = path + suffix;
         if (::chmod(side.constData(), 0600) != 0 && errno != ENOENT)
-            failOnFile("Cannot protect", QFile::decodeName(side));
+            sqliteFailOnFile("Cannot protect", QFile::decodeName(side));
     }
 }
 
@@ -81,7 +81,7 @@ Database Database::open(const QString &path)
 
 Database Database::openOwnerOnly(const QString &path)
 {
-    makeOwnerOnly(path);
+    sqliteMakeOwnerOnly(path);
     return open(path);
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int kCardMaxWidth = 1040;
 constexpr int kCardMaxHeight = 640;
 constexpr int kCardMargin = 24;
-constexpr qreal kCardRadius = 16;
+constexpr qreal kAuthScaffoldCardRadius = 16;
 constexpr int kCardShadowLevel = 2;
 
 const QMargins kWidePadding{44, 40, 44, 24};
@@ -118,7 +118,8 @@ void AuthBrandPane::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     // Only the card's left corners are round; the form half continues the card.
-    const QPainterPath shape = roundedPath(box, Corners(kCardRadius - 1, 0, 0, kCardRadius - 1));
+    const QPainterPath shape =
+        roundedPath(box, Corners(kAuthScaffoldCardRadius - 1, 0, 0, kAuthScaffoldCardRadius - 1));
     p.setClipPath(shape);
     const auto &tokens = theme().vuv().tokens;
     p.fillPath(shape, tokens.brandGradient.forRect(box));
@@ -266,10 +267,10 @@ void AuthScaffold::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), c.surfaceContainer);
     const QRectF card = cardRect();
-    paintBoxShadows(p, card, kCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel));
+    paintBoxShadows(p, card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel));
     p.setPen(QPen(c.outlineVariant, 1));
     p.setBrush(c.surface);
-    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kAuthScaffoldCardRadius, kAuthScaffoldCardRadius);
 }
 
 } // namespace vuv

@@ -25,7 +25,7 @@ namespace vuv {
 namespace {
 
 constexpr int kEmployeeMinimum = 8;
-constexpr int kStaffMinimum = 12;
+constexpr int kChangePasswordScreenStaffMinimum = 12;
 constexpr char32_t kKeyIcon = 0xE73C;
 
 // The key on a rounded tertiary tile that heads the screen.
@@ -85,7 +85,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
     m_new = new PasswordField(QStringLiteral("New password"), content);
     column->addWidget(m_new);
     column->addSpacing(6);
-    m_meter = new StrengthMeter(kStaffMinimum, content);
+    m_meter = new StrengthMeter(kChangePasswordScreenStaffMinimum, content);
     column->addWidget(m_meter);
     column->addSpacing(12);
     m_confirm = new VuvField(QStringLiteral("Confirm new password"), content);
@@ -142,7 +142,7 @@ bool ChangePasswordScreen::isEmployee() const
 
 int ChangePasswordScreen::minimumLength() const
 {
-    return isEmployee() ? kEmployeeMinimum : kStaffMinimum;
+    return isEmployee() ? kEmployeeMinimum : kChangePasswordScreenStaffMinimum;
 }
 
 bool ChangePasswordScreen::strongEnough() const

@@ -29,7 +29,7 @@ namespace vuv {
 namespace {
 constexpr char32_t kServerIcon = 0xE875;
 constexpr char32_t kForwardIcon = 0xE5C8;
-constexpr char32_t kTickIcon = 0xE86C;
+constexpr char32_t kConnectScreenTickIcon = 0xE86C;
 } // namespace
 
 const QString ConnectScreen::unreachableText =
@@ -58,7 +58,7 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
     m_address->setAutofocus(true);
     m_address->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase |
                                                Qt::ImhNoPredictiveText);
-    m_tick = new VuvIcon(kTickIcon, 22);
+    m_tick = new VuvIcon(kConnectScreenTickIcon, 22);
     m_tick->setFill(true);
     m_tick->hide();
     m_address->setSuffix(m_tick);

@@ -14,7 +14,7 @@
 namespace vuv {
 
 namespace {
-constexpr qreal kRadius = 16;
+constexpr qreal kConnectedCardRadius = 16;
 constexpr double kEnterFrom = 0.85;
 
 QColor cardText()
@@ -116,7 +116,7 @@ void ConnectedCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme().vuv().status(TaskStatus::completed).fill);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kConnectedCardRadius, kConnectedCardRadius);
 }
 
 } // namespace vuv

@@ -18,7 +18,7 @@
 namespace vuv {
 
 namespace {
-constexpr int kStaffMinimum = 12;
+constexpr int kFirstAdminScreenStaffMinimum = 12;
 }
 
 FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent)
@@ -50,7 +50,7 @@ FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent
     m_password = new PasswordField(QStringLiteral("Password · at least 12 characters"), content);
     column->addWidget(m_password);
     column->addSpacing(6);
-    m_meter = new StrengthMeter(kStaffMinimum, content);
+    m_meter = new StrengthMeter(kFirstAdminScreenStaffMinimum, content);
     column->addWidget(m_meter);
     column->addSpacing(8);
     m_checklist = new RuleChecklist(content);

@@ -16,13 +16,13 @@ namespace {
 constexpr int kRing = 46;
 constexpr qreal kStroke = 4;
 constexpr char32_t kLockClockIcon = 0xEF57;
-constexpr int kPad = 14;
+constexpr int kLockoutCardPad = 14;
 } // namespace
 
 LockoutCard::LockoutCard(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(kPad + kRing + 14, kPad, kPad + 2, kPad);
+    row->setContentsMargins(kLockoutCardPad + kRing + 14, kLockoutCardPad, kLockoutCardPad + 2, kLockoutCardPad);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     m_title = new VuvLabel(QStringLiteral("Too many attempts"), vuvText(14.5, {.weight = 800}), this);
@@ -33,7 +33,7 @@ LockoutCard::LockoutCard(QWidget *parent) : QWidget(parent)
     column->addWidget(m_title);
     column->addWidget(m_message);
     row->addLayout(column, 1);
-    setMinimumHeight(kRing + 2 * kPad);
+    setMinimumHeight(kRing + 2 * kLockoutCardPad);
     followTheme(this);
 }
 
@@ -67,7 +67,7 @@ void LockoutCard::paintEvent(QPaintEvent *)
     p.setBrush(c.errorContainer);
     p.drawRoundedRect(QRectF(rect()), 16, 16);
 
-    const QRectF ring(kPad, (height() - kRing) / 2.0, kRing, kRing);
+    const QRectF ring(kLockoutCardPad, (height() - kRing) / 2.0, kRing, kRing);
     const QRectF arc = ring.adjusted(kStroke / 2, kStroke / 2, -kStroke / 2, -kStroke / 2);
     QPen track(withAlpha(c.error, 0.2), kStroke);
     track.setCapStyle(Qt::FlatCap);

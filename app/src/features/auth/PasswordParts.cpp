@@ -14,11 +14,11 @@
 namespace vuv {
 
 namespace {
-constexpr char32_t kTickIcon = 0xE86C;
+constexpr char32_t kPasswordPartsTickIcon = 0xE86C;
 constexpr char32_t kCircleIcon = 0xE836;
 constexpr char32_t kSmallTickIcon = 0xE5CA;
-constexpr int kRowHeight = 24;
-constexpr int kIconSize = 18;
+constexpr int kPasswordPartsRowHeight = 24;
+constexpr int kPasswordPartsIconSize = 18;
 
 TextStyle itemStyle()
 {
@@ -79,7 +79,7 @@ int RuleChecklist::cellWidth()
     qreal widest = 0;
     for (const QString &label : labels())
         widest = std::max(widest, TextBlock::measure(label, itemStyle(), 1e6, false).width());
-    return std::max(itemWidth, int(std::ceil(kIconSize + 6 + widest + 10)));
+    return std::max(itemWidth, int(std::ceil(kPasswordPartsIconSize + 6 + widest + 10)));
 }
 
 int RuleChecklist::columnsFor(int width) const
@@ -91,7 +91,7 @@ int RuleChecklist::heightForWidth(int width) const
 {
     const int columns = columnsFor(width);
     const int rows = (4 + columns - 1) / columns;
-    return rows * kRowHeight;
+    return rows * kPasswordPartsRowHeight;
 }
 
 QSize RuleChecklist::sizeHint() const
@@ -114,11 +114,13 @@ void RuleChecklist::paintEvent(QPaintEvent *)
     const int cell = cellWidth();
     const QStringList names = labels();
     for (int i = 0; i < 4; ++i) {
-        const QRectF box((i % columns) * cell, (i / columns) * kRowHeight, cell, kRowHeight);
+        const QRectF box((i % columns) * cell, (i / columns) * kPasswordPartsRowHeight, cell, kPasswordPartsRowHeight);
         const bool ok = m_met[size_t(i)];
-        const QRectF icon(box.left(), box.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-        VuvIcon::paint(p, icon, ok ? kTickIcon : kCircleIcon, kIconSize, ok ? done : c.outline, ok);
-        const QRectF text(icon.right() + 6, box.top(), box.width() - kIconSize - 6, box.height());
+        const QRectF icon(box.left(), box.center().y() - kPasswordPartsIconSize / 2.0, kPasswordPartsIconSize,
+                          kPasswordPartsIconSize);
+        VuvIcon::paint(p, icon, ok ? kPasswordPartsTickIcon : kCircleIcon, kPasswordPartsIconSize,
+                       ok ? done : c.outline, ok);
+        const QRectF text(icon.right() + 6, box.top(), box.width() - kPasswordPartsIconSize - 6, box.height());
         TextBlock::paint(p, text, names[i], itemStyle(), c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
     }
 }

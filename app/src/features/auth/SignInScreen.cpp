@@ -52,7 +52,7 @@ VuvField *makeIdentifierField(const QString &label, const QString &hint, bool mo
 // Words set in separate labels (a bold name, a keycap) are spaced by the row,
 // one blank of the footer's text apart: a blank at a label's edge is measured
 // differently by a bold and a regular face and made the gaps uneven.
-QWidget *row(QWidget *parent, std::initializer_list<QWidget *> items)
+QWidget *signInScreenRow(QWidget *parent, std::initializer_list<QWidget *> items)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QHBoxLayout(box);
@@ -65,7 +65,7 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> items)
     return box;
 }
 
-VuvLabel *muted(const QString &text, QWidget *parent)
+VuvLabel *signInScreenMuted(const QString &text, QWidget *parent)
 {
     auto *label = new VuvLabel(text, vuvText(13.5), parent);
     label->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -127,11 +127,13 @@ SignInScreen::SignInScreen(ProviderContainer *container, QWidget *parent) : Auth
     footerColumn->setContentsMargins(0, 4, 0, 0);
     footerColumn->setSpacing(10);
     m_askWho = new VuvLabel(QStringLiteral("Ask HR"), vuvText(13.5, {.weight = 700}), footer);
-    footerColumn->addWidget(row(footer, {muted(QStringLiteral("Forgot password?"), footer), m_askWho,
-                                         muted(QStringLiteral("to reset it."), footer)}));
-    m_keyHint =
-        row(footer, {new Keycap(QStringLiteral("Tab"), footer), muted(QStringLiteral("moves between fields ·"), footer),
-                     new Keycap(QStringLiteral("Enter"), footer), muted(QStringLiteral("signs in"), footer)});
+    footerColumn->addWidget(
+        signInScreenRow(footer, {signInScreenMuted(QStringLiteral("Forgot password?"), footer), m_askWho,
+                                 signInScreenMuted(QStringLiteral("to reset it."), footer)}));
+    m_keyHint = signInScreenRow(footer, {new Keycap(QStringLiteral("Tab"), footer),
+                                         signInScreenMuted(QStringLiteral("moves between fields ·"), footer),
+                                         new Keycap(QStringLiteral("Enter"), footer),
+                                         signInScreenMuted(QStringLiteral("signs in"), footer)});
     footerColumn->addWidget(m_keyHint);
 
     scaffold()->setContent(content);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr char32_t kExpandIcon = 0xF716;
 constexpr char32_t kCollapseIcon = 0xF717;
-constexpr qreal kIconSize = 21;
+constexpr qreal kSidebarIconSize = 21;
 constexpr int kItemPad = 12;
 constexpr int kIconGap = 12;
 constexpr qreal kItemRadius = 12;
@@ -44,10 +44,10 @@ QString roleText(const std::optional<Account> &account)
 }
 
 // The line the sidebar draws above a group of items.
-class Divider : public QWidget
+class SidebarDivider : public QWidget
 {
 public:
-    explicit Divider(QWidget *parent) : QWidget(parent)
+    explicit SidebarDivider(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(17);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -175,7 +175,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
     const QColor content = selected ? c.onPrimaryContainer : c.onSurfaceVariant;
     if (m_compact) {
         const QRectF icon((width() - 24) / 2.0, (height() - 24) / 2.0, 24, 24);
-        VuvIcon::paint(p, icon, m_destination.icon, kIconSize, content, selected);
+        VuvIcon::paint(p, icon, m_destination.icon, kSidebarIconSize, content, selected);
         if (m_destination.showsBadge()) {
             p.setPen(Qt::NoPen);
             p.setBrush(c.primary);
@@ -184,7 +184,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
         return;
     }
     const QRectF icon(kItemPad, (height() - 24) / 2.0, 24, 24);
-    VuvIcon::paint(p, icon, m_destination.icon, kIconSize, content, selected);
+    VuvIcon::paint(p, icon, m_destination.icon, kSidebarIconSize, content, selected);
     qreal right = width() - kItemPad;
     if (!m_tag->isHidden())
         right = m_tag->x() - 6;
@@ -270,7 +270,7 @@ void Sidebar::setDestinations(const QList<NavDestination> &destinations)
     m_dividers.clear();
     for (int i = 0; i < destinations.size(); ++i) {
         if (destinations[i].dividerBefore) {
-            auto *line = new Divider(m_list);
+            auto *line = new SidebarDivider(m_list);
             m_dividers.append(line);
             m_listLayout->insertWidget(m_listLayout->count() - 1, line);
         }

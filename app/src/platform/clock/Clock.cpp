@@ -33,7 +33,7 @@ private:
     QTimer m_timer;
 };
 
-QPointer<Clock> g_installed;
+QPointer<Clock> g_installedClock;
 
 } // namespace
 
@@ -86,15 +86,15 @@ QCoro::Task<void> Clock::delay(int ms)
 
 Clock &Clock::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedClock)
+        return *g_installedClock;
     static SystemClock *system = new SystemClock; // lives for the whole process
     return *system;
 }
 
 void Clock::setInstance(Clock *clock)
 {
-    g_installed = clock;
+    g_installedClock = clock;
 }
 
 QDateTime SystemClock::now() const

@@ -7,7 +7,7 @@
 namespace vuv {
 
 namespace {
-QPointer<Haptics> g_installed;
+QPointer<Haptics> g_installedHaptics;
 } // namespace
 
 void Haptics::play(HapticKind kind)
@@ -23,15 +23,15 @@ int Haptics::total() const
 
 Haptics &Haptics::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedHaptics)
+        return *g_installedHaptics;
     static Haptics *process = new Haptics; // lives for the whole process
     return *process;
 }
 
 void Haptics::setInstance(Haptics *haptics)
 {
-    g_installed = haptics;
+    g_installedHaptics = haptics;
 }
 
 } // namespace vuv

@@ -11,7 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 

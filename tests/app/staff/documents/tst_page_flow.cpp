@@ -9,7 +9,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 using vuv::test::PdfProbe;

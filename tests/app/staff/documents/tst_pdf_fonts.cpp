@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 

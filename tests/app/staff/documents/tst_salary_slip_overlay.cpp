@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 using namespace vuv::staff;

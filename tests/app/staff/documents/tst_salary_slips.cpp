@@ -7,7 +7,7 @@
 #include "SlipFixture.h"
 #include "theme/Fonts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace vuv;
 using namespace vuv::staff;

@@ -22,8 +22,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 using namespace vuv;
 using namespace vuv::staff;

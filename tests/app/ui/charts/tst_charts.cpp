@@ -5,8 +5,9 @@
 #include "ui/Donut.h"
 
 #include <QHelpEvent>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "ui/ProgressRing.h"
 #include "ui/VuvAvatar.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -7,7 +7,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -16,9 +16,9 @@
 namespace vuv {
 
 namespace {
-constexpr qreal kBadge = 80;
+constexpr qreal kBiometricOfferBadge = 80;
 constexpr qreal kGlow = 10;
-constexpr qreal kIcon = 44;
+constexpr qreal kBiometricOfferIcon = 44;
 } // namespace
 
 BiometricBadge::BiometricBadge(char32_t icon, QWidget *parent) : QWidget(parent), m_icon(icon)
@@ -29,7 +29,7 @@ BiometricBadge::BiometricBadge(char32_t icon, QWidget *parent) : QWidget(parent)
 
 QSize BiometricBadge::sizeHint() const
 {
-    const int side = int(kBadge + 2 * kGlow);
+    const int side = int(kBiometricOfferBadge + 2 * kGlow);
     return {side, side};
 }
 
@@ -44,17 +44,20 @@ void BiometricBadge::paintEvent(QPaintEvent *)
     glow.setAlphaF(0.45);
     QColor clear = glow;
     clear.setAlphaF(0);
-    const qreal outer = kBadge / 2 + kGlow;
+    const qreal outer = kBiometricOfferBadge / 2 + kGlow;
     QRadialGradient gradient(centre, outer);
     gradient.setColorAt(0, glow);
-    gradient.setColorAt(kBadge / 2 / outer, glow);
+    gradient.setColorAt(kBiometricOfferBadge / 2 / outer, glow);
     gradient.setColorAt(1, clear);
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
     p.drawEllipse(centre, outer, outer);
     p.setBrush(c.primaryContainer);
-    p.drawEllipse(centre, kBadge / 2, kBadge / 2);
-    VuvIcon::paint(p, QRectF(centre - QPointF(kIcon / 2, kIcon / 2), QSizeF(kIcon, kIcon)), m_icon, kIcon, c.primary);
+    p.drawEllipse(centre, kBiometricOfferBadge / 2, kBiometricOfferBadge / 2);
+    VuvIcon::paint(p,
+                   QRectF(centre - QPointF(kBiometricOfferIcon / 2, kBiometricOfferIcon / 2),
+                          QSizeF(kBiometricOfferIcon, kBiometricOfferIcon)),
+                   m_icon, kBiometricOfferIcon, c.primary);
 }
 
 BiometricOfferPanel::BiometricOfferPanel(const BiometricKind &kind, VuvSheet *sheet)

@@ -158,7 +158,7 @@ private:
     QList<QWidget *> m_cells;
 };
 
-QWidget *column(int spacing, QMargins margins = {})
+QWidget *attendanceBodyColumn(int spacing, QMargins margins = {})
 {
     auto *w = new QWidget;
     auto *layout = new QVBoxLayout(w);
@@ -259,7 +259,7 @@ QWidget *AttendanceBody::monthCard(const MyAttendance &data, QDate month, const 
         legendRow->addWidget(new LegendChip(code, QString::fromLatin1(text)));
         m_legend << QString::fromLatin1(text);
     }
-    auto *content = column(12);
+    auto *content = attendanceBodyColumn(12);
     content->layout()->addWidget(m_grid);
     content->layout()->addWidget(legend);
     return card(content);
@@ -297,7 +297,7 @@ QWidget *AttendanceBody::elCard(const ElBalance &balance)
     m_ring->setCaption(QStringLiteral("EL left"));
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
 
-    auto *texts = column(6);
+    auto *texts = attendanceBodyColumn(6);
     auto *title =
         new VuvLabel(QStringLiteral("Earned leave · ") + fyLabel(int(balance.fy)), vuvText(14, {.weight = 800}));
     texts->layout()->addWidget(title);
@@ -322,7 +322,7 @@ QWidget *AttendanceBody::elCard(const ElBalance &balance)
 QWidget *AttendanceBody::holidaysCard(const QList<Holiday> &holidays)
 {
     static const DatePattern pattern(u"EEE, d MMM");
-    auto *content = column(10);
+    auto *content = attendanceBodyColumn(10);
     content->layout()->addWidget(new Overline(QStringLiteral("Holidays this month"), 11.5));
     for (const Holiday &holiday : holidays) {
         const QString day = pattern.format(*parseDay(holiday.date));

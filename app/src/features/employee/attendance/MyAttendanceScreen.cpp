@@ -30,9 +30,9 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kMaxWidth = 640;
+constexpr int kMyAttendanceScreenMaxWidth = 640;
 constexpr char32_t kChevronLeft = 0xE5CB;
-constexpr char32_t kChevronRight = 0xE5CC;
+constexpr char32_t kMyAttendanceScreenChevronRight = 0xE5CC;
 
 // The stepper's pill: the high surface-container colour, fully rounded.
 class StepperPill : public QWidget
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-QWidget *placeholders()
+QWidget *myAttendanceScreenPlaceholders()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -79,7 +79,8 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
     m_previous =
         new VuvIconButton(kChevronLeft, QStringLiteral("Previous month"), VuvIconButtonStyle::standard, 32, 20);
     m_previous->setOnPressed([this] { step(-1); });
-    m_next = new VuvIconButton(kChevronRight, QStringLiteral("Next month"), VuvIconButtonStyle::standard, 32, 20);
+    m_next = new VuvIconButton(kMyAttendanceScreenChevronRight, QStringLiteral("Next month"),
+                               VuvIconButtonStyle::standard, 32, 20);
     m_next->setOnPressed([this] { step(1); });
     m_monthLabel = new VuvLabel(QString(), vuvText(13, {.weight = 800, .tabularFigures = true}));
     m_monthLabel->setAlignment(Qt::AlignCenter);
@@ -109,7 +110,7 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
     auto *columnLayout = new QVBoxLayout(column);
     const int margin = PageFrame::margin(1024);
     columnLayout->setContentsMargins(margin, 8, margin, 24);
-    columnLayout->addWidget(new PageFrame(content, kMaxWidth));
+    columnLayout->addWidget(new PageFrame(content, kMyAttendanceScreenMaxWidth));
     columnLayout->addStretch(1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +239,7 @@ void MyAttendanceScreen::refresh()
         // Still loading: keep the placeholder already there.
         if (m_shows == Shows::loading && m_switcher->current() && m_pendingDir == 0)
             return;
-        next = placeholders();
+        next = myAttendanceScreenPlaceholders();
     }
     m_shows = shows;
     // The slide belongs to the step: the first content of a new month moves in,

@@ -25,8 +25,8 @@ const QColor ink(Qt::black);
 const QColor white(Qt::white);
 } // namespace palette
 
-constexpr qreal kMargin = 40;
-constexpr qreal kGap = 14;
+constexpr qreal kPayslipPdfMargin = 40;
+constexpr qreal kPayslipPdfGap = 14;
 constexpr qreal kKeyWidth = 90;
 
 // Paid days with the day counts that make them up.
@@ -60,11 +60,11 @@ public:
             m_flow.addText(m_slip.companyAddress, style(PdfFonts::regular, 9, palette::muted));
         if (!m_slip.companyGstin.isEmpty())
             m_flow.addText(QStringLiteral("GSTIN ") + m_slip.companyGstin, style(PdfFonts::regular, 9, palette::muted));
-        m_flow.addSpace(kGap);
+        m_flow.addSpace(kPayslipPdfGap);
         netPanel();
-        m_flow.addSpace(kGap);
+        m_flow.addSpace(kPayslipPdfGap);
         facts();
-        m_flow.addSpace(kGap);
+        m_flow.addSpace(kPayslipPdfGap);
         label(QStringLiteral("Earnings"));
         for (const MoneyLine &row : earningRows(m_slip))
             amountRow(row, false);
@@ -73,7 +73,7 @@ public:
         for (const MoneyLine &row : deductionRows(m_slip))
             amountRow(row, true);
         netSalary(line.netPaise());
-        m_flow.addSpace(kGap);
+        m_flow.addSpace(kPayslipPdfGap);
         m_flow.addText(payslipFormula(m_slip), style(PdfFonts::regular, 8.5, palette::muted));
         const PdfText footer(payslipFooter(m_slip), style(PdfFonts::regular, 8, palette::muted), m_width);
         m_flow.addBottomBlock(footer.height(), [footer](QPainter &p, const QRectF &r) { footer.draw(p, r.topLeft()); });
@@ -97,18 +97,18 @@ private:
     //  └ 14 ───────────────────────────────┘
     void netPanel()
     {
-        const qreal inner = m_width - 2 * kGap;
+        const qreal inner = m_width - 2 * kPayslipPdfGap;
         const qint64 net = m_slip.line.netPaise();
         const PdfText heading(QStringLiteral("Payslip · ") + monthTitle(m_slip.yearMonth),
                               style(PdfFonts::regular, 10, palette::white), inner);
         const PdfText amount(formatInr(net), style(PdfFonts::bold, 24, palette::white), inner);
         const PdfText words(amountInWords(net), style(PdfFonts::regular, 9, palette::white), inner);
-        const qreal height = kGap + heading.height() + 4 + amount.height() + words.height() + kGap;
+        const qreal height = kPayslipPdfGap + heading.height() + 4 + amount.height() + words.height() + kPayslipPdfGap;
         m_flow.addBlock(height, [=](QPainter &p, const QRectF &r) {
             QPainterPath shape;
             shape.addRoundedRect(r, 10, 10);
             p.fillPath(shape, palette::panel);
-            QPointF at = r.topLeft() + QPointF(kGap, kGap);
+            QPointF at = r.topLeft() + QPointF(kPayslipPdfGap, kPayslipPdfGap);
             heading.draw(p, at);
             at.ry() += heading.height() + 4;
             amount.draw(p, at);
@@ -222,7 +222,7 @@ QString payslipFooter(const Payslip &slip)
 void paintPayslip(QPagedPaintDevice &device, const Payslip &slip)
 {
     const PdfFontsPtr fonts = PdfFonts::load();
-    PageFlow flow({kA4Points, QMarginsF(kMargin, kMargin, kMargin, kMargin)});
+    PageFlow flow({kA4Points, QMarginsF(kPayslipPdfMargin, kPayslipPdfMargin, kPayslipPdfMargin, kPayslipPdfMargin)});
     PayslipPage(flow, *fonts, slip).add();
     flow.paint(device);
 }

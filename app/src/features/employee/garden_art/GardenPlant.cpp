@@ -16,16 +16,16 @@ namespace vuv::employee {
 
 namespace {
 
-using Pivot = ArtBox::Pivot;
+using GardenPlantPivot = ArtBox::Pivot;
 
 constexpr qreal kBudBleed = 6;
 constexpr qreal kPlantBleed = 40;
 
 // Stems and leaves, back to front; the stems turn about their feet.
 constexpr std::array<ArtBox, 5> kStems{{
-    {73, 40, 4, 120, Corners(2), 0, Ink::stem, Pivot::bottomCentre},
-    {73, 54, 4, 104, Corners(2), -30, Ink::stem, Pivot::bottomCentre},
-    {73, 60, 4, 98, Corners(2), 28, Ink::stem, Pivot::bottomCentre},
+    {73, 40, 4, 120, Corners(2), 0, Ink::stem, GardenPlantPivot::bottomCentre},
+    {73, 54, 4, 104, Corners(2), -30, Ink::stem, GardenPlantPivot::bottomCentre},
+    {73, 60, 4, 98, Corners(2), 28, Ink::stem, GardenPlantPivot::bottomCentre},
     {44, 116, 30, 13, Corners::elliptical(15, 6.5), -30, Ink::leaf},
     {78, 110, 30, 13, Corners::elliptical(15, 6.5), 28, Ink::leaf},
 }};
@@ -36,7 +36,7 @@ struct FlowerPlace
 };
 constexpr std::array<FlowerPlace, 5> kFlowers{{{61, 22, 28}, {12, 56, 22}, {112, 62, 22}, {38, 86, 16}, {96, 90, 16}}};
 
-constexpr ArtBox kTwig{100, 40, 3, 26, Corners(2), 30, Ink::stem, Pivot::bottomCentre};
+constexpr ArtBox kTwig{100, 40, 3, 26, Corners(2), 30, Ink::stem, GardenPlantPivot::bottomCentre};
 
 constexpr std::array<ArtBox, 2> kPot{{
     {33, 156, 84, 14, Corners(6), 0, Ink::potRim},

@@ -18,7 +18,7 @@ namespace vuv::employee {
 
 namespace {
 
-using Pivot = ArtBox::Pivot;
+using RevovPivot = ArtBox::Pivot;
 using Stroke = ArtBox::Stroke;
 
 constexpr QSizeF el(qreal rx, qreal ry)
@@ -33,19 +33,19 @@ constexpr std::array<ArtBox, 6> kBody{{
     {18, 14, 76, 96, Corners::elliptical(el(38, 53.8), el(35, 42.2)), 0, Ink::revovBody},
     {28, 57, 46, 46, disc(46), 0, Ink::revovBelly},
     {58, 46, 32, 54, Corners::elliptical(el(16, 33.5), el(16, 20.5)), -12, Ink::revovWing},
-    {22, 44, 50, 14, Corners::elliptical(25, 7), 0, Ink::neckRing, Pivot::centre, Stroke::bottomEdge, 3},
+    {22, 44, 50, 14, Corners::elliptical(25, 7), 0, Ink::neckRing, RevovPivot::centre, Stroke::bottomEdge, 3},
 }};
 
 // A closed, smiling eye (an arch) and a blush.
 constexpr std::array<ArtBox, 2> kEyeHappy{{
-    {32, 32, 17, 10, Corners(17, 17, 0, 0), 0, Ink::eyeInk, Pivot::centre, Stroke::topEdge, 3.5},
+    {32, 32, 17, 10, Corners(17, 17, 0, 0), 0, Ink::eyeInk, RevovPivot::centre, Stroke::topEdge, 3.5},
     {46, 46, 13, 7, Corners::elliptical(6.5, 3.5), 0, Ink::blush},
 }};
 
 // Sunglasses: the glint is a faint white copy of the lens showing past its
 // lower right edge, so it goes first.
 constexpr std::array<ArtBox, 3> kEyeShades{{
-    {27, 30, 34, 15, Corners(5, 5, 10, 10), 0, Ink::white, Pivot::centre, Stroke::fill, 0, 0.25},
+    {27, 30, 34, 15, Corners(5, 5, 10, 10), 0, Ink::white, RevovPivot::centre, Stroke::fill, 0, 0.25},
     {24, 28, 34, 15, Corners(5, 5, 10, 10), 0, Ink::eyeInk},
     {56, 32, 30, 3, Corners(0), 0, Ink::eyeInk},
 }};
@@ -69,7 +69,7 @@ constexpr std::array<ArtBox, 2> kFeet{{
     {58, 108, 8, 12, Corners(3), 0, Ink::foot},
 }};
 
-constexpr qreal kBleed = 16;
+constexpr qreal kRevovBleed = 16;
 constexpr qreal kSleepyDrop = 4;
 constexpr qreal kSleepyTurn = -7;
 constexpr int kPoseMs = 400;
@@ -212,13 +212,13 @@ void RevovArt::paint(QPainter &p, bool dark) const
     const qreal dpr = targetPixelRatio(p);
     const RevovMood mood = m_mood;
     const std::optional<Cosmetic> cap = m_cap;
-    const QPixmap still =
-        cachedArt(keyOf(mood, cap, dark), kCanvas, kBleed, dpr, [&](QPainter &q) { paintStill(q, mood, cap, dark); });
+    const QPixmap still = cachedArt(keyOf(mood, cap, dark), kCanvas, kRevovBleed, dpr,
+                                    [&](QPainter &q) { paintStill(q, mood, cap, dark); });
     p.save();
     const qreal pose = m_pose->value();
     p.translate(0, kSleepyDrop * pose);
     turnAbout(p, QRectF(QPointF(), QSizeF(kCanvas)).center(), kSleepyTurn * pose);
-    drawArtPixmap(p, still, kBleed);
+    drawArtPixmap(p, still, kRevovBleed);
     if (mood == RevovMood::sleepy) {
         m_marks[0]->paint(p, QPointF(84, 8));
         m_marks[1]->paint(p, QPointF(94, 0));

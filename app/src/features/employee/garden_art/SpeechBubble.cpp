@@ -14,8 +14,8 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr qreal kPadX = 13;
-constexpr qreal kPadY = 10;
+constexpr qreal kSpeechBubblePadX = 13;
+constexpr qreal kSpeechBubblePadY = 10;
 constexpr qreal kLine = 19;
 
 TextStyle bubbleText()
@@ -93,7 +93,7 @@ QSizeF SpeechBubble::textSize(const QString &text) const
 {
     QTextLayout layout(text, bubbleText().font());
     int lines = 0;
-    const qreal widest = layOut(layout, m_maxWidth - 2 * kPadX, &lines);
+    const qreal widest = layOut(layout, m_maxWidth - 2 * kSpeechBubblePadX, &lines);
     return {std::ceil(widest), std::max(1, lines) * kLine};
 }
 
@@ -103,7 +103,8 @@ QSize SpeechBubble::sizeHint() const
     QSizeF text = textSize(m_text);
     if (!m_previous.isEmpty())
         text = text.expandedTo(textSize(m_previous));
-    return QSize(int(std::ceil(text.width() + 2 * kPadX)), int(std::ceil(text.height() + 2 * kPadY)));
+    return QSize(int(std::ceil(text.width() + 2 * kSpeechBubblePadX)),
+                 int(std::ceil(text.height() + 2 * kSpeechBubblePadY)));
 }
 
 bool SpeechBubble::event(QEvent *event)
@@ -132,11 +133,11 @@ void SpeechBubble::paintText(QPainter &p, const QString &text, qreal opacity) co
     if (opacity <= 0 || text.isEmpty())
         return;
     QTextLayout layout(text, bubbleText().font());
-    layOut(layout, m_maxWidth - 2 * kPadX);
+    layOut(layout, m_maxWidth - 2 * kSpeechBubblePadX);
     p.save();
     p.setOpacity(opacity);
     p.setPen(theme().colors().onSurface);
-    layout.draw(&p, QPointF(kPadX, kPadY));
+    layout.draw(&p, QPointF(kSpeechBubblePadX, kSpeechBubblePadY));
     p.restore();
 }
 

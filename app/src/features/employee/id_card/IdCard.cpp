@@ -16,7 +16,7 @@ namespace {
 
 constexpr qreal kPerspective = 1.0 / 1200;
 
-BoxShadow cardShadow()
+BoxShadow idCardCardShadow()
 {
     QColor color(0x2A1F7A);
     color.setAlphaF(0.45f);
@@ -117,7 +117,7 @@ void IdCard::paintShadow(QPainter &p) const
     p.setTransform(cardTransform(), true);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintBoxShadows(p, QRectF(QPointF(0, 0), kIdCardSize), kIdCardRadius, ShadowLevel{cardShadow()});
+    paintBoxShadows(p, QRectF(QPointF(0, 0), kIdCardSize), kIdCardRadius, ShadowLevel{idCardCardShadow()});
     p.restore();
 }
 

@@ -20,13 +20,13 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr qreal kWidth = kIdCardSize.width();
-constexpr qreal kHeight = kIdCardSize.height();
-constexpr qreal kBandHeight = 150;
+constexpr qreal kIdCardFacesWidth = kIdCardSize.width();
+constexpr qreal kIdCardFacesHeight = kIdCardSize.height();
+constexpr qreal kIdCardFacesBandHeight = 150;
 constexpr char32_t kBadgeIcon = 0xE577;
 const QColor kQrInk(0x1B1A23);
 
-QColor white(qreal alpha)
+QColor idCardFacesWhite(qreal alpha)
 {
     QColor c(Qt::white);
     c.setAlphaF(float(alpha));
@@ -162,13 +162,13 @@ void paintIdCardFront(QPainter &p, const MyProfile &profile)
     p.setClipPath(card);
     p.fillPath(card, surfaceColor());
 
-    const QRectF band(0, 0, kWidth, kBandHeight);
+    const QRectF band(0, 0, kIdCardFacesWidth, kIdCardFacesBandHeight);
     p.fillRect(band, theme().vuv().tokens.brandGradient.forRect(band));
     p.setPen(Qt::NoPen);
-    p.setBrush(white(0.08));
-    p.drawEllipse(QRectF(kWidth + 30 - 140, -30, 140, 140));
-    paintFlowerDot(p, QRectF(kWidth - 24 - 46, 74, 46, 46), marigold());
-    paintLines(p, QRectF(16, 16, kWidth - 16 - 80, 40), profile.company.name,
+    p.setBrush(idCardFacesWhite(0.08));
+    p.drawEllipse(QRectF(kIdCardFacesWidth + 30 - 140, -30, 140, 140));
+    paintFlowerDot(p, QRectF(kIdCardFacesWidth - 24 - 46, 74, 46, 46), marigold());
+    paintLines(p, QRectF(16, 16, kIdCardFacesWidth - 16 - 80, 40), profile.company.name,
                vuvText(12, {.weight = 800, .color = QColor(Qt::white), .tracking = 0.02}), Qt::white, 2);
 
     // The initials tile: its border is the card's own surface in the dark theme.
@@ -181,7 +181,7 @@ void paintIdCardFront(QPainter &p, const MyProfile &profile)
     TextBlock::paint(p, tile, initials(e.name), vuvText(34, {.weight = 800}), done.fg, false, Qt::AlignCenter);
 
     // The body: name, designation, department, then the footer at the bottom.
-    const QRectF body(18, 196 + 12, kWidth - 36, kHeight - 196 - 12 - 16);
+    const QRectF body(18, 196 + 12, kIdCardFacesWidth - 36, kIdCardFacesHeight - 196 - 12 - 16);
     qreal y = body.top();
     y += paintLines(p, QRectF(body.left(), y, body.width(), 60), e.name, vuvText(22, {.weight = 800}), c.onSurface, 2);
     if (!e.designation.isEmpty()) {
@@ -224,7 +224,7 @@ void paintIdCardBack(QPainter &p, const MyProfile &profile, const std::optional<
     p.setClipPath(card);
     p.fillPath(card, surfaceColor());
 
-    const QRectF column(18, 22, kWidth - 36, kHeight - 44);
+    const QRectF column(18, 22, kIdCardFacesWidth - 36, kIdCardFacesHeight - 44);
     qreal y = column.top();
     const TextStyle heading = vuvText(11, {.weight = 800, .tracking = 0.08});
     TextBlock::paint(p, QRectF(column.left(), y, column.width(), heading.lineHeight()),
@@ -232,7 +232,7 @@ void paintIdCardBack(QPainter &p, const MyProfile &profile, const std::optional<
     y += heading.lineHeight() + 14;
 
     // The QR box stays white in both themes: a scanner needs the contrast.
-    const QRectF box((kWidth - 168) / 2, y, 168, 168);
+    const QRectF box((kIdCardFacesWidth - 168) / 2, y, 168, 168);
     p.setPen(QPen(c.surfaceContainerHigh, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);

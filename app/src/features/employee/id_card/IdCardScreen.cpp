@@ -33,7 +33,7 @@ namespace vuv::employee {
 namespace {
 
 constexpr char32_t kTouchIcon = 0xE913;
-constexpr char32_t kShareIcon = 0xE6B8;
+constexpr char32_t kIdCardScreenShareIcon = 0xE6B8;
 const QString kPng = QStringLiteral("image/png");
 
 } // namespace
@@ -117,7 +117,7 @@ QWidget *IdCardScreen::buildCardPage(const MyProfile &profile)
     m_save->setIcon(icons::download);
     m_save->setOnPressed([this] { runDetached(this, exportImage(false)); });
     m_share = new VuvButton(QStringLiteral("Share"), VuvButtonVariant::secondary, VuvButtonSize::medium);
-    m_share->setIcon(kShareIcon);
+    m_share->setIcon(kIdCardScreenShareIcon);
     m_share->setOnPressed([this] { runDetached(this, exportImage(true)); });
     auto *buttons = new QWidget;
     auto *buttonRow = new QHBoxLayout(buttons);

@@ -16,9 +16,9 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kTile = 42;
-constexpr int kPadX = 12;
-constexpr int kPadY = 12;
+constexpr int kNotificationRowTile = 42;
+constexpr int kNotificationRowPadX = 12;
+constexpr int kNotificationRowPadY = 12;
 
 struct KindLook
 {
@@ -44,12 +44,12 @@ KindLook lookOf(const QString &kind)
     return {0xE7F5, std::nullopt};
 }
 
-TextStyle titleStyle(bool unread)
+TextStyle notificationRowTitleStyle(bool unread)
 {
     return vuvText(14, {.weight = unread ? 700 : 600});
 }
 
-TextStyle detailStyle()
+TextStyle notificationRowDetailStyle()
 {
     return vuvText(12.5, {.line = 17});
 }
@@ -122,7 +122,7 @@ void NotificationRow::press()
 
 qreal NotificationRow::textWidth(int width) const
 {
-    return qMax(40, width - kPadX - kTile - 12 - 8 - 8 - kPadX);
+    return qMax(40, width - kNotificationRowPadX - kNotificationRowTile - 12 - 8 - 8 - kNotificationRowPadX);
 }
 
 QSize NotificationRow::sizeHint() const
@@ -133,12 +133,12 @@ QSize NotificationRow::sizeHint() const
 int NotificationRow::heightForWidth(int width) const
 {
     const qreal w = textWidth(width);
-    const qreal title = TextBlock::measure(m_title, titleStyle(true), w, true).height();
+    const qreal title = TextBlock::measure(m_title, notificationRowTitleStyle(true), w, true).height();
     qreal detail = 0;
     if (!m_detail.isEmpty())
-        detail =
-            2 + qMin(TextBlock::measure(m_detail, detailStyle(), w, true).height(), 2 * detailStyle().lineHeight());
-    return int(std::ceil(qMax<qreal>(kTile, title + detail))) + 2 * kPadY;
+        detail = 2 + qMin(TextBlock::measure(m_detail, notificationRowDetailStyle(), w, true).height(),
+                          2 * notificationRowDetailStyle().lineHeight());
+    return int(std::ceil(qMax<qreal>(kNotificationRowTile, title + detail))) + 2 * kNotificationRowPadY;
 }
 
 void NotificationRow::paintEvent(QPaintEvent *)
@@ -161,7 +161,7 @@ void NotificationRow::paintEvent(QPaintEvent *)
     const KindLook look = lookOf(m_n.kind);
     const QColor fill = look.status ? theme().vuv().status(*look.status).fill : c.tertiaryContainer;
     const QColor ink = look.status ? theme().vuv().status(*look.status).fg : c.tertiary;
-    const QRectF tile(kPadX, kPadY, kTile, kTile);
+    const QRectF tile(kNotificationRowPadX, kNotificationRowPadY, kNotificationRowTile, kNotificationRowTile);
     p.setBrush(fill);
     p.drawRoundedRect(tile, 12, 12);
     p.save();
@@ -175,12 +175,12 @@ void NotificationRow::paintEvent(QPaintEvent *)
 
     const qreal left = tile.right() + 12;
     const qreal w = textWidth(width());
-    const TextStyle title = titleStyle(m_unread);
+    const TextStyle title = notificationRowTitleStyle(m_unread);
     const qreal titleHeight = TextBlock::measure(m_title, title, w, true).height();
-    TextBlock::paint(p, QRectF(left, kPadY, w, titleHeight), m_title, title, c.onSurface, true,
+    TextBlock::paint(p, QRectF(left, kNotificationRowPadY, w, titleHeight), m_title, title, c.onSurface, true,
                      Qt::AlignLeft | Qt::AlignTop);
     if (!m_detail.isEmpty()) {
-        const TextStyle detail = detailStyle();
+        const TextStyle detail = notificationRowDetailStyle();
         const qreal full = TextBlock::measure(m_detail, detail, w, true).height();
         const qreal twoLines = 2 * detail.lineHeight();
         QString shown = m_detail;
@@ -195,14 +195,15 @@ void NotificationRow::paintEvent(QPaintEvent *)
             }
             shown = first + u'\n' + TextBlock::elided(m_detail.mid(first.size()).trimmed(), detail, w);
         }
-        TextBlock::paint(p, QRectF(left, kPadY + titleHeight + 2, w, qMin(full, twoLines)), shown, detail,
-                         c.onSurfaceVariant, true, Qt::AlignLeft | Qt::AlignTop);
+        TextBlock::paint(p, QRectF(left, kNotificationRowPadY + titleHeight + 2, w, qMin(full, twoLines)), shown,
+                         detail, c.onSurfaceVariant, true, Qt::AlignLeft | Qt::AlignTop);
     }
     if (m_tint->value() > 0) {
         QColor dot = c.primary;
         dot.setAlphaF(float(m_tint->value()));
         p.setBrush(dot);
-        p.drawEllipse(QRectF(width() - kPadX - 8, kPadY + (kTile - 8) / 2.0, 8, 8));
+        p.drawEllipse(
+            QRectF(width() - kNotificationRowPadX - 8, kNotificationRowPadY + (kNotificationRowTile - 8) / 2.0, 8, 8));
     }
 }
 

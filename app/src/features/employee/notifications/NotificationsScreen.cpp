@@ -29,7 +29,7 @@
 namespace vuv::employee {
 
 namespace {
-constexpr int kMaxWidth = 640;
+constexpr int kNotificationsScreenMaxWidth = 640;
 }
 
 NotificationsScreen::NotificationsScreen(ProviderContainer *container) : Screen(container)
@@ -51,7 +51,7 @@ NotificationsScreen::NotificationsScreen(ProviderContainer *container) : Screen(
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(12, 0, 12, 30);
-    columnLayout->addWidget(new PageFrame(content, kMaxWidth));
+    columnLayout->addWidget(new PageFrame(content, kNotificationsScreenMaxWidth));
     columnLayout->addStretch(1);
 
     auto *outer = new QVBoxLayout(this);

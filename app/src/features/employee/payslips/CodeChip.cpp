@@ -10,8 +10,8 @@
 namespace vuv::employee {
 
 namespace {
-constexpr int kHeight = 28;
-constexpr int kPad = 4;
+constexpr int kCodeChipHeight = 28;
+constexpr int kCodeChipPad = 4;
 const TextStyle &codeStyle()
 {
     static const TextStyle style = vuvText(10.5, {.weight = 800});
@@ -44,7 +44,7 @@ qreal CodeChip::swatchWidth() const
 QSize CodeChip::sizeHint() const
 {
     const qreal count = TextBlock::measure(countText(), countStyle(), 1e6, false).width();
-    return {int(std::ceil(kPad + swatchWidth() + 7 + count + 10)), kHeight};
+    return {int(std::ceil(kCodeChipPad + swatchWidth() + 7 + count + 10)), kCodeChipHeight};
 }
 
 void CodeChip::paintEvent(QPaintEvent *)
@@ -55,12 +55,12 @@ void CodeChip::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(c.surfaceContainerLow);
     p.drawRoundedRect(QRectF(rect()), 9, 9);
-    const QRectF swatch(kPad, (kHeight - 20) / 2.0, swatchWidth(), 20);
+    const QRectF swatch(kCodeChipPad, (kCodeChipHeight - 20) / 2.0, swatchWidth(), 20);
     attendanceFill(m_code, 6).paint(p, swatch);
     TextBlock::paint(p, swatch, AttendanceUi::display(m_code), codeStyle(), theme().vuv().attendance(m_code).fg, false,
                      Qt::AlignCenter);
-    TextBlock::paint(p, QRectF(swatch.right() + 7, 0, width() - swatch.right() - 7, kHeight), countText(), countStyle(),
-                     c.onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, QRectF(swatch.right() + 7, 0, width() - swatch.right() - 7, kCodeChipHeight), countText(),
+                     countStyle(), c.onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace vuv::employee

@@ -17,14 +17,14 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kPad = 20;
+constexpr int kHeroSlipPad = 20;
 constexpr int kCardHeight = 150;
 // Room under the card for its glow, which the widget paints itself.
 constexpr int kGlowRoom = 14;
-constexpr int kHeight = kCardHeight + kGlowRoom;
-constexpr char32_t kArrowForward = 0xE5C8;
+constexpr int kHeroSlipHeight = kCardHeight + kGlowRoom;
+constexpr char32_t kHeroSlipArrowForward = 0xE5C8;
 
-QColor white(qreal alpha)
+QColor heroSlipWhite(qreal alpha)
 {
     QColor c(Qt::white);
     c.setAlphaF(float(alpha));
@@ -77,12 +77,12 @@ QString HeroSlip::footline() const
 
 QSize HeroSlip::sizeHint() const
 {
-    return {320, kHeight};
+    return {320, kHeroSlipHeight};
 }
 
 QSize HeroSlip::minimumSizeHint() const
 {
-    return {200, kHeight};
+    return {200, kHeroSlipHeight};
 }
 
 void HeroSlip::interactionUpdated()
@@ -114,20 +114,20 @@ void HeroSlip::paintEvent(QPaintEvent *)
     }
     if (isPressedDown() || isHovered()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(white(isPressedDown() ? 0.12 : 0.06));
+        p.setBrush(heroSlipWhite(isPressedDown() ? 0.12 : 0.06));
         p.drawRoundedRect(box, radius, radius);
     }
-    const QRectF inner = box.adjusted(kPad, kPad - 2, -kPad, -kPad + 2);
+    const QRectF inner = box.adjusted(kHeroSlipPad, kHeroSlipPad - 2, -kHeroSlipPad, -kHeroSlipPad + 2);
 
     const TextStyle small = vuvText(12.5, {.weight = 600});
     const QString finalised = finalisedText();
     const qreal finalisedWidth = finalised.isEmpty() ? 0 : TextBlock::measure(finalised, small, 1e6, false).width();
     const qreal lineHeight = small.lineHeight();
     TextBlock::paint(p, QRectF(inner.left(), inner.top(), inner.width() - finalisedWidth - 8, lineHeight), headline(),
-                     small, white(0.9), false, Qt::AlignLeft | Qt::AlignVCenter);
+                     small, heroSlipWhite(0.9), false, Qt::AlignLeft | Qt::AlignVCenter);
     if (!finalised.isEmpty())
         TextBlock::paint(p, QRectF(inner.right() - finalisedWidth, inner.top(), finalisedWidth, lineHeight), finalised,
-                         small, white(0.9), false, Qt::AlignRight | Qt::AlignVCenter);
+                         small, heroSlipWhite(0.9), false, Qt::AlignRight | Qt::AlignVCenter);
 
     const TextStyle amount =
         shrunkToFit(amountText(), vuvText(36, {.weight = 800, .tabularFigures = true}), inner.width());
@@ -141,7 +141,7 @@ void HeroSlip::paintEvent(QPaintEvent *)
     const QRectF pill(inner.right() - (14 + viewWidth + 4 + 16 + 10), inner.bottom() - 32, 14 + viewWidth + 4 + 16 + 10,
                       32);
     p.setPen(Qt::NoPen);
-    p.setBrush(white(0.18));
+    p.setBrush(heroSlipWhite(0.18));
     p.drawRoundedRect(pill, 16, 16);
     TextBlock::paint(p, QRectF(pill.left() + 14, pill.top(), viewWidth, pill.height()), view, pillText, Qt::white,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
@@ -152,12 +152,12 @@ void HeroSlip::paintEvent(QPaintEvent *)
         p.scale(-1, 1);
         p.translate(-arrow.center());
     }
-    VuvIcon::paint(p, arrow, kArrowForward, 16, Qt::white);
+    VuvIcon::paint(p, arrow, kHeroSlipArrowForward, 16, Qt::white);
     p.restore();
 
     const TextStyle foot = vuvText(12.5);
     TextBlock::paint(p, QRectF(inner.left(), pill.top(), pill.left() - inner.left() - 8, pill.height()), footline(),
-                     foot, white(0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
+                     foot, heroSlipWhite(0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace vuv::employee

@@ -10,17 +10,17 @@ namespace vuv::employee {
 
 namespace {
 constexpr int kAbove = 9;
-const TextStyle &labelStyle()
+const TextStyle &moneyRowLabelStyle()
 {
     static const TextStyle style = vuvText(13.5);
     return style;
 }
-const TextStyle &detailStyle()
+const TextStyle &moneyRowDetailStyle()
 {
     static const TextStyle style = vuvText(11.5);
     return style;
 }
-const TextStyle &amountStyle()
+const TextStyle &moneyRowAmountStyle()
 {
     static const TextStyle style = vuvText(13.5, {.weight = 600, .tabularFigures = true});
     return style;
@@ -50,7 +50,7 @@ MoneyRow::Tone MoneyRow::toneOf(qint64 paise, bool minus)
 
 QSize MoneyRow::sizeHint() const
 {
-    return {300, int(std::ceil(kAbove + labelStyle().lineHeight()))};
+    return {300, int(std::ceil(kAbove + moneyRowLabelStyle().lineHeight()))};
 }
 
 void MoneyRow::paintEvent(QPaintEvent *)
@@ -62,13 +62,14 @@ void MoneyRow::paintEvent(QPaintEvent *)
                                : tone() == Tone::muted ? c.onSurfaceVariant
                                                        : c.onSurface;
 
-    const QFont labelFont = labelStyle().font();
-    const QFont detailFont = detailStyle().font();
-    const QFont amountFont = amountStyle().font();
+    const QFont labelFont = moneyRowLabelStyle().font();
+    const QFont detailFont = moneyRowDetailStyle().font();
+    const QFont amountFont = moneyRowAmountStyle().font();
     const QFontMetricsF labelMetrics(labelFont, this);
     const QFontMetricsF amountMetrics(amountFont, this);
     const qreal lineTop = kAbove;
-    const qreal baseline = lineTop + (labelStyle().lineHeight() - labelMetrics.height()) / 2 + labelMetrics.ascent();
+    const qreal baseline =
+        lineTop + (moneyRowLabelStyle().lineHeight() - labelMetrics.height()) / 2 + labelMetrics.ascent();
 
     const QString amountShown = amount();
     const qreal amountWidth = amountMetrics.horizontalAdvance(amountShown);

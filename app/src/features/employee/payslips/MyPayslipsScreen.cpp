@@ -32,14 +32,14 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kMaxWidth = 640;
+constexpr int kMyPayslipsScreenMaxWidth = 640;
 
 QString ownText(std::exception_ptr error)
 {
     return exceptionWhat(error).value_or(QStringLiteral("Unknown error"));
 }
 
-QWidget *loadingPlaceholder()
+QWidget *myPayslipsScreenLoadingPlaceholder()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -72,7 +72,7 @@ MyPayslipsScreen::MyPayslipsScreen(ProviderContainer *container) : Screen(contai
     auto *columnLayout = new QVBoxLayout(column);
     const int margin = PageFrame::margin(1024);
     columnLayout->setContentsMargins(margin, 8, margin, 24);
-    columnLayout->addWidget(new PageFrame(content, kMaxWidth));
+    columnLayout->addWidget(new PageFrame(content, kMyPayslipsScreenMaxWidth));
     columnLayout->addStretch(1);
 
     auto *outer = new QVBoxLayout(this);
@@ -132,7 +132,7 @@ void MyPayslipsScreen::refresh()
                                 [this] { reload(); });
         m_body->addWidget(m_error);
     } else {
-        m_skeleton = loadingPlaceholder();
+        m_skeleton = myPayslipsScreenLoadingPlaceholder();
         m_body->addWidget(m_skeleton);
     }
 }

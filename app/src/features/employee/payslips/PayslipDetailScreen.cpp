@@ -35,8 +35,8 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kMaxWidth = 640;
-constexpr char32_t kShareIcon = 0xE6B8;
+constexpr int kPayslipDetailScreenMaxWidth = 640;
+constexpr char32_t kPayslipDetailScreenShareIcon = 0xE6B8;
 const QString kPdf = QStringLiteral("application/pdf");
 
 // A widget 16 px from the body's edges, at the top.
@@ -50,7 +50,7 @@ QWidget *padded(QWidget *child)
     return box;
 }
 
-QWidget *placeholders()
+QWidget *payslipDetailScreenPlaceholders()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -67,7 +67,8 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     : Screen(container), m_month(monthKey)
 {
     m_bar = new PushedBar(monthTitle(monthKey), [this] { goBack(); });
-    m_shareIcon = new VuvIconButton(kShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 44, 22);
+    m_shareIcon =
+        new VuvIconButton(kPayslipDetailScreenShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 44, 22);
     m_shareIcon->setOnPressed([this] { runDetached(this, exportSlip(true)); });
     m_bar->addAction(m_shareIcon);
 
@@ -76,7 +77,7 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     m_download->setExpand(true);
     m_download->setOnPressed([this] { runDetached(this, exportSlip(false)); });
     m_share = new VuvButton(QStringLiteral("Share"), VuvButtonVariant::secondary, VuvButtonSize::large);
-    m_share->setIcon(kShareIcon);
+    m_share->setIcon(kPayslipDetailScreenShareIcon);
     m_share->setExpand(true);
     m_share->setOnPressed([this] { runDetached(this, exportSlip(true)); });
     auto *buttons = new QWidget;
@@ -85,7 +86,7 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     buttonRow->setSpacing(8);
     buttonRow->addWidget(m_download, 14);
     buttonRow->addWidget(m_share, 10);
-    m_sticky = new StickyBar(buttons, kMaxWidth);
+    m_sticky = new StickyBar(buttons, kPayslipDetailScreenMaxWidth);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +178,7 @@ void PayslipDetailScreen::refresh()
         auto *layout = new QVBoxLayout(column);
         const int margin = PageFrame::margin(this);
         layout->setContentsMargins(margin, 0, margin, 24);
-        layout->addWidget(new PageFrame(new SlipBody(slip), kMaxWidth));
+        layout->addWidget(new PageFrame(new SlipBody(slip), kPayslipDetailScreenMaxWidth));
         layout->addStretch(1);
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
@@ -199,7 +200,7 @@ void PayslipDetailScreen::refresh()
         return;
     }
     if (m_shows != Shows::loading || !m_bodyWidget)
-        setBody(placeholders(), Shows::loading);
+        setBody(payslipDetailScreenPlaceholders(), Shows::loading);
 }
 
 void PayslipDetailScreen::setExporting(bool exporting)

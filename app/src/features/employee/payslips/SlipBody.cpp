@@ -24,26 +24,26 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr qreal kRadius = 24;
+constexpr qreal kSlipBodyRadius = 24;
 
-QColor white(qreal alpha)
+QColor slipBodyWhite(qreal alpha)
 {
     QColor c(Qt::white);
     c.setAlphaF(float(alpha));
     return c;
 }
 
-TextStyle amountStyle()
+TextStyle slipBodyAmountStyle()
 {
     return vuvText(38,
                    {.weight = 800, .color = QColor(Qt::white), .line = 46, .tracking = -0.02, .tabularFigures = true});
 }
 
 // A 1 px rule in a colour role that follows the theme.
-class Hairline : public QWidget
+class SlipBodyHairline : public QWidget
 {
 public:
-    explicit Hairline(QColor ColorRoles::*dark, QColor ColorRoles::*light) : m_dark(dark), m_light(light)
+    explicit SlipBodyHairline(QColor ColorRoles::*dark, QColor ColorRoles::*light) : m_dark(dark), m_light(light)
     {
         setFixedHeight(1);
         connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
@@ -82,9 +82,10 @@ VuvCard *outlinedCard(QWidget *content)
 
 NetPayCard::NetPayCard(const Payslip &slip, QWidget *parent) : QWidget(parent)
 {
-    m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = white(0.9)}));
-    m_amount = new CountUp(slip.line.netPaise(), amountStyle(), [](qint64 paise) { return formatInr(paise); });
-    m_words = new VuvLabel(amountInWords(slip.line.netPaise()), vuvText(12, {.color = white(0.85), .line = 17}));
+    m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = slipBodyWhite(0.9)}));
+    m_amount = new CountUp(slip.line.netPaise(), slipBodyAmountStyle(), [](qint64 paise) { return formatInr(paise); });
+    m_words =
+        new VuvLabel(amountInWords(slip.line.netPaise()), vuvText(12, {.color = slipBodyWhite(0.85), .line = 17}));
     m_words->setWordWrap(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 20);
@@ -116,14 +117,14 @@ void NetPayCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The widest the amount gets is its final text; shrink the face so that fits.
-    m_amount->setTextStyle(shrunkToFit(formatInr(m_amount->value()), amountStyle(), width() - 40));
+    m_amount->setTextStyle(shrunkToFit(formatInr(m_amount->value()), slipBodyAmountStyle(), width() - 40));
 }
 
 void NetPayCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    paintBrandBox(p, QRectF(rect()), kRadius);
+    paintBrandBox(p, QRectF(rect()), kSlipBodyRadius);
 }
 
 SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_slip(slip)
@@ -156,7 +157,8 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
         if (count > 0)
             chips->addWidget(new CodeChip(code, double(count)));
     attendanceColumn->addWidget(m_chips);
-    attendanceColumn->addWidget(new Hairline(&ColorRoles::surfaceContainerHigh, &ColorRoles::surfaceContainerHigh));
+    attendanceColumn->addWidget(
+        new SlipBodyHairline(&ColorRoles::surfaceContainerHigh, &ColorRoles::surfaceContainerHigh));
     auto *paidLabel = new VuvLabel(QStringLiteral("Paid days"), vuvText(13));
     paidLabel->setColorRole(&ColorRoles::onSurfaceVariant);
     m_paidDays = new VuvLabel(dayCount(line.paidDays) + QStringLiteral(" of ") + QString::number(line.totalDays),
@@ -181,7 +183,7 @@ SlipBody::SlipBody(const Payslip &slip, QWidget *parent) : QWidget(parent), m_sl
         moneyColumn->addWidget(m_deductions.last());
     }
     moneyColumn->addSpacing(4 + 10);
-    moneyColumn->addWidget(new Hairline(&ColorRoles::outlineVariant, &ColorRoles::outlineVariant));
+    moneyColumn->addWidget(new SlipBodyHairline(&ColorRoles::outlineVariant, &ColorRoles::outlineVariant));
     moneyColumn->addSpacing(10);
     const TextStyle netStyle = vuvText(15, {.weight = 800, .tabularFigures = true});
     moneyColumn->addWidget(splitRow(new VuvLabel(QStringLiteral("Net salary"), vuvText(15, {.weight = 800})),

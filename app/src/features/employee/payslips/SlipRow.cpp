@@ -14,9 +14,9 @@
 namespace vuv::employee {
 
 namespace {
-constexpr int kHeight = 72;
-constexpr qreal kRadius = 18;
-constexpr char32_t kChevronRight = 0xE5CC;
+constexpr int kSlipRowHeight = 72;
+constexpr qreal kSlipRowRadius = 18;
+constexpr char32_t kSlipRowChevronRight = 0xE5CC;
 } // namespace
 
 SlipRow::SlipRow(const PayslipSummary &slip, QWidget *parent) : Pressable(parent)
@@ -38,18 +38,18 @@ void SlipRow::setSlip(const PayslipSummary &slip)
 
 QSize SlipRow::sizeHint() const
 {
-    return {320, kHeight};
+    return {320, kSlipRowHeight};
 }
 
 QSize SlipRow::minimumSizeHint() const
 {
-    return {200, kHeight};
+    return {200, kSlipRowHeight};
 }
 
 void SlipRow::interactionUpdated()
 {
     if (Outset *o = isFocusShown() || hasOutset() ? outset() : nullptr)
-        o->setRing(isFocusShown() ? std::optional(FocusRing{kRadius, 2, std::nullopt}) : std::nullopt);
+        o->setRing(isFocusShown() ? std::optional(FocusRing{kSlipRowRadius, 2, std::nullopt}) : std::nullopt);
     update();
 }
 
@@ -62,11 +62,11 @@ void SlipRow::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(theme().isDark() ? c.surfaceContainerHigh : c.outlineVariant, 1));
     p.setBrush(theme().cardColor());
-    p.drawRoundedRect(box, kRadius, kRadius);
+    p.drawRoundedRect(box, kSlipRowRadius, kSlipRowRadius);
     if (const qreal ink = overlayAmount(isPressedDown(), isHovered()); ink > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(c.onSurface, ink));
-        p.drawRoundedRect(box, kRadius, kRadius);
+        p.drawRoundedRect(box, kSlipRowRadius, kSlipRowRadius);
     }
 
     const QRectF tile(14, (height() - 44) / 2.0, 44, 44);
@@ -84,7 +84,7 @@ void SlipRow::paintEvent(QPaintEvent *)
         p.scale(-1, 1);
         p.translate(-chevron.center());
     }
-    VuvIcon::paint(p, chevron, kChevronRight, 20, c.outline);
+    VuvIcon::paint(p, chevron, kSlipRowChevronRight, 20, c.outline);
     p.restore();
 
     const TextStyle netStyle = vuvText(15, {.weight = 800, .tabularFigures = true});

@@ -38,7 +38,7 @@ namespace {
 
 constexpr char32_t kQueuedGlyph = 0xEA0A;
 constexpr char32_t kFiledGlyph = 0xF0BE;
-constexpr char32_t kCheckGlyph = 0xE668;
+constexpr char32_t kCelebrationViewCheckGlyph = 0xE668;
 constexpr char32_t kFlameGlyph = 0xEF55;
 constexpr char32_t kHeartGlyph = 0xE87E;
 constexpr char32_t kArrowGlyph = 0xE5C8;
@@ -226,7 +226,7 @@ protected:
         p.drawEllipse(disc.adjusted(-12, -12, 12, 12));
         p.setBrush(c.primary);
         p.drawEllipse(disc);
-        VuvIcon::paint(p, disc, m_queued ? kQueuedGlyph : kCheckGlyph, 56, c.onPrimary, false, 700);
+        VuvIcon::paint(p, disc, m_queued ? kQueuedGlyph : kCelebrationViewCheckGlyph, 56, c.onPrimary, false, 700);
     }
 
 private:

@@ -60,13 +60,13 @@
 namespace vuv::employee {
 
 namespace {
-constexpr char32_t kWaterDrop = 0xE798;
+constexpr char32_t kDprEditorScreenWaterDrop = 0xE798;
 constexpr char32_t kDescription = 0xE873;
-constexpr char32_t kDeleteGlyph = 0xE872;
+constexpr char32_t kDprEditorScreenDeleteGlyph = 0xE872;
 constexpr int kFormWidth = 640;
 constexpr int kBarWidth = 760;
 
-VuvLabel *muted(const QString &text, qreal size)
+VuvLabel *dprEditorScreenMuted(const QString &text, qreal size)
 {
     auto *label = new VuvLabel(text, vuvText(size));
     label->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -74,7 +74,7 @@ VuvLabel *muted(const QString &text, qreal size)
     return label;
 }
 
-QWidget *loadingPlaceholder()
+QWidget *dprEditorScreenLoadingPlaceholder()
 {
     auto *blocks = new QWidget;
     auto *column = new QVBoxLayout(blocks);
@@ -94,7 +94,7 @@ QWidget *discardContent(VuvSheet *sheet, const QString &message)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(12);
-    auto *tile = new VuvIcon(kDeleteGlyph, 26);
+    auto *tile = new VuvIcon(kDprEditorScreenDeleteGlyph, 26);
     tile->setColorRole(&ColorRoles::onErrorContainer);
     tile->setFixedSize(52, 52);
     tile->setAutoFillBackground(true);
@@ -102,7 +102,7 @@ QWidget *discardContent(VuvSheet *sheet, const QString &message)
     pal.setColor(QPalette::Window, theme().colors().errorContainer);
     tile->setPalette(pal);
     column->addWidget(tile, 0, Qt::AlignLeft);
-    column->addWidget(muted(message, 14));
+    column->addWidget(dprEditorScreenMuted(message, 14));
     auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive, VuvButtonSize::large);
     discard->setExpand(true);
     discard->setOnPressed([sheet] { sheet->close(true); });
@@ -184,7 +184,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     auto *dateLabel = new VuvLabel(QStringLiteral("Report date"), vuvText(13, {.weight = 600}));
     dateLabel->setColorRole(&ColorRoles::onSurfaceVariant);
     m_chips = new DateChips;
-    m_dateHint = muted({}, 12.5);
+    m_dateHint = dprEditorScreenMuted({}, 12.5);
     dateColumn->addWidget(dateLabel);
     dateColumn->addWidget(m_chips);
     dateColumn->addWidget(m_dateHint);
@@ -324,7 +324,7 @@ QCoro::Task<void> DprEditorScreen::load()
         m_body->removeWidget(m_loadingPage);
         m_loadingPage->deleteLater();
     }
-    m_loadingPage = loadingPlaceholder();
+    m_loadingPage = dprEditorScreenLoadingPlaceholder();
     m_body->addWidget(m_loadingPage);
     refresh();
 
@@ -1073,7 +1073,7 @@ void DprEditorScreen::refresh()
         const auto cta = EmpColors::gardenCta();
         look.fill = cta.fill;
         look.foreground = cta.text;
-        look.leading = m_serverCopy ? icons::send : kWaterDrop;
+        look.leading = m_serverCopy ? icons::send : kDprEditorScreenWaterDrop;
     } else {
         look.fill = theme().colors().primary;
         look.foreground = theme().colors().onPrimary;

@@ -23,7 +23,7 @@ namespace {
 constexpr char32_t kSeedGlyph = 0xE123;
 constexpr char32_t kOpenGlyph = 0xE913;
 constexpr char32_t kCapGlyph = 0xF19E;
-constexpr char32_t kCheckGlyph = 0xE668;
+constexpr char32_t kSeedPacketCardCheckGlyph = 0xE668;
 } // namespace
 
 // The closed packet (54 × 66) turning by the wiggle, or the open badge.
@@ -116,7 +116,7 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
     wearingRow->setContentsMargins(0, 0, 0, 0);
     wearingRow->setSpacing(4);
     const QColor done = theme().vuv().status(TaskStatus::completed).fg;
-    auto *check = new VuvIcon(kCheckGlyph, 18);
+    auto *check = new VuvIcon(kSeedPacketCardCheckGlyph, 18);
     check->setColor(done);
     wearingRow->addWidget(check);
     wearingRow->addWidget(new VuvLabel(QStringLiteral("Wearing"), vuvText(13, {.weight = 700, .color = done})));

@@ -21,7 +21,7 @@ namespace vuv::employee {
 
 namespace {
 constexpr char32_t kDragIndicator = 0xE945;
-constexpr char32_t kDeleteGlyph = 0xE92E;
+constexpr char32_t kTaskCardDeleteGlyph = 0xE92E;
 } // namespace
 
 TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent)
@@ -42,7 +42,7 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
     handle->installEventFilter(this);
     m_handle = handle;
     m_heading = new VuvLabel({}, vuvText(12, {.weight = 800, .tracking = 0.05}));
-    m_delete = new VuvIconButton(kDeleteGlyph, {}, VuvIconButtonStyle::standard, 36, 20);
+    m_delete = new VuvIconButton(kTaskCardDeleteGlyph, {}, VuvIconButtonStyle::standard, 36, 20);
     m_delete->setOnPressed([this] {
         if (m_actions.remove)
             m_actions.remove();

@@ -21,7 +21,7 @@ namespace vuv::employee {
 namespace {
 
 constexpr int kPicture = 46;
-constexpr qreal kCardRadius = 16;
+constexpr qreal kAlbumCardRadius = 16;
 
 // A locked or empty month's picture: a padlock in a pale circle.
 class Padlock : public QWidget
@@ -148,7 +148,7 @@ void AlbumCard::paintEvent(QPaintEvent *)
     const auto &c = theme().colors();
     const bool dark = SurfaceX::isDark();
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    const Corners corners(kCardRadius);
+    const Corners corners(kAlbumCardRadius);
     switch (m_month.state) {
     case AlbumState::collected:
         if (!dark)

@@ -16,8 +16,8 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kAvatar = 34;
-constexpr int kGap = 10;
+constexpr int kCommentRowAvatar = 34;
+constexpr int kCommentRowGap = 10;
 // Room around the bubble for its shadow.
 constexpr int kShadowRoom = 3;
 
@@ -65,7 +65,7 @@ CommentRow::CommentRow(const DprComment &comment, QWidget *parent)
       m_meta(new VuvLabel(metaText(), vuvText(11)))
 {
     const bool own = comment.byEmployee();
-    auto *avatar = new VuvAvatar(comment.authorName, kAvatar);
+    auto *avatar = new VuvAvatar(comment.authorName, kCommentRowAvatar);
     const auto &v = theme().vuv();
     const auto &c = theme().colors();
     if (own)
@@ -87,7 +87,7 @@ CommentRow::CommentRow(const DprComment &comment, QWidget *parent)
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kGap - kShadowRoom);
+    row->setSpacing(kCommentRowGap - kShadowRoom);
     if (own) {
         row->addStretch(1);
         row->addLayout(column);
@@ -109,7 +109,7 @@ int CommentRow::bubbleMaxWidth() const
 {
     const QWidget *top = window();
     const int byWindow = int(top ? top->width() * 0.7 : width() * 0.7);
-    const int byRow = width() - kAvatar - kGap + 2 * kShadowRoom;
+    const int byRow = width() - kCommentRowAvatar - kCommentRowGap + 2 * kShadowRoom;
     return std::max(60, std::min(byWindow + 2 * kShadowRoom, byRow));
 }
 

@@ -24,9 +24,9 @@ namespace vuv::employee {
 namespace {
 
 constexpr char32_t kApprovedIcon = 0xF577;
-constexpr char32_t kReviewedIcon = 0xEF76;
+constexpr char32_t kDetailBodyReviewedIcon = 0xEF76;
 constexpr char32_t kSentBackIcon = 0xE166;
-constexpr char32_t kWaterDrop = 0xE798;
+constexpr char32_t kDetailBodyWaterDrop = 0xE798;
 constexpr char32_t kLockIcon = 0xE899;
 constexpr char32_t kEditableIcon = 0xE742;
 constexpr char32_t kEditIcon = 0xF097;
@@ -48,17 +48,17 @@ VuvIcon *icon(char32_t glyph, qreal size, const QColor &color, bool fill = true)
     return i;
 }
 
-VuvLabel *label(const QString &text, const TextStyle &style, bool wrap = true)
+VuvLabel *detailBodyLabel(const QString &text, const TextStyle &style, bool wrap = true)
 {
     auto *l = new VuvLabel(text, style);
     l->setWordWrap(wrap);
     return l;
 }
 
-class Divider : public QWidget
+class DetailBodyDivider : public QWidget
 {
 public:
-    Divider()
+    DetailBodyDivider()
     {
         setFixedHeight(1);
         followTheme(this);
@@ -122,7 +122,8 @@ std::optional<QString> DetailBody::editLine(const ReportWithEditState &report, c
 DetailBody::DetailBody(std::function<void(const QString &)> onEdit, QWidget *parent)
     : QWidget(parent), m_onEdit(std::move(onEdit)), m_column(new QVBoxLayout(this)), m_commentsHolder(new QWidget),
       m_comments(new QVBoxLayout(m_commentsHolder)),
-      m_noComments(label(QStringLiteral("No comments yet. Your manager's notes will show up here."), vuvText(13)))
+      m_noComments(
+          detailBodyLabel(QStringLiteral("No comments yet. Your manager's notes will show up here."), vuvText(13)))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
@@ -162,14 +163,15 @@ void DetailBody::rebuildTop(const Data &data)
                 return approved ? theme().vuv().status(TaskStatus::completed).fill : theme().colors().primaryContainer;
             },
             QMargins(14, 12, 14, 12));
-        box->row()->addWidget(icon(approved ? kApprovedIcon : kReviewedIcon, 22, fg), 0, Qt::AlignVCenter);
+        box->row()->addWidget(icon(approved ? kApprovedIcon : kDetailBodyReviewedIcon, 22, fg), 0, Qt::AlignVCenter);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(label(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = fg})));
-        lines->addWidget(label(reviewLine(report, data.garden), vuvText(12, {.color = fg})));
+        lines->addWidget(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = fg})));
+        lines->addWidget(detailBodyLabel(reviewLine(report, data.garden), vuvText(12, {.color = fg})));
         box->row()->addLayout(lines, 1);
         if (data.garden)
-            box->row()->addWidget(icon(kWaterDrop, 20, v.status(TaskStatus::inProgress).strong), 0, Qt::AlignVCenter);
+            box->row()->addWidget(icon(kDetailBodyWaterDrop, 20, v.status(TaskStatus::inProgress).strong), 0,
+                                  Qt::AlignVCenter);
         m_banner = box;
     } else if (report.status == DprStatus::sentBack) {
         const StateColors tone = v.status(TaskStatus::delayed);
@@ -178,9 +180,9 @@ void DetailBody::rebuildTop(const Data &data)
         box->row()->addWidget(glyph, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(label(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = tone.fg})));
+        lines->addWidget(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = tone.fg})));
         if (const auto quote = sentBackQuote(report))
-            lines->addWidget(label(*quote, vuvText(13, {.color = tone.fg})));
+            lines->addWidget(detailBodyLabel(*quote, vuvText(13, {.color = tone.fg})));
         auto *fix = new VuvButton(QStringLiteral("Fix and resubmit"), VuvButtonVariant::ghost, VuvButtonSize::small);
         const QString day = report.reportDate;
         fix->setOnPressed([this, day] { m_onEdit(day); });
@@ -198,7 +200,7 @@ void DetailBody::rebuildTop(const Data &data)
         box->row()->setSpacing(10);
         box->row()->addWidget(icon(data.report.canEdit ? kEditableIcon : kLockIcon, 18, ink, false), 0,
                               Qt::AlignVCenter);
-        m_editLabel = label(*text, vuvText(12.5, {.color = ink}));
+        m_editLabel = detailBodyLabel(*text, vuvText(12.5, {.color = ink}));
         box->row()->addWidget(m_editLabel, 1, Qt::AlignVCenter);
         if (data.report.canEdit) {
             auto *edit = new VuvButton(QStringLiteral("Edit"), VuvButtonVariant::tonal, VuvButtonSize::small);
@@ -253,14 +255,14 @@ void DetailBody::rebuildTop(const Data &data)
     notes->column()->addWidget(new Overline(QStringLiteral("Roadblocks"), 11.5, QMargins()));
     notes->column()->addSpacing(4);
     const QString roadblocks = report.roadblocks.trimmed().isEmpty() ? QStringLiteral("None") : report.roadblocks;
-    m_roadblocks = label(roadblocks, vuvText(13.5, {.line = 19}));
+    m_roadblocks = detailBodyLabel(roadblocks, vuvText(13.5, {.line = 19}));
     notes->column()->addWidget(m_roadblocks);
     notes->column()->addSpacing(10);
-    notes->column()->addWidget(new Divider);
+    notes->column()->addWidget(new DetailBodyDivider);
     notes->column()->addSpacing(10);
     notes->column()->addWidget(new Overline(QStringLiteral("Plan for tomorrow"), 11.5, QMargins()));
     notes->column()->addSpacing(4);
-    notes->column()->addWidget(label(report.planTomorrow, vuvText(13.5, {.line = 19})));
+    notes->column()->addWidget(detailBodyLabel(report.planTomorrow, vuvText(13.5, {.line = 19})));
     top->addWidget(notes);
 
     // 6. The thread's heading.

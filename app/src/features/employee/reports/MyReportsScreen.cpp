@@ -40,10 +40,10 @@ namespace {
 
 constexpr int kFadeMs = 250;
 
-class Divider : public QWidget
+class MyReportsScreenDivider : public QWidget
 {
 public:
-    Divider()
+    MyReportsScreenDivider()
     {
         setFixedWidth(1);
         followTheme(this);
@@ -56,8 +56,8 @@ protected:
 } // namespace
 
 MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
-    : Screen(container, parent), m_listColumn(new QWidget), m_divider(new Divider), m_detailPane(new QWidget),
-      m_detailLayout(new QVBoxLayout(m_detailPane)),
+    : Screen(container, parent), m_listColumn(new QWidget), m_divider(new MyReportsScreenDivider),
+      m_detailPane(new QWidget), m_detailLayout(new QVBoxLayout(m_detailPane)),
       m_refresh(new VuvIconButton(icons::refresh, QStringLiteral("Refresh"), VuvIconButtonStyle::standard, 40, 22)),
       m_picker(new VuvSegmented), m_body(new QWidget), m_bodyLayout(new QVBoxLayout(m_body)),
       m_fade(new QGraphicsOpacityEffect(m_body)), m_fadeValue(new AnimatedValue(m_body, 1)),

@@ -19,8 +19,8 @@ namespace vuv::employee {
 
 namespace {
 constexpr int kSlot = 46;
-constexpr int kPadX = 16;
-constexpr int kPadY = 10;
+constexpr int kReplyBarPadX = 16;
+constexpr int kReplyBarPadY = 10;
 } // namespace
 
 ReplyEdit::ReplyEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -124,7 +124,7 @@ void ReplyEdit::paintEvent(QPaintEvent *event)
 ReplyField::ReplyField(ReplyEdit *edit, QWidget *parent) : QWidget(parent), m_edit(edit)
 {
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
+    layout->setContentsMargins(kReplyBarPadX, kReplyBarPadY, kReplyBarPadX, kReplyBarPadY);
     layout->addWidget(edit);
     followTheme(this);
 }

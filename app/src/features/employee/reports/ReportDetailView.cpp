@@ -44,9 +44,9 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr char32_t kShareIcon = 0xE80D;
+constexpr char32_t kReportDetailViewShareIcon = 0xE80D;
 
-QString formatDayKey(const QString &day, QStringView pattern)
+QString reportDetailViewFormatDayKey(const QString &day, QStringView pattern)
 {
     const std::optional<QDate> date = parseDay(day);
     return date ? DatePattern(pattern).format(*date) : day;
@@ -59,7 +59,8 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
       m_editAction(new VuvIconButton(icons::edit, QStringLiteral("Edit report"), VuvIconButtonStyle::standard, 40, 22)),
       m_exportAction(
           new VuvIconButton(icons::download, QStringLiteral("Export PDF"), VuvIconButtonStyle::standard, 40, 22)),
-      m_shareAction(new VuvIconButton(kShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 40, 22)),
+      m_shareAction(
+          new VuvIconButton(kReportDetailViewShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 40, 22)),
       m_reply(new ReplyBar([this] { runDetached(this, send()); }))
 {
     setErrorText(&errorMessage);
@@ -175,7 +176,7 @@ void MyReportDetailScreen::setRouteArgs(const RouteMatch &match)
 
 QString ReportDetailView::paneTitle(const QString &day)
 {
-    return formatDayKey(day, u"EEE, d MMM") + QStringLiteral(" report");
+    return reportDetailViewFormatDayKey(day, u"EEE, d MMM") + QStringLiteral(" report");
 }
 
 QString ReportDetailView::paneSubtitle(const std::optional<DprReport> &report)
@@ -191,12 +192,12 @@ QString ReportDetailView::paneSubtitle(const std::optional<DprReport> &report)
 
 QString ReportDetailView::pageTitle(const QString &day)
 {
-    return formatDayKey(day, u"d MMM yyyy");
+    return reportDetailViewFormatDayKey(day, u"d MMM yyyy");
 }
 
 QString ReportDetailView::pageSubtitle(const QString &day, const std::optional<DprReport> &report)
 {
-    QString text = parseDay(day) ? formatDayKey(day, u"EEEE") : QString();
+    QString text = parseDay(day) ? reportDetailViewFormatDayKey(day, u"EEEE") : QString();
     if (report)
         text += QStringLiteral(" · filed ") + clockTime(report->createdAt);
     return text;

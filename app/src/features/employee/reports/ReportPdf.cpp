@@ -18,17 +18,17 @@ namespace vuv::employee {
 
 namespace {
 
-const QColor kInk(0x1B, 0x1A, 0x23);
+const QColor kEmployeeReportPdfInk(0x1B, 0x1A, 0x23);
 const QColor kGrey(0x58, 0x56, 0x69);
 const QColor kHeaderBand(0xF4, 0xF2, 0xFA);
-const QColor kRule(0xD6, 0xD3, 0xE3);
-constexpr qreal kMargin = 40;
+const QColor kEmployeeReportPdfRule(0xD6, 0xD3, 0xE3);
+constexpr qreal kEmployeeReportPdfMargin = 40;
 constexpr qreal kFooterHeight = 16;
 
-class ReportDocument
+class EmployeeReportPdfReportDocument
 {
 public:
-    ReportDocument(PageFlow &flow, const PdfFonts &fonts, const DprReport &report, QDate day)
+    EmployeeReportPdfReportDocument(PageFlow &flow, const PdfFonts &fonts, const DprReport &report, QDate day)
         : m_flow(flow), m_fonts(fonts), m_report(report), m_day(day)
     {}
 
@@ -42,7 +42,7 @@ public:
             footer.draw(p, QPointF(box.left(), box.bottom() - footer.height()));
         });
 
-        m_flow.addText(QStringLiteral("Daily progress report"), style(PdfFonts::bold, 20, kInk));
+        m_flow.addText(QStringLiteral("Daily progress report"), style(PdfFonts::bold, 20, kEmployeeReportPdfInk));
         m_flow.addSpace(4);
         m_flow.addText(dayLine(), style(PdfFonts::regular, 10, kGrey));
         m_flow.addSpace(2);
@@ -110,16 +110,16 @@ private:
         table.columns = {{.width = 26}, {.flex = 2}, {.flex = 3.2}, {.width = 66}};
         table.rules = PdfRules::underRows;
         table.ruleWidth = 0.5;
-        table.ruleColor = kRule;
+        table.ruleColor = kEmployeeReportPdfRule;
         table.padding = QMarginsF(5, 5, 5, 5);
-        const PdfTextStyle head = style(PdfFonts::bold, 9, kInk);
+        const PdfTextStyle head = style(PdfFonts::bold, 9, kEmployeeReportPdfInk);
         PdfRow header;
         header.fill = kHeaderBand;
         for (const QString &title :
              {QStringLiteral("#"), QStringLiteral("Task"), QStringLiteral("What was done"), QStringLiteral("Status")})
             header.cells << PdfCell{title, head, Qt::AlignHCenter | Qt::AlignTop};
         table.header = header;
-        const PdfTextStyle body = style(PdfFonts::regular, 9.5, kInk);
+        const PdfTextStyle body = style(PdfFonts::regular, 9.5, kEmployeeReportPdfInk);
         for (int i = 0; i < m_report.tasks.size(); ++i) {
             const DprTask &task = m_report.tasks[i];
             PdfRow row;
@@ -150,8 +150,9 @@ void paintReportPdf(QPagedPaintDevice &device, const DprReport &report, const Fo
 {
     const QDate day = reportDay(report);
     const PdfFontsPtr faces = PdfFonts::load(fonts);
-    PageFlow flow({kA4Points, QMarginsF(kMargin, kMargin, kMargin, kMargin)});
-    ReportDocument(flow, *faces, report, day).add();
+    PageFlow flow({kA4Points, QMarginsF(kEmployeeReportPdfMargin, kEmployeeReportPdfMargin, kEmployeeReportPdfMargin,
+                                        kEmployeeReportPdfMargin)});
+    EmployeeReportPdfReportDocument(flow, *faces, report, day).add();
     flow.paint(device);
 }
 

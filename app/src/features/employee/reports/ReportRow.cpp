@@ -24,9 +24,9 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr qreal kRadius = 16;
-constexpr QSize kTile(48, 52);
-constexpr char32_t kWaterDrop = 0xE798;
+constexpr qreal kReportRowRadius = 16;
+constexpr QSize kReportRowTile(48, 52);
+constexpr char32_t kReportRowWaterDrop = 0xE798;
 
 // The marker of a task status in the counts: a dot, a rounded square, or the
 // delayed triangle of the kit.
@@ -56,7 +56,7 @@ private:
     TaskStatus m_status;
 };
 
-QString statusWord(TaskStatus status)
+QString reportRowStatusWord(TaskStatus status)
 {
     switch (status) {
     case TaskStatus::completed:
@@ -137,7 +137,7 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         row->addWidget(marker, 0, Qt::AlignVCenter);
         row->addWidget(new VuvLabel(
             QString::number(n), vuvText(12, {.weight = 700, .color = v.status(status).fg, .tabularFigures = true})));
-        spoken << QString::number(n) + QLatin1Char(' ') + statusWord(status);
+        spoken << QString::number(n) + QLatin1Char(' ') + reportRowStatusWord(status);
         item->setAccessibleName(spoken.last());
         wrap->addWidget(item);
     }
@@ -147,7 +147,7 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         row->setContentsMargins(0, 0, 10, 0);
         row->setSpacing(2);
         const QColor ink = v.status(TaskStatus::inProgress).fg;
-        auto *drop = new VuvIcon(kWaterDrop, 14);
+        auto *drop = new VuvIcon(kReportRowWaterDrop, 14);
         drop->setFill(true);
         drop->setColor(ink);
         row->addWidget(drop, 0, Qt::AlignVCenter);
@@ -213,7 +213,7 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
     setText(look.spokenLabel);
 
     auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(12 + kTile.width() + 12, 12, 12, 12);
+    row->setContentsMargins(12 + kReportRowTile.width() + 12, 12, 12, 12);
     row->setSpacing(0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(5);
@@ -265,19 +265,19 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
 QSize ReportRowFrame::sizeHint() const
 {
     const QSize inner = m_content->sizeHint();
-    return {inner.width(), std::max(inner.height(), kTile.height() + 24)};
+    return {inner.width(), std::max(inner.height(), kReportRowTile.height() + 24)};
 }
 
 QSize ReportRowFrame::minimumSizeHint() const
 {
-    return {kTile.width() + 100, kTile.height() + 24};
+    return {kReportRowTile.width() + 100, kReportRowTile.height() + 24};
 }
 
 int ReportRowFrame::heightForWidth(int width) const
 {
     const int inner =
         m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
-    return std::max(inner, kTile.height() + 24);
+    return std::max(inner, kReportRowTile.height() + 24);
 }
 
 void ReportRowFrame::interactionUpdated()
@@ -357,7 +357,7 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath shape;
-    shape.addRoundedRect(box, kRadius, kRadius);
+    shape.addRoundedRect(box, kReportRowRadius, kReportRowRadius);
     p.fillPath(shape, fillColor());
     if (isHovered() || isPressedDown())
         p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
@@ -370,11 +370,11 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     }
     if (isFocusShown()) {
         p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kReportRowRadius, kReportRowRadius);
     }
 
     // Date tile.
-    const QRectF tile(12, (height() - kTile.height()) / 2.0, kTile.width(), kTile.height());
+    const QRectF tile(12, (height() - kReportRowTile.height()) / 2.0, kReportRowTile.width(), kReportRowTile.height());
     p.setPen(Qt::NoPen);
     p.setBrush(tileColor());
     p.drawRoundedRect(tile, 12, 12);

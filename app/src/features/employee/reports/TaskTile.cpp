@@ -11,7 +11,7 @@
 namespace vuv::employee {
 
 namespace {
-constexpr qreal kRadius = 16;
+constexpr qreal kTaskTileRadius = 16;
 }
 
 TileFrame::TileFrame(QWidget *parent) : QWidget(parent), m_column(new QVBoxLayout(this))
@@ -28,7 +28,7 @@ void TileFrame::paintEvent(QPaintEvent *)
     const auto &c = theme().colors();
     p.setPen(QPen(SurfaceX::isDark() ? c.surfaceContainerHigh : c.outlineVariant, 1));
     p.setBrush(SurfaceX::cardColor());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kTaskTileRadius, kTaskTileRadius);
 }
 
 TaskTile::TaskTile(const DprTask &task, QWidget *parent) : TileFrame(parent), m_task(task)

@@ -37,7 +37,7 @@ bool isNetworkFailure(std::exception_ptr error)
     return errorAs<NetworkError>(error).has_value();
 }
 
-QVBoxLayout *column(QWidget *owner, int spacing)
+QVBoxLayout *todayScreenColumn(QWidget *owner, int spacing)
 {
     auto *layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,14 +91,14 @@ TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen
     setObjectName(QStringLiteral("Today"));
     setErrorText(&errorMessage);
     m_column = new QWidget;
-    QVBoxLayout *outer = column(m_column, 14);
+    QVBoxLayout *outer = todayScreenColumn(m_column, 14);
 
     m_header = new TodayHeader([this] { runDetached(this, openNotifications()); },
                                [this] { runDetached(this, refreshAll()); });
     outer->addWidget(entering(m_header, 0));
 
     m_bannerBox = new QWidget;
-    column(m_bannerBox, 14);
+    todayScreenColumn(m_bannerBox, 14);
     m_bannerBox->hide();
     outer->addWidget(m_bannerBox);
 
@@ -108,10 +108,10 @@ TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen
     m_split->setSpacing(14);
     m_mainSlot = new QWidget;
     // Each column keeps its cards at their own height, at the top of the row.
-    column(m_mainSlot, 0)->addStretch(1);
+    todayScreenColumn(m_mainSlot, 0)->addStretch(1);
     m_split->addWidget(entering(m_mainSlot, 40));
     m_sideSlot = new QWidget;
-    QVBoxLayout *side = column(m_sideSlot, 14);
+    QVBoxLayout *side = todayScreenColumn(m_sideSlot, 14);
     m_watered = new WateredCard;
     m_wateredEntry = entering(m_watered, 80);
     m_wateredEntry->hide();

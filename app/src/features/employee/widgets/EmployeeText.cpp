@@ -28,7 +28,7 @@ QString textOf(std::exception_ptr error)
     return exceptionWhat(error).value_or(QString());
 }
 
-QString formatDayKey(const QString &dayKey, QStringView pattern)
+QString employeeTextFormatDayKey(const QString &dayKey, QStringView pattern)
 {
     const std::optional<QDate> day = parseDay(dayKey);
     return day ? DatePattern(pattern).format(*day) : dayKey;
@@ -56,12 +56,12 @@ QString errorMessage(std::exception_ptr error)
 
 QString dayLong(const QString &dayKey)
 {
-    return formatDayKey(dayKey, u"d MMM yyyy");
+    return employeeTextFormatDayKey(dayKey, u"d MMM yyyy");
 }
 
 QString dayShort(const QString &dayKey)
 {
-    return formatDayKey(dayKey, u"d MMM");
+    return employeeTextFormatDayKey(dayKey, u"d MMM");
 }
 
 QString clockTime(const std::optional<QString> &instant)

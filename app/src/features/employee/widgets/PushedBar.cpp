@@ -13,11 +13,11 @@ namespace vuv::employee {
 
 namespace {
 // The back arrow points the way the reader came from.
-constexpr char32_t kArrowForward = 0xE5C8;
+constexpr char32_t kPushedBarArrowForward = 0xE5C8;
 
 char32_t backIcon()
 {
-    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? kArrowForward : icons::arrowBack;
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? kPushedBarArrowForward : icons::arrowBack;
 }
 } // namespace
 

@@ -13,13 +13,13 @@
 namespace vuv::employee {
 
 namespace {
-constexpr qreal kIconSize = 20;
+constexpr qreal kTintButtonIconSize = 20;
 constexpr qreal kSpinnerSize = 18;
 constexpr qreal kSpinnerStroke = 2.5;
-constexpr qreal kGap = 8;
-constexpr qreal kPadding = 20;
+constexpr qreal kTintButtonGap = 8;
+constexpr qreal kTintButtonPadding = 20;
 
-TextStyle labelStyle(const TintButtonLook &look)
+TextStyle tintButtonLabelStyle(const TintButtonLook &look)
 {
     return vuvText(look.fontSize, {.weight = 800, .color = look.foreground});
 }
@@ -72,23 +72,23 @@ qreal TintButton::contentWidth(qreal labelWidth) const
 {
     qreal width = labelWidth;
     if (isLoading())
-        width += kSpinnerSize + kGap;
+        width += kSpinnerSize + kTintButtonGap;
     else if (m_look.leading)
-        width += kIconSize + kGap;
+        width += kTintButtonIconSize + kTintButtonGap;
     if (m_look.trailing)
-        width += kGap + kIconSize;
+        width += kTintButtonGap + kTintButtonIconSize;
     return width;
 }
 
 QSize TintButton::sizeHint() const
 {
-    const qreal label = TextBlock::measure(text(), labelStyle(m_look), 1e6, false).width();
-    return {int(std::ceil(contentWidth(label) + 2 * kPadding)), m_look.height};
+    const qreal label = TextBlock::measure(text(), tintButtonLabelStyle(m_look), 1e6, false).width();
+    return {int(std::ceil(contentWidth(label) + 2 * kTintButtonPadding)), m_look.height};
 }
 
 QSize TintButton::minimumSizeHint() const
 {
-    return {int(std::ceil(contentWidth(0) + 2 * kPadding)), m_look.height};
+    return {int(std::ceil(contentWidth(0) + 2 * kTintButtonPadding)), m_look.height};
 }
 
 void TintButton::interactionUpdated()
@@ -122,8 +122,8 @@ void TintButton::paintEvent(QPaintEvent *)
     if (m_overlay->value() > 0)
         p.fillPath(shape, withAlpha(m_look.foreground, m_overlay->value()));
 
-    const TextStyle style = labelStyle(m_look);
-    const qreal room = std::max<qreal>(0, box.width() - 2 * kPadding - contentWidth(0));
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    const qreal room = std::max<qreal>(0, box.width() - 2 * kTintButtonPadding - contentWidth(0));
     const QString shown = TextBlock::elided(text(), style, room);
     const qreal labelWidth = std::min(room, TextBlock::measure(shown, style, 1e6, false).width());
     qreal x = box.center().x() - contentWidth(labelWidth) / 2;
@@ -135,19 +135,20 @@ void TintButton::paintEvent(QPaintEvent *)
         const qreal turn = m_spin.value();
         p.setPen(QPen(m_look.foreground, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int(-turn * 360 * 16), 270 * 16);
-        x += kSpinnerSize + kGap;
+        x += kSpinnerSize + kTintButtonGap;
     } else if (m_look.leading) {
-        VuvIcon::paint(p, QRectF(x, cy - kIconSize / 2, kIconSize, kIconSize), *m_look.leading, kIconSize,
-                       m_look.foreground);
-        x += kIconSize + kGap;
+        VuvIcon::paint(p, QRectF(x, cy - kTintButtonIconSize / 2, kTintButtonIconSize, kTintButtonIconSize),
+                       *m_look.leading, kTintButtonIconSize, m_look.foreground);
+        x += kTintButtonIconSize + kTintButtonGap;
     }
     const qreal lineHeight = style.lineHeight();
     TextBlock::paint(p, QRectF(x, cy - lineHeight / 2, labelWidth + 1, lineHeight), shown, style, m_look.foreground,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
     x += labelWidth;
     if (m_look.trailing)
-        VuvIcon::paint(p, QRectF(x + kGap, cy - kIconSize / 2, kIconSize, kIconSize), *m_look.trailing, kIconSize,
-                       m_look.foreground);
+        VuvIcon::paint(
+            p, QRectF(x + kTintButtonGap, cy - kTintButtonIconSize / 2, kTintButtonIconSize, kTintButtonIconSize),
+            *m_look.trailing, kTintButtonIconSize, m_look.foreground);
 }
 
 } // namespace vuv::employee

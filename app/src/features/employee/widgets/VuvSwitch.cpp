@@ -12,7 +12,7 @@ namespace vuv::employee {
 
 namespace {
 constexpr qreal kKnob = 24;
-constexpr qreal kInset = 4;
+constexpr qreal kVuvSwitchInset = 4;
 // The track of a switch that is off, light theme: the token set has no grey this light.
 constexpr QRgb kLightOffTrack = 0xFFB3B0C5;
 
@@ -90,8 +90,8 @@ void VuvSwitch::paintEvent(QPaintEvent *)
         p.setBrush(stateOverlay(theme().colors().onSurface, isPressedDown(), isHovered()));
         p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     }
-    const qreal travel = track.width() - 2 * kInset - kKnob;
-    const QRectF knob(kInset + travel * knobPosition(), (track.height() - kKnob) / 2, kKnob, kKnob);
+    const qreal travel = track.width() - 2 * kVuvSwitchInset - kKnob;
+    const QRectF knob(kVuvSwitchInset + travel * knobPosition(), (track.height() - kKnob) / 2, kKnob, kKnob);
     p.setBrush(Qt::white);
     p.drawEllipse(knob);
 }

@@ -14,7 +14,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kGap = 6;
+constexpr int kAttendanceLegendGap = 6;
 constexpr int kPillHeight = 26;
 
 // One code: its tag and its name on a round-ended pill.
@@ -70,11 +70,11 @@ int AttendanceLegend::place(int width, bool apply) const
         const QSize size = pill->sizeHint();
         if (x > 0 && x + size.width() > width) {
             x = 0;
-            y += kPillHeight + kGap;
+            y += kPillHeight + kAttendanceLegendGap;
         }
         if (apply)
             pill->setGeometry(x, y, size.width(), kPillHeight);
-        x += size.width() + kGap;
+        x += size.width() + kAttendanceLegendGap;
     }
     return y + kPillHeight;
 }
@@ -88,8 +88,8 @@ QSize AttendanceLegend::sizeHint() const
 {
     int width = 0;
     for (QWidget *pill : m_pills)
-        width += pill->sizeHint().width() + kGap;
-    return {width - kGap, kPillHeight};
+        width += pill->sizeHint().width() + kAttendanceLegendGap;
+    return {width - kAttendanceLegendGap, kPillHeight};
 }
 
 QSize AttendanceLegend::minimumSizeHint() const

@@ -12,10 +12,10 @@
 namespace vuv::staff {
 
 namespace {
-constexpr int kGap = 12;
+constexpr int kAttendanceToolbarGap = 12;
 constexpr int kRowGap = 10;
-constexpr char32_t kCalendar = 0xEBCC;
-constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kAttendanceToolbarCalendar = 0xEBCC;
+constexpr char32_t kAttendanceToolbarDownload = 0xF090;
 constexpr char32_t kDoneAll = 0xE877;
 } // namespace
 
@@ -24,12 +24,12 @@ AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
     m_left = new QWidget(this);
     auto *left = new QHBoxLayout(m_left);
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(kGap);
+    left->setSpacing(kAttendanceToolbarGap);
     m_tabs = new HrTabs<AttendanceView>;
     m_tabs->setTabs(
         {{AttendanceView::daily, QStringLiteral("Daily")}, {AttendanceView::monthly, QStringLiteral("Monthly grid")}});
     m_stepper = new PeriodStepper;
-    m_stepper->setIcon(kCalendar);
+    m_stepper->setIcon(kAttendanceToolbarCalendar);
     m_stepper->setStepperHeight(36);
     left->addWidget(m_tabs);
     left->addWidget(m_stepper);
@@ -47,10 +47,10 @@ AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
     m_markAll = new VuvButton(QStringLiteral("Mark all present"), VuvButtonVariant::tonal, VuvButtonSize::small);
     m_markAll->setIcon(kDoneAll);
     m_export = new VuvButton(QStringLiteral("Export to Excel"), VuvButtonVariant::secondary, VuvButtonSize::small);
-    m_export->setIcon(kDownload);
+    m_export->setIcon(kAttendanceToolbarDownload);
     right->addWidget(m_defaults);
     right->addWidget(m_settings);
-    right->addSpacing(kGap);
+    right->addSpacing(kAttendanceToolbarGap);
     right->addWidget(m_markAll);
     right->addWidget(m_export);
     m_markAll->hide();
@@ -117,7 +117,7 @@ int AttendanceToolbar::heightForWidth(int width) const
 {
     const QSize l = m_left->sizeHint();
     const QSize r = m_right->sizeHint();
-    if (r.width() <= 0 || l.width() + kGap + r.width() <= width)
+    if (r.width() <= 0 || l.width() + kAttendanceToolbarGap + r.width() <= width)
         return qMax(l.height(), r.height());
     return l.height() + kRowGap + r.height();
 }
@@ -126,7 +126,7 @@ QSize AttendanceToolbar::sizeHint() const
 {
     const QSize l = m_left->sizeHint();
     const QSize r = m_right->sizeHint();
-    return {l.width() + kGap + r.width(), qMax(l.height(), r.height())};
+    return {l.width() + kAttendanceToolbarGap + r.width(), qMax(l.height(), r.height())};
 }
 
 QSize AttendanceToolbar::minimumSizeHint() const
@@ -144,7 +144,7 @@ void AttendanceToolbar::place()
     const QSize l = m_left->sizeHint();
     const QSize r = m_right->sizeHint();
     const int w = width();
-    if (l.width() + kGap + r.width() <= w) {
+    if (l.width() + kAttendanceToolbarGap + r.width() <= w) {
         const int h = qMax(l.height(), r.height());
         m_left->setGeometry(0, (h - l.height()) / 2, l.width(), l.height());
         m_right->setGeometry(w - r.width(), (h - r.height()) / 2, r.width(), r.height());

@@ -14,8 +14,8 @@
 namespace vuv::staff {
 
 namespace {
-constexpr char32_t kDropDown = 0xE5CF;
-constexpr qreal kRadius = 10;
+constexpr char32_t kCodeSelectDropDown = 0xE5CF;
+constexpr qreal kCodeSelectRadius = 10;
 } // namespace
 
 CodeSelect::CodeSelect(const QString &name, QWidget *parent) : Pressable(parent), m_name(name)
@@ -144,7 +144,7 @@ void CodeSelect::paintEvent(QPaintEvent *)
     }
     p.setPen(isFocusShown() ? QPen(theme().vuv().focusRing(), 2) : Qt::NoPen);
     p.setBrush(isHovered() && m_onChanged ? fill.darker(104) : fill);
-    p.drawRoundedRect(box, kRadius, kRadius);
+    p.drawRoundedRect(box, kCodeSelectRadius, kCodeSelectRadius);
 
     qreal x = 12;
     if (m_code) {
@@ -152,7 +152,7 @@ void CodeSelect::paintEvent(QPaintEvent *)
         x += 17 + 8;
     }
     const QRectF arrow(width() - 8 - 18, (height() - 18) / 2.0, 18, 18);
-    VuvIcon::paint(p, arrow, kDropDown, 18, fg);
+    VuvIcon::paint(p, arrow, kCodeSelectDropDown, 18, fg);
     const TextStyle style = vuvText(13, {.weight = 800});
     TextBlock::paint(p, QRectF(x, 0, arrow.left() - 4 - x, height()), codeText(m_code), style, fg, false,
                      Qt::AlignLeft | Qt::AlignVCenter);

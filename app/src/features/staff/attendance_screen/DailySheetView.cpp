@@ -17,7 +17,7 @@
 namespace vuv::staff {
 
 namespace {
-constexpr char32_t kGroup = 0xE7EF;
+constexpr char32_t kDailySheetViewGroup = 0xE7EF;
 } // namespace
 
 DailySheetView::DailySheetView(AttendanceToolbar *toolbar, const DailySheetModel &model, ActionsFor actionsFor,
@@ -126,7 +126,7 @@ void DailySheetView::rebuildRows()
     m_empty = nullptr;
 
     if (m_order.isEmpty()) {
-        auto *card = new HrCard(new HrEmpty(kGroup, QStringLiteral("Nobody to mark"),
+        auto *card = new HrCard(new HrEmpty(kDailySheetViewGroup, QStringLiteral("Nobody to mark"),
                                             QStringLiteral("Active employees appear here from their joining date.")));
         m_empty = card;
         m_rowsHolder = card;

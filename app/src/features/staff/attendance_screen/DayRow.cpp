@@ -19,7 +19,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kCardRadius = 16;
+constexpr qreal kDayRowCardRadius = 16;
 
 // The accent dot of a pending row.
 class PendingDot : public QWidget
@@ -50,7 +50,7 @@ VuvLabel *cellLabel(const TextStyle &style)
     return l;
 }
 
-QHBoxLayout *row(int spacing)
+QHBoxLayout *dayRowRow(int spacing)
 {
     auto *h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
@@ -122,19 +122,19 @@ DayRow::DayRow(bool card, Actions actions, QWidget *parent) : QWidget(parent), m
     //   8
     //   Hours 9h 00m   16   OT 0.5 h
     outer->setContentsMargins(12, 12, 12, 12);
-    auto *top = row(8);
+    auto *top = dayRowRow(8);
     top->addWidget(employeeBlock(), 1);
     top->addWidget(m_el, 0, Qt::AlignVCenter);
     outer->addLayout(top);
     outer->addSpacing(10);
     outer->addWidget(m_code);
     outer->addSpacing(8);
-    auto *times = row(8);
+    auto *times = dayRowRow(8);
     times->addWidget(m_in, 1);
     times->addWidget(m_out, 1);
     outer->addLayout(times);
     outer->addSpacing(8);
-    auto *totals = row(0);
+    auto *totals = dayRowRow(0);
     auto *hoursHead = cellLabel(vuvText(13));
     hoursHead->setText(QStringLiteral("Hours "));
     hoursHead->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -153,7 +153,7 @@ DayRow::DayRow(bool card, Actions actions, QWidget *parent) : QWidget(parent), m
 QWidget *DayRow::employeeBlock()
 {
     auto *block = new QWidget;
-    auto *h = row(10);
+    auto *h = dayRowRow(10);
     block->setLayout(h);
     h->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto *text = new QVBoxLayout;
@@ -227,7 +227,7 @@ void DayRow::paintEvent(QPaintEvent *)
     const HrTones tones = HrTonesX::hr();
     p.setPen(QPen(tones.line, 1));
     p.setBrush(mix(tones.card, tones.dirty, m_tintFade->value()));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDayRowCardRadius, kDayRowCardRadius);
 }
 
 } // namespace vuv::staff

@@ -20,7 +20,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kGroup = 0xE7EF;
+constexpr char32_t kMonthGridGroup = 0xE7EF;
 constexpr qreal kCellRadius = 6;
 const QStringList kCountHeads{QStringLiteral("P"),  QStringLiteral("WFH"), QStringLiteral("HD"),
                               QStringLiteral("EL"), QStringLiteral("A"),   QStringLiteral("OT")};
@@ -183,7 +183,7 @@ void MonthGrid::build()
     m_table = nullptr;
     m_empty = nullptr;
     if (m_grid.rows.isEmpty()) {
-        m_empty = new HrCard(new HrEmpty(kGroup, QStringLiteral("Nobody employed this month"),
+        m_empty = new HrCard(new HrEmpty(kMonthGridGroup, QStringLiteral("Nobody employed this month"),
                                          QStringLiteral("Employees appear from their joining date.")));
         m_holder = m_empty;
         layout()->addWidget(m_holder);

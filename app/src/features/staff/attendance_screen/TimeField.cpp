@@ -18,9 +18,9 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t kClock = 0xE8B5;
-constexpr qreal kRadius = 10;
-constexpr int kSide = 12;
-constexpr int kIcon = 16;
+constexpr qreal kTimeFieldRadius = 10;
+constexpr int kTimeFieldSide = 12;
+constexpr int kTimeFieldIcon = 16;
 
 QValidator *timeFilter()
 {
@@ -113,7 +113,7 @@ QSize TimeField::minimumSizeHint() const
 
 void TimeField::resizeEvent(QResizeEvent *)
 {
-    m_edit->setGeometry(kSide, 0, qMax(0, width() - 2 * kSide - kIcon - 4), height());
+    m_edit->setGeometry(kTimeFieldSide, 0, qMax(0, width() - 2 * kTimeFieldSide - kTimeFieldIcon - 4), height());
 }
 
 bool TimeField::eventFilter(QObject *watched, QEvent *event)
@@ -140,9 +140,11 @@ void TimeField::paintEvent(QPaintEvent *)
     p.setPen(QPen(border, line));
     p.setBrush(danger ? tones.dangerFill : tones.inputFill);
     const qreal inset = line / 2;
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
-    VuvIcon::paint(p, QRectF(width() - kSide - kIcon, (height() - kIcon) / 2.0, kIcon, kIcon), kClock, kIcon,
-                   c.onSurfaceVariant);
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kTimeFieldRadius, kTimeFieldRadius);
+    VuvIcon::paint(p,
+                   QRectF(width() - kTimeFieldSide - kTimeFieldIcon, (height() - kTimeFieldIcon) / 2.0, kTimeFieldIcon,
+                          kTimeFieldIcon),
+                   kClock, kTimeFieldIcon, c.onSurfaceVariant);
 }
 
 } // namespace vuv::staff

@@ -14,9 +14,9 @@
 namespace vuv::staff::dashboard {
 
 namespace {
-constexpr int kGap = 16;
+constexpr int kKpiRowGap = 16;
 constexpr int kStaggerMs = 60;
-constexpr int kEnterMs = 400;
+constexpr int kKpiRowEnterMs = 400;
 
 // The icon square's colours of tile `index`.
 std::pair<QColor, QColor> tileTone(int index)
@@ -54,10 +54,10 @@ static int hintHeight(const QWidget *w, int width)
 int CardPair::heightForWidth(int width) const
 {
     if (width >= pairFrom) {
-        const int a = (width - kGap) * 2 / 3;
-        return std::max(hintHeight(m_first, a), hintHeight(m_second, width - kGap - a));
+        const int a = (width - kKpiRowGap) * 2 / 3;
+        return std::max(hintHeight(m_first, a), hintHeight(m_second, width - kKpiRowGap - a));
     }
-    return hintHeight(m_first, width) + kGap + hintHeight(m_second, width);
+    return hintHeight(m_first, width) + kKpiRowGap + hintHeight(m_second, width);
 }
 
 QSize CardPair::sizeHint() const
@@ -70,14 +70,14 @@ void CardPair::resizeEvent(QResizeEvent *)
     const int w = width();
     m_side = w >= pairFrom;
     if (m_side) {
-        const int a = (w - kGap) * 2 / 3;
+        const int a = (w - kKpiRowGap) * 2 / 3;
         const int h = height();
         m_first->setGeometry(0, 0, a, h);
-        m_second->setGeometry(a + kGap, 0, w - kGap - a, h);
+        m_second->setGeometry(a + kKpiRowGap, 0, w - kKpiRowGap - a, h);
     } else {
         const int h1 = hintHeight(m_first, w);
         m_first->setGeometry(0, 0, w, h1);
-        m_second->setGeometry(0, h1 + kGap, w, hintHeight(m_second, w));
+        m_second->setGeometry(0, h1 + kKpiRowGap, w, hintHeight(m_second, w));
     }
 }
 
@@ -102,7 +102,7 @@ KpiRow::KpiRow(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : Q
                                   .hero = wish.hero});
         // The tiles of one row share its height.
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        auto *cell = new HrIn(tile, i * kStaggerMs, kEnterMs, emphasizedDecelerate(), this);
+        auto *cell = new HrIn(tile, i * kStaggerMs, kKpiRowEnterMs, emphasizedDecelerate(), this);
         m_tiles.append(tile);
         m_cells.append(cell);
     }
@@ -111,13 +111,13 @@ KpiRow::KpiRow(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : Q
 int KpiRow::heightForWidth(int width) const
 {
     const int cols = kpiColumns(width);
-    const int cellWidth = (width - (cols - 1) * kGap) / cols;
+    const int cellWidth = (width - (cols - 1) * kKpiRowGap) / cols;
     int total = 0;
     for (int row = 0; row * cols < m_cells.size(); ++row) {
         int h = 0;
         for (int c = 0; c < cols && row * cols + c < m_cells.size(); ++c)
             h = std::max(h, hintHeight(m_tiles[row * cols + c], cellWidth));
-        total += h + (row > 0 ? kGap : 0);
+        total += h + (row > 0 ? kKpiRowGap : 0);
     }
     return total;
 }
@@ -131,15 +131,15 @@ void KpiRow::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     m_columns = kpiColumns(w);
-    const int cellWidth = (w - (m_columns - 1) * kGap) / m_columns;
+    const int cellWidth = (w - (m_columns - 1) * kKpiRowGap) / m_columns;
     int y = 0;
     for (int row = 0; row * m_columns < m_cells.size(); ++row) {
         int h = 0;
         for (int c = 0; c < m_columns && row * m_columns + c < m_cells.size(); ++c)
             h = std::max(h, hintHeight(m_tiles[row * m_columns + c], cellWidth));
         for (int c = 0; c < m_columns && row * m_columns + c < m_cells.size(); ++c)
-            m_cells[row * m_columns + c]->setGeometry(c * (cellWidth + kGap), y, cellWidth, h);
-        y += h + kGap;
+            m_cells[row * m_columns + c]->setGeometry(c * (cellWidth + kKpiRowGap), y, cellWidth, h);
+        y += h + kKpiRowGap;
     }
 }
 

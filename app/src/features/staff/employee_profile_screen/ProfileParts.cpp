@@ -17,12 +17,12 @@
 namespace vuv::staff {
 
 namespace {
-constexpr int kHeight = 40;
-constexpr int kSide = 14;
-constexpr int kIcon = 18;
-constexpr int kGap = 6;
-constexpr qreal kRadius = 12;
-const TextStyle &labelStyle()
+constexpr int kProfilePartsHeight = 40;
+constexpr int kProfilePartsSide = 14;
+constexpr int kProfilePartsIcon = 18;
+constexpr int kProfilePartsGap = 6;
+constexpr qreal kProfilePartsRadius = 12;
+const TextStyle &profilePartsLabelStyle()
 {
     static const TextStyle style = vuvText(13.5, {.weight = 700});
     return style;
@@ -116,8 +116,9 @@ QColor DangerOutlineButton::contentColor() const
 
 QSize DangerOutlineButton::sizeHint() const
 {
-    const qreal label = TextBlock::measure(text(), labelStyle(), 1e6, false).width();
-    return QSize(int(std::ceil(kSide + kIcon + kGap + label + kSide)), kHeight);
+    const qreal label = TextBlock::measure(text(), profilePartsLabelStyle(), 1e6, false).width();
+    return QSize(int(std::ceil(kProfilePartsSide + kProfilePartsIcon + kProfilePartsGap + label + kProfilePartsSide)),
+                 kProfilePartsHeight);
 }
 
 void DangerOutlineButton::paintEvent(QPaintEvent *)
@@ -130,18 +131,20 @@ void DangerOutlineButton::paintEvent(QPaintEvent *)
     if (isEnabled() && (isHovered() || isPressedDown())) {
         p.setPen(Qt::NoPen);
         p.setBrush(stateOverlay(c.error, isPressedDown(), true));
-        p.drawRoundedRect(box, kRadius, kRadius);
+        p.drawRoundedRect(box, kProfilePartsRadius, kProfilePartsRadius);
     }
     const QColor outline =
         !isEnabled() ? withAlpha(c.onSurface, 0.12) : (isFocusShown() ? theme().vuv().focusRing() : c.error);
     p.setPen(QPen(outline, w));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, kRadius, kRadius);
+    p.drawRoundedRect(box, kProfilePartsRadius, kProfilePartsRadius);
     const QColor content = contentColor();
-    VuvIcon::paint(p, QRectF(kSide, (height() - kIcon) / 2.0, kIcon, kIcon), m_icon, kIcon, content);
-    const qreal x = kSide + kIcon + kGap;
-    TextBlock::paint(p, QRectF(x, 0, width() - x - kSide + 2, height()), text(), labelStyle(), content, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    VuvIcon::paint(
+        p, QRectF(kProfilePartsSide, (height() - kProfilePartsIcon) / 2.0, kProfilePartsIcon, kProfilePartsIcon),
+        m_icon, kProfilePartsIcon, content);
+    const qreal x = kProfilePartsSide + kProfilePartsIcon + kProfilePartsGap;
+    TextBlock::paint(p, QRectF(x, 0, width() - x - kProfilePartsSide + 2, height()), text(), profilePartsLabelStyle(),
+                     content, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void DangerOutlineButton::changeEvent(QEvent *event)

@@ -27,8 +27,8 @@ namespace {
 constexpr char32_t kArrowUp = 0xE5D8;
 constexpr char32_t kArrowDown = 0xE5DB;
 constexpr char32_t kPeople = 0xE7EF;
-constexpr char32_t kPersonAdd = 0xE7FE;
-constexpr int kGap = 12;
+constexpr char32_t kDirectoryViewPersonAdd = 0xE7FE;
+constexpr int kDirectoryViewGap = 12;
 
 VuvLabel *cell(const TextStyle &style, bool muted)
 {
@@ -119,7 +119,7 @@ DirectoryView::DirectoryView(Actions actions, QWidget *parent) : QWidget(parent)
                        {DirectoryStatus::all, DirectoryFilter::statusLabel(DirectoryStatus::all)}});
     m_status->setOnChanged([this](DirectoryStatus s) { m_actions.status(s); });
     m_add = new VuvButton(QStringLiteral("Add employee"), VuvButtonVariant::primary, VuvButtonSize::small, m_toolbar);
-    m_add->setIcon(kPersonAdd);
+    m_add->setIcon(kDirectoryViewPersonAdd);
     m_add->setOnPressed([this] { m_actions.add(); });
     m_column->addWidget(m_toolbar);
     m_column->addSpacing(14);
@@ -163,12 +163,12 @@ void DirectoryView::placeToolbar()
     } else {
         m_search->setFixedWidth(DirectorySearch::boxWidth);
         m_search->setGeometry(0, 0, DirectorySearch::boxWidth, DirectorySearch::boxHeight);
-        const int chipsX = DirectorySearch::boxWidth + kGap;
-        const int chipsW = qMax(120, w - chipsX - status.width() - add.width() - 2 * kGap);
+        const int chipsX = DirectorySearch::boxWidth + kDirectoryViewGap;
+        const int chipsW = qMax(120, w - chipsX - status.width() - add.width() - 2 * kDirectoryViewGap);
         const int chipsH = m_chips->heightForWidth(chipsW);
         m_chips->resize(chipsW, chipsH);
         m_chipScroll->setGeometry(chipsX, (DirectorySearch::boxHeight - qMin(chipsH, 32)) / 2, chipsW, chipsH);
-        m_status->setGeometry(w - add.width() - kGap - status.width(),
+        m_status->setGeometry(w - add.width() - kDirectoryViewGap - status.width(),
                               (DirectorySearch::boxHeight - status.height()) / 2, status.width(), status.height());
         m_add->setGeometry(w - add.width(), (DirectorySearch::boxHeight - add.height()) / 2, add.width(), add.height());
         height = qMax(DirectorySearch::boxHeight, m_chipScroll->geometry().bottom() + 1);

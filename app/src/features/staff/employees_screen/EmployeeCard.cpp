@@ -14,7 +14,7 @@
 namespace vuv::staff {
 
 namespace {
-constexpr char32_t kChevron = 0xE5CC;
+constexpr char32_t kEmployeeCardChevron = 0xE5CC;
 }
 
 EmployeeCard::EmployeeCard(QWidget *parent) : Pressable(parent)
@@ -35,7 +35,7 @@ EmployeeCard::EmployeeCard(QWidget *parent) : Pressable(parent)
     m_pill = new ActivePill(true);
     m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_pill, 0, Qt::AlignVCenter);
-    auto *chevron = new VuvIcon(kChevron, 20);
+    auto *chevron = new VuvIcon(kEmployeeCardChevron, 20);
     chevron->setColorRole(&ColorRoles::onSurfaceVariant);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(chevron, 0, Qt::AlignVCenter);

@@ -29,10 +29,10 @@ constexpr char32_t kFilterIcon = 0xEF4F; // filter_alt_off
 constexpr int kEntranceStepMs = 40;
 constexpr int kEntranceSteps = 8;
 
-class Hairline : public QWidget
+class FiledBodyHairline : public QWidget
 {
 public:
-    Hairline()
+    FiledBodyHairline()
     {
         followTheme(this);
         setFixedWidth(1);
@@ -47,7 +47,7 @@ protected:
 FiledBody::FiledBody(ProviderContainer *container, std::function<void(qint64)> onTap,
                      std::function<void()> onClearFilters, QWidget *parent)
     : QWidget(parent), m_container(container), m_onTap(std::move(onTap)), m_onClear(std::move(onClearFilters)),
-      m_list(new QWidget), m_line(new Hairline), m_scroll(new QScrollArea), m_rowsHolder(new ScrollContent),
+      m_list(new QWidget), m_line(new FiledBodyHairline), m_scroll(new QScrollArea), m_rowsHolder(new ScrollContent),
       m_side(new QWidget), m_hint(new VuvLabel({}, vuvText(14))),
       m_fade(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump))
 {

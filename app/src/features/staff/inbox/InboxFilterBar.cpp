@@ -15,12 +15,12 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kCalendar = 0xE935;
+constexpr char32_t kInboxFilterBarCalendar = 0xE935;
 
-class Divider : public QWidget
+class InboxFilterBarDivider : public QWidget
 {
 public:
-    Divider()
+    InboxFilterBarDivider()
     {
         followTheme(this);
         setFixedSize(1, 24);
@@ -39,12 +39,13 @@ void detach(QWidget *w)
 } // namespace
 
 InboxFilterBar::InboxFilterBar(Handlers handlers, QWidget *parent)
-    : QWidget(parent), m_handlers(std::move(handlers)), m_tabs(new HrTabs<InboxTab>(false)), m_divider(new Divider),
+    : QWidget(parent), m_handlers(std::move(handlers)), m_tabs(new HrTabs<InboxTab>(false)),
+      m_divider(new InboxFilterBarDivider),
       m_date(new VuvButton({}, VuvButtonVariant::secondary, VuvButtonSize::small)), m_departments(new DeptChips),
       m_delayed(new HrChip(QStringLiteral("Has delayed tasks"))), m_review(new HrTabs<ReviewFilter>(true))
 {
     followTheme(this);
-    m_date->setIcon(kCalendar);
+    m_date->setIcon(kInboxFilterBarCalendar);
     m_date->setOnPressed([this] {
         if (m_handlers.pickDay)
             m_handlers.pickDay();

@@ -38,9 +38,9 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kReviewedIcon = 0xE877; // done_all
+constexpr char32_t kPhoneReviewReviewedIcon = 0xE877; // done_all
 
-char32_t statusIcon(TaskStatus status)
+char32_t phoneReviewStatusIcon(TaskStatus status)
 {
     switch (status) {
     case TaskStatus::completed:
@@ -87,7 +87,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(s.fill);
         p.drawEllipse(QRectF(rect()));
-        VuvIcon::paint(p, QRectF(rect()), statusIcon(m_status), 18, s.fg, true);
+        VuvIcon::paint(p, QRectF(rect()), phoneReviewStatusIcon(m_status), 18, s.fg, true);
     }
 
 private:
@@ -95,10 +95,10 @@ private:
 };
 
 // The panel at the foot: a hairline above, the surface below.
-class Panel : public QWidget
+class PhoneReviewPanel : public QWidget
 {
 public:
-    Panel() { followTheme(this); }
+    PhoneReviewPanel() { followTheme(this); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -206,7 +206,7 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
       m_avatar(new VuvAvatar({}, 36)), m_name(new VuvLabel({}, vuvText(16, {.weight = 800}))),
       m_line(new VuvLabel({}, vuvText(12.5))),
       m_menu(new VuvIconButton(icons::moreVert, QStringLiteral("More actions"), VuvIconButtonStyle::standard, 40, 22)),
-      m_panel(new Panel), m_field(new HrField),
+      m_panel(new PhoneReviewPanel), m_field(new HrField),
       m_main(new VuvButton(QStringLiteral("Reviewed"), VuvButtonVariant::primary, VuvButtonSize::medium))
 {
     followTheme(this);
@@ -337,7 +337,7 @@ void PhoneReview::refreshControls()
         return;
     const bool review = canReview(m_report->status);
     m_main->setLabel(review ? QStringLiteral("Reviewed") : QStringLiteral("Send"));
-    m_main->setIcon(review ? kReviewedIcon : icons::send);
+    m_main->setIcon(review ? kPhoneReviewReviewedIcon : icons::send);
     m_main->setLoading(review && m_busy);
 }
 

@@ -29,7 +29,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kAvatar = 32;
+constexpr int kReportCommentsAvatar = 32;
 
 // The body's bubble: its top-left corner, next to the avatar, barely rounded.
 class Bubble : public QWidget
@@ -59,8 +59,9 @@ protected:
 } // namespace
 
 CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
-    : QWidget(parent), m_avatar(new VuvAvatar({}, kAvatar)), m_author(new VuvLabel({}, vuvText(12.5, {.weight = 800}))),
-      m_meta(new VuvLabel({}, vuvText(12.5))), m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
+    : QWidget(parent), m_avatar(new VuvAvatar({}, kReportCommentsAvatar)),
+      m_author(new VuvLabel({}, vuvText(12.5, {.weight = 800}))), m_meta(new VuvLabel({}, vuvText(12.5))),
+      m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
 {
     m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body->setWordWrap(true);

@@ -21,10 +21,10 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kRadius = 14;
-constexpr int kMarkGap = 4;
+constexpr qreal kInboxReportRowRadius = 14;
+constexpr int kInboxReportRowMarkGap = 4;
 constexpr int kCountGap = 10;
-constexpr qreal kMark = 8;
+constexpr qreal kInboxReportRowMark = 8;
 
 int countOf(const QList<DprTask> &tasks, TaskStatus status)
 {
@@ -154,19 +154,19 @@ void ReportRow::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     if (h > 0) {
         p.setBrush(hover);
-        p.drawRoundedRect(box, kRadius, kRadius);
+        p.drawRoundedRect(box, kInboxReportRowRadius, kInboxReportRowRadius);
     }
     if (s > 0) {
         p.setBrush(fill);
         QColor outline = tones.selectedOutline;
         outline.setAlphaF(outline.alphaF() * s);
         p.setPen(QPen(outline, 1.5));
-        p.drawRoundedRect(box, kRadius, kRadius);
+        p.drawRoundedRect(box, kInboxReportRowRadius, kInboxReportRowRadius);
     }
     if (isFocusShown()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.drawRoundedRect(box, kRadius, kRadius);
+        p.drawRoundedRect(box, kInboxReportRowRadius, kInboxReportRowRadius);
     }
 }
 
@@ -192,7 +192,7 @@ QSize TaskCounts::sizeHint() const
     const QFontMetricsF fm(vuvText(12, {.weight = 700, .tabularFigures = true}).font());
     qreal w = 0;
     for (const auto &[status, n] : m_shown)
-        w += kMark + kMarkGap + fm.horizontalAdvance(QString::number(n)) + kCountGap;
+        w += kInboxReportRowMark + kInboxReportRowMarkGap + fm.horizontalAdvance(QString::number(n)) + kCountGap;
     return {int(std::ceil(std::max<qreal>(0, w - kCountGap))), int(std::ceil(fm.height()))};
 }
 
@@ -209,7 +209,7 @@ void TaskCounts::paintEvent(QPaintEvent *)
         const QColor strong = v.status(status).strong;
         p.setPen(Qt::NoPen);
         p.setBrush(strong);
-        const QRectF mark(x, mid - kMark / 2, kMark, kMark);
+        const QRectF mark(x, mid - kInboxReportRowMark / 2, kInboxReportRowMark, kInboxReportRowMark);
         if (status == TaskStatus::completed) {
             p.drawEllipse(mark);
         } else if (status == TaskStatus::inProgress) {
@@ -222,7 +222,7 @@ void TaskCounts::paintEvent(QPaintEvent *)
             triangle.closeSubpath();
             p.drawPath(triangle);
         }
-        x += kMark + kMarkGap;
+        x += kInboxReportRowMark + kInboxReportRowMarkGap;
         const QString text = QString::number(n);
         p.setFont(style.font());
         p.setPen(theme().colors().onSurfaceVariant);

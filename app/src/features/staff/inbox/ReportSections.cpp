@@ -42,7 +42,7 @@ const QString &sendBackEntry()
     return s;
 }
 
-char32_t statusIcon(TaskStatus status)
+char32_t reportSectionsStatusIcon(TaskStatus status)
 {
     switch (status) {
     case TaskStatus::completed:
@@ -224,7 +224,7 @@ ReportSummary::ReportSummary(QWidget *parent) : QWidget(parent)
         auto *inner = new QHBoxLayout(tile);
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(10);
-        auto *icon = new VuvIcon(statusIcon(status), 22);
+        auto *icon = new VuvIcon(reportSectionsStatusIcon(status), 22);
         icon->setFill(status != TaskStatus::inProgress);
         auto *number = new VuvLabel(QStringLiteral("0"), vuvText(22, {.weight = 800, .tabularFigures = true}));
         number->setObjectName(QStringLiteral("count"));

@@ -17,12 +17,12 @@ namespace {
 
 constexpr char32_t kVerified = 0xEF76;
 constexpr char32_t kApprove = 0xE8DC; // thumb_up, as the menu's "Approve"
-constexpr qreal kPadX = 12;
-constexpr qreal kHeight = 34;
-constexpr qreal kIcon = 18;
-constexpr qreal kGap = 6;
+constexpr qreal kReviewStampPadX = 12;
+constexpr qreal kReviewStampHeight = 34;
+constexpr qreal kReviewStampIcon = 18;
+constexpr qreal kReviewStampGap = 6;
 // Room around the box for its turn.
-constexpr int kInset = 6;
+constexpr int kReviewStampInset = 6;
 
 TextStyle stampText()
 {
@@ -88,8 +88,9 @@ qreal ReviewStamp::progress() const
 QSize ReviewStamp::sizeHint() const
 {
     const QFontMetricsF fm(stampText().font());
-    const qreal w = kPadX + kIcon + kGap + fm.horizontalAdvance(text()) + kPadX;
-    return {int(std::ceil(w)) + 2 * kInset, int(kHeight) + 2 * kInset};
+    const qreal w =
+        kReviewStampPadX + kReviewStampIcon + kReviewStampGap + fm.horizontalAdvance(text()) + kReviewStampPadX;
+    return {int(std::ceil(w)) + 2 * kReviewStampInset, int(kReviewStampHeight) + 2 * kReviewStampInset};
 }
 
 void ReviewStamp::paintEvent(QPaintEvent *)
@@ -100,7 +101,8 @@ void ReviewStamp::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(f.opacity);
-    const QRectF box = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
+    const QRectF box =
+        QRectF(rect()).adjusted(kReviewStampInset, kReviewStampInset, -kReviewStampInset, -kReviewStampInset);
     p.translate(box.center());
     p.rotate(f.degrees);
     p.scale(f.scale, f.scale);
@@ -109,12 +111,14 @@ void ReviewStamp::paintEvent(QPaintEvent *)
     p.setPen(QPen(done.strong, 1.5));
     p.setBrush(done.fill);
     p.drawRoundedRect(box, 10, 10);
-    const QRectF icon(box.left() + kPadX, box.center().y() - kIcon / 2, kIcon, kIcon);
-    VuvIcon::paint(p, icon, m_status == DprStatus::approved ? kApprove : kVerified, kIcon, done.fg, true);
+    const QRectF icon(box.left() + kReviewStampPadX, box.center().y() - kReviewStampIcon / 2, kReviewStampIcon,
+                      kReviewStampIcon);
+    VuvIcon::paint(p, icon, m_status == DprStatus::approved ? kApprove : kVerified, kReviewStampIcon, done.fg, true);
     p.setPen(done.fg);
     p.setFont(stampText().font());
-    p.drawText(QRectF(icon.right() + kGap, box.top(), box.right() - icon.right() - kGap, box.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(
+        QRectF(icon.right() + kReviewStampGap, box.top(), box.right() - icon.right() - kReviewStampGap, box.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace vuv::staff

@@ -14,7 +14,7 @@
 namespace vuv::staff {
 
 namespace {
-constexpr char32_t kChevron = 0xE5CC;
+constexpr char32_t kMoreLinkChevron = 0xE5CC;
 }
 
 MoreLink::MoreLink(char32_t icon, const QString &title, const QString &line, QWidget *parent) : Pressable(parent)
@@ -52,7 +52,7 @@ void MoreLink::build(QWidget *leading, const QString &title, const QString &line
         text->addWidget(l);
     }
     m_row->addLayout(text, 1);
-    auto *chevron = new VuvIcon(kChevron, 22);
+    auto *chevron = new VuvIcon(kMoreLinkChevron, 22);
     chevron->setColorRole(&ColorRoles::onSurfaceVariant);
     m_row->addWidget(chevron, 0, Qt::AlignVCenter);
     setAccessibleName(title);

@@ -16,11 +16,11 @@
 namespace vuv::staff {
 
 namespace {
-constexpr char32_t kPayments = 0xEF63;
+constexpr char32_t kMoreScreenPayments = 0xEF63;
 constexpr char32_t kHandyman = 0xF10B;
 constexpr char32_t kSettings = 0xE8B8;
 constexpr char32_t kManageAccounts = 0xF02E;
-constexpr int kMaxWidth = 640;
+constexpr int kMoreScreenMaxWidth = 640;
 
 // The "Draft" tag in the tertiary container colours, following the theme.
 class DraftTag : public VuvPill
@@ -38,7 +38,7 @@ public:
 QList<MoreScreen::Entry> MoreScreen::entriesFor(const std::optional<Account> &account)
 {
     QList<Entry> entries{{QStringLiteral("Payroll"), QStringLiteral("Finalising works best on desktop"),
-                          QStringLiteral("/hr/payroll"), kPayments},
+                          QStringLiteral("/hr/payroll"), kMoreScreenPayments},
                          {QStringLiteral("Tools"), QStringLiteral("Excel export, biometric import, ID cards"),
                           QStringLiteral("/hr/tools"), kHandyman},
                          {QStringLiteral("Settings"), QStringLiteral("Company, timing, holidays, DPR rules, backup"),
@@ -77,7 +77,7 @@ MoreScreen::MoreScreen(ProviderContainer *container) : Screen(container)
     m_linksCard = new HrCard(links, QMargins(0, 4, 0, 4));
     content->addWidget(m_linksCard);
     content->addStretch(1);
-    column->setMaximumWidth(kMaxWidth);
+    column->setMaximumWidth(kMoreScreenMaxWidth);
     auto *holder = new QWidget;
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@ constexpr char32_t kArrow = 0xE5C8;
 constexpr qreal kArrowSize = 16;
 constexpr qreal kArrowGap = 4;
 
-PillLook statusLook(const QString &label, bool active, bool finalised)
+PillLook payrollPartsStatusLook(const QString &label, bool active, bool finalised)
 {
     const auto &c = theme().colors();
     if (!active)
@@ -59,8 +59,8 @@ void StatusStrip::setStatus(PayrollStatus status)
 
 QSize StatusStrip::sizeHint() const
 {
-    const QSizeF draft = VuvPill::measure(statusLook(u"Draft"_s, true, false), PillSize::dense);
-    const QSizeF final = VuvPill::measure(statusLook(u"Finalised"_s, true, true), PillSize::dense);
+    const QSizeF draft = VuvPill::measure(payrollPartsStatusLook(u"Draft"_s, true, false), PillSize::dense);
+    const QSizeF final = VuvPill::measure(payrollPartsStatusLook(u"Finalised"_s, true, true), PillSize::dense);
     return {int(std::ceil(draft.width() + final.width() + kArrowSize + 2 * kArrowGap)),
             int(std::ceil(std::max(draft.height(), final.height())))};
 }
@@ -70,8 +70,8 @@ void StatusStrip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool finalised = m_status == PayrollStatus::finalised;
-    const PillLook draft = statusLook(u"Draft"_s, !finalised, false);
-    const PillLook final = statusLook(u"Finalised"_s, finalised, true);
+    const PillLook draft = payrollPartsStatusLook(u"Draft"_s, !finalised, false);
+    const PillLook final = payrollPartsStatusLook(u"Finalised"_s, finalised, true);
     const QSizeF a = VuvPill::measure(draft, PillSize::dense);
     const QSizeF b = VuvPill::measure(final, PillSize::dense);
     const qreal mid = height() / 2.0;

@@ -53,7 +53,7 @@ std::shared_ptr<const ApiClient> clientOf(ProviderContainer *c)
     return c ? c->read(apiProvider) : nullptr;
 }
 
-const QString kXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
+const QString kPayrollScreenXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
 
 } // namespace
 
@@ -189,7 +189,7 @@ QCoro::Task<void> PayrollScreen::exportRegister()
         if (!dialogs)
             throw StateError(u"Saving files is not available."_s);
         const QByteArray bytes = payrollXlsx(reg);
-        auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kXlsxMime, name);
+        auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kPayrollScreenXlsxMime, name);
         const bool saved = co_await std::move(save);
         co_return saved ? std::optional<QString>(name) : std::nullopt;
     };

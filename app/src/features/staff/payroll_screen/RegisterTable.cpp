@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPad = 6;
+constexpr int kRegisterTablePad = 6;
 constexpr int kTrail = 12;
 constexpr int kSlipColumn = 18; // index of "Slip" among the scrolling columns
 constexpr char32_t kSlipIcon = 0xE8AD;
@@ -59,7 +59,7 @@ protected:
         const QList<RegisterColumn> &columns = registerColumns();
         for (int i = 0; i < columns.size(); ++i) {
             const RegisterColumn &c = columns[i];
-            const QRectF box(x + kPad, 0, c.width - 2 * kPad, height());
+            const QRectF box(x + kRegisterTablePad, 0, c.width - 2 * kRegisterTablePad, height());
             x += c.width;
             const QString text = m_texts(i);
             if (text.isEmpty())
@@ -281,7 +281,7 @@ QRectF Register::slipRect() const
     for (int i = 0; i < kSlipColumn; ++i)
         x += registerColumns()[i].width;
     const QSizeF size = VuvPill::measure(slipLook(), PillSize::dense);
-    const qreal right = x + registerColumns()[kSlipColumn].width - kPad;
+    const qreal right = x + registerColumns()[kSlipColumn].width - kRegisterTablePad;
     return QRectF(right - size.width(), (rowHeight - size.height()) / 2, size.width(), size.height());
 }
 
@@ -394,7 +394,7 @@ void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
         const QString text = lineCell(l, m_register.constants, i);
         p.setFont(i == 17 ? netFont : (i >= 13 ? moneyFont : dayFont));
         p.setPen(text == u"–"_s ? HrTonesX::hr().muted : theme().colors().onSurface);
-        p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        p.drawText(cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0), Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }
 

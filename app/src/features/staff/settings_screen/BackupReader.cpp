@@ -26,7 +26,7 @@ qint64 integerAt(const QJsonObject &o, const QString &key)
     return v.toInteger();
 }
 
-QString statusWord(const QJsonValue &status)
+QString backupReaderStatusWord(const QJsonValue &status)
 {
     if (status.isNull() || status.isUndefined())
         return QStringLiteral("none");
@@ -110,7 +110,7 @@ RestorePreview restorePreview(const QJsonObject &diff)
         const QJsonValue then = month.value(QStringLiteral("backup"));
         if (now != then)
             changes << monthLabel(month.value(QStringLiteral("month")).toString()) + QLatin1Char(' ') +
-                           statusWord(now) + QStringLiteral(" → ") + statusWord(then);
+                           backupReaderStatusWord(now) + QStringLiteral(" → ") + backupReaderStatusWord(then);
     }
     preview.rows.append({QStringLiteral("Payroll"), changes.isEmpty() ? QStringLiteral("No status changes")
                                                                       : changes.join(QStringLiteral(" · "))});

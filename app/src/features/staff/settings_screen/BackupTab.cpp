@@ -34,7 +34,7 @@
 namespace vuv::staff::settings {
 
 namespace {
-constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kBackupTabDownload = 0xF090;
 constexpr char32_t kRestore = 0xE929;
 constexpr char32_t kUpload = 0xF09B;
 constexpr char32_t kHistory = 0xE889;
@@ -147,7 +147,7 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
 
     const StateColors &done = theme().vuv().status(TaskStatus::completed);
     m_download = new VuvButton(QStringLiteral("Download"), VuvButtonVariant::primary, VuvButtonSize::small);
-    m_download->setIcon(kDownload);
+    m_download->setIcon(kBackupTabDownload);
     m_download->setOnPressed([this] { download(); });
     auto *downloadRow = new QHBoxLayout;
     auto *downloadBox = new QWidget;
@@ -156,7 +156,7 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     downloadRow->addStretch(1);
     downloadBox->setLayout(downloadRow);
     cards->addWidget(new HrCard(cardBody(
-        new IconTile(kDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
+        new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
         QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
                        "includes password hashes, so store it safely."),
         downloadBox)));

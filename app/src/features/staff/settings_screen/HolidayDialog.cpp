@@ -21,9 +21,9 @@
 namespace vuv::staff::settings {
 
 namespace {
-constexpr char32_t kCalendar = 0xEBCC;
-constexpr int kMaxWidth = 420;
-constexpr qreal kRadius = 24;
+constexpr char32_t kHolidayDialogCalendar = 0xEBCC;
+constexpr int kHolidayDialogMaxWidth = 420;
+constexpr qreal kHolidayDialogRadius = 24;
 } // namespace
 
 std::pair<QDate, QDate> HolidayDialog::pickerBounds(int fyStartYear)
@@ -50,7 +50,8 @@ HolidayDialog::HolidayDialog(const std::optional<Holiday> &holiday, int fyStartY
     column->addWidget(new VuvLabel(adding ? QStringLiteral("Add holiday") : QStringLiteral("Edit holiday"),
                                    vuvText(20, {.weight = 800})));
     column->addSpacing(18);
-    m_dateField = new TapField(QStringLiteral("Date"), kCalendar, [this] { runDetached(this, pickDate()); });
+    m_dateField =
+        new TapField(QStringLiteral("Date"), kHolidayDialogCalendar, [this] { runDetached(this, pickDate()); });
     column->addWidget(m_dateField);
     column->addSpacing(14);
     m_name->setHint(QStringLiteral("e.g. Bhai Dooj"));
@@ -111,7 +112,7 @@ int HolidayDialog::heightForWidth(int width) const
 
 QSize HolidayDialog::sizeHint() const
 {
-    return {kMaxWidth, heightForWidth(kMaxWidth)};
+    return {kHolidayDialogMaxWidth, heightForWidth(kHolidayDialogMaxWidth)};
 }
 
 void HolidayDialog::paintEvent(QPaintEvent *)
@@ -121,7 +122,7 @@ void HolidayDialog::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme().isDark() ? c.surfaceContainerHighest : c.surfaceContainerLowest);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kHolidayDialogRadius, kHolidayDialogRadius);
 }
 
 QCoro::Task<std::optional<HolidayDialog::Result>> showHolidayDialog(QWidget *context, std::optional<Holiday> holiday,
@@ -131,7 +132,7 @@ QCoro::Task<std::optional<HolidayDialog::Result>> showHolidayDialog(QWidget *con
     if (!host)
         co_return std::nullopt;
     auto *dialog = new HolidayDialog(holiday, fyStartYear);
-    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), 3);
+    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kHolidayDialogRadius), 3);
     QObject::connect(dialog, &HolidayDialog::answered, route,
                      [route](const std::optional<HolidayDialog::Result> &result) {
                          route->close(result ? QVariant(QStringList{result->first, result->second}) : QVariant());

@@ -37,8 +37,8 @@ namespace vuv::staff::settings {
 namespace {
 constexpr char32_t kMoreVert = 0xE5D4;
 constexpr char32_t kEvent = 0xE878;
-constexpr int kRowHeight = 68;
-constexpr int kTile = 44;
+constexpr int kHolidaysTabRowHeight = 68;
+constexpr int kHolidaysTabTile = 44;
 
 // The list under the header: rows keyed by id, rebuilt from each new list.
 class HolidayList : public QWidget
@@ -329,7 +329,7 @@ QString HolidayRow::dateText() const
 
 QSize HolidayRow::sizeHint() const
 {
-    return {400, kRowHeight};
+    return {400, kHolidaysTabRowHeight};
 }
 
 void HolidayRow::resizeEvent(QResizeEvent *)
@@ -349,7 +349,7 @@ void HolidayRow::paintEvent(QPaintEvent *)
     // A past holiday fades back.
     p.setOpacity(m_past ? 0.55 : 1.0);
     const StateColors &h = theme().vuv().attendance(AttendanceCode::holiday);
-    const QRectF tile(20, (height() - kTile) / 2.0, kTile, kTile);
+    const QRectF tile(20, (height() - kHolidaysTabTile) / 2.0, kHolidaysTabTile, kHolidaysTabTile);
     p.setPen(Qt::NoPen);
     p.setBrush(h.fill);
     p.drawRoundedRect(tile, 12, 12);

@@ -15,7 +15,7 @@ namespace {
 constexpr char32_t kAddPhoto = 0xE43E;
 constexpr char32_t kImage = 0xE3F4;
 constexpr char32_t kBrokenImage = 0xE3AD;
-constexpr qreal kRadius = 16;
+constexpr qreal kLogoBoxRadius = 16;
 
 bool isPngOrJpeg(const QByteArray &bytes)
 {
@@ -75,7 +75,7 @@ void LogoBox::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath outline;
-    outline.addRoundedRect(box, kRadius, kRadius);
+    outline.addRoundedRect(box, kLogoBoxRadius, kLogoBoxRadius);
     if (m_look == LogoLook::none) {
         strokeDashed(p, outline, QPen(c.outlineVariant, 1.5));
     } else {

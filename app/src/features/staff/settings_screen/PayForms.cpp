@@ -40,7 +40,7 @@ double decimalOf(const HrField *field)
     return decimalNumber(field->text()).value_or(-1);
 }
 
-QWidget *column(QList<QWidget *> children, int gap)
+QWidget *payFormsColumn(QList<QWidget *> children, int gap)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -72,7 +72,7 @@ PayrollForm::PayrollForm(ProviderContainer *container, const AppSettings &settin
     for (HrField *field : {m_pfRate, m_pfCeiling, m_esiRate, m_esiLimit, m_otRate})
         field->setOnChanged([this](const QString &) { changed(); });
     buildCard(QStringLiteral("Payroll"), QStringLiteral("Statutory deductions and the default overtime rate."),
-              column({m_statutoryRow, m_grid}, 14));
+              payFormsColumn({m_statutoryRow, m_grid}, 14));
     load(settings, true);
     refresh();
 }
@@ -141,7 +141,7 @@ LeaveForm::LeaveForm(ProviderContainer *container, const AppSettings &settings, 
         field->setOnChanged([this](const QString &) { changed(); });
     buildCard(QStringLiteral("Earned leave"),
               QStringLiteral("EL is credited for each completed month of the financial year."),
-              column({new Grid({m_perMonth, m_minPct}), m_carryRow, m_capBox}, 14));
+              payFormsColumn({new Grid({m_perMonth, m_minPct}), m_carryRow, m_capBox}, 14));
     load(settings, true);
     refresh();
 }

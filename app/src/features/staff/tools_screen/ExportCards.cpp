@@ -26,11 +26,12 @@
 namespace vuv::staff::tools {
 
 namespace {
-constexpr char32_t kGroup = 0xE7EF;
-constexpr char32_t kCalendar = 0xEBCC;
-constexpr char32_t kPayments = 0xEF63;
-constexpr char32_t kDownload = 0xF090;
-const QString kXlsxMime = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+constexpr char32_t kExportCardsGroup = 0xE7EF;
+constexpr char32_t kExportCardsCalendar = 0xEBCC;
+constexpr char32_t kExportCardsPayments = 0xEF63;
+constexpr char32_t kExportCardsDownload = 0xF090;
+const QString kExportCardsXlsxMime =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 } // namespace
 
 int ExportCards::columnsFor(int width)
@@ -88,11 +89,11 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         QWidget *selector;
     };
     const QList<CardPlan> wanted{
-        {Kind::employees, kGroup, c.primaryContainer, c.onPrimaryContainer, QStringLiteral("Employees"),
+        {Kind::employees, kExportCardsGroup, c.primaryContainer, c.onPrimaryContainer, QStringLiteral("Employees"),
          QStringLiteral("All profiles with pay and statutory fields."), everyone},
-        {Kind::attendance, kCalendar, c.secondaryContainer, c.onSecondaryContainer, QStringLiteral("Attendance"),
-         QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
-        {Kind::payroll, kPayments, c.tertiaryContainer, c.onTertiaryContainer, QStringLiteral("Payroll"),
+        {Kind::attendance, kExportCardsCalendar, c.secondaryContainer, c.onSecondaryContainer,
+         QStringLiteral("Attendance"), QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
+        {Kind::payroll, kExportCardsPayments, c.tertiaryContainer, c.onTertiaryContainer, QStringLiteral("Payroll"),
          QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
     };
     QList<QWidget *> cards;
@@ -109,7 +110,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         column->addWidget(description);
         column->addWidget(wish.selector);
         auto *button = new VuvButton(QStringLiteral("Export .xlsx"), VuvButtonVariant::primary, VuvButtonSize::small);
-        button->setIcon(kDownload);
+        button->setIcon(kExportCardsDownload);
         button->setExpand(true);
         const Kind kind = wish.kind;
         button->setOnPressed([this, kind] { run(kind); });
@@ -192,7 +193,8 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
         }
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
-        auto saving = saveBytes(*dialogs, bytes, {QStringLiteral("xlsx")}, QStringLiteral("Excel"), kXlsxMime, name);
+        auto saving =
+            saveBytes(*dialogs, bytes, {QStringLiteral("xlsx")}, QStringLiteral("Excel"), kExportCardsXlsxMime, name);
         const bool saved = co_await std::move(saving);
         co_return saved ? std::optional<QString>(name) : std::nullopt;
     };

@@ -35,15 +35,15 @@
 namespace vuv::staff::tools {
 
 namespace {
-constexpr char32_t kBadge = 0xEA67;
+constexpr char32_t kIdCardDesignerBadge = 0xEA67;
 constexpr char32_t kPrint = 0xE8AD;
 constexpr char32_t kTicked = 0xE834;
 constexpr char32_t kUnticked = 0xE835;
 constexpr int kChooserWidth = 260;
-constexpr int kGap = 14;
+constexpr int kIdCardDesignerGap = 14;
 
 // The preview's ground: the input-fill tone, rounded.
-class Panel : public QWidget
+class IdCardDesignerPanel : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -121,12 +121,12 @@ public:
     int heightForWidth(int width) const override
     {
         const QSize face = m_front->sizeHint();
-        return sideBySide(width) ? face.height() : 2 * face.height() + kGap;
+        return sideBySide(width) ? face.height() : 2 * face.height() + kIdCardDesignerGap;
     }
     QSize sizeHint() const override
     {
         const QSize face = m_front->sizeHint();
-        return {2 * face.width() + kGap, face.height()};
+        return {2 * face.width() + kIdCardDesignerGap, face.height()};
     }
     QSize minimumSizeHint() const override { return {m_front->sizeHint().width(), 0}; }
 
@@ -135,18 +135,18 @@ protected:
     {
         const QSize face = m_front->sizeHint();
         if (sideBySide(width())) {
-            const int left = (width() - 2 * face.width() - kGap) / 2;
+            const int left = (width() - 2 * face.width() - kIdCardDesignerGap) / 2;
             m_front->setGeometry(QRect(QPoint(left, 0), face));
-            m_back->setGeometry(QRect(QPoint(left + face.width() + kGap, 0), face));
+            m_back->setGeometry(QRect(QPoint(left + face.width() + kIdCardDesignerGap, 0), face));
         } else {
             const int left = (width() - face.width()) / 2;
             m_front->setGeometry(QRect(QPoint(left, 0), face));
-            m_back->setGeometry(QRect(QPoint(left, face.height() + kGap), face));
+            m_back->setGeometry(QRect(QPoint(left, face.height() + kIdCardDesignerGap), face));
         }
     }
 
 private:
-    bool sideBySide(int width) const { return width >= 2 * m_front->sizeHint().width() + kGap; }
+    bool sideBySide(int width) const { return width >= 2 * m_front->sizeHint().width() + kIdCardDesignerGap; }
 
     QWidget *m_front;
     QWidget *m_back;
@@ -230,14 +230,14 @@ QWidget *IdCardDesigner::buildBody()
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    m_empty = new HrCard(new HrEmpty(kBadge, QStringLiteral("No active employees"),
+    m_empty = new HrCard(new HrEmpty(kIdCardDesignerBadge, QStringLiteral("No active employees"),
                                      QStringLiteral("Add employees to design their ID cards.")));
     outer->addWidget(m_empty);
 
     m_content = new QWidget;
     auto *content = new QBoxLayout(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_content);
     content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(kGap);
+    content->setSpacing(kIdCardDesignerGap);
     outer->addWidget(m_content);
 
     auto *chooser = new QWidget;
@@ -269,7 +269,7 @@ QWidget *IdCardDesigner::buildBody()
         chooserCard->setFixedWidth(kChooserWidth);
     content->addWidget(chooserCard, 0, Qt::AlignTop);
 
-    auto *panel = new Panel;
+    auto *panel = new IdCardDesignerPanel;
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(16, 16, 16, 16);
     panelLayout->setSpacing(14);

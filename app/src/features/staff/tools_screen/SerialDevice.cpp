@@ -15,8 +15,8 @@
 namespace vuv::staff::tools {
 
 namespace {
-constexpr char32_t kUsb = 0xE1E0;
-constexpr char32_t kFingerprint = 0xE90D;
+constexpr char32_t kSerialDeviceUsb = 0xE1E0;
+constexpr char32_t kSerialDeviceFingerprint = 0xE90D;
 const QColor kLogFill(0x14, 0x16, 0x1f);
 const QColor kLogText(0xc9, 0xd1, 0xe0);
 const QColor kLogMuted(0x7d, 0x86, 0x99);
@@ -69,7 +69,7 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     column->setSpacing(14);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    auto *icon = new VuvIcon(kUsb, 22);
+    auto *icon = new VuvIcon(kSerialDeviceUsb, 22);
     head->addWidget(icon);
     head->addWidget(new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800})), 1);
     const StateColors &off = theme().vuv().attendance(AttendanceCode::weeklyOff);
@@ -99,7 +99,7 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
 
     m_useImport =
         new VuvButton(QStringLiteral("Use Biometric import"), VuvButtonVariant::secondary, VuvButtonSize::small);
-    m_useImport->setIcon(kFingerprint);
+    m_useImport->setIcon(kSerialDeviceFingerprint);
     m_useImport->setOnPressed(std::move(useBiometricImport));
     auto *log = new LogPanel(m_useImport);
 

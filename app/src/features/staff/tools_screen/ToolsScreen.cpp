@@ -14,18 +14,18 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t kTable = 0xE265;
-constexpr char32_t kFingerprint = 0xE90D;
-constexpr char32_t kUsb = 0xE1E0;
-constexpr char32_t kBadge = 0xEA67;
+constexpr char32_t kToolsScreenFingerprint = 0xE90D;
+constexpr char32_t kToolsScreenUsb = 0xE1E0;
+constexpr char32_t kToolsScreenBadge = 0xEA67;
 } // namespace
 
 ToolsScreen::ToolsScreen(ProviderContainer *container)
     : Screen(container), m_tabs(new HrTabs<Tool>(false)), m_column(new QWidget)
 {
     m_tabs->setTabs({{Tool::exportTool, QStringLiteral("Excel export"), kTable},
-                     {Tool::bio, QStringLiteral("Biometric import"), kFingerprint},
-                     {Tool::serial, QStringLiteral("Serial device"), kUsb},
-                     {Tool::idcard, QStringLiteral("ID card designer"), kBadge}});
+                     {Tool::bio, QStringLiteral("Biometric import"), kToolsScreenFingerprint},
+                     {Tool::serial, QStringLiteral("Serial device"), kToolsScreenUsb},
+                     {Tool::idcard, QStringLiteral("ID card designer"), kToolsScreenBadge}});
     m_tabs->setValue(m_tool);
     m_tabs->setOnChanged([this](const Tool &tool) { selectTool(tool); });
     auto *tabScroll = new QScrollArea;

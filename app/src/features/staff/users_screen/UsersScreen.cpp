@@ -41,7 +41,7 @@ namespace {
 constexpr int kSideBySideFrom = 900;
 constexpr int kCompactBelow = 640;
 constexpr int kCardWidth = 360;
-constexpr char32_t kPersonAdd = 0xEA4D;
+constexpr char32_t kUsersScreenPersonAdd = 0xEA4D;
 const QString kTitle = u"Users"_s;
 const QString kSubtitle = u"HR and Admin accounts"_s;
 
@@ -241,7 +241,7 @@ AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
     strength->addWidget(m_line);
     layout->addLayout(strength);
     layout->addWidget(m_error);
-    m_create->setIcon(kPersonAdd);
+    m_create->setIcon(kUsersScreenPersonAdd);
     m_create->setExpand(true);
     m_create->setOnPressed([this] {
         if (!m_busy && formValid(m_username->text(), m_password->text()))

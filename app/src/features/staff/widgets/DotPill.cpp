@@ -11,11 +11,11 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kHeight = 24;
+constexpr int kDotPillHeight = 24;
 constexpr int kLeft = 7;
 constexpr int kRight = 9;
-constexpr int kDot = 7;
-constexpr int kGap = 6;
+constexpr int kDotPillDot = 7;
+constexpr int kDotPillGap = 6;
 
 TextStyle pillText()
 {
@@ -46,7 +46,7 @@ void DotPill::set(const QString &label, QColor fill, QColor textColor, QColor do
 QSize DotPill::sizeHint() const
 {
     const qreal text = QFontMetricsF(pillText().font()).horizontalAdvance(m_label);
-    return {kLeft + kDot + kGap + int(std::ceil(text)) + kRight, kHeight};
+    return {kLeft + kDotPillDot + kDotPillGap + int(std::ceil(text)) + kRight, kDotPillHeight};
 }
 
 void DotPill::paintEvent(QPaintEvent *)
@@ -57,10 +57,11 @@ void DotPill::paintEvent(QPaintEvent *)
     p.setBrush(m_fill);
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     p.setBrush(m_dot);
-    p.drawEllipse(QRectF(kLeft, (height() - kDot) / 2.0, kDot, kDot));
+    p.drawEllipse(QRectF(kLeft, (height() - kDotPillDot) / 2.0, kDotPillDot, kDotPillDot));
     p.setFont(pillText().font());
     p.setPen(m_text);
-    const QRect text(kLeft + kDot + kGap, 0, width() - kLeft - kDot - kGap - kRight + 2, height());
+    const QRect text(kLeft + kDotPillDot + kDotPillGap, 0, width() - kLeft - kDotPillDot - kDotPillGap - kRight + 2,
+                     height());
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
 }
 

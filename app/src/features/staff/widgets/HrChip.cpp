@@ -13,8 +13,8 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kHeight = 32;
-constexpr int kSide = 12;
+constexpr int kHrChipHeight = 32;
+constexpr int kHrChipSide = 12;
 constexpr int kLeadingSide = 8;
 constexpr int kLeadingGap = 6;
 constexpr int kSpacing = 6;
@@ -34,7 +34,7 @@ HrChip::HrChip(const QString &label, bool selected, QWidget *parent) : Pressable
     setCheckable(true);
     setChecked(selected);
     setAccessibleName(label);
-    setFixedHeight(kHeight);
+    setFixedHeight(kHrChipHeight);
 }
 
 void HrChip::setSelected(bool selected)
@@ -65,10 +65,10 @@ void HrChip::setSelectedColors(std::optional<HrChipColors> colors)
 QSize HrChip::sizeHint() const
 {
     const qreal textWidth = QFontMetricsF(chipText().font()).horizontalAdvance(text());
-    qreal w = kSide + textWidth + kSide;
+    qreal w = kHrChipSide + textWidth + kHrChipSide;
     if (m_leading)
-        w += (kLeadingSide - kSide) + m_leading->sizeHint().width() + kLeadingGap;
-    return {int(std::ceil(w)), kHeight};
+        w += (kLeadingSide - kHrChipSide) + m_leading->sizeHint().width() + kLeadingGap;
+    return {int(std::ceil(w)), kHrChipHeight};
 }
 
 void HrChip::resizeEvent(QResizeEvent *event)
@@ -119,13 +119,14 @@ void HrChip::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }
-    int start = kSide;
+    int start = kHrChipSide;
     if (m_leading)
         start = kLeadingSide + m_leading->sizeHint().width() + kLeadingGap;
     p.setFont(chipText().font());
     p.setPen(ink);
-    const QRect text = layoutDirection() == Qt::RightToLeft ? QRect(kSide, 0, width() - start - kSide, height())
-                                                            : QRect(start, 0, width() - start - kSide, height());
+    const QRect text = layoutDirection() == Qt::RightToLeft
+                           ? QRect(kHrChipSide, 0, width() - start - kHrChipSide, height())
+                           : QRect(start, 0, width() - start - kHrChipSide, height());
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 
@@ -209,13 +210,13 @@ int DeptChips::place(int width, bool apply) const
         const QSize s = chip->sizeHint();
         if (x > 0 && x + s.width() > width) {
             x = 0;
-            y += kHeight + kSpacing;
+            y += kHrChipHeight + kSpacing;
         }
         if (apply)
             chip->setGeometry(rtl ? width - x - s.width() : x, y, s.width(), s.height());
         x += s.width() + kSpacing;
     }
-    return m_chips.isEmpty() ? 0 : y + kHeight;
+    return m_chips.isEmpty() ? 0 : y + kHrChipHeight;
 }
 
 int DeptChips::heightForWidth(int width) const
@@ -228,12 +229,12 @@ QSize DeptChips::sizeHint() const
     int w = 0;
     for (HrChip *chip : m_chips)
         w += chip->sizeHint().width() + kSpacing;
-    return {std::max(0, w - kSpacing), kHeight};
+    return {std::max(0, w - kSpacing), kHrChipHeight};
 }
 
 QSize DeptChips::minimumSizeHint() const
 {
-    return {kHeight, kHeight};
+    return {kHrChipHeight, kHrChipHeight};
 }
 
 void DeptChips::resizeEvent(QResizeEvent *event)

@@ -21,11 +21,11 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kRadius = 28;
-constexpr int kPadding = 24;
+constexpr qreal kHrConfirmRadius = 28;
+constexpr int kHrConfirmPadding = 24;
 constexpr int kShadowLevel = 3;
 constexpr int kBarInset = 14;
-constexpr int kBarGap = 4;
+constexpr int kHrConfirmBarGap = 4;
 constexpr char32_t kTick = 0xE668;
 
 // Message text in the dialogs' body tone, kept in step with the theme while
@@ -185,7 +185,8 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     const ColorRoles &c = theme().colors();
     const VuvColors &v = theme().vuv();
     auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(kPadding, kPadding - kBarInset, kPadding - kBarGap, kPadding - kBarInset);
+    column->setContentsMargins(kHrConfirmPadding, kHrConfirmPadding - kBarInset, kHrConfirmPadding - kHrConfirmBarGap,
+                               kHrConfirmPadding - kBarInset);
     column->setSpacing(0);
     const bool destructive = options.destructive;
     auto *tile = new IconTile(options.icon, destructive ? c.errorContainer : c.primaryContainer,
@@ -223,7 +224,7 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     // buttons at its end can always be reached.
     auto *outer = new QVBoxLayout(this);
     // The scroll bar keeps clear of the rounded corners.
-    outer->setContentsMargins(0, kBarInset, kBarGap, kBarInset);
+    outer->setContentsMargins(0, kBarInset, kHrConfirmBarGap, kBarInset);
     outer->addWidget(scrollingPage(this, m_content));
 
     m_cancel->setOnPressed([this] { emit answered(false); });
@@ -246,7 +247,7 @@ QWidget *HrConfirmDialog::tickRow() const
 
 int HrConfirmDialog::heightForWidth(int width) const
 {
-    return m_content->layout()->heightForWidth(width - kBarGap) + 2 * kBarInset;
+    return m_content->layout()->heightForWidth(width - kHrConfirmBarGap) + 2 * kBarInset;
 }
 
 QSize HrConfirmDialog::sizeHint() const
@@ -260,7 +261,7 @@ void HrConfirmDialog::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(dialogFill());
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kHrConfirmRadius, kHrConfirmRadius);
 }
 
 OverlayEntry hrConfirmEntry()
@@ -283,8 +284,8 @@ QCoro::Task<bool> showHrConfirm(QWidget *context, HrConfirmOptions options)
     if (!host)
         co_return false;
     auto *dialog = new HrConfirmDialog(options);
-    OverlayRoute *route =
-        host->push(dialog, OverlayRoute::Placement::centered, Corners(kRadius), kShadowLevel, hrConfirmEntry());
+    OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kHrConfirmRadius), kShadowLevel,
+                                     hrConfirmEntry());
     QObject::connect(dialog, &HrConfirmDialog::answered, route, [route](bool confirmed) { route->close(confirmed); });
     const QVariant answer = co_await route->result();
     co_return answer.typeId() == QMetaType::Bool &&answer.toBool();

@@ -21,10 +21,10 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kRadius = 12;
-constexpr int kSide = 12;
+constexpr qreal kHrFieldRadius = 12;
+constexpr int kHrFieldSide = 12;
 constexpr int kMultiVertical = 10;
-constexpr int kGap = 5;
+constexpr int kHrFieldGap = 5;
 
 } // namespace
 
@@ -45,7 +45,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
         p.setPen(QPen(border, width));
         p.setBrush(fill);
-        p.drawRoundedRect(r, kRadius, kRadius);
+        p.drawRoundedRect(r, kHrFieldRadius, kHrFieldRadius);
     }
 
 private:
@@ -63,9 +63,9 @@ HrField::HrField(const QString &label, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_label);
-    column->addSpacing(kGap);
+    column->addSpacing(kHrFieldGap);
     column->addWidget(m_box);
-    m_messageGap->setFixedHeight(kGap);
+    m_messageGap->setFixedHeight(kHrFieldGap);
     column->addWidget(m_messageGap);
     m_message->setWordWrap(true);
     column->addWidget(m_message);
@@ -177,12 +177,12 @@ void HrField::restyle()
         // Exactly maxLines lines: the box height follows the lines, not `height`.
         m_multi->setFixedHeight(lineHeight * m_maxLines + 2);
         m_box->setFixedHeight(m_multi->height() + 2 * kMultiVertical);
-        row->setContentsMargins(kSide, kMultiVertical, kSide, kMultiVertical);
+        row->setContentsMargins(kHrFieldSide, kMultiVertical, kHrFieldSide, kMultiVertical);
         m_prefix->setFixedHeight(lineHeight);
     } else {
         m_line->setPlaceholderText(m_hint);
         m_box->setFixedHeight(m_height);
-        row->setContentsMargins(kSide, 0, kSide, 0);
+        row->setContentsMargins(kHrFieldSide, 0, kHrFieldSide, 0);
         m_prefix->setMinimumHeight(0);
         m_prefix->setMaximumHeight(QWIDGETSIZE_MAX);
     }
@@ -193,7 +193,7 @@ void HrField::setLabel(const QString &label)
     m_labelText = label;
     m_label->setText(label);
     m_label->setVisible(!label.isEmpty());
-    static_cast<QVBoxLayout *>(layout())->itemAt(1)->spacerItem()->changeSize(0, label.isEmpty() ? 0 : kGap);
+    static_cast<QVBoxLayout *>(layout())->itemAt(1)->spacerItem()->changeSize(0, label.isEmpty() ? 0 : kHrFieldGap);
     layout()->invalidate();
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPhoneWidth = 600;
 
-TextStyle titleStyle(bool phone)
+TextStyle hrPageTitleStyle(bool phone)
 {
     const qreal size = phone ? 20 : 22;
     return vuvText(size, {.weight = 800, .line = 28, .tracking = -0.01});
@@ -72,7 +72,7 @@ protected:
 HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_container(container), m_header(new Header),
       m_back(new HrCircleButton(icons::arrowBack, QStringLiteral("Back"))), m_backGap(gap(12)), m_phoneGap(gap(8)),
-      m_title(new VuvLabel(m_options.title, titleStyle(false))),
+      m_title(new VuvLabel(m_options.title, hrPageTitleStyle(false))),
       m_subtitle(new VuvLabel(m_options.subtitle, vuvText(12.5))), m_actions(new QWidget), m_searchGap(gap(16)),
       m_search(new HrSearchField), m_bell(new HrBell)
 {
@@ -237,7 +237,7 @@ void HrPage::relayout()
     const int pad = phone ? 8 : 28;
     m_header->setFixedHeight(phone ? 64 : 72);
     m_header->layout()->setContentsMargins(pad, 0, pad, 0);
-    const TextStyle style = titleStyle(phone);
+    const TextStyle style = hrPageTitleStyle(phone);
     if (m_title->textStyle().size != style.size)
         m_title->setTextStyle(style);
     const bool back = bool(backAction());

@@ -16,7 +16,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kDropDown = 0xE5CF;
+constexpr char32_t kHrSelectDropDown = 0xE5CF;
 constexpr int kMenuMinWidth = 180;
 
 } // namespace
@@ -44,7 +44,7 @@ protected:
         paintValue(p, x, side + iconSize + 6, m_select->shownText(),
                    vuvText(14, {.weight = placeholder ? 400 : 600, .mono = m_select->m_mono}),
                    placeholder ? c.onSurfaceVariant : c.onSurface);
-        paintTrailingIcon(p, kDropDown);
+        paintTrailingIcon(p, kHrSelectDropDown);
     }
 
 private:

@@ -14,14 +14,14 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kIcon = 18;
-constexpr int kGap = 6;
+constexpr int kHrTabsIcon = 18;
+constexpr int kHrTabsGap = 6;
 constexpr int kBadgeHeight = 18;
 constexpr int kBadgeMinWidth = 20;
 constexpr int kBadgePad = 5;
 constexpr int kBetweenTabs = 2;
 
-TextStyle labelStyle(bool compact)
+TextStyle hrTabsLabelStyle(bool compact)
 {
     return vuvText(compact ? 12.5 : 13, {.weight = 700});
 }
@@ -63,12 +63,13 @@ QString HrTabButton::badgeText() const
 QSize HrTabButton::sizeHint() const
 {
     const int side = m_compact ? 10 : 14;
-    qreal w = 2 * side + QFontMetricsF(labelStyle(m_compact).font()).horizontalAdvance(m_look.label);
+    qreal w = 2 * side + QFontMetricsF(hrTabsLabelStyle(m_compact).font()).horizontalAdvance(m_look.label);
     if (m_look.icon)
-        w += kIcon + kGap;
+        w += kHrTabsIcon + kHrTabsGap;
     if (m_look.count)
-        w += kGap + std::max<qreal>(kBadgeMinWidth,
-                                    QFontMetricsF(badgeStyle().font()).horizontalAdvance(badgeText()) + 2 * kBadgePad);
+        w += kHrTabsGap +
+             std::max<qreal>(kBadgeMinWidth,
+                             QFontMetricsF(badgeStyle().font()).horizontalAdvance(badgeText()) + 2 * kBadgePad);
     const int bar = m_compact ? 32 : 36;
     return {int(std::ceil(w)), bar - 2 * padOf(m_compact)};
 }
@@ -114,17 +115,17 @@ void HrTabButton::paintEvent(QPaintEvent *)
         return slot;
     };
     if (m_look.icon) {
-        const QRectF slot = place(kIcon);
-        VuvIcon::paint(p, QRectF(slot.x(), (height() - kIcon) / 2.0, kIcon, kIcon), *m_look.icon, kIcon,
-                       isSelected() ? c.primary : c.onSurfaceVariant);
-        x += kGap;
+        const QRectF slot = place(kHrTabsIcon);
+        VuvIcon::paint(p, QRectF(slot.x(), (height() - kHrTabsIcon) / 2.0, kHrTabsIcon, kHrTabsIcon), *m_look.icon,
+                       kHrTabsIcon, isSelected() ? c.primary : c.onSurfaceVariant);
+        x += kHrTabsGap;
     }
-    const QFont font = labelStyle(m_compact).font();
+    const QFont font = hrTabsLabelStyle(m_compact).font();
     p.setFont(font);
     p.setPen(isSelected() ? c.onSurface : c.onSurfaceVariant);
     p.drawText(place(QFontMetricsF(font).horizontalAdvance(m_look.label)), Qt::AlignCenter, m_look.label);
     if (m_look.count) {
-        x += kGap;
+        x += kHrTabsGap;
         const QString number = badgeText();
         const qreal w = std::max<qreal>(kBadgeMinWidth,
                                         QFontMetricsF(badgeStyle().font()).horizontalAdvance(number) + 2 * kBadgePad);

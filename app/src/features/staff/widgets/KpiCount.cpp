@@ -11,7 +11,7 @@
 namespace vuv::staff {
 
 namespace {
-TextStyle tabular(TextStyle style)
+TextStyle kpiCountTabular(TextStyle style)
 {
     style.tabularFigures = true;
     return style;
@@ -19,7 +19,7 @@ TextStyle tabular(TextStyle style)
 } // namespace
 
 KpiCount::KpiCount(qreal value, Format format, const TextStyle &style, QWidget *parent)
-    : QWidget(parent), m_value(value), m_format(std::move(format)), m_style(tabular(style)),
+    : QWidget(parent), m_value(value), m_format(std::move(format)), m_style(kpiCountTabular(style)),
       m_shown(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     followTheme(this);
@@ -51,7 +51,7 @@ void KpiCount::setFormat(Format format)
 
 void KpiCount::setTextStyle(const TextStyle &style)
 {
-    m_style = tabular(style);
+    m_style = kpiCountTabular(style);
     updateGeometry();
     update();
 }

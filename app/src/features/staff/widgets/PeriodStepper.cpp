@@ -15,7 +15,7 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr qreal kRadius = 10;
+constexpr qreal kPeriodStepperRadius = 10;
 constexpr qreal kInkRadius = 8;
 constexpr int kArrowWidth = 28;
 constexpr char32_t kPrevious = 0xE5CB;
@@ -26,7 +26,7 @@ QColor mutedTone()
     return theme().isDark() ? QColor(0x5D, 0x5A, 0x70) : QColor(0xB3, 0xB0, 0xC5);
 }
 
-TextStyle labelStyle(bool emphasis)
+TextStyle periodStepperLabelStyle(bool emphasis)
 {
     return emphasis ? vuvText(13.5, {.weight = 800, .tabularFigures = true})
                     : vuvText(13, {.weight = 700, .tabularFigures = true});
@@ -90,7 +90,9 @@ public:
 
     QSize sizeHint() const override
     {
-        qreal w = 12 + QFontMetricsF(labelStyle(m_stepper->m_emphasis).font()).horizontalAdvance(m_stepper->m_label);
+        qreal w =
+            12 +
+            QFontMetricsF(periodStepperLabelStyle(m_stepper->m_emphasis).font()).horizontalAdvance(m_stepper->m_label);
         if (m_stepper->m_icon)
             w += 18 + 6;
         return {int(std::ceil(w)), m_stepper->m_height - 4};
@@ -104,7 +106,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (hasAction())
             paintInk(p, this);
-        const QFont font = labelStyle(m_stepper->m_emphasis).font();
+        const QFont font = periodStepperLabelStyle(m_stepper->m_emphasis).font();
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(m_stepper->m_label);
         const qreal content = textWidth + (m_stepper->m_icon ? 18 + 6 : 0);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -203,7 +205,7 @@ void PeriodStepper::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(theme().colors().outlineVariant, 1.5));
     p.setBrush(HrTonesX::hr().card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kPeriodStepperRadius, kPeriodStepperRadius);
 }
 
 } // namespace vuv::staff

@@ -44,7 +44,7 @@ Skeleton *bar(int height, qreal radius, qreal share)
 //  |18| ( 34 ) |12| first bar (share of the rest)        |18|   10 above and below
 //                   7
 //                   second bar (0.3 of the rest)
-QWidget *row(int index)
+QWidget *tableSkeletonRow(int index)
 {
     auto *w = new QWidget;
     auto *line = new QHBoxLayout(w);
@@ -74,7 +74,7 @@ TableSkeleton::TableSkeleton(int rowCount, QWidget *parent) : QWidget(parent), m
     column->setSpacing(0);
     column->addWidget(new HeaderBand);
     for (int i = 0; i < rowCount; ++i)
-        column->addWidget(row(i));
+        column->addWidget(tableSkeletonRow(i));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new HrCard(inner, QMargins(), 18));

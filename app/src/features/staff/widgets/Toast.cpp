@@ -17,8 +17,8 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kEnterMs = 250;
-constexpr qreal kRadius = 14;
+constexpr int kToastEnterMs = 250;
+constexpr qreal kToastRadius = 14;
 constexpr char32_t kDoneIcon = 0xF0BE;
 constexpr char32_t kErrorIcon = 0xF8B6;
 const QColor kDoneColour = QColor::fromRgba(0xFF8BE3B0);
@@ -84,7 +84,7 @@ void Toast::enter()
 {
     if (m_leaving)
         return;
-    m_presence->animateTo(1, kEnterMs, emphasizedDecelerate());
+    m_presence->animateTo(1, kToastEnterMs, emphasizedDecelerate());
 }
 
 void Toast::dismiss()
@@ -94,7 +94,7 @@ void Toast::dismiss()
     m_leaving = true;
     if (m_timer)
         m_timer->stop();
-    m_presence->animateTo(0, kEnterMs, standardEasing());
+    m_presence->animateTo(0, kToastEnterMs, standardEasing());
 }
 
 void Toast::presenceMoved()
@@ -118,7 +118,7 @@ void Toast::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme().colors().inverseSurface);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), kToastRadius, kToastRadius);
 }
 
 void toast(QWidget *context, const QString &text, bool error)

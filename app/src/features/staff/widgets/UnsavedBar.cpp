@@ -17,9 +17,9 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kEnterMs = 300;
+constexpr int kUnsavedBarEnterMs = 300;
 constexpr qreal kRise = 12;
-constexpr qreal kRadius = 16;
+constexpr qreal kUnsavedBarRadius = 16;
 
 const ShadowLevel &barShadow()
 {
@@ -206,7 +206,7 @@ void UnsavedBar::showEvent(QShowEvent *event)
     if (m_entered)
         return;
     m_entered = true;
-    m_entry->animateTo(1, kEnterMs, cubicEasing(0.3, 1.4, 0.5, 1.0));
+    m_entry->animateTo(1, kUnsavedBarEnterMs, cubicEasing(0.3, 1.4, 0.5, 1.0));
 }
 
 QRectF UnsavedBar::barRect() const
@@ -221,10 +221,10 @@ void UnsavedBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const ColorRoles &c = theme().colors();
     const QRectF bar = barRect();
-    paintBoxShadows(p, bar, Corners(kRadius), barShadow());
+    paintBoxShadows(p, bar, Corners(kUnsavedBarRadius), barShadow());
     p.setPen(Qt::NoPen);
     p.setBrush(c.inverseSurface);
-    p.drawRoundedRect(bar, kRadius, kRadius);
+    p.drawRoundedRect(bar, kUnsavedBarRadius, kUnsavedBarRadius);
     p.setBrush(theme().vuv().accent());
     // Beside the message's row.
     const qreal row = m_stacked ? stackedBarHeight - 48 : barHeight;

@@ -27,15 +27,15 @@ namespace {
 const QColor kSubtle(0x45, 0x43, 0x5A);
 const QColor kLabel(0x58, 0x56, 0x69);
 const QColor kHeaderFill(0xF4, 0xF2, 0xFA);
-const QColor kRule(0xD6, 0xD3, 0xE3);
-constexpr qreal kMargin = 40;
-constexpr qreal kMark = 32;
-constexpr qreal kMarkGap = 10;
+const QColor kInboxReportPdfRule(0xD6, 0xD3, 0xE3);
+constexpr qreal kInboxReportPdfMargin = 40;
+constexpr qreal kInboxReportPdfMark = 32;
+constexpr qreal kInboxReportPdfMarkGap = 10;
 
-class ReportDocument
+class InboxReportPdfReportDocument
 {
 public:
-    ReportDocument(PageFlow &flow, const PdfFonts &fonts, const DprReport &report, QDate day)
+    InboxReportPdfReportDocument(PageFlow &flow, const PdfFonts &fonts, const DprReport &report, QDate day)
         : m_flow(flow), m_fonts(fonts), m_report(report), m_day(day), m_width(flow.contentWidth())
     {}
 
@@ -83,17 +83,18 @@ private:
                                 label(m_report.status),
                             small, 0, Qt::AlignRight);
         const qreal rightWidth = std::max(date.width(), filed.width());
-        const qreal middle = std::max<qreal>(60, m_width - kMark - kMarkGap - rightWidth - 12);
+        const qreal middle =
+            std::max<qreal>(60, m_width - kInboxReportPdfMark - kInboxReportPdfMarkGap - rightWidth - 12);
         const PdfText title(QStringLiteral("Daily progress report"), style(PdfFonts::extraBold, 16), middle);
         const PdfText who(m_report.employeeName + QStringLiteral(" · ") + m_report.employeeCode +
                               QStringLiteral(" · ") + m_report.department,
                           small, middle);
         const qreal leftHeight = title.height() + who.height();
         const qreal rightHeight = date.height() + filed.height();
-        const qreal height = std::max({kMark, leftHeight, rightHeight});
+        const qreal height = std::max({kInboxReportPdfMark, leftHeight, rightHeight});
         m_flow.addBlock(height, [=](QPainter &p, const QRectF &r) {
-            paintPdfBrandMark(p, QPointF(r.left(), r.top() + (height - kMark) / 2), kMark);
-            const qreal x = r.left() + kMark + kMarkGap;
+            paintPdfBrandMark(p, QPointF(r.left(), r.top() + (height - kInboxReportPdfMark) / 2), kInboxReportPdfMark);
+            const qreal x = r.left() + kInboxReportPdfMark + kInboxReportPdfMarkGap;
             const qreal top = r.top() + (height - leftHeight) / 2;
             title.draw(p, QPointF(x, top));
             who.draw(p, QPointF(x, top + title.height()));
@@ -113,7 +114,7 @@ private:
         table.columns = {{26, 0}, {0, 2}, {0, 3}, {70, 0}};
         table.rules = PdfRules::underRows;
         table.ruleWidth = 0.5;
-        table.ruleColor = kRule;
+        table.ruleColor = kInboxReportPdfRule;
         table.padding = QMarginsF(5, 5, 5, 5);
         const PdfTextStyle head = style(PdfFonts::bold, 9.5);
         PdfRow header;
@@ -142,7 +143,7 @@ private:
     qreal m_width;
 };
 
-QString failureText(std::exception_ptr error)
+QString inboxReportPdfFailureText(std::exception_ptr error)
 {
     return exceptionWhat(error).value_or(QStringLiteral("Something went wrong."));
 }
@@ -155,8 +156,9 @@ void paintReportPdf(QPagedPaintDevice &device, const DprReport &report)
     if (!day)
         throw FormatError(QStringLiteral("The report date is not a valid day: ") + report.reportDate);
     const PdfFontsPtr fonts = PdfFonts::load();
-    PageFlow flow({kA4Points, QMarginsF(kMargin, kMargin, kMargin, kMargin)});
-    ReportDocument(flow, *fonts, report, *day).add();
+    PageFlow flow({kA4Points, QMarginsF(kInboxReportPdfMargin, kInboxReportPdfMargin, kInboxReportPdfMargin,
+                                        kInboxReportPdfMargin)});
+    InboxReportPdfReportDocument(flow, *fonts, report, *day).add();
     flow.paint(device);
 }
 
@@ -196,7 +198,7 @@ QCoro::Task<void> exportReportPdf(QPointer<QWidget> context, FileDialogs *dialog
     if (!context)
         co_return;
     if (outcome.error)
-        toast(context, QStringLiteral("Couldn't export: ") + failureText(outcome.error), true);
+        toast(context, QStringLiteral("Couldn't export: ") + inboxReportPdfFailureText(outcome.error), true);
     else if (outcome.value && *outcome.value)
         toast(context, QStringLiteral("Report exported as PDF"));
 }

@@ -22,14 +22,14 @@ namespace {
 
 namespace color = idcard::palette;
 
-constexpr qreal kRadius = 20;
-constexpr qreal kBandHeight = 104;
+constexpr qreal kPrintedIdCardFacesRadius = 20;
+constexpr qreal kPrintedIdCardFacesBandHeight = 104;
 constexpr qreal kHeadHeight = 146;
-constexpr qreal kPad = 14;
+constexpr qreal kPrintedIdCardFacesPad = 14;
 constexpr qreal kFrameTop = 62;
-constexpr qreal kAvatar = 84;
+constexpr qreal kPrintedIdCardFacesAvatar = 84;
 constexpr qreal kFramePad = 4;
-constexpr qreal kDot = 18;
+constexpr qreal kPrintedIdCardFacesDot = 18;
 constexpr qreal kFactsPadX = 18;
 constexpr qreal kFactsPadY = 12;
 constexpr qreal kFactsGap = 8;
@@ -42,7 +42,7 @@ constexpr qreal kQrPad = 10;
 // a date fill more than the column, and the date must never be cut.
 constexpr qreal kCodeLineInset = 4;
 
-const ShadowLevel &cardShadow()
+const ShadowLevel &printedIdCardFacesCardShadow()
 {
     static const ShadowLevel level{{QColor::fromRgb(0x2A, 0x1F, 0x7A, 0x40), QPointF(0, 12), 28, -10}};
     return level;
@@ -109,14 +109,14 @@ IdCardFace::IdCardFace(const QColor &fill, QWidget *parent) : QWidget(parent), m
 
 QSize IdCardFace::sizeHint() const
 {
-    const QMarginsF reach = shadowExtent(cardShadow());
+    const QMarginsF reach = shadowExtent(printedIdCardFacesCardShadow());
     return QSizeF(idcard::kWidth + reach.left() + reach.right(), idcard::kHeight + reach.top() + reach.bottom())
         .toSize();
 }
 
 QRectF IdCardFace::cardRect() const
 {
-    const QMarginsF reach = shadowExtent(cardShadow());
+    const QMarginsF reach = shadowExtent(printedIdCardFacesCardShadow());
     return QRectF(qRound(reach.left()), qRound(reach.top()), idcard::kWidth, idcard::kHeight);
 }
 
@@ -125,8 +125,8 @@ void IdCardFace::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = cardRect();
-    paintBoxShadows(p, card, Corners(kRadius), cardShadow());
-    const QPainterPath shape = roundedPath(card, Corners(kRadius));
+    paintBoxShadows(p, card, Corners(kPrintedIdCardFacesRadius), printedIdCardFacesCardShadow());
+    const QPainterPath shape = roundedPath(card, Corners(kPrintedIdCardFacesRadius));
     p.fillPath(shape, m_fill);
     p.save();
     p.setClipPath(shape);
@@ -136,10 +136,11 @@ void IdCardFace::paintEvent(QPaintEvent *)
 }
 
 IdCardFront::IdCardFront(const Employee &employee, const CompanySettings &company, bool showBloodGroup, QWidget *parent)
-    : IdCardFace(Qt::white, parent), m_avatar(new VuvAvatar({}, int(kAvatar), this))
+    : IdCardFace(Qt::white, parent), m_avatar(new VuvAvatar({}, int(kPrintedIdCardFacesAvatar), this))
 {
     m_avatar->setSquare(true);
-    const QPointF at = cardRect().topLeft() + QPointF((idcard::kWidth - kAvatar) / 2, kFrameTop + kFramePad);
+    const QPointF at =
+        cardRect().topLeft() + QPointF((idcard::kWidth - kPrintedIdCardFacesAvatar) / 2, kFrameTop + kFramePad);
     m_avatar->move(at.toPoint());
     setCard(employee, company, showBloodGroup);
 }
@@ -161,14 +162,15 @@ void IdCardFront::paintCard(QPainter &p)
 {
     const qreal w = idcard::kWidth;
     // The band, always in the light brand gradient: the card prints in it.
-    const QRectF band(0, 0, w, kBandHeight);
+    const QRectF band(0, 0, w, kPrintedIdCardFacesBandHeight);
     p.fillRect(band, VuvTokens::light().brandGradient.forRect(band));
-    const QRectF dot(w - kPad - kDot, kPad, kDot, kDot);
-    const qreal headWidth = dot.left() - kPad;
-    qreal y = kPad;
-    y += drawLine(p, QRectF(kPad, y, headWidth, 20), QStringLiteral("Vozivida"),
+    const QRectF dot(w - kPrintedIdCardFacesPad - kPrintedIdCardFacesDot, kPrintedIdCardFacesPad,
+                     kPrintedIdCardFacesDot, kPrintedIdCardFacesDot);
+    const qreal headWidth = dot.left() - kPrintedIdCardFacesPad;
+    qreal y = kPrintedIdCardFacesPad;
+    y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, headWidth, 20), QStringLiteral("Vozivida"),
                   vuvText(13, {.weight = 800, .color = QColor(Qt::white)}));
-    drawLine(p, QRectF(kPad, y, headWidth, 20), m_company.name.toUpper(),
+    drawLine(p, QRectF(kPrintedIdCardFacesPad, y, headWidth, 20), m_company.name.toUpper(),
              vuvText(9, {.weight = 600, .color = withAlpha(Qt::white, 0.85), .tracking = 0.04}));
     p.setPen(Qt::NoPen);
     p.setBrush(radialGradient(
@@ -177,18 +179,18 @@ void IdCardFront::paintCard(QPainter &p)
     p.drawEllipse(dot);
 
     // The photo frame; the avatar widget sits in it, its corners inside the frame's.
-    const qreal frameSide = kAvatar + 2 * kFramePad;
+    const qreal frameSide = kPrintedIdCardFacesAvatar + 2 * kFramePad;
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF((w - frameSide) / 2, kFrameTop, frameSide, frameSide), 28, 28);
 
     y = kHeadHeight;
-    const qreal columnWidth = w - 2 * kPad;
-    y += drawLine(p, QRectF(kPad, y, columnWidth, 30), m_employee.name,
+    const qreal columnWidth = w - 2 * kPrintedIdCardFacesPad;
+    y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 30), m_employee.name,
                   vuvText(18, {.weight = 800, .color = color::ink}), Qt::AlignHCenter);
     // A blank designation still takes its line.
     const QString designation = m_employee.designation.isEmpty() ? QStringLiteral(" ") : m_employee.designation;
-    y += drawLine(p, QRectF(kPad, y, columnWidth, 20), designation, vuvText(11.5, {.color = color::muted}),
-                  Qt::AlignHCenter);
+    y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 20), designation,
+                  vuvText(11.5, {.color = color::muted}), Qt::AlignHCenter);
     y += 6;
     if (!m_employee.department.isEmpty()) {
         const TextStyle style = vuvText(10.5, {.weight = 700, .color = color::pillText});

@@ -21,7 +21,7 @@ namespace color = idcard::palette;
 // Every length of the card is drawn at its on-screen value, scaled to the page.
 // Qt writes the page box in whole points (153 × 244), so what runs to an edge
 // (band, stripe, panel) is painted a little past it rather than leave a hairline.
-constexpr qreal kBleed = 2;
+constexpr qreal kIdCardPdfBleed = 2;
 constexpr qreal kScale = kIdCardPagePoints.width() / idcard::kWidth;
 constexpr qreal kPageHeight = kIdCardPagePoints.height() / kScale; // in card units
 
@@ -38,7 +38,7 @@ public:
     {
         const qreal w = idcard::kWidth;
         const qreal column = w - 2 * 14;
-        p.fillRect(QRectF(0, 0, w + kBleed, 104), color::printBand);
+        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, 104), color::printBand);
         const PdfText brand(QStringLiteral("Vozivida"), style(PdfFonts::extraBold, 13, Qt::white), column,
                             Qt::AlignLeft, PdfText::Wrap::elide);
         const PdfText company(m_company.name.toUpper(), style(PdfFonts::bold, 9, Qt::white), column, Qt::AlignLeft,
@@ -71,13 +71,13 @@ public:
         if (m_showBloodGroup)
             fact(p, QPointF(18, second), half, QStringLiteral("BLOOD GROUP"), m_employee.bloodGroup);
         fact(p, QPointF(18 + half, second), half, QStringLiteral("BRANCH"), idcard::branchOf(m_employee, m_company));
-        p.fillRect(QRectF(0, stripeTop, w + kBleed, 26 + kBleed), color::stripe);
+        p.fillRect(QRectF(0, stripeTop, w + kIdCardPdfBleed, 26 + kIdCardPdfBleed), color::stripe);
     }
 
     void back(QPainter &p) const
     {
         const qreal w = idcard::kWidth;
-        p.fillRect(QRectF(0, 0, w + kBleed, kPageHeight + kBleed), color::ink);
+        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, kPageHeight + kIdCardPdfBleed), color::ink);
         const qreal column = w - 2 * 18;
         qreal y = 20;
         y += centred(p, y, QStringLiteral("SCAN TO VERIFY"), style(PdfFonts::extraBold, 10, color::scanLabel), 18);

@@ -34,15 +34,15 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr int kPadding = 20;
+constexpr int kSalarySlipOverlayPadding = 20;
 constexpr int kBarHeight = 36;
-constexpr int kBarGap = 12;
+constexpr int kSalarySlipOverlayBarGap = 12;
 constexpr int kSpinner = 36;
 constexpr int kSpinnerRoom = 40;
-constexpr int kEnterMs = 300;
+constexpr int kSalarySlipOverlayEnterMs = 300;
 constexpr char32_t kPrintIcon = 0xE8AD;
 constexpr char32_t kCloseIcon = 0xE5CD;
-const QColor kInk(0x1B, 0x1A, 0x23);
+const QColor kSalarySlipOverlayInk(0x1B, 0x1A, 0x23);
 const QColor kBarrier(0x0E, 0x0C, 0x1A, 0x8C);
 
 QFont titleFont()
@@ -79,9 +79,9 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 10, 10);
         p.fillPath(shape, isDown() ? QColor(0xEC, 0xEA, 0xF4) : QColor(Qt::white));
-        VuvIcon::paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), kPrintIcon, 18, kInk);
+        VuvIcon::paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), kPrintIcon, 18, kSalarySlipOverlayInk);
         p.setFont(printLabelFont());
-        p.setPen(kInk);
+        p.setPen(kSalarySlipOverlayInk);
         p.drawText(QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
         if (hasFocus())
             p.strokePath(shape, QPen(QColor(0xC2, 0xB8, 0xFF), 2));
@@ -161,7 +161,7 @@ protected:
         QPainter p(this);
         p.setFont(titleFont());
         p.setPen(Qt::white);
-        const QRect title(column.left(), kPadding, qMax(0, titleRight - column.left()), kBarHeight);
+        const QRect title(column.left(), kSalarySlipOverlayPadding, qMax(0, titleRight - column.left()), kBarHeight);
         const QString text = QFontMetricsF(titleFont())
                                  .elidedText(QStringLiteral("Salary slip preview · A4"), Qt::ElideRight, title.width());
         p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -258,7 +258,7 @@ QCoro::Task<void> SlipOverlay::load(std::shared_ptr<const ApiClient> api, QCoro:
         m_preview = new Preview(m_page, m_enter, m_column);
         m_preview->show();
         m_print->show();
-        m_enter->animateTo(1, kEnterMs, emphasizedDecelerate());
+        m_enter->animateTo(1, kSalarySlipOverlayEnterMs, emphasizedDecelerate());
     }
     relayout();
 }
@@ -354,19 +354,19 @@ void SlipOverlay::scrollBy(int dy)
 void SlipOverlay::relayout()
 {
     const int available = width();
-    const int columnWidth = std::clamp(available - 2 * kPadding, minColumn, maxColumn);
-    const int left = qMax(kPadding, (available - columnWidth) / 2);
+    const int columnWidth = std::clamp(available - 2 * kSalarySlipOverlayPadding, minColumn, maxColumn);
+    const int left = qMax(kSalarySlipOverlayPadding, (available - columnWidth) / 2);
 
     const int closeLeft = left + columnWidth - kBarHeight;
-    m_close->setGeometry(closeLeft, kPadding, kBarHeight, kBarHeight);
+    m_close->setGeometry(closeLeft, kSalarySlipOverlayPadding, kBarHeight, kBarHeight);
     int titleRight = closeLeft - 10;
     if (!m_print->isHidden()) {
         const int w = m_print->sizeHint().width();
-        m_print->setGeometry(closeLeft - 10 - w, kPadding, w, kBarHeight);
+        m_print->setGeometry(closeLeft - 10 - w, kSalarySlipOverlayPadding, w, kBarHeight);
         titleRight = m_print->x();
     }
 
-    int y = kPadding + kBarHeight + kBarGap;
+    int y = kSalarySlipOverlayPadding + kBarHeight + kSalarySlipOverlayBarGap;
     if (m_preview) {
         const qreal scale = qMin<qreal>(1, qreal(columnWidth) / SalarySlipPage::sheetWidth);
         m_preview->scale = scale;
@@ -383,9 +383,9 @@ void SlipOverlay::relayout()
         m_spinner->move(left + (columnWidth - kSpinner) / 2, y + kSpinnerRoom);
         y += kSpinner + 2 * kSpinnerRoom;
     }
-    m_column->column = QRect(left, kPadding, columnWidth, y - kPadding);
+    m_column->column = QRect(left, kSalarySlipOverlayPadding, columnWidth, y - kSalarySlipOverlayPadding);
     m_column->titleRight = titleRight - 8;
-    m_column->resize(available, y + kPadding);
+    m_column->resize(available, y + kSalarySlipOverlayPadding);
     scrollBy(0);
     m_column->update();
 }

@@ -18,12 +18,12 @@ namespace {
 
 namespace color = slip::palette;
 
-constexpr qreal kPadX = 44;
-constexpr qreal kPadY = 40;
-constexpr qreal kBlockGap = 18;
-constexpr qreal kInfoCellWidth = 243.5;
-constexpr qreal kInfoGapAcross = 20;
-constexpr qreal kInfoGapDown = 6;
+constexpr qreal kSalarySlipPagePadX = 44;
+constexpr qreal kSalarySlipPagePadY = 40;
+constexpr qreal kSalarySlipPageBlockGap = 18;
+constexpr qreal kSalarySlipPageInfoCellWidth = 243.5;
+constexpr qreal kSalarySlipPageInfoGapAcross = 20;
+constexpr qreal kSalarySlipPageInfoGapDown = 6;
 
 QFont slipFont(qreal size, int weight, qreal tracking = 0)
 {
@@ -73,7 +73,7 @@ struct Placed
 SalarySlipPage::SalarySlipPage(const Payslip &slip, QWidget *parent)
     : QWidget(parent), m_slip(slip), m_mark(new BrandMark(40, false, this))
 {
-    m_mark->move(int(kPadX), int(kPadY));
+    m_mark->move(int(kSalarySlipPagePadX), int(kSalarySlipPagePadY));
     build();
 }
 
@@ -96,9 +96,9 @@ void SalarySlipPage::build()
 {
     m_paint.clear();
     m_shownInfo.clear();
-    const qreal left = kPadX;
-    const qreal width = sheetWidth - 2 * kPadX;
-    qreal y = kPadY;
+    const qreal left = kSalarySlipPagePadX;
+    const qreal width = sheetWidth - 2 * kSalarySlipPagePadX;
+    qreal y = kSalarySlipPagePadY;
     const auto add = [this](Placed placed) { m_paint.append([placed](QPainter &p) { placed.paint(p); }); };
 
     // Header: mark, company block, title and month at the right, a 2 px rule.
@@ -118,7 +118,7 @@ void SalarySlipPage::build()
             add(p);
         const QRectF rule(left, y + row + 14, width, 2);
         m_paint.append([rule](QPainter &p) { p.fillRect(rule, color::ink); });
-        y = rule.bottom() + kBlockGap;
+        y = rule.bottom() + kSalarySlipPageBlockGap;
     }
 
     // Employee block: two cells to a line, values cut with an ellipsis.
@@ -127,22 +127,22 @@ void SalarySlipPage::build()
         for (int i = 0; i < pairs.size(); i += 2) {
             qreal lineBottom = y;
             for (int c = 0; c < 2 && i + c < pairs.size(); ++c) {
-                const qreal x = left + c * (kInfoCellWidth + kInfoGapAcross);
+                const qreal x = left + c * (kSalarySlipPageInfoCellWidth + kSalarySlipPageInfoGapAcross);
                 Placed label(pairs[i + c].label, slipFont(11, 400), color::muted);
                 const qreal labelWidth = label.widthNatural() + 1;
                 label.lineAt(QPointF(x, y), labelWidth);
                 Placed value(pairs[i + c].value, slipFont(11, 700), color::ink, Qt::AlignRight | Qt::AlignTop);
-                value.lineAt(QPointF(x + labelWidth + 8, y), kInfoCellWidth - labelWidth - 8);
+                value.lineAt(QPointF(x + labelWidth + 8, y), kSalarySlipPageInfoCellWidth - labelWidth - 8);
                 m_shownInfo << value.text;
                 add(label);
                 add(value);
-                const QRectF rule(x, label.box.bottom() + 4, kInfoCellWidth, 1);
+                const QRectF rule(x, label.box.bottom() + 4, kSalarySlipPageInfoCellWidth, 1);
                 m_paint.append([rule](QPainter &p) { p.fillRect(rule, color::rule); });
                 lineBottom = std::max(lineBottom, rule.bottom());
             }
-            y = lineBottom + kInfoGapDown;
+            y = lineBottom + kSalarySlipPageInfoGapDown;
         }
-        y += kBlockGap - kInfoGapDown;
+        y += kSalarySlipPageBlockGap - kSalarySlipPageInfoGapDown;
     }
 
     // Attendance strip.
@@ -168,7 +168,7 @@ void SalarySlipPage::build()
                 p.drawLine(QPointF(box.left() + i * cell + 0.5, box.top()),
                            QPointF(box.left() + i * cell + 0.5, box.bottom()));
         });
-        y = box.bottom() + kBlockGap;
+        y = box.bottom() + kSalarySlipPageBlockGap;
     }
 
     // Earnings and deductions.
@@ -219,7 +219,7 @@ void SalarySlipPage::build()
         row({QStringLiteral("Gross earnings"), inr(l.grossPaise()), QStringLiteral("Total deductions"),
              inr(l.deductionsPaise())},
             strong, {});
-        y += 1 + kBlockGap;
+        y += 1 + kSalarySlipPageBlockGap;
     }
 
     // Net salary panel.
@@ -270,7 +270,7 @@ void SalarySlipPage::build()
         y = bottom;
     }
 
-    m_height = std::max(minSheetHeight, int(std::ceil(y + kPadY)));
+    m_height = std::max(minSheetHeight, int(std::ceil(y + kSalarySlipPagePadY)));
     setFixedSize(sheetWidth, m_height);
 }
 

@@ -21,10 +21,10 @@ namespace {
 
 namespace color = slip::palette;
 
-constexpr qreal kBlockGap = 18;
-constexpr qreal kInfoCellWidth = 243;
-constexpr qreal kInfoGapAcross = 20;
-constexpr qreal kInfoGapDown = 6;
+constexpr qreal kSalarySlipsPdfBlockGap = 18;
+constexpr qreal kSalarySlipsPdfInfoCellWidth = 243;
+constexpr qreal kSalarySlipsPdfInfoGapAcross = 20;
+constexpr qreal kSalarySlipsPdfInfoGapDown = 6;
 
 class SlipPage
 {
@@ -36,13 +36,13 @@ public:
     void add()
     {
         header();
-        m_flow.addSpace(kBlockGap);
+        m_flow.addSpace(kSalarySlipsPdfBlockGap);
         infoGrid();
-        m_flow.addSpace(kBlockGap);
+        m_flow.addSpace(kSalarySlipsPdfBlockGap);
         attendanceStrip();
-        m_flow.addSpace(kBlockGap);
+        m_flow.addSpace(kSalarySlipsPdfBlockGap);
         amountsTable();
-        m_flow.addSpace(kBlockGap);
+        m_flow.addSpace(kSalarySlipsPdfBlockGap);
         netPanel();
         if (!m_slip.line.note.isEmpty()) {
             m_flow.addSpace(10);
@@ -89,13 +89,14 @@ private:
             PdfText label;
             PdfText value;
         };
-        const int perLine = qMax(1, int((m_width + kInfoGapAcross) / (kInfoCellWidth + kInfoGapAcross)));
+        const int perLine = qMax(1, int((m_width + kSalarySlipsPdfInfoGapAcross) /
+                                        (kSalarySlipsPdfInfoCellWidth + kSalarySlipsPdfInfoGapAcross)));
         QList<QList<Cell>> lines;
         for (const slip::Pair &pair : slip::info(m_slip)) {
             if (lines.isEmpty() || lines.last().size() == perLine)
                 lines.append(QList<Cell>());
             PdfText label(pair.label, style(PdfFonts::regular, 10, color::muted));
-            const qreal valueWidth = qMax<qreal>(20, kInfoCellWidth - label.width() - 8);
+            const qreal valueWidth = qMax<qreal>(20, kSalarySlipsPdfInfoCellWidth - label.width() - 8);
             lines.last().append({label, PdfText(pair.value, style(PdfFonts::bold, 10), valueWidth, Qt::AlignRight)});
         }
         QList<qreal> textHeights;
@@ -107,7 +108,7 @@ private:
             textHeights.append(tallest);
             height += tallest + 4 + 1;
         }
-        height += kInfoGapDown * qMax(0, int(lines.size()) - 1);
+        height += kSalarySlipsPdfInfoGapDown * qMax(0, int(lines.size()) - 1);
         m_flow.addBlock(height, [=](QPainter &p, const QRectF &r) {
             QPen dotted(color::rule, 1);
             dotted.setCapStyle(Qt::FlatCap);
@@ -115,17 +116,17 @@ private:
             qreal y = r.top();
             for (int i = 0; i < lines.size(); ++i) {
                 for (int c = 0; c < lines[i].size(); ++c) {
-                    const qreal x = r.left() + c * (kInfoCellWidth + kInfoGapAcross);
+                    const qreal x = r.left() + c * (kSalarySlipsPdfInfoCellWidth + kSalarySlipsPdfInfoGapAcross);
                     const Cell &cell = lines[i][c];
                     cell.label.draw(p, QPointF(x, y));
-                    cell.value.draw(p, QPointF(x + kInfoCellWidth - cell.value.width(), y));
+                    cell.value.draw(p, QPointF(x + kSalarySlipsPdfInfoCellWidth - cell.value.width(), y));
                     p.save();
                     p.setPen(dotted);
                     const qreal ruleY = y + textHeights[i] + 4 + 0.5;
-                    p.drawLine(QPointF(x, ruleY), QPointF(x + kInfoCellWidth, ruleY));
+                    p.drawLine(QPointF(x, ruleY), QPointF(x + kSalarySlipsPdfInfoCellWidth, ruleY));
                     p.restore();
                 }
-                y += textHeights[i] + 4 + 1 + kInfoGapDown;
+                y += textHeights[i] + 4 + 1 + kSalarySlipsPdfInfoGapDown;
             }
         });
     }

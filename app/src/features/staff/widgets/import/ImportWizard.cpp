@@ -51,7 +51,7 @@ constexpr char32_t kCheck = 0xE668;
 constexpr char32_t kUploadFile = 0xE9FC;
 constexpr char32_t kDocument = 0xE873;
 constexpr char32_t kExpand = 0xE5CF;
-constexpr char32_t kDownload = 0xF090;
+constexpr char32_t kImportWizardDownload = 0xF090;
 constexpr int kPreviewLimit = 50;
 constexpr int kPreviewWidth = 700;
 
@@ -60,14 +60,14 @@ const QStringList kStepLabels{QStringLiteral("Upload"), QStringLiteral("Map colu
 
 // The failure's own text where it has one (a file that cannot be read), else
 // the staff console's sentence for it.
-QString failureText(std::exception_ptr error)
+QString importWizardFailureText(std::exception_ptr error)
 {
     if (const std::optional<VuvError> own = errorAs<VuvError>(error))
         return own->message();
     return staffErrorText(error);
 }
 
-VuvLabel *label(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr)
+VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr)
 {
     auto *l = new VuvLabel(text, style);
     if (role)
@@ -89,7 +89,7 @@ std::optional<QDate> dayOf(const QString &text)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
-PillLook statusLook(const QString &status)
+PillLook importWizardStatusLook(const QString &status)
 {
     const ColorRoles &c = theme().colors();
     const VuvColors &v = theme().vuv();
@@ -214,10 +214,11 @@ public:
         column->setSpacing(10);
         column->addStretch(1);
         column->addWidget(new IconTile(kUploadFile, c.primaryContainer, c.primary, 64, 20, 32), 0, Qt::AlignHCenter);
-        column->addWidget(label(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})), 0,
-                          Qt::AlignHCenter);
-        auto *hint = label(QString::fromUtf8("Click to browse \u00b7 eSSL, ZKTeco and Realtime exports work"),
-                           vuvText(13), &ColorRoles::onSurfaceVariant);
+        column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
+                          0, Qt::AlignHCenter);
+        auto *hint =
+            importWizardLabel(QString::fromUtf8("Click to browse \u00b7 eSSL, ZKTeco and Realtime exports work"),
+                              vuvText(13), &ColorRoles::onSurfaceVariant);
         hint->setAlignment(Qt::AlignHCenter);
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -419,7 +420,7 @@ protected:
     }
 };
 
-QHBoxLayout *row(int spacing = 8)
+QHBoxLayout *importWizardRow(int spacing = 8)
 {
     auto *r = new QHBoxLayout;
     r->setContentsMargins(0, 0, 0, 0);
@@ -450,7 +451,7 @@ ImportWizard::ImportWizard(QWidget *parent) : Screen(nullptr, parent)
     column->addWidget(m_errorLine);
 
     m_buttonRow = new QWidget;
-    auto *buttons = row();
+    auto *buttons = importWizardRow();
     m_buttonRow->setLayout(buttons);
     buttons->addStretch(1);
     m_back = new VuvButton(QStringLiteral("Back"), VuvButtonVariant::secondary, VuvButtonSize::small);
@@ -461,8 +462,9 @@ ImportWizard::ImportWizard(QWidget *parent) : Screen(nullptr, parent)
     buttons->addWidget(m_next);
     column->addWidget(m_buttonRow);
 
-    m_footnote = label(QStringLiteral("Rows are matched on the biometric ID set in each profile, or the employee ID."),
-                       vuvText(12.5), &ColorRoles::onSurfaceVariant);
+    m_footnote = importWizardLabel(
+        QStringLiteral("Rows are matched on the biometric ID set in each profile, or the employee ID."), vuvText(12.5),
+        &ColorRoles::onSurfaceVariant);
     m_footnote->setWordWrap(true);
     column->addWidget(m_footnote);
 
@@ -584,16 +586,17 @@ QWidget *ImportWizard::mappingStep()
     stripRow->addWidget(icon);
     auto *fileLine = new QHBoxLayout;
     fileLine->setSpacing(0);
-    auto *name = label(m_fileName, vuvText(13.5, {.weight = 800}));
+    auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
     fileLine->addWidget(name);
-    fileLine->addWidget(label(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
-                                  QString::fromUtf8(" \u00b7 ") + plural(m_header.size(), QStringLiteral("column")),
-                              vuvText(13.5)));
+    fileLine->addWidget(importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
+                                              QString::fromUtf8(" \u00b7 ") +
+                                              plural(m_header.size(), QStringLiteral("column")),
+                                          vuvText(13.5)));
     stripRow->addLayout(fileLine);
     stripRow->addStretch(1);
     const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
-    auto *guess = label(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()), vuvText(12.5),
-                        &ColorRoles::onSurfaceVariant);
+    auto *guess = importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()),
+                                    vuvText(12.5), &ColorRoles::onSurfaceVariant);
     guess->setObjectName(QStringLiteral("guessed"));
     stripRow->addWidget(guess);
     column->addWidget(strip);
@@ -609,8 +612,8 @@ QWidget *ImportWizard::mappingStep()
     rows->addWidget(new HrTableHeader(cols));
     const QStringList first = m_rows.value(0);
     for (int i = 0; i < m_header.size(); ++i) {
-        auto *title = label(columnTitle(m_header, i), vuvText(13, {.mono = true}));
-        auto *sample = label(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
+        auto *title = importWizardLabel(columnTitle(m_header, i), vuvText(13, {.mono = true}));
+        auto *sample = importWizardLabel(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
         sample->setMinimumWidth(0);
         auto *arrow = new VuvIcon(kForward, 18);
         arrow->setColor(c.outline);
@@ -638,7 +641,7 @@ QWidget *ImportWizard::previewStep()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *tiles = row(12);
+    auto *tiles = importWizardRow(12);
     const StateColors &done = v.status(TaskStatus::completed);
     const StateColors &late = v.status(TaskStatus::delayed);
     tiles->addWidget(countTile(r.read, QStringLiteral("rows read"), tones.inputFill, c.onSurface), 1);
@@ -666,8 +669,8 @@ QWidget *ImportWizard::previewStep()
     const int shown = int(std::min<qsizetype>(r.rows.size(), kPreviewLimit));
     for (int i = 0; i < shown; ++i) {
         const PunchRowResult &pr = r.rows.at(i);
-        auto *id = label(pr.id, vuvText(13, {.mono = true}));
-        VuvLabel *who = pr.employee ? label(pr.employee->name, vuvText(13.5, {.weight = 700}))
+        auto *id = importWizardLabel(pr.id, vuvText(13, {.mono = true}));
+        VuvLabel *who = pr.employee ? importWizardLabel(pr.employee->name, vuvText(13.5, {.weight = 700}))
                                     : coloured(pr.status == u"invalid" ? QStringLiteral("Unreadable row")
                                                                        : QStringLiteral("Unknown ID"),
                                                vuvText(13.5, {.weight = 700}), late.fg);
@@ -675,10 +678,10 @@ QWidget *ImportWizard::previewStep()
         QString date;
         if (pr.date)
             date = dayOf(*pr.date) ? dayMonth(*dayOf(*pr.date)) : *pr.date;
-        auto *day = label(date, vuvText(13));
-        auto *in = label(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
-        auto *out = label(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
-        auto *pill = new VuvPill(statusLook(pr.status), PillSize::list);
+        auto *day = importWizardLabel(date, vuvText(13));
+        auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
+        auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
+        auto *pill = new VuvPill(importWizardStatusLook(pr.status), PillSize::list);
         auto *line = new HrTableRow(cols, {id, who, day, in, out, pill});
         if (pr.status == u"unmatched" || pr.status == u"invalid")
             line->setBackground(tint);
@@ -688,8 +691,8 @@ QWidget *ImportWizard::previewStep()
     auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
     column->addWidget(new Sideways(card));
     if (r.rows.size() > kPreviewLimit) {
-        auto *more = label(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read), vuvText(12.5),
-                           &ColorRoles::onSurfaceVariant);
+        auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
+                                       vuvText(12.5), &ColorRoles::onSurfaceVariant);
         more->setObjectName(QStringLiteral("moreRows"));
         column->addWidget(more);
     }
@@ -716,23 +719,23 @@ QWidget *ImportWizard::resultStep()
     column->setContentsMargins(0, 12, 0, 12);
     column->setSpacing(12);
     column->addWidget(new SuccessMark, 0, Qt::AlignHCenter);
-    auto *title =
-        label(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) + QStringLiteral(" imported"),
-              vuvText(20, {.weight = 800}));
+    auto *title = importWizardLabel(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
+                                        QStringLiteral(" imported"),
+                                    vuvText(20, {.weight = 800}));
     title->setObjectName(QStringLiteral("resultTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto *sentence = label(resultSentence(), vuvText(13.5, {.line = 20}), &ColorRoles::onSurfaceVariant);
+    auto *sentence = importWizardLabel(resultSentence(), vuvText(13.5, {.line = 20}), &ColorRoles::onSurfaceVariant);
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignHCenter);
     sentence->setMaximumWidth(520);
     column->addWidget(sentence, 0, Qt::AlignHCenter);
 
-    auto *buttons = row(8);
+    auto *buttons = importWizardRow(8);
     buttons->addStretch(1);
     if (r.unmatched + r.skipped > 0) {
         m_download =
             new VuvButton(QStringLiteral("Download skipped rows"), VuvButtonVariant::secondary, VuvButtonSize::small);
-        m_download->setIcon(kDownload);
+        m_download->setIcon(kImportWizardDownload);
         m_download->setOnPressed([this] { downloadSkipped(); });
         buttons->addWidget(m_download);
     }
@@ -772,7 +775,7 @@ QCoro::Task<void> ImportWizard::picking()
     if (!self)
         co_return;
     if (picked.error) {
-        setError(QStringLiteral("Couldn't read that file: ") + failureText(picked.error));
+        setError(QStringLiteral("Couldn't read that file: ") + importWizardFailureText(picked.error));
         co_return;
     }
     const std::optional<PickedFile> &file = *picked.value;
@@ -925,7 +928,7 @@ QCoro::Task<void> ImportWizard::savingSkipped()
     if (!self)
         co_return;
     if (saved.error)
-        toast(this, QStringLiteral("Couldn't save: ") + failureText(saved.error), true);
+        toast(this, QStringLiteral("Couldn't save: ") + importWizardFailureText(saved.error), true);
     else if (*saved.value)
         toast(this, QStringLiteral("Saved ") + name);
 }
