@@ -13,8 +13,8 @@ QFunctionPointer LazyLibrary::address(const char *symbol)
                              .arg(m_library.fileName(), m_library.errorString()));
     const QFunctionPointer function = m_library.resolve(symbol);
     if (!function)
-        throw StateError(QStringLiteral("The library %1 has no function %2")
-                             .arg(m_library.fileName(), QString::fromLatin1(symbol)));
+        throw StateError(
+            QStringLiteral("The library %1 has no function %2").arg(m_library.fileName(), QString::fromLatin1(symbol)));
     return function;
 }
 

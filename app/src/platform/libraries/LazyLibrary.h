@@ -20,7 +20,7 @@ public:
 
     // The function `symbol` of the library, which is loaded on the first call.
     // Throws StateError naming the library when it or the symbol is missing.
-    template <typename Function>
+    template<typename Function>
     void bind(Function &slot, const char *symbol)
     {
         slot = reinterpret_cast<Function>(address(symbol));

@@ -39,8 +39,8 @@ private slots:
         QTest::addColumn<QByteArray>("symbol");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no such library") << u"vuv-no-such-library"_qs << QByteArray("f") << u"vuv-no-such-library"_qs;
-        QTest::newRow("no such function") << u"curl"_qs << QByteArray("curl_no_such_function")
-                                          << u"has no function curl_no_such_function"_qs;
+        QTest::newRow("no such function")
+            << u"curl"_qs << QByteArray("curl_no_such_function") << u"has no function curl_no_such_function"_qs;
     }
 
     void failuresNameWhatIsMissing()
