@@ -13,10 +13,10 @@ namespace vuv {
 
 // Follows the freedesktop settings portal (org.freedesktop.portal.Settings on
 // the session bus): org.gnome.desktop.interface "enable-animations" and
-// "text-scaling-factor", org.freedesktop.appearance "color-scheme", read once at
-// start (see followDesktop) and kept current through SettingChanged. Without a portal (no bus, no
-// service, a key it does not know) the defaults stay: motion on, scale 1.0, no
-// preference.
+// "text-scaling-factor", org.freedesktop.appearance "color-scheme", read once
+// followDesktop() is called and kept current through SettingChanged. Without a
+// portal (no bus, no service, a key it does not know) the defaults stay: motion
+// on, scale 1.0, no preference.
 class PortalAccessibility final : public Accessibility
 {
     Q_OBJECT

@@ -26,11 +26,6 @@ QCoro::Task<void> UnavailableSecureStorage::remove(QString)
     co_return;
 }
 
-QCoro::Task<bool> UnavailableNotifications::requestPermission()
-{
-    co_return false;
-}
-
 QCoro::Task<bool> UnavailableBiometric::isAvailable()
 {
     co_return false;

@@ -4,7 +4,6 @@
 // instead of pretending to work.
 
 #include "platform/services/BiometricAuth.h"
-#include "platform/services/LocalNotifications.h"
 #include "platform/services/Printing.h"
 #include "platform/services/SecureStorage.h"
 #include "platform/services/Share.h"
@@ -19,16 +18,6 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
-};
-
-class UnavailableNotifications final : public LocalNotifications
-{
-    Q_OBJECT
-public:
-    using LocalNotifications::LocalNotifications;
-    QCoro::Task<bool> requestPermission() override;
-    void schedule(int, QDateTime, QString, QString, QString) override {}
-    void cancel(int) override {}
 };
 
 class UnavailableBiometric final : public BiometricAuth
