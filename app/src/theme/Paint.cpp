@@ -318,6 +318,12 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
     // so neighbouring pieces neither overlap nor leave a gap.
     const Spans xs = spansAlong(across, picture->width(), whole.width(), dpr);
     const Spans ys = spansAlong(down, picture->height(), whole.height(), dpr);
+    // A stretched piece is the same along its stretch, so sampling it is
+    // exact without antialiasing; with it the raster engine fills each piece
+    // as a textured path, which made the first frame's card shadow cost more
+    // than the rest of the window's painting.
+    const bool antialiased = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (qsizetype row = 0; row < ys.source.size(); ++row) {
         for (qsizetype col = 0; col < xs.source.size(); ++col) {
             const QRectF source(QPointF(xs.source[col].first, ys.source[row].first),
@@ -327,6 +333,7 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
             p.drawImage(target, *picture, source);
         }
     }
+    p.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ QImage paint(const Shape &shape, qreal dpr, bool whole)
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing); // as every widget paints its shadows
     if (whole)
         detail::paintBoxShadowsWhole(p, shape.box, shape.radii, shape.level);
     else
