@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 // The resource lives in the static vuv_ui library, so its initialiser is not
@@ -47,6 +48,8 @@ constexpr QLatin1StringView kFamilies[] = {kTextFamily,          kTabularFamily,
                                            kIconFamilyFill0W400, kIconFamilyFill1W400, kIconFamilyFill0W700,
                                            kIconFamilyFill1W700};
 
+constexpr QLatin1StringView kAddedTogether[] = {kTextFamily, kMonoFamily, kIconFamilyFill0W400};
+
 // Per family in kFamilies: whether its files were added, and whether all of them loaded.
 std::array<bool, std::size(kFamilies)> g_registered{};
 bool g_allLoaded = true;
@@ -86,18 +89,27 @@ std::span<const BundledFont> bundledFonts()
 
 QString bundledFamily(QLatin1StringView family)
 {
-    for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
-        if (kFamilies[i] != family)
-            continue;
-        // Fonts can only be added once a GUI application object exists; a
-        // style built before that (or in a program without a GUI, where the
-        // font database is unusable) registers the family on a later call.
-        if (!g_registered[i] && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            g_registered[i] = true;
-            g_allLoaded = loadFamily(family) && g_allLoaded;
-        }
-        break;
+    // Fonts can only be added once a GUI application object exists; a style
+    // built before that (or in a program without a GUI, where the font
+    // database is unusable) registers the family on a later call.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QString(family);
+    const auto registerFamily = [](QLatin1StringView name) {
+        const auto at = std::find(std::begin(kFamilies), std::end(kFamilies), name);
+        if (at == std::end(kFamilies) || g_registered[std::size_t(at - std::begin(kFamilies))])
+            return;
+        g_registered[std::size_t(at - std::begin(kFamilies))] = true;
+        g_allLoaded = loadFamily(name) && g_allLoaded;
+    };
+    // Adding a font empties the toolkit's cache of loaded fonts. The families
+    // every screen draws with, the first one included, are therefore added
+    // together, before any of them is measured; one at a time, the first
+    // frame loaded several of its fonts twice.
+    if (std::find(std::begin(kAddedTogether), std::end(kAddedTogether), family) != std::end(kAddedTogether)) {
+        for (QLatin1StringView name : kAddedTogether)
+            registerFamily(name);
     }
+    registerFamily(family);
     return QString(family);
 }
 
