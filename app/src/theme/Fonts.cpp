@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QResource>
 #include <QStringList>
 
 #include <algorithm>
@@ -63,7 +64,15 @@ bool loadFamily(QLatin1StringView family)
         if (font.family != family)
             continue;
         const QString path = fontResourcePath(QString(font.file));
-        const int id = QFontDatabase::addApplicationFont(path);
+        // Handed over in place rather than read into a copy: the font
+        // system reads only the few tables it needs, where a copy touched
+        // (and faulted in) every page of every file before the first frame.
+        const QResource resource(path);
+        const QByteArray data =
+            resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                : resource.uncompressedData();
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
         if (id < 0) {
             qCCritical(lcFonts) << "could not load font" << path;
             allLoaded = false;
