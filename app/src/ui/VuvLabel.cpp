@@ -96,6 +96,7 @@ void VuvLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    forgetMeasures();
     updateGeometry();
     update();
 }
@@ -103,6 +104,7 @@ void VuvLabel::setText(const QString &text)
 void VuvLabel::setTextStyle(const TextStyle &style)
 {
     m_style = style;
+    forgetMeasures();
     updateGeometry();
     update();
 }
@@ -125,6 +127,7 @@ void VuvLabel::setWordWrap(bool wrap)
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
     setSizePolicy(policy);
+    forgetMeasures();
     updateGeometry();
 }
 
@@ -137,6 +140,7 @@ void VuvLabel::setAlignment(Qt::Alignment alignment)
 void VuvLabel::setMaximumTextWidth(int width)
 {
     m_maxTextWidth = width;
+    forgetMeasures();
     updateGeometry();
 }
 
@@ -153,8 +157,8 @@ QString VuvLabel::shownText() const
 
 QSize VuvLabel::sizeHint() const
 {
-    const qreal limit = std::min(m_maxTextWidth, QWIDGETSIZE_MAX);
-    const QSizeF natural = TextBlock::measure(m_text, m_style, limit, m_wrap);
+    const int limit = std::min(m_maxTextWidth, QWIDGETSIZE_MAX);
+    const QSizeF natural = measured(limit);
     return QSize(int(std::ceil(std::min<qreal>(natural.width(), limit))), int(std::ceil(natural.height())));
 }
 
@@ -167,7 +171,26 @@ QSize VuvLabel::minimumSizeHint() const
 
 int VuvLabel::heightForWidth(int width) const
 {
-    return int(std::ceil(TextBlock::measure(m_text, m_style, std::min(width, m_maxTextWidth), m_wrap).height()));
+    return int(std::ceil(measured(std::min(width, m_maxTextWidth)).height()));
+}
+
+QSizeF VuvLabel::measured(int width) const
+{
+    // The text scale is part of every style's font, and changes under the label.
+    const qreal scale = textScale();
+    for (const Measured &m : m_measured) {
+        if (m.textScale == scale && m.width == width)
+            return m.size;
+    }
+    const QSizeF size = TextBlock::measure(m_text, m_style, width, m_wrap);
+    m_measured[m_nextMeasured] = {scale, width, size};
+    m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    return size;
+}
+
+void VuvLabel::forgetMeasures()
+{
+    m_measured = {};
 }
 
 void VuvLabel::paintEvent(QPaintEvent *)
@@ -185,8 +208,10 @@ void VuvLabel::paintEvent(QPaintEvent *)
 
 void VuvLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        forgetMeasures();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

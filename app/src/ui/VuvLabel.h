@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 namespace vuv {
 
 // Plain text in one TextStyle, drawn by us: never rich text, line height from
@@ -41,6 +43,17 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Laying the text out is most of a layout pass, and layouts ask for the
+    // same sizes again and again: the last few answers are kept per width.
+    struct Measured
+    {
+        qreal textScale = 0; // never a real scale: an empty slot
+        int width = 0;
+        QSizeF size;
+    };
+    QSizeF measured(int width) const;
+    void forgetMeasures();
+
     QString m_text;
     TextStyle m_style;
     QColor ColorRoles::*m_role = &ColorRoles::onSurface;
@@ -48,6 +61,8 @@ private:
     bool m_wrap = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxTextWidth = QWIDGETSIZE_MAX;
+    mutable std::array<Measured, 4> m_measured{};
+    mutable std::size_t m_nextMeasured = 0;
 };
 
 // Shared text drawing: lays `text` out in `style` within `width`, wrapped or

@@ -42,6 +42,7 @@ private slots:
     void tappableCard();
     void listSkeletonFractions();
     void skeletonUnderReducedMotion();
+    void labelSizeFollowsWhatChanges();
 };
 
 void tst_VuvSurfaces::initTestCase()
@@ -305,6 +306,48 @@ void tst_VuvSurfaces::skeletonUnderReducedMotion()
     const QSet<QRgb> flat = distinctColours();
     QCOMPARE(flat.size(), 1);
     QCOMPARE(*flat.begin(), theme().colors().surfaceContainerHighest.rgba());
+}
+
+// A label keeps the sizes it measured; each thing that changes its text's
+// size must still reach its size hints.
+void tst_VuvSurfaces::labelSizeFollowsWhatChanges()
+{
+    const QString shortText = QStringLiteral("Short text");
+    const QString longText = QStringLiteral("A much longer text that needs a second line at a narrow width");
+    VuvLabel label(shortText, vuvText(14));
+    const QSize first = label.sizeHint();
+    QCOMPARE(label.sizeHint(), first);
+
+    label.setText(longText);
+    QVERIFY(label.sizeHint().width() > first.width());
+    label.setText(shortText);
+    QCOMPARE(label.sizeHint(), first);
+
+    label.setTextStyle(vuvText(20));
+    const QSize larger = label.sizeHint();
+    QVERIFY(larger.width() > first.width() && larger.height() > first.height());
+    label.setTextStyle(vuvText(14));
+    QCOMPARE(label.sizeHint(), first);
+
+    label.setText(longText);
+    label.setWordWrap(true);
+    const int wide = label.heightForWidth(2000);
+    const int narrow = label.heightForWidth(120);
+    QVERIFY(narrow > wide);
+    QCOMPARE(label.heightForWidth(2000), wide);
+    label.setMaximumTextWidth(120);
+    QCOMPARE(label.heightForWidth(2000), narrow);
+
+    // The desktop's text size changes under every style at once.
+    label.setText(shortText);
+    label.setWordWrap(false);
+    label.setMaximumTextWidth(QWIDGETSIZE_MAX);
+    QCOMPARE(label.sizeHint(), first);
+    setTextScale(1.5);
+    const QSize scaled = label.sizeHint();
+    setTextScale(1.0);
+    QVERIFY(scaled.width() > first.width() && scaled.height() > first.height());
+    QCOMPARE(label.sizeHint(), first);
 }
 
 QTEST_MAIN(tst_VuvSurfaces)
