@@ -1,5 +1,7 @@
 #include "dates/Dates.h"
 
+#include "Ascii.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -12,11 +14,6 @@ QString padded(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-bool datesIsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // True when `text` has exactly the shape of `pattern`, where '9' stands for
 // one ASCII digit and every other character for itself. Hand-written because
 // a regular expression's \d takes any Unicode digit and its $ lets a trailing
@@ -26,7 +23,7 @@ bool hasShape(const QString &text, QStringView pattern)
     if (text.size() != pattern.size())
         return false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (pattern[i] == u'9' ? !datesIsAsciiDigit(text[i]) : text[i] != pattern[i])
+        if (pattern[i] == u'9' ? !isAsciiDigit(text[i]) : text[i] != pattern[i])
             return false;
     }
     return true;

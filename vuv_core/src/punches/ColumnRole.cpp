@@ -1,5 +1,6 @@
 #include "punches/ColumnRole.h"
 
+#include "Ascii.h"
 #include "enums/EnumTable.h"
 #include "punches/DateShape.h"
 
@@ -38,17 +39,11 @@ QString headerKey(const QString &header)
     return key;
 }
 
-bool columnRoleIsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // A digit, a space or a capital T, a digit: the sample holds a date and a time.
 bool hasDateAndTime(const QString &sample)
 {
     for (qsizetype i = 0; i + 2 < sample.size(); ++i) {
-        if (columnRoleIsAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T') &&
-            columnRoleIsAsciiDigit(sample[i + 2]))
+        if (isAsciiDigit(sample[i]) && (sample[i + 1] == u' ' || sample[i + 1] == u'T') && isAsciiDigit(sample[i + 2]))
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "punches/PunchRows.h"
 
+#include "Ascii.h"
 #include "Json.h"
 #include "punches/DateShape.h"
 
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isDateSeparator(QChar c)
 {
     return c == u'-' || c == u'/' || c == u'.';
@@ -29,7 +25,7 @@ bool isDateSeparator(QChar c)
 qsizetype digitRun(QStringView s, qsizetype i)
 {
     qsizetype end = i;
-    while (end < s.size() && isDigit(s[end]))
+    while (end < s.size() && isAsciiDigit(s[end]))
         ++end;
     return end - i;
 }
@@ -252,7 +248,7 @@ std::optional<QString> hhmm(const QString &text)
     const QStringView s = QStringView(text).trimmed();
     for (qsizetype i = 0; i < s.size(); ++i) {
         // Only where a digit run starts: the tail of a longer run is no hour.
-        if (!isDigit(s[i]) || (i > 0 && isDigit(s[i - 1])))
+        if (!isAsciiDigit(s[i]) || (i > 0 && isAsciiDigit(s[i - 1])))
             continue;
         const qsizetype hourDigits = digitRun(s, i);
         qsizetype at = i + hourDigits;

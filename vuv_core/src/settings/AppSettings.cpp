@@ -1,5 +1,6 @@
 #include "settings/AppSettings.h"
 
+#include "Ascii.h"
 #include "Json.h"
 #include "dates/Dates.h"
 
@@ -90,17 +91,11 @@ bool outside(double value, double lo, double hi)
     return value < lo || value > hi;
 }
 
-bool appSettingsIsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isValidGstin(const QString &g)
 {
-    if (g.size() != 15 || !appSettingsIsAsciiDigit(g[0]) || !appSettingsIsAsciiDigit(g[1]))
+    if (g.size() != 15 || !isAsciiDigit(g[0]) || !isAsciiDigit(g[1]))
         return false;
-    return std::all_of(g.begin() + 2, g.end(),
-                       [](QChar c) { return appSettingsIsAsciiDigit(c) || (c >= u'A' && c <= u'Z'); });
+    return std::all_of(g.begin() + 2, g.end(), [](QChar c) { return isAsciiDigit(c) || (c >= u'A' && c <= u'Z'); });
 }
 
 } // namespace

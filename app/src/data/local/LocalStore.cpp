@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vuv {
 
@@ -86,27 +84,6 @@ DprInput readPayload(const QString &payload)
     throw StateError(what + u' ' + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// SQLite creates a new database with 0644 less the umask, and gives its -wal
-// and -shm files the database's mode. Creating the file 0600 first (and
-// tightening files left by an older run) keeps all three owner-only whatever
-// the umask.
-void localStoreMakeOwnerOnly(const QString &dbPath)
-{
-    const QByteArray path = QFile::encodeName(dbPath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        localStoreFailOnFile(QStringLiteral("Cannot create"), dbPath);
-    const int rc = ::fchmod(fd, 0600);
-    ::close(fd);
-    if (rc != 0)
-        localStoreFailOnFile(QStringLiteral("Cannot protect"), dbPath);
-    for (const char *suffix : {"-wal", "-shm"}) {
-        const QByteArray side = path + suffix;
-        if (::chmod(side.constData(), 0600) != 0 && errno != ENOENT)
-            localStoreFailOnFile(QStringLiteral("Cannot protect"), QFile::decodeName(side));
-    }
-}
-
 } // namespace
 
 QString LocalStore::applicationSupportDirectory()
@@ -124,10 +101,7 @@ LocalStore LocalStore::open(const QString &directory)
     // The folder holds the company's reports: owner-only whatever the umask.
     if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
         localStoreFailOnFile(QStringLiteral("Cannot protect"), directory);
-    const QString path = QDir(directory).filePath(kFileName);
-    localStoreMakeOwnerOnly(path);
-
-    sqlite::Database db = sqlite::Database::open(path);
+    sqlite::Database db = sqlite::Database::openOwnerOnly(QDir(directory).filePath(kFileName));
     // WAL with a sync on every commit: a write that returned is on disk, and a
     // crash mid-write rolls back to the last commit instead of corrupting it.
     db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));

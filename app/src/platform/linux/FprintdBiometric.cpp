@@ -17,16 +17,16 @@ namespace vuv {
 
 namespace {
 
-const QString kService = QStringLiteral("net.reactivated.Fprint");
-const QString kManagerPath = QStringLiteral("/net/reactivated/Fprint/Manager");
-const QString kManager = QStringLiteral("net.reactivated.Fprint.Manager");
-const QString kDevice = QStringLiteral("net.reactivated.Fprint.Device");
+const QString kFprintService = QStringLiteral("net.reactivated.Fprint");
+const QString kFprintManagerPath = QStringLiteral("/net/reactivated/Fprint/Manager");
+const QString kFprintManager = QStringLiteral("net.reactivated.Fprint.Manager");
+const QString kFprintDevice = QStringLiteral("net.reactivated.Fprint.Device");
 
 // Takes the bus by value: a verification may outlive the service object.
 QCoro::Task<QDBusMessage> callFprintd(QDBusConnection bus, QString path, QString interface, QString method,
                                       QVariantList args = {})
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(kFprintService, path, interface, method);
     message.setArguments(args);
     QDBusPendingCall pending = bus.asyncCall(message, FprintdBiometric::callTimeoutMs);
     co_return co_await qCoro(pending).waitForFinished();
@@ -61,7 +61,8 @@ QStringList strings(const QDBusMessage &reply)
 // ListEnrolledFingers with an error when there is none.
 QCoro::Task<std::optional<QString>> enrolledDevice(QDBusConnection bus, QString user)
 {
-    const QDBusMessage devices = co_await callFprintd(bus, kManagerPath, kManager, QStringLiteral("GetDevices"));
+    const QDBusMessage devices =
+        co_await callFprintd(bus, kFprintManagerPath, kFprintManager, QStringLiteral("GetDevices"));
     if (failed(devices))
         co_return std::nullopt;
     // (Arguments are built outside the co_await expressions: g++ 12 miscompiles
@@ -70,7 +71,7 @@ QCoro::Task<std::optional<QString>> enrolledDevice(QDBusConnection bus, QString 
     const QVariantList byUser{user};
     for (const QDBusObjectPath &device : paths) {
         const QDBusMessage fingers =
-            co_await callFprintd(bus, device.path(), kDevice, QStringLiteral("ListEnrolledFingers"), byUser);
+            co_await callFprintd(bus, device.path(), kFprintDevice, QStringLiteral("ListEnrolledFingers"), byUser);
         if (!failed(fingers) && !strings(fingers).isEmpty())
             co_return device.path();
     }
@@ -151,15 +152,15 @@ QCoro::Task<BiometricOutcome> FprintdBiometric::verify(QString)
         co_return session->isDone() ? session->outcome() : BiometricOutcome::Failure;
 
     const QVariantList byUser{user};
-    if (failed(co_await callFprintd(bus, *device, kDevice, QStringLiteral("Claim"), byUser)))
+    if (failed(co_await callFprintd(bus, *device, kFprintDevice, QStringLiteral("Claim"), byUser)))
         co_return BiometricOutcome::Failure;
 
-    QDBusConnection(bus).connect(kService, *device, kDevice, QStringLiteral("VerifyStatus"), session.get(),
+    QDBusConnection(bus).connect(kFprintService, *device, kFprintDevice, QStringLiteral("VerifyStatus"), session.get(),
                                  SLOT(onStatus(QString, bool)));
     QDBusMessage started;
     const QVariantList anyFinger{QStringLiteral("any")};
     if (!session->isDone()) // cancelled while claiming
-        started = co_await callFprintd(bus, *device, kDevice, QStringLiteral("VerifyStart"), anyFinger);
+        started = co_await callFprintd(bus, *device, kFprintDevice, QStringLiteral("VerifyStart"), anyFinger);
     if (session->isDone() && failed(started)) {
         // cancelled before the scan started: nothing to stop
     } else if (failed(started)) {
@@ -169,11 +170,11 @@ QCoro::Task<BiometricOutcome> FprintdBiometric::verify(QString)
         Clock::instance().singleShot(verifyTimeoutMs, raw, [raw] { raw->finish(BiometricOutcome::Cancelled); });
         if (!session->isDone())
             co_await qCoro(raw, &detail::FprintVerify::finished);
-        co_await callFprintd(bus, *device, kDevice, QStringLiteral("VerifyStop"));
+        co_await callFprintd(bus, *device, kFprintDevice, QStringLiteral("VerifyStop"));
     }
-    QDBusConnection(bus).disconnect(kService, *device, kDevice, QStringLiteral("VerifyStatus"), session.get(),
-                                    SLOT(onStatus(QString, bool)));
-    co_await callFprintd(bus, *device, kDevice, QStringLiteral("Release"));
+    QDBusConnection(bus).disconnect(kFprintService, *device, kFprintDevice, QStringLiteral("VerifyStatus"),
+                                    session.get(), SLOT(onStatus(QString, bool)));
+    co_await callFprintd(bus, *device, kFprintDevice, QStringLiteral("Release"));
     co_return session->outcome();
 }
 

@@ -13,7 +13,7 @@ namespace vuv {
 
 namespace {
 
-const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
@@ -35,9 +35,9 @@ QDBusConnection FreedesktopNotifications::bus()
         // Clicks can only come for a notification sent through this
         // connection, so listening from its first use misses none.
         m_listening = true;
-        m_bus->connect(service, path, kInterface, QStringLiteral("ActionInvoked"), this,
+        m_bus->connect(service, path, kNotificationsInterface, QStringLiteral("ActionInvoked"), this,
                        SLOT(onActionInvoked(uint, QString)));
-        m_bus->connect(service, path, kInterface, QStringLiteral("NotificationClosed"), this,
+        m_bus->connect(service, path, kNotificationsInterface, QStringLiteral("NotificationClosed"), this,
                        SLOT(onClosed(uint, uint)));
     }
     return *m_bus;
@@ -51,7 +51,7 @@ QCoro::Task<bool> FreedesktopNotifications::requestPermission()
     if (!session.isConnected())
         co_return false;
     const QDBusMessage call =
-        QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetServerInformation"));
+        QDBusMessage::createMethodCall(service, path, kNotificationsInterface, QStringLiteral("GetServerInformation"));
     QDBusPendingCall pending = session.asyncCall(call, callTimeoutMs);
     const QDBusMessage reply = co_await qCoro(pending).waitForFinished();
     co_return reply.type() == QDBusMessage::ReplyMessage;
@@ -106,7 +106,8 @@ void FreedesktopNotifications::send(const Pending &reminder)
     const QDBusConnection session = bus();
     if (!session.isConnected())
         return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("Notify"));
+    QDBusMessage notify =
+        QDBusMessage::createMethodCall(service, path, kNotificationsInterface, QStringLiteral("Notify"));
     notify << appName << uint(0) << QString() << reminder.title << reminder.body
            << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(session.asyncCall(notify, callTimeoutMs), this);

@@ -1,6 +1,7 @@
 #include "platform/linux/KeychainStorage.h"
 
 #include "Errors.h"
+#include "platform/linux/NoKeyring.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -13,8 +14,6 @@
 namespace vuv {
 
 namespace {
-
-const QString kNoKeyring = QStringLiteral("The system keyring is not available.");
 
 // Frees a finished job; a job that timed out is left to free itself, because
 // the backend may still call into it when its D-Bus call finally returns.
@@ -67,7 +66,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
     job->start();
     const auto done = co_await qCoro(job, &QKeychain::Job::finished, m_limit);
     if (!done)
-        throw KeyringError(kNoKeyring);
+        throw KeyringError(noKeyringMessage());
     owner.finished = true;
 
     switch (job->error()) {
@@ -82,7 +81,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
         throw KeyringError(QStringLiteral("Access to the system keyring was denied."));
     default:
         // No bus, no Secret Service, no usable collection: to the user these are all one thing.
-        throw KeyringError(kNoKeyring);
+        throw KeyringError(noKeyringMessage());
     }
 }
 

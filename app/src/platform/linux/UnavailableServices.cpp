@@ -1,28 +1,25 @@
 #include "platform/linux/UnavailableServices.h"
 
 #include "Errors.h"
+#include "platform/linux/NoKeyring.h"
 
 namespace vuv {
 
-namespace {
-const QString kNoKeyring = QStringLiteral("The system keyring is not available.");
-}
-
 QCoro::Task<std::optional<QString>> UnavailableSecureStorage::read(QString)
 {
-    throw KeyringError(kNoKeyring);
+    throw KeyringError(noKeyringMessage());
     co_return std::nullopt;
 }
 
 QCoro::Task<void> UnavailableSecureStorage::write(QString, QString)
 {
-    throw KeyringError(kNoKeyring);
+    throw KeyringError(noKeyringMessage());
     co_return;
 }
 
 QCoro::Task<void> UnavailableSecureStorage::remove(QString)
 {
-    throw KeyringError(kNoKeyring);
+    throw KeyringError(noKeyringMessage());
     co_return;
 }
 

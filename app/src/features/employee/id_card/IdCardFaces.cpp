@@ -26,13 +26,6 @@ constexpr qreal kIdCardFacesBandHeight = 150;
 constexpr char32_t kBadgeIcon = 0xE577;
 const QColor kQrInk(0x1B1A23);
 
-QColor idCardFacesWhite(qreal alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
 const Flower &marigold()
 {
     for (const Flower &flower : Flower::all())
@@ -165,7 +158,7 @@ void paintIdCardFront(QPainter &p, const MyProfile &profile)
     const QRectF band(0, 0, kIdCardFacesWidth, kIdCardFacesBandHeight);
     p.fillRect(band, theme().vuv().tokens.brandGradient.forRect(band));
     p.setPen(Qt::NoPen);
-    p.setBrush(idCardFacesWhite(0.08));
+    p.setBrush(withAlpha(Qt::white, 0.08));
     p.drawEllipse(QRectF(kIdCardFacesWidth + 30 - 140, -30, 140, 140));
     paintFlowerDot(p, QRectF(kIdCardFacesWidth - 24 - 46, 74, 46, 46), marigold());
     paintLines(p, QRectF(16, 16, kIdCardFacesWidth - 16 - 80, 40), profile.company.name,

@@ -24,13 +24,6 @@ constexpr int kGlowRoom = 14;
 constexpr int kHeroSlipHeight = kCardHeight + kGlowRoom;
 constexpr char32_t kHeroSlipArrowForward = 0xE5C8;
 
-QColor heroSlipWhite(qreal alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
 } // namespace
 
 HeroSlip::HeroSlip(const PayslipSummary &slip, QWidget *parent) : Pressable(parent), m_slip(slip)
@@ -114,7 +107,7 @@ void HeroSlip::paintEvent(QPaintEvent *)
     }
     if (isPressedDown() || isHovered()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(heroSlipWhite(isPressedDown() ? 0.12 : 0.06));
+        p.setBrush(withAlpha(Qt::white, isPressedDown() ? 0.12 : 0.06));
         p.drawRoundedRect(box, radius, radius);
     }
     const QRectF inner = box.adjusted(kHeroSlipPad, kHeroSlipPad - 2, -kHeroSlipPad, -kHeroSlipPad + 2);
@@ -124,10 +117,10 @@ void HeroSlip::paintEvent(QPaintEvent *)
     const qreal finalisedWidth = finalised.isEmpty() ? 0 : TextBlock::measure(finalised, small, 1e6, false).width();
     const qreal lineHeight = small.lineHeight();
     TextBlock::paint(p, QRectF(inner.left(), inner.top(), inner.width() - finalisedWidth - 8, lineHeight), headline(),
-                     small, heroSlipWhite(0.9), false, Qt::AlignLeft | Qt::AlignVCenter);
+                     small, withAlpha(Qt::white, 0.9), false, Qt::AlignLeft | Qt::AlignVCenter);
     if (!finalised.isEmpty())
         TextBlock::paint(p, QRectF(inner.right() - finalisedWidth, inner.top(), finalisedWidth, lineHeight), finalised,
-                         small, heroSlipWhite(0.9), false, Qt::AlignRight | Qt::AlignVCenter);
+                         small, withAlpha(Qt::white, 0.9), false, Qt::AlignRight | Qt::AlignVCenter);
 
     const TextStyle amount =
         shrunkToFit(amountText(), vuvText(36, {.weight = 800, .tabularFigures = true}), inner.width());
@@ -141,7 +134,7 @@ void HeroSlip::paintEvent(QPaintEvent *)
     const QRectF pill(inner.right() - (14 + viewWidth + 4 + 16 + 10), inner.bottom() - 32, 14 + viewWidth + 4 + 16 + 10,
                       32);
     p.setPen(Qt::NoPen);
-    p.setBrush(heroSlipWhite(0.18));
+    p.setBrush(withAlpha(Qt::white, 0.18));
     p.drawRoundedRect(pill, 16, 16);
     TextBlock::paint(p, QRectF(pill.left() + 14, pill.top(), viewWidth, pill.height()), view, pillText, Qt::white,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
@@ -157,7 +150,7 @@ void HeroSlip::paintEvent(QPaintEvent *)
 
     const TextStyle foot = vuvText(12.5);
     TextBlock::paint(p, QRectF(inner.left(), pill.top(), pill.left() - inner.left() - 8, pill.height()), footline(),
-                     foot, heroSlipWhite(0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
+                     foot, withAlpha(Qt::white, 0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace vuv::employee

@@ -9,6 +9,7 @@
 #include "features/employee/payslips/SlipPaint.h"
 #include "features/employee/widgets/Overline.h"
 #include "money/Money.h"
+#include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/VuvCard.h"
 #include "ui/VuvLabel.h"
@@ -25,13 +26,6 @@ namespace vuv::employee {
 namespace {
 
 constexpr qreal kSlipBodyRadius = 24;
-
-QColor slipBodyWhite(qreal alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(alpha));
-    return c;
-}
 
 TextStyle slipBodyAmountStyle()
 {
@@ -82,10 +76,10 @@ VuvCard *outlinedCard(QWidget *content)
 
 NetPayCard::NetPayCard(const Payslip &slip, QWidget *parent) : QWidget(parent)
 {
-    m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = slipBodyWhite(0.9)}));
+    m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = withAlpha(Qt::white, 0.9)}));
     m_amount = new CountUp(slip.line.netPaise(), slipBodyAmountStyle(), [](qint64 paise) { return formatInr(paise); });
-    m_words =
-        new VuvLabel(amountInWords(slip.line.netPaise()), vuvText(12, {.color = slipBodyWhite(0.85), .line = 17}));
+    m_words = new VuvLabel(amountInWords(slip.line.netPaise()),
+                           vuvText(12, {.color = withAlpha(Qt::white, 0.85), .line = 17}));
     m_words->setWordWrap(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 20);

@@ -6,7 +6,8 @@
 
 #include <QStringList>
 
-#include <algorithm>
+#include <functional>
+#include <map>
 
 namespace vuv::staff {
 
@@ -45,18 +46,22 @@ QCoro::Task<QList<AttendanceDay>> loadEmployeeAttendance(Ref ref, QString employ
     months.append(formatMonth(firstOfMonth));
     months.append(formatMonth(firstOfMonth.addMonths(-1)));
 
-    QList<AttendanceDay> days;
+    // Newest first (day keys order by date as text); days of one date keep
+    // the order they came in. Grouped by date rather than sorted in place:
+    // g++ 12 at -O3 took the moves of the days' std::optional<QString>
+    // members inside std::stable_sort for reads of uninitialised memory.
+    std::map<QString, QList<AttendanceDay>, std::greater<>> byDate;
     for (const QString &month : months) {
         // One after the other: a failed first read sends no second.
         const AttendanceGrid grid = co_await api->attendanceMonth(month, employeeId);
         for (const AttendanceGridRow &row : grid.rows)
             for (const AttendanceDay &day : row.days)
                 if (day.code && !day.implied && day.date <= todayText)
-                    days.append(day);
+                    byDate[day.date].append(day);
     }
-    // Day keys order by date as text.
-    std::stable_sort(days.begin(), days.end(),
-                     [](const AttendanceDay &a, const AttendanceDay &b) { return a.date > b.date; });
+    QList<AttendanceDay> days;
+    for (const auto &[date, sameDate] : byDate)
+        days += sameDate;
     co_return days;
 }
 

@@ -1,5 +1,6 @@
 #include "features/staff/widgets/InputFilters.h"
 
+#include "Ascii.h"
 #include "features/staff/widgets/StaffFormat.h"
 
 #include <QCoreApplication>
@@ -31,15 +32,6 @@ QValidator::State CharacterFilter::validate(QString &input, int &pos) const
     return Acceptable;
 }
 
-namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-} // namespace
-
 QValidator *moneyFormatters()
 {
     static QValidator *const filter = new MoneyInputValidator(QCoreApplication::instance());
@@ -48,14 +40,14 @@ QValidator *moneyFormatters()
 
 QValidator *digitsOnlyFilter()
 {
-    static QValidator *const filter = new CharacterFilter(isDigit, QCoreApplication::instance());
+    static QValidator *const filter = new CharacterFilter(isAsciiDigit, QCoreApplication::instance());
     return filter;
 }
 
 QValidator *digitsAndDotFilter()
 {
     static QValidator *const filter =
-        new CharacterFilter([](QChar c) { return isDigit(c) || c == u'.'; }, QCoreApplication::instance());
+        new CharacterFilter([](QChar c) { return isAsciiDigit(c) || c == u'.'; }, QCoreApplication::instance());
     return filter;
 }
 
