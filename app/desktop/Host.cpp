@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 #include <thread>
 
@@ -42,36 +40,6 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
-}
-
-namespace {
-
-void readFontConfig()
-{
-    FcInit();
-}
-
-} // namespace
-
-FontConfigAside::FontConfigAside()
-{
-    // Connecting to the display removes DESKTOP_STARTUP_ID from the
-    // environment, which the font configuration reads from as it loads; a
-    // program started with it reads the fonts once the connection is made.
-    if (!qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
-        m_thread = std::thread(readFontConfig);
-}
-
-FontConfigAside::~FontConfigAside()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void FontConfigAside::applicationCreated()
-{
-    if (!m_thread.joinable())
-        m_thread = std::thread(readFontConfig);
 }
 
 void connectSessionBusAside()

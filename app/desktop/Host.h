@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <thread>
 
 class QWidget;
 
@@ -25,25 +24,6 @@ void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function
 // the saved session) does not hold up the first picture. When no frame comes
 // within `fallbackMs` (a window started hidden or minimised), it runs anyway.
 void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs = 1000);
-
-// Reads the system's font configuration and font caches on a thread of its
-// own while the application object connects to the display; the first text
-// measured would otherwise read them on the start path. Make it before the
-// application object, call applicationCreated() right after, and let it go
-// before the window is built: it waits for the thread then.
-class FontConfigAside
-{
-public:
-    FontConfigAside();
-    ~FontConfigAside();
-    FontConfigAside(const FontConfigAside &) = delete;
-    FontConfigAside &operator=(const FontConfigAside &) = delete;
-
-    void applicationCreated();
-
-private:
-    std::thread m_thread;
-};
 
 // Starts connecting to the session bus on a thread of its own. The toolkit's
 // accessibility bridge waits for that connection when the first window shows,

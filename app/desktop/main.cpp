@@ -7,14 +7,10 @@
 
 #include <QApplication>
 
-#include <optional>
-
 int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
-    std::optional<vuv::host::FontConfigAside> fontConfig(std::in_place);
     QApplication app(argc, argv);
-    fontConfig->applicationCreated();
     vuv::host::connectSessionBusAside();
     vuv::host::installFirstFrameProbe(app);
     QApplication::setApplicationName(QStringLiteral("Vozivida"));
@@ -33,7 +29,6 @@ int main(int argc, char *argv[])
     int status = 0;
     vuv::host::loadWindow(services, &window, [&] {
         vuv::host::traceStart("services");
-        fontConfig.reset();
         status = vuv::runApp(window, services);
         vuv::host::traceStart("application started");
     });
