@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <future>
 #include <memory>
 
 namespace vuv {
@@ -66,15 +67,23 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     window.setWindowTitle(QStringLiteral("Vozivida"));
+
+    // Opening the store (on a first start, creating it) mostly waits for the
+    // disk, so it runs on a thread of its own while the theme loads its fonts.
+    QString directory = options.dataDirectory;
+    Attempt<QString> located = attemptNow([&directory] {
+        return directory.isEmpty() ? LocalStore::applicationSupportDirectory() : directory;
+    });
+    std::future<LocalStore> opening;
+    if (located.value) {
+        directory = *located.value;
+        opening = std::async(std::launch::async, [directory] { return LocalStore::open(directory); });
+    }
     theme().applyToApplication();
 
     auto runtime = std::make_shared<Runtime>();
-    QString directory = options.dataDirectory;
-    Attempt<LocalStore> opened = attemptNow([&directory] {
-        if (directory.isEmpty())
-            directory = LocalStore::applicationSupportDirectory();
-        return LocalStore::open(directory);
-    });
+    Attempt<LocalStore> opened = located.value ? attemptNow([&opening] { return opening.get(); })
+                                               : Attempt<LocalStore>{std::nullopt, located.error};
     if (opened.error) {
         const std::optional<VuvError> failure = errorAs<VuvError>(opened.error);
         if (!failure)
