@@ -46,6 +46,10 @@ std::optional<QUrl> builtInDefaultServer(Ref)
 
 std::optional<QUrl> parseDefaultServer(const QString &configured)
 {
+    // No default is the usual build; said without an exception, since the
+    // first one thrown in a process is costly and this runs at every start.
+    if (configured.trimmed().isEmpty())
+        return std::nullopt;
     try {
         return normalizeServerUrl(configured);
     } catch (const FormatError &) {
