@@ -71,9 +71,8 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
     // Opening the store (on a first start, creating it) mostly waits for the
     // disk, so it runs on a thread of its own while the theme loads its fonts.
     QString directory = options.dataDirectory;
-    Attempt<QString> located = attemptNow([&directory] {
-        return directory.isEmpty() ? LocalStore::applicationSupportDirectory() : directory;
-    });
+    Attempt<QString> located = attemptNow(
+        [&directory] { return directory.isEmpty() ? LocalStore::applicationSupportDirectory() : directory; });
     std::future<LocalStore> opening;
     if (located.value) {
         directory = *located.value;
