@@ -372,9 +372,19 @@ void tst_MyReports::refreshSendsTheOutboxFirst()
     h->state.server.clear();
     QTest::keyClick(screen, Qt::Key_F5);
     QTRY_VERIFY(!screen->isRefreshing());
-    QVERIFY(h->state.server.count() >= 2);
-    QCOMPARE(h->state.server.requests().first().method, QByteArray("PUT"));
-    QVERIFY(h->requestsTo("GET", u"/api/me/reports"_s) >= 1);
+    // Reads the first load started (a row's detail, the settings) may still
+    // land after the clear; what matters is that the queued report goes out
+    // before the list is asked for again.
+    const QList<RecordedRequest> sent = h->state.server.requests();
+    const auto position = [&sent](const QByteArray &method, const QString &path) {
+        return std::find_if(sent.begin(), sent.end(),
+                            [&](const RecordedRequest &r) { return r.method == method && r.path == path; }) -
+               sent.begin();
+    };
+    const qsizetype put = position("PUT", u"/api/me/reports/2025-06-03"_s);
+    const qsizetype list = position("GET", u"/api/me/reports"_s);
+    QVERIFY2(put < sent.size() && list < sent.size(), "both the report and the list were requested");
+    QVERIFY2(put < list, "the queued report is sent before the list is fetched");
     QTRY_COMPARE(screen->list()->rowFor(u"2025-06-03"_s)->frame()->look().badge, std::nullopt);
     QVERIFY(c.read(outboxProvider).isEmpty());
 }
