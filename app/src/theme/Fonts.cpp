@@ -89,6 +89,18 @@ bool loadFamily(QLatin1StringView family)
     return allLoaded;
 }
 
+void addFamilyOnce(QLatin1StringView family)
+{
+    const auto at = std::ranges::find(kFamilies, family);
+    if (at == std::end(kFamilies))
+        return;
+    bool &added = g_registered[std::size_t(at - std::begin(kFamilies))];
+    if (added)
+        return;
+    added = true;
+    g_allLoaded = loadFamily(family) && g_allLoaded;
+}
+
 } // namespace
 
 std::span<const BundledFont> bundledFonts()
@@ -103,22 +115,15 @@ QString bundledFamily(QLatin1StringView family)
     // database is unusable) registers the family on a later call.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return QString(family);
-    const auto registerFamily = [](QLatin1StringView name) {
-        const auto at = std::find(std::begin(kFamilies), std::end(kFamilies), name);
-        if (at == std::end(kFamilies) || g_registered[std::size_t(at - std::begin(kFamilies))])
-            return;
-        g_registered[std::size_t(at - std::begin(kFamilies))] = true;
-        g_allLoaded = loadFamily(name) && g_allLoaded;
-    };
     // Adding a font empties the toolkit's cache of loaded fonts. The families
     // every screen draws with, the first one included, are therefore added
     // together, before any of them is measured; one at a time, the first
     // frame loaded several of its fonts twice.
-    if (std::find(std::begin(kAddedTogether), std::end(kAddedTogether), family) != std::end(kAddedTogether)) {
+    if (std::ranges::find(kAddedTogether, family) != std::end(kAddedTogether)) {
         for (QLatin1StringView name : kAddedTogether)
-            registerFamily(name);
+            addFamilyOnce(name);
     }
-    registerFamily(family);
+    addFamilyOnce(family);
     return QString(family);
 }
 

@@ -18,13 +18,11 @@ const QString kNotificationsInterface = QStringLiteral("org.freedesktop.Notifica
 } // namespace
 
 FreedesktopNotifications::FreedesktopNotifications(std::optional<QDBusConnection> bus, QObject *parent)
-    : LocalNotifications(parent)
+    : LocalNotifications(parent), m_bus(std::move(bus))
 {
     m_timer = Clock::instance().createTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &ClockTimer::timeout, this, &FreedesktopNotifications::check);
-    if (bus)
-        m_bus = std::move(bus);
 }
 
 QDBusConnection FreedesktopNotifications::bus()
