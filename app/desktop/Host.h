@@ -26,9 +26,10 @@ void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function
 void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs = 1000);
 
 // Starts connecting to the session bus on a thread of its own. The toolkit's
-// accessibility bridge waits for that connection when the first window shows,
-// and with no bus running libdbus first launches one: begun here, that runs
-// while the splash is built instead of before it is shown.
+// accessibility bridge waits for that connection as soon as the first widget
+// reports an accessibility change (an accessible name set while the first
+// page is built), and with no bus running libdbus first launches one: begun
+// here, part of that runs while the application is still being set up.
 void connectSessionBusAside();
 
 } // namespace vuv::host

@@ -22,8 +22,9 @@ int main(int argc, char *argv[])
     // frame is already the page the user lands on (the splash while a saved
     // session is read). Nothing on that path waits for D-Bus: the services
     // reach their buses on first use and the desktop's settings are asked for
-    // after the first frame. Meanwhile the session bus connects on the side,
-    // which the toolkit's accessibility bridge waits for when the window shows.
+    // after the first frame. Meanwhile the session bus connects on the side:
+    // the toolkit's accessibility bridge waits for it once the first page sets
+    // an accessible name.
     vuv::PlatformServices services;
     vuv::host::MainWindow window;
     int status = 0;
