@@ -79,11 +79,6 @@ DprInput readPayload(const QString &payload)
     return DprInput::fromJson(doc.object());
 }
 
-[[noreturn]] void localStoreFailOnFile(const QString &what, const QString &path)
-{
-    throw StateError(what + u' ' + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-}
-
 } // namespace
 
 QString LocalStore::applicationSupportDirectory()
@@ -100,7 +95,8 @@ LocalStore LocalStore::open(const QString &directory)
         throw StateError(QStringLiteral("Cannot create the folder ") + directory);
     // The folder holds the company's reports: owner-only whatever the umask.
     if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
-        localStoreFailOnFile(QStringLiteral("Cannot protect"), directory);
+        throw StateError(QStringLiteral("Cannot protect ") + directory + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errno)));
     sqlite::Database db = sqlite::Database::openOwnerOnly(QDir(directory).filePath(kFileName));
     // WAL with a sync on every commit: a write that returned is on disk, and a
     // crash mid-write rolls back to the last commit instead of corrupting it.
