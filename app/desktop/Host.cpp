@@ -7,6 +7,7 @@
 #include "platform/linux/LinuxPrinting.h"
 #include "platform/linux/LinuxShare.h"
 #include "platform/linux/LinuxTimeZone.h"
+#include "platform/linux/SessionBusLaunch.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -42,10 +43,13 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::make_unique<LinuxShare>());
 }
 
-void connectSessionBusAside()
+void connectSessionBusAside(const SessionBusLaunch &launch)
 {
     // Detached: a bus that never answers must not hold up the program's exit.
-    std::thread([] { QDBusConnection::sessionBus(); }).detach();
+    std::thread([launch] {
+        launch.wait(kSessionBusLaunchLimit);
+        QDBusConnection::sessionBus();
+    }).detach();
 }
 
 void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication)

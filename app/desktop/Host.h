@@ -1,12 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
 
 namespace vuv {
 class PlatformRegistry;
-}
+class SessionBusLaunch;
+} // namespace vuv
 
 namespace vuv::host {
 
@@ -25,11 +27,15 @@ void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function
 // within `fallbackMs` (a window started hidden or minimised), it runs anyway.
 void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs = 1000);
 
-// Starts connecting to the session bus on a thread of its own. The toolkit's
-// accessibility bridge waits for that connection as soon as the first widget
-// reports an accessibility change (an accessible name set while the first
-// page is built), and with no bus running libdbus first launches one: begun
-// here, part of that runs while the application is still being set up.
-void connectSessionBusAside();
+// Starts connecting to the session bus on a thread of its own, once `launch`
+// (when it was started) has put the bus's address in the environment. The
+// toolkit's accessibility bridge waits for that connection as soon as the
+// first widget reports an accessibility change (an accessible name set while
+// the first page is built).
+void connectSessionBusAside(const SessionBusLaunch &launch);
+
+// How long the start waits for a session bus launched early before it lets
+// libdbus go its own way.
+inline constexpr std::chrono::milliseconds kSessionBusLaunchLimit{3000};
 
 } // namespace vuv::host

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "main/AppEntry.h"
+#include "platform/linux/SessionBusLaunch.h"
 #include "platform/services/PlatformService.h"
 
 #include <QApplication>
@@ -10,8 +11,11 @@
 int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
+    // Without a session bus, the one libdbus would launch for the first page
+    // is launched now instead, while the application object is set up.
+    const vuv::SessionBusLaunch busLaunch;
     QApplication app(argc, argv);
-    vuv::host::connectSessionBusAside();
+    vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
     QApplication::setApplicationName(QStringLiteral("Vozivida"));
     QApplication::setOrganizationName(QStringLiteral("Vozivida"));
@@ -20,11 +24,13 @@ int main(int argc, char *argv[])
 
     // The application is in the window before it is first shown, so the first
     // frame is already the page the user lands on (the splash while a saved
-    // session is read). Nothing on that path waits for D-Bus: the services
-    // reach their buses on first use and the desktop's settings are asked for
-    // after the first frame. Meanwhile the session bus connects on the side:
-    // the toolkit's accessibility bridge waits for it once the first page sets
-    // an accessible name.
+    // session is read). Nothing of ours on that path waits for D-Bus: the
+    // services reach their buses on first use and the desktop's settings are
+    // asked for after the first frame. Meanwhile the session bus connects on
+    // the side: the toolkit's accessibility bridge waits for it once the first
+    // page sets an accessible name, and must find the early launch's address
+    // by then, or it would launch a bus of its own.
+    busLaunch.wait(vuv::host::kSessionBusLaunchLimit);
     vuv::PlatformServices services;
     vuv::host::MainWindow window;
     int status = 0;
