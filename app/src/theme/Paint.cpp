@@ -5,7 +5,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vuv {
@@ -117,21 +119,38 @@ qreal sigmaOf(qreal blur)
     return blur > 0 ? blur * 0.57735 + 0.5 : 0;
 }
 
-// One horizontal box-blur pass of radius r over rows of an 8-bit buffer.
-void boxBlurRows(std::vector<uchar> &src, std::vector<uchar> &dst, int w, int h, int r)
+// One box-blur pass of radius r down the columns of a w x h 8-bit buffer,
+// zero beyond its edges. Each column keeps a running sum, so a row costs a
+// few vector additions and a table lookup per pixel.
+void boxBlurColumns(const std::vector<uchar> &src, std::vector<uchar> &dst, int w, int h, int r,
+                    std::vector<std::uint32_t> &sums)
 {
-    const int window = 2 * r + 1;
+    std::fill(sums.begin(), sums.end(), 0);
+    const std::uint32_t window = 2 * r + 1;
+    // The rounded mean (sum + window / 2) / window as a multiply and a shift:
+    // exact for every sum up to 255 * window while the window is below 4096.
+    const std::uint64_t reciprocal = ((std::uint64_t(1) << 32) + window - 1) / window;
+    std::fill(sums.begin(), sums.end(), window / 2);
+    const auto addRow = [&](int y) {
+        const uchar *row = src.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            sums[std::size_t(x)] += row[x];
+    };
+    const auto dropRow = [&](int y) {
+        const uchar *row = src.data() + std::size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            sums[std::size_t(x)] -= row[x];
+    };
+    for (int y = 0; y <= std::min(r, h - 1); ++y)
+        addRow(y);
     for (int y = 0; y < h; ++y) {
-        const uchar *in = src.data() + std::size_t(y) * w;
         uchar *out = dst.data() + std::size_t(y) * w;
-        int sum = 0;
-        for (int i = -r; i <= r; ++i)
-            sum += (i >= 0 && i < w) ? in[i] : 0;
-        for (int x = 0; x < w; ++x) {
-            out[x] = uchar((sum + window / 2) / window);
-            const int add = x + r + 1, drop = x - r;
-            sum += (add < w ? in[add] : 0) - (drop >= 0 ? in[drop] : 0);
-        }
+        for (int x = 0; x < w; ++x)
+            out[x] = uchar((sums[std::size_t(x)] * reciprocal) >> 32);
+        if (y + r + 1 < h)
+            addRow(y + r + 1);
+        if (y - r >= 0)
+            dropRow(y - r);
     }
 }
 
@@ -142,29 +161,31 @@ void transpose(const std::vector<uchar> &src, std::vector<uchar> &dst, int w, in
             dst[std::size_t(x) * h + y] = src[std::size_t(y) * w + x];
 }
 
-// Three box passes approximate a Gaussian of the given sigma.
+// Three box passes along each axis, across first, approximate a Gaussian of
+// the given sigma.
 void gaussianBlur(QImage &alpha, qreal sigma)
 {
     if (sigma <= 0)
         return;
     const int w = alpha.width(), h = alpha.height();
-    const int r = std::max(1, int(std::lround((std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2)));
+    const int r = std::clamp(int(std::lround((std::sqrt(12 * sigma * sigma / 3 + 1) - 1) / 2)), 1, 2047);
+    std::vector<std::uint32_t> sums(std::size_t(std::max(w, h)));
     std::vector<uchar> a(std::size_t(w) * h), b(a.size());
     for (int y = 0; y < h; ++y)
-        std::copy_n(alpha.constScanLine(y), w, a.begin() + std::size_t(y) * w);
+        std::copy_n(alpha.constScanLine(y), w, b.begin() + std::size_t(y) * w);
+    transpose(b, a, w, h);
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurRows(a, b, w, h, r);
-        a.swap(b);
-    }
-    transpose(a, b, w, h);
-    a.swap(b);
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurRows(a, b, h, w, r);
+        boxBlurColumns(a, b, h, w, r, sums);
         a.swap(b);
     }
     transpose(a, b, h, w);
+    a.swap(b);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurColumns(a, b, w, h, r, sums);
+        a.swap(b);
+    }
     for (int y = 0; y < h; ++y)
-        std::copy_n(b.begin() + std::size_t(y) * w, w, alpha.scanLine(y));
+        std::copy_n(a.begin() + std::size_t(y) * w, w, alpha.scanLine(y));
 }
 
 // The shadow of a box `shape` (logical, within the picture) in a picture of
