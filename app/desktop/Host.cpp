@@ -17,7 +17,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace vuv::host {
@@ -50,6 +54,22 @@ void connectSessionBusAside(const SessionBusLaunch &launch)
         launch.wait(kSessionBusLaunchLimit);
         QDBusConnection::sessionBus();
     }).detach();
+}
+
+void loadFontConfigurationAside()
+{
+    std::thread([] { FcInit(); }).detach();
+}
+
+void keepStartupIdLast()
+{
+    constexpr const char *kName = "DESKTOP_STARTUP_ID";
+    const char *value = std::getenv(kName);
+    if (!value)
+        return;
+    const std::string id = value;
+    unsetenv(kName);
+    setenv(kName, id.c_str(), 1);
 }
 
 void loadWindow(PlatformRegistry &registry, QWidget *window, const std::function<void()> &startApplication)

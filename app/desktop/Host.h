@@ -34,6 +34,17 @@ void afterFirstFrame(QWidget *window, std::function<void()> then, int fallbackMs
 // the first page is built).
 void connectSessionBusAside(const SessionBusLaunch &launch);
 
+// Loads the font configuration (fontconfig's rules and caches, some 20 M
+// instructions on a first use) on a thread of its own, so that it is ready
+// when the theme registers its fonts. Called before the application object,
+// with the environment in its final shape: fontconfig reads it meanwhile.
+void loadFontConfigurationAside();
+
+// The toolkit removes DESKTOP_STARTUP_ID from the environment while it
+// connects to the display, and removing a variable moves every later one up
+// a place under a thread that may be reading them. Put last, it moves none.
+void keepStartupIdLast();
+
 // How long the start waits for a session bus launched early before it lets
 // libdbus go its own way.
 inline constexpr std::chrono::milliseconds kSessionBusLaunchLimit{3000};

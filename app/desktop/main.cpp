@@ -11,9 +11,13 @@
 int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
-    // Without a session bus, the one libdbus would launch for the first page
-    // is launched now instead, while the application object is set up.
+    // What the first page needs and takes long to get starts now, while the
+    // application object is set up: the session bus libdbus would launch for
+    // it when none runs, and the font configuration. The environment is
+    // settled first, before any other thread reads it.
     const vuv::SessionBusLaunch busLaunch;
+    vuv::host::keepStartupIdLast();
+    vuv::host::loadFontConfigurationAside();
     QApplication app(argc, argv);
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace vuv;
 
 namespace {
@@ -42,6 +44,51 @@ private slots:
                                    u"share"_qs,
                                    u"root view"_qs};
         QCOMPARE(events, expected);
+    }
+
+    // The toolkit removes the startup id while other threads may read the
+    // environment; kept last, its removal moves no other variable.
+    void startupIdIsKeptLast_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::newRow("set") << true;
+        QTest::newRow("not set") << false;
+    }
+
+    void startupIdIsKeptLast()
+    {
+        QFETCH(bool, set);
+        const QByteArray before = qgetenv("DESKTOP_STARTUP_ID");
+        const bool wasSet = qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID");
+        if (set)
+            qputenv("DESKTOP_STARTUP_ID", "launcher-42_TIME1234");
+        else
+            qunsetenv("DESKTOP_STARTUP_ID");
+        qputenv("VUV_TEST_AFTER_STARTUP_ID", "1");
+        const auto entries = [] {
+            QList<QByteArray> all;
+            for (char **entry = environ; *entry; ++entry)
+                all.append(*entry);
+            return all;
+        };
+        const QList<QByteArray> was = entries();
+
+        host::keepStartupIdLast();
+
+        QList<QByteArray> now = entries();
+        if (set) {
+            QCOMPARE(now.takeLast(), QByteArray("DESKTOP_STARTUP_ID=launcher-42_TIME1234"));
+            QList<QByteArray> others = was;
+            others.removeAll(QByteArray("DESKTOP_STARTUP_ID=launcher-42_TIME1234"));
+            QCOMPARE(now, others);
+        } else {
+            QCOMPARE(now, was);
+        }
+        qunsetenv("VUV_TEST_AFTER_STARTUP_ID");
+        if (wasSet)
+            qputenv("DESKTOP_STARTUP_ID", before);
+        else
+            qunsetenv("DESKTOP_STARTUP_ID");
     }
 
     void mainWindowOpensAtItsInitialSize()

@@ -144,9 +144,9 @@ private slots:
         QCOMPARE(launch.started(), launches);
         QCOMPARE(launch.wait(10s), launches);
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), launches ? QByteArray(kAddress) : before);
-        QCOMPARE(launcherLog(),
-                 launches ? QStringLiteral("--autolaunch=%1 --binary-syntax --close-stderr").arg(kMachineId)
-                          : QString());
+        QCOMPARE(launcherLog(), launches
+                                    ? QStringLiteral("--autolaunch=%1 --binary-syntax --close-stderr").arg(kMachineId)
+                                    : QString());
     }
 
     // What libdbus does with the same answer: nothing of it reaches the
