@@ -1,6 +1,7 @@
 #include "platform/linux/SessionBusLaunch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -56,9 +57,8 @@ std::string readMachineId(const std::vector<std::string> &files)
         const ssize_t got = read(fd, text, 33);
         close(fd);
         // 32 hex digits, then a newline or nothing.
-        const bool hex = std::all_of(text, text + 32, [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        });
+        const bool hex =
+            std::all_of(text, text + 32, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
         if ((got == 32 || (got == 33 && text[32] == '\n')) && hex)
             return std::string(text, 32);
     }
