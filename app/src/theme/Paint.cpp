@@ -121,11 +121,10 @@ qreal sigmaOf(qreal blur)
 
 // One box-blur pass of radius r down the columns of a w x h 8-bit buffer,
 // zero beyond its edges. Each column keeps a running sum, so a row costs a
-// few vector additions and a table lookup per pixel.
+// few vector additions and a multiply per pixel.
 void boxBlurColumns(const std::vector<uchar> &src, std::vector<uchar> &dst, int w, int h, int r,
                     std::vector<std::uint32_t> &sums)
 {
-    std::fill(sums.begin(), sums.end(), 0);
     const std::uint32_t window = 2 * r + 1;
     // The rounded mean (sum + window / 2) / window as a multiply and a shift:
     // exact for every sum up to 255 * window while the window is below 4096.
