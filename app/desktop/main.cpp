@@ -1,3 +1,4 @@
+#include "BackingStoreWarmup.h"
 #include "FirstFrameProbe.h"
 #include "Host.h"
 #include "MainWindow.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
     busLaunch.wait(vuv::host::kSessionBusLaunchLimit);
     vuv::PlatformServices services;
     vuv::host::MainWindow window;
+    // The window's paint buffer is faulted in on the side while the page is built.
+    vuv::host::BackingStoreWarmup warmup(&window);
     int status = 0;
     vuv::host::loadWindow(services, &window, [&] {
         vuv::host::traceStart("services");
@@ -45,6 +48,7 @@ int main(int argc, char *argv[])
     });
     if (status != 0)
         return status;
+    warmup.finish();
     window.show();
     vuv::host::traceStart("window shown");
     vuv::host::afterFirstFrame(&window, [] {
