@@ -7,16 +7,16 @@ class QWidget;
 
 namespace vuv::host {
 
+// Maps every page of [bytes, bytes + size) writable, leaving what they hold as
+// it is.
+void faultInPages(unsigned char *bytes, std::size_t size);
+
 // The first paint writes every pixel of the window's backing store, megabytes
 // the kernel hands over a page at a time on first touch: on a virtual machine
 // the largest single cost of the first frame. BackingStoreWarmup creates the
 // native window and its backing store up front and faults that memory in on a
 // thread of its own while the first page is built. The memory is left as it
 // was; finish() waits for the thread before anything may paint.
-// Maps every page of [bytes, bytes + size) writable, leaving what they hold as
-// it is.
-void faultInPages(unsigned char *bytes, std::size_t size);
-
 class BackingStoreWarmup
 {
 public:
