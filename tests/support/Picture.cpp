@@ -1,0 +1,143 @@
+#include "Picture.h"
+
+#include "Png.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace vuv::test {
+
+namespace {
+
+QString testName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString referencePath(const QString &name)
+{
+    return QStringLiteral(VUV_SOURCE_DIR "/tests/pictures/") + testName() + QLatin1Char('/') + name
+           + QStringLiteral(".png");
+}
+
+QString outputPath(const QString &name, const QString &suffix)
+{
+    const QString dir = pngDir() + QLatin1Char('/') + testName();
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
+}
+
+bool updating()
+{
+    return qEnvironmentVariableIntValue("VUV_UPDATE_PICTURES") == 1;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                     std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The reference faded to grey, with every pixel that differs in full red.
+QImage differenceImage(const QImage &reference, const QImage &actual, int channel)
+{
+    QImage out(reference.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *r = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        const auto *a = reinterpret_cast<const QRgb *>(actual.constScanLine(y));
+        auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (channelDistance(r[x], a[x]) > channel) {
+                o[x] = qRgb(255, 0, 0);
+            } else {
+                const int grey = 160 + qGray(r[x]) * 95 / 255;
+                o[x] = qRgb(grey, grey, grey);
+            }
+        }
+    }
+    return out;
+}
+
+QImage normalised(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+double differingShare(const QImage &a, const QImage &b, int channel)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    const QImage x = normalised(a);
+    const QImage y = normalised(b);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            differing += channelDistance(p[col], q[col]) > channel ? 1 : 0;
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
+
+QString expectPicture(const QString &name, const QImage &image, PictureTolerance tolerance)
+{
+    if (image.isNull())
+        return QStringLiteral("picture %1: the rendering is empty").arg(name);
+    const QImage actual = normalised(image);
+    const QString reference = referencePath(name);
+    if (updating()) {
+        QDir().mkpath(QFileInfo(reference).absolutePath());
+        if (!actual.save(reference))
+            return QStringLiteral("picture %1: could not write %2").arg(name, reference);
+        qInfo("picture %s: reference written to %s", qPrintable(name), qPrintable(reference));
+        return {};
+    }
+    const QString actualPath = outputPath(name, QStringLiteral(".actual"));
+    const QImage expected(reference);
+    if (expected.isNull()) {
+        actual.save(actualPath);
+        return QStringLiteral("picture %1: no reference at %2 (the rendering is at %3; "
+                              "look at it and run with VUV_UPDATE_PICTURES=1 to keep it)")
+            .arg(name, reference, actualPath);
+    }
+    const QImage wanted = normalised(expected);
+    if (wanted.size() != actual.size()) {
+        actual.save(actualPath);
+        return QStringLiteral("picture %1: size %2×%3 where the reference %4 is %5×%6 (rendering at %7)")
+            .arg(name)
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(reference)
+            .arg(wanted.width())
+            .arg(wanted.height())
+            .arg(actualPath);
+    }
+    const double share = differingShare(wanted, actual, tolerance.channel);
+    if (share <= tolerance.share)
+        return {};
+    const QString diffPath = outputPath(name, QStringLiteral(".diff"));
+    actual.save(actualPath);
+    differenceImage(wanted, actual, tolerance.channel).save(diffPath);
+    return QStringLiteral("picture %1: %2 % of the pixels differ from %3 (allowed %4 %); "
+                          "rendering at %5, differences in red at %6")
+        .arg(name)
+        .arg(share * 100, 0, 'f', 3)
+        .arg(reference)
+        .arg(tolerance.share * 100, 0, 'f', 3)
+        .arg(actualPath, diffPath);
+}
+
+QString expectPicture(const QString &name, QWidget &widget, PictureTolerance tolerance)
+{
+    return expectPicture(name, widget.grab().toImage(), tolerance);
+}
+
+} // namespace vuv::test
