@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "AppIdentity.h"
+
 #include "platform/linux/FprintdBiometric.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/KeychainStorage.h"
@@ -13,6 +15,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QEvent>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +48,16 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
+}
+
+QIcon windowIcon()
+{
+    // The built-in copy, not a look-up in the icon theme: the same picture,
+    // without reading the theme's folders on the way to the first frame.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void connectSessionBusAside(const SessionBusLaunch &launch)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+class QIcon;
 class QWidget;
 
 namespace vuv {
@@ -44,6 +45,9 @@ void loadFontConfigurationAside();
 // connects to the display, and removing a variable moves every later one up
 // a place under a thread that may be reading them. Put last, it moves none.
 void keepStartupIdLast();
+
+// The program's icon, as installed in the icon theme.
+QIcon windowIcon();
 
 // How long the start waits for a session bus launched early before it lets
 // libdbus go its own way.

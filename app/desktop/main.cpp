@@ -1,3 +1,4 @@
+#include "AppIdentity.h"
 #include "BackingStoreWarmup.h"
 #include "FirstFrameProbe.h"
 #include "Host.h"
@@ -22,8 +23,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
-    QApplication::setApplicationName(QStringLiteral("Vozivida"));
-    QApplication::setOrganizationName(QStringLiteral("Vozivida"));
+    QApplication::setApplicationName(vuv::host::appName);
+    QApplication::setOrganizationName(vuv::host::appName);
+    QApplication::setApplicationVersion(vuv::host::appVersion);
+    // Ties the window to the desktop entry (the Wayland app id) and gives it
+    // the icon that entry names; the copy built in serves where the icon
+    // theme has none.
+    QGuiApplication::setDesktopFileName(vuv::host::appId);
+    QApplication::setWindowIcon(vuv::host::windowIcon());
     QApplication::setQuitOnLastWindowClosed(true);
     vuv::host::traceStart("application");
 
