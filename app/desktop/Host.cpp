@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "AppActivation.h"
 #include "AppIdentity.h"
 
 #include "platform/linux/FprintdBiometric.h"
@@ -10,6 +11,8 @@
 #include "platform/linux/LinuxShare.h"
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/SessionBusLaunch.h"
+#include "platform/linux/SystemdUserTimers.h"
+#include "platform/services/PlatformService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -36,7 +39,12 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::move(fileDialogs));
     // The services reach their bus on first use (without a session bus there
     // is no notification server, and permission reads as refused).
-    registry.registerService(std::make_unique<FreedesktopNotifications>());
+    // The reminders go to the user's systemd instance, so that they come
+    // while the program is closed; where none answers they wait in here.
+    auto notifications = std::make_unique<FreedesktopNotifications>();
+    notifications->outlive(std::make_shared<SystemdUserTimers>(QCoreApplication::applicationFilePath(),
+                                                               SystemdUserTimers::defaultUnitFolder()));
+    registry.registerService(std::move(notifications));
     // A first start reads no keyring: nothing can be in it yet.
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     registry.registerService(std::make_unique<KeychainStorage>(
@@ -48,6 +56,13 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
+}
+
+void answerOnSessionBus(PlatformServices &services, QWidget *window)
+{
+    auto *activation = new AppActivation(window, services.get<FreedesktopNotifications>(), window);
+    if (!activation->exportOn(QDBusConnection::sessionBus()))
+        delete activation;
 }
 
 QIcon windowIcon()

@@ -3,6 +3,7 @@
 #include "FirstFrameProbe.h"
 #include "Host.h"
 #include "MainWindow.h"
+#include "RemindStart.h"
 
 #include "main/AppEntry.h"
 #include "platform/linux/SessionBusLaunch.h"
@@ -13,6 +14,9 @@
 int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
+    // Started by a reminder's timer: the reminder, and no window.
+    if (const std::optional<int> status = vuv::host::runRemindStart(argc, argv))
+        return *status;
     // What the first page needs and takes long to get starts now, while the
     // application object is set up: the session bus libdbus would launch for
     // it when none runs, and the font configuration. The environment is
@@ -58,9 +62,10 @@ int main(int argc, char *argv[])
     warmup.finish();
     window.show();
     vuv::host::traceStart("window shown");
-    vuv::host::afterFirstFrame(&window, [] {
+    vuv::host::afterFirstFrame(&window, [&] {
         vuv::host::traceStart("first frame");
         vuv::followDesktop();
+        vuv::host::answerOnSessionBus(services, &window);
     });
     return QApplication::exec();
 }

@@ -66,7 +66,8 @@ int main(int argc, char **argv)
               writeSvg(root.filePath(QStringLiteral("scalable/apps/%1.svg").arg(id)));
     for (const int size : kSizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        ok = ok && root.mkpath(folder) && iconImage(size).save(root.filePath(QStringLiteral("%1/%2.png").arg(folder, id)), "PNG");
+        ok = ok && root.mkpath(folder) &&
+             iconImage(size).save(root.filePath(QStringLiteral("%1/%2.png").arg(folder, id)), "PNG");
     }
     if (!ok) {
         std::fprintf(stderr, "vuv_icons: could not write the icons under %s\n", argv[1]);
