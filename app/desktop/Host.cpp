@@ -30,6 +30,13 @@
 #include <string>
 #include <thread>
 
+// The icons are compiled into this static library, whose resource object the
+// linker would drop as unreferenced: it is referenced here.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace vuv::host {
 
 void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
@@ -69,6 +76,7 @@ QIcon windowIcon()
 {
     // The built-in copy, not a look-up in the icon theme: the same picture,
     // without reading the theme's folders on the way to the first frame.
+    initIconResources();
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
