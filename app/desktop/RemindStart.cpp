@@ -28,8 +28,8 @@ std::optional<int> runRemindStart(int &argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(appName);
     ReminderPost post(QDBusConnection::sessionBus(), {appId, appName, QCoreApplication::applicationFilePath()});
-    QObject::connect(&post, &ReminderPost::finished, &app, [](int status) { QCoreApplication::exit(status); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &post, &ReminderPost::finished, &app, [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     post.start(*request);
     return QCoreApplication::exec();
 }

@@ -8,10 +8,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +64,8 @@ struct FakeSystemctl
     {
         QFile script(program());
         script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/log'\nexit %2\n").arg(dir.path()).arg(status).toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/log'\nexit %2\n").arg(dir.path()).arg(status).toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -279,8 +280,8 @@ void tst_Notifications::handedToTheUserManager()
     ScopedClock use(clock);
     FakeSystemctl systemctl(0);
     FreedesktopNotifications notifications(clientBus());
-    notifications.outlive(std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(),
-                                                              systemctl.program()));
+    notifications.outlive(
+        std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program()));
     QSignalSpy settled(&notifications, &FreedesktopNotifications::settled);
     // A run: all seven cancelled, then its reminders.
     for (int id = 7000; id < 7007; ++id)
@@ -312,8 +313,8 @@ void tst_Notifications::keptInProcessWithoutAUserManager()
     ScopedClock use(clock);
     FakeSystemctl systemctl(1);
     FreedesktopNotifications notifications(clientBus());
-    notifications.outlive(std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(),
-                                                              systemctl.program()));
+    notifications.outlive(
+        std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program()));
     QSignalSpy settled(&notifications, &FreedesktopNotifications::settled);
     notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s);
     QTRY_COMPARE(settled.size(), 1);
@@ -389,10 +390,10 @@ void tst_Notifications::reminderStartArguments_data()
     QTest::addColumn<QString>("body");
 
     QTest::newRow("an ordinary start") << QStringList{u"vozivida"_s} << false << QString() << QString();
-    QTest::newRow("a reminder")
-        << QStringList{u"vozivida"_s, u"--remind"_s, u"7003"_s, u"--due=2025-03-10T18:30:00+05:30"_s,
-                       u"--title=t"_s, u"--body=100% \"done\";\nnext"_s}
-        << true << QString() << u"100% \"done\";\nnext"_s;
+    QTest::newRow("a reminder") << QStringList{u"vozivida"_s,  u"--remind"_s,
+                                               u"7003"_s,      u"--due=2025-03-10T18:30:00+05:30"_s,
+                                               u"--title=t"_s, u"--body=100% \"done\";\nnext"_s}
+                                << true << QString() << u"100% \"done\";\nnext"_s;
     QTest::newRow("no due instant") << QStringList{u"vozivida"_s, u"--remind"_s, u"7003"_s} << true
                                     << u"--due needs the reminder's instant (ISO 8601)"_s << QString();
     QTest::newRow("not a number") << QStringList{u"vozivida"_s, u"--remind=x"_s, u"--due=2025-03-10T18:30:00Z"_s}
@@ -428,11 +429,12 @@ void tst_Notifications::programStartedByATimer()
     env.remove(u"WAYLAND_DISPLAY"_s);
     env.remove(u"QT_QPA_PLATFORM"_s);
     program.setProcessEnvironment(env);
-    const QString due = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+    const QString due = QDateTime::currentDateTime()
+                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                             .toString(Qt::ISODate);
-    program.start(QStringLiteral(VUV_PROGRAM), {u"--remind"_s, u"7000"_s, u"--due="_s + due,
-                                                u"--title=Time to file today's DPR"_s,
-                                                u"--body=It takes about two minutes."_s});
+    program.start(QStringLiteral(VUV_PROGRAM),
+                  {u"--remind"_s, u"7000"_s, u"--due="_s + due, u"--title=Time to file today's DPR"_s,
+                   u"--body=It takes about two minutes."_s});
     QVERIFY(program.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 1, 30000);
     QCOMPARE(m_fake->notified.first().value(4).toString(), u"It takes about two minutes."_s);

@@ -92,7 +92,8 @@ void ReminderPost::start(const Request &request)
     const QDateTime endOfDay(day.addDays(1), QTime(0, 0));
     m_expiry->start(int(std::clamp<qint64>(now.msecsTo(endOfDay), 0, 24 * 3600 * 1000)));
 
-    QDBusMessage notify = QDBusMessage::createMethodCall(kNotifications, path, kNotifications, QStringLiteral("Notify"));
+    QDBusMessage notify =
+        QDBusMessage::createMethodCall(kNotifications, path, kNotifications, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), m_identity.appId}};
     notify << m_identity.appName << uint(0) << m_identity.appId << request.title << request.body
            << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints << int(-1);
@@ -128,8 +129,8 @@ void ReminderPost::onClosed(uint id, uint)
 void ReminderPost::open()
 {
     m_opening = true;
-    QDBusMessage activate = QDBusMessage::createMethodCall(m_identity.appId, objectPath(m_identity.appId),
-                                                           kApplication, QStringLiteral("ActivateAction"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(m_identity.appId, objectPath(m_identity.appId), kApplication,
+                                                           QStringLiteral("ActivateAction"));
     activate << QStringLiteral("today") << QVariantList() << QVariantMap();
     auto *watcher =
         new QDBusPendingCallWatcher(m_bus.asyncCall(activate, FreedesktopNotifications::callTimeoutMs), this);

@@ -70,16 +70,31 @@ QString SystemdUserTimers::quoteArgument(const QString &text)
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         // A specifier and a variable reference, each doubled to stand for itself.
-        case '%': out += QLatin1String("%%"); break;
-        case '$': out += QLatin1String("$$"); break;
+        case '%':
+            out += QLatin1String("%%");
+            break;
+        case '$':
+            out += QLatin1String("$$");
+            break;
         // A unit file cannot hold one; a notification has no use for it.
-        case 0: break;
+        case 0:
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
                 c == QChar::ParagraphSeparator)
@@ -116,8 +131,8 @@ QString SystemdUserTimers::serviceUnit(int id, const QString &program, const Rem
         quoteArgument(program),
         QStringLiteral("--remind"),
         QString::number(id),
-        quoteArgument(QStringLiteral("--due=") + reminder.at.toOffsetFromUtc(reminder.at.offsetFromUtc())
-                                                     .toString(Qt::ISODate)),
+        quoteArgument(QStringLiteral("--due=") +
+                      reminder.at.toOffsetFromUtc(reminder.at.offsetFromUtc()).toString(Qt::ISODate)),
         quoteArgument(QStringLiteral("--title=") + reminder.title),
         quoteArgument(QStringLiteral("--body=") + reminder.body),
     };
@@ -160,7 +175,7 @@ QCoro::Task<bool> SystemdUserTimers::systemctl(QStringList arguments)
         process.waitForFinished(1000);
         co_return false;
     }
-    co_return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    co_return process.exitStatus() == QProcess::NormalExit &&process.exitCode() == 0;
 }
 
 QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> wanted)

@@ -42,9 +42,10 @@ struct FakeSystemctl
     {
         QFile script(program());
         script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/log'\nexit $(cat '%1/status' 2>/dev/null || echo 0)\n")
-                         .arg(dir.path())
-                         .toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/log'\nexit $(cat '%1/status' 2>/dev/null || echo 0)\n")
+                .arg(dir.path())
+                .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -54,10 +55,7 @@ struct FakeSystemctl
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray::number(status));
     }
-    QStringList calls() const
-    {
-        return readFile(dir.filePath(u"log"_s)).split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList calls() const { return readFile(dir.filePath(u"log"_s)).split(u'\n', Qt::SkipEmptyParts); }
     QStringList unitFiles() const { return QDir(units()).entryList(QDir::Files, QDir::Name); }
 };
 
@@ -123,9 +121,8 @@ void tst_SystemdUserTimers::units()
     const QDateTime at(QDate(2026, 3, 10), QTime(18, 30));
     QCOMPARE(settings(SystemdUserTimers::timerUnit(7002, at)),
              (QStringList{u"Description=Vozivida daily report reminder"_s,
-                          u"OnCalendar=2026-03-10 18:30:00 Asia/Kolkata"_s, u"Persistent=true"_s,
-                          u"AccuracySec=1s"_s, u"Unit=vozivida-reminder-7002.service"_s,
-                          u"WantedBy=timers.target"_s}));
+                          u"OnCalendar=2026-03-10 18:30:00 Asia/Kolkata"_s, u"Persistent=true"_s, u"AccuracySec=1s"_s,
+                          u"Unit=vozivida-reminder-7002.service"_s, u"WantedBy=timers.target"_s}));
     QCOMPARE(settings(SystemdUserTimers::serviceUnit(7002, u"/usr/bin/vozivida"_s, reminder(at))),
              (QStringList{u"Description=Vozivida daily report reminder"_s, u"Type=exec"_s,
                           u"ExecStart=\"/usr/bin/vozivida\" --remind 7002 \"--due=2026-03-10T18:30:00+05:30\" "
@@ -157,8 +154,8 @@ void tst_SystemdUserTimers::quoting()
     QFETCH(QString, word);
     QCOMPARE(SystemdUserTimers::quoteArgument(text), word);
     // Whatever the texts, the service is the same three settings.
-    const QString unit = SystemdUserTimers::serviceUnit(
-        7000, u"/opt/100%/vozivida"_s, reminder(QDateTime(QDate(2026, 3, 10), QTime(18, 30)), text));
+    const QString unit = SystemdUserTimers::serviceUnit(7000, u"/opt/100%/vozivida"_s,
+                                                        reminder(QDateTime(QDate(2026, 3, 10), QTime(18, 30)), text));
     const QStringList lines = settings(unit);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.last().startsWith(u"ExecStart=\"/opt/100%%/vozivida\" --remind 7000 "_s));
@@ -179,10 +176,12 @@ void tst_SystemdUserTimers::replacesAndRemovesUnits()
     QCOMPARE(systemctl.calls(),
              (QStringList{u"--user daemon-reload"_s,
                           u"--user enable --now vozivida-reminder-7000.timer vozivida-reminder-7001.timer"_s}));
-    QVERIFY(readFile(systemctl.units() + u"/vozivida-reminder-7001.timer"_s).contains(u"OnCalendar=2026-03-10 18:30"_s));
+    QVERIFY(
+        readFile(systemctl.units() + u"/vozivida-reminder-7001.timer"_s).contains(u"OnCalendar=2026-03-10 18:30"_s));
 
     // The next run: the old timers stop and go before the new ones come.
-    QVERIFY(vuv::test::await(timers.apply(all, {{7000, reminder(monday.addDays(2), u"Keep your 3-day streak going."_s)}})));
+    QVERIFY(
+        vuv::test::await(timers.apply(all, {{7000, reminder(monday.addDays(2), u"Keep your 3-day streak going."_s)}})));
     QCOMPARE(systemctl.calls().mid(2),
              (QStringList{u"--user disable --now vozivida-reminder-7000.timer vozivida-reminder-7001.timer"_s,
                           u"--user daemon-reload"_s, u"--user enable --now vozivida-reminder-7000.timer"_s}));
@@ -192,8 +191,8 @@ void tst_SystemdUserTimers::replacesAndRemovesUnits()
 
     // Cancelled (signed out, reminders switched off): nothing is left.
     QVERIFY(vuv::test::await(timers.apply(all, {})));
-    QCOMPARE(systemctl.calls().mid(5), (QStringList{u"--user disable --now vozivida-reminder-7000.timer"_s,
-                                                    u"--user daemon-reload"_s}));
+    QCOMPARE(systemctl.calls().mid(5),
+             (QStringList{u"--user disable --now vozivida-reminder-7000.timer"_s, u"--user daemon-reload"_s}));
     QVERIFY(systemctl.unitFiles().isEmpty());
 }
 
