@@ -17,10 +17,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/icons/hicolor DESTINATION ${CMAKE
 # The package's papers: its copyright, changelog and manual page (the latter
 # two compressed, where Debian looks for them).
 set(VUV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${VUV_APP_EXECUTABLE})
-file(ARCHIVE_CREATE OUTPUT ${CMAKE_BINARY_DIR}/share/changelog.gz
-  PATHS ${PROJECT_SOURCE_DIR}/packaging/changelog FORMAT raw COMPRESSION GZip MTIME 0)
-file(ARCHIVE_CREATE OUTPUT ${CMAKE_BINARY_DIR}/share/${VUV_APP_EXECUTABLE}.1.gz
-  PATHS ${PROJECT_SOURCE_DIR}/packaging/${VUV_APP_EXECUTABLE}.1 FORMAT raw COMPRESSION GZip MTIME 0)
+# gzip -9n: the best compression and no time stamp, as Debian asks.
+foreach(paper changelog ${VUV_APP_EXECUTABLE}.1)
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${PROJECT_SOURCE_DIR}/packaging/${paper}
+    OUTPUT_FILE ${CMAKE_BINARY_DIR}/share/${paper}.gz COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/packaging/${VUV_APP_EXECUTABLE}.1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/share/changelog.gz
