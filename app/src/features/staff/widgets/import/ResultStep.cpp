@@ -10,6 +10,7 @@
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
+#include "text/Wording.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/VuvButton.h"
