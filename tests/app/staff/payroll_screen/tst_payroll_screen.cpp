@@ -2,6 +2,8 @@
 
 #include "../documents/PdfProbe.h"
 #include "../documents/XlsxParts.h"
+#include "Contrast.h"
+#include "Picture.h"
 #include "Png.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
@@ -785,6 +787,50 @@ private slots:
     }
 
     // ---- pictures ----------------------------------------------------------
+
+    // A page built in light and switched to dark shows what a page built in
+    // dark shows: no colour of the old appearance stays behind (the locked
+    // banner's text once kept its light-theme ink on the dark fill).
+    void themeSwitch_data()
+    {
+        QTest::addColumn<bool>("isFinal");
+        QTest::newRow("draft") << false;
+        QTest::newRow("finalised") << true;
+    }
+    void themeSwitch()
+    {
+        QFETCH(bool, isFinal);
+        PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
+        reg.totals.projectedDays = isFinal ? 0 : 6;
+        const auto grabbed = [&](bool switchAfterBuild) {
+            theme().setAppearance(switchAfterBuild ? Appearance::light : Appearance::dark);
+            PayrollHarness h;
+            h.serve(reg);
+            if (!h.open(1280, 700))
+                return QImage();
+            if (switchAfterBuild) {
+                theme().setAppearance(Appearance::dark);
+                h.settle();
+            }
+            return h.window.grab().toImage();
+        };
+        const QImage switched = grabbed(true);
+        const QImage built = grabbed(false);
+        QVERIFY(!switched.isNull() && !built.isNull());
+        QVERIFY2(differingShare(switched, built, 24) < 0.001,
+                 qPrintable(u"%1 % of the pixels differ"_s.arg(differingShare(switched, built, 24) * 100)));
+        if (isFinal) {
+            // And the banner's text stands out from its fill.
+            theme().setAppearance(Appearance::dark);
+            PayrollHarness h;
+            h.serve(reg);
+            QVERIFY(h.open(1280, 700));
+            LockedBanner *banner = bodyOf(h)->lockedBanner();
+            const QColor fill = theme().vuv().status(TaskStatus::completed).fill;
+            for (const VuvLabel *label : banner->findChildren<VuvLabel *>())
+                QVERIFY2(contrastRatio(label->effectiveColor(), fill) >= 4.5, qPrintable(label->text()));
+        }
+    }
 
     void render_data()
     {
