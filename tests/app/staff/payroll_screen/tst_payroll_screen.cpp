@@ -425,6 +425,57 @@ private slots:
             QCOMPARE(g_badgeLoads, badgesBefore);
     }
 
+    // Finalising from the keyboard leaves the focus on the page or the banner:
+    // one more Space must not reopen the month it just locked.
+    void focusAfterFinalising_data()
+    {
+        QTest::addColumn<int>("answerMs");
+        // The dialog goes before the answer comes, or the answer first.
+        QTest::newRow("answer at once") << 0;
+        QTest::newRow("slow answer") << 400;
+    }
+    void focusAfterFinalising()
+    {
+        QFETCH(int, answerMs);
+        PayrollHarness h;
+        h.serve(marchRegister());
+        h.server.on("POST", "/api/payroll/2025-03/finalise", registerReply(finalised(marchRegister()), answerMs));
+        h.server.on("POST", "/api/payroll/2025-03/reopen", registerReply(marchRegister()));
+        QVERIFY(h.open());
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        bodyOf(h)->finaliseButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bodyOf(h)->finaliseButton(), Qt::Key_Space);
+        HrConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+        tick(ask);
+        h.serve(finalised(marchRegister()));
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(bodyOf(h)->lockedBanner() && bodyOf(h)->lockedBanner()->isVisible());
+        QTRY_VERIFY(!h.topRoute());
+        h.settle();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        // The page or the banner: no button that a key would press.
+        QVERIFY2(!qobject_cast<VuvButton *>(focused) && !qobject_cast<Pressable *>(focused),
+                 focused->metaObject()->className());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QTest::keyClick(focused, Qt::Key_Return);
+        h.settle();
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/reopen"_s), 0);
+
+        // And the other way: reopening from the keyboard does not leave the
+        // focus on "Finalise month".
+        VuvButton *reopen = bodyOf(h)->lockedBanner()->reopenButton();
+        reopen->setFocus(Qt::TabFocusReason);
+        h.serve(marchRegister());
+        QTest::keyClick(reopen, Qt::Key_Space);
+        QTRY_VERIFY(bodyOf(h)->finaliseButton()->isVisible());
+        h.settle();
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/reopen"_s), 1);
+        QVERIFY(QApplication::focusWidget() != bodyOf(h)->finaliseButton());
+    }
+
     void finaliseNamesTheMonthItStartedFrom()
     {
         PayrollHarness h(QDate(2025, 4, 10));
