@@ -1,10 +1,10 @@
 #include "PayrollFixture.h"
 
-#include "../documents/PdfProbe.h"
-#include "../documents/XlsxParts.h"
 #include "Contrast.h"
+#include "PdfProbe.h"
 #include "Picture.h"
 #include "Png.h"
+#include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
