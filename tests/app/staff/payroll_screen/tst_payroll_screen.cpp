@@ -476,6 +476,27 @@ private slots:
         QVERIFY(QApplication::focusWidget() != bodyOf(h)->finaliseButton());
     }
 
+    // The toolbar's buttons keep their full labels when the month's status
+    // turns and "Finalise month" comes back, without a resize of the window.
+    void toolbarFollowsStatus()
+    {
+        PayrollHarness h;
+        h.serve(finalised(marchRegister()));
+        QVERIFY(h.open(1280));
+        QVERIFY(!bodyOf(h)->finaliseButton()->isVisible());
+        h.serve(marchRegister());
+        h.container->invalidate(payrollProvider(u"2025-03"_s));
+        QTRY_VERIFY(bodyOf(h)->finaliseButton()->isVisible());
+        h.settle();
+        for (QWidget *button : {static_cast<QWidget *>(bodyOf(h)->exportButton()),
+                                static_cast<QWidget *>(bodyOf(h)->generateButton()),
+                                static_cast<QWidget *>(bodyOf(h)->finaliseButton())}) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->accessibleName()));
+            const QRect inPage(button->mapTo(h.screen, QPoint(0, 0)), button->size());
+            QVERIFY(h.screen->rect().contains(inPage));
+        }
+    }
+
     void finaliseNamesTheMonthItStartedFrom()
     {
         PayrollHarness h(QDate(2025, 4, 10));
@@ -685,6 +706,8 @@ private slots:
             << u"0 0 Night shift"_s << 1;
         QTest::newRow("1.2.3 is never saved as 0")
             << u"e2"_s << false << u"1.2.3"_s << u"-"_s << u"-"_s << u"₹18,400.00"_s << plain << QString() << -1;
+        QTest::newRow("nor a deduction of 1.2.3")
+            << u"e2"_s << false << u"-"_s << u"1.2.3"_s << u"-"_s << u"₹21,000.00"_s << plain << QString() << -2;
         QTest::newRow("locked") << u"e2"_s << true << u"-"_s << u"-"_s << u"-"_s << u"₹20,900.00"_s << plain
                                 << QString() << 0;
     }
@@ -756,7 +779,14 @@ private slots:
         if (answer < 0) {
             QTest::qWait(50);
             QVERIFY(alive && !h.topRoute()->isClosing());
-            QCOMPARE(d->bonusField()->error(), std::optional<QString>(QString()));
+            // The field says why nothing was sent.
+            HrField *unreadable = answer == -1 ? d->bonusField() : d->deductionField();
+            QCOMPARE(unreadable->error(), std::optional<QString>(AdjustmentDrawer::notAnAmountText()));
+            QVERIFY(unreadable->findChildren<VuvLabel *>().size() > 0);
+            bool shown = false;
+            for (const VuvLabel *label : unreadable->findChildren<VuvLabel *>())
+                shown = shown || (label->isVisible() && label->text() == AdjustmentDrawer::notAnAmountText());
+            QVERIFY(shown);
             QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/"_s + employee), putsBefore);
             h.topRoute()->close(false);
         }

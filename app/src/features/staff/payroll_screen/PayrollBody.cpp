@@ -78,7 +78,21 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    bool event(QEvent *e) override
+    {
+        // A group's contents changed (a button shown, hidden or relabelled
+        // when the month's status turns): place the groups again and let the
+        // column learn the new height, not only on the next resize.
+        if (e->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    void place()
     {
         const QSize a = m_first->sizeHint();
         const QSize b = m_second->sizeHint();
@@ -94,7 +108,6 @@ protected:
         }
     }
 
-private:
     QWidget *m_first;
     QWidget *m_second;
 };
