@@ -32,6 +32,8 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include "Errors.h"
+
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -674,6 +676,12 @@ private slots:
         QCOMPARE(book.sheetNames(), QStringList{u"Payroll"_s});
         const XlsxSheetData sheet = book.sheet(u"Payroll"_s);
         QVERIFY2(sheet.rowCount() >= 4, qPrintable(book.error())); // header, 3 lines, totals
+
+        // A save that fails says so, with the reason.
+        h.dialogs.fail(std::make_exception_ptr(StateError(u"The disk is full."_s)));
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Couldn't export: The disk is full."_s);
+        QVERIFY(h.toastIsError());
     }
 
     // ---- the drawer --------------------------------------------------------
