@@ -1,6 +1,8 @@
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
+#include "features/employee/garden_art/GardenPlant.h"
 #include "features/employee/garden_art/Looping.h"
+#include "features/employee/garden_art/Revov.h"
 #include "features/employee/today/GardenCard.h"
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
@@ -9,6 +11,7 @@
 #include "ui/LayerCache.h"
 
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QSignalSpy>
@@ -291,9 +294,21 @@ void tst_GardenFrames::framesRepaintOnlyWhatMoved()
     // The plant, the mascot and the flies' small boxes: well under half the card.
     QVERIFY2(largest < whole * 45 / 100, qPrintable(u"%1 of %2"_s.arg(largest).arg(whole)));
 
-    // No trace left behind: the window equals a fresh paint of the same moment.
-    const QImage shown = onScreen(card);
-    const QImage fresh = card.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // No trace left behind: the window equals a fresh paint of the same
+    // moment. The plant and the mascot are left out: they are painted again
+    // only once they have moved half a pixel, so the screen may lag the
+    // fresh paint by less than that.
+    QImage shown = onScreen(card);
+    QImage fresh = card.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (QWidget *figure :
+         {static_cast<QWidget *>(card.findChild<GardenPlant *>()), static_cast<QWidget *>(card.mascot())}) {
+        QVERIFY(figure);
+        const QRect box(figure->mapTo(&card, QPoint()), figure->size());
+        for (QImage *image : {&shown, &fresh}) {
+            QPainter p(image);
+            p.fillRect(box, Qt::black);
+        }
+    }
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY2(differingShare(shown, fresh, 2) == 0, qPrintable(QString::number(differingShare(shown, fresh, 2))));
 }
