@@ -113,9 +113,15 @@ GardenModel richGarden()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
+    // --hold: only show the card on the real display and keep it there, for
+    // watching the process from outside (pidstat under Xvfb, with the window
+    // mapped and then unmapped by xdotool).
+    const bool hold = argc > 1 && qstrcmp(argv[1], "--hold") == 0;
+    if (!hold) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_SCALE_FACTOR", "2");
+    }
     QApplication app(argc, argv);
     if (!registerFonts())
         return 1;
@@ -129,7 +135,13 @@ int main(int argc, char **argv)
     card.resize(440, card.sizeHint().height());
     FrameCounter counter;
     card.installEventFilter(&counter);
+    card.setWindowTitle(QStringLiteral("garden_idle"));
     card.show();
+    if (hold) {
+        const int rc = app.exec();
+        Accessibility::setInstance(nullptr);
+        return rc;
+    }
     runFor(500); // exposed, first paints, caches filled
 
     // One full paint of the card, everything in it, as a frame used to cost.
