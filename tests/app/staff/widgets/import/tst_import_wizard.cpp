@@ -380,6 +380,13 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     QCOMPARE(h.wizard->findChild<VuvLabel *>(u"resultTitle"_s)->text(), u"1 punch imported"_s);
     QCOMPARE(h.wizard->resultSentence(), u"In and out times for 5 Jan are filled in Daily attendance. 1 row was "
                                          "skipped because their IDs or dates don't match."_s);
+    // The sentence is longer than its 520 px line: it wraps, whole.
+    auto *sentence = h.wizard->findChild<VuvLabel *>(u"resultSentence"_s);
+    QVERIFY(sentence);
+    QTRY_VERIFY(sentence->isVisible() && sentence->width() > 0);
+    QVERIFY(sentence->width() <= 520);
+    QVERIFY(sentence->heightForWidth(sentence->width()) > sentence->heightForWidth(QWIDGETSIZE_MAX));
+    QTRY_VERIFY(sentence->height() >= sentence->heightForWidth(sentence->width()));
     QVERIFY(h.wizard->downloadButton());
     h.dialogs.choose(h.dir.filePath(u"skipped.csv"_s));
     h.wizard->downloadButton()->click();
