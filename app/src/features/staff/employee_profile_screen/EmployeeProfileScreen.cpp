@@ -3,67 +3,38 @@
 #include "dates/Dates.h"
 #include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeHistory.h"
-#include "features/staff/employee_profile_screen/FieldGrid.h"
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CardTitle.h"
-#include "features/staff/widgets/HrCard.h"
-#include "features/staff/widgets/HrConfirm.h"
-#include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
-#include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTabs.h"
-#include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/InputFilters.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
-#include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
-#include "platform/clock/Clock.h"
 #include "router/RouteArgs.h"
-#include "state/ApiProviders.h"
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
-#include "ui/DatePicker.h"
-#include "ui/OverlayHost.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
-#include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
-#include "widgets/Attempt.h"
-#include "widgets/ErrorText.h"
 
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+// The page: header, tabs, layout, refresh and leaving. The form's cards and
+// saving are in ProfileForm, the login card in ProfileLogin, deletion in
+// ProfileDeletion.
 namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t personIcon = 0xE7FD;
-constexpr char32_t workIcon = 0xE8F9;
-constexpr char32_t paymentsIcon = 0xEF63;
 constexpr char32_t saveIcon = 0xE161;
-constexpr char32_t badgeIcon = 0xEA67;
-constexpr char32_t keyIcon = 0xE0DA;
-
-const QString directory = QStringLiteral("/hr/employees");
-
-QDate dateOf(const std::optional<QString> &key)
-{
-    return key ? QDate::fromString(*key, Qt::ISODate) : QDate();
-}
 
 } // namespace
 
@@ -249,11 +220,6 @@ QScrollArea *EmployeeProfileScreen::tabStrip() const
     return m_tabStrip;
 }
 
-QString EmployeeProfileScreen::passwordLineText() const
-{
-    return m_passwordValue ? m_passwordValue->text() + m_passwordLine->text() : QString();
-}
-
 bool EmployeeProfileScreen::isDirty() const
 {
     return m_filled && m_baseline != m_form.state();
@@ -282,232 +248,6 @@ void EmployeeProfileScreen::showTabContent()
         m_tabContent = historyTab(m_tab, m_id, container());
         m_slot->layout()->addWidget(m_tabContent);
     }
-}
-
-QWidget *EmployeeProfileScreen::card(const QString &title, char32_t icon, const QList<QWidget *> &fields)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new CardTitle(title, {}, icon));
-    column->addWidget(new FieldGrid(fields));
-    return new ProfileCard(inner);
-}
-
-QWidget *EmployeeProfileScreen::textField(EmployeeForm::Text text, const QString &label, const QString &hint,
-                                          const QString &help, bool mono, const QString &errorKey)
-{
-    auto *f = new HrField(label);
-    f->setHint(hint);
-    f->setHelp(help);
-    f->setMono(mono);
-    f->setText(m_form[text]);
-    f->setOnChanged([this, text](const QString &value) {
-        if (m_filling)
-            return;
-        m_form[text] = value;
-        changed(true);
-    });
-    m_fields.insert(text, f);
-    if (!errorKey.isEmpty())
-        m_errorHolders.insert(errorKey, f);
-    return f;
-}
-
-QWidget *EmployeeProfileScreen::moneyField(EmployeeForm::Text text, const QString &label, const QString &errorKey,
-                                           const QString &hint, const QString &help)
-{
-    auto *f = static_cast<HrField *>(textField(text, label, hint, help, false, errorKey));
-    f->setPrefix(QStringLiteral("₹"));
-    f->setInputFilter(moneyFormatters());
-    f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    return f;
-}
-
-QWidget *EmployeeProfileScreen::dateField(bool leaving)
-{
-    const QString label = leaving ? QStringLiteral("Leaving / termination date") : QStringLiteral("Joining date");
-    auto *field = new DateField(
-        label, leaving, [this, leaving] { runDetached(this, pickDate(leaving)); },
-        [this] {
-            m_form.leavingDate.reset();
-            changed(false);
-        });
-    field->setDay(leaving ? m_form.leavingDate : m_form.joiningDate);
-    (leaving ? m_leavingBox : m_joiningBox) = field;
-    if (leaving)
-        m_errorHolders.insert(QStringLiteral("leaving"), field);
-    return field;
-}
-
-QCoro::Task<void> EmployeeProfileScreen::pickDate(bool leaving)
-{
-    QPointer<EmployeeProfileScreen> self(this);
-    const QDate today = Clock::instance().today();
-    const std::optional<QString> current = leaving ? m_form.leavingDate : m_form.joiningDate;
-    const QDate initial = current ? dateOf(current) : today;
-    auto picking =
-        showDatePicker(this, initial.isValid() ? initial : today, QDate(1990, 1, 1), QDate(today.year() + 2, 12, 31));
-    const std::optional<QDate> picked = co_await std::move(picking);
-    if (!self || !picked)
-        co_return;
-    (leaving ? m_form.leavingDate : m_form.joiningDate) = formatDay(*picked);
-    changed(false);
-}
-
-QWidget *EmployeeProfileScreen::loginCard()
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new CardTitle(QStringLiteral("App login"), {}, keyIcon));
-
-    // The whole row toggles the login, not only its switch.
-    auto *rowWidget = new TapRow([this] {
-        m_form.loginEnabled = !m_form.loginEnabled;
-        changed(false);
-    });
-    rowWidget->setObjectName(QStringLiteral("loginRow"));
-    auto *row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new VuvLabel(QStringLiteral("Login enabled"), vuvText(14, {.weight = 700})));
-    m_loginLine = new VuvLabel(QString(), vuvText(12.5));
-    m_loginLine->setColorRole(&ColorRoles::onSurfaceVariant);
-    texts->addWidget(m_loginLine);
-    row->addLayout(texts, 1);
-    m_loginSwitch = new HrSwitch(m_form.loginEnabled);
-    m_loginSwitch->setLabel(QStringLiteral("Login enabled"));
-    m_loginSwitch->setOnChanged([this](bool on) {
-        m_form.loginEnabled = on;
-        changed(false);
-    });
-    row->addWidget(m_loginSwitch, 0, Qt::AlignVCenter);
-    column->addWidget(rowWidget);
-
-    auto *boxInner = new QWidget;
-    auto *box = new QHBoxLayout(boxInner);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(10);
-    box->addWidget(new VuvIcon(icons::lock, 20), 0, Qt::AlignTop);
-    auto *pw = new QVBoxLayout;
-    pw->setSpacing(2);
-    m_passwordTitle = new VuvLabel(QString(), vuvText(13.5, {.weight = 700}));
-    // After a reset the line starts with the password in the monospaced font.
-    auto *line = new QHBoxLayout;
-    line->setSpacing(0);
-    m_passwordValue = new VuvLabel(QString(), vuvText(12.5, {.weight = 700, .mono = true}));
-    m_passwordValue->setObjectName(QStringLiteral("passwordValue"));
-    m_passwordLine = new VuvLabel(QString(), vuvText(12.5));
-    m_passwordLine->setColorRole(&ColorRoles::onSurfaceVariant);
-    m_passwordLine->setWordWrap(true);
-    line->addWidget(m_passwordValue, 0, Qt::AlignTop);
-    line->addWidget(m_passwordLine, 1);
-    pw->addWidget(m_passwordTitle);
-    pw->addLayout(line);
-    box->addLayout(pw, 1);
-    if (!isNew()) {
-        m_copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::tonal, VuvButtonSize::small);
-        m_copy->setOnPressed([this] {
-            if (!m_tempPassword)
-                return;
-            QGuiApplication::clipboard()->setText(*m_tempPassword);
-            toast(this, QStringLiteral("Copied to clipboard"));
-        });
-        m_reset = new VuvButton(QStringLiteral("Set / reset"), VuvButtonVariant::tonal, VuvButtonSize::small);
-        m_reset->setOnPressed([this] { runDetached(this, resetPassword()); });
-        box->addWidget(m_copy, 0, Qt::AlignVCenter);
-        box->addWidget(m_reset, 0, Qt::AlignVCenter);
-    }
-    auto *boxCard = new HrCard(boxInner, QMargins(12, 12, 12, 12), 14);
-    boxCard->setFill(HrTonesX::hr().inputFill);
-    boxCard->setOutline(Qt::transparent);
-    column->addWidget(boxCard);
-
-    if (!isNew()) {
-        m_delete = new DangerOutlineButton(QStringLiteral("Delete employee"), icons::deleteIcon);
-        m_delete->setOnPressed([this] { runDetached(this, remove()); });
-        column->addSpacing(4);
-        column->addWidget(m_delete, 0, Qt::AlignLeft);
-    }
-    return new ProfileCard(inner);
-}
-
-void EmployeeProfileScreen::buildForm()
-{
-    delete m_overview;
-    m_fields.clear();
-    m_errorHolders.clear();
-    m_cards.clear();
-    m_overview = new QWidget;
-
-    auto *department = new HrSelect<QString>;
-    department->setLabel(QStringLiteral("Department"));
-    department->setPlaceholder(QStringLiteral("Choose"));
-    QList<HrSelect<QString>::Item> departments;
-    for (const QString &d : EmployeeForm::departmentChoices(m_form.department))
-        departments.append({d, d});
-    department->setItems(departments);
-    department->setValue(m_form.department);
-    department->setOnChanged([this, department](const QString &d) {
-        m_form.department = d;
-        department->setValue(d);
-        changed(false);
-    });
-
-    auto *blood = new HrSelect<QString>;
-    blood->setLabel(QStringLiteral("Blood group"));
-    blood->setPlaceholder(QStringLiteral("Not set"));
-    QList<HrSelect<QString>::Item> groups{{QString(), QStringLiteral("Not set")}};
-    for (const QString &g : EmployeeForm::bloodGroups())
-        groups.append({g, g});
-    blood->setItems(groups);
-    blood->setValue(m_form.bloodGroup);
-    blood->setOnChanged([this, blood](const QString &g) {
-        m_form.bloodGroup = g;
-        blood->setValue(g);
-        changed(false);
-    });
-
-    using T = EmployeeForm;
-    m_cards << card(QStringLiteral("Identity"), personIcon,
-                    {textField(T::code, QStringLiteral("Employee ID"), {}, {}, true, QStringLiteral("code")),
-                     textField(T::name, QStringLiteral("Full name"), QStringLiteral("e.g. Devan Oruka"), {}, false,
-                               QStringLiteral("name")),
-                     department,
-                     textField(T::designation, QStringLiteral("Designation"), QStringLiteral("e.g. Sales Executive"))});
-    m_cards << card(QStringLiteral("Employment"), workIcon, {dateField(false), dateField(true)});
-    m_cards << card(QStringLiteral("Pay"), paymentsIcon,
-                    {moneyField(T::salary, QStringLiteral("Monthly salary"), QStringLiteral("salary")),
-                     moneyField(T::otRate, QStringLiteral("OT rate per hour"), QStringLiteral("ot"),
-                                QStringLiteral("Auto"), QStringLiteral("Blank = 0.8% of salary")),
-                     moneyField(T::bonus, QStringLiteral("Bonus / incentive"), QStringLiteral("bonus")),
-                     moneyField(T::deduction, QStringLiteral("Deduction"), QStringLiteral("deduction"))});
-    m_pfField = moneyField(T::pf, QStringLiteral("PF (employee)"), QStringLiteral("pf"), QStringLiteral("Auto"),
-                           QStringLiteral("Blank = 12% up to ₹1,800"));
-    m_esiField = moneyField(T::esi, QStringLiteral("ESI"), QStringLiteral("esi"), QStringLiteral("Auto"),
-                            QStringLiteral("Blank = 0.75% up to ₹21,000"));
-    m_deductionsCard =
-        card(QStringLiteral("Deductions"), paymentsIcon,
-             {m_pfField, m_esiField,
-              moneyField(T::otherDeduction, QStringLiteral("Other deduction"), QStringLiteral("other"))});
-    m_cards << m_deductionsCard << loginCard();
-    m_cards << card(
-        QStringLiteral("Slip & device"), badgeIcon,
-        {textField(T::biometricId, QStringLiteral("Biometric ID"), QStringLiteral("e.g. E-0142"),
-                   QStringLiteral("Matches the ID in device CSVs"), true),
-         blood, textField(T::bankName, QStringLiteral("Bank name"), QStringLiteral("e.g. HDFC")),
-         textField(T::bankAccount, QStringLiteral("Bank account"), QStringLiteral("Shown masked on slips"), {}, true),
-         textField(T::pan, QStringLiteral("PAN"), QStringLiteral("KLMNT4821P"), {}, true),
-         textField(T::uan, QStringLiteral("UAN"), QStringLiteral("12 digits"), {}, true),
-         textField(T::phone, QStringLiteral("Phone"))});
-    m_fields.value(T::phone)->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    new QGridLayout(m_overview);
-    m_slot->layout()->addWidget(m_overview);
-    placeCards();
 }
 
 void EmployeeProfileScreen::placeCards()
@@ -585,30 +325,6 @@ void EmployeeProfileScreen::placeTabs()
         m_tabStrip->setFixedHeight(tabs.height());
     } else {
         m_tabStrip->setFixedSize(tabs);
-    }
-}
-
-void EmployeeProfileScreen::changed(bool clearErrors)
-{
-    if (m_filling)
-        return;
-    if (clearErrors && !m_errors.isEmpty()) {
-        m_errors.clear();
-        showErrors();
-    }
-    refresh();
-}
-
-void EmployeeProfileScreen::showErrors()
-{
-    for (auto it = m_errorHolders.begin(); it != m_errorHolders.end(); ++it) {
-        const std::optional<QString> error =
-            m_errors.contains(it.key()) ? std::optional(m_errors.value(it.key())) : std::nullopt;
-        if (auto *f = qobject_cast<HrField *>(it.value())) {
-            f->setError(error);
-        } else if (auto *date = qobject_cast<DateField *>(it.value())) {
-            date->setError(error);
-        }
     }
 }
 
@@ -773,215 +489,7 @@ QCoro::Task<void> EmployeeProfileScreen::leave()
         if (!self || !discard)
             co_return;
     }
-    go(directory);
-}
-
-QCoro::Task<void> EmployeeProfileScreen::showPassword(QWidget *context, QString name, QString code, QString password)
-{
-    OverlayHost *host = OverlayHost::of(context);
-    if (!host)
-        co_return;
-    auto *panel = new PasswordPanel;
-    panel->setObjectName(QStringLiteral("temporaryPasswordDialog"));
-    panel->setMinimumWidth(400);
-    panel->setMaximumWidth(480);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(0);
-    column->addWidget(new VuvLabel(QStringLiteral("Temporary password created"), vuvText(20, {.weight = 800})));
-    column->addSpacing(12);
-    auto *text = new VuvLabel(name + QStringLiteral(" signs in with employee ID ") + code +
-                                  QStringLiteral(" and this password, then chooses their own. It is shown only once."),
-                              vuvText(14, {.line = 21}));
-    text->setWordWrap(true);
-    column->addWidget(text);
-    column->addSpacing(14);
-    auto *box = new PasswordText(password);
-    box->setObjectName(QStringLiteral("passwordText"));
-    column->addWidget(box);
-    column->addSpacing(20);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto *copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::ghost, VuvButtonSize::dialog);
-    auto *done = new VuvButton(QStringLiteral("Done"), VuvButtonVariant::primary, VuvButtonSize::dialog);
-    actions->addWidget(copy);
-    actions->addWidget(done);
-    column->addLayout(actions);
-    OverlayRoute *route = host->push(panel, OverlayRoute::Placement::centered, Corners(24));
-    copy->setOnPressed([panel, box] {
-        QGuiApplication::clipboard()->setText(box->text());
-        toast(panel, QStringLiteral("Copied to clipboard"));
-    });
-    done->setOnPressed([route] { route->close(true); });
-    password.clear();
-    co_await route->result();
-}
-
-QCoro::Task<void> EmployeeProfileScreen::save()
-{
-    if (m_saving)
-        co_return;
-    m_errors = m_form.validate();
-    showErrors();
-    if (!m_errors.isEmpty()) {
-        toast(this, QStringLiteral("Check the highlighted fields"), true);
-        co_return;
-    }
-    QPointer<ProviderContainer> c(container());
-    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!api)
-        co_return;
-    QPointer<EmployeeProfileScreen> self(this);
-    QPointer<QWidget> window(this->window());
-    // Answers apply only to the employee they were started for.
-    const QString id = m_id;
-    auto stillHere = [&] { return self && self->m_id == id; };
-    m_saving = true;
-    refresh();
-    QJsonObject body = m_form.body();
-    auto failed = [&](const std::exception_ptr &error) {
-        if (stillHere()) {
-            toast(this, staffErrorText(error), true);
-            m_saving = false;
-            refresh();
-        }
-    };
-    if (id == QStringLiteral("new")) {
-        if (m_form.loginEnabled)
-            body.insert(QStringLiteral("generatePassword"), true);
-        auto creating = attempt([api, body] { return api->createEmployeeWithLogin(body); });
-        Attempt<CreatedEmployee> outcome = co_await std::move(creating);
-        if (outcome.error) {
-            failed(outcome.error);
-            co_return;
-        }
-        CreatedEmployee &created = *outcome.value;
-        if (c) {
-            c->invalidate(directoryProvider);
-            c->invalidate(nextEmployeeCodeProvider);
-        }
-        const bool here = stillHere();
-        if (here) {
-            m_baseline = m_form.state();
-            m_saving = false;
-            refresh();
-        }
-        const bool withLogin = created.temporaryPassword.has_value();
-        if (withLogin) {
-            // A one-time password must reach a person even when the page
-            // went away meanwhile: show it over the window instead.
-            QWidget *over = here ? static_cast<QWidget *>(this) : window.data();
-            QString password = *created.temporaryPassword;
-            created.temporaryPassword.reset();
-            auto showing = showPassword(over, created.employee.name, created.employee.code, std::move(password));
-            co_await std::move(showing);
-        }
-        if (!stillHere())
-            co_return;
-        toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
-        go(directory);
-    } else {
-        auto updating = attempt([api, id, body] { return api->updateEmployee(id, body); });
-        const auto outcome = co_await std::move(updating);
-        if (outcome.error) {
-            failed(outcome.error);
-            co_return;
-        }
-        if (c) {
-            c->invalidate(directoryProvider);
-            c->invalidate(employeeDetailProvider(id));
-        }
-        if (!stillHere())
-            co_return;
-        m_baseline = m_form.state();
-        m_saving = false;
-        toast(this, QStringLiteral("Profile saved"));
-        go(directory);
-    }
-    if (stillHere()) {
-        m_saving = false;
-        refresh();
-    }
-}
-
-QCoro::Task<void> EmployeeProfileScreen::resetPassword()
-{
-    QPointer<ProviderContainer> c(container());
-    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!api)
-        co_return;
-    QPointer<EmployeeProfileScreen> self(this);
-    QPointer<QWidget> window(this->window());
-    const QString id = m_id;
-    const QString name = m_record ? m_record->name : m_form[EmployeeForm::name];
-    const QString code = m_record ? m_record->code : m_form[EmployeeForm::code];
-    auto asking = attempt([api, id] { return api->generateEmployeePassword(id); });
-    Attempt<QString> outcome = co_await std::move(asking);
-    if (outcome.error) {
-        if (self && self->m_id == id)
-            toast(this, staffErrorText(outcome.error), true);
-        co_return;
-    }
-    QString password = std::move(*outcome.value);
-    outcome.value.reset();
-    if (c)
-        c->invalidate(employeeDetailProvider(id));
-    if (self && self->m_id == id) {
-        m_tempPassword = password;
-        m_form.loginEnabled = true;
-        refresh();
-    } else if (window) {
-        // The page moved on: the new password would otherwise be lost.
-        auto showing = showPassword(window, name, code, std::move(password));
-        co_await std::move(showing);
-    }
-}
-
-QCoro::Task<void> EmployeeProfileScreen::remove()
-{
-    QPointer<ProviderContainer> c(container());
-    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!api || !m_admin)
-        co_return;
-    QPointer<EmployeeProfileScreen> self(this);
-    const QString id = m_id;
-    auto stillHere = [&] { return self && self->m_id == id; };
-    // Without the counts the question is asked all the same.
-    auto reading = attempt([api, id] { return api->employeeImpact(id); });
-    const Attempt<EmployeeImpact> counted = co_await std::move(reading);
-    const std::optional<EmployeeImpact> &impact = counted.value;
-    if (!stillHere())
-        co_return;
-    HrConfirmOptions options;
-    options.title = QStringLiteral("Delete ") + (m_record ? m_record->name : QString()) + QStringLiteral("?");
-    options.message = QStringLiteral("This removes the profile, login and all attendance, DPRs and payslips. To keep "
-                                     "history, set a leaving date instead.");
-    if (impact)
-        options.rows = {{QStringLiteral("Reports"), QString::number(impact->reports)},
-                        {QStringLiteral("Attendance days"), QString::number(impact->attendanceDays)},
-                        {QStringLiteral("Payslips"), QString::number(impact->payslips)}};
-    options.acknowledgement = QStringLiteral("I understand this cannot be undone");
-    options.confirmLabel = QStringLiteral("Delete permanently");
-    options.icon = icons::deleteIcon;
-    options.destructive = true;
-    auto asking = showHrConfirm(this, options);
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !stillHere())
-        co_return;
-    auto deleting = attempt([api, id] { return api->deleteEmployee(id); });
-    const auto outcome = co_await std::move(deleting);
-    if (outcome.error) {
-        if (stillHere())
-            toast(this, staffErrorText(outcome.error), true);
-        co_return;
-    }
-    if (c)
-        c->invalidate(directoryProvider);
-    if (!stillHere())
-        co_return;
-    m_baseline = m_form.state();
-    toast(this, QStringLiteral("Employee deleted"));
-    go(directory);
+    go(employeeDirectoryPath());
 }
 
 } // namespace vuv::staff

@@ -16,6 +16,11 @@
 
 namespace vuv::staff {
 
+QString employeeDirectoryPath()
+{
+    return QStringLiteral("/hr/employees");
+}
+
 namespace {
 constexpr int kProfilePartsHeight = 40;
 constexpr int kProfilePartsSide = 14;

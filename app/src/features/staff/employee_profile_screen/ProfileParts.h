@@ -5,11 +5,15 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 
 namespace vuv::staff {
+
+// Where the profile goes back to once it is left, saved or deleted.
+QString employeeDirectoryPath();
 
 // A profile card that follows its content's height: a field that gains an
 // error or help line makes the card grow instead of being cut off.

@@ -233,21 +233,43 @@ void tst_ImportWizard::sheets()
 void tst_ImportWizard::mappingProblems_data()
 {
     using R = ColumnRole;
+    using Rows = QList<QStringList>;
     QTest::addColumn<QList<ColumnRole>>("roles");
+    QTest::addColumn<Rows>("rows");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("nothing") << QList<R>{R::ignore, R::ignore} << u"Choose which column is the employee ID."_s;
-    QTest::newRow("no id, no date") << QList<R>{R::inTime} << u"Choose which column is the employee ID."_s;
-    QTest::newRow("no date") << QList<R>{R::employeeId, R::inTime} << u"Choose which column holds the date."_s;
-    QTest::newRow("no time") << QList<R>{R::employeeId, R::dateYmd} << u"Choose the in / out time columns."_s;
-    QTest::newRow("id and date-time") << QList<R>{R::employeeId, R::punchDateTime} << QString();
-    QTest::newRow("id, date, punch time") << QList<R>{R::punchTime, R::dateMdy, R::employeeId} << QString();
+    const Rows punches{{u"E1"_s, u"2024-01-05"_s, u"09:00"_s}, {u"E2"_s, u"2024-01-05"_s, u"09:10"_s}};
+    QTest::newRow("nothing") << QList<R>{R::ignore, R::ignore} << punches
+                             << u"Choose which column is the employee ID."_s;
+    QTest::newRow("no id, no date") << QList<R>{R::inTime} << punches << u"Choose which column is the employee ID."_s;
+    QTest::newRow("no date") << QList<R>{R::employeeId, R::inTime} << punches
+                             << u"Choose which column holds the date."_s;
+    QTest::newRow("no time") << QList<R>{R::employeeId, R::dateYmd} << punches
+                             << u"Choose the in / out time columns."_s;
+    QTest::newRow("id and date-time") << QList<R>{R::employeeId, R::punchDateTime} << punches << QString();
+    QTest::newRow("id, date, punch time") << QList<R>{R::punchTime, R::dateMdy, R::employeeId} << punches << QString();
+    QTest::newRow("two id columns") << QList<R>{R::employeeId, R::dateYmd, R::inTime, R::employeeId} << punches
+                                    << u"Two columns are mapped to Employee ID. Choose one of them."_s;
+    QTest::newRow("two columns of one date role")
+        << QList<R>{R::employeeId, R::dateYmd, R::inTime, R::dateYmd} << punches
+        << u"Two columns are mapped to %1. Choose one of them."_s.arg(label(R::dateYmd));
+    QTest::newRow("two different date roles")
+        << QList<R>{R::employeeId, R::dateYmd, R::inTime, R::dateDmy} << punches << QString();
+    QTest::newRow("id empty in every row")
+        << QList<R>{R::ignore, R::dateYmd, R::inTime, R::employeeId} << punches
+        << u"The Employee ID column is empty in every row. Choose the column that holds the IDs."_s;
+    QTest::newRow("id blank in every row")
+        << QList<R>{R::employeeId, R::dateYmd, R::inTime} << Rows{{u" "_s, u"2024-01-05"_s, u"09:00"_s}}
+        << u"The Employee ID column is empty in every row. Choose the column that holds the IDs."_s;
+    QTest::newRow("id in one row of two")
+        << QList<R>{R::employeeId, R::dateYmd, R::inTime} << Rows{{u""_s, u"2024-01-05"_s}, {u"E2"_s}} << QString();
 }
 
 void tst_ImportWizard::mappingProblems()
 {
     QFETCH(QList<ColumnRole>, roles);
+    QFETCH(QList<QStringList>, rows);
     QFETCH(QString, problem);
-    QCOMPARE(mappingProblem(roles), problem);
+    QCOMPARE(mappingProblem(roles, rows), problem);
 }
 
 void tst_ImportWizard::ranges_data()
@@ -358,6 +380,13 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     QCOMPARE(h.wizard->findChild<VuvLabel *>(u"resultTitle"_s)->text(), u"1 punch imported"_s);
     QCOMPARE(h.wizard->resultSentence(), u"In and out times for 5 Jan are filled in Daily attendance. 1 row was "
                                          "skipped because their IDs or dates don't match."_s);
+    // The sentence is longer than its 520 px line: it wraps, whole.
+    auto *sentence = h.wizard->findChild<VuvLabel *>(u"resultSentence"_s);
+    QVERIFY(sentence);
+    QTRY_VERIFY(sentence->isVisible() && sentence->width() > 0);
+    QVERIFY(sentence->width() <= 520);
+    QVERIFY(sentence->heightForWidth(sentence->width()) > sentence->heightForWidth(QWIDGETSIZE_MAX));
+    QTRY_VERIFY(sentence->height() >= sentence->heightForWidth(sentence->width()));
     QVERIFY(h.wizard->downloadButton());
     h.dialogs.choose(h.dir.filePath(u"skipped.csv"_s));
     h.wizard->downloadButton()->click();

@@ -167,7 +167,7 @@ QWidget *ImportWizard::previewStep()
 
 QCoro::Task<void> ImportWizard::dryRun()
 {
-    if (const QString problem = mappingProblem(m_roles); !problem.isEmpty()) {
+    if (const QString problem = mappingProblem(m_roles, m_rows); !problem.isEmpty()) {
         setError(problem);
         co_return;
     }

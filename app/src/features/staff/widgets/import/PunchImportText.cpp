@@ -59,11 +59,21 @@ QString columnTitle(const QStringList &header, int column)
     return text.isEmpty() ? QStringLiteral("(column %1)").arg(column + 1) : text;
 }
 
-QString mappingProblem(const QList<ColumnRole> &roles)
+QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> &dataRows)
 {
     const auto has = [&roles](auto test) { return std::any_of(roles.begin(), roles.end(), test); };
-    if (!roles.contains(ColumnRole::employeeId))
+    const qsizetype idColumn = roles.indexOf(ColumnRole::employeeId);
+    if (idColumn < 0)
         return QStringLiteral("Choose which column is the employee ID.");
+    // Only the first column of a role is read: a second one would be dropped
+    // without a word, so the mapping is refused instead.
+    for (ColumnRole role : roles)
+        if ((role == ColumnRole::employeeId || isDateRole(role)) && roles.count(role) > 1)
+            return QStringLiteral("Two columns are mapped to %1. Choose one of them.").arg(label(role));
+    if (!dataRows.isEmpty() && std::all_of(dataRows.begin(), dataRows.end(), [idColumn](const QStringList &row) {
+            return row.value(idColumn).trimmed().isEmpty();
+        }))
+        return QStringLiteral("The Employee ID column is empty in every row. Choose the column that holds the IDs.");
     if (!has([](ColumnRole r) { return isDateRole(r) || r == ColumnRole::punchDateTime; }))
         return QStringLiteral("Choose which column holds the date.");
     if (!has([](ColumnRole r) {

@@ -36,8 +36,10 @@ std::optional<PunchSheet> punchSheet(const QString &text);
 // "(column 3)" for an empty header cell, else the header text.
 QString columnTitle(const QStringList &header, int column);
 
-// The first mapping problem, or "" when the roles can be imported.
-QString mappingProblem(const QList<ColumnRole> &roles);
+// The first mapping problem, or "" when the roles can be imported. With the
+// data rows it also refuses an Employee ID column that is empty in every row:
+// each punch would go out under the id "".
+QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> &dataRows = {});
 
 // " for 5 Jan", " for 1–31 Jan", " for 28 Jan–3 Feb" from the records' dates
 // that are day keys; "" when none is.

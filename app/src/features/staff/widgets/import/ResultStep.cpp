@@ -80,7 +80,14 @@ QWidget *ImportWizard::resultStep()
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignHCenter);
     sentence->setMaximumWidth(520);
-    column->addWidget(sentence, 0, Qt::AlignHCenter);
+    sentence->setObjectName(QStringLiteral("resultSentence"));
+    // Centred by stretches, not by an alignment flag: a flag gives the label
+    // its one-line height, and the wrapped sentence would be cut.
+    auto *sentenceRow = importWizardRow(0);
+    sentenceRow->addStretch(1);
+    sentenceRow->addWidget(sentence, 100);
+    sentenceRow->addStretch(1);
+    column->addLayout(sentenceRow);
 
     auto *buttons = importWizardRow(8);
     buttons->addStretch(1);

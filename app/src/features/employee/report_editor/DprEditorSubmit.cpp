@@ -1,0 +1,240 @@
+#include "features/employee/report_editor/DprEditorScreen.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "data/api/ApiError.h"
+#include "data/local/LocalStore.h"
+#include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/report_editor/DateChips.h"
+#include "features/employee/report_editor/EditorFields.h"
+#include "features/employee/report_editor/EditorParts.h"
+#include "features/employee/report_editor/TaskCard.h"
+#include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/Shake.h"
+#include "features/employee/widgets/TintButton.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "platform/haptics/Haptics.h"
+#include "rules/DprRules.h"
+#include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "state/OutboxController.h"
+#include "state/ReportProviders.h"
+#include "state/SessionController.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/InlineError.h"
+#include "ui/Snack.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "ui/VuvSheet.h"
+#include "widgets/Attempt.h"
+
+#include <QApplication>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+
+// Submitting: filing the report online, queuing it offline, or keeping the
+// draft with the server's refusal.
+namespace vuv::employee {
+
+struct DprEditorScreen::Filing
+{
+    enum class Kind { saved, queued, keptAsDraft, refused };
+    Kind kind = Kind::refused;
+    QStringList problems;
+};
+
+QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderContainer> container,
+                                                           std::optional<LocalAccount> account, DprInput input,
+                                                           std::optional<QString> accountId)
+{
+    // Nothing here touches the page: the bookkeeping ends also when it closed.
+    Filing filing;
+    if (!container) {
+        filing.problems << QStringLiteral("Something went wrong. Please try again.");
+        co_return filing;
+    }
+    QPointer<OutboxController> outbox(&container->notifier(outboxProvider));
+    const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
+    LocalStore *store = container->read(localStoreProvider);
+    const QString day = input.reportDate;
+    // Held until the draft and the outbox are settled, so that no pass sends
+    // an older queued copy of this day after this one.
+    auto claiming = outbox->claimDay(day);
+    OutboxDayClaim claim = co_await std::move(claiming);
+
+    auto put = [api, input]() -> QCoro::Task<DprReport> {
+        if (!api)
+            throw StateError(QStringLiteral("Not connected to a server"));
+        co_return co_await api->saveMyReport(input);
+    };
+    const Attempt<DprReport> sent = co_await attempt(std::move(put));
+    const std::exception_ptr failure = sent.error;
+    const auto deleteDraft = [&] {
+        if (account && store)
+            runGuarded([&] { store->deleteDraft(*account, day); },
+                       [](std::exception_ptr e) { logError(e, "report draft after filing"); });
+    };
+
+    if (!failure) {
+        deleteDraft();
+        if (outbox) {
+            const QList<OutboxItem> items = container ? container->read(outboxProvider) : QList<OutboxItem>{};
+            if (std::any_of(items.begin(), items.end(), [&](const OutboxItem &i) { return i.input.reportDate == day; }))
+                runGuarded([&] { outbox->discard(day); }, [](std::exception_ptr e) { logError(e, "outbox discard"); });
+        }
+        if (container) {
+            container->invalidate(myReportsProvider);
+            container->invalidate(myReportProvider(day));
+            container->invalidate(myStreakProvider);
+        }
+        filing.kind = Filing::Kind::saved;
+        co_return filing;
+    }
+    if (errorAs<NetworkError>(failure)) {
+        bool queued = false;
+        if (outbox) {
+            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId); });
+            if (enqueued.error) {
+                filing.problems << errorMessage(enqueued.error);
+                co_return filing;
+            }
+            queued = *enqueued.value;
+        }
+        if (queued)
+            deleteDraft();
+        filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
+    } else if (const auto refusal = errorAs<ApiError>(failure); refusal && !refusal->errors().isEmpty()) {
+        filing.problems = refusal->errors();
+    } else {
+        // A refusal without field problems shows its message; an answer we
+        // cannot read is treated like a refusal: the report stays here.
+        filing.problems << errorMessage(failure);
+    }
+    co_return filing;
+}
+
+QCoro::Task<void> DprEditorScreen::submit()
+{
+    if (m_busy || m_loading || !m_dayValid || !isEditable())
+        co_return;
+    QPointer self(this);
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+
+    const DprInput input = currentInput();
+    QList<editor::TaskText> texts;
+    for (TaskCard *t : m_tasks)
+        texts << editor::TaskText{t->name(), t->description()};
+    const QStringList local = editor::localProblems(texts, m_plan->toPlainText());
+    const bool sentBack = m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack;
+    QStringList rules;
+    if (local.isEmpty())
+        rules = DprRules::validate(input, editor::submitSettings(sentBack, m_settings, maxTasksNow()),
+                                   Clock::instance().now());
+    if (!local.isEmpty() || !rules.isEmpty()) {
+        m_showErrors = true;
+        ++m_shakeCount;
+        m_extraProblems = rules;
+        refresh();
+        Haptics::instance().heavy();
+        QMetaObject::invokeMethod(this, &DprEditorScreen::scrollToFirstError, Qt::QueuedConnection);
+        co_return;
+    }
+
+    // The draft holds exactly what is sent, also the last keys typed, so a
+    // refusal or a closed page loses nothing.
+    m_debounce->stop();
+    if (m_dirty || m_unsaved)
+        writeDraft();
+    const std::optional<GardenModel> garden = m_garden;
+    const bool firstFiling = !m_serverCopy;
+    const QDateTime now = Clock::instance().now();
+    m_busy = true;
+    m_submit->setLoading(true);
+    refresh();
+
+    auto filing = file(QPointer<ProviderContainer>(container()), m_account, input, accountId());
+    const Filing outcome = co_await std::move(filing);
+    if (!self)
+        co_return;
+    m_submit->setLoading(false);
+
+    if (outcome.kind == Filing::Kind::refused) {
+        m_busy = false;
+        m_showErrors = true;
+        ++m_shakeCount;
+        m_extraProblems = outcome.problems;
+        m_hasDraft = m_hasDraft || m_account.has_value();
+        refresh();
+        QMetaObject::invokeMethod(this, &DprEditorScreen::scrollToFirstError, Qt::QueuedConnection);
+        co_return;
+    }
+    if (outcome.kind == Filing::Kind::keptAsDraft) {
+        m_busy = false;
+        refresh();
+        showSnack(this,
+                  QStringLiteral("Couldn't send the report and you're no longer signed in here. "
+                                 "It stays as a draft on this phone."),
+                  {.kind = SnackKind::error});
+        co_return;
+    }
+
+    const bool queued = outcome.kind == Filing::Kind::queued;
+    m_dirty = false;
+    m_hasDraft = false;
+    m_unsaved = false;
+    if (firstFiling) {
+        Haptics::instance().medium();
+        std::optional<QString> name;
+        if (ProviderContainer *c = container())
+            if (const auto session = c->read(sessionProvider).optionalValue(); session && session->account)
+                name = session->account->name;
+        m_celebration = editor::celebrationData(m_date, queued, now, editor::reportSettings(m_settings), garden, name);
+        m_busy = false;
+        showCelebration();
+        co_return;
+    }
+    m_busy = false;
+    refresh();
+    QString text;
+    if (queued)
+        text = QStringLiteral("Saved on this phone · sends when online");
+    else if (m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack)
+        text = QStringLiteral("Resubmitted · your ") + dayShort(m_date) + QStringLiteral(" report is back with HR");
+    else
+        text = QStringLiteral("Changes saved");
+    showSnack(this, text, {.kind = SnackKind::success});
+    close(true);
+}
+
+void DprEditorScreen::scrollToFirstError()
+{
+    QWidget *target = nullptr;
+    for (TaskCard *t : m_tasks)
+        if (t->unnamed() || t->undescribed()) {
+            target = m_rows.value(t->id());
+            break;
+        }
+    if (!target && m_plan->toPlainText().trimmed().isEmpty())
+        target = m_planLabelled;
+    if (!target && m_shake->isVisible())
+        target = m_shake;
+    if (!target || !target->isVisible())
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = target->mapTo(m_scroll->widget(), QPoint(0, 0)).y();
+    const int goal = std::clamp(top - int(0.15 * m_scroll->viewport()->height()), 0, bar->maximum());
+    auto *slide = new QPropertyAnimation(bar, "value", bar);
+    slide->setDuration(400);
+    slide->setEasingCurve(standardEasing());
+    slide->setEndValue(goal);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace vuv::employee

@@ -1,0 +1,61 @@
+#include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+
+#include "features/staff/employee_profile_screen/ProfileParts.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/Toast.h"
+#include "state/ApiProviders.h"
+#include "ui/VuvIcon.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
+
+namespace vuv::staff {
+
+QCoro::Task<void> EmployeeProfileScreen::remove()
+{
+    QPointer<ProviderContainer> c(container());
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!api || !m_admin)
+        co_return;
+    QPointer<EmployeeProfileScreen> self(this);
+    const QString id = m_id;
+    auto stillHere = [&] { return self && self->m_id == id; };
+    // Without the counts the question is asked all the same.
+    auto reading = attempt([api, id] { return api->employeeImpact(id); });
+    const Attempt<EmployeeImpact> counted = co_await std::move(reading);
+    const std::optional<EmployeeImpact> &impact = counted.value;
+    if (!stillHere())
+        co_return;
+    HrConfirmOptions options;
+    options.title = QStringLiteral("Delete ") + (m_record ? m_record->name : QString()) + QStringLiteral("?");
+    options.message = QStringLiteral("This removes the profile, login and all attendance, DPRs and payslips. To keep "
+                                     "history, set a leaving date instead.");
+    if (impact)
+        options.rows = {{QStringLiteral("Reports"), QString::number(impact->reports)},
+                        {QStringLiteral("Attendance days"), QString::number(impact->attendanceDays)},
+                        {QStringLiteral("Payslips"), QString::number(impact->payslips)}};
+    options.acknowledgement = QStringLiteral("I understand this cannot be undone");
+    options.confirmLabel = QStringLiteral("Delete permanently");
+    options.icon = icons::deleteIcon;
+    options.destructive = true;
+    auto asking = showHrConfirm(this, options);
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !stillHere())
+        co_return;
+    auto deleting = attempt([api, id] { return api->deleteEmployee(id); });
+    const auto outcome = co_await std::move(deleting);
+    if (outcome.error) {
+        if (stillHere())
+            toast(this, staffErrorText(outcome.error), true);
+        co_return;
+    }
+    if (c)
+        c->invalidate(directoryProvider);
+    if (!stillHere())
+        co_return;
+    m_baseline = m_form.state();
+    toast(this, QStringLiteral("Employee deleted"));
+    go(employeeDirectoryPath());
+}
+
+} // namespace vuv::staff

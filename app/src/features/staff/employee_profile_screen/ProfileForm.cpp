@@ -1,0 +1,297 @@
+#include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+
+#include "dates/Dates.h"
+#include "features/staff/employee_profile_screen/DateField.h"
+#include "features/staff/employee_profile_screen/FieldGrid.h"
+#include "features/staff/employee_profile_screen/ProfileParts.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/CardTitle.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrSelect.h"
+#include "features/staff/widgets/InputFilters.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/async/RunDetached.h"
+#include "platform/clock/Clock.h"
+#include "state/ApiProviders.h"
+#include "ui/DatePicker.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr char32_t personIcon = 0xE7FD;
+constexpr char32_t workIcon = 0xE8F9;
+constexpr char32_t paymentsIcon = 0xEF63;
+constexpr char32_t badgeIcon = 0xEA67;
+
+QDate dateOf(const std::optional<QString> &key)
+{
+    return key ? QDate::fromString(*key, Qt::ISODate) : QDate();
+}
+
+} // namespace
+
+QWidget *EmployeeProfileScreen::card(const QString &title, char32_t icon, const QList<QWidget *> &fields)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new CardTitle(title, {}, icon));
+    column->addWidget(new FieldGrid(fields));
+    return new ProfileCard(inner);
+}
+
+QWidget *EmployeeProfileScreen::textField(EmployeeForm::Text text, const QString &label, const QString &hint,
+                                          const QString &help, bool mono, const QString &errorKey)
+{
+    auto *f = new HrField(label);
+    f->setHint(hint);
+    f->setHelp(help);
+    f->setMono(mono);
+    f->setText(m_form[text]);
+    f->setOnChanged([this, text](const QString &value) {
+        if (m_filling)
+            return;
+        m_form[text] = value;
+        changed(true);
+    });
+    m_fields.insert(text, f);
+    if (!errorKey.isEmpty())
+        m_errorHolders.insert(errorKey, f);
+    return f;
+}
+
+QWidget *EmployeeProfileScreen::moneyField(EmployeeForm::Text text, const QString &label, const QString &errorKey,
+                                           const QString &hint, const QString &help)
+{
+    auto *f = static_cast<HrField *>(textField(text, label, hint, help, false, errorKey));
+    f->setPrefix(QStringLiteral("₹"));
+    f->setInputFilter(moneyFormatters());
+    f->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return f;
+}
+
+QWidget *EmployeeProfileScreen::dateField(bool leaving)
+{
+    const QString label = leaving ? QStringLiteral("Leaving / termination date") : QStringLiteral("Joining date");
+    auto *field = new DateField(
+        label, leaving, [this, leaving] { runDetached(this, pickDate(leaving)); },
+        [this] {
+            m_form.leavingDate.reset();
+            changed(false);
+        });
+    field->setDay(leaving ? m_form.leavingDate : m_form.joiningDate);
+    (leaving ? m_leavingBox : m_joiningBox) = field;
+    if (leaving)
+        m_errorHolders.insert(QStringLiteral("leaving"), field);
+    return field;
+}
+
+QCoro::Task<void> EmployeeProfileScreen::pickDate(bool leaving)
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    const QDate today = Clock::instance().today();
+    const std::optional<QString> current = leaving ? m_form.leavingDate : m_form.joiningDate;
+    const QDate initial = current ? dateOf(current) : today;
+    auto picking =
+        showDatePicker(this, initial.isValid() ? initial : today, QDate(1990, 1, 1), QDate(today.year() + 2, 12, 31));
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!self || !picked)
+        co_return;
+    (leaving ? m_form.leavingDate : m_form.joiningDate) = formatDay(*picked);
+    changed(false);
+}
+
+void EmployeeProfileScreen::buildForm()
+{
+    delete m_overview;
+    m_fields.clear();
+    m_errorHolders.clear();
+    m_cards.clear();
+    m_overview = new QWidget;
+
+    auto *department = new HrSelect<QString>;
+    department->setLabel(QStringLiteral("Department"));
+    department->setPlaceholder(QStringLiteral("Choose"));
+    QList<HrSelect<QString>::Item> departments;
+    for (const QString &d : EmployeeForm::departmentChoices(m_form.department))
+        departments.append({d, d});
+    department->setItems(departments);
+    department->setValue(m_form.department);
+    department->setOnChanged([this, department](const QString &d) {
+        m_form.department = d;
+        department->setValue(d);
+        changed(false);
+    });
+
+    auto *blood = new HrSelect<QString>;
+    blood->setLabel(QStringLiteral("Blood group"));
+    blood->setPlaceholder(QStringLiteral("Not set"));
+    QList<HrSelect<QString>::Item> groups{{QString(), QStringLiteral("Not set")}};
+    for (const QString &g : EmployeeForm::bloodGroups())
+        groups.append({g, g});
+    blood->setItems(groups);
+    blood->setValue(m_form.bloodGroup);
+    blood->setOnChanged([this, blood](const QString &g) {
+        m_form.bloodGroup = g;
+        blood->setValue(g);
+        changed(false);
+    });
+
+    using T = EmployeeForm;
+    m_cards << card(QStringLiteral("Identity"), personIcon,
+                    {textField(T::code, QStringLiteral("Employee ID"), {}, {}, true, QStringLiteral("code")),
+                     textField(T::name, QStringLiteral("Full name"), QStringLiteral("e.g. Devan Oruka"), {}, false,
+                               QStringLiteral("name")),
+                     department,
+                     textField(T::designation, QStringLiteral("Designation"), QStringLiteral("e.g. Sales Executive"))});
+    m_cards << card(QStringLiteral("Employment"), workIcon, {dateField(false), dateField(true)});
+    m_cards << card(QStringLiteral("Pay"), paymentsIcon,
+                    {moneyField(T::salary, QStringLiteral("Monthly salary"), QStringLiteral("salary")),
+                     moneyField(T::otRate, QStringLiteral("OT rate per hour"), QStringLiteral("ot"),
+                                QStringLiteral("Auto"), QStringLiteral("Blank = 0.8% of salary")),
+                     moneyField(T::bonus, QStringLiteral("Bonus / incentive"), QStringLiteral("bonus")),
+                     moneyField(T::deduction, QStringLiteral("Deduction"), QStringLiteral("deduction"))});
+    m_pfField = moneyField(T::pf, QStringLiteral("PF (employee)"), QStringLiteral("pf"), QStringLiteral("Auto"),
+                           QStringLiteral("Blank = 12% up to ₹1,800"));
+    m_esiField = moneyField(T::esi, QStringLiteral("ESI"), QStringLiteral("esi"), QStringLiteral("Auto"),
+                            QStringLiteral("Blank = 0.75% up to ₹21,000"));
+    m_deductionsCard =
+        card(QStringLiteral("Deductions"), paymentsIcon,
+             {m_pfField, m_esiField,
+              moneyField(T::otherDeduction, QStringLiteral("Other deduction"), QStringLiteral("other"))});
+    m_cards << m_deductionsCard << loginCard();
+    m_cards << card(
+        QStringLiteral("Slip & device"), badgeIcon,
+        {textField(T::biometricId, QStringLiteral("Biometric ID"), QStringLiteral("e.g. E-0142"),
+                   QStringLiteral("Matches the ID in device CSVs"), true),
+         blood, textField(T::bankName, QStringLiteral("Bank name"), QStringLiteral("e.g. HDFC")),
+         textField(T::bankAccount, QStringLiteral("Bank account"), QStringLiteral("Shown masked on slips"), {}, true),
+         textField(T::pan, QStringLiteral("PAN"), QStringLiteral("KLMNT4821P"), {}, true),
+         textField(T::uan, QStringLiteral("UAN"), QStringLiteral("12 digits"), {}, true),
+         textField(T::phone, QStringLiteral("Phone"))});
+    m_fields.value(T::phone)->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    new QGridLayout(m_overview);
+    m_slot->layout()->addWidget(m_overview);
+    placeCards();
+}
+
+void EmployeeProfileScreen::changed(bool clearErrors)
+{
+    if (m_filling)
+        return;
+    if (clearErrors && !m_errors.isEmpty()) {
+        m_errors.clear();
+        showErrors();
+    }
+    refresh();
+}
+
+void EmployeeProfileScreen::showErrors()
+{
+    for (auto it = m_errorHolders.begin(); it != m_errorHolders.end(); ++it) {
+        const std::optional<QString> error =
+            m_errors.contains(it.key()) ? std::optional(m_errors.value(it.key())) : std::nullopt;
+        if (auto *f = qobject_cast<HrField *>(it.value())) {
+            f->setError(error);
+        } else if (auto *date = qobject_cast<DateField *>(it.value())) {
+            date->setError(error);
+        }
+    }
+}
+
+QCoro::Task<void> EmployeeProfileScreen::save()
+{
+    if (m_saving)
+        co_return;
+    m_errors = m_form.validate();
+    showErrors();
+    if (!m_errors.isEmpty()) {
+        toast(this, QStringLiteral("Check the highlighted fields"), true);
+        co_return;
+    }
+    QPointer<ProviderContainer> c(container());
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!api)
+        co_return;
+    QPointer<EmployeeProfileScreen> self(this);
+    QPointer<QWidget> window(this->window());
+    // Answers apply only to the employee they were started for.
+    const QString id = m_id;
+    auto stillHere = [&] { return self && self->m_id == id; };
+    m_saving = true;
+    refresh();
+    QJsonObject body = m_form.body();
+    auto failed = [&](const std::exception_ptr &error) {
+        if (stillHere()) {
+            toast(this, staffErrorText(error), true);
+            m_saving = false;
+            refresh();
+        }
+    };
+    if (id == QStringLiteral("new")) {
+        if (m_form.loginEnabled)
+            body.insert(QStringLiteral("generatePassword"), true);
+        auto creating = attempt([api, body] { return api->createEmployeeWithLogin(body); });
+        Attempt<CreatedEmployee> outcome = co_await std::move(creating);
+        if (outcome.error) {
+            failed(outcome.error);
+            co_return;
+        }
+        CreatedEmployee &created = *outcome.value;
+        if (c) {
+            c->invalidate(directoryProvider);
+            c->invalidate(nextEmployeeCodeProvider);
+        }
+        const bool here = stillHere();
+        if (here) {
+            m_baseline = m_form.state();
+            m_saving = false;
+            refresh();
+        }
+        const bool withLogin = created.temporaryPassword.has_value();
+        if (withLogin) {
+            // A one-time password must reach a person even when the page
+            // went away meanwhile: show it over the window instead.
+            QWidget *over = here ? static_cast<QWidget *>(this) : window.data();
+            QString password = *created.temporaryPassword;
+            created.temporaryPassword.reset();
+            auto showing = showPassword(over, created.employee.name, created.employee.code, std::move(password));
+            co_await std::move(showing);
+        }
+        if (!stillHere())
+            co_return;
+        toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
+        go(employeeDirectoryPath());
+    } else {
+        auto updating = attempt([api, id, body] { return api->updateEmployee(id, body); });
+        const auto outcome = co_await std::move(updating);
+        if (outcome.error) {
+            failed(outcome.error);
+            co_return;
+        }
+        if (c) {
+            c->invalidate(directoryProvider);
+            c->invalidate(employeeDetailProvider(id));
+        }
+        if (!stillHere())
+            co_return;
+        m_baseline = m_form.state();
+        m_saving = false;
+        toast(this, QStringLiteral("Profile saved"));
+        go(employeeDirectoryPath());
+    }
+    if (stillHere()) {
+        m_saving = false;
+        refresh();
+    }
+}
+
+} // namespace vuv::staff
