@@ -25,6 +25,7 @@
 #include "router/RouteArgs.h"
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
+#include "text/ShownText.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
@@ -953,7 +954,8 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     if (!stillHere())
         co_return;
     HrConfirmOptions options;
-    options.title = QStringLiteral("Delete ") + (m_record ? m_record->name : QString()) + QStringLiteral("?");
+    options.title =
+        QStringLiteral("Delete ") + (m_record ? shownLine(m_record->name) : QString()) + QStringLiteral("?");
     options.message = QStringLiteral("This removes the profile, login and all attendance, DPRs and payslips. To keep "
                                      "history, set a leaving date instead.");
     if (impact)

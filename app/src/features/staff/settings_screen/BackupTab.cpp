@@ -14,6 +14,7 @@
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
+#include "text/ShownText.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/DashedOutline.h"
@@ -373,14 +374,15 @@ QCoro::Task<void> BackupTab::importing()
         co_return;
     }
     const LegacyImportSummary &summary = *previewed.value;
-    const QString source = summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : summary.companyName;
+    const QString source =
+        summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : shownLine(summary.companyName);
     QList<QPair<QString, QString>> rows{
         {QStringLiteral("New employees"), QString::number(summary.employeesNew)},
         {QStringLiteral("Updated employees"), QString::number(summary.employeesUpdated)},
         {QStringLiteral("Attendance entries"), QString::number(summary.attendanceEntries)}};
     if (!summary.warnings.isEmpty())
-        rows.append({QStringLiteral("Warnings"),
-                     QString::number(summary.warnings.size()) + QStringLiteral(" · ") + summary.warnings.first()});
+        rows.append({QStringLiteral("Warnings"), QString::number(summary.warnings.size()) + QStringLiteral(" · ") +
+                                                     shownLine(summary.warnings.first())});
     auto asking = showHrConfirm(
         this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
                .message = QStringLiteral("Employees and attendance from ") + source +
