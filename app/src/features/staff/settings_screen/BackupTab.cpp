@@ -10,6 +10,7 @@
 #include "features/staff/widgets/IconTile.h"
 #include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/Toast.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
@@ -263,7 +264,15 @@ QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
     // A file that could not be read is no backup either; a cancelled choice says nothing.
     if (!picked.error && !*picked.value)
         co_return std::nullopt;
-    std::optional<QJsonObject> backup = picked.error ? std::nullopt : readBackupJson((*picked.value)->bytes);
+    std::optional<QJsonObject> backup;
+    if (!picked.error) {
+        // A backup runs to hundreds of megabytes: parsed on a thread of its
+        // own, the window goes on answering meanwhile.
+        auto parsing = offThread([bytes = (*picked.value)->bytes] { return readBackupJson(bytes); });
+        backup = co_await std::move(parsing);
+        if (!self)
+            co_return std::nullopt;
+    }
     if (!backup)
         toast(this, kNotBackup, true);
     co_return backup;
