@@ -1,5 +1,6 @@
 #include "ui/VuvLabel.h"
 
+#include "text/ShownText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
@@ -13,6 +14,33 @@
 namespace vuv {
 namespace {
 
+// Text from the server has no length of its own, and laying it out is the
+// cost: no more than this is ever laid out. A wrapped text (a body: the
+// longest typed ones hold 3,000 characters) is cut past it with "…"; a line,
+// elided to its width anyway, is cut far beyond any window's width first.
+constexpr qsizetype kMaxWrappedChars = 10'000;
+constexpr qsizetype kMaxLineChars = 1'000;
+// Wrapping at word boundaries searches a run without a break for one on
+// every line it gives, which grows with the square of a long run: a text
+// holding a run longer than any word wraps anywhere instead.
+constexpr qsizetype kLongestWord = 100;
+
+QString bounded(const QString &text, bool wrap)
+{
+    return cutWithEllipsis(text, wrap ? kMaxWrappedChars : kMaxLineChars);
+}
+
+bool holdsUnbrokenRun(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
 struct Laid
 {
     QList<QTextLine> lines;
@@ -25,7 +53,9 @@ struct Laid
 Laid layOut(QTextLayout &layout, const TextStyle &style, qreal width, bool wrap)
 {
     QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    const QTextOption::WrapMode wrapMode =
+        holdsUnbrokenRun(layout.text()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    option.setWrapMode(wrap ? wrapMode : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setFont(style.font());
     const qreal pitch = style.lineHeight();
@@ -55,14 +85,15 @@ QString withLineBreaks(QString text)
 
 QString TextBlock::elided(const QString &text, const TextStyle &style, qreal width)
 {
-    return QFontMetricsF(style.font()).elidedText(text, Qt::ElideRight, width);
+    return QFontMetricsF(style.font()).elidedText(bounded(text, false), Qt::ElideRight, width);
 }
 
 QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal width, bool wrap)
 {
     if (text.isEmpty())
         return {0, style.lineHeight()};
-    QTextLayout layout(wrap ? withLineBreaks(text) : text);
+    const QString bound = bounded(text, wrap);
+    QTextLayout layout(wrap ? withLineBreaks(bound) : bound);
     const Laid laid = layOut(layout, style, width, wrap);
     return {std::ceil(laid.width), std::ceil(laid.height)};
 }
@@ -70,7 +101,7 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
 void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
                       bool wrap, Qt::Alignment alignment)
 {
-    const QString shown = wrap ? text : elided(text, style, rect.width());
+    const QString shown = wrap ? bounded(text, true) : elided(text, style, rect.width());
     QTextLayout layout(wrap ? withLineBreaks(shown) : shown);
     const Laid laid = layOut(layout, style, rect.width(), wrap);
     qreal y = rect.top();
@@ -160,7 +191,7 @@ QColor VuvLabel::effectiveColor() const
 
 QString VuvLabel::shownText() const
 {
-    return m_wrap ? m_text : TextBlock::elided(m_text, m_style, width());
+    return m_wrap ? bounded(m_text, true) : TextBlock::elided(m_text, m_style, width());
 }
 
 QSize VuvLabel::sizeHint() const

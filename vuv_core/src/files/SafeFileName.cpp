@@ -1,5 +1,7 @@
 #include "files/SafeFileName.h"
 
+#include "text/ShownText.h"
+
 #include <QList>
 
 namespace vuv {
@@ -10,11 +12,6 @@ namespace {
 constexpr qsizetype kMaxNameBytes = 255;
 // An extension longer than this is more likely part of the name.
 constexpr qsizetype kMaxSuffixChars = 16;
-
-bool isBidiControl(char32_t c)
-{
-    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
-}
 
 bool isForbidden(char32_t c)
 {

@@ -12,6 +12,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace vuv::detail {
 
 namespace {
@@ -107,10 +110,17 @@ struct CurlSession::Transfer
     bool tooLarge = false;
     bool resent = false;
     curl_off_t uploaded = 0;
+    qint64 answerBytes = 0; // status line, headers and body, as received
+    qint64 moved = 0;       // bytes sent and received
+    QElapsedTimer sinceStart;
     QElapsedTimer sinceProgress;
-    QTimer stall;
+    QTimer limits;
 
-    void progressed() { sinceProgress.restart(); }
+    void progressed(qint64 bytes)
+    {
+        moved += bytes;
+        sinceProgress.restart();
+    }
 
     ~Transfer()
     {
@@ -123,7 +133,8 @@ struct CurlSession::Transfer
     {
         auto *t = static_cast<Transfer *>(self);
         const size_t n = size * count;
-        t->progressed();
+        t->answerBytes += qint64(n);
+        t->progressed(qint64(n));
         QByteArray &body = t->state->result.body;
         if (qint64(body.size()) + qint64(n) > t->request.answerLimit) {
             t->tooLarge = true;
@@ -141,7 +152,9 @@ struct CurlSession::Transfer
 
     static size_t onHeader(char *, size_t size, size_t count, void *self)
     {
-        static_cast<Transfer *>(self)->progressed();
+        auto *t = static_cast<Transfer *>(self);
+        t->answerBytes += qint64(size * count);
+        t->progressed(qint64(size * count));
         return size * count;
     }
 
@@ -149,23 +162,26 @@ struct CurlSession::Transfer
     {
         auto *t = static_cast<Transfer *>(self);
         if (uploaded != t->uploaded) {
+            t->progressed(qint64(uploaded - t->uploaded));
             t->uploaded = uploaded;
-            t->progressed();
         }
         return 0;
     }
 
     // Called before every request the transfer would send: the first is this
-    // call's request; a second would be libcurl re-sending it on a new
-    // connection after the kept-alive one closed without an answer.
+    // call's request; a second is libcurl re-sending it on a new connection
+    // because the kept-alive one closed before any byte of the answer. Only a
+    // GET may go again, and only once: anything else could act twice.
     static int beforeRequest(void *self, char *, char *, int, int)
     {
         auto *t = static_cast<Transfer *>(self);
-        if (++t->requestsSent > 1) {
-            t->resent = true;
-            return CURL_PREREQFUNC_ABORT;
-        }
-        return CURL_PREREQFUNC_OK;
+        ++t->requestsSent;
+        if (t->requestsSent == 1)
+            return CURL_PREREQFUNC_OK;
+        if (t->requestsSent == 2 && t->request.method == "GET" && t->answerBytes == 0)
+            return CURL_PREREQFUNC_OK;
+        t->resent = true;
+        return CURL_PREREQFUNC_ABORT;
     }
 
     static int onOpenSocket(void *, curl_socket_t fd, curlsocktype purpose)
@@ -279,10 +295,13 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
 
     // No byte moving in either direction for the limit ends the transfer: a
     // long upload that keeps going never does, a silent server always does.
-    t->stall.setSingleShot(true);
-    connect(&t->stall, &QTimer::timeout, this, [this, t] { checkStall(t); });
+    // Nor may the whole transfer outlast its call limit plus what its bytes
+    // earn at the minimum rate: a server that trickles ends too.
+    t->limits.setSingleShot(true);
+    connect(&t->limits, &QTimer::timeout, this, [this, t] { checkLimits(t); });
+    t->sinceStart.start();
     t->sinceProgress.start();
-    t->stall.start(t->request.stallLimit);
+    t->limits.start(std::min(t->request.stallLimit, t->request.callLimit));
 
     m_transfers.insert(e, t);
     std::shared_ptr<TransferState> state = t->state;
@@ -291,14 +310,16 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
     return state;
 }
 
-void CurlSession::checkStall(Transfer *t)
+void CurlSession::checkLimits(Transfer *t)
 {
     if (!m_transfers.contains(t->easy))
         return;
-    const qint64 quiet = t->sinceProgress.elapsed();
-    const qint64 limit = t->request.stallLimit.count();
-    if (quiet < limit) {
-        t->stall.start(int(limit - quiet));
+    const qint64 quietLeft = t->request.stallLimit.count() - t->sinceProgress.elapsed();
+    const qint64 earned = t->request.minimumRate > 0 ? t->moved * 1000 / t->request.minimumRate : 0;
+    const qint64 callLeft = t->request.callLimit.count() + earned - t->sinceStart.elapsed();
+    const qint64 left = std::min(quietLeft, callLeft);
+    if (left > 0) {
+        t->limits.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
         return;
     }
     finish(t, TransferResult::Outcome::TimedOut);

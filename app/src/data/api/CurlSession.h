@@ -29,6 +29,10 @@ struct TransferRequest
     QByteArray body;
     bool hasBody = false;
     std::chrono::milliseconds stallLimit{20000};
+    // The whole transfer's limit, grown by every byte moved at minimumRate
+    // (none when 0).
+    std::chrono::milliseconds callLimit{30000};
+    qint64 minimumRate = 0;
     qint64 answerLimit = 0;
 };
 
@@ -63,9 +67,11 @@ struct TransferAwaiter
 // The HTTP transport behind exchangeJson: libcurl's multi interface driven by
 // this thread's event loop. Qt's own HTTP layer sends a request a second time
 // when the connection closes before any answer, with no way to turn that off;
-// here every request is sent at most once: a transfer that would go out again
-// on a new connection is stopped instead, and any call that is not a GET gets
-// a connection of its own so a stale kept-alive one can never swallow it.
+// here every request is sent at most once: any call that is not a GET gets a
+// connection of its own so a stale kept-alive one can never swallow it, and a
+// transfer that would go out again is stopped instead. A GET may go out a
+// second time, on a new connection, only when its kept-alive one closed
+// before any byte of the answer arrived: it changes nothing on the server.
 //
 // One session lives as a child of each HttpClient the application hands to
 // its API clients, so the client's lifetime stays the transport's.
@@ -91,7 +97,7 @@ private:
     void collectFinished();
     void finish(Transfer *transfer, TransferResult::Outcome outcome);
     void resumeFinished();
-    void checkStall(Transfer *transfer);
+    void checkLimits(Transfer *transfer);
 
     CURLM *m_multi = nullptr;
     QTimer m_timer;

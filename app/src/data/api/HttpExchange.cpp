@@ -64,6 +64,8 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         request.body = QJsonDocument(*call.body).toJson(QJsonDocument::Compact);
     request.stallLimit = call.responseStartLimit;
     request.answerLimit = call.answerLimit;
+    request.callLimit = call.callLimit;
+    request.minimumRate = call.minimumRate;
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     for (int redirects = 0;; ++redirects) {

@@ -27,6 +27,15 @@ using QueryItems = QList<QPair<QString, QString>>;
 // sent, while the response is awaited and while the answer is being read.
 inline constexpr std::chrono::milliseconds kResponseStartLimit{20000};
 
+// How long a whole call may take, however steadily the server trickles: a
+// server that sends a byte a second never holds a call for ever.
+inline constexpr std::chrono::milliseconds kCallLimit{30000};
+
+// The rate a large transfer must keep to outlast kCallLimit: each byte moved
+// (sent or received) adds its share of a second at this rate to the limit,
+// so a big answer on a slow line still arrives while a trickle ends.
+inline constexpr qint64 kMinimumRate = 16 * 1024; // bytes per second
+
 // The largest answer a call accepts; a larger one fails before memory grows
 // with it.
 inline constexpr qint64 kAnswerSizeLimit = 64LL * 1024 * 1024;
@@ -49,6 +58,8 @@ struct HttpCall
     std::optional<QJsonObject> body;
     std::chrono::milliseconds responseStartLimit = kResponseStartLimit;
     qint64 answerLimit = kAnswerSizeLimit;
+    std::chrono::milliseconds callLimit = kCallLimit;
+    qint64 minimumRate = kMinimumRate;
 };
 
 struct HttpAnswer
@@ -61,10 +72,13 @@ struct HttpAnswer
 // Sends one JSON request: "accept" and "content-type" "application/json",
 // "authorization" "Bearer <token>" when a token is given, the body as compact
 // UTF-8 JSON. The request reaches the server at most once: a connection that
-// closes without an answer ends the call, it is never sent again. Redirects
+// closes without an answer ends the call, it is never sent again. The one
+// exception is a GET (which changes nothing) whose kept-alive connection was
+// closed before a byte of its answer came: it goes once more on a new one. Redirects
 // are followed only to the same origin, TLS errors are never ignored, and
 // plain http never goes through a proxy. Throws NetworkError:
 //   nothing moves for the limit      -> "The server took too long to respond."
+//   the call outlasts callLimit plus its bytes at minimumRate -> the same
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
 //   the client is destroyed first    -> the same

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStandardPaths>
@@ -91,9 +92,12 @@ QString LocalStore::applicationSupportDirectory()
 
 LocalStore LocalStore::open(const QString &directory)
 {
-    if (!QDir().mkpath(directory))
+    // The folders above it are the user's like any others (they follow the
+    // umask); the data folder itself holds the company's reports and is made
+    // owner-only (0700) whatever the umask, from the moment it exists.
+    const QString parent = QFileInfo(QDir::cleanPath(directory)).absolutePath();
+    if (!QDir().mkpath(parent) || (::mkdir(QFile::encodeName(directory).constData(), 0700) != 0 && errno != EEXIST))
         throw StateError(QStringLiteral("Cannot create the folder ") + directory);
-    // The folder holds the company's reports: owner-only whatever the umask.
     if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
         throw StateError(QStringLiteral("Cannot protect ") + directory + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno)));

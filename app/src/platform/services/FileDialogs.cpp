@@ -2,20 +2,46 @@
 
 #include "Errors.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace vuv {
 
+namespace {
+
+// The process's umask, read without changing it (the kernel reports it since
+// Linux 4.7); else by the set-and-restore dance.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
 {
-    using P = QFileDevice;
-    const QFileDevice::Permissions mode = access == FileAccess::OwnerOnly
-                                              ? P::ReadOwner | P::WriteOwner
-                                              : P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
+    // A document gets what any new file of the user's gets (0666 less the
+    // umask); a private one is the owner's alone whatever the umask.
+    const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600) : mode_t(0666 & ~currentUmask());
     QSaveFile file(path);
     // The mode is set on the temporary file, so the name never appears with
     // another one.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(mode) || file.write(bytes) != bytes.size() ||
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() ||
         !file.commit())
         throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
 }

@@ -29,8 +29,9 @@ public:
                                                          QList<FileTypeGroup> groups) = 0;
 };
 
-// Who may read a saved file: a document is for sharing (0644), a private file
-// such as a backup is the owner's alone (0600). Set explicitly, whatever the
+// Who may read a saved file: a document is made as any new file of the user's
+// is (0666 less the umask: 0644 under the usual 022, 0600 under 077); a
+// private file such as a backup is the owner's alone (0600) whatever the
 // umask.
 enum class FileAccess { Document, OwnerOnly };
 

@@ -103,11 +103,14 @@ class tst_ApiTransport : public QObject
 private slots:
     void droppedRequestIsSentOnce_data();
     void droppedRequestIsSentOnce();
+    void getOnAClosedKeptAliveConnectionGoesOnceMore();
     void proxyOnlyForHttps_data();
     void proxyOnlyForHttps();
     void silenceIsBoundedWhereverItFalls_data();
     void silenceIsBoundedWhereverItFalls();
     void longUploadIsNotASilentServer();
+    void wholeCallIsBounded_data();
+    void wholeCallIsBounded();
     void answerSizeIsCapped_data();
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
@@ -139,13 +142,42 @@ void tst_ApiTransport::droppedRequestIsSentOnce()
     QCOMPARE(outcomeOf(exchangeJson(&m_http, call(method, server.url(u"/api/drop"_s)))), kUnreachable);
     // Anything sent again would arrive well within this.
     QTest::qWait(300);
-    QCOMPARE(requestsTo(server, "/api/drop"), 1);
-    if (keptAlive && method == "GET") // the drop really met a reused connection
+    // Only a GET that met a closed kept-alive connection goes once more, on a
+    // new connection; a drop there is the end of it.
+    const bool again = keptAlive && method == "GET";
+    QCOMPARE(requestsTo(server, "/api/drop"), again ? 2 : 1);
+    if (again) {
         QCOMPARE(server.requests().at(1).connection, server.requests().at(0).connection);
+        QVERIFY(server.requests().at(2).connection != server.requests().at(1).connection);
+    }
 
     // The transport is not left broken by the drop.
     QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/warm"_s)))), u"ok"_s);
-    QCOMPARE(requestsTo(server, "/api/drop"), 1);
+    QCOMPARE(requestsTo(server, "/api/drop"), again ? 2 : 1);
+}
+
+void tst_ApiTransport::getOnAClosedKeptAliveConnectionGoesOnceMore()
+{
+    // The server closes the kept-alive connection just as the next GET
+    // arrives, as one does when its idle time runs out at that moment.
+    TestServer server;
+    server.on("GET", "/api/warm", Reply::json(200, QJsonObject{{"ok", true}}));
+    int flaky = 0;
+    connect(&server, &TestServer::requestReceived, this, [&](const RecordedRequest &r) {
+        if (r.rawPath == "/api/me")
+            server.on("GET", "/api/me",
+                      ++flaky == 1 ? Reply::dropConnection() : Reply::json(200, QJsonObject{{"name", "Asha"}}));
+    });
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/warm"_s)))), u"ok"_s);
+
+    const HttpAnswer answer = await(exchangeJson(&m_http, call("GET", server.url(u"/api/me"_s))));
+
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(decodeAnswerObject(answer).value(u"name"_s).toString(), u"Asha"_s);
+    QCOMPARE(requestsTo(server, "/api/me"), 2);
+    const QList<RecordedRequest> &seen = server.requests();
+    QCOMPARE(seen.at(1).connection, seen.at(0).connection);
+    QVERIFY(seen.at(2).connection != seen.at(1).connection);
 }
 
 void tst_ApiTransport::proxyOnlyForHttps_data()
@@ -236,6 +268,47 @@ void tst_ApiTransport::longUploadIsNotASilentServer()
     QVERIFY2(clock.elapsed() > 500, "the upload did not outlast the limit, so proves nothing");
     QCOMPARE(server.count(), 1);
     QVERIFY(server.last().body.size() > 6 * 1024 * 1024);
+}
+
+void tst_ApiTransport::wholeCallIsBounded_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<qint64>("minimumRate");
+    QTest::addColumn<QString>("outcome");
+
+    // A byte every 50 ms: never silent for the 600 ms limit, 10 s in all.
+    Reply trickle = Reply::raw(200, "application/json", "{" + QByteArray(198, ' ') + "}");
+    trickle.chunkBytes = 1;
+    trickle.chunkDelayMs = 50;
+    // 640 KiB at about 320 KiB/s: past the 1 s limit, far above the 32 KiB/s
+    // the rate asks for.
+    Reply large = Reply::raw(200, "application/json", "{" + QByteArray(640 * 1024 - 2, ' ') + "}");
+    large.chunkBytes = 32 * 1024;
+    large.chunkDelayMs = 100;
+
+    QTest::newRow("a trickle outlasts the limit") << trickle << qint64(32 * 1024) << kTooSlow;
+    QTest::newRow("a trickle, no rate asked") << trickle << qint64(0) << kTooSlow;
+    QTest::newRow("a large answer at a good rate") << large << qint64(32 * 1024) << u"ok"_s;
+    QTest::newRow("the same answer with no rate to earn time") << large << qint64(0) << kTooSlow;
+}
+
+void tst_ApiTransport::wholeCallIsBounded()
+{
+    QFETCH(Reply, reply);
+    QFETCH(qint64, minimumRate);
+    QFETCH(QString, outcome);
+
+    TestServer server;
+    server.onAny(reply);
+    HttpCall c = call("GET", server.url(u"/api/me"_s), 600ms);
+    c.callLimit = 1000ms;
+    c.minimumRate = minimumRate;
+    QElapsedTimer clock;
+    clock.start();
+
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, c), 30000), outcome);
+    if (outcome == kTooSlow)
+        QVERIFY2(clock.elapsed() < 5000, "the call limit was not applied");
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()

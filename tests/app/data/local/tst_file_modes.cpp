@@ -39,18 +39,22 @@ class tst_FileModes : public QObject
     Q_OBJECT
 
 private slots:
-    void modesDoNotFollowTheUmask_data();
-    void modesDoNotFollowTheUmask();
+    void privateModesDoNotFollowTheUmask_data();
+    void privateModesDoNotFollowTheUmask();
 };
 
-void tst_FileModes::modesDoNotFollowTheUmask_data()
+void tst_FileModes::privateModesDoNotFollowTheUmask_data()
 {
     QTest::addColumn<int>("mask");
     QTest::newRow("umask 0") << 0;
     QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
 }
 
-void tst_FileModes::modesDoNotFollowTheUmask()
+// The data folder, its database and backups are the owner's alone whatever
+// the umask; documents and the folders above the data folder are made as the
+// user's umask says.
+void tst_FileModes::privateModesDoNotFollowTheUmask()
 {
     QFETCH(int, mask);
     QTemporaryDir root;
@@ -62,13 +66,14 @@ void tst_FileModes::modesDoNotFollowTheUmask()
         LocalStore store = LocalStore::open(dataDir);
         store.enqueue(LocalAccount{u"http://10.0.0.2"_qs, u"e1"_qs}, DprInput{u"2026-03-02"_qs, {}, {}, u"plan"_qs});
         QCOMPARE(modeOf(dataDir), 0700);
+        QCOMPARE(modeOf(root.filePath(u"share"_qs)), 0777 & ~mask);
         QCOMPARE(modeOf(QDir(dataDir).filePath(LocalStore::kFileName)), 0600);
         QCOMPARE(modeOf(QDir(dataDir).filePath(LocalStore::kFileName + u"-wal"_qs)), 0600);
     }
 
     const QString document = root.filePath(u"Payslip.pdf"_qs);
     writeFileAtomically(document, "%PDF-1.7");
-    QCOMPARE(modeOf(document), 0644);
+    QCOMPARE(modeOf(document), 0666 & ~mask);
 
     const QString backup = root.filePath(u"backup.json"_qs);
     writeFileAtomically(backup, "{}", FileAccess::OwnerOnly);
@@ -80,7 +85,7 @@ void tst_FileModes::modesDoNotFollowTheUmask()
     open.close();
     QVERIFY(QFile::setPermissions(open.fileName(), QFileDevice::Permissions(0x6666)));
     writeFileAtomically(open.fileName(), "%PDF-1.7");
-    QCOMPARE(modeOf(open.fileName()), 0644);
+    QCOMPARE(modeOf(open.fileName()), 0666 & ~mask);
     QCOMPARE(QFile(open.fileName()).size(), 8);
 }
 

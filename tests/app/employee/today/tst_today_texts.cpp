@@ -96,6 +96,14 @@ void tst_TodayTexts::watering_data()
     approved.notifications = {note(u"approved"_s, u"Report approved"_s, u"payslip:2025-03"_s, true)};
     QTest::newRow("title without a name, link of a payslip")
         << approved << std::optional(Watering{u"Your manager"_s, std::nullopt, u"Nice work"_s}) << false;
+    // The rest of the link becomes a route: only a real day key may.
+    for (const QString &link :
+         {u"report:../settings"_s, u"report:2025-06-03/../../staff"_s, u"report:2025-02-30"_s, u"report:"_s}) {
+        NotificationFeed forged;
+        forged.notifications = {note(u"comment"_s, u"Ravi commented on your 2 Jun report"_s, link, true)};
+        QTest::addRow("link %s leads nowhere", qPrintable(link))
+            << forged << std::optional(Watering{u"Ravi"_s, std::nullopt, u"Nice work"_s}) << false;
+    }
     NotificationFeed none;
     none.notifications = {note(u"payslip"_s, u"Payslip ready"_s)};
     QTest::newRow("nothing watered") << none << std::optional<Watering>() << false;

@@ -10,6 +10,7 @@
 #include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTextButton.h"
+#include "text/ShownText.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/Pressable.h"
@@ -99,6 +100,16 @@ void tst_BackupTab::preview_data()
                                           {u"Attendance"_s, u"0 entries after the backup removed"_s},
                                           {u"DPRs"_s, u"0 reports after the backup removed"_s},
                                           {u"Payroll"_s, u"No status changes"_s}};
+    // Server names can neither reorder what the confirmation says nor make it
+    // lay out a million characters.
+    const QJsonObject hostile{{"tables", QJsonObject{{"employees", QJsonObject{{"current", 2}, {"backup", 0}}}}},
+                              {"employeesRemoved", QJsonArray{u"Ravi\u202Egpj.exe\u2066"_s, QString(1'000'000, u'W')}}};
+    QTest::newRow("hostile names") << hostile << u"Restore this backup?"_s
+                                   << Rows{{u"Employees"_s, u"2 → 0 · Ravigpj.exe, "_s +
+                                                                QString(kShownLineChars - 1, u'W') + u"… removed"_s},
+                                           {u"Attendance"_s, u"0 entries after the backup removed"_s},
+                                           {u"DPRs"_s, u"0 reports after the backup removed"_s},
+                                           {u"Payroll"_s, u"No status changes"_s}};
 }
 
 void tst_BackupTab::preview()

@@ -54,7 +54,9 @@ std::optional<Watering> latestWatering(const std::optional<NotificationFeed> &fe
     const QRegularExpressionMatch match = title.match(n->title);
     Watering watering;
     watering.who = match.hasMatch() ? match.captured(1).section(u' ', 0, 0) : QStringLiteral("Your manager");
-    if (n->link.startsWith(u"report:"))
+    // The day becomes part of a route, as a notification's link does: only a
+    // real day key is followed.
+    if (n->link.startsWith(u"report:") && parseDay(n->link.mid(7)))
         watering.reportDate = n->link.mid(7);
     watering.body = n->body;
     return watering;

@@ -22,7 +22,7 @@ struct Watering
 {
     // First name of whoever watered, or "Your manager".
     QString who;
-    // Day key of the report concerned.
+    // Day key of the report concerned; none unless the link names a real day.
     std::optional<QString> reportDate;
     QString body;
 

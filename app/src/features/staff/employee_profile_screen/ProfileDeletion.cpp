@@ -5,6 +5,7 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/Toast.h"
 #include "state/ApiProviders.h"
+#include "text/ShownText.h"
 #include "ui/VuvIcon.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
@@ -27,7 +28,8 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     if (!stillHere())
         co_return;
     HrConfirmOptions options;
-    options.title = QStringLiteral("Delete ") + (m_record ? m_record->name : QString()) + QStringLiteral("?");
+    options.title =
+        QStringLiteral("Delete ") + (m_record ? shownLine(m_record->name) : QString()) + QStringLiteral("?");
     options.message = QStringLiteral("This removes the profile, login and all attendance, DPRs and payslips. To keep "
                                      "history, set a leaving date instead.");
     if (impact)

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "JsonText.h"
 #include "features/staff/widgets/StaffFormat.h"
+#include "text/ShownText.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -33,17 +34,19 @@ QString backupReaderStatusWord(const QJsonValue &status)
     return status.toString() == u"final" ? QStringLiteral("finalised") : QStringLiteral("draft");
 }
 
+// A removed employee as the confirmation names them: what reorders or hides
+// text dropped, so the name reads as what it is, and cut to a name's length.
 QString entryText(const QJsonValue &v)
 {
     if (v.isString())
-        return v.toString();
+        return shownLine(v.toString());
     if (v.isObject()) {
         const QJsonObject o = v.toObject();
         for (const char *key : {"name", "code", "id"})
             if (o.value(QLatin1String(key)).isString())
-                return o.value(QLatin1String(key)).toString();
+                return shownLine(o.value(QLatin1String(key)).toString());
     }
-    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return shownLine(QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
 #include "features/staff/widgets/Toast.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
+#include "text/ShownText.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/DashedOutline.h"
@@ -262,7 +264,15 @@ QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
     // A file that could not be read is no backup either; a cancelled choice says nothing.
     if (!picked.error && !*picked.value)
         co_return std::nullopt;
-    std::optional<QJsonObject> backup = picked.error ? std::nullopt : readBackupJson((*picked.value)->bytes);
+    std::optional<QJsonObject> backup;
+    if (!picked.error) {
+        // A backup runs to hundreds of megabytes: parsed on a thread of its
+        // own, the window goes on answering meanwhile.
+        auto parsing = offThread([bytes = (*picked.value)->bytes] { return readBackupJson(bytes); });
+        backup = co_await std::move(parsing);
+        if (!self)
+            co_return std::nullopt;
+    }
     if (!backup)
         toast(this, kNotBackup, true);
     co_return backup;
@@ -374,14 +384,15 @@ QCoro::Task<void> BackupTab::importing()
         co_return;
     }
     const LegacyImportSummary &summary = *previewed.value;
-    const QString source = summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : summary.companyName;
+    const QString source =
+        summary.companyName.isEmpty() ? QStringLiteral("VUV_backup.json") : shownLine(summary.companyName);
     QList<QPair<QString, QString>> rows{
         {QStringLiteral("New employees"), QString::number(summary.employeesNew)},
         {QStringLiteral("Updated employees"), QString::number(summary.employeesUpdated)},
         {QStringLiteral("Attendance entries"), QString::number(summary.attendanceEntries)}};
     if (!summary.warnings.isEmpty())
-        rows.append({QStringLiteral("Warnings"),
-                     QString::number(summary.warnings.size()) + QStringLiteral(" · ") + summary.warnings.first()});
+        rows.append({QStringLiteral("Warnings"), QString::number(summary.warnings.size()) + QStringLiteral(" · ") +
+                                                     shownLine(summary.warnings.first())});
     auto asking = showHrConfirm(
         this, {.acknowledgement = QStringLiteral("I have downloaded a current backup"),
                .message = QStringLiteral("Employees and attendance from ") + source +

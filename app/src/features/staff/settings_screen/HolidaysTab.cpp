@@ -15,6 +15,7 @@
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
+#include "text/ShownText.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/ConfirmDialog.h"
@@ -292,7 +293,7 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     const int year = day ? vuv::fyStartYear(*day) : m_fy;
     auto asking = showConfirmDialog(
         this, {.icon = icons::deleteIcon,
-               .title = QStringLiteral("Delete ") + holiday.name + QLatin1Char('?'),
+               .title = QStringLiteral("Delete ") + shownLine(holiday.name) + QLatin1Char('?'),
                .message = dayLabel(holiday.date) +
                           QStringLiteral(" becomes a normal working day. Attendance already marked stays as it is."),
                .confirmLabel = QStringLiteral("Delete"),

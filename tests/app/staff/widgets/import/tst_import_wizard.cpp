@@ -180,6 +180,8 @@ private slots:
     void ranges_data();
     void ranges();
     void skippedFile();
+    void skippedFileCellsNeverFormulas_data();
+    void skippedFileCellsNeverFormulas();
     void headerOnlyStaysOnUpload();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
@@ -301,6 +303,27 @@ void tst_ImportWizard::skippedFile()
     QCOMPARE(skippedRowsCsv(mixed), golden.readAll());
     const PunchImportResult clean = PunchImportResult::fromJson(answer(false, 1, 0, 0, {mixedRows().at(0)}));
     QCOMPARE(skippedRowsCsv(clean), QByteArray("id,date,in,out,reason"));
+}
+
+void tst_ImportWizard::skippedFileCellsNeverFormulas_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("formula") << u"=HYPERLINK(\"http://x\")"_s
+                             << QByteArray(R"x("'=HYPERLINK(""http://x"")",x,,,invalid)x");
+    QTest::newRow("plus") << u"+1+1"_s << QByteArray("'+1+1,x,,,invalid");
+    QTest::newRow("minus") << u"-2"_s << QByteArray("'-2,x,,,invalid");
+    QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("'@SUM(A1),x,,,invalid");
+    QTest::newRow("inner sign stays") << u"A=1"_s << QByteArray("A=1,x,,,invalid");
+}
+
+void tst_ImportWizard::skippedFileCellsNeverFormulas()
+{
+    QFETCH(QString, id);
+    QFETCH(QByteArray, line);
+    PunchImportResult result;
+    result.rows.append({id, u"x"_s, std::nullopt, std::nullopt, u"invalid"_s, std::nullopt});
+    QCOMPARE(skippedRowsCsv(result).split('\n').value(1), line);
 }
 
 void tst_ImportWizard::headerOnlyStaysOnUpload()

@@ -30,6 +30,15 @@ std::optional<QDate> dayKey(const QString &text)
     return day.isValid() ? std::optional(day) : std::nullopt;
 }
 
+// Server text opened in a spreadsheet: a cell that begins like a formula is
+// written as text, with the apostrophe spreadsheets read as "this is text".
+QString asTextCell(const QString &cell)
+{
+    if (!cell.isEmpty() && QStringView(u"=+-@").contains(cell.front()))
+        return QLatin1Char('\'') + cell;
+    return cell;
+}
+
 } // namespace
 
 std::optional<PunchSheet> punchSheet(const QString &text)
@@ -107,8 +116,9 @@ QByteArray skippedRowsCsv(const PunchImportResult &result)
                              QStringLiteral("reason")}};
     for (const PunchRowResult &r : result.rows)
         if (r.status == u"unmatched" || r.status == u"invalid" || r.status == u"locked")
-            rows.append({r.id, r.date.value_or(QString()), r.inTime.value_or(QString()), r.outTime.value_or(QString()),
-                         r.status});
+            rows.append({asTextCell(r.id), asTextCell(r.date.value_or(QString())),
+                         asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
+                         asTextCell(r.status)});
     return toCsv(rows).toUtf8();
 }
 

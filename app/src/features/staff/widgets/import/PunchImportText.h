@@ -46,7 +46,8 @@ QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> 
 QString importedRange(const QList<PunchRecord> &records);
 
 // The rows the server reported as "unmatched", "invalid" or "locked", as the
-// "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM.
+// "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM;
+// a cell that begins with "=", "+", "-" or "@" gets a leading "'" (text, never a formula).
 QByteArray skippedRowsCsv(const PunchImportResult &result);
 
 } // namespace vuv::staff
