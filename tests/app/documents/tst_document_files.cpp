@@ -1,7 +1,7 @@
 #include "AsyncTest.h"
 #include "Errors.h"
 #include "ScriptedFileDialogs.h"
-#include "features/staff/widgets/StaffFiles.h"
+#include "documents/Files.h"
 #include "platform/linux/LinuxFileDialogs.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QTest>
 
 using namespace vuv;
-using namespace vuv::staff;
 using namespace vuv::test;
 using namespace Qt::StringLiterals;
 
@@ -41,7 +40,7 @@ QFileDialog *openDialog()
 
 } // namespace
 
-class tst_StaffFiles : public QObject
+class tst_DocumentFiles : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +56,7 @@ private slots:
     void linuxDialogSavesWithTheDefaultSuffix();
 };
 
-void tst_StaffFiles::saveWritesWhatWasChosen()
+void tst_DocumentFiles::saveWritesWhatWasChosen()
 {
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
@@ -76,7 +75,7 @@ void tst_StaffFiles::saveWritesWhatWasChosen()
     QCOMPARE(call.groups.constFirst().extensions, QStringList{u"csv"_s});
 }
 
-void tst_StaffFiles::cancelledSaveWritesNothing()
+void tst_DocumentFiles::cancelledSaveWritesNothing()
 {
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
@@ -87,7 +86,7 @@ void tst_StaffFiles::cancelledSaveWritesNothing()
     QCOMPARE(dialogs.calls.size(), 1);
 }
 
-void tst_StaffFiles::failedWriteIsThrown()
+void tst_DocumentFiles::failedWriteIsThrown()
 {
     QTemporaryDir dir;
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -104,7 +103,7 @@ void tst_StaffFiles::failedWriteIsThrown()
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void tst_StaffFiles::suggestedNameArrivesSanitised_data()
+void tst_DocumentFiles::suggestedNameArrivesSanitised_data()
 {
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("shown");
@@ -114,7 +113,7 @@ void tst_StaffFiles::suggestedNameArrivesSanitised_data()
     QTest::newRow("hidden") << u".profile"_s << u"profile"_s;
 }
 
-void tst_StaffFiles::suggestedNameArrivesSanitised()
+void tst_DocumentFiles::suggestedNameArrivesSanitised()
 {
     QFETCH(QString, suggested);
     QFETCH(QString, shown);
@@ -123,7 +122,7 @@ void tst_StaffFiles::suggestedNameArrivesSanitised()
     QCOMPARE(dialogs.calls.constFirst().suggestedName, shown);
 }
 
-void tst_StaffFiles::pickReadsNameTypeAndBytes()
+void tst_DocumentFiles::pickReadsNameTypeAndBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"LOGO.PNG"_s);
@@ -149,7 +148,7 @@ void tst_StaffFiles::pickReadsNameTypeAndBytes()
     QCOMPARE(mimeTypeForExtension(u"xlsx"_s), QString());
 }
 
-void tst_StaffFiles::pickFailures()
+void tst_DocumentFiles::pickFailures()
 {
     ScriptedFileDialogs dialogs;
     dialogs.cancel();
@@ -158,7 +157,7 @@ void tst_StaffFiles::pickFailures()
     QVERIFY_THROWS_EXCEPTION(StateError, await(pickFile(dialogs, {u"json"_s}, u"Backup"_s)));
 }
 
-void tst_StaffFiles::linuxDialogPicksAFile()
+void tst_DocumentFiles::linuxDialogPicksAFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"punches.csv"_s);
@@ -184,7 +183,7 @@ void tst_StaffFiles::linuxDialogPicksAFile()
     QCOMPARE(picked->bytes, QByteArray("id,date,in\n"));
 }
 
-void tst_StaffFiles::linuxDialogSavesWithTheDefaultSuffix()
+void tst_DocumentFiles::linuxDialogSavesWithTheDefaultSuffix()
 {
     QTemporaryDir dir;
     QWidget window;
@@ -213,5 +212,5 @@ void tst_StaffFiles::linuxDialogSavesWithTheDefaultSuffix()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"rows.csv"_s});
 }
 
-QTEST_MAIN(tst_StaffFiles)
-#include "tst_staff_files.moc"
+QTEST_MAIN(tst_DocumentFiles)
+#include "tst_document_files.moc"
