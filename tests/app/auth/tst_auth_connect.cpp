@@ -133,7 +133,8 @@ void tst_AuthConnect::enterAfterAProbeKeepsOneCard()
     const auto shownCards = [&screen] {
         int n = 0;
         for (ConnectedCard *card : screen.findChildren<ConnectedCard *>())
-            n += card->isVisibleTo(&screen) ? 1 : 0;
+            // A new card shows on the next turn; a replaced one is hidden at once.
+            n += card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide) ? 0 : 1;
         return n;
     };
     for (int i = 2; i <= 3; ++i) {
