@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace vuv::test {
 
@@ -16,10 +17,23 @@ ManualAnimationDriver::~ManualAnimationDriver()
     uninstall();
 }
 
+void ManualAnimationDriver::start()
+{
+    if (isRunning())
+        return;
+    m_elapsed = 0;
+    m_fresh = true;
+    QAnimationDriver::start();
+}
+
 void ManualAnimationDriver::advance(qint64 ms, int frameMs)
 {
-    // Qt registers newly started animations with a queued call.
-    QCoreApplication::processEvents();
+    // Qt registers newly started animations with queued calls, one leading
+    // to the next (the animation's timer, then the driver's start).
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (std::exchange(m_fresh, false))
+        advanceAnimation();
     frameMs = std::max(1, frameMs);
     while (ms > 0) {
         const qint64 step = std::min<qint64>(ms, frameMs);

@@ -27,8 +27,18 @@ public:
     // were started since the last call are picked up first.
     void advance(qint64 ms, int frameMs = 16);
 
+protected:
+    // Qt stops the driver when no animation runs and starts it again for the
+    // next one, taking the driver's elapsed() as time since that start, as
+    // its own driver counts it; the first tick after a start only sets Qt's
+    // base. Without both, an animation started after a quiet spell jumps by
+    // every millisecond advanced before it, or loses its first frame —
+    // depending on whether some other animation kept the driver running.
+    void start() override;
+
 private:
     qint64 m_elapsed = 0;
+    bool m_fresh = false;
 };
 
 } // namespace vuv::test

@@ -189,7 +189,7 @@ QCoro::Task<void> OutboxController::flush()
     QPointer<OutboxController> self(this);
     m_busy = true;
     QStringList delivered;
-    bool sentAny = false; // also counts a copy the server took while a newer one was queued
+    QStringList sent; // also holds a day whose copy the server took while a newer one was queued
     std::exception_ptr failure;
     try {
         QStringList days;
@@ -232,7 +232,7 @@ QCoro::Task<void> OutboxController::flush()
             const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
             const bool unchanged = now && now->input == item->input && !now->lastError;
             if (outcome == SendOutcome::Sent) {
-                sentAny = true;
+                sent << day;
                 if (unchanged) {
                     store->dequeue(*account, day);
                     delivered << day;
@@ -255,8 +255,11 @@ QCoro::Task<void> OutboxController::flush()
         if (!failure)
             failure = std::current_exception();
     }
-    if (sentAny)
+    if (!sent.isEmpty())
         self->ref().invalidate(myReportsProvider);
+    // A report page open on a sent day shows the server's copy, not the one before the edit.
+    for (const QString &day : std::as_const(sent))
+        self->ref().invalidate(myReportProvider(day));
     if (!delivered.isEmpty())
         emit self->delivered(delivered);
     if (failure)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,9 +63,26 @@ constexpr int kSnackRise = 12;
 
 const char *const kHostProperty = "vuvOverlayHost";
 
+// The action bars of every window; few, and gone ones drop out.
+QList<QPointer<QWidget>> &actionBars()
+{
+    static QList<QPointer<QWidget>> bars;
+    return bars;
+}
+
 qreal eased(const OverlayRoute *route)
 {
     return route->shownOpacity();
+}
+
+// A panel's height at width `w`. A layout with nothing whose height depends
+// on its width answers -1 for heightForWidth: its size hint counts then.
+int wantedHeight(const QWidget *panel, int w)
+{
+    const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
+    if (wanted > 0)
+        return wanted;
+    return panel->layout() ? panel->layout()->totalSizeHint().height() : panel->minimumSizeHint().height();
 }
 
 bool isInside(const QWidget *widget, const QWidget *ancestor)
@@ -405,16 +423,14 @@ void OverlayHost::updateLayer()
         setGeometry(m_window->rect());
     m_scrim->setGeometry(rect());
     m_scrim->setVisible(modal);
-    if (m_snack)
-        m_snack->stackUnder(m_scrim);
     if (OverlayRoute *top = topRoute(); top && top->panel()) {
         m_scrim->raise();
         top->panel()->raise();
-        // A full-window route reports its own actions' results in the bar:
-        // it shows above the route instead of under it.
-        if (m_snack && top->placement() == OverlayRoute::Placement::fill)
-            m_snack->raise();
     }
+    // A snack or toast reports what just happened, often what a dialog or a
+    // drawer did: it stands above every route, never dimmed by a scrim.
+    if (m_snack)
+        m_snack->raise();
     if (modal)
         clearMask();
     else if (m_snack && !m_snack->isHidden())
@@ -448,8 +464,7 @@ void OverlayHost::placeRoute(OverlayRoute *route)
                                                             : std::pair<int, int>(kDialogInset, kDialogMaxWidth);
         const QRect avail = area.adjusted(inset, inset, -inset, -inset);
         const int w = std::min({maxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)});
-        const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
-        const int h = std::min(avail.height(), wanted);
+        const int h = std::min(avail.height(), wantedHeight(panel, w));
         panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, route->shownScale());
     } else if (route->placement() == OverlayRoute::Placement::fill) {
@@ -462,13 +477,37 @@ void OverlayHost::placeRoute(OverlayRoute *route)
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(1, 1);
     } else {
         const int w = std::min(kSheetMaxWidth, area.width());
-        const int wanted = panel->hasHeightForWidth() ? panel->heightForWidth(w) : panel->sizeHint().height();
-        const int h = std::min(area.height(), wanted);
+        const int h = std::min(area.height(), wantedHeight(panel, w));
         const int y = area.bottom() + 1 - int(std::round(h * t));
         panel->setGeometry(QRect((area.width() - w) / 2, y, w, h));
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(1, 1);
     }
     m_scrim->update();
+}
+
+void OverlayHost::markActionBar(QWidget *bar)
+{
+    QList<QPointer<QWidget>> &bars = actionBars();
+    bars.removeAll(nullptr);
+    if (!bars.contains(bar))
+        bars.append(bar);
+}
+
+int OverlayHost::barSlotBottom(int barWidth) const
+{
+    int bottom = height() - kSnackBottom;
+    if (!m_window)
+        return bottom;
+    const int left = (width() - barWidth) / 2;
+    for (const QPointer<QWidget> &bar : std::as_const(actionBars())) {
+        if (!bar || bar->window() != m_window->window() || !m_window->isAncestorOf(bar) || !bar->isVisible())
+            continue;
+        const QRect box(mapFrom(m_window, bar->mapTo(m_window, QPoint(0, 0))), bar->size());
+        if (box.right() < left || box.left() >= left + barWidth || box.top() >= height())
+            continue;
+        bottom = std::min(bottom, box.top() - kSnackBottom);
+    }
+    return bottom;
 }
 
 void OverlayHost::placeSnack()
@@ -478,7 +517,7 @@ void OverlayHost::placeSnack()
     const int w = m_snack->barWidth(width());
     const int h = m_snack->heightForWidth(w);
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
-    const int y = int(std::round(height() - kSnackBottom - h + rise + m_snack->dragOffset()));
+    const int y = int(std::round(barSlotBottom(w) - h + rise + m_snack->dragOffset()));
     m_snack->setGeometry((width() - w) / 2, y, w, h);
     if (m_routes.isEmpty() && !m_snack->isHidden())
         setMask(m_snack->geometry());

@@ -180,6 +180,14 @@ public:
     // The bar of either kind on screen or entering, null when none.
     FloatingBar *bar() const;
 
+    // Marks `bar` as a page's bottom bar holding its main action (a sticky
+    // save bar): while it shows, snacks and toasts sit above it instead of
+    // covering the action.
+    static void markActionBar(QWidget *bar);
+    // Where the bar slot's bottom edge lies now, in host coordinates: above
+    // the highest action bar showing in this window.
+    int barSlotBottom(int barWidth) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

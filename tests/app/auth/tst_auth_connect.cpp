@@ -60,6 +60,7 @@ private slots:
 
     void quickEditsProbeOnce();
     void spacesStayIdle();
+    void enterAfterAProbeKeepsOneCard();
     void staleAnswerIsDropped();
     void answerBeforeTheNextCheckStillCounts();
     void failures_data();
@@ -116,6 +117,36 @@ void tst_AuthConnect::spacesStayIdle()
     QCOMPARE(screen.probeState(), ConnectScreen::Probe::idle);
     QCOMPARE(h.clock.activeTimerCount(), 0);
     QVERIFY(!screen.continueButton()->isEnabled());
+}
+
+void tst_AuthConnect::enterAfterAProbeKeepsOneCard()
+{
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme));
+    ConnectScreen screen(h.container.get());
+    showAt(screen, 600);
+    type(screen, h.server.url().toString());
+    h.clock.advance(ConnectScreen::debounceMs);
+    QTRY_COMPARE(screen.probeState(), ConnectScreen::Probe::ok);
+
+    const auto shownCards = [&screen] {
+        int n = 0;
+        for (ConnectedCard *card : screen.findChildren<ConnectedCard *>())
+            // A new card shows on the next turn; a replaced one is hidden at once.
+            n += card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide) ? 0 : 1;
+        return n;
+    };
+    for (int i = 2; i <= 3; ++i) {
+        const QPointer<ConnectedCard> before = screen.connectedCard();
+        enter(screen);
+        QTRY_COMPARE(h.server.count(), i);
+        QTRY_VERIFY(screen.connectedCard() && screen.connectedCard() != before.data());
+        QCOMPARE(shownCards(), 1);
+    }
+    deliverQueued();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(screen.findChildren<ConnectedCard *>().size(), 1);
 }
 
 void tst_AuthConnect::staleAnswerIsDropped()

@@ -199,8 +199,12 @@ QCoro::Task<void> ConnectScreen::keepAddress()
 
 void ConnectScreen::setProbe(Probe probe)
 {
+    // Enter after a check that succeeded brings a second result: it takes
+    // the old card's place (cross-faded), never stacks under it.
+    const bool replacing = m_probe == Probe::ok && probe == Probe::ok && m_card;
     m_probe = probe;
-    if (probe != Probe::ok && m_card) {
+    if (m_card && (probe != Probe::ok || m_result)) {
+        m_card->hide();
         m_card->deleteLater();
         m_card = nullptr;
     }
@@ -215,13 +219,13 @@ void ConnectScreen::setProbe(Probe probe)
         m_continue->setOnPressed([this] { runDetached(this, keepAddress()); });
     else
         m_continue->setOnPressed({});
-    showStatus();
+    showStatus(replacing);
 }
 
-void ConnectScreen::showStatus()
+void ConnectScreen::showStatus(bool again)
 {
     const int page = int(m_probe);
-    if (m_statusStack->currentIndex() == page)
+    if (m_statusStack->currentIndex() == page && !again)
         return;
     m_statusStack->setCurrentIndex(page);
     m_fade->jumpTo(0);

@@ -49,7 +49,8 @@ private:
     QCoro::Task<void> check();
     QCoro::Task<void> keepAddress();
     void setProbe(Probe probe);
-    void showStatus();
+    // Cross-fades to the probe's page; `again` fades in a page that stays (a new card).
+    void showStatus(bool again = false);
 
     VuvField *m_address;
     VuvIcon *m_tick;

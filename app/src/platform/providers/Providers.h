@@ -539,6 +539,12 @@ public:
     // invalidate() then read().
     template<typename P>
     typename P::State refresh(const P &provider);
+    // For a page that opens on an async provider: a copy the container still
+    // holds (someone else watches it, or its last watcher went this turn) is
+    // loaded again and stays on show only while the new one loads. Nothing
+    // happens to a provider not in use or already loading.
+    template<typename P>
+    void reload(const P &provider);
 
     // The provider has state in this container (it was used and is not disposed).
     bool exists(const ProviderBase &provider) const;

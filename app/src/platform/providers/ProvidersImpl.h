@@ -321,6 +321,13 @@ QCoro::Task<typename P::State::ValueType> ProviderContainer::future(const P &pro
 }
 
 template<typename P>
+void ProviderContainer::reload(const P &provider)
+{
+    if (exists(provider) && !read(provider).isLoading())
+        invalidate(provider);
+}
+
+template<typename P>
 typename P::State ProviderContainer::refresh(const P &provider)
 {
     invalidate(provider);

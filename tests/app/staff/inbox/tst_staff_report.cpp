@@ -1,6 +1,8 @@
 #include "../StaffFixture.h"
 #include "InboxFixture.h"
+
 #include "Png.h"
+#include "features/staff/providers/StaffProviders.h"
 
 #include "features/staff/inbox/PhoneReview.h"
 #include "features/staff/inbox/ReportComments.h"
@@ -55,6 +57,7 @@ private slots:
     void initTestCase() { registerFonts(); }
     void cleanup() { useDark(false); }
 
+    void openingReadsTheServersCopy();
     void phoneMenu_data();
     void phoneMenu();
     void phoneReviewed_data();
@@ -78,6 +81,27 @@ void tst_StaffReport::phoneMenu_data()
                               << u"Send"_s;
     QTest::newRow("approved") << u"approved"_s << QStringList{u"Send back"_s, u"Export PDF"_s} << u"Send"_s;
     QTest::newRow("sent back") << u"sent_back"_s << QStringList{u"Approve"_s, u"Export PDF"_s} << u"Reviewed"_s;
+}
+
+void tst_StaffReport::openingReadsTheServersCopy()
+{
+    // The inbox's pane holds the report as it was when sent back.
+    InboxHarness h;
+    h.server.on("GET", reportPath(5), reportReply(phoneReport(u"sent_back"_s)));
+    QObject pane;
+    h.container->watch(&pane, reportDetailProvider(5), [](const AsyncValue<DprReport> &) {});
+    QTRY_VERIFY(h.container->read(reportDetailProvider(5)).hasValue());
+
+    // The employee resubmits; the bell opens the report.
+    QJsonObject resubmitted = phoneReport(u"submitted"_s);
+    resubmitted.insert("roadblocks", "Keys arrived, events are in");
+    h.server.on("GET", reportPath(5), reportReply(resubmitted));
+    auto *screen = new StaffReportScreen(5, h.container.get());
+    h.show(screen, 400, 800);
+    QTRY_VERIFY(screen->phone() && screen->phone()->report() &&
+                screen->phone()->report()->status == DprStatus::submitted);
+    QCOMPARE(screen->phone()->report()->roadblocks, u"Keys arrived, events are in"_s);
+    QVERIFY(PhoneReview::menuEntries(DprStatus::submitted).contains(u"Send back"_s));
 }
 
 void tst_StaffReport::phoneMenu()

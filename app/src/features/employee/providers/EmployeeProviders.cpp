@@ -150,6 +150,8 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
 void refreshEmployeeData(ProviderContainer &container)
 {
     container.invalidate(myReportsProvider);
+    // Every report page shown reads its day again: the list may show a change the page has not.
+    container.invalidate(myReportProvider);
     container.invalidate(myStreakProvider);
     container.invalidate(notificationsProvider);
     container.invalidate(myAttendanceProvider);

@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vuv::employee {
@@ -142,11 +143,25 @@ void ReportDetailView::attached(ProviderContainer &c)
 void ReportDetailView::watchDay(ProviderContainer &c)
 {
     m_daySubscription.close();
+    // A copy held since an earlier opening may be out of date (sent back,
+    // commented, approved meanwhile): it shows only while the server's loads.
+    c.reload(myReportProvider(m_date));
     m_daySubscription =
         c.watch(this, myReportProvider(m_date), [this](const AsyncValue<std::optional<ReportWithEditState>> &value) {
             m_report = value;
             refresh();
         });
+}
+
+void ReportDetailView::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Shown again (Back, another tab left): read the day again.
+    if (m_shownBefore && isAttached())
+        container()->reload(myReportProvider(m_date));
+    m_shownBefore = true;
 }
 
 void ReportDetailView::setDate(const QString &date)
@@ -410,12 +425,26 @@ QCoro::Task<void> ReportDetailView::send()
 
 QCoro::Task<void> ReportDetailView::exportPdf(bool share)
 {
-    const std::optional<DprReport> report = shownReport();
-    if (m_exporting || !report)
+    std::optional<DprReport> report = shownReport();
+    QPointer<ProviderContainer> c = container();
+    if (m_exporting || !report || !c)
         co_return;
     QPointer<ReportDetailView> self(this);
+    const QString day = m_date;
     m_exporting = true;
     refresh();
+
+    // The copy on show may be the held one while the server's loads: the
+    // document states what the server holds (approved a minute ago, say).
+    auto loading = attempt([c, day]() -> QCoro::Task<std::optional<ReportWithEditState>> {
+        auto next = c->future(myReportProvider(day));
+        co_return co_await std::move(next);
+    });
+    const Attempt<std::optional<ReportWithEditState>> fresh = co_await std::move(loading);
+    if (!self)
+        co_return;
+    if (fresh.value && *fresh.value)
+        report = (*fresh.value)->report;
 
     const Attempt<QByteArray> pdf = attemptNow([&report] { return reportPdf(*report); });
     if (pdf.error) {

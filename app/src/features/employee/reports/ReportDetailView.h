@@ -68,6 +68,10 @@ public:
     const QSet<qint64> &freshComments() const { return m_fresh; }
     bool isSending() const { return m_sending; }
     bool isExporting() const { return m_exporting; }
+    // The report on show (none while nothing was filed or nothing loaded) and
+    // whether a newer copy is on its way.
+    std::optional<DprReport> shownReport() const;
+    bool isLoading() const { return m_report.isLoading(); }
 
     // The actions behind the buttons; each returns at once while it runs already.
     QCoro::Task<void> send();
@@ -75,13 +79,13 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void watchDay(ProviderContainer &container);
     void refresh();
     void showBody(BodyKind kind, QWidget *widget);
     void editDay(const QString &day);
-    std::optional<DprReport> shownReport() const;
     std::optional<OutboxItem> queuedItem() const;
     bool canStillFile() const;
 
@@ -94,6 +98,7 @@ private:
     DprSettings m_settings;
     bool m_sending = false;
     bool m_exporting = false;
+    bool m_shownBefore = false;
     QSet<qint64> m_fresh;
     Subscription m_daySubscription;
 

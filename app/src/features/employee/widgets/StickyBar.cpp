@@ -2,6 +2,7 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 #include "widgets/PageFrame.h"
 
 #include <QLinearGradient>
@@ -15,6 +16,7 @@ StickyBar::StickyBar(QWidget *child, int maxWidth, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
+    OverlayHost::markActionBar(this);
     layout->addWidget(m_frame);
     followTheme(this);
 }

@@ -3,6 +3,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -86,6 +87,7 @@ void TapRow::mouseReleaseEvent(QMouseEvent *event)
 
 ProfileActionBar::ProfileActionBar(QWidget *parent) : QWidget(parent)
 {
+    OverlayHost::markActionBar(this);
     followTheme(this);
     setFixedHeight(barHeight);
 }

@@ -336,6 +336,8 @@ void InboxScreen::reload()
     c->invalidate(dayReportsProvider(key));
     c->invalidate(reportCountsProvider(key));
     c->invalidate(missingRowsProvider(key));
+    // The open report may have changed with the list (resubmitted, commented).
+    c->invalidate(reportDetailProvider);
 }
 
 } // namespace vuv::staff

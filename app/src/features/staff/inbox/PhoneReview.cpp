@@ -333,6 +333,8 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
     m_panel->hide();
 
     if (container) {
+        // A copy held since an earlier opening shows only while the server's loads.
+        container->reload(reportDetailProvider(reportId));
         container->watch(this, reportDetailProvider(reportId), [this](const AsyncValue<DprReport> &value) {
             m_pane->setValue(value);
             if (const DprReport *r = value.valueOrNull())
@@ -402,7 +404,7 @@ void PhoneReview::choose(const QString &entry)
     else if (entry == QStringLiteral("Send back"))
         runDetached(this, sendBack(this, m_container, r));
     else
-        runDetached(this, exportReportPdf(this, m_container ? m_container->read(fileDialogsProvider) : nullptr, r));
+        runDetached(this, exportFreshPdf(this, m_container, r));
 }
 
 QCoro::Task<void> PhoneReview::reviewed()

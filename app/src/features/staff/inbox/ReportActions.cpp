@@ -1,5 +1,8 @@
 #include "features/staff/inbox/ReportActions.h"
 
+#include "features/staff/inbox/report_pdf/ReportPdf.h"
+#include "platform/services/HostServiceProviders.h"
+
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
@@ -56,7 +59,21 @@ void afterChange(ProviderContainer &container, const DprReport &report)
     container.invalidate(reportDetailProvider(report.id));
     container.invalidate(dayReportsProvider(report.reportDate));
     container.invalidate(reportCountsProvider(report.reportDate));
+    container.invalidate(employeeReportsProvider(report.employeeId));
     container.invalidate(hrDashboardProvider);
+}
+
+QCoro::Task<void> exportFreshPdf(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report)
+{
+    if (container) {
+        auto loading = orNone(container->future(reportDetailProvider(report.id)));
+        if (std::optional<DprReport> fresh = co_await std::move(loading))
+            report = std::move(*fresh);
+    }
+    if (!context)
+        co_return;
+    auto exporting = exportReportPdf(context, container ? container->read(fileDialogsProvider) : nullptr, report);
+    co_await std::move(exporting);
 }
 
 QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
@@ -105,8 +122,11 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
     auto task = request(context, std::move(work));
     if (!co_await std::move(task))
         co_return false;
-    if (container)
+    if (container) {
         container->invalidate(reportDetailProvider(report.id));
+        container->invalidate(dayReportsProvider(report.reportDate));
+        container->invalidate(employeeReportsProvider(report.employeeId));
+    }
     toastIfShown(context, QStringLiteral("Comment sent · ") + firstName(report.employeeName) +
                               QStringLiteral(" gets a notification"));
     co_return true;

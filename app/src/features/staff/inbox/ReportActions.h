@@ -32,14 +32,18 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
                                ReportAction action, std::optional<QString> note = std::nullopt);
 
 // After any change of a report's state: the report, its day's list and
-// counts, then the dashboard reload (in that order).
+// counts, the employee's history, then the dashboard reload (in that order).
 void afterChange(ProviderContainer &container, const DprReport &report);
 
 // Posts `text` (trimmed) as a comment. Nothing is sent for a blank text; a
-// missing server counts as a failure. Only the report reloads. True when the
-// server accepted it.
+// missing server counts as a failure. The report and the lists that show it
+// reload. True when the server accepted it.
 QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report,
                               QString text);
+
+// Exports the report as the server holds it now: the copy on show may be the
+// one held from an earlier opening while the new one loads.
+QCoro::Task<void> exportFreshPdf(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report);
 
 // Asks for a note in the send-back dialog, then sends the report back with
 // it. Cancel or Escape sends nothing.

@@ -49,7 +49,7 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
     };
     handlers.exportPdf = [self, c](const DprReport &r) {
         if (self)
-            runDetached(self, exportReportPdf(self.data(), c ? c->read(fileDialogsProvider) : nullptr, r));
+            runDetached(self, exportFreshPdf(self.data(), c, r));
     };
 
     m_header = new DetailHeader(handlers);
@@ -120,6 +120,8 @@ ReportDetailPane::ReportDetailPane(ProviderContainer &container, qint64 reportId
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pane);
+    // A copy held since an earlier opening shows only while the server's loads.
+    container.reload(reportDetailProvider(reportId));
     container.watch(this, reportDetailProvider(reportId),
                     [this](const AsyncValue<DprReport> &value) { m_pane->setValue(value); });
 }

@@ -11,6 +11,7 @@
 #include "router/AppRouter.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -39,6 +40,7 @@ QString StaffReportScreen::subtitleFor(const std::optional<DprReport> &report)
 
 void StaffReportScreen::attached(ProviderContainer &container)
 {
+    container.reload(reportDetailProvider(m_id));
     container.watch(this, reportDetailProvider(m_id), [this](const AsyncValue<DprReport> &value) {
         if (const DprReport *r = value.valueOrNull())
             m_report = *r;
@@ -89,6 +91,17 @@ void StaffReportScreen::back()
         goBack();
     else
         go(QStringLiteral("/hr/inbox"));
+}
+
+void StaffReportScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // In front again (Back, another section left): read the report again.
+    if (m_shownBefore && container())
+        container()->reload(reportDetailProvider(m_id));
+    m_shownBefore = true;
 }
 
 void StaffReportScreen::resizeEvent(QResizeEvent *event)

@@ -36,6 +36,7 @@ public:
 protected:
     void attached(ProviderContainer &container) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -44,6 +45,7 @@ private:
     void refreshTitle();
 
     qint64 m_id;
+    bool m_shownBefore = false;
     std::optional<DprReport> m_report;
     QWidget *m_view = nullptr;
     HrPage *m_page = nullptr;

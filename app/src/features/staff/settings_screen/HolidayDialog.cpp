@@ -14,6 +14,7 @@
 #include "ui/VuvLabel.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -107,7 +108,11 @@ QCoro::Task<void> HolidayDialog::pickDate()
 
 int HolidayDialog::heightForWidth(int width) const
 {
-    return layout()->totalHeightForWidth(width);
+    // Only a shown wrapping text (the name's error) makes the column's height
+    // depend on its width; without one the layout answers -1, and a panel
+    // that high never shows.
+    const QLayout *column = layout();
+    return column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
 }
 
 QSize HolidayDialog::sizeHint() const

@@ -4,6 +4,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/OverlayHost.h"
 #include "ui/VuvLabel.h"
 
 #include <QGraphicsEffect>
@@ -87,6 +88,7 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
            .spinner = [] { return theme().colors().onPrimaryContainer; }})),
       m_entry(new AnimatedValue(this, 0))
 {
+    OverlayHost::markActionBar(this);
     followTheme(this);
     setAttribute(Qt::WA_TranslucentBackground);
     m_message->setColorRole(&ColorRoles::onInverseSurface);
