@@ -70,8 +70,6 @@ private slots:
         theme().applyToApplication();
     }
     void noTokenlessRequestsAcrossSignOutAndSignIn();
-
-private:
     void pagesFitPhoneWidths_data();
     void pagesFitPhoneWidths();
     void darkTextsReadWell();
@@ -154,38 +152,43 @@ void tst_EmployeePages::pagesFitPhoneWidths()
     }
 }
 
+// The texts of `page` that read too faintly against what is drawn behind
+// them, as "<label> <ink> on <ground>: <ratio>".
+QStringList faintTexts(QWidget &window, QWidget *page)
+{
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList faint;
+    for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
+        if (!label->isVisibleTo(&window) || !label->isEnabled() || label->shownText().trimmed().isEmpty())
+            continue;
+        const QRect visible = label->visibleRegion().boundingRect();
+        if (visible.isEmpty())
+            continue;
+        const QRect area(label->mapTo(&window, visible.topLeft()), visible.size());
+        const QColor ground = dominantColor(picture, area);
+        const QColor ink = composited(label->effectiveColor(), ground);
+        const TextStyle &style = label->textStyle();
+        const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
+        const double ratio = contrastRatio(ink, ground);
+        if (ratio < (large ? 3.0 : 4.5))
+            faint << u"%1 %2 on %3: %4"_s.arg(widgetName(label), ink.name(), ground.name()).arg(ratio, 0, 'f', 2);
+    }
+    return faint;
+}
+
 void tst_EmployeePages::darkTextsReadWell()
 {
     EmployeeApp app;
     // Tall enough that no page scrolls: every text is in the picture.
     QVERIFY(app.start(1280, 2400));
+    // Today was built in the light theme: after the switch it keeps no light colour.
+    theme().setAppearance(Appearance::dark);
+    theme().applyToApplication();
+    app.settle();
     for (const QString &location : kPages) {
-        // Built in the light theme, then switched: nothing may keep a light colour.
-        theme().setAppearance(Appearance::light);
-        theme().applyToApplication();
         QVERIFY2(app.open(location), qPrintable(location));
-        theme().setAppearance(Appearance::dark);
-        theme().applyToApplication();
-        app.settle();
-        QWidget *page = app.router->currentPage();
-        const QImage picture = app.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        picture.save(pngDir() + u"/employee_dark"_s + QString(location).replace(u'/', u'_') + u".png"_s);
-        QStringList faint;
-        for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
-            if (!label->isVisibleTo(&app.window) || !label->isEnabled() || label->shownText().trimmed().isEmpty())
-                continue;
-            const QRect visible = label->visibleRegion().boundingRect();
-            if (visible.isEmpty())
-                continue;
-            const QRect area(label->mapTo(&app.window, visible.topLeft()), visible.size());
-            const QColor ground = dominantColor(picture, area);
-            const QColor ink = composited(label->effectiveColor(), ground);
-            const TextStyle &style = label->textStyle();
-            const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
-            const double ratio = contrastRatio(ink, ground);
-            if (ratio < (large ? 3.0 : 4.5))
-                faint << u"%1 %2 on %3: %4"_s.arg(widgetName(label), ink.name(), ground.name()).arg(ratio, 0, 'f', 2);
-        }
+        QVERIFY(!savePng(app.window, u"employee_dark"_s + QString(location).replace(u'/', u'_')).isEmpty());
+        const QStringList faint = faintTexts(app.window, app.router->currentPage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
     }
 }

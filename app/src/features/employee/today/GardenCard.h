@@ -71,6 +71,7 @@ private:
     void tapped();
     void placeStage();
     void showSpeech();
+    void recolour();
 
     GardenCardData m_data;
     int m_tapIndex = -1;
