@@ -1,8 +1,8 @@
 #include "AttendanceFixture.h"
 
-#include "../documents/XlsxParts.h"
 #include "Png.h"
 #include "ScriptedFileDialogs.h"
+#include "XlsxParts.h"
 #include "features/staff/attendance_screen/AttendanceLegend.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"

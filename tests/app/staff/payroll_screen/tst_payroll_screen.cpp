@@ -1,8 +1,8 @@
 #include "PayrollFixture.h"
 
-#include "../documents/PdfProbe.h"
-#include "../documents/XlsxParts.h"
+#include "PdfProbe.h"
 #include "Png.h"
+#include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"

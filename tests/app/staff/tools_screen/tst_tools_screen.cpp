@@ -1,7 +1,7 @@
 #include "../../data/api/ApiFixtures.h"
-#include "../documents/XlsxParts.h"
 #include "../settings_screen/SettingsFixture.h"
 #include "Png.h"
+#include "XlsxParts.h"
 
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"

@@ -1,5 +1,6 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
+#include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
@@ -8,7 +9,6 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"

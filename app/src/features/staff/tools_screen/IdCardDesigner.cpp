@@ -1,6 +1,7 @@
 #include "features/staff/tools_screen/IdCardDesigner.h"
 
 #include "Errors.h"
+#include "documents/PdfFonts.h"
 #include "features/staff/employees_screen/DirectoryFilter.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -14,7 +15,6 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "files/SafeFileName.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading and writing the staff console's files through the system's open and
+// Reading and writing a document's bytes through the system's open and
 // save dialogs.
 
 #include "platform/services/FileDialogs.h"
@@ -13,10 +13,10 @@
 
 #include <optional>
 
-namespace vuv::staff {
+namespace vuv {
 
 // A file the user picked: its name (without folder), its MIME type by
-// extension ("" when the extension is not one the console opens) and its bytes.
+// extension ("" when the extension is not one the app opens) and its bytes.
 struct PickedFile
 {
     QString name;
@@ -24,7 +24,7 @@ struct PickedFile
     QByteArray bytes;
 };
 
-// The MIME type the console gives an extension (lower-cased): csv, txt, json,
+// The MIME type the app gives an extension (lower-cased): csv, txt, json,
 // png, jpg, jpeg and svg; "" for any other.
 QString mimeTypeForExtension(const QString &extension);
 
@@ -49,4 +49,4 @@ QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray 
                                                QString label, QString mimeType, QString suggestedName,
                                                FileAccess access = FileAccess::Document);
 
-} // namespace vuv::staff
+} // namespace vuv

@@ -1,7 +1,7 @@
 #include "AsyncTest.h"
 #include "Errors.h"
 #include "ScriptedFileDialogs.h"
-#include "features/staff/widgets/StaffFiles.h"
+#include "documents/Files.h"
 #include "platform/linux/LinuxFileDialogs.h"
 
 #include <QApplication>
@@ -13,7 +13,6 @@
 #include <QTest>
 
 using namespace vuv;
-using namespace vuv::staff;
 using namespace vuv::test;
 using namespace Qt::StringLiterals;
 
@@ -42,7 +41,7 @@ QFileDialog *openDialog()
 
 } // namespace
 
-class tst_StaffFiles : public QObject
+class tst_DocumentFiles : public QObject
 {
     Q_OBJECT
 
@@ -60,7 +59,7 @@ private slots:
     void saveDialogStartsInDocumentsThenTheLastFolder();
 };
 
-void tst_StaffFiles::saveWritesWhatWasChosen()
+void tst_DocumentFiles::saveWritesWhatWasChosen()
 {
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
@@ -79,7 +78,7 @@ void tst_StaffFiles::saveWritesWhatWasChosen()
     QCOMPARE(call.groups.constFirst().extensions, QStringList{u"csv"_s});
 }
 
-void tst_StaffFiles::cancelledSaveWritesNothing()
+void tst_DocumentFiles::cancelledSaveWritesNothing()
 {
     QTemporaryDir dir;
     ScriptedFileDialogs dialogs;
@@ -90,7 +89,7 @@ void tst_StaffFiles::cancelledSaveWritesNothing()
     QCOMPARE(dialogs.calls.size(), 1);
 }
 
-void tst_StaffFiles::failedWriteIsThrown()
+void tst_DocumentFiles::failedWriteIsThrown()
 {
     QTemporaryDir dir;
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -107,7 +106,7 @@ void tst_StaffFiles::failedWriteIsThrown()
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void tst_StaffFiles::suggestedNameArrivesSanitised_data()
+void tst_DocumentFiles::suggestedNameArrivesSanitised_data()
 {
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("shown");
@@ -117,7 +116,7 @@ void tst_StaffFiles::suggestedNameArrivesSanitised_data()
     QTest::newRow("hidden") << u".profile"_s << u"profile"_s;
 }
 
-void tst_StaffFiles::suggestedNameArrivesSanitised()
+void tst_DocumentFiles::suggestedNameArrivesSanitised()
 {
     QFETCH(QString, suggested);
     QFETCH(QString, shown);
@@ -126,7 +125,7 @@ void tst_StaffFiles::suggestedNameArrivesSanitised()
     QCOMPARE(dialogs.calls.constFirst().suggestedName, shown);
 }
 
-void tst_StaffFiles::pickReadsNameTypeAndBytes()
+void tst_DocumentFiles::pickReadsNameTypeAndBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"LOGO.PNG"_s);
@@ -152,7 +151,7 @@ void tst_StaffFiles::pickReadsNameTypeAndBytes()
     QCOMPARE(mimeTypeForExtension(u"xlsx"_s), QString());
 }
 
-void tst_StaffFiles::pickFailures()
+void tst_DocumentFiles::pickFailures()
 {
     ScriptedFileDialogs dialogs;
     dialogs.cancel();
@@ -161,7 +160,7 @@ void tst_StaffFiles::pickFailures()
     QVERIFY_THROWS_EXCEPTION(StateError, await(pickFile(dialogs, {u"json"_s}, u"Backup"_s)));
 }
 
-void tst_StaffFiles::linuxDialogPicksAFile()
+void tst_DocumentFiles::linuxDialogPicksAFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"punches.csv"_s);
@@ -187,7 +186,7 @@ void tst_StaffFiles::linuxDialogPicksAFile()
     QCOMPARE(picked->bytes, QByteArray("id,date,in\n"));
 }
 
-void tst_StaffFiles::linuxDialogSavesWithTheDefaultSuffix()
+void tst_DocumentFiles::linuxDialogSavesWithTheDefaultSuffix()
 {
     QTemporaryDir dir;
     QWidget window;
@@ -216,14 +215,14 @@ void tst_StaffFiles::linuxDialogSavesWithTheDefaultSuffix()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"rows.csv"_s});
 }
 
-void tst_StaffFiles::saveDialogStartsInDocumentsThenTheLastFolder_data()
+void tst_DocumentFiles::saveDialogStartsInDocumentsThenTheLastFolder_data()
 {
     QTest::addColumn<bool>("hasDocuments");
     QTest::newRow("documents folder") << true;
     QTest::newRow("no documents folder: home") << false;
 }
 
-void tst_StaffFiles::saveDialogStartsInDocumentsThenTheLastFolder()
+void tst_DocumentFiles::saveDialogStartsInDocumentsThenTheLastFolder()
 {
     QFETCH(bool, hasDocuments);
     // A home of the test's own, without the desktop's folder names.
@@ -275,5 +274,5 @@ void tst_StaffFiles::saveDialogStartsInDocumentsThenTheLastFolder()
     QCOMPARE(scripted.calls.at(1).folder, elsewhere.path());
 }
 
-QTEST_MAIN(tst_StaffFiles)
-#include "tst_staff_files.moc"
+QTEST_MAIN(tst_DocumentFiles)
+#include "tst_document_files.moc"

@@ -18,7 +18,7 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-namespace vuv::staff {
+namespace vuv {
 
 class XlsxBook;
 
@@ -108,4 +108,4 @@ private:
     QByteArray m_text;
 };
 
-} // namespace vuv::staff
+} // namespace vuv

@@ -1,6 +1,6 @@
-#include "features/staff/widgets/documents/PageFlow.h"
-#include "features/staff/widgets/documents/PdfBrandMark.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
+#include "documents/PageFlow.h"
+#include "documents/PdfBrandMark.h"
+#include "documents/PdfFonts.h"
 
 #include "PdfProbe.h"
 

@@ -1,4 +1,4 @@
-#include "features/staff/widgets/StaffFiles.h"
+#include "documents/Files.h"
 
 #include "Errors.h"
 #include "files/SafeFileName.h"
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace vuv::staff {
+namespace vuv {
 
 QString mimeTypeForExtension(const QString &extension)
 {
@@ -69,4 +69,4 @@ QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList 
     co_return path.has_value();
 }
 
-} // namespace vuv::staff
+} // namespace vuv

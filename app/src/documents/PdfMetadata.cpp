@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/PdfMetadata.h"
+#include "documents/PdfMetadata.h"
 
 #include <QPdfWriter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/staff/widgets/documents/PdfText.h"
+#include "documents/PdfText.h"
 
 #include <QColor>
 #include <QList>

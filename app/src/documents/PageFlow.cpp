@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/PageFlow.h"
+#include "documents/PageFlow.h"
 
 #include "Errors.h"
 

@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/PdfFonts.h"
+#include "documents/PdfFonts.h"
 
 #include "Errors.h"
 #include "theme/Fonts.h"

@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/PdfText.h"
+#include "documents/PdfText.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/PdfBrandMark.h"
+#include "documents/PdfBrandMark.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "features/staff/widgets/documents/XlsxBook.h"
+#include "documents/XlsxBook.h"
 
 #include "Errors.h"
 #include "platform/libraries/LazyLibrary.h"
@@ -10,7 +10,7 @@
 
 #include <xlsxwriter.h>
 
-namespace vuv::staff {
+namespace vuv {
 
 namespace {
 
@@ -217,4 +217,4 @@ void XlsxBook::check(int error)
         throw StateError(writerText(lxw_error(error)));
 }
 
-} // namespace vuv::staff
+} // namespace vuv
