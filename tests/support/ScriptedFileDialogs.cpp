@@ -21,8 +21,10 @@ QCoro::Task<std::optional<QString>> ScriptedFileDialogs::openFile(QString title,
 QCoro::Task<std::optional<QString>> ScriptedFileDialogs::saveFile(QString title, QString suggestedName,
                                                                   QList<FileTypeGroup> groups)
 {
-    calls.append(Call{Call::Kind::Save, std::move(title), std::move(suggestedName), std::move(groups)});
-    co_return next();
+    calls.append(Call{Call::Kind::Save, std::move(title), std::move(suggestedName), std::move(groups), saveFolder()});
+    std::optional<QString> chosen = next();
+    rememberSaved(chosen);
+    co_return chosen;
 }
 
 } // namespace vuv::test

@@ -31,6 +31,7 @@ public:
         QString title;
         QString suggestedName; // save only
         QList<FileTypeGroup> groups;
+        QString folder; // save only: where a real dialog would open (saveFolder())
     };
 
     // The next call answers this path.

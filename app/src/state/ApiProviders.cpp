@@ -46,6 +46,11 @@ std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> 
 {
     if (!api)
         throw StateError(QStringLiteral("Not connected to a server"));
+    // Everything but signing in needs the session's token; asked without one,
+    // the server can only refuse, and a page torn down by a sign-out would
+    // still have fired its loads.
+    if (!api->token())
+        throw StateError(QStringLiteral("Not signed in"));
     return api;
 }
 

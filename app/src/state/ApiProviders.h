@@ -18,12 +18,15 @@ extern const Provider<std::shared_ptr<const ApiClient>> apiProvider;
 
 // For the body of a server-backed provider: watches apiProvider, so the
 // provider is rebuilt whenever the session changes, and gives its client.
-// Without one, fails with StateError "Not connected to a server".
+// Without one, fails with StateError "Not connected to a server"; with a client
+// that holds no token (signed out, or a session change still on its way), with
+// StateError "Not signed in", before anything is sent.
 std::shared_ptr<const ApiClient> requireApi(const Ref &ref);
 
 // For an action, with the client it read when it started: the same client, or
-// the StateError "Not connected to a server" when there was none, so that a
-// missing server fails the action like any other refusal.
+// the StateError "Not connected to a server" when there was none and "Not
+// signed in" when it holds no token, so that a missing server or session fails
+// the action like any other refusal and nothing goes out without a token.
 std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> api);
 
 } // namespace vuv

@@ -68,6 +68,8 @@ private slots:
     void forcedSavesAndGoesHome();
     void forcedSignsOut();
     void voluntaryGoesBack();
+    void enterSavesFromAnyField_data();
+    void enterSavesFromAnyField();
     void saveFailureKeepsTexts();
     void stepIndicator();
     void renderForced();
@@ -369,6 +371,49 @@ void tst_AuthPassword::voluntaryGoesBack()
     type(screen.confirmField(), kStrong);
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
     QTRY_COMPARE(h.visited, QStringList{QStringLiteral("back")});
+}
+
+void tst_AuthPassword::enterSavesFromAnyField_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("focusAfter"); // the field focused after Enter; -1 when saved
+
+    QTest::newRow("current, complete") << 0 << true << -1;
+    QTest::newRow("new, complete") << 1 << true << -1;
+    QTest::newRow("confirm, complete") << 2 << true << -1;
+    QTest::newRow("current, incomplete") << 0 << false << 1;
+    QTest::newRow("new, incomplete") << 1 << false << 2;
+    QTest::newRow("confirm, incomplete") << 2 << false << 2;
+}
+
+void tst_AuthPassword::enterSavesFromAnyField()
+{
+    QFETCH(int, field);
+    QFETCH(bool, complete);
+    QFETCH(int, focusAfter);
+
+    AuthHarness h;
+    h.start(admin());
+    h.server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
+    ChangePasswordScreen screen(false, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.currentField(), QStringLiteral("old"));
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), complete ? kStrong : QStringLiteral("Garden"));
+    const QList<VuvField *> fields{screen.currentField(), screen.newField(), screen.confirmField()};
+    fields[field]->lineEdit()->setFocus();
+    QTest::keyClick(fields[field]->lineEdit(), Qt::Key_Return);
+    if (complete) {
+        QTRY_COMPARE(h.visited, QStringList{QStringLiteral("back")});
+        QCOMPARE(h.server.count(), 1);
+        QCOMPARE(h.server.last().json().toObject().value("currentPassword").toString(), QStringLiteral("old"));
+    } else {
+        deliverQueued();
+        QCOMPARE(h.server.count(), 0);
+        QVERIFY(fields[focusAfter]->lineEdit()->hasFocus());
+    }
 }
 
 void tst_AuthPassword::saveFailureKeepsTexts()

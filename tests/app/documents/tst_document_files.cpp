@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,8 @@ private slots:
     void pickFailures();
     void linuxDialogPicksAFile();
     void linuxDialogSavesWithTheDefaultSuffix();
+    void saveDialogStartsInDocumentsThenTheLastFolder_data();
+    void saveDialogStartsInDocumentsThenTheLastFolder();
 };
 
 void tst_DocumentFiles::saveWritesWhatWasChosen()
@@ -210,6 +213,65 @@ void tst_DocumentFiles::linuxDialogSavesWithTheDefaultSuffix()
     openDialog()->reject();
     QVERIFY(!await(std::move(cancelled)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"rows.csv"_s});
+}
+
+void tst_DocumentFiles::saveDialogStartsInDocumentsThenTheLastFolder_data()
+{
+    QTest::addColumn<bool>("hasDocuments");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder: home") << false;
+}
+
+void tst_DocumentFiles::saveDialogStartsInDocumentsThenTheLastFolder()
+{
+    QFETCH(bool, hasDocuments);
+    // A home of the test's own, without the desktop's folder names.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    if (hasDocuments)
+        QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
+    const QString first = hasDocuments ? home.filePath(u"Documents"_s) : home.path();
+    QTemporaryDir elsewhere;
+
+    QWidget window;
+    window.show();
+    LinuxFileDialogs dialogs;
+    dialogs.setParentWindow(&window);
+    auto opened = [&](const QString &name) {
+        return saveBytes(dialogs, "x", {u"csv"_s}, u"CSV"_s, u"text/csv"_s, name);
+    };
+
+    auto saving = opened(u"a.csv"_s);
+    QTRY_VERIFY(openDialog());
+    QCOMPARE(openDialog()->directory().absolutePath(), QDir(first).absolutePath());
+    openDialog()->selectFile(elsewhere.filePath(u"a.csv"_s));
+    static_cast<QDialog *>(openDialog())->accept();
+    QVERIFY(await(std::move(saving)));
+
+    // The next one opens where the last file went; a cancelled one changes nothing.
+    for (int i = 0; i < 2; ++i) {
+        auto again = opened(u"b.csv"_s);
+        QTRY_VERIFY(openDialog());
+        QCOMPARE(openDialog()->directory().absolutePath(), QDir(elsewhere.path()).absolutePath());
+        openDialog()->reject();
+        QVERIFY(!await(std::move(again)));
+    }
+
+    // The scripted double follows the same rule, so pages tested with it see it too.
+    ScriptedFileDialogs scripted;
+    scripted.choose(elsewhere.filePath(u"c.csv"_s));
+    QVERIFY(await(saveBytes(scripted, "x", {u"csv"_s}, u"CSV"_s, u"text/csv"_s, u"c.csv"_s)));
+    scripted.cancel();
+    QVERIFY(!await(saveBytes(scripted, "x", {u"csv"_s}, u"CSV"_s, u"text/csv"_s, u"d.csv"_s)));
+    QCOMPARE(scripted.calls.at(0).folder, QDir(first).absolutePath());
+    QCOMPARE(scripted.calls.at(1).folder, elsewhere.path());
 }
 
 QTEST_MAIN(tst_DocumentFiles)

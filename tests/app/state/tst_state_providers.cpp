@@ -91,18 +91,20 @@ void tst_StateProviders::apiFollowsTheSession()
     QTRY_VERIFY(seen.hasError());
     QCOMPARE(describeError(seen.error()), QStringLiteral("Not connected to a server"));
 
-    // A change of session makes a new client, and what required it reloads by itself.
+    // A change of session makes a new client, and what required it reloads by
+    // itself; without a token it is refused before anything could be sent.
     auto &session = c.notifier(sessionProvider);
     session.setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
     const auto first = c.read(apiProvider);
     QVERIFY(first);
     QCOMPARE(first->token(), std::nullopt);
-    QTRY_COMPARE(seen.optionalValue(), std::optional<QString>(h.server.url().toString()));
+    QTRY_COMPARE(seen.hasError() ? describeError(seen.error()) : QString(), QStringLiteral("Not signed in"));
     session.setData(h.signedInAs(employeeAccount()));
     const auto second = c.read(apiProvider);
     QVERIFY(second != first);
     QCOMPARE(second->token(), std::optional<QString>(kToken));
     QCOMPARE(second->http(), c.read(httpClientProvider));
+    QTRY_COMPARE(seen.optionalValue(), std::optional<QString>(h.server.url().toString()));
 }
 
 void tst_StateProviders::myReport_data()

@@ -17,6 +17,7 @@
 #include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -114,10 +115,18 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
 
     for (VuvField *field : {static_cast<VuvField *>(m_current), static_cast<VuvField *>(m_new), m_confirm})
         connect(field, &VuvField::changed, this, &ChangePasswordScreen::refresh);
-    connect(m_confirm, &VuvField::submitted, this, [this] {
-        if (isValid())
-            runDetached(this, save());
-    });
+    // Enter anywhere in the form saves once the form is complete, as on the
+    // sign-in page; before that it moves on to the next field.
+    const QList<VuvField *> fields{m_current, m_new, m_confirm};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        VuvField *next = i + 1 < fields.size() ? fields[i + 1] : nullptr;
+        connect(fields[i], &VuvField::submitted, this, [this, next] {
+            if (isValid())
+                runDetached(this, save());
+            else if (next)
+                next->lineEdit()->setFocus(Qt::TabFocusReason);
+        });
+    }
     refresh();
     attachWhenReady();
 }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoroSignal>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace vuv {
 
@@ -57,9 +56,13 @@ QCoro::Task<std::optional<QString>> LinuxFileDialogs::saveFile(QString title, QS
     dialog->setNameFilters(nameFilters(groups));
     if (!groups.isEmpty() && !groups.constFirst().extensions.isEmpty())
         dialog->setDefaultSuffix(groups.constFirst().extensions.constFirst());
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog->setDirectory(saveFolder());
     dialog->selectFile(suggestedName);
-    co_return co_await runDialog(dialog);
+    const QPointer<LinuxFileDialogs> self(this);
+    std::optional<QString> chosen = co_await runDialog(dialog);
+    if (self)
+        self->rememberSaved(chosen);
+    co_return chosen;
 }
 
 } // namespace vuv

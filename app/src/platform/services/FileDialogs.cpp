@@ -2,8 +2,11 @@
 
 #include "Errors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -32,6 +35,24 @@ mode_t currentUmask()
 }
 
 } // namespace
+
+QString FileDialogs::saveFolder() const
+{
+    if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir())
+        return m_lastSaveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A dialog asked for a folder that does not exist falls back to the
+    // working directory, which is no place for a user's file.
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void FileDialogs::rememberSaved(const std::optional<QString> &path)
+{
+    if (path && !path->isEmpty())
+        m_lastSaveFolder = QFileInfo(*path).absolutePath();
+}
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
 {

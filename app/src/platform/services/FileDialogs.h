@@ -27,6 +27,18 @@ public:
     virtual QCoro::Task<std::optional<QString>> openFile(QString title, QList<FileTypeGroup> groups) = 0;
     virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName,
                                                          QList<FileTypeGroup> groups) = 0;
+
+    // The folder a save dialog opens in, the same for every document of both
+    // areas: the folder of the last file saved in this run, else the user's
+    // documents folder (home when there is none). Never the working directory.
+    QString saveFolder() const;
+
+protected:
+    // A save dialog answered `path`: the next one opens in its folder.
+    void rememberSaved(const std::optional<QString> &path);
+
+private:
+    QString m_lastSaveFolder;
 };
 
 // Who may read a saved file: a document is made as any new file of the user's

@@ -53,7 +53,7 @@ private slots:
     void answers();
     void createSendsTheValuesAsGiven();
     void setActiveAddressesOneAccount();
-    void withoutATokenNoAuthorization();
+    void withoutATokenNothingIsSent();
     void failedSecureConnection();
     void providersFollowTheSession();
 };
@@ -160,13 +160,14 @@ void tst_StaffUsersApi::setActiveAddressesOneAccount()
     QCOMPARE(h.server.count(), 1);
 }
 
-void tst_StaffUsersApi::withoutATokenNoAuthorization()
+void tst_StaffUsersApi::withoutATokenNothingIsSent()
 {
     StaffHarness h;
     h.server.on("GET", "/api/staff", jsonText(200, R"({"staff":[]})"));
     auto &c = h.start(std::nullopt);
-    QVERIFY(await(c.read(staffUsersApiProvider)->list()).isEmpty());
-    QVERIFY(!h.server.last().hasHeader("authorization"));
+    // Nothing that needs a session goes out without its token.
+    QCOMPARE(outcomeOf(c.future(staffUsersProvider)), u"StateError: Not signed in"_s);
+    QCOMPARE(h.server.count(), 0);
 }
 
 void tst_StaffUsersApi::failedSecureConnection()

@@ -14,6 +14,9 @@ AccountRow::AccountRow(QWidget *parent) : Pressable(parent)
 {
     setInertWithoutAction(true);
     setFocusPolicy(Qt::NoFocus);
+    // A button will not shrink below its natural width; a row must, down to a
+    // phone-wide window: its lines wrap instead.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     followTheme(this);
 }
 

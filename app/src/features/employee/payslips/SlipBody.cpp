@@ -78,8 +78,7 @@ NetPayCard::NetPayCard(const Payslip &slip, QWidget *parent) : QWidget(parent)
 {
     m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = withAlpha(Qt::white, 0.9)}));
     m_amount = new CountUp(slip.line.netPaise(), slipBodyAmountStyle(), [](qint64 paise) { return formatInr(paise); });
-    m_words = new VuvLabel(amountInWords(slip.line.netPaise()),
-                           vuvText(12, {.color = withAlpha(Qt::white, 0.85), .line = 17}));
+    m_words = new VuvLabel(amountInWords(slip.line.netPaise()), vuvText(12, {.color = QColor(Qt::white), .line = 17}));
     m_words->setWordWrap(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 20);

@@ -316,26 +316,20 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     column->addWidget(m_filedRow);
     column->addWidget(m_awayBlock);
     m_flies->lower();
+    connect(&theme(), &Theme::changed, this, &GardenCard::recolour);
 }
 
 void GardenCard::setData(const GardenCardData &data)
 {
     m_data = data;
     const GardenModel &m = data.model;
-    const ColorRoles &c = VuvThemeX::colors();
     const bool bloomed = m.filedToday || m.queuedToday;
     const QString month = DatePattern(u"MMMM").format(m.today);
 
     m_pot->setText(month.toUpper() + QStringLiteral(" POT"));
-    m_pot->setTextStyle(
-        vuvText(11.5, {.weight = 800,
-                       .color = c.isDark() ? c.primary : VuvThemeX::vuv().status(TaskStatus::inProgress).fg,
-                       .tracking = 0.06}));
     m_blooms->setText(plural(m.bloomsThisMonth, QStringLiteral("bloom")));
     m_streakChip->setText(QStringLiteral("%1-day streak").arg(m.streak));
-    m_shieldIcon->setColor(wfhText());
     m_shield->setText(shieldLine(m));
-    m_shield->setTextStyle(vuvText(11, {.weight = 700, .color = wfhText()}));
 
     m_plant->setFlower(Flower::ofMonth(m.today.month()));
     m_plant->setHead(bloomed ? BudState::bloom : BudState::bud);
@@ -358,11 +352,25 @@ void GardenCard::setData(const GardenCardData &data)
     m_file->setLabel(m.context == TodayContext::missed ? QStringLiteral("File today · open the bud")
                                                        : QStringLiteral("File today's DPR · open the bud"));
     m_filedIcon->setIcon(data.filed.queued ? 0xEA0A : 0xF0BE);
-    m_filedIcon->setColor(data.filed.queued ? c.tertiary : VuvThemeX::vuv().status(TaskStatus::completed).fg);
     m_filedText->setText(data.filed.text());
     m_awayText->setText(awayText(m));
-    m_awayText->setTextStyle(vuvText(14, {.weight = 700, .color = wfhText()}));
+    recolour();
     placeStage();
+}
+
+// The colours that differ between the themes are set again on every change of
+// theme: a label keeps the colour it was given.
+void GardenCard::recolour()
+{
+    const ColorRoles &c = VuvThemeX::colors();
+    m_pot->setTextStyle(
+        vuvText(11.5, {.weight = 800,
+                       .color = c.isDark() ? c.primary : VuvThemeX::vuv().status(TaskStatus::inProgress).fg,
+                       .tracking = 0.06}));
+    m_shieldIcon->setColor(wfhText());
+    m_shield->setTextStyle(vuvText(11, {.weight = 700, .color = wfhText()}));
+    m_filedIcon->setColor(m_data.filed.queued ? c.tertiary : VuvThemeX::vuv().status(TaskStatus::completed).fg);
+    m_awayText->setTextStyle(vuvText(14, {.weight = 700, .color = wfhText()}));
 }
 
 void GardenCard::tapped()

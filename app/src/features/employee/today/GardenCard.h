@@ -73,6 +73,7 @@ private:
     void tapped();
     void placeStage();
     void showSpeech();
+    void recolour();
 
     GardenCardData m_data;
     LayerCache m_background;

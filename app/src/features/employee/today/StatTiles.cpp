@@ -178,6 +178,8 @@ StatTiles::StatTiles(ProviderContainer &container, const QDateTime &now, QWidget
         row->addWidget(m_tiles[i], 1);
     }
 
+    // The chip's text takes the code's colour of the theme in effect.
+    connect(&theme(), &Theme::changed, this, &StatTiles::refresh);
     const QString month = formatMonth(now.date());
     container.watch(this, myAttendanceProvider(month), [this](const AsyncValue<MyAttendance> &v) {
         m_month = v.optionalValue();

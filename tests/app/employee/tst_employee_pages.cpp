@@ -1,0 +1,197 @@
+// The employee pages taken together, as a user meets them: every page fits a
+// phone-wide window, every text reads in the dark theme, and a sign-out and the
+// next sign-in send nothing that needs a token without one.
+
+#include "EmployeeApp.h"
+
+#include "Contrast.h"
+#include "Png.h"
+
+#include "platform/async/RunDetached.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvLabel.h"
+
+#include <QScrollArea>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every page of the employee side, with the data the fixture's server holds.
+const QStringList kPages{u"/today"_s,      u"/reports"_s,        u"/reports/2025-06-06"_s,
+                         u"/attendance"_s, u"/payslips"_s,       u"/payslips/2025-05"_s,
+                         u"/me"_s,         u"/dpr/2025-06-09"_s, u"/notifications"_s,
+                         u"/id-card"_s};
+
+// What may be asked of the server without a token.
+bool isPublic(const RecordedRequest &r)
+{
+    static const QStringList open{u"/api/health"_s, u"/api/setup"_s, u"/api/auth/employee/login"_s,
+                                  u"/api/auth/staff/login"_s};
+    return open.contains(r.path);
+}
+
+QString widgetName(const QWidget *w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (auto *label = qobject_cast<const VuvLabel *>(w))
+        name += u" \""_s + label->text() + u'"';
+    else if (!w->accessibleName().isEmpty())
+        name += u" \""_s + w->accessibleName() + u'"';
+    return name;
+}
+
+// Whether `w` or one of its ancestors up to `top` is a horizontally
+// scrolling strip: what it holds may run past the edge on purpose.
+bool inHorizontalScroller(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (auto *area = qobject_cast<const QScrollArea *>(p);
+            area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class tst_EmployeePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void cleanup()
+    {
+        theme().setAppearance(Appearance::light);
+        theme().applyToApplication();
+    }
+    void noTokenlessRequestsAcrossSignOutAndSignIn();
+    void pagesFitPhoneWidths_data();
+    void pagesFitPhoneWidths();
+    void darkTextsReadWell();
+};
+
+void tst_EmployeePages::noTokenlessRequestsAcrossSignOutAndSignIn()
+{
+    EmployeeApp app;
+    QVERIFY(app.start());
+    // Every branch once, so that each keeps its page and what it watches.
+    for (const QString &page : {u"/reports"_s, u"/attendance"_s, u"/payslips"_s, u"/reports/2025-06-06"_s, u"/me"_s})
+        QVERIFY(app.open(page));
+    app.settle();
+    const int signedInLoads = app.h.server.count();
+    QVERIFY(signedInLoads > 5);
+
+    auto &session = app.container().notifier(sessionProvider);
+    auto signedIn = [&] {
+        const std::optional<SessionState> now = app.container().read(sessionProvider).optionalValue();
+        return now && now->signedIn();
+    };
+    runDetached(&session, session.signOut());
+    QTRY_VERIFY(!signedIn());
+    app.settle();
+    QTRY_COMPARE(app.router->location(), u"/sign-in"_s);
+    app.settle();
+
+    runDetached(&session, session.signInEmployee(u"VUV001"_s, u"secret-pass"_s));
+    QTRY_VERIFY(signedIn());
+    QTRY_COMPARE(app.router->location(), u"/today"_s);
+    app.settle();
+
+    QStringList tokenless;
+    int authenticated = 0;
+    for (const RecordedRequest &r : app.h.server.requests()) {
+        if (isPublic(r))
+            continue;
+        if (r.header("authorization") == "Bearer " + kToken.toUtf8())
+            ++authenticated;
+        else
+            tokenless << QString::fromLatin1(r.method) + u' ' + r.path;
+    }
+    QVERIFY2(tokenless.isEmpty(), qPrintable(tokenless.join(u", "_s)));
+    // The new session loaded its pages again, and nothing stale signed it out.
+    QVERIFY(authenticated > signedInLoads);
+    QVERIFY(signedIn());
+    QCOMPARE(app.router->location(), u"/today"_s);
+}
+
+void tst_EmployeePages::pagesFitPhoneWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("360") << 360;
+    QTest::newRow("390") << 390;
+}
+
+void tst_EmployeePages::pagesFitPhoneWidths()
+{
+    QFETCH(int, width);
+    EmployeeApp app;
+    QVERIFY(app.start(width));
+    // The Me page twice: it must also fit after leaving and coming back.
+    QStringList pages = kPages;
+    pages << u"/today"_s << u"/me"_s;
+    for (const QString &location : pages) {
+        QVERIFY2(app.open(location), qPrintable(location));
+        QWidget *page = app.router->currentPage();
+        QVERIFY(page);
+        QStringList past;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(&app.window) || w->isWindow() || inHorizontalScroller(w, page))
+                continue;
+            const int right = w->mapTo(&app.window, QPoint(w->width(), 0)).x();
+            if (right > width)
+                past << u"%1 ends at %2"_s.arg(widgetName(w)).arg(right);
+        }
+        const QString name = u"employee_%1%2"_s.arg(QString(location).replace(u'/', u'_')).arg(width);
+        QVERIFY(!savePng(app.window, name).isEmpty());
+        QVERIFY2(past.isEmpty(), qPrintable(location + u": "_s + past.join(u"; "_s)));
+    }
+}
+
+// The texts of `page` that read too faintly against what is drawn behind
+// them, as "<label> <ink> on <ground>: <ratio>".
+QStringList faintTexts(QWidget &window, QWidget *page)
+{
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList faint;
+    for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
+        if (!label->isVisibleTo(&window) || !label->isEnabled() || label->shownText().trimmed().isEmpty())
+            continue;
+        const QRect visible = label->visibleRegion().boundingRect();
+        if (visible.isEmpty())
+            continue;
+        const QRect area(label->mapTo(&window, visible.topLeft()), visible.size());
+        const QColor ground = dominantColor(picture, area);
+        const QColor ink = composited(label->effectiveColor(), ground);
+        const TextStyle &style = label->textStyle();
+        const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
+        const double ratio = contrastRatio(ink, ground);
+        if (ratio < (large ? 3.0 : 4.5))
+            faint << u"%1 %2 on %3: %4"_s.arg(widgetName(label), ink.name(), ground.name()).arg(ratio, 0, 'f', 2);
+    }
+    return faint;
+}
+
+void tst_EmployeePages::darkTextsReadWell()
+{
+    EmployeeApp app;
+    // Tall enough that no page scrolls: every text is in the picture.
+    QVERIFY(app.start(1280, 2400));
+    // Today was built in the light theme: after the switch it keeps no light colour.
+    theme().setAppearance(Appearance::dark);
+    theme().applyToApplication();
+    app.settle();
+    for (const QString &location : kPages) {
+        QVERIFY2(app.open(location), qPrintable(location));
+        QVERIFY(!savePng(app.window, u"employee_dark"_s + QString(location).replace(u'/', u'_')).isEmpty());
+        const QStringList faint = faintTexts(app.window, app.router->currentPage());
+        QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
+    }
+}
+
+QTEST_MAIN(tst_EmployeePages)
+#include "tst_employee_pages.moc"
