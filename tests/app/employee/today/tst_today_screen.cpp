@@ -165,6 +165,7 @@ private slots:
     void reportSent();
     void tapsSurviveNewModels();
     void columnsFollowTheBodyWidth();
+    void attendanceTileFollowsTheClock();
     void renderCards();
 
 private:
@@ -353,6 +354,38 @@ void tst_TodayScreen::columnsFollowTheBodyWidth()
             QVERIFY(!savePng(*page.window, name).isEmpty());
         }
     }
+}
+
+// Punched in at 09:30 and the server has no worked minutes yet: the tile counts
+// from the in-time to the clock, once a minute while it is shown, and on F5.
+void tst_TodayScreen::attendanceTileFollowsTheClock()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().title, u"0h 30m"_s);
+    h.clock.advance(StatTiles::tickMs);
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"0h 31m"_s);
+    h.clock.advance(59 * qint64(StatTiles::tickMs));
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"1h 30m"_s);
+
+    // Hidden, the tile has nothing running; shown again, it reads the clock.
+    const int running = h.clock.activeTimerCount();
+    page.window->hide();
+    QCOMPARE(h.clock.activeTimerCount(), running - 1);
+    h.clock.setNow(h.clock.now().addSecs(15 * 60));
+    page.window->show();
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"1h 45m"_s);
+
+    // F5 between two ticks reloads the day and reads the clock again.
+    h.clock.setNow(h.clock.now().addSecs(9 * 60));
+    QApplication::setActiveWindow(page.window);
+    page.screen->header()->bell()->setFocus();
+    QTest::keyClick(page.screen->header()->bell(), Qt::Key_F5);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().title, u"1h 54m"_s);
+    QCOMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
 }
 
 void tst_TodayScreen::renderCards()

@@ -152,7 +152,7 @@ QWidget *TodayScreen::entering(QWidget *child, int delayMs)
 
 void TodayScreen::attached(ProviderContainer &c)
 {
-    m_tiles = new StatTiles(c, Clock::instance().now());
+    m_tiles = new StatTiles(c);
     static_cast<QVBoxLayout *>(m_sideSlot->layout())->insertWidget(1, entering(m_tiles, 120));
 
     c.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &v) {
