@@ -1,5 +1,8 @@
 #include "Host.h"
 
+#include "AppActivation.h"
+#include "AppIdentity.h"
+
 #include "platform/linux/FprintdBiometric.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/KeychainStorage.h"
@@ -8,11 +11,14 @@
 #include "platform/linux/LinuxShare.h"
 #include "platform/linux/LinuxTimeZone.h"
 #include "platform/linux/SessionBusLaunch.h"
+#include "platform/linux/SystemdUserTimers.h"
+#include "platform/services/PlatformService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QEvent>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +30,13 @@
 #include <string>
 #include <thread>
 
+// The icons are compiled into this static library, whose resource object the
+// linker would drop as unreferenced: it is referenced here.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace vuv::host {
 
 void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
@@ -33,7 +46,12 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::move(fileDialogs));
     // The services reach their bus on first use (without a session bus there
     // is no notification server, and permission reads as refused).
-    registry.registerService(std::make_unique<FreedesktopNotifications>());
+    // The reminders go to the user's systemd instance, so that they come
+    // while the program is closed; where none answers they wait in here.
+    auto notifications = std::make_unique<FreedesktopNotifications>();
+    notifications->outlive(std::make_shared<SystemdUserTimers>(QCoreApplication::applicationFilePath(),
+                                                               SystemdUserTimers::defaultUnitFolder()));
+    registry.registerService(std::move(notifications));
     // A first start reads no keyring: nothing can be in it yet.
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     registry.registerService(std::make_unique<KeychainStorage>(
@@ -45,6 +63,24 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
+}
+
+void answerOnSessionBus(PlatformServices &services, QWidget *window)
+{
+    auto *activation = new AppActivation(window, services.get<FreedesktopNotifications>(), window);
+    if (!activation->exportOn(QDBusConnection::sessionBus()))
+        delete activation;
+}
+
+QIcon windowIcon()
+{
+    // The built-in copy, not a look-up in the icon theme: the same picture,
+    // without reading the theme's folders on the way to the first frame.
+    initIconResources();
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void connectSessionBusAside(const SessionBusLaunch &launch)

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <functional>
 
+class QIcon;
 class QWidget;
 
 namespace vuv {
 class PlatformRegistry;
+class PlatformServices;
 class SessionBusLaunch;
 } // namespace vuv
 
@@ -44,6 +46,13 @@ void loadFontConfigurationAside();
 // connects to the display, and removing a variable moves every later one up
 // a place under a thread that may be reading them. Put last, it moves none.
 void keepStartupIdLast();
+
+// Takes the application id's name on the session bus, where a reminder shown
+// by a later start of the program finds this one (see AppActivation).
+void answerOnSessionBus(PlatformServices &services, QWidget *window);
+
+// The program's icon, as installed in the icon theme.
+QIcon windowIcon();
 
 // How long the start waits for a session bus launched early before it lets
 // libdbus go its own way.

@@ -1,7 +1,9 @@
+#include "AppIdentity.h"
 #include "BackingStoreWarmup.h"
 #include "FirstFrameProbe.h"
 #include "Host.h"
 #include "MainWindow.h"
+#include "RemindStart.h"
 
 #include "main/AppEntry.h"
 #include "platform/linux/SessionBusLaunch.h"
@@ -12,6 +14,9 @@
 int main(int argc, char *argv[])
 {
     vuv::host::traceStart("main");
+    // Started by a reminder's timer: the reminder, and no window.
+    if (const std::optional<int> status = vuv::host::runRemindStart(argc, argv))
+        return *status;
     // What the first page needs and takes long to get starts now, while the
     // application object is set up: the session bus libdbus would launch for
     // it when none runs, and the font configuration. The environment is
@@ -22,8 +27,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
-    QApplication::setApplicationName(QStringLiteral("Vozivida"));
-    QApplication::setOrganizationName(QStringLiteral("Vozivida"));
+    QApplication::setApplicationName(vuv::host::appName);
+    QApplication::setOrganizationName(vuv::host::appName);
+    QApplication::setApplicationVersion(vuv::host::appVersion);
+    // Ties the window to the desktop entry (the Wayland app id) and gives it
+    // the icon that entry names; the copy built in serves where the icon
+    // theme has none.
+    QGuiApplication::setDesktopFileName(vuv::host::appId);
+    QApplication::setWindowIcon(vuv::host::windowIcon());
     QApplication::setQuitOnLastWindowClosed(true);
     vuv::host::traceStart("application");
 
@@ -51,9 +62,10 @@ int main(int argc, char *argv[])
     warmup.finish();
     window.show();
     vuv::host::traceStart("window shown");
-    vuv::host::afterFirstFrame(&window, [] {
+    vuv::host::afterFirstFrame(&window, [&] {
         vuv::host::traceStart("first frame");
         vuv::followDesktop();
+        vuv::host::answerOnSessionBus(services, &window);
     });
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 // 500 salary slips through buildSlipsPdf against a bare QPdfWriter loop that
 // draws the same texts in the same fonts, one page per slip. Best of five.
 
+#include "documents/PdfFonts.h"
 #include "features/staff/widgets/StaffFormat.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "features/staff/widgets/documents/SalarySlipContent.h"
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "money/Money.h"

@@ -67,6 +67,14 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
     switch (hint) {
     case SH_ToolTip_Mask:
         return 0;
+    case SH_ToolTip_WakeUpDelay:
+        if (widget) {
+            bool ok = false;
+            const int ms = widget->property(toolTipWakeUpProperty).toInt(&ok);
+            if (ok)
+                return ms;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     case SH_ScrollBar_Transient:
         return 0;
     case SH_ScrollBar_LeftClickAbsolutePosition:

@@ -12,6 +12,10 @@ class AppStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
+    // A widget property (int, ms) that sets how long the pointer rests on the
+    // widget before its tooltip shows; without it the platform's delay holds.
+    static constexpr const char *toolTipWakeUpProperty = "vuvToolTipWakeUpMs";
+
     AppStyle();
 
     void polish(QWidget *widget) override;

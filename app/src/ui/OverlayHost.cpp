@@ -310,6 +310,22 @@ void OverlayHost::routeFinished(OverlayRoute *route)
     if (!m_routes.removeOne(route))
         return;
     const QPointer<QWidget> previous = route->m_previousFocus;
+    OverlayRoute *below = topRoute();
+    if (!(below && below->panel()) && !(previous && previous->isVisible()) && route->panel() &&
+        route->panel()->isAncestorOf(QApplication::focusWidget())) {
+        // The widget that had the focus went away while the overlay was up
+        // (the button pressed, once its action changed the page). Hiding the
+        // focused panel would hand the focus along the chain to whatever
+        // comes next, perhaps the opposite action; the nearest part of the
+        // page still shown takes it instead, so that a stray key does nothing.
+        QWidget *rest = previous ? previous->parentWidget() : nullptr;
+        while (rest && !rest->isVisible())
+            rest = rest->parentWidget();
+        if (!rest || rest == this || isAncestorOf(rest))
+            rest = parentWidget();
+        if (rest)
+            rest->setFocus(Qt::OtherFocusReason);
+    }
     if (route->panel()) {
         route->panel()->hide();
         route->panel()->deleteLater();

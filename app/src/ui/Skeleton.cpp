@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
+#include "ui/AmbientLoop.h"
 #include "ui/DelayedReveal.h"
 #include "ui/Motion.h"
 #include "ui/VuvCard.h"
@@ -9,12 +10,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace vuv {
 
 Skeleton::Skeleton(std::optional<int> width, int height, qreal radius, QWidget *parent)
-    : QWidget(parent), m_width(width), m_height(height), m_radius(radius), m_sweep(new QVariantAnimation(this))
+    : QWidget(parent), m_width(width), m_height(height), m_radius(radius),
+      m_sweep(new AmbientLoop(this, {.period = std::chrono::milliseconds(motion::shimmerMs)}))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
@@ -24,15 +25,6 @@ Skeleton::Skeleton(std::optional<int> width, int height, qreal radius, QWidget *
         setFixedHeight(height);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    m_sweep->setStartValue(0.0);
-    m_sweep->setEndValue(1.0);
-    m_sweep->setDuration(motion::shimmerMs);
-    m_sweep->setLoopCount(-1);
-    connect(m_sweep, &QVariantAnimation::valueChanged, this, [this] {
-        if (!Accessibility::instance().reducedMotion())
-            update();
-    });
-    connect(&Accessibility::instance(), &Accessibility::reducedMotionChanged, this, [this] { update(); });
 }
 
 void Skeleton::setWidthFraction(qreal fraction)
@@ -43,29 +35,17 @@ void Skeleton::setWidthFraction(qreal fraction)
 
 qreal Skeleton::phase() const
 {
-    return m_sweep->state() == QAbstractAnimation::Running ? m_sweep->currentValue().toReal() : 0.0;
+    return m_sweep->value();
 }
 
 bool Skeleton::isAnimating() const
 {
-    return m_sweep->state() == QAbstractAnimation::Running && !Accessibility::instance().reducedMotion();
+    return m_sweep->isTicking();
 }
 
 QSize Skeleton::sizeHint() const
 {
     return {m_width.value_or(120), m_height};
-}
-
-void Skeleton::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_sweep->start();
-}
-
-void Skeleton::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_sweep->stop();
 }
 
 void Skeleton::paintEvent(QPaintEvent *)

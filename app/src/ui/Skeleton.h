@@ -4,12 +4,13 @@
 
 #include <optional>
 
-class QVariantAnimation;
-
 namespace vuv {
 
-// A loading placeholder box. A highlight band sweeps across it every 1400 ms;
-// under reduced motion it is a still surfaceContainerHighest fill.
+class AmbientLoop;
+
+// A loading placeholder box. A highlight band sweeps across it every 1400 ms
+// (on the ambient ticker, only while it can be seen); under reduced motion it
+// is a still surfaceContainerHighest fill.
 class Skeleton : public QWidget
 {
     Q_OBJECT
@@ -28,15 +29,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     std::optional<int> m_width;
     int m_height;
     qreal m_radius;
     qreal m_fraction = 1;
-    QVariantAnimation *m_sweep;
+    AmbientLoop *m_sweep;
 };
 
 // `count` placeholder rows of cards, revealed only after the usual delay.

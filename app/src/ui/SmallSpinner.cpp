@@ -1,9 +1,9 @@
 #include "ui/SmallSpinner.h"
 
 #include "theme/Theme.h"
+#include "ui/AmbientLoop.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace vuv {
 
@@ -13,30 +13,14 @@ SmallSpinner::SmallSpinner(int size, qreal stroke, QWidget *parent) : QWidget(pa
 {
     followTheme(this);
     setFixedSize(size, size);
-    m_turn = new QVariantAnimation(this);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(900);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // A wait must be seen to go on, reduced motion or not.
+    m_turn = new AmbientLoop(this, {.period = std::chrono::milliseconds(900), .stillUnderReducedMotion = false});
 }
 
 void SmallSpinner::setColor(std::optional<QColor> color)
 {
     m_color = color;
     update();
-}
-
-void SmallSpinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_turn->start();
-}
-
-void SmallSpinner::hideEvent(QHideEvent *event)
-{
-    m_turn->stop();
-    QWidget::hideEvent(event);
 }
 
 void SmallSpinner::paintEvent(QPaintEvent *)
@@ -48,7 +32,7 @@ void SmallSpinner::paintEvent(QPaintEvent *)
     QPen pen(m_color.value_or(theme().colors().primary), m_stroke);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
-    const int start = int(-m_turn->currentValue().toReal() * 16);
+    const int start = int(-m_turn->value() * 360 * 16);
     p.drawArc(box, start, 270 * 16);
 }
 

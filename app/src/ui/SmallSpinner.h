@@ -5,9 +5,9 @@
 
 #include <optional>
 
-class QVariantAnimation;
-
 namespace vuv {
+
+class AmbientLoop;
 
 // A small turning arc in the primary colour, for a wait without a button.
 class SmallSpinner : public QWidget
@@ -23,14 +23,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     int m_size;
     qreal m_stroke;
     std::optional<QColor> m_color;
-    QVariantAnimation *m_turn;
+    AmbientLoop *m_turn;
 };
 
 } // namespace vuv

@@ -2,14 +2,15 @@
 
 #include <QtGlobal>
 
-class QVariantAnimation;
 class QWidget;
 
 namespace vuv {
 
+class AmbientLoop;
+
 // The turn (0 … 1, looping every 1333 ms) of a button's busy ring. Made on
-// first use, run while the button is loading; the owner repaints on each step
-// and reads value() when it paints.
+// first use, run on the ambient ticker while the button is loading and can be
+// seen; the owner repaints on each step and reads value() when it paints.
 class SpinTurn
 {
 public:
@@ -20,7 +21,7 @@ public:
 
 private:
     QWidget *m_owner;
-    QVariantAnimation *m_turn = nullptr;
+    AmbientLoop *m_turn = nullptr;
 };
 
 } // namespace vuv

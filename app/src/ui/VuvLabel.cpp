@@ -43,6 +43,14 @@ Laid layOut(QTextLayout &layout, const TextStyle &style, qreal width, bool wrap)
     return laid;
 }
 
+// A text layout takes only the Unicode line separator as a forced break: a
+// message's own line breaks ("\n") would otherwise run its lines together.
+QString withLineBreaks(QString text)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
 } // namespace
 
 QString TextBlock::elided(const QString &text, const TextStyle &style, qreal width)
@@ -54,7 +62,7 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
 {
     if (text.isEmpty())
         return {0, style.lineHeight()};
-    QTextLayout layout(text);
+    QTextLayout layout(wrap ? withLineBreaks(text) : text);
     const Laid laid = layOut(layout, style, width, wrap);
     return {std::ceil(laid.width), std::ceil(laid.height)};
 }
@@ -63,7 +71,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
                       bool wrap, Qt::Alignment alignment)
 {
     const QString shown = wrap ? text : elided(text, style, rect.width());
-    QTextLayout layout(shown);
+    QTextLayout layout(wrap ? withLineBreaks(shown) : shown);
     const Laid laid = layOut(layout, style, rect.width(), wrap);
     qreal y = rect.top();
     if (alignment & Qt::AlignVCenter)

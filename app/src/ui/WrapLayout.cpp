@@ -18,6 +18,12 @@ WrapLayout::~WrapLayout()
         delete item;
 }
 
+void WrapLayout::setSpread(bool spread)
+{
+    m_spread = spread;
+    invalidate();
+}
+
 void WrapLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -35,7 +41,8 @@ QLayoutItem *WrapLayout::takeAt(int index)
 
 int WrapLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    const QMargins m = contentsMargins();
+    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
 }
 
 QSize WrapLayout::sizeHint() const
@@ -49,7 +56,8 @@ QSize WrapLayout::sizeHint() const
         width += (width > 0 ? m_spacing : 0) + hint.width();
         height = std::max(height, hint.height());
     }
-    return {width, height};
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
 QSize WrapLayout::minimumSize() const
@@ -57,13 +65,14 @@ QSize WrapLayout::minimumSize() const
     QSize size;
     for (const QLayoutItem *item : m_items)
         size = size.expandedTo(item->minimumSize());
-    return size;
+    const QMargins m = contentsMargins();
+    return size.grownBy(m);
 }
 
 void WrapLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 int WrapLayout::arrange(const QRect &rect, bool apply) const
@@ -80,8 +89,13 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
     int x = rect.x();
     const auto flush = [&] {
         if (apply) {
-            for (const Placed &p : run)
-                p.item->setGeometry(QRect(QPoint(p.x, y + (runHeight - p.size.height()) / 2), p.size));
+            const qsizetype gaps = run.size() - 1;
+            const int room = run.isEmpty() ? 0 : rect.x() + rect.width() - (run.last().x + run.last().size.width());
+            for (qsizetype i = 0; i < run.size(); ++i) {
+                const Placed &p = run[i];
+                const int shift = m_spread && gaps > 0 && room > 0 ? int(room * i / gaps) : 0;
+                p.item->setGeometry(QRect(QPoint(p.x + shift, y + (runHeight - p.size.height()) / 2), p.size));
+            }
         }
         run.clear();
     };

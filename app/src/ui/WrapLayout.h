@@ -8,12 +8,15 @@ namespace vuv {
 // Lays its items out left to right and starts a new run when the next one
 // does not fit, like words on a line (chips, legends, counts). Items keep
 // their size hints; each run is as tall as its tallest item, and items are
-// centred on their run.
+// centred on their run. Spread, the room left on a run goes between its
+// items, so a header's halves sit at both ends while they fit on one line.
 class WrapLayout : public QLayout
 {
 public:
     WrapLayout(int spacing, int runSpacing, QWidget *parent = nullptr);
     ~WrapLayout() override;
+
+    void setSpread(bool spread);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
@@ -32,6 +35,7 @@ private:
     QList<QLayoutItem *> m_items;
     int m_spacing;
     int m_runSpacing;
+    bool m_spread = false;
 };
 
 } // namespace vuv

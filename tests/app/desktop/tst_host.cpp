@@ -3,6 +3,7 @@
 
 #include "platform/services/PlatformService.h"
 
+#include <QIcon>
 #include <QTest>
 
 #include <unistd.h>
@@ -89,6 +90,18 @@ private slots:
             qputenv("DESKTOP_STARTUP_ID", before);
         else
             qunsetenv("DESKTOP_STARTUP_ID");
+    }
+
+    void windowIconIsTheBrandMarkAtEverySize()
+    {
+        const QIcon icon = host::windowIcon();
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            // The tile fills the middle; the rounded corner leaves the corner clear.
+            QVERIFY(qAlpha(image.pixel(size / 2, size / 2 + size / 4)) == 255);
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        }
     }
 
     void mainWindowOpensAtItsInitialSize()

@@ -27,14 +27,8 @@ private slots:
     void clockFromHm_data();
     void clockFromHm();
     void weekdayLongIsEnglish();
-    void plurals_data();
-    void plurals();
     void firstNames_data();
     void firstNames();
-    void greetingsTurnAtNoonAndFive_data();
-    void greetingsTurnAtNoonAndFive();
-    void hoursMinutes_data();
-    void hoursMinutes();
 };
 
 void tst_EmployeeText::initTestCase()
@@ -178,30 +172,6 @@ void tst_EmployeeText::weekdayLongIsEnglish()
     QCOMPARE(weekdayLong(QDate(2025, 12, 28)), u"Sunday, 28 Dec"_s);
 }
 
-void tst_EmployeeText::plurals_data()
-{
-    QTest::addColumn<qint64>("count");
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("one") << qint64(1) << "day"
-                         << "1 day";
-    QTest::newRow("zero") << qint64(0) << "day"
-                          << "0 days";
-    QTest::newRow("minus one") << qint64(-1) << "day"
-                               << "-1 days";
-    QTest::newRow("three") << qint64(3) << "task"
-                           << "3 tasks";
-}
-
-void tst_EmployeeText::plurals()
-{
-    QFETCH(qint64, count);
-    QFETCH(QString, word);
-    QFETCH(QString, text);
-    QCOMPARE(plural(count, word), text);
-}
-
 void tst_EmployeeText::firstNames_data()
 {
     QTest::addColumn<OptText>("name");
@@ -220,42 +190,6 @@ void tst_EmployeeText::firstNames()
     QFETCH(OptText, name);
     QFETCH(QString, first);
     QCOMPARE(firstNameOf(name), first);
-}
-
-void tst_EmployeeText::greetingsTurnAtNoonAndFive_data()
-{
-    QTest::addColumn<QTime>("time");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("midnight") << QTime(0, 0) << "Good morning";
-    QTest::newRow("11:59") << QTime(11, 59) << "Good morning";
-    QTest::newRow("12:00") << QTime(12, 0) << "Good afternoon";
-    QTest::newRow("16:59") << QTime(16, 59) << "Good afternoon";
-    QTest::newRow("17:00") << QTime(17, 0) << "Good evening";
-    QTest::newRow("23:59") << QTime(23, 59) << "Good evening";
-}
-
-void tst_EmployeeText::greetingsTurnAtNoonAndFive()
-{
-    QFETCH(QTime, time);
-    QFETCH(QString, text);
-    QCOMPARE(greeting(time), text);
-}
-
-void tst_EmployeeText::hoursMinutes_data()
-{
-    QTest::addColumn<int>("minutes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << "0h 00m";
-    QTest::newRow("padded") << 545 << "9h 05m";
-    QTest::newRow("whole day") << 1440 << "24h 00m";
-    QTest::newRow("minutes only") << 59 << "0h 59m";
-}
-
-void tst_EmployeeText::hoursMinutes()
-{
-    QFETCH(int, minutes);
-    QFETCH(QString, text);
-    QCOMPARE(vuv::employee::hoursMinutes(minutes), text);
 }
 
 QTEST_GUILESS_MAIN(tst_EmployeeText)

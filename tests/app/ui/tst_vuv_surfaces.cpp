@@ -43,6 +43,7 @@ private slots:
     void listSkeletonFractions();
     void skeletonUnderReducedMotion();
     void labelSizeFollowsWhatChanges();
+    void labelKeepsLineBreaks();
 };
 
 void tst_VuvSurfaces::initTestCase()
@@ -310,6 +311,21 @@ void tst_VuvSurfaces::skeletonUnderReducedMotion()
 
 // A label keeps the sizes it measured; each thing that changes its text's
 // size must still reach its size hints.
+// A message's own line breaks start new lines (the payroll page's list of
+// unmarked days ran into one line); a single-line label stays one line.
+void tst_VuvSurfaces::labelKeepsLineBreaks()
+{
+    const TextStyle style = vuvText(14, {.line = 21});
+    VuvLabel label(QStringLiteral("First line.\n\n• second\n• third"), style);
+    label.setWordWrap(true);
+    QCOMPARE(label.heightForWidth(2000), 4 * 21);
+    label.setText(QStringLiteral("One line only"));
+    QCOMPARE(label.heightForWidth(2000), 21);
+    label.setWordWrap(false);
+    label.setText(QStringLiteral("a\nb"));
+    QCOMPARE(label.sizeHint().height(), 21);
+}
+
 void tst_VuvSurfaces::labelSizeFollowsWhatChanges()
 {
     const QString shortText = QStringLiteral("Short text");

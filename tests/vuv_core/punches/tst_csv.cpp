@@ -169,8 +169,12 @@ private slots:
         QTest::newRow("LF") << Rows{{u"one\ntwo"_s}} << u"\"one\ntwo\""_s;
         QTest::newRow("CR") << Rows{{u"one\rtwo"_s, u"x"_s}} << u"\"one\rtwo\",x"_s;
         QTest::newRow("not quoted") << Rows{{u"a;b"_s, u"c\td"_s, u" e "_s}} << u"a;b,c\td, e "_s;
-        QTest::newRow("semicolons win the first row")
-            << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}} << u"\"a;b;c\";d\n1;\"2;3\""_s;
+        // Still commas: a line of one comma first tells the reader so.
+        QTest::newRow("semicolons outnumber commas in the first row")
+            << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}} << u",\na;b;c,d\n1,2;3"_s;
+        QTest::newRow("TABs outnumber commas in the first row")
+            << Rows{{u"a\tb\tc"_s}, {u"1,5"_s}} << u",\na\tb\tc\n\"1,5\""_s;
+        QTest::newRow("semicolons tie with commas") << Rows{{u"a;b"_s, u"c"_s}} << u"a;b,c"_s;
     }
 
     void write()

@@ -210,7 +210,7 @@ CsvTable parseCsv(QString text)
 
 namespace {
 
-QString writeCsv(const QList<QStringList> &rows, char16_t delimiter)
+QString writeCsv(const QList<QStringList> &rows)
 {
     QString out;
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -219,12 +219,12 @@ QString writeCsv(const QList<QStringList> &rows, char16_t delimiter)
         const QStringList &row = rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c > 0)
-                out += delimiter;
+                out += u',';
             const QString &cell = row[c];
             // A CR is quoted too: the reader ends a line at a lone CR. So is a
             // leading byte-order mark, which the reader drops at the start.
-            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(delimiter) ||
-                               cell.contains(u'\n') || cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
+            const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\n') ||
+                               cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
             if (!quote) {
                 out += cell;
                 continue;
@@ -245,15 +245,15 @@ QString writeCsv(const QList<QStringList> &rows, char16_t delimiter)
 
 QString toCsv(const QList<QStringList> &rows)
 {
-    // The reader takes its delimiter from the first line, quoted characters
-    // counted, so a first row holding more semicolons or TABs than commas is
-    // written with the one the reader will choose.
-    for (const char16_t delimiter : {u',', u';', u'\t'}) {
-        QString out = writeCsv(rows, delimiter);
-        if (chooseDelimiter(reinterpret_cast<const char16_t *>(out.utf16()), 0, out.size()) == delimiter)
-            return out;
-    }
-    return writeCsv(rows, u',');
+    QString out = writeCsv(rows);
+    // The reader takes its delimiter from the first line that is not blank,
+    // quoted characters counted, so a first row holding more semicolons or
+    // TABs than commas would be split at those. A line of one comma ahead of
+    // it decides for the comma and reads as a row of empty cells, which the
+    // reader drops: the cells come back as written.
+    if (chooseDelimiter(reinterpret_cast<const char16_t *>(out.utf16()), 0, out.size()) != u',')
+        out.prepend(QStringLiteral(",\n"));
+    return out;
 }
 
 } // namespace vuv

@@ -56,12 +56,13 @@ private:
 // an unclosed quote runs to the end. Never fails.
 CsvTable parseCsv(QString text);
 
-// Writes rows as CSV: "," between cells (";" or TAB when the first row holds
-// more of those than commas, as parseCsv would read it), LF between rows,
-// nothing after the last row, no byte-order mark. A cell holding a double
-// quote, a comma, the delimiter, an LF or a CR, or beginning with a
-// byte-order mark, is enclosed in double quotes with its quotes doubled, so
-// that parseCsv gives the same cells back (bar white space at their ends).
+// Writes rows as CSV: "," between cells, LF between rows, nothing after the
+// last row, no byte-order mark. A cell holding a double quote, a comma, an LF
+// or a CR, or beginning with a byte-order mark, is enclosed in double quotes
+// with its quotes doubled. When the first row holds more semicolons or TABs
+// than commas, a line of one comma goes first so that parseCsv still reads
+// commas. parseCsv gives the same cells back (bar white space at their ends;
+// a CR comes back as LF).
 QString toCsv(const QList<QStringList> &rows);
 
 } // namespace vuv

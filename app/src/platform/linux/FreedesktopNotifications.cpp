@@ -1,6 +1,8 @@
 #include "platform/linux/FreedesktopNotifications.h"
 
+#include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
+#include "platform/linux/SystemdUserTimers.h"
 
 #include <QCoroDBusPendingCall>
 #include <QDBusMessage>
@@ -59,12 +61,68 @@ void FreedesktopNotifications::schedule(int id, QDateTime at, QString title, QSt
 {
     m_pending.insert(id, Pending{std::move(at), std::move(title), std::move(body), std::move(payload)});
     check();
+    handOver(id);
 }
 
 void FreedesktopNotifications::cancel(int id)
 {
     if (m_pending.remove(id) > 0)
         arm();
+    handOver(id);
+}
+
+void FreedesktopNotifications::outlive(std::shared_ptr<SystemdUserTimers> timers)
+{
+    m_timers = std::move(timers);
+}
+
+void FreedesktopNotifications::handOver(int id)
+{
+    if (!m_timers)
+        return;
+    m_touched.insert(id);
+    // A run cancels and schedules all seven one after the other: they go to
+    // the manager together, once the run has handed over the last.
+    if (!m_handing) {
+        m_handing = true;
+        QMetaObject::invokeMethod(
+            this, [this] { runDetached(this, handOverTouched()); }, Qt::QueuedConnection);
+    }
+}
+
+QCoro::Task<void> FreedesktopNotifications::handOverTouched()
+{
+    QPointer<FreedesktopNotifications> self = this;
+    const std::shared_ptr<SystemdUserTimers> timers = m_timers;
+    while (!m_touched.isEmpty()) {
+        const QList<int> ids = m_touched.values();
+        m_touched.clear();
+        QMap<int, SystemdUserTimers::Reminder> wanted;
+        for (const int id : ids) {
+            if (const auto it = m_pending.constFind(id); it != m_pending.constEnd())
+                wanted.insert(id, {it->at, it->title, it->body});
+        }
+        auto applied = timers->apply(ids, wanted);
+        const bool ok = co_await std::move(applied);
+        if (!self)
+            co_return;
+        for (const int id : ids)
+            m_outliving.remove(id);
+        if (!ok)
+            continue; // they stay here, on this process's timer
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            m_outliving.insert(it.key());
+            // Unless it was replaced meanwhile (then it is touched again), the
+            // manager has it now.
+            const auto pending = m_pending.constFind(it.key());
+            if (pending != m_pending.constEnd() && pending->at == it->at && pending->body == it->body &&
+                pending->title == it->title && !m_touched.contains(it.key()))
+                m_pending.erase(pending);
+        }
+        arm();
+    }
+    m_handing = false;
+    emit settled();
 }
 
 void FreedesktopNotifications::check()

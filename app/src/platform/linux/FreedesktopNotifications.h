@@ -8,19 +8,26 @@
 #include <QMap>
 #include <QPointer>
 
+#include <QSet>
+
+#include <memory>
 #include <optional>
 
 namespace vuv {
 
 class ClockTimer;
+class SystemdUserTimers;
 
 // Reminders through the desktop's notification server
 // (org.freedesktop.Notifications on the session bus). The desktop keeps no
-// notification for later, so the reminders wait in this process: a timer
-// checks the wall clock at least once a minute and sends each one when its
-// time has come. A reminder whose time passed while the machine slept is sent
-// once on waking, but never once its own day has ended. Nothing outlives the
-// program, so an earlier run can never remind a user who has since signed out.
+// notification for later. Given the user's systemd instance (outlive()), each
+// reminder is handed to it as a timer that starts this program again to show
+// it, so that it comes while the program is closed; cancelling removes that
+// timer. Without one (no systemd user instance answers), the reminders wait in
+// this process: a timer checks the wall clock at least once a minute and sends
+// each one when its time has come. Either way a reminder whose time passed
+// while the machine slept is sent once on waking, but never once its own day
+// has ended.
 //
 // Permission is granted when the notification server answers. A click on a
 // sent notification (its "default" action) emits tapped() with its payload.
@@ -46,8 +53,23 @@ public:
     void schedule(int id, QDateTime at, QString title, QString body, QString payload) override;
     void cancel(int id) override;
 
-    // Reminders waiting for their time, by id.
+    // Hands the reminders to the user's systemd instance from now on (see
+    // above); those it does not take stay in this process.
+    void outlive(std::shared_ptr<SystemdUserTimers> timers);
+    // Reminders waiting for their time in this process, by id.
     QList<int> pendingIds() const { return m_pending.keys(); }
+    // Reminders handed to the systemd user instance, by id.
+    QList<int> outlivingIds() const { return m_outliving.values(); }
+    // No hand-over to the systemd user instance is on its way.
+    bool isSettled() const { return !m_handing && m_touched.isEmpty(); }
+
+    // Shows the program's answer to a click that reached it from elsewhere (a
+    // reminder shown by a later start of the program): as a click here.
+    void deliverTap(const QString &payload) { emit tapped(payload); }
+
+signals:
+    // A hand-over to the systemd user instance has ended.
+    void settled();
 
 private slots:
     void onActionInvoked(uint id, const QString &action);
@@ -65,6 +87,8 @@ private:
     void check();
     void arm();
     void send(const Pending &reminder);
+    void handOver(int id);
+    QCoro::Task<void> handOverTouched();
 
     QDBusConnection bus();
 
@@ -74,6 +98,12 @@ private:
     // The server's id of each notification on screen → its payload.
     QHash<uint, QString> m_shown;
     QPointer<ClockTimer> m_timer;
+    std::shared_ptr<SystemdUserTimers> m_timers;
+    // Ids scheduled or cancelled since the last hand-over, and those the
+    // systemd user instance holds.
+    QSet<int> m_touched;
+    QSet<int> m_outliving;
+    bool m_handing = false;
 };
 
 } // namespace vuv

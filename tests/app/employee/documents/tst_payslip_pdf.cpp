@@ -6,10 +6,10 @@
 #include "ScriptedFileDialogs.h"
 
 #include "Errors.h"
+#include "documents/PdfMetadata.h"
 #include "features/employee/documents/EmployeeFiles.h"
 #include "features/employee/documents/PayslipPdf.h"
 #include "features/employee/documents/PayslipText.h"
-#include "features/staff/widgets/documents/PdfMetadata.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"

@@ -1,8 +1,8 @@
 #include "AttendanceFixture.h"
 
-#include "../documents/XlsxParts.h"
 #include "Png.h"
 #include "ScriptedFileDialogs.h"
+#include "XlsxParts.h"
 #include "features/staff/attendance_screen/AttendanceLegend.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"
@@ -11,6 +11,7 @@
 #include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/services/HostServiceProviders.h"
+#include "theme/AppStyle.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
@@ -185,6 +186,12 @@ void tst_AttendanceMonth::cells()
     QString expected = tip;
     expected.replace(u"Leave · 0 paid"_s, label(AttendanceCode::unpaidLeave));
     QCOMPARE(view.toolTipAt(row, day), expected);
+    // The cells' tooltips wake sooner than the platform's.
+    AppStyle style;
+    QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, view.table()->body(), nullptr), 400);
+    QWidget plain;
+    QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &plain, nullptr),
+             style.baseStyle()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &plain));
 }
 
 void tst_AttendanceMonth::gridOfFebruary()

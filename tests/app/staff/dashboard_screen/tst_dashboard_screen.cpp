@@ -506,21 +506,45 @@ private slots:
         h.stage.clock.advance(2000);
         h.settle();
         QTRY_COMPARE(h.screen->desktop()->kpiRow()->tiles()[0]->count()->text(), u"24"_s);
+        // The answer brings a changed summary: the content is built once,
+        // from it, and counts up once, not first to the old figures.
+        QJsonObject changed = summaryJson();
+        setIn(changed, u"employees"_s, u"active"_s, 30);
+        Reply slow = Reply::json(200, changed);
+        slow.delayMs = 200;
+        h.server.on("GET", "/api/dashboard", slow);
+        QPointer<DesktopDashboard> first = h.screen->desktop();
+        QList<QPointer<DesktopDashboard>> built;
+        QObject watcher;
+        auto note = [&] {
+            if (h.screen->desktop() && !built.contains(h.screen->desktop()) && h.screen->desktop() != first)
+                built.append(h.screen->desktop());
+        };
         const int before = h.dashboardGets();
         QTest::keyClick(h.screen, Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(h.screen->refreshCount(), 1);
+        h.container->watch(&watcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &) {
+            QMetaObject::invokeMethod(&watcher, note, Qt::QueuedConnection);
+        });
+        note();
         QTRY_VERIFY(h.dashboardGets() > before);
+        QTRY_COMPARE(h.screen->refreshCount(), 1);
         h.settle();
+        note();
+        QCOMPARE(built.size(), 1);
         h.stage.clock.advance(2000); // the entrances' delays
         h.settle();
+        KpiCount *active = h.screen->desktop()->kpiRow()->tiles()[0]->count();
         KpiCount *count = h.screen->desktop()->kpiRow()->tiles()[4]->count();
         driver.advance(0);
         QCOMPARE(count->shownNumber(), 0.0);
+        QCOMPARE(active->shownNumber(), 0.0);
         driver.advance(450);
         QVERIFY(count->shownNumber() > 0 && !count->isDone());
         driver.advance(1000);
         QTRY_VERIFY(count->isDone());
         QCOMPARE(count->text(), u"₹12,34,567.89"_s);
+        QCOMPARE(active->text(), u"30"_s);
+        QCOMPARE(built.size(), 1);
     }
 
     void render()

@@ -1,7 +1,7 @@
+#include "documents/PdfFonts.h"
 #include "features/staff/widgets/documents/IdCardContent.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 
 #include "FakeClock.h"
 #include "PdfProbe.h"

@@ -1,8 +1,8 @@
 #include "Errors.h"
 #include "XlsxParts.h"
 #include "data/api/AttendanceRecords.h"
+#include "documents/XlsxBook.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
-#include "features/staff/widgets/documents/XlsxBook.h"
 #include "models/Employee.h"
 #include "payroll/PayrollRegister.h"
 

@@ -1,6 +1,7 @@
 #include "InboxFixture.h"
 #include "Png.h"
 
+#include "dates/Dates.h"
 #include "features/staff/inbox/FiledBody.h"
 #include "features/staff/inbox/InboxFilterBar.h"
 #include "features/staff/inbox/InboxScreen.h"
@@ -17,6 +18,7 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -69,6 +71,7 @@ private slots:
 
     void splitKeysReview();
     void narrowTapOpensReport();
+    void reloadLeavesFocusAlone();
     void filtersAndEmptyBlocks();
     void intentSelectsOnToday();
     void subtitleAndCounts();
@@ -135,6 +138,35 @@ void tst_InboxScreen::narrowTapOpensReport()
     QVERIFY(!body->detail());
     QTest::mouseClick(body->row(3), Qt::LeftButton);
     QCOMPARE(went, QStringList{u"/hr/inbox/3"_s});
+}
+
+// The list takes the keys when the inbox opens and when a report is picked;
+// a reload in the background leaves the focus where the person put it.
+void tst_InboxScreen::reloadLeavesFocusAlone()
+{
+    InboxHarness h;
+    serveDay(h, sixReports());
+    auto *elsewhere = new QPushButton(u"Elsewhere"_s, &h.window);
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    QTRY_VERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+
+    elsewhere->setFocus();
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
+    const int before = h.countOf("GET", u"/api/reports"_s);
+    const QString key = formatDay(screen->model().day);
+    h.container->invalidate(dayReportsProvider(key));
+    h.container->invalidate(reportCountsProvider(key));
+    QTRY_COMPARE(h.countOf("GET", u"/api/reports"_s), before + 1);
+    h.settle();
+    QCOMPARE(QApplication::focusWidget(), elsewhere);
+
+    QTest::mouseClick(body->row(3), Qt::LeftButton);
+    QCOMPARE(screen->model().selected, std::optional<qint64>(3));
+    QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
 }
 
 void tst_InboxScreen::filtersAndEmptyBlocks()

@@ -1,5 +1,5 @@
-#include "../documents/PdfProbe.h"
 #include "InboxFixture.h"
+#include "PdfProbe.h"
 #include "Png.h"
 
 #include "features/staff/inbox/report_pdf/ReportPdf.h"

@@ -12,6 +12,9 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QLineEdit>
 
@@ -58,6 +61,7 @@ private slots:
     void phoneReviewed();
     void phoneReviewFails();
     void phoneEnterPostsComment();
+    void phoneChipsScrollSideways();
     void switchesAcross600();
     void deepLinkBack();
     void render();
@@ -226,6 +230,30 @@ void tst_StaffReport::render()
             QVERIFY(!savePng(h.window, u"staff-report-page-1000-"_s + look).isEmpty());
         }
     }
+}
+
+// Too narrow for both quick texts, the chips keep their size in a line that
+// scrolls sideways instead of squeezing or widening the panel.
+void tst_StaffReport::phoneChipsScrollSideways()
+{
+    InboxHarness h;
+    PhoneReview *phone = showPhone(h, u"submitted"_s);
+    h.window.resize(200, 800);
+    h.window.findChild<StaffReportScreen *>()->setGeometry(0, 0, 200, 800);
+    h.settle();
+    QScrollArea *strip = phone->chipStrip();
+    QVERIFY(strip->mapTo(&h.window, QPoint(strip->width(), 0)).x() <= 200);
+    int chipsWidth = 0;
+    for (HrChip *chip : phone->chips()) {
+        QCOMPARE(chip->width(), chip->sizeHint().width());
+        chipsWidth += chip->width();
+    }
+    QVERIFY(chipsWidth > strip->viewport()->width());
+    QCOMPARE(strip->horizontalScrollBar()->value(), 0);
+    QWheelEvent wheel(QPointF(10, 10), strip->mapToGlobal(QPointF(10, 10)), QPoint(0, -60), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip->viewport(), &wheel);
+    QVERIFY(strip->horizontalScrollBar()->value() > 0);
 }
 
 QTEST_MAIN(tst_StaffReport)

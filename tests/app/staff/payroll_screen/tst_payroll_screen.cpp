@@ -1,8 +1,10 @@
 #include "PayrollFixture.h"
 
-#include "../documents/PdfProbe.h"
-#include "../documents/XlsxParts.h"
+#include "Contrast.h"
+#include "PdfProbe.h"
+#include "Picture.h"
 #include "Png.h"
+#include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
@@ -29,6 +31,8 @@
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+
+#include "Errors.h"
 
 #include <QFile>
 #include <QGraphicsOpacityEffect>
@@ -423,6 +427,78 @@ private slots:
             QCOMPARE(g_badgeLoads, badgesBefore);
     }
 
+    // Finalising from the keyboard leaves the focus on the page or the banner:
+    // one more Space must not reopen the month it just locked.
+    void focusAfterFinalising_data()
+    {
+        QTest::addColumn<int>("answerMs");
+        // The dialog goes before the answer comes, or the answer first.
+        QTest::newRow("answer at once") << 0;
+        QTest::newRow("slow answer") << 400;
+    }
+    void focusAfterFinalising()
+    {
+        QFETCH(int, answerMs);
+        PayrollHarness h;
+        h.serve(marchRegister());
+        h.server.on("POST", "/api/payroll/2025-03/finalise", registerReply(finalised(marchRegister()), answerMs));
+        h.server.on("POST", "/api/payroll/2025-03/reopen", registerReply(marchRegister()));
+        QVERIFY(h.open());
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        bodyOf(h)->finaliseButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bodyOf(h)->finaliseButton(), Qt::Key_Space);
+        HrConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+        tick(ask);
+        h.serve(finalised(marchRegister()));
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(bodyOf(h)->lockedBanner() && bodyOf(h)->lockedBanner()->isVisible());
+        QTRY_VERIFY(!h.topRoute());
+        h.settle();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        // The page or the banner: no button that a key would press.
+        QVERIFY2(!qobject_cast<VuvButton *>(focused) && !qobject_cast<Pressable *>(focused),
+                 focused->metaObject()->className());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QTest::keyClick(focused, Qt::Key_Return);
+        h.settle();
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/reopen"_s), 0);
+
+        // And the other way: reopening from the keyboard does not leave the
+        // focus on "Finalise month".
+        VuvButton *reopen = bodyOf(h)->lockedBanner()->reopenButton();
+        reopen->setFocus(Qt::TabFocusReason);
+        h.serve(marchRegister());
+        QTest::keyClick(reopen, Qt::Key_Space);
+        QTRY_VERIFY(bodyOf(h)->finaliseButton()->isVisible());
+        h.settle();
+        QCOMPARE(h.requests("POST", u"/api/payroll/2025-03/reopen"_s), 1);
+        QVERIFY(QApplication::focusWidget() != bodyOf(h)->finaliseButton());
+    }
+
+    // The toolbar's buttons keep their full labels when the month's status
+    // turns and "Finalise month" comes back, without a resize of the window.
+    void toolbarFollowsStatus()
+    {
+        PayrollHarness h;
+        h.serve(finalised(marchRegister()));
+        QVERIFY(h.open(1280));
+        QVERIFY(!bodyOf(h)->finaliseButton()->isVisible());
+        h.serve(marchRegister());
+        h.container->invalidate(payrollProvider(u"2025-03"_s));
+        QTRY_VERIFY(bodyOf(h)->finaliseButton()->isVisible());
+        h.settle();
+        for (QWidget *button : {static_cast<QWidget *>(bodyOf(h)->exportButton()),
+                                static_cast<QWidget *>(bodyOf(h)->generateButton()),
+                                static_cast<QWidget *>(bodyOf(h)->finaliseButton())}) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->accessibleName()));
+            const QRect inPage(button->mapTo(h.screen, QPoint(0, 0)), button->size());
+            QVERIFY(h.screen->rect().contains(inPage));
+        }
+    }
+
     void finaliseNamesTheMonthItStartedFrom()
     {
         PayrollHarness h(QDate(2025, 4, 10));
@@ -600,6 +676,12 @@ private slots:
         QCOMPARE(book.sheetNames(), QStringList{u"Payroll"_s});
         const XlsxSheetData sheet = book.sheet(u"Payroll"_s);
         QVERIFY2(sheet.rowCount() >= 4, qPrintable(book.error())); // header, 3 lines, totals
+
+        // A save that fails says so, with the reason.
+        h.dialogs.fail(std::make_exception_ptr(StateError(u"The disk is full."_s)));
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Couldn't export: The disk is full."_s);
+        QVERIFY(h.toastIsError());
     }
 
     // ---- the drawer --------------------------------------------------------
@@ -632,6 +714,8 @@ private slots:
             << u"0 0 Night shift"_s << 1;
         QTest::newRow("1.2.3 is never saved as 0")
             << u"e2"_s << false << u"1.2.3"_s << u"-"_s << u"-"_s << u"₹18,400.00"_s << plain << QString() << -1;
+        QTest::newRow("nor a deduction of 1.2.3")
+            << u"e2"_s << false << u"-"_s << u"1.2.3"_s << u"-"_s << u"₹21,000.00"_s << plain << QString() << -2;
         QTest::newRow("locked") << u"e2"_s << true << u"-"_s << u"-"_s << u"-"_s << u"₹20,900.00"_s << plain
                                 << QString() << 0;
     }
@@ -703,7 +787,14 @@ private slots:
         if (answer < 0) {
             QTest::qWait(50);
             QVERIFY(alive && !h.topRoute()->isClosing());
-            QCOMPARE(d->bonusField()->error(), std::optional<QString>(QString()));
+            // The field says why nothing was sent.
+            HrField *unreadable = answer == -1 ? d->bonusField() : d->deductionField();
+            QCOMPARE(unreadable->error(), std::optional<QString>(AdjustmentDrawer::notAnAmountText()));
+            QVERIFY(unreadable->findChildren<VuvLabel *>().size() > 0);
+            bool shown = false;
+            for (const VuvLabel *label : unreadable->findChildren<VuvLabel *>())
+                shown = shown || (label->isVisible() && label->text() == AdjustmentDrawer::notAnAmountText());
+            QVERIFY(shown);
             QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/"_s + employee), putsBefore);
             h.topRoute()->close(false);
         }
@@ -785,6 +876,50 @@ private slots:
     }
 
     // ---- pictures ----------------------------------------------------------
+
+    // A page built in light and switched to dark shows what a page built in
+    // dark shows: no colour of the old appearance stays behind (the locked
+    // banner's text once kept its light-theme ink on the dark fill).
+    void themeSwitch_data()
+    {
+        QTest::addColumn<bool>("isFinal");
+        QTest::newRow("draft") << false;
+        QTest::newRow("finalised") << true;
+    }
+    void themeSwitch()
+    {
+        QFETCH(bool, isFinal);
+        PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
+        reg.totals.projectedDays = isFinal ? 0 : 6;
+        const auto grabbed = [&](bool switchAfterBuild) {
+            theme().setAppearance(switchAfterBuild ? Appearance::light : Appearance::dark);
+            PayrollHarness h;
+            h.serve(reg);
+            if (!h.open(1280, 700))
+                return QImage();
+            if (switchAfterBuild) {
+                theme().setAppearance(Appearance::dark);
+                h.settle();
+            }
+            return h.window.grab().toImage();
+        };
+        const QImage switched = grabbed(true);
+        const QImage built = grabbed(false);
+        QVERIFY(!switched.isNull() && !built.isNull());
+        QVERIFY2(differingShare(switched, built, 24) < 0.001,
+                 qPrintable(u"%1 % of the pixels differ"_s.arg(differingShare(switched, built, 24) * 100)));
+        if (isFinal) {
+            // And the banner's text stands out from its fill.
+            theme().setAppearance(Appearance::dark);
+            PayrollHarness h;
+            h.serve(reg);
+            QVERIFY(h.open(1280, 700));
+            LockedBanner *banner = bodyOf(h)->lockedBanner();
+            const QColor fill = theme().vuv().status(TaskStatus::completed).fill;
+            for (const VuvLabel *label : banner->findChildren<VuvLabel *>())
+                QVERIFY2(contrastRatio(label->effectiveColor(), fill) >= 4.5, qPrintable(label->text()));
+        }
+    }
 
     void render_data()
     {

@@ -70,6 +70,8 @@ private slots:
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
+    void tabLeftDuringTheRealRun_data();
+    void tabLeftDuringTheRealRun();
     void downloadIsPrivate();
     void busyTabIgnoresTheOthers();
     void render();
@@ -309,6 +311,59 @@ void tst_BackupTab::legacyImport()
     QCOMPARE(h.requestsTo("POST", u"/api/backup/import-legacy"_s), 2);
     QCOMPARE(h.server.last().query.queryItemValue(u"dryRun"_s), u"false"_s);
     QCOMPARE(legacyImportToast(5, 40), u"Imported 5 employees · 40 attendance entries"_s);
+}
+
+void tst_BackupTab::tabLeftDuringTheRealRun_data()
+{
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("restore") << false;
+    QTest::newRow("legacy import") << true;
+}
+
+// The lists are refreshed after the server changed the data, even when the
+// person left the tab before the answer came.
+void tst_BackupTab::tabLeftDuringTheRealRun()
+{
+    QFETCH(bool, legacy);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"file.json"_s), legacy ? QByteArray(R"({"staff": []})") : kBackup);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QObject watcher;
+    int settingsLoads = 0;
+    int directoryLoads = 0;
+    h.container->watch(&watcher, hrSettingsProvider, [&](const AsyncValue<AppSettings> &v) {
+        if (!v.isLoading())
+            ++settingsLoads;
+    });
+    h.container->watch(&watcher, directoryProvider, [&](const AsyncValue<QList<Employee>> &v) {
+        if (!v.isLoading())
+            ++directoryLoads;
+    });
+    QTRY_COMPARE(settingsLoads, 1);
+    QTRY_COMPARE(directoryLoads, 1);
+    const QString path = legacy ? u"/api/backup/import-legacy"_s : u"/api/backup/restore"_s;
+    const QJsonObject summary{
+        {"employeesNew", 1}, {"employeesUpdated", 0}, {"attendanceEntries", 7}, {"companyName", "Brellcourt"}};
+    const QJsonObject answer = legacy ? QJsonObject{{"summary", summary}} : QJsonObject{{"diff", kDiff}};
+    h.server.on("POST", path.toUtf8(), Reply::json(200, answer));
+    h.dialogs.choose(dir.filePath(u"file.json"_s));
+    if (legacy)
+        tab->importLegacy();
+    else
+        tab->restore();
+    QTRY_VERIFY(confirmation(h));
+    Reply slow = Reply::json(200, answer);
+    slow.delayMs = 300;
+    h.server.on("POST", path.toUtf8(), slow);
+    HrConfirmDialog *dialog = confirmation(h);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(h.requestsTo("POST", path), 2);
+    delete tab;
+    QTRY_COMPARE(settingsLoads, 2);
+    QTRY_COMPARE(directoryLoads, 2);
 }
 
 void tst_BackupTab::downloadIsPrivate()

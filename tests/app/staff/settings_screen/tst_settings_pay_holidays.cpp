@@ -334,6 +334,19 @@ void tst_SettingsPayHolidays::holidayRows()
     QCOMPARE(order, (QStringList{u"2026-01-26"_s, u"2026-02-09"_s, u"2026-02-10"_s, u"2026-02-11"_s, u"2026-03-04"_s}));
     QCOMPARE(status, (QStringList{u"Past"_s, u"Past"_s, u"Upcoming"_s, u"Upcoming"_s, u"Upcoming"_s}));
     QCOMPARE(tab->row(2)->dateText(), u"Tuesday, 10 Feb 2026"_s);
+    // A past row's menu button fades with the row: its icon is drawn lighter.
+    const auto darkest = [](QWidget *w) {
+        const QImage image = w->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    const QList<HolidayRow *> rows = tab->rows();
+    const int past = darkest(rows.first()->menuButton());
+    const int upcoming = darkest(rows.last()->menuButton());
+    QVERIFY2(past > upcoming + 60, qPrintable(u"%1 vs %2"_s.arg(past).arg(upcoming)));
 }
 
 void tst_SettingsPayHolidays::addAndEditFollowTheYear()

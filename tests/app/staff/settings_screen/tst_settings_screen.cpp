@@ -6,6 +6,7 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/CompanyForm.h"
 #include "features/staff/settings_screen/DprForm.h"
+#include "features/staff/settings_screen/HolidaysTab.h"
 #include "features/staff/settings_screen/LogoBox.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/settings_screen/SettingsScreen.h"
@@ -16,6 +17,7 @@
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/PeriodStepper.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/PopupMenu.h"
@@ -83,6 +85,8 @@ private slots:
     void timingChoices();
     void dprChoices();
     void pickedAndDismissedTimes();
+    void narrowWindowsWrap_data();
+    void narrowWindowsWrap();
     void render_data();
     void render();
 };
@@ -624,14 +628,65 @@ void tst_SettingsScreen::pickedAndDismissedTimes()
     QVERIFY(!dpr->isDirty());
 }
 
+void tst_SettingsScreen::narrowWindowsWrap_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("360") << 360 << true;
+    QTest::newRow("1280") << 1280 << false;
+}
+
+// The weekly-off chips and the holidays header go down a line rather than
+// pushing their card past the window's edge.
+void tst_SettingsScreen::narrowWindowsWrap()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wraps);
+    const auto rightOf = [](QWidget *w, QWidget *in) { return w->mapTo(in, QPoint(w->width(), 0)).x(); };
+    const auto topOf = [](QWidget *w, QWidget *in) { return w->mapTo(in, QPoint()).y(); };
+    {
+        SettingsHarness h;
+        h.container->notifier(settingsTabIntent).set(u"timing"_s);
+        auto *screen = new SettingsScreen(h.container.get());
+        h.show(screen, width, 1400);
+        QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<TimingForm *>());
+        auto *form = screen->tabContent()->findChild<TimingForm *>();
+        h.settle();
+        QVERIFY2(rightOf(form, screen) <= width, qPrintable(QString::number(rightOf(form, screen))));
+        for (int day = 1; day <= 7; ++day)
+            QVERIFY(rightOf(form->dayChip(day), screen) <= rightOf(form, screen));
+        QCOMPARE(topOf(form->dayChip(7), screen) > topOf(form->dayChip(1), screen), wraps);
+    }
+    {
+        SettingsHarness h;
+        h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", QJsonArray()}}));
+        h.container->notifier(settingsTabIntent).set(u"holidays"_s);
+        auto *screen = new SettingsScreen(h.container.get());
+        h.show(screen, width, 1000);
+        HolidaysTab *tab = nullptr;
+        QTRY_VERIFY(screen->tabContent() && (tab = qobject_cast<HolidaysTab *>(screen->tabContent())
+                                                       ?: screen->tabContent()->findChild<HolidaysTab *>()));
+        h.settle();
+        QWidget *header = tab->header();
+        QVERIFY(rightOf(tab, screen) <= width);
+        QVERIFY(rightOf(tab->addButton(), header) <= header->width() - 20);
+        QVERIFY(tab->stepper()->mapTo(header, QPoint()).x() >= 20);
+        // Wide: one line, the controls at the right edge.
+        if (!wraps)
+            QCOMPARE(rightOf(tab->addButton(), header), header->width() - 20);
+        QCOMPARE(topOf(tab->addButton(), header) > 40, wraps);
+    }
+}
+
 void tst_SettingsScreen::render_data()
 {
     QTest::addColumn<SettingsTab>("tab");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
-    for (int width : {759, 1280})
+    for (int width : {400, 759, 1280})
         for (bool dark : {false, true})
-            for (SettingsTab tab : {SettingsTab::company, SettingsTab::timing, SettingsTab::dpr}) {
+            for (SettingsTab tab :
+                 {SettingsTab::company, SettingsTab::timing, SettingsTab::dpr, SettingsTab::holidays}) {
                 const QString name = settingsTabInfo(tab).name + u"-%1-%2"_s.arg(width).arg(dark ? u"dark" : u"light");
                 QTest::newRow(qPrintable(name)) << tab << width << dark;
             }
@@ -644,13 +699,22 @@ void tst_SettingsScreen::render()
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     SettingsHarness h;
+    if (tab == SettingsTab::holidays) {
+        h.server.on(
+            "GET", "/api/holidays",
+            Reply::json(
+                200, QJsonObject{
+                         {"holidays",
+                          QJsonArray{QJsonObject{{"id", 1}, {"date", "2025-01-26"}, {"name", "Republic Day"}},
+                                     QJsonObject{{"id", 2}, {"date", "2099-08-15"}, {"name", "Independence Day"}}}}}));
+    }
     h.container->notifier(settingsTabIntent).set(settingsTabInfo(tab).name);
     auto *screen = new SettingsScreen(h.container.get());
     h.show(screen, 1280, 1000);
     const int chrome = screen->width() - screen->page()->body()->width();
     h.window->resize(width + chrome, 1000);
     h.settle();
-    QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<SectionForm *>());
+    QTRY_VERIFY(screen->tabContent());
     auto *form = screen->tabContent()->findChild<SectionForm *>();
     QTRY_COMPARE(h.requestsTo("GET", u"/api/employees"_s) + h.requestsTo("GET", u"/api/settings"_s) > 0, true);
     if (tab == SettingsTab::timing) {

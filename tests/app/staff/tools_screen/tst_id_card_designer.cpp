@@ -1,4 +1,4 @@
-#include "../documents/PdfProbe.h"
+#include "PdfProbe.h"
 #include "Png.h"
 #include "QuietStage.h"
 #include "RecordingPrinting.h"

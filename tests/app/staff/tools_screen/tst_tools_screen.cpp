@@ -1,17 +1,20 @@
 #include "../../data/api/ApiFixtures.h"
-#include "../documents/XlsxParts.h"
 #include "../settings_screen/SettingsFixture.h"
 #include "Png.h"
+#include "XlsxParts.h"
 
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/tools_screen/ExportCards.h"
+#include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/tools_screen/SerialDevice.h"
 #include "features/staff/tools_screen/ToolsScreen.h"
+#include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrTabs.h"
 #include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/documents/IdCardFaces.h"
 #include "settings/AppSettings.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -49,6 +52,8 @@ private slots:
     void exports();
     void oneExportAtATime();
     void serialLeadsToImport();
+    void panelsFollowTheWindow();
+    void fixedSelectors();
     void render();
 };
 
@@ -210,6 +215,75 @@ void tst_ToolsScreen::serialLeadsToImport()
     // The export months start again when the tool is chosen again.
     screen->selectTool(Tool::exportTool);
     QCOMPARE(qobject_cast<ExportCards *>(screen->panel())->month(ExportCards::Kind::attendance), thisMonthKey());
+}
+
+// Crossing 800 px re-lays the open panel in place: the designer keeps the
+// employee chosen and the text searched for.
+void tst_ToolsScreen::panelsFollowTheWindow()
+{
+    SettingsHarness h;
+    auto *screen = new ToolsScreen(h.container.get());
+    h.show(screen, 1280);
+    screen->selectTool(Tool::serial);
+    auto *serial = qobject_cast<SerialDevice *>(screen->panel());
+    QVERIFY(serial && serial->isWide());
+    h.window->resize(700, 900);
+    h.settle();
+    QCOMPARE(screen->panel(), serial);
+    QVERIFY(!serial->isWide());
+    QVERIFY(serial->useImportButton()->mapTo(serial, QPoint()).y() > 300);
+    h.window->resize(1000, 900);
+    h.settle();
+    QVERIFY(serial->isWide());
+    QCOMPARE(serial->useImportButton()->mapTo(serial, QPoint()).x(), 340 + 14 + 18);
+
+    screen->selectTool(Tool::idcard);
+    auto *designer = qobject_cast<IdCardDesigner *>(screen->panel());
+    QVERIFY(designer && designer->isWide());
+    QTRY_VERIFY(designer->front() && designer->front()->isVisible());
+    designer->select(u"e2"_s);
+    designer->searchField()->setText(u"bc00"_s);
+    const QStringList listed = designer->listedIds();
+    const int wideFaces = designer->front()->mapTo(designer, QPoint()).y();
+    for (int width : {799, 800, 360, 1440}) {
+        h.window->resize(width, 900);
+        h.settle();
+        QCOMPARE(screen->panel(), designer);
+        QCOMPARE(designer->isWide(), width >= 800);
+        QCOMPARE(designer->selected()->id, u"e2"_s);
+        QCOMPARE(designer->listedIds(), listed);
+        // Narrow: the preview sits under the chooser.
+        const int faces = designer->front()->mapTo(designer, QPoint()).y();
+        if (width >= 800)
+            QCOMPARE(faces, wideFaces);
+        else
+            QVERIFY2(faces > wideFaces + 100, qPrintable(QString::number(faces)));
+    }
+}
+
+// Selectors with one fixed choice cannot be opened or focused and are dimmed.
+void tst_ToolsScreen::fixedSelectors()
+{
+    SettingsHarness h;
+    auto *screen = new ToolsScreen(h.container.get());
+    h.show(screen, 1280);
+    QStringList fixed;
+    for (HrSelectBase *select : screen->panel()->findChildren<HrSelectBase *>()) {
+        if (!select->isInteractive()) {
+            fixed << select->shownText();
+            QVERIFY(!select->box()->isEnabled());
+            QCOMPARE(select->box()->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    QCOMPARE(fixed, QStringList{u"All employees · as of today"_s});
+    screen->selectTool(Tool::serial);
+    QStringList disabled;
+    for (HrSelectBase *select : screen->panel()->findChildren<HrSelectBase *>()) {
+        QVERIFY(!select->isEnabled());
+        QVERIFY(!select->isInteractive());
+        disabled << select->shownText();
+    }
+    QCOMPARE(disabled, (QStringList{u"No ports in this build"_s, u"9600"_s}));
 }
 
 void tst_ToolsScreen::render()

@@ -108,6 +108,7 @@ private slots:
     void toggles();
     void create();
     void refusedCreate();
+    void followsLargeText();
     void render();
 };
 
@@ -292,6 +293,22 @@ void tst_UsersPage::refusedCreate()
     // Typing again clears the message.
     card->nameField()->lineEdit()->setText(u"K"_s);
     QVERIFY(!card->error()->isVisible());
+}
+
+void tst_UsersPage::followsLargeText()
+{
+    Harness h;
+    SettableAccessibility &access = h.stage.a11y;
+    QVERIFY(h.open(1400, 1000));
+    QVERIFY(h.loaded());
+    h.frame->settle();
+    QVERIFY(!g_page->table()->isCompact());
+    access.setSystemTextScale(1.5);
+    h.frame->settle();
+    QVERIFY(g_page->table()->isCompact());
+    access.setSystemTextScale(1.0);
+    h.frame->settle();
+    QVERIFY(!g_page->table()->isCompact());
 }
 
 void tst_UsersPage::render()

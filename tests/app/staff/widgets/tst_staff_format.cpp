@@ -163,13 +163,6 @@ void tst_StaffFormat::words()
     QFETCH(QString, name);
     QFETCH(QString, first);
     QCOMPARE(firstName(name), first);
-
-    QCOMPARE(plural(1, u"row"_s), u"1 row"_s);
-    QCOMPARE(plural(3, u"row"_s), u"3 rows"_s);
-    QCOMPARE(plural(0, u"row"_s), u"0 rows"_s);
-    QCOMPARE(plural(-1, u"day"_s), u"-1 days"_s);
-    QCOMPARE(plural(2, u"person"_s, u"people"_s), u"2 people"_s);
-    QCOMPARE(plural(1, u"person"_s, u"people"_s), u"1 person"_s);
 }
 
 void tst_StaffFormat::trimNum_data()

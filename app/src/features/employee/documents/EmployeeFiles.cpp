@@ -1,8 +1,8 @@
 #include "features/employee/documents/EmployeeFiles.h"
 
 #include "Errors.h"
+#include "documents/Files.h"
 #include "features/employee/widgets/EmployeeText.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "platform/services/HostServiceProviders.h"
 #include "platform/services/Share.h"
 #include "ui/Snack.h"
@@ -37,8 +37,8 @@ QCoro::Task<void> saveBytes(QWidget *page, FileDialogs *dialogs, QByteArray byte
         if (!dialogs)
             throw StateError(QStringLiteral("No save dialog is available on this system."));
         QStringList extensions{extensionOf(fileName)};
-        return staff::saveFileAs(*dialogs, std::move(bytes), std::move(extensions), std::move(typeLabel),
-                                 std::move(mimeType), std::move(fileName));
+        return vuv::saveFileAs(*dialogs, std::move(bytes), std::move(extensions), std::move(typeLabel),
+                               std::move(mimeType), std::move(fileName));
     };
     const Attempt<std::optional<QString>> saved = co_await attempt(save);
     if (saved.error)

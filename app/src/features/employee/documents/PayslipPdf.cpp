@@ -1,11 +1,11 @@
 #include "features/employee/documents/PayslipPdf.h"
 
 #include "dates/Dates.h"
+#include "documents/PageFlow.h"
+#include "documents/PdfFonts.h"
+#include "documents/PdfMetadata.h"
 #include "features/employee/documents/PayslipText.h"
 #include "features/employee/widgets/EmployeeText.h"
-#include "features/staff/widgets/documents/PageFlow.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
-#include "features/staff/widgets/documents/PdfMetadata.h"
 #include "money/Money.h"
 
 #include <QBuffer>

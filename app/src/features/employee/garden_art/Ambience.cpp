@@ -29,12 +29,35 @@ Fireflies::Fireflies(const QList<Firefly> &flies, QWidget *parent) : QWidget(par
 {
     setAttribute(Qt::WA_TranslucentBackground);
     ArtWidget::markDecorative(this);
-    for (const Firefly &f : flies)
-        m_loops.append(new Looping(this, {.period = roundedMs(f.periodSeconds),
-                                          .phase = roundedMs(f.phaseSeconds),
-                                          .rest = 0.5,
-                                          .enabled = theme().isDark()}));
+    for (const Firefly &f : flies) {
+        // The area is as large as the card: a frame repaints only where the
+        // fly was and where it is now, never the whole area.
+        auto *loop = new Looping(this, {.period = roundedMs(f.periodSeconds),
+                                        .phase = roundedMs(f.phaseSeconds),
+                                        .rest = 0.5,
+                                        .enabled = theme().isDark(),
+                                        .repaintOwner = false});
+        const int index = int(m_loops.size());
+        connect(loop, &Looping::valueChanged, this, [this, index] { flyMoved(index); });
+        m_loops.append(loop);
+        m_painted.append(QRect());
+    }
     connect(&theme(), &Theme::changed, this, &Fireflies::followTheme);
+}
+
+QRect Fireflies::boundsOf(const Frame &frame)
+{
+    // The dot, its halo (spread and blur) and a pixel of drift either side,
+    // since a fly is painted where it is when the paint happens.
+    constexpr qreal kReach = 2 + 8 + 3;
+    return QRectF(frame.centre, QSizeF(5, 5)).adjusted(-kReach, -kReach, kReach, kReach).toAlignedRect();
+}
+
+void Fireflies::flyMoved(int index)
+{
+    const QRect now = boundsOf(frame(index));
+    update(m_painted.at(index).united(now));
+    m_painted[index] = now;
 }
 
 void Fireflies::followTheme()
@@ -42,6 +65,14 @@ void Fireflies::followTheme()
     for (Looping *loop : std::as_const(m_loops))
         loop->setEnabled(theme().isDark());
     update();
+}
+
+void Fireflies::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Where the flies stand depends on the size: the whole area repaints anyway.
+    for (QRect &painted : m_painted)
+        painted = QRect();
 }
 
 Fireflies::Frame Fireflies::frameAt(const Firefly &fly, QSizeF area, qreal value)
@@ -66,6 +97,7 @@ void Fireflies::paintEvent(QPaintEvent *)
     const QColor accent = theme().vuv().accent();
     for (int i = 0; i < m_flies.size(); ++i) {
         const Frame f = frame(i);
+        m_painted[i] = m_painted.at(i).united(boundsOf(f));
         // The dot's top left sits at the firefly's place.
         const QRectF dot(f.centre, QSizeF(5, 5));
         p.setOpacity(f.opacity);

@@ -38,12 +38,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void followTheme();
+    void flyMoved(int index);
+    static QRect boundsOf(const Frame &frame);
 
     QList<Firefly> m_flies;
     QList<Looping *> m_loops;
+    // Where each fly was last painted (or asked to be), to clear it from there.
+    QList<QRect> m_painted;
 };
 
 // The sprout in a pot shown by the empty report list: a 180 × 160 canvas with

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -194,11 +195,47 @@ void WaterDrops::paint(QPainter &p, QPointF anchor) const
 
 GardenPlant::GardenPlant(const Flower &flower, const Options &options, QWidget *parent)
     : ArtWidget(kCanvas, kOverhang, parent), m_flower(flower), m_options(options),
-      m_sway(new Looping(this, {.period = 6000ms, .rest = 0.25, .enabled = options.sway})),
-      m_pulse(new Looping(this, {.period = 1800ms, .rest = 0, .enabled = options.head == BudState::bud})),
+      m_sway(new Looping(this, {.period = 6000ms, .rest = 0.25, .enabled = options.sway, .repaintOwner = false})),
+      m_pulse(new Looping(
+          this, {.period = 1800ms, .rest = 0, .enabled = options.head == BudState::bud, .repaintOwner = false})),
       m_drops(new WaterDrops(this)), m_dropsPending(options.watered)
 {
     markDecorative(this);
+    connect(m_sway, &Looping::valueChanged, this, &GardenPlant::swayed);
+    connect(m_pulse, &Looping::valueChanged, this, &GardenPlant::budPulsed);
+}
+
+void GardenPlant::swayed()
+{
+    // The whole figure turns, by at most 2°: its top, some 200 px from the
+    // foot, moves a fraction of a pixel per frame. It is painted again once
+    // that adds up to half a pixel, not on every frame.
+    constexpr qreal kStepDegrees = 0.5 / 200 * 180 / M_PI;
+    if (std::abs(swayAngle() - m_paintedAngle) >= kStepDegrees || !m_sway->isRunning()) {
+        m_budOnly = false;
+        m_wholeAsked = true;
+        update();
+    }
+}
+
+void GardenPlant::budPulsed()
+{
+    if (m_options.head != BudState::bud || m_headPainter)
+        return;
+    // Only the bud grows and shrinks: its box at its largest, with its halo,
+    // turned as the plant stands now.
+    const QSizeF size = QSizeF(BudShape::kSize) * 1.12;
+    const QRectF bud(QRectF(kBudAt, QSizeF(BudShape::kSize)).center() - QPointF(size.width(), size.height()) / 2, size);
+    QTransform t;
+    t.translate(canvasOrigin().x(), canvasOrigin().y());
+    t.scale(zoom(), zoom());
+    const QPointF foot(kCanvas.width() / 2.0, kCanvas.height());
+    t.translate(foot.x(), foot.y());
+    t.rotate(m_paintedAngle);
+    t.translate(-foot.x(), -foot.y());
+    m_budOnly = !m_wholeAsked;
+    update(
+        t.mapRect(bud.adjusted(-kBudBleed, -kBudBleed, kBudBleed, kBudBleed)).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void GardenPlant::setFlower(const Flower &flower)
@@ -309,7 +346,10 @@ void GardenPlant::paintCanvas(QPainter &p)
     const QPixmap still = cachedArt(key, QSizeF(kCanvas), kPlantBleed, dpiOf(p),
                                     [&](QPainter &q) { paintStill(q, flower, label, dark); });
 
-    turnAbout(p, QPointF(kCanvas.width() / 2.0, kCanvas.height()), swayAngle());
+    m_wholeAsked = false;
+    if (!std::exchange(m_budOnly, false))
+        m_paintedAngle = swayAngle();
+    turnAbout(p, QPointF(kCanvas.width() / 2.0, kCanvas.height()), m_paintedAngle);
     drawArtPixmap(p, still, kPlantBleed);
     if (m_headPainter) {
         p.save();

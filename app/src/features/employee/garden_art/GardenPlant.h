@@ -125,6 +125,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void swayed();
+    void budPulsed();
+
     Flower m_flower;
     Options m_options;
     std::function<void(QPainter &)> m_headPainter;
@@ -132,6 +135,11 @@ private:
     Looping *m_pulse;
     WaterDrops *m_drops;
     bool m_dropsPending = false;
+    // The turn of the plant now on screen. A paint asked for the bud's box
+    // alone keeps to it, so that no seam shows.
+    qreal m_paintedAngle = 0;
+    bool m_budOnly = false;
+    bool m_wholeAsked = false;
 };
 
 } // namespace vuv::employee

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -118,8 +119,11 @@ QString keyOf(RevovMood mood, const std::optional<Cosmetic> &cap, bool dark)
 
 Zzz::Zzz(QWidget *owner, qreal fontSize, std::chrono::milliseconds delay)
     : QObject(owner), m_size(fontSize),
-      m_loop(new Looping(owner, {.period = 2000ms, .phase = delay, .rest = 0.5, .enabled = true}))
-{}
+      m_loop(
+          new Looping(owner, {.period = 2000ms, .phase = delay, .rest = 0.5, .enabled = true, .repaintOwner = false}))
+{
+    connect(m_loop, &Looping::valueChanged, this, &Zzz::moved);
+}
 
 qreal Zzz::value() const
 {
@@ -166,8 +170,15 @@ RevovArt::RevovArt(QWidget *owner, RevovMood mood, std::optional<Cosmetic> cap)
       m_pose(new AnimatedValue(owner, mood == RevovMood::sleepy ? 1 : 0, AnimatedValue::ReducedMotion::animate)),
       m_marks{new Zzz(owner, 15, 0ms), new Zzz(owner, 12, 1000ms)}
 {
-    for (Zzz *mark : m_marks)
+    for (Zzz *mark : m_marks) {
         mark->setShown(mood == RevovMood::sleepy);
+        connect(mark, &Zzz::moved, this, [this] {
+            if (m_toOwner)
+                m_owner->update(m_toOwner(kMarksBox));
+            else
+                m_owner->update();
+        });
+    }
 }
 
 void RevovArt::setMood(RevovMood mood)
@@ -232,6 +243,12 @@ Revov::Revov(RevovMood mood, std::optional<Cosmetic> cap, QWidget *parent)
     : ArtWidget(RevovArt::kCanvas, kOverhang, parent), m_art(new RevovArt(this, mood, std::move(cap)))
 {
     markDecorative(this);
+    m_art->setCanvasToOwner([this](const QRectF &box) {
+        return QRectF(QPointF(canvasOrigin()) + box.topLeft() * zoom(), box.size() * zoom())
+                   .adjusted(-2, -2, 2, 2)
+                   .toAlignedRect() &
+               rect();
+    });
 }
 
 void Revov::paintCanvas(QPainter &p)
@@ -244,9 +261,19 @@ void Revov::paintCanvas(QPainter &p)
 TappableRevov::TappableRevov(RevovMood mood, std::optional<Cosmetic> cap, std::function<void()> onTap, bool bob,
                              const QString &label, QWidget *parent)
     : Pressable(parent), m_art(new RevovArt(this, mood, std::move(cap))),
-      m_bob(new Looping(this, {.period = 2400ms, .phase = 0ms, .rest = 0, .enabled = bob})),
+      m_bob(new Looping(this, {.period = 2400ms, .phase = 0ms, .rest = 0, .enabled = bob, .repaintOwner = false})),
       m_wiggle(new QVariantAnimation(this))
 {
+    connect(m_bob, &Looping::valueChanged, this, &TappableRevov::bobbed);
+    m_art->setCanvasToOwner([this](const QRectF &box) {
+        // A wiggle or a squash moves the whole figure: all of it then.
+        if (m_wiggle->state() == QAbstractAnimation::Running || m_sx != 1 || m_sy != 1)
+            return rect();
+        m_marksOnly = !m_wholeAsked;
+        const QRectF onOwner(QPointF(canvasOrigin()) + (box.topLeft() - QPointF(0, m_paintedLift)) * m_zoom,
+                             box.size() * m_zoom);
+        return onOwner.adjusted(-2, -6, 2, 6).toAlignedRect() & rect();
+    });
     setAttribute(Qt::WA_TranslucentBackground);
     followTheme(this);
     setFixedSize(sizeHint());
@@ -305,6 +332,17 @@ void TappableRevov::setStretch(qreal sx, qreal sy)
     update();
 }
 
+void TappableRevov::bobbed()
+{
+    // The figure rises and falls 4 px over 2.4 s: it is painted again once
+    // the lift has moved half a pixel from what is on screen.
+    if (std::abs(bobLift() - m_paintedLift) >= 0.5 || !m_bob->isRunning()) {
+        m_marksOnly = false;
+        m_wholeAsked = true;
+        update();
+    }
+}
+
 qreal TappableRevov::wiggleAngleAt(qreal ms)
 {
     const qreal t = std::clamp(ms / kWiggleMs, 0.0, 1.0);
@@ -333,6 +371,9 @@ bool TappableRevov::hitButton(const QPoint &pos) const
 
 void TappableRevov::paintEvent(QPaintEvent *)
 {
+    m_wholeAsked = false;
+    if (!std::exchange(m_marksOnly, false))
+        m_paintedLift = bobLift();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -341,7 +382,7 @@ void TappableRevov::paintEvent(QPaintEvent *)
     if (isFocusShown())
         FocusRing{.radius = 28, .offset = 2, .color = std::nullopt}.paint(p,
                                                                           QRectF(QPointF(), QSizeF(RevovArt::kCanvas)));
-    p.translate(0, -bobLift());
+    p.translate(0, -m_paintedLift);
     // The wiggle turns the figure about its bottom centre; a squash or
     // stretch keeps the feet where they stand.
     const QPointF foot(RevovArt::kCanvas.width() / 2.0, RevovArt::kCanvas.height());

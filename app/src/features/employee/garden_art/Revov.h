@@ -46,6 +46,10 @@ public:
     // Paints the mark with its box's top left at `at`.
     void paint(QPainter &p, QPointF at) const;
 
+signals:
+    // A frame of the mark's loop: it moved.
+    void moved();
+
 private:
     qreal m_size;
     Looping *m_loop;
@@ -76,12 +80,19 @@ public:
     // The still figure without pose or marks, for one appearance.
     static void paintStill(QPainter &p, RevovMood mood, const std::optional<Cosmetic> &cap, bool dark);
 
+    // Both "z" marks over their whole drift, in either pose, on the canvas:
+    // a frame of the marks repaints only this.
+    static constexpr QRectF kMarksBox{68, -52, 66, 96};
+    // Where a box of the canvas lands on the owner; all of the owner by default.
+    void setCanvasToOwner(std::function<QRect(const QRectF &)> map) { m_toOwner = std::move(map); }
+
 private:
     QWidget *m_owner;
     RevovMood m_mood;
     std::optional<Cosmetic> m_cap;
     AnimatedValue *m_pose;
     Zzz *m_marks[2];
+    std::function<QRect(const QRectF &)> m_toOwner;
 };
 
 // The mascot, still: a 112 × 132 canvas.
@@ -139,8 +150,14 @@ protected:
     bool hitButton(const QPoint &pos) const override;
 
 private:
+    void bobbed();
+
     RevovArt *m_art;
     Looping *m_bob;
+    // The lift now on screen; a paint asked for the marks alone keeps to it.
+    qreal m_paintedLift = 0;
+    bool m_marksOnly = false;
+    bool m_wholeAsked = false;
     QVariantAnimation *m_wiggle;
     qreal m_zoom = 1;
     qreal m_sx = 1;

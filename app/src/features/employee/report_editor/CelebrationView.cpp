@@ -17,6 +17,7 @@
 #include "platform/haptics/Haptics.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/AmbientLoop.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -287,6 +288,7 @@ public:
         m_bubble->raise();
         m_mascot->setLabel(line);
     }
+    QWidget *heartLayer() const { return m_hearts; }
     void tick()
     {
         const CelebrationView::Hop hop =
@@ -654,6 +656,21 @@ void CelebrationView::tick()
     // The plain look has nothing that loops after the timeline.
     if (!m_inputs.garden && now >= kTimelineMs)
         m_clock->stop();
+    // After it only the hearts go on rising: on the ambient ticker, at its
+    // frame rate and only while they can be seen, repainting their layer
+    // alone. Everything else stands at the timeline's end.
+    if (m_inputs.garden && !m_reduced && now >= kTimelineMs && m_stage && !m_afterglow) {
+        const qreal total = m_clock->currentValue().toReal();
+        m_clock->stop();
+        const auto into = qint64(std::fmod(total - kTimelineMs, qreal(kHeartLoopMs)));
+        m_afterglow = new AmbientLoop(m_stage->heartLayer(), {.period = std::chrono::milliseconds(kHeartLoopMs),
+                                                              .phase = std::chrono::milliseconds(kHeartLoopMs - into)});
+        const auto follow = [this] {
+            setProperty("elapsedTotal", qreal(kTimelineMs) + m_afterglow->value() * kHeartLoopMs);
+        };
+        connect(m_afterglow, &AmbientLoop::valueChanged, this, follow);
+        follow();
+    }
 }
 
 void CelebrationView::announce()

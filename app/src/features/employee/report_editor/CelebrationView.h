@@ -13,6 +13,7 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace vuv {
+class AmbientLoop;
 class Pressable;
 class VuvButton;
 class VuvLabel;
@@ -116,6 +117,8 @@ private:
     bool m_hapticFired = false;
     int m_lineIndex = -1;
     QVariantAnimation *m_clock;
+    // The hearts' loop once the timeline is over.
+    AmbientLoop *m_afterglow = nullptr;
     QVariantAnimation *m_fade;
     QGraphicsOpacityEffect *m_fadeEffect = nullptr;
     QWidget *m_content = nullptr;

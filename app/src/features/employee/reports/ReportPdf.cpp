@@ -3,10 +3,10 @@
 #include "Errors.h"
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
+#include "documents/PageFlow.h"
+#include "documents/PdfMetadata.h"
 #include "enums/DprStatus.h"
 #include "features/employee/widgets/EmployeeText.h"
-#include "features/staff/widgets/documents/PageFlow.h"
-#include "features/staff/widgets/documents/PdfMetadata.h"
 #include "files/SafeFileName.h"
 #include "ui/StatusSelector.h"
 

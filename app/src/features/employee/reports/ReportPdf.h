@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/staff/widgets/documents/PdfFonts.h"
+#include "documents/PdfFonts.h"
 #include "models/DprReport.h"
 
 #include <QByteArray>

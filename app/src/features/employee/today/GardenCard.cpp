@@ -35,10 +35,13 @@ namespace vuv::employee {
 class StreakChip : public QWidget
 {
 public:
-    explicit StreakChip(QWidget *parent) : QWidget(parent), m_loop(new Looping(this, {.period = 1400ms}))
+    explicit StreakChip(QWidget *parent)
+        : QWidget(parent), m_loop(new Looping(this, {.period = 1400ms, .repaintOwner = false}))
     {
         setFixedHeight(28);
-        connect(m_loop, &Looping::valueChanged, this, [this] { update(); });
+        // Only the flame moves: its box turned by up to 5° and grown by 15 %.
+        connect(m_loop, &Looping::valueChanged, this,
+                [this] { update(kFlame.adjusted(-4, -4, 4, 4).toAlignedRect()); });
         followTheme(this);
     }
     void setText(const QString &text)
@@ -66,7 +69,7 @@ protected:
         p.setBrush(c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white));
         p.drawRoundedRect(rect(), 14, 14);
         const qreal s = (1 - std::cos(2 * std::numbers::pi * m_loop->value())) / 2;
-        const QRectF flame(9, 5.5, 17, 17);
+        const QRectF flame = kFlame;
         p.save();
         p.translate(flame.center());
         p.rotate(10 * s - 5);
@@ -79,6 +82,7 @@ protected:
     }
 
 private:
+    static constexpr QRectF kFlame{9, 5.5, 17, 17};
     static TextStyle style() { return vuvText(12, {.weight = 800, .tabularFigures = true}); }
     Looping *m_loop;
     QString m_text;
@@ -409,9 +413,13 @@ void GardenCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 28, 28);
-    p.fillPath(clip, gardenGradient(QRectF(rect()), VuvThemeX::colors().isDark()));
+    const bool dark = VuvThemeX::colors().isDark();
+    // Every frame of the ambient motions repaints a little of this background.
+    m_background.draw(p, size(), dark ? QStringLiteral("dark") : QStringLiteral("light"), [this, dark](QPainter &q) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 28, 28);
+        q.fillPath(clip, gardenGradient(QRectF(rect()), dark));
+    });
 }
 
 QString GardenCard::potLabel() const

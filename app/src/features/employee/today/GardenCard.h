@@ -3,6 +3,7 @@
 #include "features/employee/garden/GardenModel.h"
 #include "features/employee/garden/GardenPrefs.h"
 #include "features/employee/today/TodayTexts.h"
+#include "ui/LayerCache.h"
 
 #include <QWidget>
 
@@ -62,6 +63,7 @@ public:
     QString actionText() const;
     QWidget *fileButton() const;
     VuvButton *viewButton() const { return m_view; }
+    const LayerCache &background() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -73,6 +75,7 @@ private:
     void showSpeech();
 
     GardenCardData m_data;
+    LayerCache m_background;
     int m_tapIndex = -1;
     std::function<void()> m_onFile;
     std::function<void()> m_onView;

@@ -87,25 +87,6 @@ QString weekdayLong(QDate date)
     return pattern.format(date);
 }
 
-QString greeting(QTime localTime)
-{
-    if (localTime.hour() < 12)
-        return QStringLiteral("Good morning");
-    if (localTime.hour() > 16)
-        return QStringLiteral("Good evening");
-    return QStringLiteral("Good afternoon");
-}
-
-QString hoursMinutes(int minutes)
-{
-    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString plural(qint64 count, const QString &word)
-{
-    return QString::number(count) + u' ' + word + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString firstNameOf(const std::optional<QString> &name)
 {
     if (!name)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "text/Wording.h"
+
 #include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <exception>
 #include <optional>
@@ -32,14 +33,6 @@ QString stamp(const std::optional<QString> &instant);
 // "Wednesday, 5 Mar".
 QString weekdayLong(QDate date);
 
-// "Good morning" before noon, "Good evening" from 17:00, "Good afternoon"
-// between.
-QString greeting(QTime localTime);
-// Whole minutes as "9h 05m"; the staff consoles write worked time the same way.
-QString hoursMinutes(int minutes);
-
-// "1 day", "0 days", "-1 days": an "s" unless the count is exactly one.
-QString plural(qint64 count, const QString &word);
 // The first word of the name, words split at runs of white space; empty for
 // none or a blank name.
 QString firstNameOf(const std::optional<QString> &name);

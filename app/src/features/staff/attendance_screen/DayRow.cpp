@@ -1,9 +1,9 @@
 #include "features/staff/attendance_screen/DayRow.h"
 
-#include "features/employee/widgets/EmployeeText.h"
 #include "features/staff/attendance_screen/CodeSelect.h"
 #include "features/staff/attendance_screen/TimeField.h"
 #include "features/staff/widgets/HrTones.h"
+#include "text/Wording.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
@@ -72,7 +72,7 @@ QString DayRow::hoursText(const DailySheetModel::Edit &edit)
     if (!DailySheetModel::isWorkingCode(edit.code))
         return QStringLiteral("—");
     const std::optional<int> worked = DailySheetModel::workedMinutes(edit);
-    return worked ? vuv::employee::hoursMinutes(*worked) : QStringLiteral("Missing");
+    return worked ? hoursMinutes(*worked) : QStringLiteral("Missing");
 }
 
 QString DayRow::overtimeText(const DailySheetModel::Edit &edit, const AttendanceSettings &defaults)

@@ -1,6 +1,7 @@
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 
 #include "dates/Dates.h"
+#include "documents/Files.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/providers/StaffIntents.h"
@@ -8,7 +9,6 @@
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/RefreshOnShow.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"

@@ -6,6 +6,7 @@
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
+#include "theme/AppStyle.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr char32_t kMonthGridGroup = 0xE7EF;
 constexpr qreal kCellRadius = 6;
+constexpr int kCellToolTipWakeUpMs = 400;
 const QStringList kCountHeads{QStringLiteral("P"),  QStringLiteral("WFH"), QStringLiteral("HD"),
                               QStringLiteral("EL"), QStringLiteral("A"),   QStringLiteral("OT")};
 const QStringList kWeekdayLetters{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"),
@@ -256,6 +258,7 @@ void MonthGrid::build()
         return at.x() < 0 ? QString() : toolTipAt(row, day);
     };
     m_table = new FrozenTable(std::move(params));
+    m_table->body()->setProperty(AppStyle::toolTipWakeUpProperty, kCellToolTipWakeUpMs);
     m_holder = new HrCard(m_table, QMargins(0, 0, 0, 0));
     layout()->addWidget(m_holder);
 }

@@ -156,6 +156,12 @@ void DashboardScreen::received(const AsyncValue<DashboardSummary> &value)
     m_value = value;
     if (const DashboardSummary *s = value.valueOrNull())
         m_summary = *s;
+    // The refreshed content is built once, from the answer: built at the
+    // press as well, a changed summary would count up a second time.
+    if (m_refreshPending && !value.isLoading()) {
+        m_refreshPending = false;
+        ++m_refreshes;
+    }
     present();
 }
 
@@ -198,15 +204,11 @@ void DashboardScreen::paintEvent(QPaintEvent *)
 
 void DashboardScreen::refresh()
 {
-    if (ProviderContainer *c = container())
-        c->invalidate(hrDashboardProvider);
-    ++m_refreshes;
-    if (m_summary) {
-        if (m_phone && m_phoneContent)
-            m_phoneContent->show(*m_summary, m_refreshes);
-        else if (!m_phone && m_desktopContent)
-            m_desktopContent->show(*m_summary, m_refreshes);
-    }
+    ProviderContainer *c = container();
+    if (!c)
+        return;
+    m_refreshPending = true;
+    c->invalidate(hrDashboardProvider);
 }
 
 void DashboardScreen::openAlert(const AttentionItem &item)

@@ -62,6 +62,8 @@ private:
     AsyncValue<DashboardSummary> m_value;
     std::optional<Account> m_account;
     int m_refreshes = 0;
+    // A refresh asked for whose answer has not come yet.
+    bool m_refreshPending = false;
     bool m_phone = false;
 
     HrPage *m_page;

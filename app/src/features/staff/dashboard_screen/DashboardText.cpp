@@ -1,10 +1,10 @@
 #include "features/staff/dashboard_screen/DashboardText.h"
 
 #include "dates/Dates.h"
-#include "features/employee/widgets/EmployeeText.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "money/Money.h"
+#include "text/Wording.h"
 #include "theme/Theme.h"
 #include "ui/AttendanceUi.h"
 
@@ -228,7 +228,7 @@ QList<NeedsEntry> needsYou(const DashboardSummary &s)
 
 QString desktopTitle(QTime now, const QString &accountName)
 {
-    return vuv::employee::greeting(now) + u", "_s + firstName(accountName);
+    return greeting(now) + u", "_s + firstName(accountName);
 }
 
 QString desktopSubtitle(QDate today, const DashboardSummary *s)

@@ -1,7 +1,6 @@
 #include "features/staff/employee_profile_screen/EmployeeHistory.h"
 
 #include "dates/Dates.h"
-#include "features/employee/widgets/EmployeeText.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
@@ -14,6 +13,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/router/Router.h"
 #include "router/AppRouter.h"
+#include "text/Wording.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/Pressable.h"
@@ -180,7 +180,7 @@ QWidget *attendanceRows(const QList<AttendanceDay> &days)
         const QString tag = code == AttendanceCode::wfhHalf ? QStringLiteral("WFH½") : vuv::code(code);
         QString right = QStringLiteral("—");
         if (day.workedMinutes)
-            right = employee::hoursMinutes(int(*day.workedMinutes));
+            right = hoursMinutes(int(*day.workedMinutes));
         else if (day.missingOut())
             right = QStringLiteral("No out");
         rows.append({tag, tone.fill, tone.fg, dayNoYear(parseDay(day.date).value_or(QDate())), label(code), right});

@@ -233,9 +233,6 @@ void InboxScreen::refresh()
             m_missing->setRows(m_missingRows);
         }
     }
-    if (m_split && filed && !focusInTextField() && isVisible() && !m_body->hasFocus() &&
-        !m_body->isAncestorOf(QApplication::focusWidget()))
-        m_body->setFocus(Qt::OtherFocusReason);
 }
 
 void InboxScreen::setTab(InboxTab tab)

@@ -32,7 +32,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace vuv::staff {
 
@@ -106,6 +108,36 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), theme().cardColor());
         p.fillRect(QRect(0, 0, width(), 1), HrTonesX::hr().line);
+    }
+};
+
+// The quick-text chips in one line that scrolls sideways when the page is
+// too narrow for them; a plain wheel turns it too, as it has no other way to go.
+class ChipStrip : public QScrollArea
+{
+public:
+    explicit ChipStrip(QWidget *row)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        row->setAutoFillBackground(false);
+        setWidget(row);
+        setFixedHeight(row->sizeHint().height());
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
+        QScrollBar *bar = horizontalScrollBar();
+        const int before = bar->value();
+        bar->setValue(before - (delta.x() != 0 ? delta.x() : delta.y()));
+        event->setAccepted(bar->value() != before);
     }
 };
 
@@ -251,7 +283,9 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
     auto *panel = new QVBoxLayout(m_panel);
     panel->setContentsMargins(12, 10, 12, 12);
     panel->setSpacing(8);
-    auto *chips = new QHBoxLayout;
+    auto *chipRow = new QWidget;
+    auto *chips = new QHBoxLayout(chipRow);
+    chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
     for (const QuickText &quick : quickTexts()) {
         auto *chip = new HrChip(quick.label);
@@ -269,7 +303,8 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
         m_chips.append(chip);
     }
     chips->addStretch(1);
-    panel->addLayout(chips);
+    m_chipStrip = new ChipStrip(chipRow);
+    panel->addWidget(m_chipStrip);
     auto *entry = new QHBoxLayout;
     entry->setSpacing(8);
     m_field->setHint(QStringLiteral("Comment…"));

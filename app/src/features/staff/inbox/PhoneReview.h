@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
 
@@ -48,6 +49,8 @@ public:
     VuvIconButton *menuButton() const { return m_menu; }
     QWidget *actionPanel() const { return m_panel; }
     QList<HrChip *> chips() const { return m_chips; }
+    // The sideways-scrolling line that holds the chips.
+    QScrollArea *chipStrip() const { return m_chipStrip; }
     AsyncPane<DprReport> *asyncPane() const { return m_pane; }
     VuvLabel *nameLabel() const { return m_name; }
     // Runs a menu entry as choosing it does.
@@ -77,6 +80,7 @@ private:
     AsyncPane<DprReport> *m_pane;
     QWidget *m_panel;
     QList<HrChip *> m_chips;
+    QScrollArea *m_chipStrip = nullptr;
     HrField *m_field;
     VuvButton *m_main;
 };

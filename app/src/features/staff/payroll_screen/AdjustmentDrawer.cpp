@@ -380,11 +380,12 @@ QCoro::Task<void> AdjustmentDrawer::done()
     const std::optional<qint64> bonus = bonusPaise();
     const std::optional<qint64> deduction = deductionPaise();
     if (!bonus || !deduction) {
-        // Not an amount ("1.2.3"): saving it as 0 would wipe a stored figure.
+        // Not an amount ("1.2.3"): saving it as 0 would wipe a stored figure,
+        // so nothing is sent and the field says why.
         if (!bonus)
-            m_bonus->setError(QString());
+            m_bonus->setError(notAnAmountText());
         if (!deduction)
-            m_deduction->setError(QString());
+            m_deduction->setError(notAnAmountText());
         co_return;
     }
     if (!isChanged()) {

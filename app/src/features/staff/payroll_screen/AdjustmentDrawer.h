@@ -33,6 +33,8 @@ class AdjustmentDrawer : public QWidget
 {
     Q_OBJECT
 public:
+    // Beside an amount field that does not read as an amount when "Done" is pressed.
+    static QString notAnAmountText() { return QStringLiteral("Enter an amount, such as 1,500.50"); }
     static constexpr int panelWidth = 420;
     static constexpr int slideMs = 380;
     static constexpr int netMs = 300;

@@ -12,6 +12,7 @@
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -77,7 +78,21 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
+    bool event(QEvent *e) override
+    {
+        // A group's contents changed (a button shown, hidden or relabelled
+        // when the month's status turns): place the groups again and let the
+        // column learn the new height, not only on the next resize.
+        if (e->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    void place()
     {
         const QSize a = m_first->sizeHint();
         const QSize b = m_second->sizeHint();
@@ -93,7 +108,6 @@ protected:
         }
     }
 
-private:
     QWidget *m_first;
     QWidget *m_second;
 };
@@ -208,6 +222,13 @@ void PayrollBody::apply()
     const bool finalised = r.status == PayrollStatus::finalised;
     const int side = narrow ? 16 : 28;
     m_column->layout()->setContentsMargins(side, 16, side, 28);
+    // The month action that was pressed goes away when the status turns; a
+    // hidden focused button hands the focus on along the chain, which can be
+    // the opposite action (one Space after finalising reopened the month).
+    // The banner of the new status takes the focus instead.
+    QWidget *focused = QApplication::focusWidget();
+    const bool statusTurned = focused && (finalised ? focused == m_finalise && m_finalise->isVisible()
+                                                    : m_locked && m_locked->isAncestorOf(focused));
 
     m_stepper->setLabel(monthYear(v.month));
     m_stepper->setOnPrevious(v.month > firstMonth() ? std::function<void()>([this] { m_actions.previous(); })
@@ -248,6 +269,12 @@ void PayrollBody::apply()
     m_lockedSlot->setVisible(finalised);
     if (m_locked)
         m_locked->setData(r, v.busy);
+    if (statusTurned) {
+        if (finalised)
+            m_locked->setFocus(Qt::OtherFocusReason);
+        else
+            m_draft->setFocus(Qt::OtherFocusReason);
+    }
 
     m_kpis->setData(r, viewport()->width() >= fourTilesFrom ? 4 : 2);
     m_table->setVisible(!r.lines.isEmpty());

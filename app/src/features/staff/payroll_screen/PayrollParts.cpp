@@ -91,13 +91,11 @@ LockedBanner::LockedBanner(std::function<void()> onReopen, QWidget *parent) : QW
     row->setContentsMargins(18, 14, 14, 14);
     row->setSpacing(14);
     auto *icon = new VuvIcon(icons::lock, 22, this);
-    icon->setColor(HrTonesX::hr().lockedText);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    const QColor ink = HrTonesX::hr().lockedText;
-    m_title = new VuvLabel({}, vuvText(14, {.weight = 700, .color = ink}), this);
-    m_message = new VuvLabel({}, vuvText(12.5, {.color = ink}), this);
+    m_title = new VuvLabel({}, vuvText(14, {.weight = 700}), this);
+    m_message = new VuvLabel({}, vuvText(12.5), this);
     m_title->setWordWrap(true);
     m_message->setWordWrap(true);
     texts->addWidget(m_title);
@@ -107,6 +105,16 @@ LockedBanner::LockedBanner(std::function<void()> onReopen, QWidget *parent) : QW
     m_reopen->setIcon(0xE898);
     m_reopen->setOnPressed(std::move(onReopen));
     row->addWidget(m_reopen, 0, Qt::AlignVCenter);
+    // The ink is a tone of the appearance in effect: read once, a banner built
+    // in light kept its dark-green text on the dark fill after a switch.
+    const auto recolour = [this, icon] {
+        const QColor ink = HrTonesX::hr().lockedText;
+        icon->setColor(ink);
+        m_title->setTextStyle(m_title->textStyle().withColor(ink));
+        m_message->setTextStyle(m_message->textStyle().withColor(ink));
+    };
+    recolour();
+    connect(&theme(), &Theme::changed, this, recolour);
 }
 
 void LockedBanner::setData(const PayrollRegister &reg, bool busy)

@@ -1,6 +1,7 @@
 #include "features/staff/payroll_screen/PayrollScreen.h"
 
 #include "dates/Dates.h"
+#include "documents/Files.h"
 #include "features/shell/StaffNavBadges.h"
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
@@ -10,7 +11,6 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/RefreshOnShow.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"

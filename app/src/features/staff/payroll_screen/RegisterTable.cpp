@@ -324,7 +324,7 @@ void Register::rebuild()
     params.footerHeight = footerHeight;
     params.footerFrozen = new BandLabel(cellText(-1, 0), false);
     params.footerCells = new BandCells(false, [this](int c) { return cellText(-1, c + 1); });
-    params.footerColor = HrTonesX::hr().selected;
+    params.footerColor = [] { return HrTonesX::hr().selected; };
     params.maxHeight = maxHeight;
     params.rowLabel = [this](int row) {
         if (row < 0 || row >= m_register.lines.size())

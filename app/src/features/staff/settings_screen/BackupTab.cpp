@@ -1,5 +1,6 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
+#include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
@@ -8,7 +9,6 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
@@ -236,14 +236,14 @@ void BackupTab::importLegacy()
         runDetached(this, importing());
 }
 
-void BackupTab::refreshAll()
+void BackupTab::refreshAll(ProviderContainer *container)
 {
-    if (!m_container)
+    if (!container)
         return;
-    m_container->invalidate(hrDashboardProvider);
-    m_container->invalidate(directoryProvider);
-    m_container->invalidate(hrSettingsProvider);
-    m_container->invalidate(staffUsersProvider);
+    container->invalidate(hrDashboardProvider);
+    container->invalidate(directoryProvider);
+    container->invalidate(hrSettingsProvider);
+    container->invalidate(staffUsersProvider);
 }
 
 QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
@@ -342,14 +342,15 @@ QCoro::Task<void> BackupTab::restoring()
     setRunning(Operation::restore);
     auto restoring = attempt([api, backup = *backup] { return api->restoreBackup(backup, false); });
     const Attempt<QJsonObject> restored = co_await std::move(restoring);
+    // The data changed whether or not the tab is still there to say so.
+    if (!restored.error)
+        refreshAll(c);
     if (!self)
         co_return;
-    if (restored.error) {
+    if (restored.error)
         toast(this, staffErrorText(restored.error), true);
-    } else {
-        refreshAll();
+    else
         toast(this, QStringLiteral("Backup restored"));
-    }
     setRunning(Operation::none);
 }
 
@@ -397,12 +398,13 @@ QCoro::Task<void> BackupTab::importing()
     setRunning(Operation::legacy);
     auto realRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, false); });
     const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
+    if (!imported.error)
+        refreshAll(c);
     if (!self)
         co_return;
     if (imported.error) {
         toast(this, staffErrorText(imported.error), true);
     } else {
-        refreshAll();
         toast(this, legacyImportToast(imported.value->employeesNew + imported.value->employeesUpdated,
                                       imported.value->attendanceEntries));
     }

@@ -43,7 +43,8 @@ private:
     QCoro::Task<void> downloading();
     QCoro::Task<void> restoring();
     QCoro::Task<void> importing();
-    void refreshAll();
+    // Left static: the real run may end after the tab has gone.
+    static void refreshAll(ProviderContainer *container);
 
     QPointer<ProviderContainer> m_container;
     Operation m_running = Operation::none;

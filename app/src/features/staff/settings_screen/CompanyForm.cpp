@@ -1,12 +1,12 @@
 #include "features/staff/settings_screen/CompanyForm.h"
 
+#include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/LogoBox.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrTextButton.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"

@@ -22,6 +22,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -38,6 +39,7 @@ namespace {
 constexpr char32_t kMoreVert = 0xE5D4;
 constexpr char32_t kEvent = 0xE878;
 constexpr int kHolidaysTabRowHeight = 68;
+constexpr qreal kPastOpacity = 0.55;
 constexpr int kHolidaysTabTile = 44;
 
 // The list under the header: rows keyed by id, rebuilt from each new list.
@@ -94,22 +96,28 @@ HolidaysTab::HolidaysTab(ProviderContainer *container, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
+    // The texts at the left, the controls at the right; in a narrow window
+    // the controls go down a line instead of pushing the card wider.
+    m_header = new QWidget;
+    auto *header = new WrapLayout(12, 10, m_header);
+    header->setSpread(true);
     header->setContentsMargins(20, 18, 20, 14);
-    header->setSpacing(12);
-    auto *texts = new QVBoxLayout;
+    auto *textBox = new QWidget;
+    auto *texts = new QVBoxLayout(textBox);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_subtitle->setWordWrap(true);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
-    header->addLayout(texts, 1);
+    header->addWidget(textBox);
     m_stepper->setOnPrevious([this] { setFyStartYear(m_fy - 1); });
     header->addWidget(m_stepper);
     m_add = new VuvButton(QStringLiteral("Add holiday"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_add->setIcon(icons::add);
     m_add->setOnPressed([this] { edit(std::nullopt); });
     header->addWidget(m_add);
-    column->addLayout(header);
+    column->addWidget(m_header);
 
     QPointer<HolidaysTab> self(this);
     auto *pane = new AsyncPane<QList<Holiday>>(
@@ -317,6 +325,8 @@ HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::f
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *menu = new HrCircleButton(kMoreVert, QStringLiteral("Holiday options"), this);
     menu->setOnPressed(std::move(onMenu));
+    // The button fades back with the rest of a past row.
+    menu->setOpacity(past ? kPastOpacity : 1.0);
     m_menu = menu;
 }
 
@@ -347,7 +357,7 @@ void HolidayRow::paintEvent(QPaintEvent *)
         p.fillRect(rect(), tones.warm);
     p.fillRect(QRectF(0, 0, width(), 1), tones.line);
     // A past holiday fades back.
-    p.setOpacity(m_past ? 0.55 : 1.0);
+    p.setOpacity(m_past ? kPastOpacity : 1.0);
     const StateColors &h = theme().vuv().attendance(AttendanceCode::holiday);
     const QRectF tile(20, (height() - kHolidaysTabTile) / 2.0, kHolidaysTabTile, kHolidaysTabTile);
     p.setPen(Qt::NoPen);

@@ -42,6 +42,7 @@ public:
     QString subtitle() const;
     PeriodStepper *stepper() const { return m_stepper; }
     VuvButton *addButton() const { return m_add; }
+    QWidget *header() const { return m_header; }
     AsyncPaneBase *pane() const { return m_pane; }
     // The rows shown, in date order.
     QList<HolidayRow *> rows() const;
@@ -70,6 +71,7 @@ private:
     VuvLabel *m_title;
     VuvLabel *m_subtitle;
     PeriodStepper *m_stepper;
+    QWidget *m_header;
     VuvButton *m_add;
     AsyncPaneBase *m_pane;
 };

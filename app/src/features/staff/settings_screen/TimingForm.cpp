@@ -12,6 +12,7 @@
 #include "ui/Pressable.h"
 #include "ui/TimePicker.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -135,16 +136,15 @@ TimingForm::TimingForm(ProviderContainer *container, const AppSettings &settings
     column->addSpacing(16);
     column->addWidget(fieldCaption(QStringLiteral("Weekly offs")));
     column->addSpacing(6);
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    auto *chipRow = new QWidget;
+    auto *chips = new WrapLayout(6, 6, chipRow);
     for (int day = 1; day <= 7; ++day) {
         auto *chip = new DayChip(QString::fromLatin1(kDays[day - 1]));
         chip->setOnPressed([this, day] { toggleDay(day); });
         m_chips.append(chip);
         chips->addWidget(chip);
     }
-    chips->addStretch(1);
-    column->addLayout(chips);
+    column->addWidget(chipRow);
 
     buildCard(QStringLiteral("Default attendance timing"),
               QStringLiteral("Pre-fills in/out on Daily attendance. Employees can still be edited one by one."),

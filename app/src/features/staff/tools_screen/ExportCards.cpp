@@ -2,12 +2,12 @@
 
 #include "Errors.h"
 #include "dates/Dates.h"
+#include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/IconTile.h"
-#include "features/staff/widgets/StaffFiles.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"

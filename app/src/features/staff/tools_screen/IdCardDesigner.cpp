@@ -1,6 +1,7 @@
 #include "features/staff/tools_screen/IdCardDesigner.h"
 
 #include "Errors.h"
+#include "documents/PdfFonts.h"
 #include "features/staff/employees_screen/DirectoryFilter.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -14,7 +15,6 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "files/SafeFileName.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
@@ -264,10 +264,8 @@ QWidget *IdCardDesigner::buildBody()
     listLayout->addStretch(1);
     scroll->setWidget(m_list);
     chooserLayout->addWidget(scroll);
-    auto *chooserCard = new HrCard(chooser, QMargins(12, 12, 12, 12));
-    if (m_wide)
-        chooserCard->setFixedWidth(kChooserWidth);
-    content->addWidget(chooserCard, 0, Qt::AlignTop);
+    m_chooserCard = new HrCard(chooser, QMargins(12, 12, 12, 12));
+    content->addWidget(m_chooserCard, 0, Qt::AlignTop);
 
     auto *panel = new IdCardDesignerPanel;
     auto *panelLayout = new QVBoxLayout(panel);
@@ -293,7 +291,32 @@ QWidget *IdCardDesigner::buildBody()
     controls->addStretch(1);
     panelLayout->addLayout(controls);
     content->addWidget(panel, 1, Qt::AlignTop);
+    applyWidth();
     return body;
+}
+
+void IdCardDesigner::setWide(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    applyWidth();
+    if (m_list)
+        fitList();
+}
+
+void IdCardDesigner::applyWidth()
+{
+    if (!m_content)
+        return;
+    static_cast<QBoxLayout *>(m_content->layout())
+        ->setDirection(m_wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (m_wide) {
+        m_chooserCard->setFixedWidth(kChooserWidth);
+    } else {
+        m_chooserCard->setMinimumWidth(0);
+        m_chooserCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 void IdCardDesigner::setEmployees(const QList<Employee> &employees)
@@ -345,9 +368,20 @@ void IdCardDesigner::refreshList()
         layout->insertWidget(layout->count() - 1, row);
         m_rows.append(row);
     }
-    // As tall as the rows, scrolling within beyond the cap.
-    m_scroll->setFixedHeight(qMin(m_wide ? 560 : 220, layout->sizeHint().height()));
+    fitList();
     refresh();
+}
+
+void IdCardDesigner::fitList()
+{
+    // As tall as the rows, scrolling within beyond the cap. Counted from the
+    // rows themselves: rows just added to a shown list stay hidden until the
+    // next event-loop turn, and the layout leaves hidden rows out of its hint.
+    const int spacing = static_cast<QVBoxLayout *>(m_list->layout())->spacing();
+    int height = 0;
+    for (const Row *row : std::as_const(m_rows))
+        height += row->sizeHint().height() + (height ? spacing : 0);
+    m_scroll->setFixedHeight(qMin(m_wide ? 560 : 220, height));
 }
 
 void IdCardDesigner::refresh()

@@ -45,6 +45,10 @@ public:
     QStringList listedIds() const;
     void select(const QString &id);
     bool showsBloodGroup() const { return m_bloodGroup; }
+    bool isWide() const { return m_wide; }
+    // Follows the tools page across its breakpoint; the selection, the search
+    // and the preview stay as they are.
+    void setWide(bool wide);
     bool isPrinting() const { return m_printing; }
 
     AsyncPaneBase *pane() const { return m_pane; }
@@ -68,6 +72,8 @@ private:
     void setEmployees(const QList<Employee> &employees);
     void refresh();
     void refreshList();
+    void fitList();
+    void applyWidth();
     void toggleBloodGroup();
     QCoro::Task<void> print();
 
@@ -86,6 +92,7 @@ private:
     QWidget *m_body = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_content = nullptr;
+    QWidget *m_chooserCard = nullptr;
     HrField *m_search = nullptr;
     QWidget *m_scroll = nullptr;
     QWidget *m_list = nullptr;

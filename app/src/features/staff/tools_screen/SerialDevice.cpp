@@ -60,7 +60,8 @@ protected:
 };
 } // namespace
 
-SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, QWidget *parent) : QWidget(parent)
+SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, QWidget *parent)
+    : QWidget(parent), m_wide(wide)
 {
     const ColorRoles &c = theme().colors();
     auto *content = new QWidget;
@@ -78,11 +79,13 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     auto *port = new HrSelect<QString>;
     port->setLabel(QStringLiteral("Port"));
     port->setPlaceholder(QStringLiteral("No ports in this build"));
+    port->setEnabled(false);
     column->addWidget(port);
     auto *baud = new HrSelect<QString>;
     baud->setLabel(QStringLiteral("Baud rate"));
     baud->setItems({{QStringLiteral("9600"), QStringLiteral("9600")}});
     baud->setValue(QStringLiteral("9600"));
+    baud->setEnabled(false);
     column->addWidget(baud);
     auto *connectButton = new VuvButton(QStringLiteral("Connect"), VuvButtonVariant::primary, VuvButtonSize::small);
     connectButton->setExpand(true);
@@ -95,7 +98,7 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     note->setColorRole(&ColorRoles::onSurfaceVariant);
     note->setWordWrap(true);
     column->addWidget(note);
-    auto *card = new HrCard(content);
+    m_card = new HrCard(content);
 
     m_useImport =
         new VuvButton(QStringLiteral("Use Biometric import"), VuvButtonVariant::secondary, VuvButtonSize::small);
@@ -103,17 +106,35 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     m_useImport->setOnPressed(std::move(useBiometricImport));
     auto *log = new LogPanel(m_useImport);
 
-    auto *layout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
+    auto *layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    if (wide) {
-        card->setFixedWidth(340);
-        layout->addWidget(card, 0, Qt::AlignTop);
-    } else {
-        layout->addWidget(card);
-    }
+    layout->addWidget(m_card);
     layout->addWidget(log, 1);
+    applyWide();
     Q_UNUSED(c);
+}
+
+void SerialDevice::setWide(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    applyWide();
+}
+
+void SerialDevice::applyWide()
+{
+    const bool wide = m_wide;
+    auto *box = static_cast<QBoxLayout *>(layout());
+    box->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    box->setAlignment(m_card, wide ? Qt::AlignTop : Qt::Alignment());
+    if (wide) {
+        m_card->setFixedWidth(340);
+    } else {
+        m_card->setMinimumWidth(0);
+        m_card->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 } // namespace vuv::staff::tools

@@ -18,8 +18,15 @@ class SerialDevice : public QWidget
 public:
     SerialDevice(bool wide, std::function<void()> useBiometricImport, QWidget *parent = nullptr);
     VuvButton *useImportButton() const { return m_useImport; }
+    bool isWide() const { return m_wide; }
+    // Wide: the card at the left of the log; narrow: above it.
+    void setWide(bool wide);
 
 private:
+    void applyWide();
+
+    bool m_wide;
+    QWidget *m_card;
     VuvButton *m_useImport;
 };
 

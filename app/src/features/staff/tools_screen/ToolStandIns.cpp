@@ -10,9 +10,9 @@ QWidget *biometricImportPanel()
     return new ImportWizard;
 }
 
-QWidget *idCardDesignerPanel(bool wide)
+QWidget *idCardDesignerPanel(bool wide, ProviderContainer *container)
 {
-    return new IdCardDesigner(wide);
+    return new IdCardDesigner(wide, container);
 }
 
 } // namespace vuv::staff::tools

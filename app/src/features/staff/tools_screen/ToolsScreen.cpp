@@ -1,6 +1,7 @@
 #include "features/staff/tools_screen/ToolsScreen.h"
 
 #include "features/staff/tools_screen/ExportCards.h"
+#include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/tools_screen/SerialDevice.h"
 #include "features/staff/tools_screen/ToolStandIns.h"
 #include "features/staff/widgets/HrPage.h"
@@ -70,6 +71,13 @@ void ToolsScreen::resizeEvent(QResizeEvent *event)
     const int side = margin();
     if (column->contentsMargins().left() != side)
         column->setContentsMargins(side, 16, side, 28);
+    // The panel follows the window across the breakpoint in place, so the
+    // designer keeps its selection and search.
+    const bool wide = width() >= wideFrom;
+    if (auto *serial = qobject_cast<tools::SerialDevice *>(m_panel))
+        serial->setWide(wide);
+    else if (auto *designer = qobject_cast<tools::IdCardDesigner *>(m_panel))
+        designer->setWide(wide);
 }
 
 void ToolsScreen::selectTool(Tool tool)
@@ -102,7 +110,7 @@ void ToolsScreen::showTool()
         });
         break;
     case Tool::idcard:
-        m_panel = tools::idCardDesignerPanel(wide);
+        m_panel = tools::idCardDesignerPanel(wide, c);
         break;
     }
     static_cast<QVBoxLayout *>(m_column->layout())->insertWidget(1, m_panel);

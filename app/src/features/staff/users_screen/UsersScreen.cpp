@@ -13,6 +13,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
 #include "rules/PasswordRules.h"
 #include "state/SessionController.h"
@@ -496,6 +497,8 @@ UsersScreen::UsersScreen(ProviderContainer *container) : Screen(container)
         if (c && m_admin.value_or(false))
             c->invalidate(staffUsersProvider);
     });
+    // Large text turns the table compact while the page is open.
+    connect(&Accessibility::instance(), &Accessibility::textScaleChanged, this, [this] { relayout(); });
     attachWhenReady();
 }
 

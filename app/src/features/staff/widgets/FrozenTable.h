@@ -44,7 +44,7 @@ struct FrozenTableParams
     // The footer band is shown only when both halves are given.
     QWidget *footerFrozen = nullptr;
     QWidget *footerCells = nullptr;
-    std::optional<QColor> footerColor;
+    std::function<QColor()> footerColor;
     int maxHeight = 0;
     // What assistive technology reads for a row.
     std::function<QString(int row)> rowLabel;

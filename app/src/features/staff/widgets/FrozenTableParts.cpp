@@ -181,7 +181,7 @@ void FrozenBand::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const auto &params = m_table->params();
-    p.fillRect(rect(), m_footer && params.footerColor ? *params.footerColor : FrozenTable::bandColor());
+    p.fillRect(rect(), m_footer && params.footerColor ? params.footerColor() : FrozenTable::bandColor());
     if (m_footer) {
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(QRectF(0, 0, width(), footerBorder), theme().colors().outlineVariant);

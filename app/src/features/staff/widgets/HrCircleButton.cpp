@@ -22,10 +22,19 @@ void HrCircleButton::setTooltipText(const QString &tooltip)
     setAccessibleName(tooltip);
 }
 
+void HrCircleButton::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void HrCircleButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_opacity);
     const ColorRoles &c = theme().colors();
     p.setPen(Qt::NoPen);
     p.setBrush(c.surfaceContainer);

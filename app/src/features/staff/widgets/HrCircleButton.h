@@ -15,6 +15,9 @@ public:
     // Drawn mirrored in right-to-left text (the back arrow).
     void setMirroredInRtl(bool mirrored) { m_mirrored = mirrored; }
     QSize sizeHint() const override { return {40, 40}; }
+    // Drawn at this opacity, as when it sits in a faded row.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,6 +26,7 @@ protected:
 private:
     char32_t m_icon;
     bool m_mirrored = false;
+    qreal m_opacity = 1;
 };
 
 } // namespace vuv::staff

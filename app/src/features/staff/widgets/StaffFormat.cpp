@@ -125,12 +125,6 @@ QString firstName(const QString &name)
     return name.simplified().section(u' ', 0, 0);
 }
 
-QString plural(qint64 count, const QString &word, const std::optional<QString> &pluralForm)
-{
-    const QString noun = count == 1 ? word : pluralForm.value_or(word + u's');
-    return QString::number(count) + u' ' + noun;
-}
-
 QString trimNum(double value, int dp)
 {
     QString text;

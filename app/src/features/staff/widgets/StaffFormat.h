@@ -4,6 +4,8 @@
 // counts and money, and reads typed amounts back. Everything is English
 // (United States) whatever the machine's locale; amounts are whole paise.
 
+#include "text/Wording.h"
+
 #include <QDate>
 #include <QString>
 #include <QValidator>
@@ -41,8 +43,6 @@ QString monthFileTag(const QString &monthKey);
 
 // The first word of the trimmed name; "" for a blank one.
 QString firstName(const QString &name);
-// "1 row", "3 rows", "-1 days", "2 people" (with the plural form given).
-QString plural(qint64 count, const QString &word, const std::optional<QString> &pluralForm = std::nullopt);
 // Fixed-point with `dp` decimals, exact ties rounded away from zero (0.25
 // gives "0.3"), a trailing ".0" dropped ("7.0" gives "7"; "1.00" stays).
 QString trimNum(double value, int dp = 1);

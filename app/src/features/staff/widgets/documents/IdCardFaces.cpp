@@ -20,7 +20,7 @@ namespace vuv::staff {
 
 namespace {
 
-namespace color = idcard::palette;
+namespace cardColor = idcard::palette;
 
 constexpr qreal kPrintedIdCardFacesRadius = 20;
 constexpr qreal kPrintedIdCardFacesBandHeight = 104;
@@ -55,7 +55,7 @@ qreal drawLine(QPainter &p, const QRectF &box, const QString &text, const TextSt
     const QFont font = style.font();
     const QFontMetricsF metrics(font, p.device());
     p.setFont(font);
-    p.setPen(style.color.value_or(color::ink));
+    p.setPen(style.color.value_or(cardColor::ink));
     const QRectF line(box.left(), box.top(), box.width(), style.lineHeight());
     p.drawText(line, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
                metrics.elidedText(text, Qt::ElideRight, box.width()));
@@ -78,7 +78,7 @@ qreal drawCentredParagraph(QPainter &p, const QPointF &topLeft, qreal width, con
         y += lineHeight;
     }
     layout.endLayout();
-    p.setPen(style.color.value_or(color::ink));
+    p.setPen(style.color.value_or(cardColor::ink));
     layout.draw(&p, topLeft);
     return y;
 }
@@ -88,8 +88,8 @@ void drawFact(QPainter &p, const QRectF &half, const QString &label, const QStri
 {
     if (label.isEmpty())
         return;
-    const TextStyle labelStyle = vuvText(9, {.weight = 700, .color = color::muted});
-    const TextStyle valueStyle = vuvText(11.5, {.weight = 700, .color = color::ink, .mono = mono});
+    const TextStyle labelStyle = vuvText(9, {.weight = 700, .color = cardColor::muted});
+    const TextStyle valueStyle = vuvText(11.5, {.weight = 700, .color = cardColor::ink, .mono = mono});
     const qreal h = drawLine(p, half, label, labelStyle);
     drawLine(p, half.adjusted(0, h, 0, 0), idcard::factValue(value), valueStyle);
 }
@@ -186,19 +186,19 @@ void IdCardFront::paintCard(QPainter &p)
     y = kHeadHeight;
     const qreal columnWidth = w - 2 * kPrintedIdCardFacesPad;
     y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 30), m_employee.name,
-                  vuvText(18, {.weight = 800, .color = color::ink}), Qt::AlignHCenter);
+                  vuvText(18, {.weight = 800, .color = cardColor::ink}), Qt::AlignHCenter);
     // A blank designation still takes its line.
     const QString designation = m_employee.designation.isEmpty() ? QStringLiteral(" ") : m_employee.designation;
     y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 20), designation,
-                  vuvText(11.5, {.color = color::muted}), Qt::AlignHCenter);
+                  vuvText(11.5, {.color = cardColor::muted}), Qt::AlignHCenter);
     y += 6;
     if (!m_employee.department.isEmpty()) {
-        const TextStyle style = vuvText(10.5, {.weight = 700, .color = color::pillText});
+        const TextStyle style = vuvText(10.5, {.weight = 700, .color = cardColor::pillText});
         const qreal textWidth = QFontMetricsF(style.font(), p.device()).horizontalAdvance(m_employee.department);
         const qreal pillWidth = qMin(columnWidth, textWidth + 18);
         const QRectF pill((w - pillWidth) / 2, y, pillWidth, 22);
         p.setPen(Qt::NoPen);
-        p.setBrush(color::pillFill);
+        p.setBrush(cardColor::pillFill);
         p.drawRoundedRect(pill, 11, 11);
         drawLine(p, QRectF(pill.left() + 9, pill.top() + (22 - style.lineHeight()) / 2, pill.width() - 18, 22),
                  m_employee.department, style, Qt::AlignHCenter);
@@ -216,11 +216,11 @@ void IdCardFront::paintCard(QPainter &p)
     if (m_showBloodGroup)
         drawFact(p, leftHalf.translated(down), QStringLiteral("BLOOD GROUP"), m_employee.bloodGroup);
     drawFact(p, rightHalf.translated(down), QStringLiteral("BRANCH"), idcard::branchOf(m_employee, m_company));
-    p.fillRect(QRectF(0, idcard::kHeight - kStripe, w, kStripe), color::stripe);
+    p.fillRect(QRectF(0, idcard::kHeight - kStripe, w, kStripe), cardColor::stripe);
 }
 
 IdCardBack::IdCardBack(const Employee &employee, const CompanySettings &company, QWidget *parent)
-    : IdCardFace(color::ink, parent)
+    : IdCardFace(cardColor::ink, parent)
 {
     setCard(employee, company);
 }
@@ -250,7 +250,7 @@ void IdCardBack::paintCard(QPainter &p)
 
     qreal y = kBackPadY;
     y += drawLine(p, QRectF(kBackPadX, y, columnWidth, 20), QStringLiteral("SCAN TO VERIFY"),
-                  vuvText(10, {.weight = 800, .color = color::scanLabel, .tracking = 0.1}), Qt::AlignHCenter);
+                  vuvText(10, {.weight = 800, .color = cardColor::scanLabel, .tracking = 0.1}), Qt::AlignHCenter);
     y += kBackGap;
     const qreal boxSide = idcard::kQrSide + 2 * kQrPad;
     const QRectF box((w - boxSide) / 2, y, boxSide, boxSide);
@@ -259,22 +259,22 @@ void IdCardBack::paintCard(QPainter &p)
     p.drawRoundedRect(box, 12, 12);
     const QRectF code = box.adjusted(kQrPad, kQrPad, -kQrPad, -kQrPad);
     if (m_qr) {
-        m_qr->paint(p, code, color::ink);
+        m_qr->paint(p, code, cardColor::ink);
     } else {
         // A card never shows a code that does not hold its text.
         drawCentredParagraph(p, QPointF(code.left(), code.center().y() - 15), code.width(),
                              QStringLiteral("The details are too long for a QR code."),
-                             vuvText(10.5, {.weight = 700, .color = color::muted}), 15);
+                             vuvText(10.5, {.weight = 700, .color = cardColor::muted}), 15);
     }
     y = box.bottom() + kBackGap;
-    const TextStyle codeStyle = vuvText(11.5, {.color = color::codeLine, .mono = true});
+    const TextStyle codeStyle = vuvText(11.5, {.color = cardColor::codeLine, .mono = true});
     y += drawCentredParagraph(p, QPointF(kCodeLineInset, y), w - 2 * kCodeLineInset,
                               idcard::codeLine(m_employee, validTill), codeStyle, codeStyle.lineHeight());
     y += kBackGap;
-    p.fillRect(QRectF(kBackPadX, y, columnWidth, 1), color::backRule);
+    p.fillRect(QRectF(kBackPadX, y, columnWidth, 1), cardColor::backRule);
     y += 1 + kBackGap;
     drawCentredParagraph(p, QPointF(kBackPadX, y), columnWidth, idcard::returnText(m_company),
-                         vuvText(10.5, {.color = color::returnText}), 15);
+                         vuvText(10.5, {.color = cardColor::returnText}), 15);
 }
 
 } // namespace vuv::staff

@@ -1,9 +1,9 @@
 #include "features/staff/widgets/documents/IdCardPdf.h"
 
+#include "documents/PageFlow.h"
+#include "documents/PdfFonts.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/documents/IdCardContent.h"
-#include "features/staff/widgets/documents/PageFlow.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "ui/QrCode.h"
 #include "ui/VuvAvatar.h"
 
@@ -16,7 +16,7 @@ namespace vuv::staff {
 
 namespace {
 
-namespace color = idcard::palette;
+namespace cardColor = idcard::palette;
 
 // Every length of the card is drawn at its on-screen value, scaled to the page.
 // Qt writes the page box in whole points (153 × 244), so what runs to an edge
@@ -38,7 +38,7 @@ public:
     {
         const qreal w = idcard::kWidth;
         const qreal column = w - 2 * 14;
-        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, 104), color::printBand);
+        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, 104), cardColor::printBand);
         const PdfText brand(QStringLiteral("Vozivida"), style(PdfFonts::extraBold, 13, Qt::white), column,
                             Qt::AlignLeft, PdfText::Wrap::elide);
         const PdfText company(m_company.name.toUpper(), style(PdfFonts::bold, 9, Qt::white), column, Qt::AlignLeft,
@@ -50,16 +50,16 @@ public:
         const QRectF tile((w - 76) / 2, y, 76, 76);
         QPainterPath tileShape;
         tileShape.addRoundedRect(tile, 22, 22);
-        p.fillPath(tileShape, color::pillFill);
-        const PdfText initialsText(initials(m_employee.name), style(PdfFonts::extraBold, 26, color::printInitials));
+        p.fillPath(tileShape, cardColor::pillFill);
+        const PdfText initialsText(initials(m_employee.name), style(PdfFonts::extraBold, 26, cardColor::printInitials));
         initialsText.draw(p, tile.center() - QPointF(initialsText.width() / 2, initialsText.height() / 2));
         y = tile.bottom() + 8;
 
-        y += centred(p, y, m_employee.name, style(PdfFonts::extraBold, 18, color::ink));
+        y += centred(p, y, m_employee.name, style(PdfFonts::extraBold, 18, cardColor::ink));
         if (!m_employee.designation.isEmpty())
-            y += centred(p, y, m_employee.designation, style(PdfFonts::regular, 11.5, color::muted));
+            y += centred(p, y, m_employee.designation, style(PdfFonts::regular, 11.5, cardColor::muted));
         if (!m_employee.department.isEmpty())
-            centred(p, y, m_employee.department, style(PdfFonts::bold, 10.5, color::printInitials));
+            centred(p, y, m_employee.department, style(PdfFonts::bold, 10.5, cardColor::printInitials));
 
         const qreal stripeTop = kPageHeight - 26;
         const qreal rowHeight = factHeight();
@@ -71,16 +71,16 @@ public:
         if (m_showBloodGroup)
             fact(p, QPointF(18, second), half, QStringLiteral("BLOOD GROUP"), m_employee.bloodGroup);
         fact(p, QPointF(18 + half, second), half, QStringLiteral("BRANCH"), idcard::branchOf(m_employee, m_company));
-        p.fillRect(QRectF(0, stripeTop, w + kIdCardPdfBleed, 26 + kIdCardPdfBleed), color::stripe);
+        p.fillRect(QRectF(0, stripeTop, w + kIdCardPdfBleed, 26 + kIdCardPdfBleed), cardColor::stripe);
     }
 
     void back(QPainter &p) const
     {
         const qreal w = idcard::kWidth;
-        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, kPageHeight + kIdCardPdfBleed), color::ink);
+        p.fillRect(QRectF(0, 0, w + kIdCardPdfBleed, kPageHeight + kIdCardPdfBleed), cardColor::ink);
         const qreal column = w - 2 * 18;
         qreal y = 20;
-        y += centred(p, y, QStringLiteral("SCAN TO VERIFY"), style(PdfFonts::extraBold, 10, color::scanLabel), 18);
+        y += centred(p, y, QStringLiteral("SCAN TO VERIFY"), style(PdfFonts::extraBold, 10, cardColor::scanLabel), 18);
         y += 12;
         const qreal boxSide = idcard::kQrSide + 20;
         const QRectF box((w - boxSide) / 2, y, boxSide, boxSide);
@@ -91,13 +91,13 @@ public:
         y = box.bottom() + 12;
         // Wrapped, never cut: the date is what the line is for. It may use the
         // card's padding, as a code and a date in the monospaced face are wider than the column.
-        const PdfText codeLine(idcard::codeLine(m_employee, m_validTill), style(PdfFonts::mono, 11, color::codeLine),
-                               w - 2 * 4, Qt::AlignHCenter);
+        const PdfText codeLine(idcard::codeLine(m_employee, m_validTill),
+                               style(PdfFonts::mono, 11, cardColor::codeLine), w - 2 * 4, Qt::AlignHCenter);
         codeLine.draw(p, QPointF(4, y));
         y += codeLine.height();
         y += 12;
-        const PdfText returnText(idcard::returnText(m_company), style(PdfFonts::regular, 10, color::returnText), column,
-                                 Qt::AlignHCenter);
+        const PdfText returnText(idcard::returnText(m_company), style(PdfFonts::regular, 10, cardColor::returnText),
+                                 column, Qt::AlignHCenter);
         returnText.draw(p, QPointF(18, y));
     }
 
@@ -117,16 +117,16 @@ private:
 
     qreal factHeight() const
     {
-        return PdfText(QStringLiteral("A"), style(PdfFonts::bold, 9, color::muted)).height() +
-               PdfText(QStringLiteral("A"), style(PdfFonts::bold, 11.5, color::ink)).height();
+        return PdfText(QStringLiteral("A"), style(PdfFonts::bold, 9, cardColor::muted)).height() +
+               PdfText(QStringLiteral("A"), style(PdfFonts::bold, 11.5, cardColor::ink)).height();
     }
 
     void fact(QPainter &p, const QPointF &at, qreal width, const QString &label, const QString &value) const
     {
-        const PdfText labelText(label, style(PdfFonts::bold, 9, color::muted), width, Qt::AlignLeft,
+        const PdfText labelText(label, style(PdfFonts::bold, 9, cardColor::muted), width, Qt::AlignLeft,
                                 PdfText::Wrap::elide);
-        const PdfText valueText(idcard::factValue(value), style(PdfFonts::bold, 11.5, color::ink), width, Qt::AlignLeft,
-                                PdfText::Wrap::elide);
+        const PdfText valueText(idcard::factValue(value), style(PdfFonts::bold, 11.5, cardColor::ink), width,
+                                Qt::AlignLeft, PdfText::Wrap::elide);
         labelText.draw(p, at);
         valueText.draw(p, at + QPointF(0, labelText.height()));
     }

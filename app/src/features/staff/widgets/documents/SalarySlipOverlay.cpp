@@ -2,8 +2,8 @@
 
 #include "Errors.h"
 #include "data/api/ApiClient.h"
+#include "documents/PdfFonts.h"
 #include "features/staff/widgets/Toast.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "platform/async/RunDetached.h"

@@ -16,7 +16,7 @@ namespace vuv::staff {
 
 namespace {
 
-namespace color = slip::palette;
+namespace slipColor = slip::palette;
 
 constexpr qreal kSalarySlipPagePadX = 44;
 constexpr qreal kSalarySlipPagePadY = 40;
@@ -103,21 +103,21 @@ void SalarySlipPage::build()
 
     // Header: mark, company block, title and month at the right, a 2 px rule.
     {
-        Placed title(slip::title(m_slip), slipFont(10, 800, 0.1), color::ink, Qt::AlignRight | Qt::AlignTop);
-        Placed month(slip::month(m_slip), slipFont(14, 800), color::ink, Qt::AlignRight | Qt::AlignTop);
+        Placed title(slip::title(m_slip), slipFont(10, 800, 0.1), slipColor::ink, Qt::AlignRight | Qt::AlignTop);
+        Placed month(slip::month(m_slip), slipFont(14, 800), slipColor::ink, Qt::AlignRight | Qt::AlignTop);
         const qreal rightWidth = std::max(title.widthNatural(), month.widthNatural()) + 1;
         title.lineAt(QPointF(left + width - rightWidth, y), rightWidth);
         month.lineAt(QPointF(left + width - rightWidth, title.box.bottom()), rightWidth);
         const qreal companyWidth = std::max<qreal>(40, width - 52 - 12 - rightWidth);
-        Placed name(m_slip.companyName, slipFont(16, 800), color::ink);
+        Placed name(m_slip.companyName, slipFont(16, 800), slipColor::ink);
         name.wrapAt(QPointF(left + 52, y), companyWidth);
-        Placed address(slip::addressLine(m_slip), slipFont(10.5, 400), color::body);
+        Placed address(slip::addressLine(m_slip), slipFont(10.5, 400), slipColor::body);
         address.wrapAt(QPointF(left + 52, name.box.bottom()), companyWidth);
         const qreal row = std::max({qreal(40), address.box.bottom() - y, month.box.bottom() - y});
         for (const Placed &p : {title, month, name, address})
             add(p);
         const QRectF rule(left, y + row + 14, width, 2);
-        m_paint.append([rule](QPainter &p) { p.fillRect(rule, color::ink); });
+        m_paint.append([rule](QPainter &p) { p.fillRect(rule, slipColor::ink); });
         y = rule.bottom() + kSalarySlipPageBlockGap;
     }
 
@@ -128,16 +128,16 @@ void SalarySlipPage::build()
             qreal lineBottom = y;
             for (int c = 0; c < 2 && i + c < pairs.size(); ++c) {
                 const qreal x = left + c * (kSalarySlipPageInfoCellWidth + kSalarySlipPageInfoGapAcross);
-                Placed label(pairs[i + c].label, slipFont(11, 400), color::muted);
+                Placed label(pairs[i + c].label, slipFont(11, 400), slipColor::muted);
                 const qreal labelWidth = label.widthNatural() + 1;
                 label.lineAt(QPointF(x, y), labelWidth);
-                Placed value(pairs[i + c].value, slipFont(11, 700), color::ink, Qt::AlignRight | Qt::AlignTop);
+                Placed value(pairs[i + c].value, slipFont(11, 700), slipColor::ink, Qt::AlignRight | Qt::AlignTop);
                 value.lineAt(QPointF(x + labelWidth + 8, y), kSalarySlipPageInfoCellWidth - labelWidth - 8);
                 m_shownInfo << value.text;
                 add(label);
                 add(value);
                 const QRectF rule(x, label.box.bottom() + 4, kSalarySlipPageInfoCellWidth, 1);
-                m_paint.append([rule](QPainter &p) { p.fillRect(rule, color::rule); });
+                m_paint.append([rule](QPainter &p) { p.fillRect(rule, slipColor::rule); });
                 lineBottom = std::max(lineBottom, rule.bottom());
             }
             y = lineBottom + kSalarySlipPageInfoGapDown;
@@ -151,9 +151,9 @@ void SalarySlipPage::build()
         const qreal cell = width / pairs.size();
         qreal bottom = y;
         for (int i = 0; i < pairs.size(); ++i) {
-            Placed value(pairs[i].value, slipFont(13, 800), color::ink, Qt::AlignHCenter | Qt::AlignTop);
+            Placed value(pairs[i].value, slipFont(13, 800), slipColor::ink, Qt::AlignHCenter | Qt::AlignTop);
             value.lineAt(QPointF(left + i * cell, y + 8), cell);
-            Placed label(pairs[i].label, slipFont(9.5, 400), color::muted, Qt::AlignHCenter | Qt::AlignTop);
+            Placed label(pairs[i].label, slipFont(9.5, 400), slipColor::muted, Qt::AlignHCenter | Qt::AlignTop);
             label.lineAt(QPointF(left + i * cell, value.box.bottom()), cell);
             add(value);
             add(label);
@@ -161,7 +161,7 @@ void SalarySlipPage::build()
         }
         const QRectF box(left, y, width, bottom - y);
         m_paint.append([box, cell, n = pairs.size()](QPainter &p) {
-            p.setPen(QPen(color::rule, 1));
+            p.setPen(QPen(slipColor::rule, 1));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             for (int i = 1; i < n; ++i)
@@ -182,7 +182,8 @@ void SalarySlipPage::build()
             qreal height = 0;
             QList<Placed> placed;
             for (int c = 0; c < 4; ++c) {
-                Placed text(cells.value(c), font, color::ink, (c % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+                Placed text(cells.value(c), font, slipColor::ink,
+                            (c % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
                 text.wrapAt(QPointF(left + c * column + 8, y + 6), column - 16);
                 height = std::max({height, text.box.height(), text.lineHeight()});
                 placed << text;
@@ -191,7 +192,7 @@ void SalarySlipPage::build()
             m_paint.append([rect, fill, column](QPainter &p) {
                 if (fill.isValid())
                     p.fillRect(rect, fill);
-                p.setPen(QPen(color::ink, 1));
+                p.setPen(QPen(slipColor::ink, 1));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
                 for (int c = 1; c < 4; ++c)
@@ -204,7 +205,7 @@ void SalarySlipPage::build()
         };
         row({QStringLiteral("Earnings"), QStringLiteral("Amount"), QStringLiteral("Deductions"),
              QStringLiteral("Amount")},
-            strong, color::headerFill);
+            strong, slipColor::headerFill);
         for (int i = 0, n = slip::bodyRows(m_slip); i < n; ++i) {
             QStringList cells;
             for (const auto *list : {&earned, &deducted}) {
@@ -224,19 +225,19 @@ void SalarySlipPage::build()
 
     // Net salary panel.
     {
-        Placed label(QStringLiteral("NET SALARY"), slipFont(10, 800, 0.08), color::netLabel);
+        Placed label(QStringLiteral("NET SALARY"), slipFont(10, 800, 0.08), slipColor::netLabel);
         label.lineAt(QPointF(left + 16, y + 14), width - 32);
         QFont wordsFont = slipFont(11.5, 400);
         wordsFont.setItalic(true);
-        Placed words(m_slip.amountInWordsText(), wordsFont, color::body);
+        Placed words(m_slip.amountInWordsText(), wordsFont, slipColor::body);
         words.wrapAt(QPointF(left + 16, label.box.bottom() + 2), width - 32);
-        Placed net(inr(m_slip.line.netPaise()), slipFont(24, 800), color::ink);
+        Placed net(inr(m_slip.line.netPaise()), slipFont(24, 800), slipColor::ink);
         net.lineAt(QPointF(left + 16, words.box.bottom() + 12), width - 32);
         const QRectF panel(left, y, width, net.box.bottom() + 14 - y);
         m_paint.append([panel](QPainter &p) {
             QPainterPath path;
             path.addRoundedRect(panel, 8, 8);
-            p.fillPath(path, color::netPanel);
+            p.fillPath(path, slipColor::netPanel);
         });
         for (const Placed &p : {label, words, net})
             add(p);
@@ -244,7 +245,7 @@ void SalarySlipPage::build()
     }
 
     if (!m_slip.line.note.isEmpty()) {
-        Placed note(QStringLiteral("Note: ") + m_slip.line.note, slipFont(11, 400), color::body);
+        Placed note(QStringLiteral("Note: ") + m_slip.line.note, slipFont(11, 400), slipColor::body);
         note.wrapAt(QPointF(left, y + 10), width);
         add(note);
         y = note.box.bottom();
@@ -254,17 +255,18 @@ void SalarySlipPage::build()
     {
         y += 28;
         const QFont small = slipFont(10, 400);
-        Placed signatory(QStringLiteral("Authorised signatory"), small, color::muted, Qt::AlignHCenter | Qt::AlignTop);
+        Placed signatory(QStringLiteral("Authorised signatory"), small, slipColor::muted,
+                         Qt::AlignHCenter | Qt::AlignTop);
         const qreal rightWidth = std::max<qreal>(120, signatory.widthNatural() + 1);
         const qreal leftWidth = width - rightWidth - 12;
-        Placed note(QString::fromUtf8(slip::footerNote), small, color::muted);
+        Placed note(QString::fromUtf8(slip::footerNote), small, slipColor::muted);
         note.wrapAt(QPointF(left, y), leftWidth);
-        Placed made(slip::generated(m_slip), small, color::muted);
+        Placed made(slip::generated(m_slip), small, slipColor::muted);
         made.wrapAt(QPointF(left, note.box.bottom()), leftWidth);
         const qreal bottom = std::max(made.box.bottom(), y + 1 + 4 + signatory.lineHeight());
         signatory.lineAt(QPointF(left + width - rightWidth, bottom - signatory.lineHeight()), rightWidth);
         const QRectF line(left + width - rightWidth / 2 - 60, signatory.box.top() - 4 - 1, 120, 1);
-        m_paint.append([line](QPainter &p) { p.fillRect(line, color::muted); });
+        m_paint.append([line](QPainter &p) { p.fillRect(line, slipColor::muted); });
         for (const Placed &p : {note, made, signatory})
             add(p);
         y = bottom;

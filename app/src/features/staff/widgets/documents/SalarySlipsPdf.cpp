@@ -1,10 +1,10 @@
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 
 #include "Errors.h"
+#include "documents/PageFlow.h"
+#include "documents/PdfBrandMark.h"
+#include "documents/PdfFonts.h"
 #include "features/staff/widgets/StaffFormat.h"
-#include "features/staff/widgets/documents/PageFlow.h"
-#include "features/staff/widgets/documents/PdfBrandMark.h"
-#include "features/staff/widgets/documents/PdfFonts.h"
 #include "features/staff/widgets/documents/SalarySlipContent.h"
 #include "money/Money.h"
 
@@ -19,7 +19,7 @@ namespace vuv::staff {
 
 namespace {
 
-namespace color = slip::palette;
+namespace slipColor = slip::palette;
 
 constexpr qreal kSalarySlipsPdfBlockGap = 18;
 constexpr qreal kSalarySlipsPdfInfoCellWidth = 243;
@@ -46,13 +46,13 @@ public:
         netPanel();
         if (!m_slip.line.note.isEmpty()) {
             m_flow.addSpace(10);
-            m_flow.addText(QStringLiteral("Note: ") + m_slip.line.note, style(PdfFonts::regular, 10, color::body));
+            m_flow.addText(QStringLiteral("Note: ") + m_slip.line.note, style(PdfFonts::regular, 10, slipColor::body));
         }
         footer();
     }
 
 private:
-    PdfTextStyle style(PdfFonts::Face face, qreal size, const QColor &c = color::ink, qreal spacing = 0) const
+    PdfTextStyle style(PdfFonts::Face face, qreal size, const QColor &c = slipColor::ink, qreal spacing = 0) const
     {
         return {m_fonts.font(face), size, c, spacing};
     }
@@ -62,12 +62,12 @@ private:
     //  ===== 2 pt ink rule =====
     void header()
     {
-        const PdfText title(slip::title(m_slip), style(PdfFonts::extraBold, 9, color::ink, 0.1));
+        const PdfText title(slip::title(m_slip), style(PdfFonts::extraBold, 9, slipColor::ink, 0.1));
         const PdfText month(slip::month(m_slip), style(PdfFonts::extraBold, 14));
         const qreal rightWidth = qMax(title.width(), month.width());
         const qreal companyWidth = qMax<qreal>(40, m_width - 40 - 12 - 12 - rightWidth);
         const PdfText name(m_slip.companyName, style(PdfFonts::extraBold, 16), companyWidth);
-        const PdfText address(slip::addressLine(m_slip), style(PdfFonts::regular, 9.5, color::body), companyWidth);
+        const PdfText address(slip::addressLine(m_slip), style(PdfFonts::regular, 9.5, slipColor::body), companyWidth);
         const qreal rowHeight =
             std::max({qreal(40), name.height() + address.height(), title.height() + month.height()});
         m_flow.addBlock(rowHeight + 14 + 2, [=](QPainter &p, const QRectF &r) {
@@ -76,7 +76,7 @@ private:
             address.draw(p, r.topLeft() + QPointF(52, name.height()));
             title.draw(p, QPointF(r.right() - title.width(), r.top()));
             month.draw(p, QPointF(r.right() - month.width(), r.top() + title.height()));
-            p.fillRect(QRectF(r.left(), r.top() + rowHeight + 14, r.width(), 2), color::ink);
+            p.fillRect(QRectF(r.left(), r.top() + rowHeight + 14, r.width(), 2), slipColor::ink);
         });
     }
 
@@ -95,7 +95,7 @@ private:
         for (const slip::Pair &pair : slip::info(m_slip)) {
             if (lines.isEmpty() || lines.last().size() == perLine)
                 lines.append(QList<Cell>());
-            PdfText label(pair.label, style(PdfFonts::regular, 10, color::muted));
+            PdfText label(pair.label, style(PdfFonts::regular, 10, slipColor::muted));
             const qreal valueWidth = qMax<qreal>(20, kSalarySlipsPdfInfoCellWidth - label.width() - 8);
             lines.last().append({label, PdfText(pair.value, style(PdfFonts::bold, 10), valueWidth, Qt::AlignRight)});
         }
@@ -110,7 +110,7 @@ private:
         }
         height += kSalarySlipsPdfInfoGapDown * qMax(0, int(lines.size()) - 1);
         m_flow.addBlock(height, [=](QPainter &p, const QRectF &r) {
-            QPen dotted(color::rule, 1);
+            QPen dotted(slipColor::rule, 1);
             dotted.setCapStyle(Qt::FlatCap);
             dotted.setDashPattern({1, 1});
             qreal y = r.top();
@@ -142,13 +142,13 @@ private:
         for (const slip::Pair &pair : pairs) {
             values.append(PdfText(pair.value, style(PdfFonts::extraBold, 12), cellWidth, Qt::AlignHCenter));
             labels.append(
-                PdfText(pair.label, style(PdfFonts::regular, 8.5, color::muted), cellWidth, Qt::AlignHCenter));
+                PdfText(pair.label, style(PdfFonts::regular, 8.5, slipColor::muted), cellWidth, Qt::AlignHCenter));
             valueHeight = qMax(valueHeight, values.last().height());
             labelHeight = qMax(labelHeight, labels.last().height());
         }
         m_flow.addBlock(8 + valueHeight + labelHeight + 8, [=](QPainter &p, const QRectF &r) {
             p.save();
-            p.setPen(QPen(color::rule, 1));
+            p.setPen(QPen(slipColor::rule, 1));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             p.restore();
@@ -169,12 +169,12 @@ private:
         table.padding = QMarginsF(8, 6, 8, 6);
         table.rules = PdfRules::grid;
         table.ruleWidth = 0.8;
-        table.ruleColor = color::ink;
+        table.ruleColor = slipColor::ink;
         table.header = PdfRow{{{QStringLiteral("Earnings"), head, Qt::AlignLeft},
                                {QStringLiteral("Amount"), head, Qt::AlignRight},
                                {QStringLiteral("Deductions"), head, Qt::AlignLeft},
                                {QStringLiteral("Amount"), head, Qt::AlignRight}},
-                              color::headerFill};
+                              slipColor::headerFill};
         const QList<slip::Amount> earned = slip::earnings(m_slip);
         const QList<slip::Amount> deducted = slip::deductions(m_slip);
         const auto cells = [](const QList<slip::Amount> &list, int i, const PdfTextStyle &s) {
@@ -197,14 +197,14 @@ private:
     {
         const PdfText net(inr(m_slip.line.netPaise()), style(PdfFonts::extraBold, 22));
         const qreal leftWidth = qMax<qreal>(40, m_width - 32 - net.width() - 12);
-        const PdfText label(QStringLiteral("NET SALARY"), style(PdfFonts::extraBold, 9, color::netLabel, 0.08),
+        const PdfText label(QStringLiteral("NET SALARY"), style(PdfFonts::extraBold, 9, slipColor::netLabel, 0.08),
                             leftWidth);
-        const PdfText words(m_slip.amountInWordsText(), style(PdfFonts::regular, 10.5, color::body), leftWidth);
+        const PdfText words(m_slip.amountInWordsText(), style(PdfFonts::regular, 10.5, slipColor::body), leftWidth);
         const qreal inner = qMax(label.height() + words.height(), net.height());
         m_flow.addBlock(14 + inner + 14, [=](QPainter &p, const QRectF &r) {
             QPainterPath panel;
             panel.addRoundedRect(r, 8, 8);
-            p.fillPath(panel, color::netPanel);
+            p.fillPath(panel, slipColor::netPanel);
             const qreal leftTop = r.top() + 14 + (inner - label.height() - words.height()) / 2;
             label.draw(p, QPointF(r.left() + 16, leftTop));
             words.draw(p, QPointF(r.left() + 16, leftTop + label.height()));
@@ -215,18 +215,19 @@ private:
     // Held at the bottom of the page, both sides aligned on their bottom edge.
     void footer()
     {
-        const PdfText signatory(QStringLiteral("Authorised signatory"), style(PdfFonts::regular, 9, color::muted));
+        const PdfText signatory(QStringLiteral("Authorised signatory"), style(PdfFonts::regular, 9, slipColor::muted));
         const qreal rightWidth = qMax<qreal>(120, signatory.width());
         const qreal leftWidth = qMax<qreal>(40, m_width - rightWidth - 12);
-        const PdfText note(QString::fromUtf8(slip::footerNote), style(PdfFonts::regular, 9, color::muted), leftWidth);
-        const PdfText made(slip::generated(m_slip), style(PdfFonts::regular, 9, color::muted), leftWidth);
+        const PdfText note(QString::fromUtf8(slip::footerNote), style(PdfFonts::regular, 9, slipColor::muted),
+                           leftWidth);
+        const PdfText made(slip::generated(m_slip), style(PdfFonts::regular, 9, slipColor::muted), leftWidth);
         const qreal rightHeight = 0.8 + 4 + signatory.height();
         const qreal height = qMax(note.height() + made.height(), rightHeight);
         m_flow.addBottomBlock(height, [=](QPainter &p, const QRectF &r) {
             made.draw(p, QPointF(r.left(), r.bottom() - made.height()));
             note.draw(p, QPointF(r.left(), r.bottom() - made.height() - note.height()));
             const qreal centre = r.right() - rightWidth / 2;
-            p.fillRect(QRectF(centre - 60, r.bottom() - rightHeight, 120, 0.8), color::muted);
+            p.fillRect(QRectF(centre - 60, r.bottom() - rightHeight, 120, 0.8), slipColor::muted);
             signatory.draw(p, QPointF(centre - signatory.width() / 2, r.bottom() - signatory.height()));
         });
     }

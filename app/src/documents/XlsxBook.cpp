@@ -1,0 +1,220 @@
+#include "documents/XlsxBook.h"
+
+#include "Errors.h"
+#include "platform/libraries/LazyLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace vuv {
+
+namespace {
+
+// The writer's functions, from the library opened with the first workbook:
+// linked, it and the compression and crypto libraries it needs would load on
+// every start of the program.
+struct Writer
+{
+    decltype(&lxw_strerror) strerror = nullptr;
+    decltype(&workbook_new_opt) workbookNewOpt = nullptr;
+    decltype(&workbook_validate_sheet_name) workbookValidateSheetName = nullptr;
+    decltype(&workbook_add_worksheet) workbookAddWorksheet = nullptr;
+    decltype(&workbook_add_format) workbookAddFormat = nullptr;
+    decltype(&workbook_close) workbookClose = nullptr;
+    decltype(&lxw_workbook_free) workbookFree = nullptr;
+    decltype(&worksheet_activate) worksheetActivate = nullptr;
+    decltype(&worksheet_write_string) worksheetWriteString = nullptr;
+    decltype(&worksheet_write_number) worksheetWriteNumber = nullptr;
+    decltype(&format_set_bold) formatSetBold = nullptr;
+};
+
+// Throws StateError when the library cannot be loaded.
+const Writer &writer()
+{
+    static const Writer loaded = [] {
+        static LazyLibrary library(QStringLiteral("xlsxwriter"), 4);
+        Writer w;
+        library.bind(w.strerror, "lxw_strerror");
+        library.bind(w.workbookNewOpt, "workbook_new_opt");
+        library.bind(w.workbookValidateSheetName, "workbook_validate_sheet_name");
+        library.bind(w.workbookAddWorksheet, "workbook_add_worksheet");
+        library.bind(w.workbookAddFormat, "workbook_add_format");
+        library.bind(w.workbookClose, "workbook_close");
+        library.bind(w.workbookFree, "lxw_workbook_free");
+        library.bind(w.worksheetActivate, "worksheet_activate");
+        library.bind(w.worksheetWriteString, "worksheet_write_string");
+        library.bind(w.worksheetWriteNumber, "worksheet_write_number");
+        library.bind(w.formatSetBold, "format_set_bold");
+        return w;
+    }();
+    return loaded;
+}
+
+QString writerText(lxw_error error)
+{
+    return QString::fromUtf8(writer().strerror(error));
+}
+
+} // namespace
+
+XlsxRow &XlsxRow::text(const QString &value)
+{
+    if (!value.isEmpty())
+        XlsxBook::check(writer().worksheetWriteString(m_sheet, m_row, m_col, m_book.utf8(value), m_format));
+    ++m_col;
+    return *this;
+}
+
+XlsxRow &XlsxRow::whole(qint64 value)
+{
+    // Cells are doubles: a count beyond 2^53 would round, which no day count
+    // or amount of this system comes near.
+    return decimal(double(value));
+}
+
+XlsxRow &XlsxRow::decimal(double value)
+{
+    XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, m_format));
+    ++m_col;
+    return *this;
+}
+
+XlsxRow &XlsxRow::rupees(qint64 paise)
+{
+    // Dividing the exact integer once gives the double nearest to the decimal
+    // amount, which the writer prints back as that decimal (1234567 → 12345.67).
+    return decimal(double(paise) / 100.0);
+}
+
+XlsxRow &XlsxRow::blank(int count)
+{
+    // The writer stores no unformatted blank cell; the column is only passed.
+    m_col = quint16(m_col + count);
+    return *this;
+}
+
+XlsxRow XlsxSheet::appendRow()
+{
+    return XlsxRow(m_book, m_sheet, m_nextRow++, nullptr);
+}
+
+void XlsxSheet::appendHeader(const QStringList &titles)
+{
+    XlsxRow row(m_book, m_sheet, m_nextRow++, m_book.bold());
+    for (const QString &title : titles)
+        row.text(title);
+}
+
+QString XlsxBook::scratchFolder()
+{
+    // One folder for the process: removing a folder costs milliseconds on some
+    // file systems, as much as writing a small workbook. Documents are built
+    // on the UI thread only.
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !QFileInfo::exists(folder->path())) {
+        folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("vuv-xlsx-XXXXXX")));
+        if (!folder->isValid()) {
+            const QString why = folder->errorString();
+            folder.reset();
+            throw StateError(QStringLiteral("Couldn't create a temporary folder: ") + why);
+        }
+    }
+    return folder->path();
+}
+
+XlsxBook::XlsxBook(const QString &firstSheet)
+{
+    const QString folder = scratchFolder();
+    m_file.setFileTemplate(QDir(folder).filePath(QStringLiteral("book-XXXXXX.xlsx")));
+    if (!m_file.open())
+        throw StateError(QStringLiteral("Couldn't create a temporary file: ") + m_file.errorString());
+    // The writer opens the file by name when it finishes; the name stays ours
+    // until then, and the file goes with this object.
+    m_file.close();
+    m_tmpDir = QFile::encodeName(folder);
+    lxw_workbook_options options{};
+    options.tmpdir = m_tmpDir.data();
+    m_book = writer().workbookNewOpt(QFile::encodeName(m_file.fileName()).constData(), &options);
+    if (!m_book)
+        throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    XlsxSheet &first = sheet(firstSheet);
+    writer().worksheetActivate(first.m_sheet);
+}
+
+XlsxBook::~XlsxBook()
+{
+    if (m_book)
+        writer().workbookFree(m_book);
+}
+
+XlsxSheet &XlsxBook::sheet(const QString &name)
+{
+    for (const auto &s : m_sheets)
+        if (s->name() == name)
+            return *s;
+    if (!m_book)
+        throw StateError(QStringLiteral("The spreadsheet is already finished."));
+    const QByteArray utf8Name = name.toUtf8();
+    lxw_error nameError = writer().workbookValidateSheetName(m_book, utf8Name.constData());
+    if (nameError != LXW_NO_ERROR)
+        throw StateError(writerText(nameError));
+    lxw_worksheet *ws = writer().workbookAddWorksheet(m_book, utf8Name.constData());
+    if (!ws)
+        throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, ws, name)));
+    return *m_sheets.back();
+}
+
+QByteArray XlsxBook::bytes()
+{
+    if (!m_book)
+        throw StateError(QStringLiteral("The spreadsheet is already finished."));
+    // workbook_close frees the workbook whatever its outcome.
+    lxw_workbook *book = std::exchange(m_book, nullptr);
+    m_sheets.clear();
+    check(writer().workbookClose(book));
+    QFile file(m_file.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        throw StateError(QStringLiteral("Couldn't read the spreadsheet back: ") + file.errorString());
+    QByteArray bytes = file.readAll();
+    file.close();
+    m_file.remove();
+    if (bytes.isEmpty())
+        throw StateError(QStringLiteral("The spreadsheet came out empty."));
+    return bytes;
+}
+
+lxw_format *XlsxBook::bold()
+{
+    if (!m_bold) {
+        m_bold = writer().workbookAddFormat(m_book);
+        if (!m_bold)
+            throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        writer().formatSetBold(m_bold);
+    }
+    return m_bold;
+}
+
+const char *XlsxBook::utf8(const QString &text)
+{
+    // One buffer for every cell spares an allocation per cell; the writer
+    // copies each string into its own table before returning.
+    const qsizetype need = m_encoder.requiredSpace(text.size()) + 1;
+    if (m_text.size() < need)
+        m_text.resize(need);
+    char *end = m_encoder.appendToBuffer(m_text.data(), text);
+    *end = '\0';
+    return m_text.constData();
+}
+
+void XlsxBook::check(int error)
+{
+    if (error != LXW_NO_ERROR)
+        throw StateError(writerText(lxw_error(error)));
+}
+
+} // namespace vuv

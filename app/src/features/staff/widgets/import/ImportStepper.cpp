@@ -1,0 +1,106 @@
+#include "features/staff/widgets/import/ImportWizard.h"
+
+#include "features/staff/widgets/import/ImportWizardParts.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/VuvIcon.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vuv::staff {
+
+namespace {
+
+const QStringList kStepLabels{QStringLiteral("Upload"), QStringLiteral("Map columns"), QStringLiteral("Preview"),
+                              QStringLiteral("Result")};
+
+} // namespace
+
+ImportStepper::ImportStepper(QWidget *parent) : QWidget(parent)
+{
+    followTheme(this);
+    setFixedHeight(28);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ImportStepper::setStep(int step)
+{
+    m_step = step;
+    update();
+}
+
+bool ImportStepper::isCompact() const
+{
+    return window()->width() < compactBelow;
+}
+
+void ImportStepper::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The compact form follows the window, not this row.
+    if (m_watched != window()) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = window();
+        m_watched->installEventFilter(this);
+    }
+}
+
+bool ImportStepper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::Resize)
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImportStepper::paintEvent(QPaintEvent *)
+{
+    const ColorRoles &c = theme().colors();
+    const StateColors &done = theme().vuv().status(TaskStatus::completed);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool compact = isCompact();
+    const qreal segment = width() / 4.0;
+    const QFont labelFont = vuvText(13.5, {.weight = 700}).font();
+    const QFont numberFont = vuvText(12.5, {.weight = 800}).font();
+    for (int i = 0; i < 4; ++i) {
+        const int number = i + 1;
+        const qreal x = i * segment;
+        const QRectF circle(x, 0, 28, 28);
+        const bool isDone = number < m_step;
+        const bool current = number == m_step;
+        p.setPen(Qt::NoPen);
+        p.setBrush(isDone ? done.strong : current ? c.primary : c.surfaceContainer);
+        p.drawEllipse(circle);
+        if (isDone) {
+            VuvIcon::paint(p, circle.adjusted(6, 6, -6, -6), importIcon::check, 16, Qt::white);
+        } else {
+            p.setFont(numberFont);
+            p.setPen(current ? c.onPrimary : c.onSurfaceVariant);
+            p.drawText(circle, Qt::AlignCenter, QString::number(number));
+        }
+        qreal lineStart = x + 28 + 8;
+        if (!compact || current) {
+            p.setFont(labelFont);
+            p.setPen(number > m_step ? c.outline : c.onSurface);
+            const qreal room = segment - 28 - 8 - (number < 4 ? 24 : 0);
+            const QFontMetricsF fm(labelFont);
+            const QString text = fm.elidedText(kStepLabels[i], Qt::ElideRight, std::max<qreal>(0, room));
+            p.drawText(QRectF(lineStart, 0, room, 28), Qt::AlignVCenter | Qt::AlignLeft, text);
+            lineStart += fm.horizontalAdvance(text) + (text.isEmpty() ? 0 : 10);
+        }
+        if (number < 4) {
+            const qreal end = x + segment - 8;
+            if (end > lineStart) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(isDone ? done.strong : c.surfaceContainer);
+                p.drawRoundedRect(QRectF(lineStart, 13, end - lineStart, 2), 1, 1);
+            }
+        }
+    }
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,90 @@
+#include "features/staff/widgets/import/ImportWizardParts.h"
+
+#include "Errors.h"
+#include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace vuv::staff {
+
+namespace {
+
+constexpr int kPreviewWidth = 700;
+
+} // namespace
+
+QString importWizardFailureText(std::exception_ptr error)
+{
+    if (const std::optional<VuvError> own = errorAs<VuvError>(error))
+        return own->message();
+    return staffErrorText(error);
+}
+
+VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor ColorRoles::*role)
+{
+    auto *l = new VuvLabel(text, style);
+    if (role)
+        l->setColorRole(role);
+    return l;
+}
+
+QHBoxLayout *importWizardRow(int spacing)
+{
+    auto *r = new QHBoxLayout;
+    r->setContentsMargins(0, 0, 0, 0);
+    r->setSpacing(spacing);
+    return r;
+}
+
+ImportSideways::ImportSideways(QWidget *content)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The card's rounded corners show the page behind, not the view's base colour.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Window, Qt::transparent);
+    setPalette(clear);
+    viewport()->setPalette(clear);
+    viewport()->setAutoFillBackground(false);
+    content->setMinimumWidth(kPreviewWidth);
+    setWidget(content);
+    content->installEventFilter(this);
+    fit();
+}
+
+bool ImportSideways::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fit();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ImportSideways::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    fit();
+}
+
+void ImportSideways::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fit();
+}
+
+void ImportSideways::fit()
+{
+    const int bar = width() < kPreviewWidth ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int h = widget()->heightForWidth(std::max(width(), kPreviewWidth));
+    setFixedHeight((h > 0 ? h : widget()->sizeHint().height()) + bar);
+}
+
+} // namespace vuv::staff

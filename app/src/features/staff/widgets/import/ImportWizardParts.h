@@ -1,0 +1,55 @@
+#pragma once
+
+// What the import wizard's steps share: their icons, label and row makers, the
+// failure text, and the sideways scroller the mapping and preview tables sit in.
+
+#include "theme/Theme.h"
+
+#include <QScrollArea>
+#include <QString>
+
+#include <exception>
+
+class QHBoxLayout;
+
+namespace vuv {
+class VuvLabel;
+} // namespace vuv
+
+namespace vuv::staff {
+
+namespace importIcon {
+inline constexpr char32_t forward = 0xE5C8;
+inline constexpr char32_t importRows = 0xF091;
+inline constexpr char32_t check = 0xE668;
+inline constexpr char32_t uploadFile = 0xE9FC;
+inline constexpr char32_t document = 0xE873;
+inline constexpr char32_t expand = 0xE5CF;
+inline constexpr char32_t download = 0xF090;
+} // namespace importIcon
+
+// The failure's own text where it has one (a file that cannot be read), else
+// the staff console's sentence for it.
+QString importWizardFailureText(std::exception_ptr error);
+
+VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr);
+
+QHBoxLayout *importWizardRow(int spacing = 8);
+
+// Lays its content out at least 700 wide, scrolling sideways when narrower.
+class ImportSideways : public QScrollArea
+{
+public:
+    explicit ImportSideways(QWidget *content);
+
+protected:
+    // The rows settle their heights once polished; the view follows them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fit();
+};
+
+} // namespace vuv::staff

@@ -1,0 +1,174 @@
+#include "features/staff/widgets/import/ImportWizard.h"
+
+#include "features/staff/widgets/HrCard.h"
+#include "features/staff/widgets/HrTable.h"
+#include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/StaffFormat.h"
+#include "features/staff/widgets/import/ImportWizardParts.h"
+#include "features/staff/widgets/import/PunchImportText.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/PopupMenu.h"
+#include "ui/Pressable.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace vuv::staff {
+
+namespace {
+
+class RoleSelect : public Pressable
+{
+public:
+    RoleSelect(ColumnRole role, bool settled, std::function<void(ColumnRole)> chosen)
+        : m_role(role), m_settled(settled), m_chosen(std::move(chosen))
+    {
+        followTheme(this);
+        setFixedHeight(38);
+        setMinimumWidth(120);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Maps to"));
+        setAccessibleName(QStringLiteral("Maps to"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setOnPressed([this] { open(); });
+        setProperty("highlighted", isHighlighted());
+    }
+    bool isHighlighted() const { return m_settled && m_role != ColumnRole::ignore; }
+    QSize sizeHint() const override { return {200, 38}; }
+    QSize minimumSizeHint() const override { return {120, 38}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const ColorRoles &c = theme().colors();
+        const HrTones tones = HrTonesX::hr();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool hot = isHighlighted();
+        p.setPen(QPen(hot ? tones.selectedOutline : QColor::fromRgba(0xFFFFC98A), 1.5));
+        p.setBrush(hot ? tones.selected : tones.warm);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+        const QFont font = vuvText(13, {.weight = 700}).font();
+        p.setFont(font);
+        p.setPen(c.onSurface);
+        const QRectF text(12, 0, width() - 12 - 34, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
+        VuvIcon::paint(p, QRectF(width() - 30, (height() - 18) / 2.0, 18, 18), importIcon::expand, 18,
+                       c.onSurfaceVariant);
+    }
+    void interactionUpdated() override { update(); }
+
+private:
+    void open()
+    {
+        QList<PopupMenu::Entry> entries;
+        for (ColumnRole r : allColumnRoles)
+            entries.append({vuv::label(r), r == m_role});
+        auto *menu = new PopupMenu(entries, this);
+        menu->setMinimumMenuWidth(width());
+        menu->setOnChosen([chosen = m_chosen](int index) { chosen(allColumnRoles[std::size_t(index)]); });
+        menu->popup(this);
+    }
+
+    ColumnRole m_role;
+    bool m_settled;
+    std::function<void(ColumnRole)> m_chosen;
+};
+
+} // namespace
+
+QWidget *ImportWizard::mappingStep()
+{
+    const ColorRoles &c = theme().colors();
+    const HrTones tones = HrTonesX::hr();
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // The summary strip.
+    class Strip : public QWidget
+    {
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(HrTonesX::hr().inputFill);
+            p.drawRoundedRect(QRectF(rect()), 12, 12);
+        }
+    };
+    auto *strip = new Strip;
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(14, 10, 14, 10);
+    stripRow->setSpacing(8);
+    auto *icon = new VuvIcon(importIcon::document, 20);
+    icon->setColor(theme().vuv().status(TaskStatus::completed).fg);
+    stripRow->addWidget(icon);
+    auto *fileLine = new QHBoxLayout;
+    fileLine->setSpacing(0);
+    auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
+    fileLine->addWidget(name);
+    fileLine->addWidget(importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
+                                              QString::fromUtf8(" \u00b7 ") +
+                                              plural(m_header.size(), QStringLiteral("column")),
+                                          vuvText(13.5)));
+    stripRow->addLayout(fileLine);
+    stripRow->addStretch(1);
+    const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
+    auto *guess = importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()),
+                                    vuvText(12.5), &ColorRoles::onSurfaceVariant);
+    guess->setObjectName(QStringLiteral("guessed"));
+    stripRow->addWidget(guess);
+    column->addWidget(strip);
+
+    const QList<HrCol> cols{{QStringLiteral("CSV column"), std::nullopt, 1.0},
+                            {QStringLiteral("Sample"), std::nullopt, 1.2},
+                            {QString(), 40.0},
+                            {QStringLiteral("Maps to"), std::nullopt, 1.4}};
+    auto *table = new QWidget;
+    auto *rows = new QVBoxLayout(table);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(new HrTableHeader(cols));
+    const QStringList first = m_rows.value(0);
+    for (int i = 0; i < m_header.size(); ++i) {
+        auto *title = importWizardLabel(columnTitle(m_header, i), vuvText(13, {.mono = true}));
+        auto *sample = importWizardLabel(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
+        sample->setMinimumWidth(0);
+        auto *arrow = new VuvIcon(importIcon::forward, 18);
+        arrow->setColor(c.outline);
+        auto *select =
+            new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
+        m_selects.append(select);
+        auto *line = new HrTableRow(cols, {title, sample, arrow, select});
+        // The select is the tallest cell; the row keeps room for it and its padding.
+        line->setMinimumHeight(58);
+        rows->addWidget(line);
+    }
+    Q_UNUSED(tones);
+    column->addWidget(new ImportSideways(new HrCard(table, QMargins(0, 0, 0, 0))));
+    return box;
+}
+
+void ImportWizard::chooseRole(int column, ColumnRole role)
+{
+    if (column < 0 || column >= m_roles.size())
+        return;
+    m_roles[column] = role;
+    m_settled[column] = true;
+    m_error.clear();
+    if (m_step == mapColumns)
+        rebuild();
+}
+
+} // namespace vuv::staff

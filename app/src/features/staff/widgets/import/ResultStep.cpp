@@ -1,0 +1,160 @@
+#include "features/staff/widgets/import/ImportWizard.h"
+
+#include "documents/Files.h"
+#include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/HrIn.h"
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/import/ImportWizardParts.h"
+#include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/RunDetached.h"
+#include "platform/providers/Providers.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "text/Wording.h"
+#include "theme/Theme.h"
+#include "theme/VuvColors.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vuv::staff {
+
+namespace {
+
+// The result's tick: a ring of the done fill around the strong circle.
+class SuccessMark : public QWidget
+{
+public:
+    SuccessMark() { setFixedSize(92, 92); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const StateColors &done = theme().vuv().status(TaskStatus::completed);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(done.fill);
+        p.drawEllipse(QRectF(0, 0, 92, 92));
+        p.setBrush(done.strong);
+        p.drawEllipse(QRectF(10, 10, 72, 72));
+        VuvIcon::paint(p, QRectF(26, 26, 40, 40), importIcon::check, 40, Qt::white);
+    }
+};
+
+} // namespace
+
+QString ImportWizard::resultSentence() const
+{
+    const PunchImportResult r = m_imported.value_or(PunchImportResult{});
+    QString text =
+        QStringLiteral("In and out times") + importedRange(m_sent) + QStringLiteral(" are filled in Daily attendance.");
+    const qint64 skipped = r.unmatched + r.skipped;
+    if (skipped > 0)
+        text += QLatin1Char(' ') + plural(skipped, QStringLiteral("row was"), QStringLiteral("rows were")) +
+                QStringLiteral(" skipped because their IDs or dates don't match.");
+    return text;
+}
+
+QWidget *ImportWizard::resultStep()
+{
+    const PunchImportResult r = m_imported.value_or(PunchImportResult{});
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->setSpacing(12);
+    column->addWidget(new SuccessMark, 0, Qt::AlignHCenter);
+    auto *title = importWizardLabel(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
+                                        QStringLiteral(" imported"),
+                                    vuvText(20, {.weight = 800}));
+    title->setObjectName(QStringLiteral("resultTitle"));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto *sentence = importWizardLabel(resultSentence(), vuvText(13.5, {.line = 20}), &ColorRoles::onSurfaceVariant);
+    sentence->setWordWrap(true);
+    sentence->setAlignment(Qt::AlignHCenter);
+    sentence->setMaximumWidth(520);
+    column->addWidget(sentence, 0, Qt::AlignHCenter);
+
+    auto *buttons = importWizardRow(8);
+    buttons->addStretch(1);
+    if (r.unmatched + r.skipped > 0) {
+        m_download =
+            new VuvButton(QStringLiteral("Download skipped rows"), VuvButtonVariant::secondary, VuvButtonSize::small);
+        m_download->setIcon(importIcon::download);
+        m_download->setOnPressed([this] { downloadSkipped(); });
+        buttons->addWidget(m_download);
+    }
+    m_another = new VuvButton(QStringLiteral("Import another file"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    m_another->setOnPressed([this] { restart(); });
+    buttons->addWidget(m_another);
+    m_attendance = new VuvButton(QStringLiteral("Open attendance"), VuvButtonVariant::primary, VuvButtonSize::small);
+    m_attendance->setIcon(importIcon::forward);
+    m_attendance->setOnPressed([this] { go(QStringLiteral("/hr/attendance")); });
+    buttons->addWidget(m_attendance);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return new HrIn(box, 0, 400, cubicEasing(0.3, 1.4, 0.5, 1.0));
+}
+
+QCoro::Task<void> ImportWizard::apply()
+{
+    std::shared_ptr<const ApiClient> api = container() ? container()->read(apiProvider) : nullptr;
+    if (!api)
+        co_return;
+    setError({});
+    // Exactly what the preview showed: the records are not built again.
+    QJsonArray body;
+    for (const PunchRecord &r : std::as_const(m_sent))
+        body.append(r.toJson());
+    auto work = [api, body]() -> QCoro::Task<PunchImportResult> {
+        auto importing = api->importPunches(body, false);
+        co_return co_await std::move(importing);
+    };
+    auto running = actFor<PunchImportResult>(std::move(work), {.button = m_next});
+    std::optional<PunchImportResult> answer = co_await std::move(running);
+    if (!answer)
+        co_return;
+    if (ProviderContainer *c = container())
+        c->invalidate(hrDashboardProvider);
+    m_imported = std::move(answer);
+    m_step = result;
+    rebuild();
+}
+
+void ImportWizard::downloadSkipped()
+{
+    if (m_imported || m_dryRun)
+        runDetached(this, savingSkipped());
+}
+
+QCoro::Task<void> ImportWizard::savingSkipped()
+{
+    QPointer<ImportWizard> self(this);
+    FileDialogs *dialogs = container() ? container()->read(fileDialogsProvider) : nullptr;
+    if (!dialogs) {
+        toast(this, QStringLiteral("Saving files is not available here."), true);
+        co_return;
+    }
+    const QByteArray bytes = skippedRowsCsv(m_imported ? *m_imported : *m_dryRun);
+    const QString name = QStringLiteral("skipped_rows.csv");
+    auto saving = attempt([dialogs, bytes, name] {
+        return saveBytes(*dialogs, bytes, {QStringLiteral("csv")}, QStringLiteral("CSV"), QStringLiteral("text/csv"),
+                         name);
+    });
+    const Attempt<bool> saved = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (saved.error)
+        toast(this, QStringLiteral("Couldn't save: ") + importWizardFailureText(saved.error), true);
+    else if (*saved.value)
+        toast(this, QStringLiteral("Saved ") + name);
+}
+
+} // namespace vuv::staff

@@ -1,0 +1,222 @@
+#include "platform/linux/SystemdUserTimers.h"
+
+#include <QCoroProcess>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+namespace vuv {
+
+namespace {
+
+// A manager that takes longer than this to answer counts as none.
+constexpr int kSystemctlTimeoutMs = 20000;
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace
+
+SystemdUserTimers::SystemdUserTimers(QString program, QString unitFolder, QString systemctl)
+    : m_program(std::move(program)), m_unitFolder(std::move(unitFolder)), m_systemctl(std::move(systemctl))
+{}
+
+QString SystemdUserTimers::defaultUnitFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("systemd/user"));
+}
+
+QString SystemdUserTimers::unitName(int id)
+{
+    return QStringLiteral("vozivida-reminder-%1").arg(id);
+}
+
+QString SystemdUserTimers::calendarInstant(const QDateTime &at)
+{
+    QByteArray zone;
+    QDateTime wall = at;
+    switch (at.timeSpec()) {
+    case Qt::LocalTime:
+        zone = QTimeZone::systemTimeZoneId();
+        break;
+    case Qt::TimeZone:
+        zone = at.timeZone().id();
+        break;
+    default:
+        break;
+    }
+    // An offset without a zone name, or a zone systemd would not know by its
+    // name: the same instant in UTC.
+    if (zone.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(zone)) {
+        zone = QByteArrayLiteral("UTC");
+        wall = at.toUTC();
+    }
+    return wall.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + QString::fromLatin1(zone);
+}
+
+QString SystemdUserTimers::quoteArgument(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        // A specifier and a variable reference, each doubled to stand for itself.
+        case '%':
+            out += QLatin1String("%%");
+            break;
+        case '$':
+            out += QLatin1String("$$");
+            break;
+        // A unit file cannot hold one; a notification has no use for it.
+        case 0:
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+QString SystemdUserTimers::timerUnit(int id, const QDateTime &at)
+{
+    return QStringLiteral("[Unit]\n"
+                          "Description=Vozivida daily report reminder\n"
+                          "\n"
+                          "[Timer]\n"
+                          "OnCalendar=%1\n"
+                          // Missed while the machine slept or was off: on waking.
+                          "Persistent=true\n"
+                          "AccuracySec=1s\n"
+                          "Unit=%2.service\n"
+                          "\n"
+                          "[Install]\n"
+                          "WantedBy=timers.target\n")
+        .arg(calendarInstant(at), unitName(id));
+}
+
+QString SystemdUserTimers::serviceUnit(int id, const QString &program, const Reminder &reminder)
+{
+    // Every text is an option's value (--title=…): no quoted word can be a
+    // lone ";", which ExecStart= would take for the end of the command.
+    const QStringList words{
+        quoteArgument(program),
+        QStringLiteral("--remind"),
+        QString::number(id),
+        quoteArgument(QStringLiteral("--due=") +
+                      reminder.at.toOffsetFromUtc(reminder.at.offsetFromUtc()).toString(Qt::ISODate)),
+        quoteArgument(QStringLiteral("--title=") + reminder.title),
+        quoteArgument(QStringLiteral("--body=") + reminder.body),
+    };
+    return QStringLiteral("[Unit]\n"
+                          "Description=Vozivida daily report reminder\n"
+                          "\n"
+                          "[Service]\n"
+                          "Type=exec\n"
+                          "ExecStart=%1\n")
+        .arg(words.join(u' '));
+}
+
+QString SystemdUserTimers::path(int id, const char *suffix) const
+{
+    return QDir(m_unitFolder).filePath(unitName(id) + QLatin1String(suffix));
+}
+
+void SystemdUserTimers::removeFiles(int id) const
+{
+    QFile::remove(path(id, ".timer"));
+    QFile::remove(path(id, ".service"));
+}
+
+QCoro::Task<bool> SystemdUserTimers::systemctl(QStringList arguments)
+{
+    // QCoro's start waits for a start that never comes when the program is
+    // missing: that case is settled here.
+    const QString program = m_systemctl.contains(u'/') ? m_systemctl : QStandardPaths::findExecutable(m_systemctl);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
+        co_return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    arguments.prepend(QStringLiteral("--user"));
+    auto run = qCoro(process).start(program, arguments);
+    if (!co_await std::move(run))
+        co_return false;
+    auto finished = qCoro(process).waitForFinished(kSystemctlTimeoutMs);
+    if (!co_await std::move(finished)) {
+        process.kill();
+        process.waitForFinished(1000);
+        co_return false;
+    }
+    co_return process.exitStatus() == QProcess::NormalExit &&process.exitCode() == 0;
+}
+
+QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> wanted)
+{
+    // The old timers stop and leave timers.target first, while their files
+    // still say what they were.
+    QStringList old;
+    for (const int id : std::as_const(ids)) {
+        if (QFile::exists(path(id, ".timer")))
+            old << unitName(id) + QLatin1String(".timer");
+    }
+    if (!old.isEmpty()) {
+        auto disabled = systemctl(QStringList{QStringLiteral("disable"), QStringLiteral("--now")} + old);
+        co_await std::move(disabled);
+    }
+    for (const int id : std::as_const(ids))
+        removeFiles(id);
+
+    QStringList timers;
+    bool written = wanted.isEmpty() || QDir().mkpath(m_unitFolder);
+    for (auto it = wanted.cbegin(); written && it != wanted.cend(); ++it) {
+        written = writeFile(path(it.key(), ".service"), serviceUnit(it.key(), m_program, *it)) &&
+                  writeFile(path(it.key(), ".timer"), timerUnit(it.key(), it->at));
+        timers << unitName(it.key()) + QLatin1String(".timer");
+    }
+    bool ok = written;
+    if (ok) {
+        auto reloaded = systemctl({QStringLiteral("daemon-reload")});
+        ok = co_await std::move(reloaded);
+    }
+    if (ok && !timers.isEmpty()) {
+        auto enabled = systemctl(QStringList{QStringLiteral("enable"), QStringLiteral("--now")} + timers);
+        ok = co_await std::move(enabled);
+    }
+    if (!ok && !timers.isEmpty()) {
+        auto disabled = systemctl(QStringList{QStringLiteral("disable")} + timers);
+        co_await std::move(disabled);
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+            removeFiles(it.key());
+    }
+    co_return ok;
+}
+
+} // namespace vuv

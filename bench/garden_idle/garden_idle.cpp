@@ -1,0 +1,182 @@
+// garden_idle: what the garden costs while nobody does anything. A rich
+// garden card (20 blooms, the night look with its fireflies, the sleeping
+// mascot with its "z" marks, the bud, the streak's flame) animates for 10 s on
+// Qt's real animation timer, offscreen at device pixel ratio 2. Prints the
+// frames and the process CPU time per second of that, the CPU time of one
+// full paint of the same card, then the frames and CPU time per second while
+// the window is minimised and while it is unmapped (not exposed), and last
+// ratio=<CPU per second animating ÷ CPU of one full paint> (target ≤ 6; it
+// was about the frame rate, ~60, when every loop ran its own animation).
+//
+//   cmake --build build-release --target garden_idle
+//   build-release/bench/garden_idle/garden_idle
+#include "features/employee/today/GardenCard.h"
+#include "platform/accessibility/Accessibility.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/AmbientTicker.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMap>
+#include <QPaintEvent>
+#include <QTextStream>
+#include <QTimer>
+
+#include <ctime>
+
+using namespace vuv;
+using namespace vuv::employee;
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts the window's repaint passes: one per frame that painted anything.
+class FrameCounter : public QObject
+{
+public:
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++frames;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// With VUV_BENCH_PAINTS=1: which widgets paint how much, to see where a frame goes.
+class PaintCounter : public QObject
+{
+public:
+    QMap<QString, QPair<int, qint64>> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto &entry = paints[QString::fromLatin1(watched->metaObject()->className())];
+            ++entry.first;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                entry.second += qint64(r.width()) * r.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Measure
+{
+    double frameRate;
+    double cpuPerSecond;
+};
+
+Measure measure(FrameCounter &counter, int ms)
+{
+    const qint64 ticks = AmbientTicker::instance().frames();
+    counter.frames = 0;
+    const double start = cpuSeconds();
+    runFor(ms);
+    const double cpu = cpuSeconds() - start;
+    Q_UNUSED(ticks);
+    return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms};
+}
+
+GardenModel richGarden()
+{
+    GardenModel m;
+    m.today = QDate(2025, 6, 27);
+    m.frame = 22;
+    m.bloomsThisMonth = 20;
+    m.streak = 19;
+    m.words = 9;
+    m.context = TodayContext::missed;
+    m.missed = MissedDay{QStringLiteral("2025-06-26"), true, true};
+    m.shieldsLeft = 1;
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // --hold: only show the card on the real display and keep it there, for
+    // watching the process from outside (pidstat under Xvfb, with the window
+    // mapped and then unmapped by xdotool).
+    const bool hold = argc > 1 && qstrcmp(argv[1], "--hold") == 0;
+    if (!hold) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_SCALE_FACTOR", "2");
+    }
+    QApplication app(argc, argv);
+    if (!registerFonts())
+        return 1;
+    SettableAccessibility a11y;
+    a11y.setSystemReducedMotion(false);
+    Accessibility::setInstance(&a11y);
+    theme().setAppearance(Appearance::dark);
+
+    GardenCard card({}, {});
+    card.setData({richGarden(), GardenPrefs{}, QStringLiteral("Asha"), FiledInfo{}, QStringLiteral("Meera"), false});
+    card.resize(440, card.sizeHint().height());
+    FrameCounter counter;
+    card.installEventFilter(&counter);
+    card.setWindowTitle(QStringLiteral("garden_idle"));
+    card.show();
+    if (hold) {
+        const int rc = app.exec();
+        Accessibility::setInstance(nullptr);
+        return rc;
+    }
+    runFor(500); // exposed, first paints, caches filled
+
+    // One full paint of the card, everything in it, as a frame used to cost.
+    constexpr int paints = 60;
+    const double paintStart = cpuSeconds();
+    for (int i = 0; i < paints; ++i)
+        card.repaint();
+    const double fullPaint = (cpuSeconds() - paintStart) / paints;
+
+    PaintCounter paintCounter;
+    if (qEnvironmentVariableIntValue("VUV_BENCH_PAINTS"))
+        app.installEventFilter(&paintCounter);
+    const Measure animating = measure(counter, 10000);
+    app.removeEventFilter(&paintCounter);
+
+    card.showMinimized();
+    runFor(200);
+    const Measure minimised = measure(counter, 3000);
+    card.showNormal();
+    runFor(200);
+    card.hide(); // unmapped: the window is not exposed
+    runFor(200);
+    const Measure unmapped = measure(counter, 3000);
+
+    QTextStream out(stdout);
+    out << "frames per second animating: " << animating.frameRate << '\n';
+    out << "cpu ms per second animating: " << animating.cpuPerSecond * 1000 << '\n';
+    out << "cpu ms of one full paint: " << fullPaint * 1000 << '\n';
+    out << "frames per second minimised: " << minimised.frameRate
+        << ", cpu ms per second: " << minimised.cpuPerSecond * 1000 << '\n';
+    out << "frames per second unmapped: " << unmapped.frameRate
+        << ", cpu ms per second: " << unmapped.cpuPerSecond * 1000 << '\n';
+    for (auto it = paintCounter.paints.cbegin(); it != paintCounter.paints.cend(); ++it)
+        out << "paints of " << it.key() << ": " << it->first << ", " << it->second << " px\n";
+    out << "ratio=" << animating.cpuPerSecond / fullPaint << '\n';
+    Accessibility::setInstance(nullptr);
+    return 0;
+}

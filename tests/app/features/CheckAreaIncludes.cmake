@@ -1,0 +1,50 @@
+# Fails when a source of the employee area includes one of the staff console,
+# or the other way round: what both need lives below them (app/src/documents,
+# app/src/widgets, vuv_core). Run as
+#   cmake -DFEATURES=<…/features> -P CheckAreaIncludes.cmake
+# A relative include that climbs out of its folder is followed to the file it
+# names, so "../../staff/…" is caught as well as "features/staff/…".
+
+if(NOT FEATURES OR NOT IS_DIRECTORY "${FEATURES}")
+  message(FATAL_ERROR "FEATURES must name the features folder (got \"${FEATURES}\")")
+endif()
+get_filename_component(FEATURES "${FEATURES}" REALPATH)
+
+set(crossings 0)
+set(checked 0)
+foreach(pair "employee;staff" "staff;employee")
+  list(GET pair 0 area)
+  list(GET pair 1 other)
+  file(GLOB_RECURSE sources "${FEATURES}/${area}/*.h" "${FEATURES}/${area}/*.cpp")
+  foreach(source IN LISTS sources)
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    get_filename_component(folder "${source}" DIRECTORY)
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
+      set(crosses FALSE)
+      if(path MATCHES "(^|/)features/${other}/")
+        set(crosses TRUE)
+      elseif(path MATCHES "^\\.\\./")
+        get_filename_component(target "${folder}/${path}" ABSOLUTE)
+        string(FIND "${target}" "${FEATURES}/${other}/" at)
+        if(at EQUAL 0)
+          set(crosses TRUE)
+        endif()
+      endif()
+      if(crosses)
+        file(RELATIVE_PATH shown "${FEATURES}" "${source}")
+        message("${shown}: includes ${path}")
+        math(EXPR crossings "${crossings} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "No source found under ${FEATURES}/employee or ${FEATURES}/staff")
+endif()
+if(crossings GREATER 0)
+  message(FATAL_ERROR "${crossings} includes cross between the employee area and the staff console")
+endif()
+message("${checked} sources checked; no include crosses between the employee area and the staff console")

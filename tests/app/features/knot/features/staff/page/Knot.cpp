@@ -1,0 +1,3 @@
+#include "../../employee/Knot.h"
+#include "../Fine.h"
+#include "features/staff/widgets/StaffFormat.h"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Makes the Debian package of the existing build tree into a temporary folder
+# (nothing is built again), unpacks it with dpkg-deb into a temporary root,
+# checks that each file is where the desktop looks for it, and starts the
+# unpacked program, from another folder, headless to its first frame and out.
+# Usage: package_test.sh <build-dir> <app-id> <executable> <first-frame-class>
+set -euo pipefail
+build=$1 id=$2 exe=$3 watched=$4
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Uncompressed: the test checks the contents, and compressing 30 MB of an
+# unoptimised library would be most of its time.
+(cd "$build" && cpack -B "$tmp/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=none >"$tmp/cpack.log" 2>&1) ||
+  { cat "$tmp/cpack.log"; fail "cpack"; }
+debs=("$tmp"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, got: ${debs[*]}"
+deb=${debs[0]}
+
+# Dependencies are computed by dpkg-shlibdeps, next to the ones it cannot see.
+depends=$(dpkg-deb -f "$deb" Depends)
+for wanted in libqt6widgets6 libqt6dbus6 libsqlite3-0 libqt6keychain1 libcurl4 qt6-qpa-plugins; do
+  grep -q "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = "$exe" ] || fail "package name"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+for file in \
+  "usr/bin/$exe" \
+  "usr/share/applications/$id.desktop" \
+  "usr/share/metainfo/$id.metainfo.xml" \
+  "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+  "usr/share/doc/$exe/copyright" "usr/share/doc/$exe/changelog.gz" "usr/share/man/man1/$exe.1.gz"; do
+  [ -s "$root/$file" ] || fail "missing $file"
+done
+for size in 16 24 32 48 64 128 256 512; do
+  [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "missing the ${size} px icon"
+done
+[ -x "$root/usr/bin/$exe" ] || fail "the program is not executable"
+# Nothing of the build tree is left in the program: it finds its library
+# beside itself, whatever folder it was unpacked into.
+if readelf -d "$root/usr/bin/$exe" | grep -q "$build"; then fail "the program still looks in the build tree"; fi
+lib=$(ldd "$root/usr/bin/$exe" | awk '$1 == "libApp.so" { print $3 }')
+[ "$lib" -ef "$(find "$root/usr/lib" -name libApp.so | head -n 1)" ] || fail "libApp.so resolves to '$lib'"
+grep -qx "Exec=$exe" "$root/usr/share/applications/$id.desktop" || fail "Exec line"
+grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "Icon line"
+
+# The start, from an empty home and another folder, on no display and no bus.
+home=$tmp/home
+mkdir -p "$home"
+cd "$tmp"
+status=0
+env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen \
+  VUV_FIRST_FRAME="$watched" VUV_FIRST_FRAME_EXIT=1 \
+  timeout 120 "$root/usr/bin/$exe" >"$tmp/start.out" 2>"$tmp/start.err" || status=$?
+[ $status -eq 0 ] || { cat "$tmp/start.err"; fail "the unpacked program ended with $status"; }
+grep -q '^first-frame ' "$tmp/start.out" || { cat "$tmp/start.err"; fail "no first frame"; }
+echo "package: $(basename "$deb") unpacks and starts to its first frame"
