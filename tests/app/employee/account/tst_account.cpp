@@ -23,6 +23,7 @@
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSheet.h"
 
@@ -133,6 +134,7 @@ private slots:
     void remindersSwitch_data();
     void remindersSwitch();
     void petName();
+    void themeSwitchLeavesNoOldColour();
     void renderPages();
 
 private:
@@ -423,6 +425,45 @@ void tst_Account::petName()
     card.setData(GardenPrefs{}.copyWith({.petName = u"Tota"_s}), 0);
     QCOMPARE(name->text(), u"Tota"_s);
     QCOMPARE(a.garden->load(u"e1"_s).petName, stored);
+}
+
+// The page shown while the theme switches to dark looks exactly as the page
+// built in dark: no part keeps a colour of the theme it was built in.
+void tst_Account::themeSwitchLeavesNoOldColour()
+{
+    const auto shown = [](AccountHarness &a) {
+        auto &c = a.start(a.h.signedInAs(employeeAccount()));
+        a.show(c);
+        QTRY_VERIFY(a.rowLabels().contains(u"Sign out"_s));
+        QTRY_VERIFY(a.screen->gameStats()->isVisible());
+        QTRY_VERIFY(!a.screen->secondLine().isEmpty());
+        QCoreApplication::processEvents();
+    };
+    // The profile, the garden settings with their header and the stats, and
+    // the sign-out row's icon and label.
+    const auto parts = [](AccountHarness &a) {
+        SettingsRow *signOut = a.screen->rows().last();
+        return QList<QImage>{
+            a.window->grab(QRect(0, 0, a.window->width(), 680)).toImage(), signOut->icon()->grab().toImage(),
+            signOut->grab(QRect(signOut->icon()->geometry().right() + 1, signOut->height() / 2 - 10, 100, 20))
+                .toImage()};
+    };
+    AccountHarness switched;
+    shown(switched);
+    theme().setAppearance(Appearance::dark);
+    theme().applyToApplication();
+    QCoreApplication::processEvents();
+    const QList<QImage> after = parts(switched);
+    AccountHarness built;
+    shown(built);
+    const QList<QImage> dark = parts(built);
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i] != dark[i]) {
+            after[i].save(pngDir() + u"/account_switched_to_dark_%1.png"_s.arg(i));
+            dark[i].save(pngDir() + u"/account_built_dark_%1.png"_s.arg(i));
+        }
+        QVERIFY2(after[i] == dark[i], qPrintable(u"part %1"_s.arg(i)));
+    }
 }
 
 void tst_Account::renderPages()

@@ -108,6 +108,7 @@ private slots:
     void today();
     void bodyParts();
     void stepperAndKeys();
+    void sideMarginFollowsTheWindow();
     void slideOrJump();
     void errorTitles_data();
     void errorTitles();
@@ -321,6 +322,16 @@ void tst_MyAttendance::stepperAndKeys()
     screen->nextButton()->click();
     QCOMPARE(screen->month(), QDate(2024, 5, 1));
     QCOMPARE(screen->direction(), 1);
+}
+
+void tst_MyAttendance::sideMarginFollowsTheWindow()
+{
+    PayslipsHarness t;
+    auto &c = t.start();
+    auto *screen = t.show(new MyAttendanceScreen(&c));
+    const QStringList seen = sideMargins(t, screen, {599, 600, 1279, 1280, 599});
+    const QStringList wanted{u"599:16/16"_s, u"600:24/24"_s, u"1279:24/24"_s, u"1280:32/32"_s, u"599:16/16"_s};
+    QCOMPARE(seen, wanted);
 }
 
 void tst_MyAttendance::slideOrJump()

@@ -6,15 +6,20 @@
 #include "features/employee/id_card/IdCard.h"
 #include "features/employee/id_card/IdCardFaces.h"
 #include "features/employee/id_card/IdCardScreen.h"
+#include "features/employee/widgets/PushedBar.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/Router.h"
+#include "router/AppRouter.h"
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/DelayedReveal.h"
 #include "ui/StateCard.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -87,6 +92,19 @@ QImage face(const MyProfile &p, bool back)
     return image;
 }
 
+// The card's parts that assistive technologies find now, as "role:name".
+QStringList shownParts(QWidget *card)
+{
+    QStringList parts;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(card);
+    for (int i = 0; face && i < face->childCount(); ++i) {
+        QAccessibleInterface *part = face->child(i);
+        if (part && !part->state().invisible)
+            parts << QString::number(part->role(), 16) + u':' + part->text(QAccessible::Name);
+    }
+    return parts;
+}
+
 } // namespace
 
 class tst_IdCard : public QObject
@@ -105,6 +123,8 @@ private slots:
     void exportAtDoubleDensity();
     void secondSaveWhileBusy();
     void unsafeCodeGivesSafeName();
+    void backLeadsToTheAccount_data();
+    void backLeadsToTheAccount();
     void flipReversesMidway();
     void reducedMotionJumps();
     void renders_data();
@@ -276,6 +296,37 @@ void tst_IdCard::unsafeCodeGivesSafeName()
     QCOMPARE(idCardPayload(profile(u"E/1"_s).employee, u"2026-03-31"_s), u"VUV-ID:E/1:2026-03-31"_s);
 }
 
+void tst_IdCard::backLeadsToTheAccount_data()
+{
+    QTest::addColumn<QString>("beneath");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("opened by a link") << QString() << u"/me"_s;
+    QTest::newRow("pushed over the reports") << u"/reports"_s << u"/reports"_s;
+}
+
+void tst_IdCard::backLeadsToTheAccount()
+{
+    QFETCH(QString, beneath);
+    QFETCH(QString, after);
+    PayslipsHarness t;
+    t.h.server.on("GET", "/api/me/profile", Reply::json(200, profileAnswer(profile())));
+    auto &c = t.start();
+    c.attachTo(&t.window);
+    Router *router = c.read(routerProvider);
+    router->setReducedMotion(true);
+    t.show(router->view(), {1280, 820});
+    if (beneath.isEmpty()) {
+        router->go(u"/id-card"_s);
+    } else {
+        router->go(beneath);
+        router->push(u"/id-card"_s);
+    }
+    IdCardScreen *screen = nullptr;
+    QTRY_VERIFY((screen = qobject_cast<IdCardScreen *>(router->currentPage())));
+    screen->bar()->backButton()->click();
+    QTRY_COMPARE(router->location(), after);
+}
+
 void tst_IdCard::flipReversesMidway()
 {
     SettableAccessibility a11y;
@@ -321,9 +372,17 @@ void tst_IdCard::reducedMotionJumps()
     QCOMPARE(card.flipProgress(), 1.0);
     QVERIFY(card.backVisible());
     QCOMPARE(card.accessibleName(), idCardBackLabel());
+    const QString qr = QString::number(QAccessible::Graphic, 16) + u":Verification QR code"_s;
+    QCOMPARE(shownParts(&card), QStringList{qr});
+    // Announced where the code is drawn: its box holds the code's ink.
+    const QImage back = card.image();
+    const QRect box = card.qrMark()->geometry();
+    QCOMPARE(back.pixelColor(box.topLeft() + QPoint(4, 4)), QColor(Qt::white));
+    QCOMPARE(back.pixelColor(box.topLeft() + QPoint(14, 14)), QColor(0x1B1A23));
     // Enter flips back, at once.
     QTest::keyClick(&card, Qt::Key_Return);
     QCOMPARE(card.flipProgress(), 0.0);
+    QCOMPARE(shownParts(&card), QStringList{});
 }
 
 void tst_IdCard::renders_data()

@@ -12,6 +12,7 @@
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
+#include "widgets/PageFrame.h"
 
 #include <QBoxLayout>
 #include <QCoroSignal>
@@ -100,6 +101,20 @@ struct PayslipsHarness
         return bar ? bar->message() : QString();
     }
 };
+
+// The side margins of a page's scrolling column at each of these window widths,
+// as "width:left/right"; the page stands alone in the harness's window.
+inline QStringList sideMargins(PayslipsHarness &t, QWidget *page, const QList<int> &widths)
+{
+    QStringList seen;
+    for (const int width : widths) {
+        t.window.resize(width, 820);
+        QCoreApplication::processEvents();
+        const QMargins m = page->findChild<PageFrame *>()->parentWidget()->layout()->contentsMargins();
+        seen << QStringLiteral("%1:%2/%3").arg(width).arg(m.left()).arg(m.right());
+    }
+    return seen;
+}
 
 inline QJsonObject payslipsAnswer(const QList<PayslipSummary> &slips, int fy,
                                   const std::optional<QString> &pending = std::nullopt, qint64 fyNet = 0)

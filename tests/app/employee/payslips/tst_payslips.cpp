@@ -75,6 +75,7 @@ private slots:
     void listFailures_data();
     void listFailures();
     void elevenRowsStagger();
+    void sideMarginFollowsTheWindow();
     void rowOpensItsMonth();
     void detailBody_data();
     void detailBody();
@@ -259,6 +260,17 @@ void tst_Payslips::elevenRowsStagger()
     for (int i = 0; i < 11; ++i)
         delays << slipRowDelayMs(i);
     QCOMPARE(delays, (QList<int>{0, 40, 80, 120, 160, 200, 240, 280, 320, 320, 320}));
+}
+
+void tst_Payslips::sideMarginFollowsTheWindow()
+{
+    PayslipsHarness t;
+    t.h.server.on("GET", "/api/me/payslips", Reply::json(200, payslipsAnswer({summaryOf(u"2025-05"_s)}, 2025)));
+    auto &c = t.start();
+    auto *screen = t.show(new MyPayslipsScreen(&c));
+    const QStringList seen = sideMargins(t, screen, {599, 600, 1279, 1280, 599});
+    const QStringList wanted{u"599:16/16"_s, u"600:24/24"_s, u"1279:24/24"_s, u"1280:32/32"_s, u"599:16/16"_s};
+    QCOMPARE(seen, wanted);
 }
 
 void tst_Payslips::rowOpensItsMonth()

@@ -76,6 +76,7 @@ private slots:
     void problems();
     void sentBackIgnoresTheWindow();
     void busyDisablesTheForm();
+    void filedAtIsWhenTheServerTookIt();
     void typedJustBeforeARefusalIsKept();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
@@ -239,6 +240,16 @@ void tst_ReportEditorSubmit::sentBackIgnoresTheWindow()
     press(*screen);
     QTRY_COMPARE(puts(h.server).size(), 1);
     QTRY_COMPARE(h.visited, QStringList{"back"});
+}
+
+void tst_ReportEditorSubmit::filedAtIsWhenTheServerTookIt()
+{
+    EditorHarness h;
+    auto screen = submittingSlowly(h, Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}));
+    // Pressed at 9:00; the answer comes after the clock turned.
+    h.clock().setNow(h.clock().now().addSecs(120));
+    QTRY_VERIFY(screen->celebrationView());
+    QCOMPARE(screen->celebrationData()->filedLine, QStringLiteral("Filed at 9:02 AM · editable till 11:59 PM"));
 }
 
 void tst_ReportEditorSubmit::busyDisablesTheForm()

@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "AsyncTest.h"
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 
 #include "dates/Dates.h"
@@ -13,6 +14,8 @@
 #include "features/employee/reports/ReportRow.h"
 #include "features/employee/widgets/EnterUp.h"
 #include "features/employee/widgets/PageTitle.h"
+#include "platform/router/Router.h"
+#include "router/AppRouter.h"
 #include "state/OutboxController.h"
 #include "state/ReportProviders.h"
 #include "theme/Fonts.h"
@@ -102,6 +105,8 @@ private slots:
     void calendarCells();
     void emptyList();
     void layoutFollowsWidth();
+    void layoutFollowsTheWindowInTheShell();
+    void viewsCrossFade();
     void gardenSwitchHidesViews();
     void filedCountIsThisFinancialYear();
     void refreshSendsTheOutboxFirst();
@@ -313,6 +318,73 @@ void tst_MyReports::layoutFollowsWidth()
     // Another day replaces it without leaving the page.
     screen->list()->rowFor(u"2025-06-02"_s)->frame()->click();
     QCOMPARE(screen->detail()->date(), u"2025-06-02"_s);
+}
+
+// Inside the shell the page is narrower than the window by the navigation
+// beside it; the split and the margin go by the window.
+void tst_MyReports::layoutFollowsTheWindowInTheShell()
+{
+    auto h = harness({reportOn(u"2025-06-03"_s)});
+    h->state.server.on("GET", "/api/me/reports/2025-06-03",
+                       Reply::json(200, withEditState(reportOn(u"2025-06-03"_s), false)));
+    auto &c = h->start({fixedGarden()});
+    c.attachTo(h->window.get());
+    Router *router = c.read(routerProvider);
+    router->setReducedMotion(true);
+    h->show(router->view());
+    router->go(u"/reports"_s);
+    MyReportsScreen *screen = nullptr;
+    QTRY_VERIFY((screen = h->window->findChild<MyReportsScreen *>()));
+    QTRY_COMPARE(screen->list()->days().size(), 1);
+
+    struct Step
+    {
+        int window;
+        bool wide;
+        int margin;
+    };
+    for (const Step step : {Step{599, false, 16}, Step{600, false, 24}, Step{839, false, 24}, Step{840, true, 14},
+                            Step{1280, true, 14}, Step{599, false, 16}}) {
+        h->window->resize(step.window, 800);
+        QTRY_COMPARE(h->window->width(), step.window);
+        QCoreApplication::processEvents();
+        QVERIFY2(screen->width() < step.window || step.window < 600, "the navigation stands beside the page");
+        QCOMPARE(screen->isWide(), step.wide);
+        QCOMPARE(screen->listMargin(), step.margin);
+        if (step.wide)
+            QCOMPARE(screen->detail()->date(), u"2025-06-03"_s);
+    }
+}
+
+// The view that leaves fades out while the one that comes fades in.
+void tst_MyReports::viewsCrossFade()
+{
+    auto h = harness({reportOn(u"2025-06-03"_s)});
+    h->a11y.setReducedMotionSetting(false);
+    auto &c = h->start({fixedGarden()});
+    auto *screen = new MyReportsScreen(&c);
+    h->window->resize(600, 800);
+    h->show(screen);
+    QTRY_COMPARE(screen->list()->days().size(), 1);
+    QTRY_VERIFY(c.read(gardenProvider).hasValue());
+    ManualAnimationDriver driver;
+    screen->setView(ReportsView::garden);
+    QVERIFY(screen->calendar()->isVisibleTo(screen));
+    QVERIFY(!screen->list()->isVisibleTo(screen));
+    driver.advance(0);
+    driver.advance(MyReportsScreen::fadeMs / 2);
+    const qreal coming = screen->comingOpacity();
+    QVERIFY2(coming > 0.2 && coming < 0.95, qPrintable(QString::number(coming)));
+    QCOMPARE(screen->leavingOpacity(), 1 - coming);
+    driver.advance(MyReportsScreen::fadeMs);
+    QCOMPARE(screen->comingOpacity(), 1.0);
+    QCOMPARE(screen->leavingOpacity(), 0.0);
+
+    // Reduced motion: the new view stands at once, nothing fades out.
+    h->a11y.setReducedMotionSetting(true);
+    screen->setView(ReportsView::album);
+    QCOMPARE(screen->comingOpacity(), 1.0);
+    QCOMPARE(screen->leavingOpacity(), 0.0);
 }
 
 void tst_MyReports::gardenSwitchHidesViews()

@@ -12,6 +12,7 @@
 #include "features/employee/today/StatTiles.h"
 #include "features/employee/today/TodayHeader.h"
 #include "features/employee/today/TodayScreen.h"
+#include "features/employee/widgets/EnterUp.h"
 #include "features/employee/widgets/HeadingLabel.h"
 #include "platform/accessibility/Accessibility.h"
 #include "state/OutboxController.h"
@@ -92,7 +93,7 @@ DprInput inputFor(const QString &day)
 // The Today page in a window of its own, over the harness's container.
 struct TodayPage
 {
-    explicit TodayPage(ProviderContainer &c, int width = 900)
+    explicit TodayPage(ProviderContainer &c, int width = 900, bool shown = true)
     {
         window = new QWidget;
         auto *layout = new QVBoxLayout(window);
@@ -102,7 +103,8 @@ struct TodayPage
             {.go = [this](const QString &l) { went << l; }, .push = [this](const QString &l) { pushed << l; }});
         layout->addWidget(screen);
         window->resize(width, 1200);
-        window->show();
+        if (shown)
+            window->show();
     }
     ~TodayPage() { delete window; }
     QString snack() const
@@ -165,6 +167,9 @@ private slots:
     void reportSent();
     void tapsSurviveNewModels();
     void columnsFollowTheBodyWidth();
+    void attendanceTileFollowsTheClock();
+    void sideCardsEnterInTurn_data();
+    void sideCardsEnterInTurn();
     void renderCards();
 
 private:
@@ -353,6 +358,81 @@ void tst_TodayScreen::columnsFollowTheBodyWidth()
             QVERIFY(!savePng(*page.window, name).isEmpty());
         }
     }
+}
+
+// Punched in at 09:30 and the server has no worked minutes yet: the tile counts
+// from the in-time to the clock, once a minute while it is shown, and on F5.
+void tst_TodayScreen::attendanceTileFollowsTheClock()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().title, u"0h 30m"_s);
+    h.clock.advance(StatTiles::tickMs);
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"0h 31m"_s);
+    h.clock.advance(59 * qint64(StatTiles::tickMs));
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"1h 30m"_s);
+
+    // Hidden, the tile has nothing running; shown again, it reads the clock.
+    const int running = h.clock.activeTimerCount();
+    page.window->hide();
+    QCOMPARE(h.clock.activeTimerCount(), running - 1);
+    h.clock.setNow(h.clock.now().addSecs(15 * 60));
+    page.window->show();
+    QCOMPARE(page.screen->statTiles()->attendance().title, u"1h 45m"_s);
+
+    // F5 between two ticks reloads the day and reads the clock again.
+    h.clock.setNow(h.clock.now().addSecs(9 * 60));
+    QApplication::setActiveWindow(page.window);
+    page.screen->header()->bell()->setFocus();
+    QTest::keyClick(page.screen->header()->bell(), Qt::Key_F5);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().title, u"1h 54m"_s);
+    QCOMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
+}
+
+void tst_TodayScreen::sideCardsEnterInTurn_data()
+{
+    QTest::addColumn<bool>("watering");
+    QTest::addColumn<bool>("holiday");
+    QTest::addColumn<QList<int>>("delays"); // watered, tiles, holiday; -1: not shown
+
+    QTest::newRow("all three") << true << true << QList<int>{80, 120, 160};
+    QTest::newRow("no watering") << false << true << QList<int>{-1, 80, 120};
+    QTest::newRow("no holiday") << true << false << QList<int>{80, 120, -1};
+    QTest::newRow("tiles alone") << false << false << QList<int>{-1, 80, -1};
+}
+
+// Side card k of those shown enters after 80 + 40·k ms.
+void tst_TodayScreen::sideCardsEnterInTurn()
+{
+    QFETCH(bool, watering);
+    QFETCH(bool, holiday);
+    QFETCH(QList<int>, delays);
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    if (!watering)
+        h.server.on("GET", "/api/me/notifications", Reply::json(200, obj(R"({"unread":0,"notifications":[]})")));
+    if (!holiday)
+        h.server.on("GET", "/api/holidays", Reply::json(200, obj(R"({"holidays":[]})")));
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    // Everything loads before the page first shows, as on a return to it.
+    TodayPage page(c, 900, false);
+    QTRY_VERIFY(page.screen->gardenCard() && page.screen->statTiles());
+    QTRY_VERIFY(c.read(notificationsProvider).hasValue() && c.read(gardenProvider).hasValue());
+    QCoreApplication::processEvents();
+    page.window->show();
+    QList<int> seen;
+    for (QWidget *card :
+         {static_cast<QWidget *>(page.screen->wateredCard()), static_cast<QWidget *>(page.screen->statTiles()),
+          static_cast<QWidget *>(page.screen->holidayCard())}) {
+        auto *entry = qobject_cast<EnterUp *>(card->parentWidget());
+        QVERIFY(entry);
+        seen << (entry->isVisible() ? entry->delayMs() : -1);
+    }
+    QCOMPARE(seen, delays);
 }
 
 void tst_TodayScreen::renderCards()

@@ -96,15 +96,15 @@ QString GardenSettingRow::line() const
 }
 
 SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing, QWidget *parent,
-                         std::optional<QColor> color)
+                         QColor ColorRoles::*colorRole)
     : AccountRow(parent), m_trailing(trailing)
 {
+    // Roles, not colours: both follow a change of theme made on this page.
     m_icon = new VuvIcon(icon, 22, this);
-    if (color)
-        m_icon->setColor(color);
-    else
-        m_icon->setColorRole(&ColorRoles::onSurfaceVariant);
-    m_label = new VuvLabel(label, vuvText(14.5, {.weight = color ? 700 : 600, .color = color}), this);
+    m_icon->setColorRole(colorRole ? colorRole : &ColorRoles::onSurfaceVariant);
+    m_label = new VuvLabel(label, vuvText(14.5, {.weight = colorRole ? 700 : 600}), this);
+    if (colorRole)
+        m_label->setColorRole(colorRole);
     setAccessibleName(label);
     setMinimumHeight(52);
     auto *row = new QHBoxLayout(this);

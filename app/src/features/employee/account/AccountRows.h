@@ -5,6 +5,7 @@
 // A row with a tap action takes focus and answers Enter and Space; one
 // without is inert, and only its control reacts.
 
+#include "theme/ColorRoles.h"
 #include "ui/Pressable.h"
 
 #include <functional>
@@ -57,9 +58,10 @@ class SettingsRow : public AccountRow
 {
     Q_OBJECT
 public:
-    // `color`: icon and label in that colour (the sign-out row's error colour).
+    // `colorRole`: icon and label in that colour of the theme shown (the
+    // sign-out row's error colour).
     SettingsRow(char32_t icon, const QString &label, QWidget *trailing, QWidget *parent = nullptr,
-                std::optional<QColor> color = std::nullopt);
+                QColor ColorRoles::*colorRole = nullptr);
     void setLabel(const QString &label);
     QString label() const;
     QWidget *trailing() const { return m_trailing; }

@@ -50,6 +50,9 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
     auto *profile = new QWidget;
     m_avatar = new VuvAvatar({}, 68, profile);
     m_avatar->setSquare(true);
+    // Its colours are the theme's, taken again when the theme changes here.
+    connect(&theme(), &Theme::changed, m_avatar,
+            [this] { m_avatar->setColors(VuvThemeX::vuv().status(TaskStatus::completed)); });
     m_name = new HeadingLabel({}, vuvText(22, {.weight = 800}), profile);
     m_second = new VuvLabel({}, vuvText(13), profile);
     m_second->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -104,7 +107,7 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
     m_unlockRow = new SettingsRow(0xE90D, QStringLiteral("Unlock"), m_unlock);
     m_unlockRow->hide();
     m_server = new SettingsRow(0xE875, QStringLiteral("Server"), nullptr);
-    m_signOut = new SettingsRow(kSignOutIcon, QStringLiteral("Sign out"), nullptr, nullptr, VuvThemeX::colors().error);
+    m_signOut = new SettingsRow(kSignOutIcon, QStringLiteral("Sign out"), nullptr, nullptr, &ColorRoles::error);
     m_signOut->icon()->setColorRole(&ColorRoles::error);
     m_signOut->setAction([this] { runDetached(this, signOut()); });
     for (SettingsRow *row : {m_idCard, m_themeRow, m_password, m_unlockRow, m_server, m_signOut})

@@ -197,7 +197,9 @@ GardenSettings::GardenSettings(ProviderContainer &container, QWidget *parent)
 
     auto *leaf = new VuvIcon(0xE545, 22, content);
     leaf->setFill(true);
-    leaf->setColor(VuvThemeX::vuv().status(TaskStatus::completed).fg);
+    const auto colourLeaf = [leaf] { leaf->setColor(VuvThemeX::vuv().status(TaskStatus::completed).fg); };
+    colourLeaf();
+    connect(&theme(), &Theme::changed, leaf, colourLeaf);
     m_header = new VuvLabel({}, vuvText(15, {.weight = 800}), content);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 8);

@@ -20,6 +20,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
+#include "widgets/PageMargin.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
@@ -108,8 +109,7 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
 
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    const int margin = PageFrame::margin(1024);
-    columnLayout->setContentsMargins(margin, 8, margin, 24);
+    followPageMargin(this, columnLayout, 8, 24);
     columnLayout->addWidget(new PageFrame(content, kMyAttendanceScreenMaxWidth));
     columnLayout->addStretch(1);
     auto *outer = new QVBoxLayout(this);

@@ -6,6 +6,8 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -23,10 +25,40 @@ BoxShadow idCardCardShadow()
     return BoxShadow{color, QPointF(0, 28), 56, -18};
 }
 
+// The QR code on the back, as assistive technologies find it: a picture of
+// its own inside the card's button. It paints nothing; the card draws the code.
+class QrMark : public QWidget
+{
+public:
+    QrMark()
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(idCardQrBox().toRect());
+    }
+};
+
+QAccessibleInterface *qrMarkAccessible(const QString &, QObject *object)
+{
+    if (auto *mark = dynamic_cast<QrMark *>(object))
+        return new QAccessibleWidget(mark, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 IdCard::IdCard(const MyProfile &profile, QWidget *parent) : Pressable(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&qrMarkAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Parented and named once constructed: either looks up its interface,
+    // which must already see a QrMark.
+    m_qrMark = new QrMark;
+    m_qrMark->setParent(this);
+    m_qrMark->setAccessibleName(idCardQrLabel());
+    m_qrMark->hide();
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -56,6 +88,7 @@ void IdCard::setProfile(const MyProfile &profile)
 void IdCard::updateLabel()
 {
     setAccessibleName(backVisible() ? idCardBackLabel() : idCardFrontLabel(m_profile));
+    m_qrMark->setVisible(backVisible() && m_qr.has_value());
 }
 
 void IdCard::toggle()

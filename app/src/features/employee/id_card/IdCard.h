@@ -37,6 +37,8 @@ public:
     qreal angle() const;
     // The face drawn now.
     bool backVisible() const;
+    // The back's QR code for assistive technologies, shown with the back.
+    QWidget *qrMark() const { return m_qrMark; }
 
     // The card as drawn now, at one image pixel per logical pixel whatever
     // the screen (256 × 408), turned as it stands; transparent around it.
@@ -67,6 +69,7 @@ private:
 
     MyProfile m_profile;
     std::optional<QrCode> m_qr;
+    QWidget *m_qrMark;
     AnimatedValue *m_flip;
     bool m_back = false;
     bool m_lastBackVisible = false;

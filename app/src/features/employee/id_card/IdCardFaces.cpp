@@ -23,6 +23,11 @@ namespace {
 constexpr qreal kIdCardFacesWidth = kIdCardSize.width();
 constexpr qreal kIdCardFacesHeight = kIdCardSize.height();
 constexpr qreal kIdCardFacesBandHeight = 150;
+
+TextStyle backHeading()
+{
+    return vuvText(11, {.weight = 800, .tracking = 0.08});
+}
 constexpr char32_t kBadgeIcon = 0xE577;
 const QColor kQrInk(0x1B1A23);
 
@@ -125,6 +130,16 @@ QString idCardBackLabel()
     return QStringLiteral("ID card back: QR code to verify. Tap to flip.");
 }
 
+QString idCardQrLabel()
+{
+    return QStringLiteral("Verification QR code");
+}
+
+QRectF idCardQrBox()
+{
+    return QRectF((kIdCardFacesWidth - 168) / 2, 22 + backHeading().lineHeight() + 14, 168, 168);
+}
+
 std::optional<QrCode> idCardQr(const MyProfile &profile)
 {
     Attempt<QrCode> code =
@@ -218,20 +233,18 @@ void paintIdCardBack(QPainter &p, const MyProfile &profile, const std::optional<
     p.fillPath(card, surfaceColor());
 
     const QRectF column(18, 22, kIdCardFacesWidth - 36, kIdCardFacesHeight - 44);
-    qreal y = column.top();
-    const TextStyle heading = vuvText(11, {.weight = 800, .tracking = 0.08});
-    TextBlock::paint(p, QRectF(column.left(), y, column.width(), heading.lineHeight()),
+    const TextStyle heading = backHeading();
+    TextBlock::paint(p, QRectF(column.left(), column.top(), column.width(), heading.lineHeight()),
                      QStringLiteral("SCAN TO VERIFY"), heading, c.onSurfaceVariant, false, Qt::AlignCenter);
-    y += heading.lineHeight() + 14;
 
     // The QR box stays white in both themes: a scanner needs the contrast.
-    const QRectF box((kIdCardFacesWidth - 168) / 2, y, 168, 168);
+    const QRectF box = idCardQrBox();
     p.setPen(QPen(c.surfaceContainerHigh, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     if (qr)
         qr->paint(p, box.adjusted(10, 10, -10, -10), kQrInk);
-    y = box.bottom() + 14;
+    qreal y = box.bottom() + 14;
 
     const TextStyle label = vuvText(12.5);
     const TextStyle value = vuvText(12.5, {.weight = 700});

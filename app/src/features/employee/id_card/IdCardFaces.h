@@ -39,9 +39,13 @@ QList<IdCardRow> idCardRows(const MyProfile &profile);
 // "If found, please return to <company>[, <branch>, <city>]".
 QString idCardReturnText(const MyProfile &profile);
 
-// What a screen reader hears for each face.
+// What a screen reader hears for each face, and for the QR code on the back.
 QString idCardFrontLabel(const MyProfile &profile);
 QString idCardBackLabel();
+QString idCardQrLabel();
+
+// The white box of the back's QR code, in the face's coordinates.
+QRectF idCardQrBox();
 
 // The card's surface: white in the light theme, surfaceContainerHigh in the dark.
 void paintIdCardSurface(QPainter &p);

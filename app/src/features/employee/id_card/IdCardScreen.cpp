@@ -41,7 +41,14 @@ const QString kPng = QStringLiteral("image/png");
 IdCardScreen::IdCardScreen(ProviderContainer *container) : Screen(container)
 {
     setAttribute(Qt::WA_StyledBackground, false);
-    m_bar = new PushedBar(QStringLiteral("Digital ID card"), [this] { goBack(); });
+    // Opened straight from a link, nothing lies beneath: back leads to the
+    // account page the card belongs to, not home.
+    m_bar = new PushedBar(QStringLiteral("Digital ID card"), [this] {
+        if (canGoBack())
+            goBack();
+        else
+            go(QStringLiteral("/me"));
+    });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -23,6 +23,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
+#include "widgets/PageMargin.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
@@ -70,8 +71,7 @@ MyPayslipsScreen::MyPayslipsScreen(ProviderContainer *container) : Screen(contai
 
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
-    const int margin = PageFrame::margin(1024);
-    columnLayout->setContentsMargins(margin, 8, margin, 24);
+    followPageMargin(this, columnLayout, 8, 24);
     columnLayout->addWidget(new PageFrame(content, kMyPayslipsScreenMaxWidth));
     columnLayout->addStretch(1);
 

@@ -154,7 +154,6 @@ QCoro::Task<void> DprEditorScreen::submit()
         writeDraft();
     const std::optional<GardenModel> garden = m_garden;
     const bool firstFiling = !m_serverCopy;
-    const QDateTime now = Clock::instance().now();
     m_busy = true;
     m_submit->setLoading(true);
     refresh();
@@ -195,7 +194,9 @@ QCoro::Task<void> DprEditorScreen::submit()
         if (ProviderContainer *c = container())
             if (const auto session = c->read(sessionProvider).optionalValue(); session && session->account)
                 name = session->account->name;
-        m_celebration = editor::celebrationData(m_date, queued, now, editor::reportSettings(m_settings), garden, name);
+        // Filed when the server took it, which may be well after the press.
+        m_celebration = editor::celebrationData(m_date, queued, Clock::instance().now(),
+                                                editor::reportSettings(m_settings), garden, name);
         m_busy = false;
         showCelebration();
         co_return;

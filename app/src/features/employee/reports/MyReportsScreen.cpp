@@ -38,8 +38,6 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr int kFadeMs = 250;
-
 class MyReportsScreenDivider : public QWidget
 {
 public:
@@ -54,6 +52,49 @@ protected:
 };
 
 } // namespace
+
+// The view that leaves, as it last looked, fading out over the one that comes.
+class MyReportsScreen::Leaving : public QWidget
+{
+public:
+    explicit Leaving(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    // `view` stands at `at` in this widget's parent.
+    void start(QWidget *view, QPoint at)
+    {
+        m_picture = view->grab();
+        setGeometry(QRect(at, view->size()));
+        m_opacity = 1;
+        raise();
+        show();
+    }
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        if (opacity <= 0) {
+            hide();
+            m_picture = {};
+        } else {
+            update();
+        }
+    }
+    qreal opacity() const { return isVisible() ? m_opacity : 0; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 0;
+};
 
 MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
     : Screen(container, parent), m_listColumn(new QWidget), m_divider(new MyReportsScreenDivider),
@@ -85,7 +126,6 @@ MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
     m_current = m_list;
     m_fade->setOpacity(1);
     m_body->setGraphicsEffect(m_fade);
-    connect(m_fadeValue, &AnimatedValue::valueChanged, this, [this](qreal v) { m_fade->setOpacity(v); });
 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -94,6 +134,11 @@ MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
     column->addWidget(m_title);
     column->addWidget(m_picker);
     column->addWidget(m_body);
+    m_leaving = new Leaving(inner);
+    connect(m_fadeValue, &AnimatedValue::valueChanged, this, [this](qreal v) {
+        m_fade->setOpacity(v);
+        m_leaving->setOpacity(1 - v);
+    });
     auto *listLayout = new QVBoxLayout(m_listColumn);
     listLayout->addWidget(new PageFrame(inner, 640));
     listLayout->addStretch(1);
@@ -194,10 +239,31 @@ QCoro::Task<void> MyReportsScreen::reload()
         m_refreshing = false;
 }
 
+int MyReportsScreen::wantedMargin() const
+{
+    return isWide() ? 14 : PageFrame::margin(this);
+}
+
+int MyReportsScreen::listMargin() const
+{
+    return m_listColumn->layout()->contentsMargins().left();
+}
+
+qreal MyReportsScreen::leavingOpacity() const
+{
+    return m_leaving->opacity();
+}
+
+qreal MyReportsScreen::comingOpacity() const
+{
+    return m_fade->opacity();
+}
+
 void MyReportsScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
-    if (m_wasWide != isWide())
+    // Both follow the window's width, which moves this page's width with it.
+    if (m_wasWide != isWide() || m_margin != wantedMargin())
         refresh();
 }
 
@@ -212,8 +278,8 @@ void MyReportsScreen::refresh()
     m_title->setSubtitle(reports ? std::optional(subtitleFor(*reports, Clock::instance().today())) : std::nullopt);
     m_picker->setVisible(m_gardenOn);
 
-    const int margin = wide ? 14 : PageFrame::margin(this);
-    m_listColumn->layout()->setContentsMargins(margin, wide ? 20 : 8, margin, 24);
+    m_margin = wantedMargin();
+    m_listColumn->layout()->setContentsMargins(m_margin, wide ? 20 : 8, m_margin, 24);
     if (wide) {
         m_listPane->setFixedWidth(listWidth);
     } else {
@@ -232,16 +298,20 @@ void MyReportsScreen::show(QWidget *body)
 {
     if (m_current == body)
         return;
-    const bool change = m_current != nullptr;
-    if (m_current)
-        m_current->hide();
+    QWidget *old = m_current;
+    if (old) {
+        // Only a view that was on screen can fade out.
+        if (!AnimatedValue::jumps(this, AnimatedValue::ReducedMotion::jump) && old->isVisible())
+            m_leaving->start(old, m_body->geometry().topLeft() + old->pos());
+        old->hide();
+    }
     m_current = body;
     if (m_bodyLayout->indexOf(body) < 0)
         m_bodyLayout->addWidget(body);
     body->show();
-    if (change) {
+    if (old) {
         m_fadeValue->jumpTo(0);
-        m_fadeValue->animateTo(1, kFadeMs, standardEasing());
+        m_fadeValue->animateTo(1, fadeMs, standardEasing());
     }
 }
 

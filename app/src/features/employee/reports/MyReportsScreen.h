@@ -30,14 +30,16 @@ class ReportList;
 enum class ReportsView { list, garden, album };
 
 // "/reports": the employee's reports as a list, a garden calendar or a flower
-// album (the last two only while the garden is on); from 840 px wide the
-// chosen day's report stands beside the list.
+// album (the last two only while the garden is on); from a window 840 px wide
+// the chosen day's report stands beside the list.
 class MyReportsScreen : public Screen
 {
     Q_OBJECT
 public:
+    // Window widths from this on put the report beside the list.
     static constexpr int wideFrom = 840;
     static constexpr int listWidth = 360;
+    static constexpr int fadeMs = 250;
 
     explicit MyReportsScreen(ProviderContainer *container = nullptr, QWidget *parent = nullptr);
 
@@ -48,7 +50,7 @@ public:
     // The view shown: the chosen one while the garden is on, else the list.
     ReportsView shownView() const;
     std::optional<QString> selected() const { return m_selected; }
-    bool isWide() const { return width() >= wideFrom; }
+    bool isWide() const { return window()->width() >= wideFrom; }
     bool isRefreshing() const { return m_refreshing; }
 
     // For tests: the parts.
@@ -59,6 +61,12 @@ public:
     Album *album() const { return m_album; }
     ReportDetailView *detail() const { return m_detail; }
     QWidget *errorCard() const { return m_error; }
+    // The list column's side margin as laid out now.
+    int listMargin() const;
+    // During a change of view: how opaque the view that leaves and the one
+    // that comes are drawn (0 and 1 at rest).
+    qreal leavingOpacity() const;
+    qreal comingOpacity() const;
     // A placeholder instead of a view: the list's while nothing has loaded,
     // the garden's while the garden model is missing.
     bool showsSkeleton() const;
@@ -73,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int wantedMargin() const;
     void refresh();
     void refreshBody();
     void refreshDetail();
@@ -87,6 +96,7 @@ private:
     QList<OutboxItem> m_outbox;
     bool m_refreshing = false;
     std::optional<bool> m_wasWide;
+    int m_margin = -1;
 
     QScrollArea *m_listPane;
     QWidget *m_listColumn;
@@ -100,6 +110,8 @@ private:
     QVBoxLayout *m_bodyLayout;
     QGraphicsOpacityEffect *m_fade;
     AnimatedValue *m_fadeValue;
+    class Leaving;
+    Leaving *m_leaving;
     ReportList *m_list;
     QWidget *m_skeleton = nullptr;
     QWidget *m_gardenSkeleton = nullptr;

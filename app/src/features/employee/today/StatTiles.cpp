@@ -3,6 +3,7 @@
 #include "dates/Dates.h"
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "platform/clock/Clock.h"
 #include "theme/Theme.h"
 #include "ui/AttendanceUi.h"
 #include "ui/ProgressRing.h"
@@ -140,8 +141,7 @@ TileText leaveTile(const std::optional<ElBalance> &balance)
     return t;
 }
 
-StatTiles::StatTiles(ProviderContainer &container, const QDateTime &now, QWidget *parent)
-    : QWidget(parent), m_container(container), m_now(now)
+StatTiles::StatTiles(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +180,18 @@ StatTiles::StatTiles(ProviderContainer &container, const QDateTime &now, QWidget
 
     // The chip's text takes the code's colour of the theme in effect.
     connect(&theme(), &Theme::changed, this, &StatTiles::refresh);
-    const QString month = formatMonth(now.date());
-    container.watch(this, myAttendanceProvider(month), [this](const AsyncValue<MyAttendance> &v) {
+    watchMonth();
+}
+
+void StatTiles::watchMonth()
+{
+    const QString month = formatMonth(Clock::instance().today());
+    if (month == m_monthKey)
+        return;
+    m_monthKey = month;
+    m_monthSub.close();
+    m_month.reset();
+    m_monthSub = m_container.watch(this, myAttendanceProvider(month), [this](const AsyncValue<MyAttendance> &v) {
         m_month = v.optionalValue();
         if (!m_month && !m_profile.isActive()) {
             m_profile = m_container.watch(this, myProfileProvider, [this](const AsyncValue<MyProfile> &p) {
@@ -195,9 +205,31 @@ StatTiles::StatTiles(ProviderContainer &container, const QDateTime &now, QWidget
     });
 }
 
+void StatTiles::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_tick) {
+        m_tick = Clock::instance().createTimer(this);
+        connect(m_tick, &ClockTimer::timeout, this, [this] {
+            watchMonth();
+            refresh();
+        });
+    }
+    m_tick->start(tickMs);
+    watchMonth();
+    refresh();
+}
+
+void StatTiles::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_tick)
+        m_tick->stop();
+}
+
 void StatTiles::refresh()
 {
-    m_attendance = attendanceTile(m_month ? std::optional(m_month->today) : std::nullopt, m_now);
+    m_attendance = attendanceTile(m_month ? std::optional(m_month->today) : std::nullopt, Clock::instance().now());
     const std::optional<ElBalance> balance = m_month ? std::optional(m_month->el) : m_profileBalance;
     m_leave = leaveTile(balance);
     auto *chip = static_cast<CodeChip *>(m_chipBox);

@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace vuv {
+class ClockTimer;
 class ProgressRing;
 class VuvCard;
 class VuvLabel;
@@ -37,21 +38,32 @@ qreal leaveFraction(const std::optional<ElBalance> &balance);
 QString daysText(double days);
 
 // Today's attendance and the earned-leave balance, side by side. Watches the
-// month of `now`; the profile's balance stands in while the month has none.
+// month of the clock's now; the profile's balance stands in while the month has
+// none. While shown it reads the clock once a minute, so a running day's worked
+// time advances and a new month is watched once it begins.
 class StatTiles : public QWidget
 {
     Q_OBJECT
 public:
-    StatTiles(ProviderContainer &container, const QDateTime &now, QWidget *parent = nullptr);
+    static constexpr int tickMs = 60'000;
+
+    explicit StatTiles(ProviderContainer &container, QWidget *parent = nullptr);
 
     const TileText &attendance() const { return m_attendance; }
     const TileText &leave() const { return m_leave; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void watchMonth();
     void refresh();
 
     ProviderContainer &m_container;
-    QDateTime m_now;
+    QString m_monthKey;
+    Subscription m_monthSub;
+    ClockTimer *m_tick = nullptr;
     std::optional<MyAttendance> m_month;
     std::optional<ElBalance> m_profileBalance;
     Subscription m_profile;

@@ -117,7 +117,7 @@ TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen
     m_wateredEntry->hide();
     side->addWidget(m_wateredEntry);
     m_holiday = new HolidayCard;
-    m_holidayEntry = entering(m_holiday, 160);
+    m_holidayEntry = entering(m_holiday, 120);
     m_holidayEntry->hide();
     side->addWidget(m_holidayEntry);
     side->addStretch(1);
@@ -145,15 +145,30 @@ TodayScreen::TodayScreen(ProviderContainer *container, QWidget *parent) : Screen
 
 TodayScreen::~TodayScreen() = default;
 
-QWidget *TodayScreen::entering(QWidget *child, int delayMs)
+EnterUp *TodayScreen::entering(QWidget *child, int delayMs)
 {
     return new EnterUp(child, {.delayMs = delayMs, .durationMs = 400, .offset = 24});
 }
 
+void TodayScreen::staggerSideCards(bool watered, bool holiday)
+{
+    // Side card k of those shown enters after 80 + 40·k ms; a card that has
+    // already entered keeps its place in time.
+    int k = 0;
+    for (const auto &[entry, shown] :
+         {std::pair{m_wateredEntry, watered}, std::pair{m_tilesEntry, true}, std::pair{m_holidayEntry, holiday}}) {
+        if (!entry || !shown)
+            continue;
+        entry->setDelayMs(80 + 40 * k);
+        ++k;
+    }
+}
+
 void TodayScreen::attached(ProviderContainer &c)
 {
-    m_tiles = new StatTiles(c, Clock::instance().now());
-    static_cast<QVBoxLayout *>(m_sideSlot->layout())->insertWidget(1, entering(m_tiles, 120));
+    m_tiles = new StatTiles(c);
+    m_tilesEntry = entering(m_tiles, 80);
+    static_cast<QVBoxLayout *>(m_sideSlot->layout())->insertWidget(1, m_tilesEntry);
 
     c.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &v) {
         const auto session = v.optionalValue();
@@ -221,6 +236,9 @@ void TodayScreen::refresh()
     showBanners(todayBanners(m_outbox, offline, todayKey, model && model->queuedToday));
 
     const std::optional<Watering> watering = latestWatering(m_feed);
+    const std::optional<GardenModel> own = m_gardenValue.optionalValue();
+    const std::optional<int> days = own ? daysToHoliday(*own) : std::nullopt;
+    staggerSideCards(watering.has_value(), days.has_value());
     m_wateredEntry->setVisible(watering.has_value());
     if (watering) {
         std::function<void()> tap;
@@ -228,8 +246,6 @@ void TodayScreen::refresh()
             tap = [this, day = *watering->reportDate] { push(QStringLiteral("/reports/") + day); };
         m_watered->setData(*watering, m_prefs.garden, tap);
     }
-    const std::optional<GardenModel> own = m_gardenValue.optionalValue();
-    const std::optional<int> days = own ? daysToHoliday(*own) : std::nullopt;
     m_holidayEntry->setVisible(days.has_value());
     if (days)
         m_holiday->setData(*own->nextHoliday, *days);

@@ -93,7 +93,8 @@ private:
     void showBanners(const QList<TodayBanner> &wanted);
     void delivered(const QStringList &days);
     QCoro::Task<void> openNotifications();
-    QWidget *entering(QWidget *child, int delayMs);
+    EnterUp *entering(QWidget *child, int delayMs);
+    void staggerSideCards(bool watered, bool holiday);
 
     std::optional<QString> m_firstName;
     AsyncValue<GardenModel> m_gardenValue;
@@ -120,10 +121,11 @@ private:
     DelayedReveal *m_skeleton = nullptr;
     bool m_skeletonTall = true;
     WateredCard *m_watered;
-    QWidget *m_wateredEntry;
+    EnterUp *m_wateredEntry;
     StatTiles *m_tiles = nullptr;
+    EnterUp *m_tilesEntry = nullptr;
     HolidayCard *m_holiday;
-    QWidget *m_holidayEntry;
+    EnterUp *m_holidayEntry;
 };
 
 } // namespace vuv::employee

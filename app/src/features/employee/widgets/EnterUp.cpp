@@ -25,6 +25,12 @@ EnterUp::EnterUp(QWidget *child, const Options &options, QWidget *parent)
     apply();
 }
 
+void EnterUp::setDelayMs(int ms)
+{
+    if (!m_started)
+        m_options.delayMs = ms;
+}
+
 qreal EnterUp::progress() const
 {
     if (Accessibility::instance().reducedMotion())

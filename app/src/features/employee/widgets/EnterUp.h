@@ -36,6 +36,9 @@ public:
     explicit EnterUp(QWidget *child, QWidget *parent = nullptr) : EnterUp(child, Options{}, parent) {}
 
     QWidget *child() const { return m_child; }
+    // The wait before the motion; a change counts only before it has started.
+    int delayMs() const { return m_options.delayMs; }
+    void setDelayMs(int ms);
     // The eased progress of the visible motion; may pass 1 on an overshooting curve.
     qreal progress() const;
     qreal opacity() const;
