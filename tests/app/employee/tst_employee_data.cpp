@@ -372,8 +372,10 @@ void tst_EmployeeData::refreshReloadsExactlyItsProviders()
     QCOMPARE(h.server.count(), 11);
     h.server.clear();
 
+    // The payslips are left alone; a report page on show reads its day again,
+    // since the list may show a change the page has not.
     refreshEmployeeData(c);
-    QTRY_COMPARE(settled, 20);
+    QTRY_COMPARE(settled, 21);
     QStringList asked;
     for (const RecordedRequest &r : h.server.requests())
         asked << r.path + (r.hasQuery ? u"?"_s + QString::fromUtf8(r.rawQuery) : QString());
@@ -381,7 +383,8 @@ void tst_EmployeeData::refreshReloadsExactlyItsProviders()
     QCOMPARE(asked,
              (QStringList{u"/api/holidays?fy=2024"_s, u"/api/holidays?fy=2025"_s, u"/api/me/attendance?month=2025-04"_s,
                           u"/api/me/attendance?month=2025-05"_s, u"/api/me/notifications?limit=100"_s,
-                          u"/api/me/profile"_s, u"/api/me/reports"_s, u"/api/me/streak"_s, u"/api/settings"_s}));
+                          u"/api/me/profile"_s, u"/api/me/reports"_s, u"/api/me/reports/2025-05-02"_s,
+                          u"/api/me/streak"_s, u"/api/settings"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_EmployeeData)

@@ -122,11 +122,9 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
     auto task = request(context, std::move(work));
     if (!co_await std::move(task))
         co_return false;
-    if (container) {
+    // A comment changes the report alone: no list shows comments.
+    if (container)
         container->invalidate(reportDetailProvider(report.id));
-        container->invalidate(dayReportsProvider(report.reportDate));
-        container->invalidate(employeeReportsProvider(report.employeeId));
-    }
     toastIfShown(context, QStringLiteral("Comment sent · ") + firstName(report.employeeName) +
                               QStringLiteral(" gets a notification"));
     co_return true;
