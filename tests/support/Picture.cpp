@@ -22,8 +22,8 @@ QString testName()
 
 QString referencePath(const QString &name)
 {
-    return QStringLiteral(VUV_SOURCE_DIR "/tests/pictures/") + testName() + QLatin1Char('/') + name
-           + QStringLiteral(".png");
+    return QStringLiteral(VUV_SOURCE_DIR "/tests/pictures/") + testName() + QLatin1Char('/') + name +
+           QStringLiteral(".png");
 }
 
 QString outputPath(const QString &name, const QString &suffix)

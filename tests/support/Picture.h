@@ -11,9 +11,10 @@ namespace vuv::test {
 // How far a rendering may stray from its reference before it counts as
 // changed: antialiased edges move a few steps per channel, and a handful of
 // pixels may flip; a moved margin, a swapped colour or a lost ellipsis do far more.
-struct PictureTolerance {
-    int channel = 24;          // largest difference of one channel that still matches
-    double share = 0.002;      // share of the pixels that may differ beyond `channel`
+struct PictureTolerance
+{
+    int channel = 24;     // largest difference of one channel that still matches
+    double share = 0.002; // share of the pixels that may differ beyond `channel`
 };
 
 // Compares `image` with the reference tests/pictures/<test>/<name>.png kept in
@@ -31,8 +32,8 @@ double differingShare(const QImage &a, const QImage &b, int channel);
 } // namespace vuv::test
 
 // Fails the current test function when the picture does not match its reference.
-#define VUV_EXPECT_PICTURE(name, ...)                                                                   \
-    do {                                                                                                \
-        const QString vuvPictureError = ::vuv::test::expectPicture((name), __VA_ARGS__);                  \
-        QVERIFY2(vuvPictureError.isEmpty(), qPrintable(vuvPictureError));                               \
+#define VUV_EXPECT_PICTURE(name, ...)                                                                                  \
+    do {                                                                                                               \
+        const QString vuvPictureError = ::vuv::test::expectPicture((name), __VA_ARGS__);                               \
+        QVERIFY2(vuvPictureError.isEmpty(), qPrintable(vuvPictureError));                                              \
     } while (false)

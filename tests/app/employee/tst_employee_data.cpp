@@ -380,11 +380,10 @@ void tst_EmployeeData::refreshReloadsExactlyItsProviders()
     for (const RecordedRequest &r : h.server.requests())
         asked << r.path + (r.hasQuery ? u"?"_s + QString::fromUtf8(r.rawQuery) : QString());
     asked.sort();
-    QCOMPARE(asked,
-             (QStringList{u"/api/holidays?fy=2024"_s, u"/api/holidays?fy=2025"_s, u"/api/me/attendance?month=2025-04"_s,
-                          u"/api/me/attendance?month=2025-05"_s, u"/api/me/notifications?limit=100"_s,
-                          u"/api/me/profile"_s, u"/api/me/reports"_s, u"/api/me/reports/2025-05-02"_s,
-                          u"/api/me/streak"_s, u"/api/settings"_s}));
+    QCOMPARE(asked, (QStringList{u"/api/holidays?fy=2024"_s, u"/api/holidays?fy=2025"_s,
+                                 u"/api/me/attendance?month=2025-04"_s, u"/api/me/attendance?month=2025-05"_s,
+                                 u"/api/me/notifications?limit=100"_s, u"/api/me/profile"_s, u"/api/me/reports"_s,
+                                 u"/api/me/reports/2025-05-02"_s, u"/api/me/streak"_s, u"/api/settings"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_EmployeeData)

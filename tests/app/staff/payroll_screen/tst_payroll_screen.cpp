@@ -490,9 +490,9 @@ private slots:
         h.container->invalidate(payrollProvider(u"2025-03"_s));
         QTRY_VERIFY(bodyOf(h)->finaliseButton()->isVisible());
         h.settle();
-        for (QWidget *button : {static_cast<QWidget *>(bodyOf(h)->exportButton()),
-                                static_cast<QWidget *>(bodyOf(h)->generateButton()),
-                                static_cast<QWidget *>(bodyOf(h)->finaliseButton())}) {
+        for (QWidget *button :
+             {static_cast<QWidget *>(bodyOf(h)->exportButton()), static_cast<QWidget *>(bodyOf(h)->generateButton()),
+              static_cast<QWidget *>(bodyOf(h)->finaliseButton())}) {
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->accessibleName()));
             const QRect inPage(button->mapTo(h.screen, QPoint(0, 0)), button->size());
             QVERIFY(h.screen->rect().contains(inPage));
