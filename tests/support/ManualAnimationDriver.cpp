@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <utility>
 
 namespace vuv::test {
 
@@ -19,11 +18,8 @@ ManualAnimationDriver::~ManualAnimationDriver()
 
 void ManualAnimationDriver::start()
 {
-    if (isRunning())
-        return;
-    m_elapsed = 0;
-    m_fresh = true;
-    QAnimationDriver::start();
+    if (!isRunning())
+        QAnimationDriver::start();
 }
 
 void ManualAnimationDriver::advance(qint64 ms, int frameMs)
@@ -32,8 +28,9 @@ void ManualAnimationDriver::advance(qint64 ms, int frameMs)
     // to the next (the animation's timer, then the driver's start).
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    if (std::exchange(m_fresh, false))
-        advanceAnimation();
+    // A tick without time passing hands newly registered animations their
+    // start without moving them.
+    advanceAnimation();
     frameMs = std::max(1, frameMs);
     while (ms > 0) {
         const qint64 step = std::min<qint64>(ms, frameMs);
