@@ -7,11 +7,15 @@
 #include "features/employee/widgets/StickyBar.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/inbox/ReportActions.h"
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
+#include "features/staff/payroll_screen/PayrollText.h"
 #include "features/staff/settings_screen/HolidayDialog.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/Toast.h"
 #include "models/DprReport.h"
+#include "platform/providers/Providers.h"
+#include "state/ApiProviders.h"
 #include "theme/Fonts.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
@@ -162,6 +166,34 @@ DprReport someReport()
     return r;
 }
 
+QList<UnmarkedEmployee> unmarked()
+{
+    UnmarkedEmployee a;
+    a.name = u"Asha Rao"_s;
+    a.code = u"VUV001"_s;
+    a.days = {u"2026-02-02"_s, u"2026-02-03"_s, u"2026-02-04"_s};
+    UnmarkedEmployee b;
+    b.name = u"Ravi Kumar"_s;
+    b.code = u"VUV002"_s;
+    b.days = {u"2026-02-09"_s, u"2026-02-10"_s};
+    return {a, b};
+}
+
+PayrollLine someLine()
+{
+    PayrollLine line;
+    line.employeeId = u"e1"_s;
+    line.employeeCode = u"VUV001"_s;
+    line.employeeName = u"Asha Rao"_s;
+    line.monthlySalaryPaise = 3000000;
+    line.totalDays = 28;
+    line.employedDays = 28;
+    line.present = 20;
+    line.paidDays = 28;
+    line.earnedPaise = 3000000;
+    return line;
+}
+
 } // namespace
 
 class tst_OverlaysOnX : public QObject
@@ -179,6 +211,7 @@ private slots:
     void pickersTakeEnter_data();
     void pickersTakeEnter();
     void sheetTakesTyping();
+    void adjustmentDrawer();
     void popupMenu();
     void barsStandAboveScrimsAndActionBars_data();
     void barsStandAboveScrimsAndActionBars();
@@ -219,9 +252,10 @@ void tst_OverlaysOnX::dialogs()
                                                            .destructive = true}),
                                answer));
     else if (kind == u"unmarked")
-        running.emplace(record(showConfirmDialog(context, {.title = u"3 days are unmarked"_s,
-                                                           .message = u"Mark them before you lock the month."_s,
-                                                           .confirmLabel = u"Open attendance"_s}),
+        running.emplace(record(showConfirmDialog(context, {.icon = 0xE614,
+                                                           .title = staff::payroll::unmarkedTitle(5),
+                                                           .message = staff::payroll::unmarkedDialogMessage(unmarked()),
+                                                           .confirmLabel = u"Open daily attendance"_s}),
                                answer));
     else if (kind == u"send back")
         running.emplace(recordVoid(staff::sendBack(context, nullptr, someReport()), answer));
@@ -324,6 +358,40 @@ void tst_OverlaysOnX::sheetTakesTyping()
     QCOMPARE(line->text(), u"late bus"_s);
     desk.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(answer->done, kWait);
+}
+
+void tst_OverlaysOnX::adjustmentDrawer()
+{
+    Desk desk;
+    QVERIFY(desk.ready());
+    // No server: the drawer's balance tile is only a hint and stays empty.
+    ProviderContainer container({apiProvider.overrideWithValue(nullptr)});
+    PayrollRegister reg;
+    reg.yearMonth = u"2026-02"_s;
+    reg.lines = {someLine()};
+    auto answer = std::make_shared<Answer>();
+    auto running = record(staff::payroll::showAdjustmentDrawer(desk.page, container, someLine(), reg), answer);
+    auto *drawer = qobject_cast<staff::payroll::AdjustmentDrawer *>(desk.topPanel());
+    QVERIFY(drawer);
+    // It slides in at the right edge and stands there, painted, whole.
+    QTRY_VERIFY_WITH_TIMEOUT(drawer->isVisible() && drawer->windowHandle() == nullptr, kWait);
+    QVERIFY2(painted(drawer), qPrintable(QString::number(shownOnScreen(drawer))));
+    const QRect box(drawer->mapTo(&desk.window, QPoint(0, 0)), drawer->size());
+    QCOMPARE(box.right(), desk.window.rect().right());
+    QTRY_VERIFY_WITH_TIMEOUT(focusInside(drawer), kWait);
+
+    QWidget *bonus = drawer->bonusField()->editor();
+    bonus->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), bonus, kWait);
+    desk.type(u"1500"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(drawer->bonusPaise() == std::optional<qint64>(150000), kWait);
+    QVERIFY(drawer->isChanged());
+
+    // Escape leaves without saving.
+    desk.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(answer->done, kWait);
+    QCOMPARE(answer->value, QVariant(false));
+    QTRY_VERIFY_WITH_TIMEOUT(desk.host()->routes().isEmpty(), kWait);
 }
 
 void tst_OverlaysOnX::popupMenu()
