@@ -1,6 +1,7 @@
 #include "ManualAnimationDriver.h"
 
 #include <QCoreApplication>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -9,6 +10,19 @@ namespace vuv::test {
 ManualAnimationDriver::ManualAnimationDriver(QObject *parent) : QAnimationDriver(parent)
 {
     install();
+    // Until some animation runs, Qt keeps animation time by the wall clock,
+    // and the first tick after the driver starts hands every running
+    // animation all the wall time since Qt's last tick: on a busy machine,
+    // hundreds of milliseconds. Start the driver now with an animation of our
+    // own and let it take that tick; from then on the driver never stops.
+    QVariantAnimation absorber;
+    absorber.setStartValue(0);
+    absorber.setEndValue(1);
+    absorber.setDuration(1000);
+    absorber.start();
+    for (int i = 0; i < 3 && !isRunning(); ++i)
+        QCoreApplication::processEvents();
+    advanceAnimation();
 }
 
 ManualAnimationDriver::~ManualAnimationDriver()

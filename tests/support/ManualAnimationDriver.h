@@ -31,9 +31,9 @@ protected:
     // Qt stops the driver when no animation runs and, while it is stopped,
     // reads animation time from the wall clock; the next start then takes
     // that wall time as its base. A test that paused on a busy machine saw
-    // its next animation jump by however long the pause took. So the driver,
-    // once started, keeps running while installed: animation time is only
-    // ever what advance() added.
+    // its next animation jump by however long the pause took. So the driver
+    // starts as it is made and keeps running while installed: animation time
+    // is only ever what advance() added.
     void start() override;
     void stop() override {}
 
