@@ -2,7 +2,9 @@
 #include "PdfProbe.h"
 #include "Png.h"
 
+#include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
+#include "features/staff/providers/StaffProviders.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,6 +50,7 @@ private slots:
     void safeName();
     void exportOutcomes_data();
     void exportOutcomes();
+    void exportReadsTheServersCopy();
 };
 
 void tst_ReportPdf::longReportFlows()
@@ -174,6 +177,31 @@ void tst_ReportPdf::exportOutcomes()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
     }
+}
+
+void tst_ReportPdf::exportReadsTheServersCopy()
+{
+    // The inbox's pane holds the report as it was before another HR user
+    // approved it; "Export PDF" from the pane writes what the server holds.
+    InboxHarness h;
+    h.show(new QWidget, 600, 400);
+    h.server.on("GET", "/api/reports/7", reportReply(reportJson(7, u"Asha Rao"_s, u"submitted"_s)));
+    QObject pane;
+    h.container->watch(&pane, reportDetailProvider(7), [](const AsyncValue<DprReport> &) {});
+    QTRY_VERIFY(h.container->read(reportDetailProvider(7)).hasValue());
+    const DprReport held = h.container->read(reportDetailProvider(7)).value();
+    QCOMPARE(held.status, DprStatus::submitted);
+
+    h.server.on("GET", "/api/reports/7", reportReply(reportJson(7, u"Asha Rao"_s, u"approved"_s)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"out.pdf"_s);
+    h.dialogs.choose(path);
+    await(exportFreshPdf(&h.window, h.container.get(), held));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = PdfProbe(file.readAll()).text();
+    QVERIFY2(text.contains(u"Approved"_s), qPrintable(text.left(400)));
+    QVERIFY(!text.contains(u"Submitted"_s));
 }
 
 QTEST_MAIN(tst_ReportPdf)

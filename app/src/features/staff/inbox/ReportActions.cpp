@@ -66,6 +66,10 @@ void afterChange(ProviderContainer &container, const DprReport &report)
 QCoro::Task<void> exportFreshPdf(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report)
 {
     if (container) {
+        // The pane's copy may be older than a change made elsewhere (another
+        // reviewer, the employee's resubmission): read it again; without an
+        // answer the held copy is exported.
+        container->invalidate(reportDetailProvider(report.id));
         auto loading = orNone(container->future(reportDetailProvider(report.id)));
         if (std::optional<DprReport> fresh = co_await std::move(loading))
             report = std::move(*fresh);
