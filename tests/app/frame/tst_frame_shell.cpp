@@ -330,9 +330,13 @@ void tst_FrameShell::collapsingTurnsCompactBelow200()
         consistent &= sidebar->isCompact() == (w < Sidebar::compactBelow);
         consistent &= f.shell()->navigator()->x() == w;
     });
+    // Frames by hand: on a busy machine real frames come too seldom to see
+    // every width band.
+    ManualAnimationDriver driver;
     QTest::mouseClick(sidebar->toggleButton(), Qt::LeftButton);
     QVERIFY(f.container->read(sidebarCollapsedProvider));
-    QVERIFY(QTest::qWaitFor([&] { return sidebar->currentWidth() == Sidebar::collapsedWidth; }, 2000));
+    driver.advance(1000);
+    QCOMPARE(sidebar->currentWidth(), Sidebar::collapsedWidth);
     QVERIFY(consistent);
     QVERIFY2(widths.size() > 2, "the width jumped instead of animating");
     QVERIFY(std::any_of(widths.begin(), widths.end(), [](int w) { return w >= 200 && w < 248; }));

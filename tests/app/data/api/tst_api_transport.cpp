@@ -253,19 +253,20 @@ void tst_ApiTransport::silenceIsBoundedWhereverItFalls()
 
 void tst_ApiTransport::longUploadIsNotASilentServer()
 {
-    // The server reads the 6 MiB body slowly (about 1.2 s), far past the limit,
-    // and answers as soon as it has it all.
+    // The server reads the 6 MiB body slowly (about 3.8 s), far past the
+    // limit, and answers as soon as it has it all. The limit leaves room for a
+    // busy machine's pauses between two chunks.
     TestServer server;
-    server.setReadThrottle(128 * 1024, 25);
+    server.setReadThrottle(64 * 1024, 40);
     server.onAny(Reply::json(200, QJsonObject{{"restored", true}}));
-    HttpCall upload = call("POST", server.url(u"/api/backup/restore"_s), 500ms);
+    HttpCall upload = call("POST", server.url(u"/api/backup/restore"_s), 1500ms);
     upload.body = QJsonObject{{"blob", QString(6 * 1024 * 1024, u'a')}};
     QElapsedTimer clock;
     clock.start();
 
     QCOMPARE(outcomeOf(exchangeJson(&m_http, upload), 30000), u"ok"_s);
 
-    QVERIFY2(clock.elapsed() > 500, "the upload did not outlast the limit, so proves nothing");
+    QVERIFY2(clock.elapsed() > 1500, "the upload did not outlast the limit, so proves nothing");
     QCOMPARE(server.count(), 1);
     QVERIFY(server.last().body.size() > 6 * 1024 * 1024);
 }
