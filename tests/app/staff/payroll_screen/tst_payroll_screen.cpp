@@ -232,6 +232,10 @@ private slots:
         if (isFinal) {
             QCOMPARE(body->lockedBanner()->title(), u"March 2025 is finalised and locked"_s);
             QCOMPARE(body->lockedBanner()->message(), lockedMessage);
+            // An outlined "Reopen" in the completed status's text colour.
+            VuvButton *reopen = body->lockedBanner()->reopenButton();
+            QCOMPARE(reopen->variant(), VuvButtonVariant::secondary);
+            QCOMPARE(reopen->contentColor(), theme().vuv().status(TaskStatus::completed).fg);
             QCOMPARE(body->statusStrip()->accessibleName(), u"Status: finalised"_s);
         } else {
             QCOMPARE(body->statusStrip()->accessibleName(), u"Status: draft"_s);
@@ -989,6 +993,8 @@ private slots:
             const QColor fill = theme().vuv().status(TaskStatus::completed).fill;
             for (const VuvLabel *label : banner->findChildren<VuvLabel *>())
                 QVERIFY2(contrastRatio(label->effectiveColor(), fill) >= 4.5, qPrintable(label->text()));
+            QCOMPARE(banner->reopenButton()->contentColor(), theme().vuv().status(TaskStatus::completed).fg);
+            QVERIFY(contrastRatio(banner->reopenButton()->contentColor(), fill) >= 4.5);
         }
     }
 
