@@ -273,6 +273,7 @@ void tst_InboxReview::paneMenu()
         QCOMPARE(e.icon, e.label == u"Approve"_s ? char32_t(0xE8DC) : char32_t(0xE166));
     }
     QCOMPARE(shown, menu);
+    QVERIFY(!savePng(*popup, u"inbox-pane-menu-%1"_s.arg(status)).isEmpty());
     popup->close();
     QCOMPARE(header->reviewButton()->isVisible(), reviewButton);
     QCOMPARE(header->stamp() ? header->stamp()->text() : QString(), stamp);

@@ -114,16 +114,20 @@ QWidget *ImportWizard::mappingStep()
     auto *stripRow = new WrapLayout(16, 6, strip);
     stripRow->setContentsMargins(14, 10, 14, 10);
     stripRow->setSpread(true);
+    // The file's name and its counts go on two lines of their own when even
+    // they do not fit beside each other.
     auto *file = new QWidget;
-    auto *fileLine = new QHBoxLayout(file);
+    auto *fileLine = new WrapLayout(0, 2, file);
     fileLine->setContentsMargins(0, 0, 0, 0);
-    fileLine->setSpacing(0);
+    auto *named = new QWidget;
+    auto *nameRow = new QHBoxLayout(named);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(8);
     auto *icon = new VuvIcon(importIcon::document, 20);
     icon->setColor(theme().vuv().status(TaskStatus::completed).fg);
-    fileLine->addWidget(icon);
-    fileLine->addSpacing(8);
-    auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
-    fileLine->addWidget(name);
+    nameRow->addWidget(icon);
+    nameRow->addWidget(importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800})));
+    fileLine->addWidget(named);
     fileLine->addWidget(importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
                                               QString::fromUtf8(" \u00b7 ") +
                                               plural(m_header.size(), QStringLiteral("column")),
