@@ -18,6 +18,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
@@ -70,6 +71,20 @@ void answerOnSessionBus(PlatformServices &services, QWidget *window)
     auto *activation = new AppActivation(window, services.get<FreedesktopNotifications>(), window);
     if (!activation->exportOn(QDBusConnection::sessionBus()))
         delete activation;
+}
+
+void setUpApplication()
+{
+    QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setOrganizationName(appName);
+    QCoreApplication::setApplicationVersion(appVersion);
+    // Ties the window to the desktop entry (the Wayland app id) and gives it
+    // the icon that entry names; the copy built in serves where the icon
+    // theme has none.
+    QGuiApplication::setDesktopFileName(appId);
+    QGuiApplication::setWindowIcon(windowIcon());
+    // The program is its one window: closing it ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 QIcon windowIcon()

@@ -51,6 +51,10 @@ void keepStartupIdLast();
 // by a later start of the program finds this one (see AppActivation).
 void answerOnSessionBus(PlatformServices &services, QWidget *window);
 
+// Names the application, ties it to its desktop entry and icon, and has it
+// quit when its window is closed. Called once the application object exists.
+void setUpApplication();
+
 // The program's icon, as installed in the icon theme.
 QIcon windowIcon();
 

@@ -27,15 +27,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
-    QApplication::setApplicationName(vuv::host::appName);
-    QApplication::setOrganizationName(vuv::host::appName);
-    QApplication::setApplicationVersion(vuv::host::appVersion);
-    // Ties the window to the desktop entry (the Wayland app id) and gives it
-    // the icon that entry names; the copy built in serves where the icon
-    // theme has none.
-    QGuiApplication::setDesktopFileName(vuv::host::appId);
-    QApplication::setWindowIcon(vuv::host::windowIcon());
-    QApplication::setQuitOnLastWindowClosed(true);
+    vuv::host::setUpApplication();
     vuv::host::traceStart("application");
 
     // The application is in the window before it is first shown, so the first

@@ -3,6 +3,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/VuvIcon.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -21,9 +22,20 @@ namespace {
 constexpr qreal kPopupMenuRadius = 12;
 constexpr int kSidePadding = 16;
 
+constexpr qreal kPopupMenuIconSize = 20;
+constexpr qreal kPopupMenuLeadGap = 10;
+
 TextStyle entryStyle(bool current, bool mono)
 {
     return vuvText(14, {.weight = current ? 800 : 500, .mono = mono});
+}
+
+// The room taken ahead of an entry's label, gap included.
+qreal popupLeadRoom(const PopupMenu::Entry &e)
+{
+    if (e.lead)
+        return e.leadWidth + kPopupMenuLeadGap;
+    return e.icon ? kPopupMenuIconSize + kPopupMenuLeadGap : 0;
 }
 
 } // namespace
@@ -60,7 +72,8 @@ QSize PopupMenu::sizeHint() const
 {
     qreal widest = 0;
     for (const Entry &e : m_entries)
-        widest = std::max(widest, QFontMetricsF(entryStyle(true, m_mono).font()).horizontalAdvance(e.label));
+        widest = std::max(widest,
+                          popupLeadRoom(e) + QFontMetricsF(entryStyle(true, m_mono).font()).horizontalAdvance(e.label));
     const int width = std::max(m_minWidth, int(std::ceil(widest)) + 2 * kSidePadding);
     return {std::min(width, 560), std::min(contentHeight(), maxHeight)};
 }
@@ -167,10 +180,20 @@ void PopupMenu::paintEvent(QPaintEvent *)
             continue;
         if (i == m_highlight)
             p.fillRect(r, withAlpha(c.onSurface, 0.08));
-        const TextStyle style = entryStyle(m_entries[i].current, m_mono);
+        const Entry &e = m_entries[i];
+        const qreal lead = popupLeadRoom(e);
+        if (e.lead) {
+            p.save();
+            e.lead(p, QRectF(r.left() + kSidePadding, r.top(), e.leadWidth, r.height()));
+            p.restore();
+        } else if (e.icon) {
+            VuvIcon::paint(p, QRectF(r.left() + kSidePadding, r.top(), kPopupMenuIconSize, r.height()), e.icon,
+                           kPopupMenuIconSize, c.onSurfaceVariant);
+        }
+        const TextStyle style = entryStyle(e.current, m_mono);
         p.setFont(style.font());
         p.setPen(c.onSurface);
-        const QRect text = r.adjusted(kSidePadding, 0, -kSidePadding, 0);
+        const QRect text = r.adjusted(kSidePadding + int(std::ceil(lead)), 0, -kSidePadding, 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    QFontMetrics(p.font()).elidedText(m_entries[i].label, Qt::ElideRight, text.width()));
     }

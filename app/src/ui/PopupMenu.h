@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ public:
     {
         QString label;
         bool current = false; // drawn bold
+        // An icon ahead of the label (0: none), in the label's colour.
+        char32_t icon = 0;
+        // Or something of the caller's own ahead of the label, painted into
+        // a box `leadWidth` wide and as high as the row.
+        std::function<void(QPainter &, const QRectF &)> lead;
+        qreal leadWidth = 0;
     };
 
     static constexpr int rowHeight = 48;

@@ -149,7 +149,17 @@ QColor VuvButton::contentColor() const
     const ColorRoles &c = theme().colors();
     if (!enabledLook())
         return withAlpha(c.onSurface, 0.38);
+    if (m_ink)
+        return *m_ink;
     return vuvButtonLookOf(m_variant, c).content;
+}
+
+void VuvButton::setInk(std::optional<QColor> ink)
+{
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    update();
 }
 
 std::optional<QColor> VuvButton::outlineColor() const

@@ -3,6 +3,8 @@
 #include "ui/Pressable.h"
 #include "ui/SpinTurn.h"
 
+#include <QColor>
+
 #include <optional>
 
 class QVariantAnimation;
@@ -53,6 +55,9 @@ public:
     bool isLoading() const { return isBusy(); }
     // Takes the full available width, content centred.
     void setExpand(bool expand);
+    // The label's and icon's colour while enabled, instead of the variant's
+    // (an outlined button on a tinted banner); none restores the variant's.
+    void setInk(std::optional<QColor> ink);
 
     // What the current state paints, for tests and previews.
     QColor boxColor() const;
@@ -81,6 +86,7 @@ private:
     void updateOutset();
 
     VuvButtonVariant m_variant;
+    std::optional<QColor> m_ink;
     VuvButtonSize m_size;
     std::optional<char32_t> m_icon;
     bool m_expand = false;

@@ -1,7 +1,17 @@
 #include "Host.h"
 #include "MainWindow.h"
 
+#include "features/root/AppStart.h"
+#include "features/root/VuvApp.h"
 #include "platform/services/PlatformService.h"
+#include "state/CoreProviders.h"
+#include "theme/Fonts.h"
+
+#include "MemorySecureStorage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <QIcon>
 #include <QTest>
@@ -108,6 +118,36 @@ private slots:
     {
         host::MainWindow window;
         QCOMPARE(window.size(), host::MainWindow::initialSize);
+    }
+
+    // The application's view, installed before the first show, leaves the
+    // window at the size it was made with; closing that window ends the
+    // program's event loop.
+    void windowKeepsItsSizeAndClosingItQuits()
+    {
+        QVERIFY(registerFonts());
+        host::setUpApplication();
+        QTemporaryDir dir;
+        test::MemorySecureStorage storage;
+        host::MainWindow window;
+        const StartResult started =
+            startApp(window, &storage, {dir.path(), {defaultServerProvider.overrideWithValue(std::nullopt)}});
+        QVERIFY2(started.ok(), qPrintable(started.failure));
+        QCOMPARE(window.centralWidget(), static_cast<QWidget *>(started.app));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), host::MainWindow::initialSize);
+        QCOMPARE(started.app->size(), host::MainWindow::initialSize);
+
+        QTimer::singleShot(0, &window, &QWidget::close);
+        // Only a guard against a loop that would otherwise never end.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        guard.start(30000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(guard.isActive());
+        QVERIFY(!window.isVisible());
     }
 };
 

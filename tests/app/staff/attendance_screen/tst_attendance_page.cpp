@@ -16,6 +16,7 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
 #include "ui/OverlayHost.h"
+#include "ui/PopupMenu.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -92,6 +93,7 @@ private slots:
     void stepperBounds();
     void settingsLinkHandsOverTheTab();
     void lockedSheetIsReadOnly();
+    void codeMenuShowsTags();
     void renders_data();
     void renders();
 
@@ -334,6 +336,34 @@ void tst_AttendancePage::lockedSheetIsReadOnly()
         QVERIFY(!row->outField()->editor()->isEnabled());
         QVERIFY(row->pendingDot()->isHidden());
     }
+}
+
+// Each code in the open menu carries its colour tag ahead of its name.
+void tst_AttendancePage::codeMenuShowsTags()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    CodeSelect *select = h.page()->dailyView()->rowFor(u"e1"_s)->codeSelect();
+    QTest::mouseClick(select, Qt::LeftButton);
+    PopupMenu *menu = nullptr;
+    QTRY_VERIFY((menu = select->menu()));
+    QCOMPARE(menu->count(), int(allAttendanceCodes.size()));
+    QCOMPARE(menu->entries()[0].label, u"Present"_s);
+    QCOMPARE(menu->entries()[5].label, CodeSelect::codeName(allAttendanceCodes[5]));
+    const QImage shot = menu->grab().toImage();
+    QVERIFY(!savePng(*menu, u"attendance-code-menu"_s).isEmpty());
+    const qreal dpr = shot.devicePixelRatio();
+    for (int i = 0; i < menu->count(); ++i) {
+        const AttendanceCode code = allAttendanceCodes[size_t(i)];
+        QVERIFY(menu->entries()[i].lead);
+        if (!menu->rect().contains(menu->entryRect(i)))
+            continue; // scrolled out of the menu
+        // The tag's fill just inside its left end, half-way down the row.
+        const QPoint at(int((16 + 3) * dpr), int(menu->entryRect(i).center().y() * dpr));
+        QVERIFY2(QColor(shot.pixel(at)) == theme().vuv().attendance(code).fill,
+                 qPrintable(u"%1: %2"_s.arg(i).arg(QColor(shot.pixel(at)).name())));
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
 }
 
 void tst_AttendancePage::renders_data()

@@ -8,8 +8,10 @@
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "platform/accessibility/Accessibility.h"
+#include "ui/PopupMenu.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 
@@ -261,6 +263,18 @@ void tst_InboxReview::paneMenu()
     QTRY_VERIFY(pane->view());
     DetailHeader *header = pane->view()->header();
     QCOMPARE(DetailHeader::menuEntries(header->stamp() ? header->stamp()->status() : parsed(json).status), menu);
+    // Opened, the menu shows each entry with its icon.
+    header->menuButton()->click();
+    PopupMenu *popup = nullptr;
+    QTRY_VERIFY((popup = header->findChild<PopupMenu *>()));
+    QStringList shown;
+    for (const PopupMenu::Entry &e : popup->entries()) {
+        shown << e.label;
+        QCOMPARE(e.icon, e.label == u"Approve"_s ? char32_t(0xE8DC) : char32_t(0xE166));
+    }
+    QCOMPARE(shown, menu);
+    QVERIFY(!savePng(*popup, u"inbox-pane-menu-%1"_s.arg(status)).isEmpty());
+    popup->close();
     QCOMPARE(header->reviewButton()->isVisible(), reviewButton);
     QCOMPARE(header->stamp() ? header->stamp()->text() : QString(), stamp);
     QCOMPARE(header->banner()->isVisible(), banner);

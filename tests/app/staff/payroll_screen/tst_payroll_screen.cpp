@@ -22,6 +22,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/KpiCount.h"
 #include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "money/Money.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -31,6 +32,7 @@
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include <QScrollBar>
 
 #include "Errors.h"
 
@@ -230,6 +232,10 @@ private slots:
         if (isFinal) {
             QCOMPARE(body->lockedBanner()->title(), u"March 2025 is finalised and locked"_s);
             QCOMPARE(body->lockedBanner()->message(), lockedMessage);
+            // An outlined "Reopen" in the completed status's text colour.
+            VuvButton *reopen = body->lockedBanner()->reopenButton();
+            QCOMPARE(reopen->variant(), VuvButtonVariant::secondary);
+            QCOMPARE(reopen->contentColor(), theme().vuv().status(TaskStatus::completed).fg);
             QCOMPARE(body->statusStrip()->accessibleName(), u"Status: finalised"_s);
         } else {
             QCOMPARE(body->statusStrip()->accessibleName(), u"Status: draft"_s);
@@ -840,6 +846,75 @@ private slots:
         QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) >= 2);
     }
 
+    // The facts grid reads the line's day counts and overtime; a save the
+    // server refuses leaves the drawer open with what was typed, and says why.
+    void drawerFactsAndFailedSave()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        h.server.on("PUT", "/api/payroll/2025-03/adjustments/e3",
+                    Reply::json(409, QJsonObject{{u"error"_s, u"Payroll is being recalculated"_s}}));
+        QVERIFY(h.open());
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+        AdjustmentDrawer *d = nullptr;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        const QList<QPair<QString, QString>> facts = d->facts();
+        QCOMPARE(facts.size(), 6);
+        // 1 absence, 2 half days and 1 half day from home: 1 + 3 × 0.5.
+        QVERIFY2(facts.contains({u"2.5"_s, u"Unpaid days"_s}), qPrintable(facts.value(2).first));
+        QVERIFY(facts.contains({u"1.5 h"_s, u"OT @ ₹150"_s}));
+        // The leave balance was never answered.
+        QCOMPARE(facts.last(), (QPair<QString, QString>{u"…"_s, u"EL balance"_s}));
+
+        d->bonusField()->lineEdit()->selectAll();
+        QTest::keyClicks(d->bonusField()->lineEdit(), u"750"_s);
+        if (d->noteField()->lineEdit())
+            QTest::keyClicks(d->noteField()->lineEdit(), u"Festival"_s);
+        else
+            d->noteField()->setText(u"Festival"_s);
+        const QString net = d->netText();
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Payroll is being recalculated"_s);
+        QVERIFY(h.toastIsError());
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e3"_s), 1);
+        QTRY_VERIFY(!d->isBusy());
+        QCOMPARE(h.topPanel<AdjustmentDrawer>(), d);
+        QVERIFY(!h.topRoute()->isClosing());
+        QCOMPARE(d->bonusField()->text(), u"750"_s);
+        QCOMPARE(d->noteField()->text(), u"Festival"_s);
+        QCOMPARE(d->netText(), net);
+        QVERIFY(d->closeButton()->isEnabled());
+        QCOMPARE(h.screen->selectedId(), u"e3"_s);
+        // Nothing was saved, so the month is not read again.
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
+        // It can still be closed as usual.
+        QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.screen->selectedId().isEmpty());
+    }
+
+    // A row's "Slip" pill opens that employee's slip over the page, not the drawer.
+    void slipPillOpensThePreview()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        Register *reg = bodyOf(h)->registerTable();
+        FrozenTable *table = reg->table();
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        h.settle();
+        const QPoint at = (reg->slipRect().translated(table->scrollRect(1).topLeft())).center().toPoint();
+        QVERIFY2(table->body()->rect().contains(at), qPrintable(u"%1,%2"_s.arg(at.x()).arg(at.y())));
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, at);
+        SlipOverlay *slip = nullptr;
+        QTRY_VERIFY((slip = h.topPanel<SlipOverlay>()));
+        QTRY_COMPARE(h.requests("GET", u"/api/payroll/2025-03/payslips/e2"_s), 1);
+        QVERIFY(!h.topPanel<AdjustmentDrawer>());
+        QVERIFY(h.screen->selectedId().isEmpty());
+        slip->closeButton()->click();
+        QTRY_VERIFY(!h.topRoute() || h.topRoute()->isClosing());
+    }
+
     void drawerPlacement_data()
     {
         QTest::addColumn<int>("width");
@@ -918,6 +993,8 @@ private slots:
             const QColor fill = theme().vuv().status(TaskStatus::completed).fill;
             for (const VuvLabel *label : banner->findChildren<VuvLabel *>())
                 QVERIFY2(contrastRatio(label->effectiveColor(), fill) >= 4.5, qPrintable(label->text()));
+            QCOMPARE(banner->reopenButton()->contentColor(), theme().vuv().status(TaskStatus::completed).fg);
+            QVERIFY(contrastRatio(banner->reopenButton()->contentColor(), fill) >= 4.5);
         }
     }
 

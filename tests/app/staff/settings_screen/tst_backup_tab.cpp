@@ -1,4 +1,5 @@
 #include "BackupFixtures.h"
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "SettingsFixture.h"
 
@@ -16,6 +17,7 @@
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 
+#include <QEnterEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -75,6 +77,8 @@ private slots:
     void tabLeftDuringTheRealRun();
     void downloadIsPrivate();
     void busyTabIgnoresTheOthers();
+    void dropZoneFadesIn_data();
+    void dropZoneFadesIn();
     void render();
 };
 
@@ -422,6 +426,56 @@ void tst_BackupTab::busyTabIgnoresTheOthers()
     QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
     QCOMPARE(h.dialogs.calls.size(), 1);
     QCOMPARE(h.dialogs.calls.first().kind, ScriptedFileDialogs::Call::Kind::Save);
+}
+
+void tst_BackupTab::dropZoneFadesIn_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// Under the pointer the restore zone takes the danger fill over 200 ms (at
+// once under reduced motion) and its dashes the error colour.
+void tst_BackupTab::dropZoneFadesIn()
+{
+    QFETCH(bool, reduced);
+    SettingsHarness h;
+    h.stage.a11y.setReducedMotionSetting(reduced);
+    ManualAnimationDriver driver;
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QWidget *zone = tab->dropZone();
+    QTRY_VERIFY(zone->isVisible());
+    // Inside the outline, clear of the icon and the text.
+    const QPoint inside(10, zone->height() / 2);
+    const auto colourAt = [&](QPoint at) {
+        const QImage shot = zone->grab().toImage();
+        return QColor(shot.pixel(at * shot.devicePixelRatio()));
+    };
+    const QColor before = colourAt(inside);
+    const QPointF centre = QRectF(zone->rect()).center();
+    QEnterEvent enter(centre, zone->mapTo(zone->window(), centre), zone->mapToGlobal(centre));
+    QApplication::sendEvent(zone, &enter);
+    if (!reduced) {
+        QCOMPARE(colourAt(inside), before);
+        driver.advance(100);
+        const QColor midway = colourAt(inside);
+        QVERIFY2(midway != before, qPrintable(midway.name()));
+        driver.advance(120);
+        QVERIFY(colourAt(inside) != midway);
+    }
+    const QColor hot = colourAt(inside);
+    QVERIFY(hot != before);
+    // The dashes: a 2 px line on the top edge, in the error colour.
+    bool red = false;
+    const QImage shot = zone->grab().toImage();
+    const QColor error = theme().colors().error;
+    for (int x = 20; x < 60 && !red; ++x) {
+        const QColor at(shot.pixel(QPoint(x, 1) * shot.devicePixelRatio()));
+        red = qAbs(at.red() - error.red()) + qAbs(at.green() - error.green()) + qAbs(at.blue() - error.blue()) < 12;
+    }
+    QVERIFY(red);
 }
 
 void tst_BackupTab::render()

@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "Png.h"
 #include "QuietStage.h"
@@ -10,11 +11,13 @@
 #include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Fonts.h"
+#include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 
@@ -117,6 +120,8 @@ class tst_IdCardDesigner : public QObject
 private slots:
     void initTestCase() { registerFonts(); }
     void orderAndSearch_data();
+    void selectionAndToggleFade_data();
+    void selectionAndToggleFade();
     void orderAndSearch();
     void selectionSurvivesAndFallsBack();
     void noActiveEmployee();
@@ -310,4 +315,46 @@ void tst_IdCardDesigner::render()
 }
 
 QTEST_MAIN(tst_IdCardDesigner)
+void tst_IdCardDesigner::selectionAndToggleFade_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// The selected row's tone and the blood-group toggle's colour change over
+// 200 ms, at once when reduced motion is asked for.
+void tst_IdCardDesigner::selectionAndToggleFade()
+{
+    QFETCH(bool, reduced);
+    Harness h;
+    h.stage.a11y.setReducedMotionSetting(reduced);
+    ManualAnimationDriver driver;
+    h.show();
+    const QColor tone = HrTonesX::hr().selected;
+    const ColorRoles &c = theme().colors();
+    QCOMPARE(h.selectedId(), u"e2"_s);
+    QCOMPARE(h.designer->rowFill(u"e2"_s), tone);
+    QCOMPARE(h.designer->bloodGroupButton()->contentColor(), c.primary);
+
+    h.designer->select(u"e3"_s);
+    h.designer->bloodGroupButton()->click();
+    QVERIFY(!h.designer->showsBloodGroup());
+    if (!reduced) {
+        driver.advance(100);
+        const QColor in = h.designer->rowFill(u"e3"_s);
+        const QColor out = h.designer->rowFill(u"e2"_s);
+        QVERIFY2(in.alphaF() > 0.1 * tone.alphaF() && in.alphaF() < 0.9 * tone.alphaF(),
+                 qPrintable(in.name(QColor::HexArgb)));
+        QVERIFY2(out.alphaF() > 0.1 * tone.alphaF() && out.alphaF() < 0.9 * tone.alphaF(),
+                 qPrintable(out.name(QColor::HexArgb)));
+        const QColor ink = h.designer->bloodGroupButton()->contentColor();
+        QVERIFY(ink != c.primary && ink != c.outline);
+        driver.advance(120);
+    }
+    QCOMPARE(h.designer->rowFill(u"e3"_s), tone);
+    QCOMPARE(h.designer->rowFill(u"e2"_s).alpha(), 0);
+    QCOMPARE(h.designer->bloodGroupButton()->contentColor(), c.outline);
+}
+
 #include "tst_id_card_designer.moc"

@@ -1,5 +1,6 @@
 #include "../StaffFixture.h"
 
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/users_screen/UsersScreen.h"
@@ -100,6 +101,8 @@ private slots:
     void initTestCase() { registerFonts(); }
     void score_data();
     void score();
+    void meterFades_data();
+    void meterFades();
     void validity_data();
     void validity();
     void notForOthers_data();
@@ -144,6 +147,40 @@ void tst_UsersPage::score()
     card.passwordField()->lineEdit()->setText(password);
     QCOMPARE(card.meterBars(), score);
     QCOMPARE(card.passwordField()->error().has_value(), score == 1);
+}
+
+void tst_UsersPage::meterFades_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// The meter's bars change colour over 200 ms, at once under reduced motion.
+void tst_UsersPage::meterFades()
+{
+    QFETCH(bool, reduced);
+    QuietStage stage;
+    stage.a11y.setReducedMotionSetting(reduced);
+    ManualAnimationDriver driver;
+    AddUserCard card(nullptr);
+    card.resize(420, 640);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const QColor neutral = card.meterBarColor(0);
+    QCOMPARE(card.meterBarColor(3), neutral);
+    card.passwordField()->lineEdit()->setText(u"Abcdefgh1!xyzuvw"_s);
+    QCOMPARE(card.meterBars(), 4);
+    if (!reduced) {
+        QCOMPARE(card.meterBarColor(3), neutral);
+        driver.advance(100);
+        const QColor midway = card.meterBarColor(3);
+        driver.advance(120);
+        QVERIFY(midway != neutral && midway != card.meterBarColor(3));
+    }
+    const QColor lit = card.meterBarColor(3);
+    QVERIFY(lit != neutral);
+    QCOMPARE(card.meterBarColor(0), lit);
 }
 
 void tst_UsersPage::validity_data()

@@ -470,28 +470,29 @@ void tst_StaffKit::unsavedBarFitsItsMessage_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("stacked"); // the buttons under the message
-    QTest::addColumn<bool>("whole");   // else one line, cut with an ellipsis
-    QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << false << true;
-    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << true << true;
-    QTest::newRow("phone, too long for two lines")
-        << 400 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah and four more people"_s << true
-        << false;
+    QTest::addColumn<bool>("whole"); // else cut with an ellipsis
+    QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << true;
+    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << false;
+    QTest::newRow("long, wide")
+        << 800 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah and four more people"_s << false;
 }
 
+// The message keeps to one line and gives up its room first: the bar stays
+// 56 high and both buttons whole at any width.
 void tst_StaffKit::unsavedBarFitsItsMessage()
 {
     QFETCH(int, width);
     QFETCH(QString, message);
-    QFETCH(bool, stacked);
     QFETCH(bool, whole);
     m_window->resize(width, 240);
     auto *bar = new UnsavedBar(message, u"Save attendance"_s, {}, {}, m_window);
-    // Placed as a page places its overlay: the width it has, the height it asks for at that width.
+    // Placed as a page places its overlay: the width it has, the height it asks for.
     bar->setGeometry(0, 0, width, bar->sizeHint().height());
     bar->show();
-    bar->resize(width, bar->sizeHint().height());
-    QCOMPARE(bar->isStacked(), stacked);
+    const int height = bar->sizeHint().height();
+    bar->setMessage(message + u" "_s);
+    bar->setMessage(message);
+    QCOMPARE(bar->sizeHint().height(), height);
     VuvLabel *shown = nullptr;
     for (VuvLabel *label : bar->findChildren<VuvLabel *>())
         if (label->text() == message)
@@ -499,19 +500,19 @@ void tst_StaffKit::unsavedBarFitsItsMessage()
     QVERIFY(shown);
     QTRY_COMPARE(bar->entry(), 1.0);
     const qreal line = shown->textStyle().lineHeight();
-    const qreal needed = TextBlock::measure(message, shown->textStyle(), shown->width(), true).height();
-    if (whole) {
+    QVERIFY2(shown->height() < 2 * line, qPrintable(QString::number(shown->height())));
+    QVERIFY(!shown->shownText().contains(u'\n'));
+    if (whole)
         QCOMPARE(shown->shownText(), message);
-        QVERIFY2(needed <= shown->height() && needed <= 2 * line + 0.5, qPrintable(QString::number(needed)));
-    } else {
-        QVERIFY(shown->shownText().endsWith(u"…"_s));
-        QVERIFY(shown->height() >= line);
-    }
-    // The buttons keep their whole width, inside the bar and clear of the message.
+    else
+        QVERIFY2(shown->shownText().endsWith(u"…"_s), qPrintable(shown->shownText()));
+    // The buttons keep their whole width, on the message's row, inside the
+    // bar and clear of the message.
     for (QWidget *button : std::initializer_list<QWidget *>{bar->discardButton(), bar->saveButton()}) {
         QCOMPARE(button->width(), button->sizeHint().width());
         QVERIFY(bar->rect().contains(button->geometry()));
         QVERIFY(!button->geometry().intersects(shown->geometry()));
+        QVERIFY(qAbs(button->geometry().center().y() - shown->geometry().center().y()) <= 1);
     }
     test::savePng(*m_window,
                   u"unsaved-bar-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));

@@ -1,5 +1,6 @@
 #include "features/staff/attendance_screen/CodeSelect.h"
 
+#include "features/staff/widgets/CodeTag.h"
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -100,8 +101,13 @@ void CodeSelect::open()
     if (!m_onChanged || m_menu)
         return;
     QList<PopupMenu::Entry> entries;
+    // Each code with its colour tag, as the closed box, the grid and the
+    // legend show it.
     for (AttendanceCode c : allAttendanceCodes)
-        entries.append({codeText(c), m_code == c});
+        entries.append({.label = codeName(c),
+                        .current = m_code == c,
+                        .lead = [c](QPainter &p, const QRectF &box) { CodeTag::paint(p, box, c, 22, 40, 11, 7); },
+                        .leadWidth = CodeTag::widthFor(c, 40, 11)});
     auto *menu = new PopupMenu(entries, this);
     menu->setMinimumMenuWidth(qMax(width(), 220));
     QPointer<CodeSelect> self(this);

@@ -27,9 +27,11 @@ namespace vuv::staff {
 
 namespace {
 
-constexpr char32_t kPdfIcon = 0xE415;    // picture_as_pdf
-constexpr char32_t kMoreIcon = 0xE5D3;   // more_horiz
-constexpr char32_t kReviewIcon = 0xE877; // done_all
+constexpr char32_t kPdfIcon = 0xE415;                // picture_as_pdf
+constexpr char32_t kMoreIcon = 0xE5D3;               // more_horiz
+constexpr char32_t kReviewIcon = 0xE877;             // done_all
+constexpr char32_t kReportSectionsApprove = 0xE8DC;  // thumb_up
+constexpr char32_t kReportSectionsSendBack = 0xE166; // undo
 
 const QString &approveEntry()
 {
@@ -127,6 +129,12 @@ QStringList DetailHeader::menuEntries(DprStatus status)
     return entries;
 }
 
+char32_t DetailHeader::menuIcon(const QString &entry)
+{
+    // The approve icon is the one the "Approved" stamp carries.
+    return entry == approveEntry() ? kReportSectionsApprove : kReportSectionsSendBack;
+}
+
 QString DetailHeader::detailLine(const DprReport &report)
 {
     QString date;
@@ -192,7 +200,7 @@ void DetailHeader::openMenu()
 {
     QList<PopupMenu::Entry> entries;
     for (const QString &label : menuEntries(m_report.status))
-        entries.append({label});
+        entries.append({.label = label, .icon = menuIcon(label)});
     auto *menu = new PopupMenu(entries, this);
     QPointer<DetailHeader> self(this);
     menu->setOnChosen([self, menu](int index) {

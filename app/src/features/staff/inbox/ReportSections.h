@@ -45,6 +45,8 @@ public:
     // The menu's entries for a status: "Approve" unless approved, "Send back"
     // unless sent back.
     static QStringList menuEntries(DprStatus status);
+    // The icon drawn ahead of a menu entry.
+    static char32_t menuIcon(const QString &entry);
     // "E-007 · Web · filed 6:42 PM, Wed, 5 Mar" (no year).
     static QString detailLine(const DprReport &report);
     static QString bannerTitle(const DprReport &report);

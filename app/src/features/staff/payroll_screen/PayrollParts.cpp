@@ -112,6 +112,7 @@ LockedBanner::LockedBanner(std::function<void()> onReopen, QWidget *parent) : QW
         icon->setColor(ink);
         m_title->setTextStyle(m_title->textStyle().withColor(ink));
         m_message->setTextStyle(m_message->textStyle().withColor(ink));
+        m_reopen->setInk(theme().vuv().status(TaskStatus::completed).fg);
     };
     recolour();
     connect(&theme(), &Theme::changed, this, recolour);

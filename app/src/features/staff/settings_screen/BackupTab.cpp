@@ -5,6 +5,7 @@
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
 #include "features/staff/widgets/AdminsOnly.h"
+#include "features/staff/widgets/DashedBorder.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTones.h"
@@ -16,9 +17,10 @@
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
 #include "text/ShownText.h"
+#include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
-#include "ui/DashedOutline.h"
+#include "ui/Motion.h"
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
@@ -47,7 +49,7 @@ const QString kNotBackup = QStringLiteral("That file isn't a JSON backup");
 class DropZone : public Pressable
 {
 public:
-    DropZone() : m_spinner(new SmallSpinner(20, this))
+    DropZone() : m_spinner(new SmallSpinner(20, this)), m_hot(new AnimatedValue(this))
     {
         followTheme(this);
         setFixedHeight(88);
@@ -68,12 +70,13 @@ protected:
         const ColorRoles &c = theme().colors();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
-        const bool hot = isHovered() && isEnabled();
-        if (hot)
-            p.fillPath(outline, HrTonesX::hr().dangerFill);
-        strokeDashed(p, outline, QPen(hot ? c.error : c.outlineVariant, 1.5));
+        const qreal hot = m_hot->value();
+        if (hot > 0) {
+            QPainterPath area;
+            area.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+            p.fillPath(area, withAlpha(HrTonesX::hr().dangerFill, HrTonesX::hr().dangerFill.alphaF() * hot));
+        }
+        paintDashedBorder(p, QRectF(rect()), 16, isHovered() && isEnabled() ? c.error : c.outlineVariant);
         if (m_spinner->isVisible())
             return;
         const QFont body = vuvText(13.5, {.weight = 600}).font();
@@ -99,10 +102,18 @@ protected:
         p.setFont(body);
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, d);
     }
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        // The danger fill fades in and out with the pointer.
+        const qreal target = isHovered() && isEnabled() ? 1 : 0;
+        if (target != m_hot->target())
+            m_hot->animateTo(target, motion::surfaceMs, standardEasing());
+        update();
+    }
 
 private:
     SmallSpinner *m_spinner;
+    AnimatedValue *m_hot;
 };
 
 QWidget *cardBody(IconTile *tile, const QString &title, const QString &text, QWidget *below)

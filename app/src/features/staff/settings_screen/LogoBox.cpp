@@ -1,8 +1,9 @@
 #include "features/staff/settings_screen/LogoBox.h"
 
+#include "features/staff/widgets/DashedBorder.h"
+
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Theme.h"
-#include "ui/DashedOutline.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvIcon.h"
 
@@ -77,7 +78,7 @@ void LogoBox::paintEvent(QPaintEvent *)
     QPainterPath outline;
     outline.addRoundedRect(box, kLogoBoxRadius, kLogoBoxRadius);
     if (m_look == LogoLook::none) {
-        strokeDashed(p, outline, QPen(c.outlineVariant, 1.5));
+        paintDashedBorder(p, QRectF(rect()), kLogoBoxRadius, c.outlineVariant);
     } else {
         p.setPen(QPen(HrTonesX::hr().line, 1));
         p.setBrush(HrTonesX::hr().card);

@@ -19,6 +19,9 @@
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "platform/services/Printing.h"
+#include "theme/Paint.h"
+#include "theme/Theme.h"
+#include "ui/Motion.h"
 #include "ui/VuvButton.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
@@ -65,7 +68,7 @@ class IdCardDesigner::Row : public QWidget
 {
 public:
     Row(const Employee &e, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent), id(e.id), m_onTap(std::move(onTap))
+        : QWidget(parent), id(e.id), m_onTap(std::move(onTap)), m_on(new AnimatedValue(this))
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 8, 10, 8);
@@ -77,21 +80,28 @@ public:
     {
         if (m_selected != selected) {
             m_selected = selected;
-            update();
+            // The selected tone fades in and out.
+            m_on->animateTo(selected ? 1 : 0, motion::surfaceMs, standardEasing());
         }
     }
     bool isSelected() const { return m_selected; }
+    // The background shown now: the selected tone as far as it has faded in.
+    QColor fill() const
+    {
+        const QColor tone = HrTonesX::hr().selected;
+        return withAlpha(tone, tone.alphaF() * m_on->value());
+    }
     const QString id;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_selected)
+        if (m_on->value() <= 0)
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(HrTonesX::hr().selected);
+        p.setBrush(fill());
         p.drawRoundedRect(QRectF(rect()), 12, 12);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -103,6 +113,7 @@ protected:
 private:
     std::function<void()> m_onTap;
     bool m_selected = false;
+    AnimatedValue *m_on;
 };
 
 // The two faces side by side, one under the other when they do not fit.
@@ -278,8 +289,20 @@ QWidget *IdCardDesigner::buildBody()
     controls->setSpacing(10);
     controls->addStretch(1);
     m_bloodButton = new VuvButton(QStringLiteral("Show blood group"), VuvButtonVariant::tonal, VuvButtonSize::small);
+    m_bloodButton->setVariant(VuvButtonVariant::secondary);
     m_bloodButton->setIcon(kTicked);
     m_bloodButton->setOnPressed([this] { toggleBloodGroup(); });
+    // Primary while the option is on, the outline colour while it is off; the
+    // change fades.
+    m_bloodInk = new AnimatedValue(m_bloodButton, m_bloodGroup ? 1 : 0);
+    const auto ink = [this] {
+        const ColorRoles &c = theme().colors();
+        m_bloodButton->setInk(mix(c.outline, c.primary, m_bloodInk->value()));
+    };
+    connect(m_bloodInk, &AnimatedValue::valueChanged, m_bloodButton, ink);
+    connect(m_bloodInk, &AnimatedValue::finished, m_bloodButton, ink);
+    connect(&theme(), &Theme::changed, m_bloodButton, ink);
+    ink();
     controls->addWidget(m_bloodButton);
     m_printButton = new VuvButton(QStringLiteral("Print card · CR80"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_printButton->setIcon(kPrint);
@@ -347,6 +370,14 @@ QStringList IdCardDesigner::listedIds() const
     return ids;
 }
 
+QColor IdCardDesigner::rowFill(const QString &id) const
+{
+    for (const Row *row : m_rows)
+        if (row->id == id)
+            return row->fill();
+    return {};
+}
+
 void IdCardDesigner::select(const QString &id)
 {
     m_selectedId = id;
@@ -398,7 +429,8 @@ void IdCardDesigner::refresh()
     m_front->setCard(*current, m_company, m_bloodGroup);
     m_back->setCard(*current, m_company);
     m_bloodButton->setIcon(m_bloodGroup ? kTicked : kUnticked);
-    m_bloodButton->setVariant(m_bloodGroup ? VuvButtonVariant::tonal : VuvButtonVariant::secondary);
+    if (m_bloodInk && m_bloodInk->target() != (m_bloodGroup ? 1 : 0))
+        m_bloodInk->animateTo(m_bloodGroup ? 1 : 0, motion::surfaceMs, standardEasing());
     m_printButton->setLoading(m_printing);
 }
 

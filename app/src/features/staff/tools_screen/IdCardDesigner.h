@@ -3,12 +3,14 @@
 #include "models/Employee.h"
 #include "settings/AppSettings.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace vuv {
+class AnimatedValue;
 class VuvButton;
 class ProviderContainer;
 } // namespace vuv
@@ -46,6 +48,8 @@ public:
     void select(const QString &id);
     bool showsBloodGroup() const { return m_bloodGroup; }
     bool isWide() const { return m_wide; }
+    // The background of a listed employee's row as shown now.
+    QColor rowFill(const QString &id) const;
     // Follows the tools page across its breakpoint; the selection, the search
     // and the preview stay as they are.
     void setWide(bool wide);
@@ -100,6 +104,7 @@ private:
     IdCardFront *m_front = nullptr;
     IdCardBack *m_back = nullptr;
     VuvButton *m_bloodButton = nullptr;
+    AnimatedValue *m_bloodInk = nullptr;
     VuvButton *m_printButton = nullptr;
 };
 

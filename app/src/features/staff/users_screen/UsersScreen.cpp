@@ -17,9 +17,11 @@
 #include "platform/async/RunDetached.h"
 #include "rules/PasswordRules.h"
 #include "state/SessionController.h"
+#include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 #include "ui/InlineError.h"
+#include "ui/Motion.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -33,6 +35,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <array>
 
 namespace vuv::staff::users {
 
@@ -183,12 +187,29 @@ ScoreLook scoreLook(int score)
     }
 }
 
-// Four thin bars, as many lit as the score.
+// Four thin bars, as many lit as the score; a bar changes colour over 200 ms.
 class Meter : public QWidget
 {
 public:
-    Meter() { setFixedHeight(6); }
-    int score = 0;
+    Meter() : m_change(new AnimatedValue(this, 1)) { setFixedHeight(6); }
+    int score() const { return m_score; }
+    void setScore(int score)
+    {
+        if (score == m_score)
+            return;
+        // From the colours shown now, also half-way through a change.
+        for (int i = 0; i < 4; ++i)
+            m_from[i] = barColor(i);
+        m_score = score;
+        m_change->jumpTo(0);
+        m_change->animateTo(1, motion::surfaceMs, standardEasing());
+    }
+    QColor barColor(int i) const
+    {
+        const QColor to = i < m_score ? scoreLook(m_score).bar : HrTonesX::hr().line;
+        const qreal t = m_change->value();
+        return t >= 1 ? to : mix(m_from[i], to, t);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -198,12 +219,16 @@ protected:
         p.setPen(Qt::NoPen);
         const qreal gap = 6;
         const qreal w = (width() - 3 * gap) / 4;
-        const QColor lit = scoreLook(score).bar;
         for (int i = 0; i < 4; ++i) {
-            p.setBrush(i < score ? lit : HrTonesX::hr().line);
+            p.setBrush(barColor(i));
             p.drawRoundedRect(QRectF(i * (w + gap), 0, w, height()), 3, 3);
         }
     }
+
+private:
+    int m_score = 0;
+    std::array<QColor, 4> m_from;
+    AnimatedValue *m_change;
 };
 } // namespace
 
@@ -268,9 +293,14 @@ void AddUserCard::setRole(Role role)
     refresh();
 }
 
+QColor AddUserCard::meterBarColor(int bar) const
+{
+    return static_cast<Meter *>(m_meter)->barColor(bar);
+}
+
 int AddUserCard::meterBars() const
 {
-    return static_cast<Meter *>(m_meter)->score;
+    return static_cast<Meter *>(m_meter)->score();
 }
 
 void AddUserCard::edited()
@@ -282,8 +312,7 @@ void AddUserCard::edited()
 void AddUserCard::refresh()
 {
     const PasswordScore score = scorePassword(m_password->text());
-    static_cast<Meter *>(m_meter)->score = score.score;
-    m_meter->update();
+    static_cast<Meter *>(m_meter)->setScore(score.score);
     m_line->setText(score.line);
     m_line->setTextStyle(vuvText(12.5, {.weight = 700, .color = scoreLook(score.score).text}));
     m_password->setError(score.score == 1 ? std::optional<QString>(QString()) : std::nullopt);

@@ -3,6 +3,7 @@
 #include "features/staff/providers/StaffUsersApi.h"
 #include "widgets/Screen.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPointer>
 #include <QSet>
@@ -53,6 +54,8 @@ public:
     VuvButton *createButton() const { return m_create; }
     InlineError *error() const { return m_error; }
     int meterBars() const;
+    // The colour a bar of the strength meter shows now (0 … 3, from the left).
+    QColor meterBarColor(int bar) const;
     bool isBusy() const { return m_busy; }
 
 protected:

@@ -36,23 +36,39 @@ void CodeTag::setCode(AttendanceCode code)
     update();
 }
 
+qreal CodeTag::widthFor(AttendanceCode code, int minWidth, qreal fontSize, const std::optional<QString> &label)
+{
+    const qreal text =
+        QFontMetricsF(vuvText(fontSize, {.weight = 800}).font()).horizontalAdvance(labelFor(code, label));
+    return std::max(minWidth, int(std::ceil(text)) + 12);
+}
+
+void CodeTag::paint(QPainter &p, const QRectF &box, AttendanceCode code, int height, int minWidth, qreal fontSize,
+                    qreal radius, const std::optional<QString> &label)
+{
+    const QRectF tag(box.left(), box.top() + (box.height() - height) / 2, widthFor(code, minWidth, fontSize, label),
+                     height);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const StateColors &colours = theme().vuv().attendance(code);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours.fill);
+    p.drawRoundedRect(tag, radius, radius);
+    p.setFont(vuvText(fontSize, {.weight = 800}).font());
+    p.setPen(colours.fg);
+    p.drawText(tag, Qt::AlignCenter | Qt::TextSingleLine, labelFor(code, label));
+    p.restore();
+}
+
 QSize CodeTag::sizeHint() const
 {
-    const qreal text = QFontMetricsF(vuvText(m_fontSize, {.weight = 800}).font()).horizontalAdvance(label());
-    return {std::max(m_minWidth, int(std::ceil(text)) + 12), m_height};
+    return {int(widthFor(m_code, m_minWidth, m_fontSize, m_label)), m_height};
 }
 
 void CodeTag::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const StateColors &colours = theme().vuv().attendance(m_code);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colours.fill);
-    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    p.setFont(vuvText(m_fontSize, {.weight = 800}).font());
-    p.setPen(colours.fg);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, label());
+    paint(p, QRectF(rect()), m_code, m_height, m_minWidth, m_fontSize, m_radius, m_label);
 }
 
 } // namespace vuv::staff

@@ -3,6 +3,9 @@
 #include "enums/AttendanceCode.h"
 
 #include <QString>
+
+class QPainter;
+class QRectF;
 #include <QWidget>
 
 #include <optional>
@@ -21,6 +24,12 @@ public:
     static QString labelFor(AttendanceCode code, const std::optional<QString> &label = std::nullopt);
 
     QString label() const { return labelFor(m_code, m_label); }
+    // The tag drawn without a widget (in a menu row): `height` high, at least
+    // `minWidth` wide, at the left of `box` and centred in its height.
+    static qreal widthFor(AttendanceCode code, int minWidth, qreal fontSize,
+                          const std::optional<QString> &label = std::nullopt);
+    static void paint(QPainter &p, const QRectF &box, AttendanceCode code, int height, int minWidth, qreal fontSize,
+                      qreal radius, const std::optional<QString> &label = std::nullopt);
     void setCode(AttendanceCode code);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

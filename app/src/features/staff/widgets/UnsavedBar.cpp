@@ -7,8 +7,8 @@
 #include "ui/OverlayHost.h"
 #include "ui/VuvLabel.h"
 
+#include <QBoxLayout>
 #include <QGraphicsEffect>
-#include <QGridLayout>
 #include <QPainter>
 
 #include <algorithm>
@@ -65,10 +65,7 @@ private:
 
 } // namespace
 
-//  |18| dot 8 |14| message (shrinks first) |14| Discard |4| [Save] |10|     56 high, radius 16
-//  narrower than stackBelow:
-//  |18| dot 8 |14| message, up to two lines                      |10|
-//  |                                         Discard |4| [Save] |10|     100 high
+//  |18| dot 8 |14| message (one line, shrinks first) |14| Discard |4| [Save] |10|     56 high, radius 16
 UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
                        std::function<void()> onSave, QWidget *parent)
     : QWidget(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))),
@@ -92,12 +89,19 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
     followTheme(this);
     setAttribute(Qt::WA_TranslucentBackground);
     m_message->setColorRole(&ColorRoles::onInverseSurface);
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *grid = new QGridLayout(this);
+    // One line, cut with an ellipsis: the message gives up its room before
+    // the buttons do.
+    m_message->setWordWrap(false);
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
     const QMargins room = shadowRoom();
-    grid->setContentsMargins(room.left() + 18 + 8 + 14, room.top(), room.right() + 10, room.bottom());
-    grid->setSpacing(0);
-    arrange(false);
+    row->setContentsMargins(room.left() + 18 + 8 + 14, room.top(), room.right() + 10, room.bottom());
+    row->setSpacing(0);
+    row->addWidget(m_message, 1, Qt::AlignVCenter);
+    row->addSpacing(14);
+    row->addWidget(m_discard, 0, Qt::AlignVCenter);
+    row->addSpacing(4);
+    row->addWidget(m_save, 0, Qt::AlignVCenter);
     m_discard->setOnPressed([this, onDiscard = std::move(onDiscard)] {
         if (!m_saving && onDiscard)
             onDiscard();
@@ -114,71 +118,9 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
     connect(m_entry, &AnimatedValue::finished, this, follow);
 }
 
-void UnsavedBar::arrange(bool stacked)
-{
-    auto *grid = static_cast<QGridLayout *>(layout());
-    // Takes the items out; the widgets stay.
-    while (QLayoutItem *item = grid->takeAt(0))
-        delete item;
-    m_stacked = stacked;
-    // Columns: message | 14 | Discard | 4 | Save.
-    if (stacked) {
-        grid->addWidget(m_message, 0, 0, 1, 5);
-        grid->addWidget(m_discard, 1, 2, Qt::AlignVCenter);
-        grid->addWidget(m_save, 1, 4, Qt::AlignVCenter);
-        grid->setRowMinimumHeight(0, stackedBarHeight - 48);
-        grid->setRowMinimumHeight(1, 48);
-    } else {
-        grid->addWidget(m_message, 0, 0);
-        grid->addWidget(m_discard, 0, 2, Qt::AlignVCenter);
-        grid->addWidget(m_save, 0, 4, Qt::AlignVCenter);
-        grid->setRowMinimumHeight(0, barHeight);
-        grid->setRowMinimumHeight(1, 0);
-    }
-    grid->setColumnMinimumWidth(1, 14);
-    grid->setColumnMinimumWidth(3, 4);
-    grid->setColumnStretch(0, 1);
-    updateGeometry();
-}
-
 void UnsavedBar::setMessage(const QString &message)
 {
     m_message->setText(message);
-    fitMessage();
-}
-
-void UnsavedBar::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitMessage();
-}
-
-void UnsavedBar::fitMessage()
-{
-    // Beside the buttons the message may wrap onto a second line; when even
-    // two lines do not hold it there, the buttons move under it, and only a
-    // message longer than two lines of the whole bar is cut with an ellipsis.
-    const TextStyle &style = m_message->textStyle();
-    const qreal twoLines = 2 * style.lineHeight() + 0.5;
-    const auto linesAt = [&](qreal width) {
-        return TextBlock::measure(m_message->text(), style, std::max<qreal>(width, 1), true).height();
-    };
-    const QMargins room = shadowRoom();
-    const int inner = width() - room.left() - room.right() - (18 + 8 + 14) - 10;
-    const int beside = inner - 14 - m_discard->sizeHint().width() - 4 - m_save->sizeHint().width();
-    const bool stacked = linesAt(beside) > twoLines;
-    if (stacked != m_stacked)
-        arrange(stacked);
-    m_message->setWordWrap(linesAt(stacked ? inner : beside) <= twoLines);
-    // The bar's height is fixed; the message only fills its row.
-    QSizePolicy policy = m_message->sizePolicy();
-    policy.setHeightForWidth(false);
-    m_message->setSizePolicy(policy);
-}
-
-int UnsavedBar::shownBarHeight() const
-{
-    return m_stacked ? stackedBarHeight : barHeight;
 }
 
 void UnsavedBar::setSaving(bool saving)
@@ -198,7 +140,7 @@ QSize UnsavedBar::sizeHint() const
     const QMargins room = shadowRoom();
     const int content = 18 + 8 + 14 + m_message->sizeHint().width() + 14 + m_discard->sizeHint().width() + 4 +
                         m_save->sizeHint().width() + 10;
-    return {content + room.left() + room.right(), shownBarHeight() + room.top() + room.bottom()};
+    return {content + room.left() + room.right(), barHeight + room.top() + room.bottom()};
 }
 
 void UnsavedBar::showEvent(QShowEvent *event)
@@ -214,7 +156,7 @@ void UnsavedBar::showEvent(QShowEvent *event)
 QRectF UnsavedBar::barRect() const
 {
     const QMargins room = shadowRoom();
-    return QRectF(room.left(), room.top(), width() - room.left() - room.right(), shownBarHeight());
+    return QRectF(room.left(), room.top(), width() - room.left() - room.right(), barHeight);
 }
 
 void UnsavedBar::paintEvent(QPaintEvent *)
@@ -228,9 +170,7 @@ void UnsavedBar::paintEvent(QPaintEvent *)
     p.setBrush(c.inverseSurface);
     p.drawRoundedRect(bar, kUnsavedBarRadius, kUnsavedBarRadius);
     p.setBrush(theme().vuv().accent());
-    // Beside the message's row.
-    const qreal row = m_stacked ? stackedBarHeight - 48 : barHeight;
-    p.drawEllipse(QRectF(bar.left() + 18, bar.top() + row / 2 - 4, 8, 8));
+    p.drawEllipse(QRectF(bar.left() + 18, bar.top() + barHeight / 2.0 - 4, 8, 8));
 }
 
 } // namespace vuv::staff

@@ -22,8 +22,6 @@ class UnsavedBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int barHeight = 56;
-    // With the buttons on a second row (see isStacked()).
-    static constexpr int stackedBarHeight = 100;
 
     UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
                std::function<void()> onSave, QWidget *parent = nullptr);
@@ -36,22 +34,14 @@ public:
     // 0 … 1 as it enters (fades in and rises 12 px, overshooting a little).
     qreal entry() const;
 
-    // Whether the buttons sit on a row under the message: the bar is too
-    // narrow for the message in two lines beside them.
-    bool isStacked() const { return m_stacked; }
-
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     QRectF barRect() const;
-    int shownBarHeight() const;
-    void arrange(bool stacked);
-    void fitMessage();
 
     VuvLabel *m_message;
     HrTextButton *m_discard;
@@ -59,7 +49,6 @@ private:
     AnimatedValue *m_entry;
     bool m_entered = false;
     bool m_saving = false;
-    bool m_stacked = false;
 };
 
 } // namespace vuv::staff

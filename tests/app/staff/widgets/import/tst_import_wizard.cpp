@@ -173,6 +173,7 @@ class tst_ImportWizard : public QObject
 
 private slots:
     void initTestCase() { registerFonts(); }
+    void summaryStripWraps();
     void sheets_data();
     void sheets();
     void mappingProblems_data();
@@ -563,6 +564,42 @@ void tst_ImportWizard::deletedDuringDryRun()
     QTRY_VERIFY(h.server.bodyBytesSent() > 0);
     h.settle();
     QCOMPARE(h.lastToast(), QString());
+}
+
+// The mapping step's summary keeps the file and the guess at both ends of one
+// line while they fit and puts them on two lines when not, cutting neither.
+void tst_ImportWizard::summaryStripWraps()
+{
+    Harness h;
+    h.show(1280, 900);
+    h.pick("Emp Code,Punch Time,Remarks\nBC001,05/01/2024 09:01,late\n", u"december_biometric_export.csv"_s);
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.settle();
+    auto *guess = h.wizard->findChild<VuvLabel *>(u"guessed"_s);
+    auto *file = h.wizard->findChild<QWidget *>(u"file"_s);
+    QVERIFY(guess && file);
+    QWidget *strip = guess->parentWidget();
+    QCOMPARE(file->parentWidget(), strip);
+    const auto check = [&](bool twoLines) {
+        QCOMPARE(guess->shownText(), guess->text());
+        for (const VuvLabel *label : file->findChildren<VuvLabel *>())
+            QVERIFY2(label->shownText() == label->text(), qPrintable(u"%1 at %2: %3 of %4 px"_s.arg(label->shownText())
+                                                                         .arg(h.window->width())
+                                                                         .arg(label->width())
+                                                                         .arg(label->sizeHint().width())));
+        QVERIFY(strip->rect().contains(guess->geometry()));
+        QVERIFY(strip->rect().contains(file->geometry()));
+        for (const QWidget *part : file->findChildren<QWidget *>())
+            QVERIFY(file->rect().contains(part->geometry()) || !part->isVisible() || part->parentWidget() != file);
+        QCOMPARE(guess->geometry().top() >= file->geometry().bottom(), twoLines);
+        if (!twoLines)
+            QVERIFY(guess->geometry().right() > strip->width() - 20); // at the far end
+    };
+    check(false);
+    h.window->resize(420, 900);
+    h.settle();
+    check(true);
+    QVERIFY(!savePng(*h.window, u"import_mapping_420"_s).isEmpty());
 }
 
 void tst_ImportWizard::render()

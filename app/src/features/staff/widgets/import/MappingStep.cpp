@@ -12,6 +12,7 @@
 #include "ui/Pressable.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -108,22 +109,31 @@ QWidget *ImportWizard::mappingStep()
         }
     };
     auto *strip = new Strip;
-    auto *stripRow = new QHBoxLayout(strip);
+    // The file at one end and the guess at the other; on two lines when they
+    // do not fit side by side.
+    auto *stripRow = new WrapLayout(16, 6, strip);
     stripRow->setContentsMargins(14, 10, 14, 10);
-    stripRow->setSpacing(8);
+    stripRow->setSpread(true);
+    // The file's name and its counts go on two lines of their own when even
+    // they do not fit beside each other.
+    auto *file = new QWidget;
+    auto *fileLine = new WrapLayout(0, 2, file);
+    fileLine->setContentsMargins(0, 0, 0, 0);
+    auto *named = new QWidget;
+    auto *nameRow = new QHBoxLayout(named);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(8);
     auto *icon = new VuvIcon(importIcon::document, 20);
     icon->setColor(theme().vuv().status(TaskStatus::completed).fg);
-    stripRow->addWidget(icon);
-    auto *fileLine = new QHBoxLayout;
-    fileLine->setSpacing(0);
-    auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
-    fileLine->addWidget(name);
+    nameRow->addWidget(icon);
+    nameRow->addWidget(importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800})));
+    fileLine->addWidget(named);
     fileLine->addWidget(importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
                                               QString::fromUtf8(" \u00b7 ") +
                                               plural(m_header.size(), QStringLiteral("column")),
                                           vuvText(13.5)));
-    stripRow->addLayout(fileLine);
-    stripRow->addStretch(1);
+    file->setObjectName(QStringLiteral("file"));
+    stripRow->addWidget(file);
     const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
     auto *guess = importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()),
                                     vuvText(12.5), &ColorRoles::onSurfaceVariant);

@@ -1,6 +1,7 @@
 #include "features/staff/widgets/import/ImportWizard.h"
 
 #include "documents/Files.h"
+#include "features/staff/widgets/DashedBorder.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
@@ -10,7 +11,7 @@
 #include "platform/services/HostServiceProviders.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
-#include "ui/DashedOutline.h"
+#include "ui/Motion.h"
 #include "ui/Pressable.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -26,7 +27,7 @@ namespace vuv::staff {
 class UploadZone : public Pressable
 {
 public:
-    explicit UploadZone(ImportWizard *wizard) : m_wizard(wizard)
+    explicit UploadZone(ImportWizard *wizard) : m_wizard(wizard), m_hot(new AnimatedValue(this))
     {
         followTheme(this);
         setFixedHeight(220);
@@ -57,25 +58,25 @@ protected:
     {
         const ColorRoles &c = theme().colors();
         const HrTones tones = HrTonesX::hr();
-        const bool hot = isHovered();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath area;
         area.addRoundedRect(QRectF(rect()), 20, 20);
-        p.fillPath(area, hot ? tones.selected : c.surface);
-        // 2 px wide, 6 px dashes with 4 px gaps.
-        QPainterPath border;
-        border.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
-        strokeDashed(p, border, QPen(hot ? c.primary : tones.selectedOutline, 2, Qt::SolidLine, Qt::FlatCap), 6, 10);
+        p.fillPath(area, mix(c.surface, tones.selected, m_hot->value()));
+        paintDashedBorder(p, QRectF(rect()), 20, isHovered() ? c.primary : tones.selectedOutline);
     }
     void interactionUpdated() override
     {
         m_wizard->setHovering(isHovered());
+        const qreal target = isHovered() ? 1 : 0;
+        if (target != m_hot->target())
+            m_hot->animateTo(target, motion::surfaceMs, standardEasing());
         update();
     }
 
 private:
     ImportWizard *m_wizard;
+    AnimatedValue *m_hot;
 };
 
 QWidget *ImportWizard::uploadStep()
