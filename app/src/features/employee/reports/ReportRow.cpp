@@ -8,6 +8,7 @@
 #include "platform/clock/Clock.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Motion.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -196,6 +197,19 @@ RowLook reportRowLook(const DprReport &report, bool fresh, bool selected)
     return look;
 }
 
+namespace {
+// Colours part-way between two looks; towards or from no fill only the
+// opacity changes.
+QColor blend(QColor from, QColor to, qreal t)
+{
+    if (from.alpha() == 0)
+        from = withAlpha(to, 0);
+    if (to.alpha() == 0)
+        to = withAlpha(from, 0);
+    return mix(from, to, t);
+}
+} // namespace
+
 QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
 {
     const QDate date = parseDay(day).value_or(Clock::instance().today());
@@ -205,7 +219,8 @@ QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
 
 ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction,
                                QWidget *parent)
-    : Pressable(parent), m_look(look), m_content(new QWidget(this))
+    : Pressable(parent), m_look(look), m_previousStyle(look.style), m_content(new QWidget(this)),
+      m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump))
 {
     setInertWithoutAction(true);
     setOnPressed(look.tap != RowLook::Tap::none ? std::move(onTap) : std::function<void()>());
@@ -262,6 +277,23 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
     followTheme(this);
 }
 
+void ReportRowFrame::setStyle(RowStyle style, std::function<void()> onTap)
+{
+    if (style != m_look.style) {
+        m_previousStyle = m_change->value() < 0.5 ? m_previousStyle : m_look.style;
+        m_look.style = style;
+        m_change->jumpTo(0);
+        m_change->animateTo(1, motion::surfaceMs, standardEasing());
+    }
+    setOnPressed(m_look.tap != RowLook::Tap::none ? std::move(onTap) : std::function<void()>());
+    update();
+}
+
+QColor ReportRowFrame::shownFill() const
+{
+    return blend(fillFor(m_previousStyle), fillFor(m_look.style), m_change->value());
+}
+
 QSize ReportRowFrame::sizeHint() const
 {
     const QSize inner = m_content->sizeHint();
@@ -287,8 +319,13 @@ void ReportRowFrame::interactionUpdated()
 
 QColor ReportRowFrame::fillColor() const
 {
+    return fillColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::fillColorFor(RowStyle style)
+{
     const auto &c = theme().colors();
-    switch (m_look.style) {
+    switch (style) {
     case RowStyle::normal:
         return SurfaceX::cardColor();
     case RowStyle::fresh:
@@ -303,8 +340,13 @@ QColor ReportRowFrame::fillColor() const
 
 QColor ReportRowFrame::borderColor() const
 {
+    return borderColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::borderColorFor(RowStyle style)
+{
     const auto &c = theme().colors();
-    switch (m_look.style) {
+    switch (style) {
     case RowStyle::normal:
         return SurfaceX::isDark() ? c.surfaceContainerHigh : c.outlineVariant;
     case RowStyle::fresh:
@@ -319,7 +361,12 @@ QColor ReportRowFrame::borderColor() const
 
 QColor ReportRowFrame::tileColor() const
 {
-    switch (m_look.style) {
+    return tileColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::tileColorFor(RowStyle style)
+{
+    switch (style) {
     case RowStyle::fresh:
         return theme().vuv().accent();
     case RowStyle::missed:
@@ -333,7 +380,12 @@ QColor ReportRowFrame::tileColor() const
 
 QColor ReportRowFrame::tileTextColor() const
 {
-    switch (m_look.style) {
+    return tileTextColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::tileTextColorFor(RowStyle style)
+{
+    switch (style) {
     case RowStyle::fresh:
         return theme().vuv().onAccent();
     case RowStyle::missed:
@@ -358,13 +410,14 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath shape;
     shape.addRoundedRect(box, kReportRowRadius, kReportRowRadius);
-    p.fillPath(shape, fillColor());
+    const qreal t = m_change->value();
+    p.fillPath(shape, blend(fillFor(m_previousStyle), fillFor(m_look.style), t));
     if (isHovered() || isPressedDown())
         p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
     if (m_look.style == RowStyle::missed) {
         strokeDashed(p, shape, QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
     } else {
-        p.setPen(QPen(borderColor(), 1.5));
+        p.setPen(QPen(blend(borderColorFor(m_previousStyle), borderColor(), t), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
     }
@@ -376,10 +429,10 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     // Date tile.
     const QRectF tile(12, (height() - kReportRowTile.height()) / 2.0, kReportRowTile.width(), kReportRowTile.height());
     p.setPen(Qt::NoPen);
-    p.setBrush(tileColor());
+    p.setBrush(blend(tileColorFor(m_previousStyle), tileColor(), t));
     p.drawRoundedRect(tile, 12, 12);
     const auto [dayNumber, weekday] = tileTexts(m_look.day);
-    const QColor ink = tileTextColor();
+    const QColor ink = blend(tileTextColorFor(m_previousStyle), tileTextColor(), t);
     const TextStyle number = vuvText(19, {.weight = 800, .line = 22, .tabularFigures = true});
     const TextStyle small = vuvText(10.5, {.weight = 700});
     const qreal numberHeight = number.lineHeight();
