@@ -5,11 +5,14 @@
 #include "EmployeeApp.h"
 
 #include "Contrast.h"
+#include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "Png.h"
 
 #include "features/employee/widgets/TintButton.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
+#include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/StatusSelector.h"
@@ -215,17 +218,29 @@ void tst_EmployeePages::themeSwitchMatchesDarkBuild_data()
 void tst_EmployeePages::themeSwitchMatchesDarkBuild()
 {
     QFETCH(QString, location);
+    // Every animation (the switch's 200 ms blend, entrances, rings, thumbs)
+    // is moved to its end before a picture is taken.
+    ManualAnimationDriver driver;
+    // The garden's endless loops stand still, as they do when motion is reduced.
+    SettableAccessibility a11y;
+    a11y.setReducedMotionSetting(true);
+    ScopedAccessibility useA11y{a11y};
     const auto shown = [&](bool switchToDark) {
         EmployeeApp app;
+        auto &mode = app.container().notifier(themeModeProvider);
+        if (!switchToDark)
+            mode.set(ThemeMode::dark);
         // Tall enough that no page scrolls: all of it is in the picture.
         if (!app.start(1280, 2400) || !app.open(location))
             return QImage();
-        if (switchToDark) {
-            theme().setAppearance(Appearance::dark);
-            theme().applyToApplication();
+        if (switchToDark)
+            mode.set(ThemeMode::dark);
+        for (int i = 0; i < 4; ++i) {
             app.settle();
+            driver.advance(1000);
         }
-        return app.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCoreApplication::processEvents();
+        return app.router->currentPage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage switched = shown(true);
     const QImage built = shown(false);

@@ -5,6 +5,7 @@
 #include "features/employee/widgets/DashedBorder.h"
 #include "features/employee/widgets/EmpColors.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/Themed.h"
 #include "platform/clock/Clock.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -131,13 +132,22 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 10, 0);
         row->setSpacing(4);
-        QWidget *marker = status == TaskStatus::delayed
-                              ? static_cast<QWidget *>(new DelayedTriangle(v.status(status).strong))
-                              : new StatusMarker(status);
+        QWidget *marker = nullptr;
+        if (status == TaskStatus::delayed) {
+            auto *triangle = new DelayedTriangle(v.status(status).strong);
+            themed(triangle, [triangle] { triangle->setColor(theme().vuv().status(TaskStatus::delayed).strong); });
+            marker = triangle;
+        } else {
+            marker = new StatusMarker(status);
+        }
         marker->setFixedSize(status == TaskStatus::delayed ? QSize(10, 9) : QSize(8, 8));
         row->addWidget(marker, 0, Qt::AlignVCenter);
-        row->addWidget(new VuvLabel(
-            QString::number(n), vuvText(12, {.weight = 700, .color = v.status(status).fg, .tabularFigures = true})));
+        auto *count = new VuvLabel(QString::number(n), {});
+        themed(count, [count, status] {
+            count->setTextStyle(
+                vuvText(12, {.weight = 700, .color = theme().vuv().status(status).fg, .tabularFigures = true}));
+        });
+        row->addWidget(count);
         spoken << QString::number(n) + QLatin1Char(' ') + reportRowStatusWord(status);
         item->setAccessibleName(spoken.last());
         wrap->addWidget(item);
@@ -147,12 +157,16 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 10, 0);
         row->setSpacing(2);
-        const QColor ink = v.status(TaskStatus::inProgress).fg;
         auto *drop = new VuvIcon(kReportRowWaterDrop, 14);
         drop->setFill(true);
-        drop->setColor(ink);
+        auto *word = new VuvLabel(QStringLiteral("watered"), {});
+        themed(item, [drop, word] {
+            const QColor ink = theme().vuv().status(TaskStatus::inProgress).fg;
+            drop->setColor(ink);
+            word->setTextStyle(vuvText(12, {.weight = 700, .color = ink}));
+        });
         row->addWidget(drop, 0, Qt::AlignVCenter);
-        row->addWidget(new VuvLabel(QStringLiteral("watered"), vuvText(12, {.weight = 700, .color = ink})));
+        row->addWidget(word);
         spoken << QStringLiteral("watered");
         wrap->addWidget(item);
     }

@@ -59,8 +59,6 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     m_body = new VuvLabel({}, vuvText(14, {.line = 20}), content);
     m_body->setWordWrap(true);
     m_body->setMaximumLines(3);
-    m_who->setWordWrap(true);
-    m_report->setWordWrap(true);
 
     auto *line = m_line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setContentsMargins(0, 0, 0, 0);
