@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vuv::employee {
 
@@ -90,9 +91,9 @@ void WateredCard::setData(const Watering &watering, bool gardenOn, std::function
                           ? QStringLiteral(" · ") + dayShort(*watering.reportDate) + QStringLiteral(" report")
                           : QString());
     m_report->setVisible(watering.reportDate.has_value());
-    placeReportPart();
     m_body->setText(watering.body.isEmpty() ? QString() : u'\x201C' + watering.body + u'\x201D');
     m_body->setVisible(!watering.body.isEmpty());
+    placeReportPart();
     setOnPressed(std::move(onTap));
     setFocusPolicy(hasAction() ? Qt::StrongFocus : Qt::NoFocus);
     setAccessibleName(line());
@@ -116,6 +117,9 @@ void WateredCard::placeReportPart()
     const int room = width() - 16 - 16 - 44 - 12;
     const bool together = m_report->isHidden() || m_who->sizeHint().width() + m_report->sizeHint().width() <= room;
     m_line->setDirection(together ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The card does not pass heights for widths down: the comment asks for
+    // the height of its (at most three) lines itself, so none is clipped.
+    m_body->setFixedHeight(m_body->heightForWidth(std::max(1, room)));
 }
 
 QString WateredCard::line() const
