@@ -5,6 +5,7 @@
 #include "ui/AttendanceUi.h"
 #include "ui/Motion.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 
@@ -142,7 +143,11 @@ void AttendanceDayCell::paintEvent(QPaintEvent *)
     const TextStyle style = showsCode ? vuvText(12, {.weight = 800}) : vuvText(9.5, {.weight = 700});
     p.setFont(style.font());
     p.setPen(showsCode ? text : c.primary);
-    p.drawText(content, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, bottom);
+    // A narrow cell (a phone's month) lends the marker its side padding
+    // rather than cutting it: it is centred across the whole cell instead.
+    const bool roomy = QFontMetricsF(style.font()).horizontalAdvance(bottom) <= content.width();
+    p.drawText(roomy ? content : QRectF(r.left(), content.top(), r.width(), content.height()),
+               (roomy ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignBottom | Qt::TextSingleLine, bottom);
 }
 
 } // namespace vuv

@@ -32,6 +32,11 @@ int statusSelectorIndexOf(TaskStatus status)
     return 0;
 }
 
+qreal iconlessRoom(qreal optionWidth)
+{
+    return std::max<qreal>(0, optionWidth - 12);
+}
+
 } // namespace
 
 StatusSelector::StatusSelector(QWidget *parent) : SegmentTrack(parent)
@@ -116,6 +121,15 @@ void StatusSelector::activate(int index)
     handler(allTaskStatuses[std::size_t(index)]);
 }
 
+bool StatusSelector::textFits(int index) const
+{
+    if (index < 0 || index >= count())
+        return false;
+    const TaskStatus status = allTaskStatuses[std::size_t(index)];
+    const TextStyle style = vuvText(kTextSize, {.weight = chosenAmount(index) >= 0.5 ? 700 : 600});
+    return TextBlock::measure(shownText(status), style, 1e6, false).width() <= iconlessRoom(segmentRect(index).width());
+}
+
 QSize StatusSelector::sizeHint() const
 {
     qreal widest = 0;
@@ -158,13 +172,17 @@ void StatusSelector::paintEvent(QPaintEvent *)
         const QColor ink = mix(c.onSurfaceVariant, colors.fg, a);
         const TextStyle style = vuvText(kTextSize, {.weight = chosenLook ? 700 : 600});
         const QString text = shownText(status);
-        const qreal room = std::max<qreal>(0, box.width() - 12 - kStatusSelectorIconSize - kStatusSelectorIconGap);
         const qreal natural = TextBlock::measure(text, style, 1e6, false).width();
+        // A narrow option gives its icon's room to the label before the label fades.
+        const bool withIcon = natural <= iconlessRoom(box.width()) - kStatusSelectorIconSize - kStatusSelectorIconGap;
+        const qreal lead = withIcon ? kStatusSelectorIconSize + kStatusSelectorIconGap : 0;
+        const qreal room = iconlessRoom(box.width()) - lead;
         const qreal textWidth = std::min(natural, room);
-        qreal x = box.center().x() - (kStatusSelectorIconSize + kStatusSelectorIconGap + textWidth) / 2;
-        VuvIcon::paint(p, QRectF(x, box.top(), kStatusSelectorIconSize, box.height()), icon(status),
-                       kStatusSelectorIconSize, ink, chosenLook);
-        x += kStatusSelectorIconSize + kStatusSelectorIconGap;
+        qreal x = box.center().x() - (lead + textWidth) / 2;
+        if (withIcon)
+            VuvIcon::paint(p, QRectF(x, box.top(), kStatusSelectorIconSize, box.height()), icon(status),
+                           kStatusSelectorIconSize, ink, chosenLook);
+        x += lead;
 
         const QRectF textBox(x, box.top(), textWidth, box.height());
         if (natural <= room) {

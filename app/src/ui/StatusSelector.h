@@ -33,6 +33,9 @@ public:
 
     // How far option `index` has turned into its chosen look (0..1).
     qreal chosenAmount(int index) const;
+    // Whether option `index` shows its text whole at the current width
+    // (without its icon when the option is too narrow for both).
+    bool textFits(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

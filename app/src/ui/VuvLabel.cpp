@@ -88,6 +88,19 @@ QString TextBlock::elided(const QString &text, const TextStyle &style, qreal wid
     return QFontMetricsF(style.font()).elidedText(bounded(text, false), Qt::ElideRight, width);
 }
 
+QString TextBlock::clamped(const QString &text, const TextStyle &style, qreal width, int maxLines)
+{
+    const QString bound = withLineBreaks(bounded(text, true));
+    QTextLayout layout(bound);
+    const Laid laid = layOut(layout, style, width, true);
+    if (maxLines <= 0 || laid.lines.size() <= maxLines)
+        return bound;
+    const QTextLine last = laid.lines[maxLines - 1];
+    QString rest = bound.mid(last.textStart());
+    rest.replace(QChar::LineSeparator, u' ');
+    return bound.left(last.textStart()).trimmed() + QChar::LineSeparator + elided(rest.trimmed(), style, width);
+}
+
 QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal width, bool wrap)
 {
     if (text.isEmpty())
@@ -191,7 +204,20 @@ QColor VuvLabel::effectiveColor() const
 
 QString VuvLabel::shownText() const
 {
-    return m_wrap ? bounded(m_text, true) : TextBlock::elided(m_text, m_style, width());
+    return m_wrap ? textAt(width()) : TextBlock::elided(m_text, m_style, width());
+}
+
+QString VuvLabel::textAt(qreal width) const
+{
+    return m_wrap && m_maxLines > 0 ? TextBlock::clamped(m_text, m_style, width, m_maxLines) : m_text;
+}
+
+void VuvLabel::setMaximumLines(int lines)
+{
+    m_maxLines = lines;
+    forgetMeasures();
+    updateGeometry();
+    update();
 }
 
 QSize VuvLabel::sizeHint() const
@@ -221,7 +247,7 @@ QSizeF VuvLabel::measured(int width) const
         if (m.textScale == scale && m.width == width)
             return m.size;
     }
-    const QSizeF size = TextBlock::measure(m_text, m_style, width, m_wrap);
+    const QSizeF size = TextBlock::measure(textAt(width), m_style, width, m_wrap);
     m_measured[m_nextMeasured] = {scale, width, size};
     m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
     return size;
@@ -242,7 +268,7 @@ void VuvLabel::paintEvent(QPaintEvent *)
         const qreal left = (m_alignment & Qt::AlignHCenter) ? spare / 2 : ((m_alignment & Qt::AlignRight) ? spare : 0);
         area = QRectF(area.left() + left, area.top(), m_maxTextWidth, area.height());
     }
-    TextBlock::paint(p, area, m_text, m_style, effectiveColor(), m_wrap, m_alignment);
+    TextBlock::paint(p, area, textAt(area.width()), m_style, effectiveColor(), m_wrap, m_alignment);
 }
 
 void VuvLabel::changeEvent(QEvent *event)

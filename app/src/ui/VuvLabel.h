@@ -28,6 +28,9 @@ public:
     void setWordWrap(bool wrap);
     void setAlignment(Qt::Alignment alignment);
     void setMaximumTextWidth(int width);
+    // A wrapped text shows at most this many lines, the last cut with an
+    // ellipsis; 0 shows them all.
+    void setMaximumLines(int lines);
 
     QColor effectiveColor() const;
     // The text as it is drawn at the current width (with the ellipsis, if cut).
@@ -52,6 +55,7 @@ private:
         QSizeF size;
     };
     QSizeF measured(int width) const;
+    QString textAt(qreal width) const;
     void forgetMeasures();
 
     QString m_text;
@@ -61,6 +65,7 @@ private:
     bool m_wrap = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxTextWidth = QWIDGETSIZE_MAX;
+    int m_maxLines = 0;
     mutable std::array<Measured, 4> m_measured{};
     mutable std::size_t m_nextMeasured = 0;
 };
@@ -73,6 +78,9 @@ struct TextBlock
     static void paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
                       bool wrap, Qt::Alignment alignment);
     static QString elided(const QString &text, const TextStyle &style, qreal width);
+    // `text` wrapped within `width` and cut after `maxLines` lines, the last
+    // ending in an ellipsis; unchanged when it takes no more lines.
+    static QString clamped(const QString &text, const TextStyle &style, qreal width, int maxLines);
 };
 
 } // namespace vuv

@@ -1,3 +1,7 @@
+#include "features/employee/report_editor/DateChips.h"
+#include "features/employee/reports/GardenCalendar.h"
+#include "features/employee/reports/ReportRow.h"
+#include "features/employee/today/SideCards.h"
 #include "features/employee/widgets/DashedBorder.h"
 #include "features/employee/widgets/EmpColors.h"
 #include "features/employee/widgets/EnterUp.h"
@@ -66,6 +70,9 @@ class tst_EmployeeKit : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
+    void colourChangesTakeTheirTime_data();
+    void colourChangesTakeTheirTime();
+    void cutTextsEndInAnEllipsis();
     void enterUp_data();
     void enterUp();
     void enterUpPlaysOnce();
@@ -367,6 +374,123 @@ void tst_EmployeeKit::glowOnlyInTheLightTheme()
         QCOMPARE(below != away, appearance == Appearance::light);
     }
     theme().setAppearance(Appearance::light);
+}
+
+namespace {
+
+// Each channel of `mid` lies strictly between `from` and `to` where those differ.
+bool between(const QColor &from, const QColor &mid, const QColor &to)
+{
+    const auto inside = [](int a, int m, int b) { return a == b ? m == a : std::min(a, b) < m && m < std::max(a, b); };
+    bool moved = false;
+    for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue, &QColor::alpha}) {
+        const int a = (from.*channel)(), m = (mid.*channel)(), b = (to.*channel)();
+        if (!inside(a, m, b) && std::abs(a - b) > 2)
+            return false;
+        moved = moved || a != b;
+    }
+    return moved;
+}
+
+// A widget whose fill changes from one state to another, and how to read it.
+struct Recolouring
+{
+    QWidget *widget;
+    std::function<void()> change;
+    std::function<QColor()> fill;
+};
+
+} // namespace
+
+void tst_EmployeeKit::colourChangesTakeTheirTime_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<bool>("reduced");
+    for (const bool reduced : {false, true}) {
+        const char *suffix = reduced ? " reduced" : "";
+        QTest::addRow("date chip%s", suffix) << u"chip"_s << 150 << reduced;
+        QTest::addRow("report row%s", suffix) << u"row"_s << 200 << reduced;
+        QTest::addRow("calendar cell%s", suffix) << u"cell"_s << 200 << reduced;
+    }
+}
+
+// A date chip's selection, a report row's look and a calendar cell's mark
+// change colour over their motion time, and at once when motion is reduced.
+void tst_EmployeeKit::colourChangesTakeTheirTime()
+{
+    QFETCH(QString, what);
+    QFETCH(int, durationMs);
+    QFETCH(bool, reduced);
+    test::ManualAnimationDriver driver;
+    SettableAccessibility a11y;
+    a11y.setReducedMotionSetting(reduced);
+    ScopedAccessibility useA11y{a11y};
+
+    Recolouring r;
+    if (what == u"chip") {
+        auto *chip = new DateChip(u"2025-06-09"_s, true);
+        r = {chip, [chip] { chip->setSelected(true); }, [chip] { return chip->shownFill(); }};
+    } else if (what == u"row") {
+        RowLook look;
+        look.day = u"2025-06-06"_s;
+        look.title = u"1 task"_s;
+        look.tap = RowLook::Tap::open;
+        auto *row = new ReportRowFrame(
+            look, [] {}, [] {});
+        r = {row, [row] { row->setStyle(RowStyle::selected, [] {}); }, [row] { return row->shownFill(); }};
+    } else {
+        auto *cell = new CalendarCell(QDate(2025, 6, 9), DayMark::todayOpen, true, [] {});
+        r = {cell, [cell] { cell->setMark(DayMark::filed, true, [] {}); }, [cell] { return cell->shownFill(); }};
+    }
+    Window w(r.widget);
+    const QColor from = r.fill();
+    r.change();
+    driver.advance(0);
+    if (reduced) {
+        const QColor at = r.fill();
+        driver.advance(durationMs);
+        QCOMPARE(at, r.fill());
+        QVERIFY(at != from);
+        return;
+    }
+    driver.advance(durationMs / 2);
+    const QColor mid = r.fill();
+    driver.advance(durationMs / 2 + 20);
+    const QColor to = r.fill();
+    QVERIFY2(between(from, mid, to),
+             qPrintable(u"%1 → %2 → %3"_s.arg(from.name(QColor::HexArgb), mid.name(QColor::HexArgb),
+                                              to.name(QColor::HexArgb))));
+    driver.advance(200);
+    QCOMPARE(r.fill(), to);
+}
+
+// The watered card's comment stops after three lines and the garden card's
+// filed line after two, each ending in "…" rather than clipped mid-line.
+void tst_EmployeeKit::cutTextsEndInAnEllipsis()
+{
+    const QString longText = u"Neat work on the audit, and thank you for staying late to finish the stock count "
+                             u"with the warehouse team; next week we will go through the supplier invoices together "
+                             u"and close the quarter."_s;
+    auto *watered = new WateredCard;
+    watered->setData(Watering{u"Meera"_s, u"2025-06-06"_s, longText}, true, {});
+    Window w(watered);
+    w.window.resize(360, 400);
+    QCoreApplication::processEvents();
+    const QString body = watered->shownBody();
+    QVERIFY2(body.endsWith(u'…'), qPrintable(body));
+    auto *shownBody = watered->findChildren<VuvLabel *>().last();
+    QCOMPARE(shownBody->height(), 60); // three 20 px lines, the last one whole
+
+    VuvLabel filed(longText, vuvText(13.5, {.weight = 700}));
+    filed.setWordWrap(true);
+    filed.setMaximumLines(2);
+    filed.resize(200, filed.heightForWidth(200));
+    QVERIFY(filed.shownText().endsWith(u'…'));
+    QCOMPARE(filed.height(), int(std::ceil(2 * vuvText(13.5, {.weight = 700}).lineHeight())));
+    // A text that fits is left alone.
+    filed.setText(u"Filed at 9:00 AM"_s);
+    QCOMPARE(filed.shownText(), u"Filed at 9:00 AM"_s);
 }
 
 QTEST_MAIN(tst_EmployeeKit)

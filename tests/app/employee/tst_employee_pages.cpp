@@ -5,12 +5,21 @@
 #include "EmployeeApp.h"
 
 #include "Contrast.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "Png.h"
 
+#include "features/employee/widgets/TintButton.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
+#include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/StatusSelector.h"
+#include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+
+#include <QRegularExpression>
 
 #include <QScrollArea>
 #include <QTest>
@@ -73,6 +82,10 @@ private slots:
     void pagesFitPhoneWidths_data();
     void pagesFitPhoneWidths();
     void darkTextsReadWell();
+    void themeSwitchMatchesDarkBuild_data();
+    void themeSwitchMatchesDarkBuild();
+    void labelsShowInFullAtPhoneWidths_data();
+    void labelsShowInFullAtPhoneWidths();
 };
 
 void tst_EmployeePages::noTokenlessRequestsAcrossSignOutAndSignIn()
@@ -191,6 +204,117 @@ void tst_EmployeePages::darkTextsReadWell()
         const QStringList faint = faintTexts(app.window, app.router->currentPage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
     }
+}
+
+void tst_EmployeePages::themeSwitchMatchesDarkBuild_data()
+{
+    QTest::addColumn<QString>("location");
+    for (const QString &location : kPages)
+        QTest::newRow(qPrintable(location)) << location;
+}
+
+// A page that was open while the theme switched to dark looks as the same
+// page built in dark: nothing keeps a colour read in the light theme.
+void tst_EmployeePages::themeSwitchMatchesDarkBuild()
+{
+    QFETCH(QString, location);
+    // Every animation (the switch's 200 ms blend, entrances, rings, thumbs)
+    // is moved to its end before a picture is taken.
+    ManualAnimationDriver driver;
+    // The garden's endless loops stand still, as they do when motion is reduced.
+    SettableAccessibility a11y;
+    a11y.setReducedMotionSetting(true);
+    ScopedAccessibility useA11y{a11y};
+    const auto shown = [&](bool switchToDark) {
+        EmployeeApp app;
+        auto &mode = app.container().notifier(themeModeProvider);
+        if (!switchToDark)
+            mode.set(ThemeMode::dark);
+        // Tall enough that no page scrolls: all of it is in the picture.
+        if (!app.start(1280, 2400) || !app.open(location))
+            return QImage();
+        if (switchToDark)
+            mode.set(ThemeMode::dark);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+        return app.router->currentPage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage switched = shown(true);
+    const QImage built = shown(false);
+    QVERIFY(!switched.isNull() && !built.isNull());
+    const double share = differingShare(switched, built, 24);
+    if (share > 0) {
+        const QString name = QString(location).replace(u'/', u'_');
+        switched.save(pngDir() + u"/employee_switched_to_dark"_s + name + u".png"_s);
+        built.save(pngDir() + u"/employee_built_dark"_s + name + u".png"_s);
+    }
+    QVERIFY2(share == 0, qPrintable(u"%1: %2 % of the pixels differ"_s.arg(location).arg(share * 100)));
+}
+
+// The labels of `page` whose text does not show as the page means it to:
+// cut where no ellipsis is wanted, broken inside a word, or wider than their box.
+QStringList cutLabels(QWidget &window, QWidget *page)
+{
+    QStringList cut;
+    for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
+            continue;
+        const QFontMetricsF metrics(label->textStyle().font());
+        const qreal room = label->contentsRect().width();
+        const QString shown = label->shownText();
+        if (label->hasHeightForWidth()) {
+            for (const QString &word : label->text().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
+                if (metrics.horizontalAdvance(word) > room + 0.5)
+                    cut << u"%1 breaks \"%2\" (%3 > %4)"_s.arg(widgetName(label), word)
+                               .arg(metrics.horizontalAdvance(word))
+                               .arg(room);
+        } else if (metrics.horizontalAdvance(shown) > room + 0.5) {
+            cut << u"%1 overflows (%2 > %3)"_s.arg(widgetName(label)).arg(metrics.horizontalAdvance(shown)).arg(room);
+        } else if (shown != label->text() && !label->property("vuvElides").toBool()) {
+            cut << u"%1 reads \"%2\""_s.arg(widgetName(label), shown);
+        }
+    }
+    for (VuvButton *button : page->findChildren<VuvButton *>())
+        if (button->isVisibleTo(&window) && button->shownLabel() != button->text())
+            cut << u"%1 reads \"%2\""_s.arg(widgetName(button), button->shownLabel());
+    for (employee::TintButton *button : page->findChildren<employee::TintButton *>())
+        if (button->isVisibleTo(&window) && button->shownLabel().contains(u'…'))
+            cut << u"%1 reads \"%2\""_s.arg(widgetName(button), button->shownLabel());
+    for (StatusSelector *selector : page->findChildren<StatusSelector *>())
+        for (int i = 0; selector->isVisibleTo(&window) && i < selector->count(); ++i)
+            if (!selector->textFits(i))
+                cut << u"%1 fades \"%2\""_s.arg(widgetName(selector), selector->segmentLabel(i));
+    return cut;
+}
+
+void tst_EmployeePages::labelsShowInFullAtPhoneWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("unmarked");
+    QTest::newRow("360") << 360 << false;
+    QTest::newRow("390") << 390 << false;
+    // Today's attendance tile when HR has not marked the day yet.
+    QTest::newRow("360 unmarked") << 360 << true;
+}
+
+void tst_EmployeePages::labelsShowInFullAtPhoneWidths()
+{
+    QFETCH(int, width);
+    QFETCH(bool, unmarked);
+    EmployeeApp app;
+    if (unmarked)
+        app.h.server.on("GET", "/api/me/attendance", Reply::json(500, QJsonObject{{"error", "Down"}}));
+    QVERIFY(app.start(width));
+    QStringList cut;
+    for (const QString &location : unmarked ? QStringList{u"/today"_s} : kPages) {
+        QVERIFY2(app.open(location), qPrintable(location));
+        for (const QString &c : cutLabels(app.window, app.router->currentPage()))
+            cut << location + u": "_s + c;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
 }
 
 QTEST_MAIN(tst_EmployeePages)

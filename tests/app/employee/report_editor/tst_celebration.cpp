@@ -5,7 +5,11 @@
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/SeedPacketCard.h"
+#include "features/employee/widgets/TintButton.h"
+#include "theme/Theme.h"
 #include "ui/VuvButton.h"
+
+#include <QAccessible>
 
 #include <QAbstractButton>
 
@@ -94,6 +98,7 @@ private slots:
     void openBadgeFadesIn_data();
     void openBadgeFadesIn();
     void editorSavesPacketAndCap();
+    void gardenLookFacts();
     void render_data();
     void render();
 };
@@ -470,6 +475,59 @@ void tst_Celebration::editorSavesPacketAndCap()
             QStringLiteral("Revov is wearing the ") + SeedPacket::forDate(kToday, {}).cosmetic.name);
     qobject_cast<QAbstractButton *>(view->reportsButton())->click();
     QCOMPARE(h.visited, QStringList{"go /reports"});
+}
+
+// The garden look's details: the title is a heading, "Back to my garden" is a
+// 44 px text button in 15 px bold, violet in the light theme and primary in
+// the dark, the streak pill casts its shadow in the light theme only, and the
+// dark background's radius is measured on the shorter side.
+void tst_Celebration::gardenLookFacts()
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        Stage s;
+        s.quiet.a11y.setReducedMotionSetting(true);
+        auto view = shown(inputs());
+        s.driver.advance(200);
+        QCoreApplication::processEvents();
+
+        QAccessibleInterface *title = QAccessible::queryAccessibleInterface(view->title());
+        QVERIFY(title);
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("The bud opened!"));
+
+        auto *back = qobject_cast<TintButton *>(view->todayButton());
+        QVERIFY(back);
+        QCOMPARE(back->label(), QStringLiteral("Back to my garden"));
+        QCOMPARE(back->height(), 44);
+        QCOMPARE(back->look().fontSize, 15.0);
+        QCOMPARE(back->look().fontWeight, 700);
+        QCOMPARE(back->look().fill.alpha(), 0);
+        const QColor ink =
+            appearance == Appearance::dark ? theme().colors().primary : theme().vuv().status(TaskStatus::inProgress).fg;
+        QCOMPARE(back->look().foreground, ink);
+
+        // Below the pill's bottom edge, where the shadow falls 12 px down:
+        // the page with the pill and without it.
+        QWidget *pill = view->findChild<QWidget *>(QStringLiteral("streakPill"));
+        QVERIFY(pill);
+        const QPoint below = pill->mapTo(view.get(), QPoint(pill->width() / 2, pill->height() + 6));
+        const QColor shade = view->grab().toImage().pixelColor(below);
+        pill->hide();
+        QCoreApplication::processEvents();
+        const QColor ground = view->grab().toImage().pixelColor(below);
+        const int darker = ground.lightness() - shade.lightness();
+        if (appearance == Appearance::light)
+            QVERIFY2(darker >= 6, qPrintable(QStringLiteral("%1 vs %2").arg(shade.name(), ground.name())));
+        else
+            QCOMPARE(shade, ground);
+    }
+    theme().setAppearance(Appearance::dark);
+    const QRadialGradient tall = CelebrationView::darkBackground(QSizeF(400, 820));
+    QCOMPARE(tall.radius(), 0.9 * 400);
+    QCOMPARE(tall.center(), QPointF(200, 410 * 0.76));
+    QCOMPARE(CelebrationView::darkBackground(QSizeF(1280, 820)).radius(), 0.9 * 820);
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_Celebration::render_data()

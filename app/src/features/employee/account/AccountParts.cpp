@@ -23,6 +23,7 @@ public:
         m_icon = new VuvIcon(icon, 22, this);
         m_value = new VuvLabel({}, vuvText(20, {.weight = 800, .tabularFigures = true}), this);
         m_caption = new VuvLabel(label, vuvText(11, {.weight = 700}), this);
+        m_caption->setWordWrap(true);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(0);

@@ -115,12 +115,21 @@ SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing,
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignVCenter);
+        keepLabelWhole();
     }
+}
+
+// Beside a control the label keeps its whole width; the control gives way.
+void SettingsRow::keepLabelWhole()
+{
+    if (m_trailing)
+        m_label->setMinimumWidth(m_label->sizeHint().width());
 }
 
 void SettingsRow::setLabel(const QString &label)
 {
     m_label->setText(label);
+    keepLabelWhole();
     setAccessibleName(label);
 }
 

@@ -68,6 +68,8 @@ public:
     VuvIcon *icon() const { return m_icon; }
 
 private:
+    void keepLabelWhole();
+
     VuvIcon *m_icon;
     VuvLabel *m_label;
     QWidget *m_trailing;

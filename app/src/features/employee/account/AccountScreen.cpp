@@ -94,7 +94,10 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
                          {int(ThemeMode::dark), QStringLiteral("Dark"), std::nullopt}});
     m_theme->setShowAllIcons(false);
     m_theme->setFontSize(12.5);
-    m_theme->setFixedWidth(210);
+    // 210 wide where the row has room; narrower on a phone, beside a whole "Theme".
+    m_theme->setMaximumWidth(210);
+    m_theme->setMinimumWidth(150);
+    m_theme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_theme->setOnChanged([this](const QVariant &v) {
         if (ProviderContainer *c = this->container())
             c->notifier(themeModeProvider).set(ThemeMode(v.toInt()));

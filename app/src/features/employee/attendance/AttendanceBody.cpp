@@ -300,6 +300,7 @@ QWidget *AttendanceBody::elCard(const ElBalance &balance)
     auto *texts = attendanceBodyColumn(6);
     auto *title =
         new VuvLabel(QStringLiteral("Earned leave · ") + fyLabel(int(balance.fy)), vuvText(14, {.weight = 800}));
+    title->setWordWrap(true);
     texts->layout()->addWidget(title);
     for (const ElLine &line : elLines(balance)) {
         auto *lineRow = new QWidget;

@@ -84,6 +84,9 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(8);
+    // The 14 : 10 share holds while it leaves both labels whole.
+    m_download->setMinimumWidth(m_download->sizeHint().width());
+    m_share->setMinimumWidth(m_share->sizeHint().width());
     buttonRow->addWidget(m_download, 14);
     buttonRow->addWidget(m_share, 10);
     m_sticky = new StickyBar(buttons, kPayslipDetailScreenMaxWidth);

@@ -10,6 +10,7 @@
 #include "features/employee/garden_art/SpeechBubble.h"
 #include "features/employee/report_editor/SeedPacketCard.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/OffsetLayout.h"
 #include "features/employee/widgets/TintButton.h"
 #include "platform/accessibility/Accessibility.h"
@@ -18,6 +19,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/AmbientLoop.h"
+#include "ui/Outset.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -145,11 +147,38 @@ public:
     {
         setFixedHeight(44);
         setAccessibleName(QStringLiteral("%1 day streak, plus one word").arg(after));
+        setObjectName(QStringLiteral("streakPill"));
         followTheme(this);
+        connect(&theme(), &Theme::changed, this, [this] { updateShadow(); });
     }
     QSize sizeHint() const override { return {16 + 20 + 8 + 30 + 6 + 80 + 8 + 1 + 8 + 62 + 16, 44}; }
 
+    // The light theme's soft violet shadow under the pill; none in the dark.
+    static ShadowLevel lightShadow()
+    {
+        return ShadowLevel{BoxShadow{withAlpha(QColor(0xFF2A1F7A), 0.3), QPointF(0, 12), 24, -12}};
+    }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::ParentChange)
+            updateShadow();
+        return handled;
+    }
+
+    void updateShadow()
+    {
+        // The shadow falls outside the pill: a sibling underneath paints it.
+        if (!parentWidget())
+            return;
+        if (!m_shadow)
+            m_shadow = new Outset(this);
+        m_shadow->setShadows(theme().isDark() ? QList<Outset::Layer>{} : QList<Outset::Layer>{{lightShadow(), 1}},
+                             Corners(22));
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -200,6 +229,7 @@ private:
     const CelebrationView *m_view;
     int m_before;
     int m_after;
+    QPointer<Outset> m_shadow;
 };
 
 // The plain look's badge: a disc that pops in.
@@ -460,10 +490,9 @@ void CelebrationView::buildGarden(QWidget *column)
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(6);
     headerColumn->addWidget(new FiledPill(m_inputs.data.queued, m_inputs.data.filedLine), 0, Qt::AlignHCenter);
-    m_title =
-        new VuvLabel(QStringLiteral("The bud opened!"), vuvText(28, {.weight = 800, .line = 34, .tracking = -0.02}));
+    m_title = new HeadingLabel(QStringLiteral("The bud opened!"),
+                               vuvText(28, {.weight = 800, .line = 34, .tracking = -0.02}));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
     headerColumn->addWidget(m_title);
     auto *headerSlide = new SlideUp(header);
     m_slides << std::pair{headerSlide, 1100};
@@ -502,12 +531,13 @@ void CelebrationView::buildGarden(QWidget *column)
     auto *buttonColumn = new QVBoxLayout(buttons);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(6);
-    const auto &c = theme().colors();
-    auto *reports = new TintButton(
-        QStringLiteral("See my reports"),
-        TintButtonLook{
-            .fill = c.primary, .foreground = c.onPrimary, .trailing = kArrowGlyph, .height = 54, .fontSize = 16});
-    auto *today = new VuvButton(QStringLiteral("Back to my garden"), VuvButtonVariant::ghost, VuvButtonSize::medium);
+    auto *reports = new TintButton(QStringLiteral("See my reports"), reportsLook());
+    // A text button: no fill, the label in the garden's violet.
+    auto *today = new TintButton(QStringLiteral("Back to my garden"), backLook());
+    connect(&theme(), &Theme::changed, this, [reports, today] {
+        reports->setLook(reportsLook());
+        today->setLook(backLook());
+    });
     wireButtons(reports, today);
     buttonColumn->addWidget(reports);
     buttonColumn->addWidget(today);
@@ -543,9 +573,39 @@ void CelebrationView::buildPlain(QWidget *column)
     layout->addWidget(today);
 }
 
-void CelebrationView::wireButtons(Pressable *reports, VuvButton *today)
+QWidget *CelebrationView::title() const
 {
-    today->setExpand(true);
+    return m_title;
+}
+
+TintButtonLook CelebrationView::reportsLook()
+{
+    const auto &c = theme().colors();
+    return {.fill = c.primary, .foreground = c.onPrimary, .trailing = kArrowGlyph, .height = 54, .fontSize = 16};
+}
+
+TintButtonLook CelebrationView::backLook()
+{
+    const QColor ink = theme().isDark() ? theme().colors().primary : theme().vuv().status(TaskStatus::inProgress).fg;
+    return {.fill = Qt::transparent, .foreground = ink, .height = 44, .fontSize = 15, .fontWeight = 700};
+}
+
+QRadialGradient CelebrationView::darkBackground(const QSizeF &size)
+{
+    // Centred at alignment (0, −0.24); the radius is a fraction of the
+    // shorter side.
+    QRadialGradient g(QPointF(size.width() / 2.0, size.height() / 2.0 * (1 - 0.24)),
+                      0.9 * std::min(size.width(), size.height()));
+    g.setColorAt(0, QColor(0xFF2C2373));
+    g.setColorAt(0.7, theme().colors().surface);
+    g.setColorAt(1, theme().colors().surface);
+    return g;
+}
+
+void CelebrationView::wireButtons(Pressable *reports, Pressable *today)
+{
+    if (auto *button = qobject_cast<VuvButton *>(today))
+        button->setExpand(true);
     // Copies: a call may hand the view new inputs, and with them new actions.
     reports->setOnPressed([this] {
         if (const auto action = m_inputs.onReports)
@@ -785,11 +845,7 @@ void CelebrationView::paintEvent(QPaintEvent *)
         return;
     }
     if (theme().isDark()) {
-        QRadialGradient g(QPointF(width() / 2.0, height() * (0.5 - 0.24 / 2)), 0.9 * std::max(width(), height()) / 2);
-        g.setColorAt(0, QColor(0xFF2C2373));
-        g.setColorAt(0.7, c.surface);
-        g.setColorAt(1, c.surface);
-        p.fillRect(rect(), g);
+        p.fillRect(rect(), darkBackground(size()));
     } else {
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, QColor(0xFFF3F0FF));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "features/employee/garden/SeedPacket.h"
+#include "features/employee/widgets/TintButton.h"
 
 #include <QEasingCurve>
 #include <QPointer>
+#include <QRadialGradient>
 #include <QWidget>
 
 #include <functional>
@@ -51,6 +53,8 @@ class CelebrationView : public QWidget
 {
     Q_OBJECT
 public:
+    // The dark theme's background of the garden look over a page of `size`.
+    static QRadialGradient darkBackground(const QSizeF &size);
     static constexpr int kTimelineMs = 3300;
     static constexpr int kHapticMs = 900;
     static constexpr int kFadeMs = 150;
@@ -79,6 +83,7 @@ public:
     QWidget *reportsButton() const { return m_reportsButton; }
     QWidget *todayButton() const { return m_todayButton; }
     QString titleText() const;
+    QWidget *title() const;
     QString lineText() const;
     // The garden stage's scale: below 1 when the window is too narrow for it.
     qreal stageZoom() const;
@@ -106,7 +111,9 @@ private:
     void build();
     void buildGarden(QWidget *column);
     void buildPlain(QWidget *column);
-    void wireButtons(Pressable *reports, VuvButton *today);
+    void wireButtons(Pressable *reports, Pressable *today);
+    static TintButtonLook reportsLook();
+    static TintButtonLook backLook();
     void updateReduced();
     void tick();
     void announce();

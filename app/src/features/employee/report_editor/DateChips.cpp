@@ -4,6 +4,7 @@
 #include "features/employee/widgets/EmployeeText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Motion.h"
 #include "ui/Outset.h"
 #include "ui/VuvLabel.h"
 
@@ -18,7 +19,8 @@
 namespace vuv::employee {
 
 DateChip::DateChip(const QString &day, bool today, QWidget *parent)
-    : QAbstractButton(parent), m_day(day), m_today(today)
+    : QAbstractButton(parent), m_day(day), m_today(today),
+      m_selection(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump))
 {
     connect(&theme(), &Theme::changed, this, [this] { updateGlow(); });
     setCheckable(false);
@@ -45,6 +47,8 @@ QString DateChip::dayOfMonth() const
 
 void DateChip::setSelected(bool selected)
 {
+    if (selected != m_selected)
+        m_selection->animateTo(selected ? 1 : 0, motion::stateMs, standardEasing());
     m_selected = selected;
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
     updateGlow();
@@ -85,21 +89,21 @@ QSize DateChip::sizeHint() const
     return {DateChips::kChipWidth, DateChips::kHeight};
 }
 
+QColor DateChip::shownFill() const
+{
+    return mix(theme().cardColor(), theme().colors().primary, m_selection->value());
+}
+
 void DateChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const auto &c = theme().colors();
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    QColor text = c.onSurface;
-    if (m_selected) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c.primary);
-        text = c.onPrimary;
-    } else {
-        p.setPen(QPen(c.outlineVariant, 1.5));
-        p.setBrush(theme().cardColor());
-    }
+    const qreal a = m_selection->value();
+    const QColor text = mix(c.onSurface, c.onPrimary, a);
+    p.setPen(a < 1 ? QPen(withAlpha(c.outlineVariant, c.outlineVariant.alphaF() * (1 - a)), 1.5) : Qt::NoPen);
+    p.setBrush(shownFill());
     p.drawRoundedRect(box, 14, 14);
     if (hasFocus()) {
         p.setPen(QPen(theme().vuv().focusRing(), 2));

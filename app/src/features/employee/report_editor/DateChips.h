@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QScrollArea;
 
 namespace vuv {
+class AnimatedValue;
 class Outset;
 } // namespace vuv
 
@@ -67,6 +68,9 @@ public:
     QString dayOfMonth() const;
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // The fill as drawn now: a change of selection moves it over 150 ms
+    // (at once under reduced motion).
+    QColor shownFill() const;
     void setPickable(bool pickable);
     QSize sizeHint() const override;
 
@@ -80,6 +84,7 @@ private:
     QString m_day;
     bool m_today;
     bool m_selected = false;
+    AnimatedValue *m_selection;
     QPointer<Outset> m_glow;
 };
 

@@ -117,6 +117,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     m_pages->addWidget(editor);
 
     // Top bar
+    connect(&theme(), &Theme::changed, this, &DprEditorScreen::styleSubmit);
     m_bar = new PushedBar(QStringLiteral("New report"), [this] { close(); });
     m_bar->setClose(true);
     m_listening = new ListeningChip;
@@ -521,6 +522,12 @@ void DprEditorScreen::refresh()
     m_submit->setVisible(editable);
     m_viewReport->setVisible(!editable);
     m_submit->setLabel(editor::submitLabel(m_serverCopy, m_prefs.garden));
+    styleSubmit();
+}
+
+// The garden's green or the primary colour of the theme shown.
+void DprEditorScreen::styleSubmit()
+{
     TintButtonLook look{.fill = {}, .foreground = {}, .height = 56};
     if (m_prefs.garden) {
         const auto cta = EmpColors::gardenCta();

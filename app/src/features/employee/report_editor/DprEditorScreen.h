@@ -150,6 +150,7 @@ private:
     void refresh();
     void refreshCelebration();
     CelebrationInputs celebrationInputs();
+    void styleSubmit();
     void refreshListening();
     std::optional<QString> accountId() const;
 

@@ -1,4 +1,5 @@
 #include "features/employee/report_editor/EditorFields.h"
+#include "features/employee/widgets/Themed.h"
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -79,13 +80,15 @@ void styleEditor(QWidget *editor, const TextStyle &style)
 {
     editor->setFont(style.font());
     editor->setAutoFillBackground(false);
-    QPalette pal = editor->palette();
-    const auto &c = theme().colors();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, c.onSurface);
-    pal.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
-    pal.setColor(QPalette::Disabled, QPalette::Text, withAlpha(c.onSurface, 0.6));
-    editor->setPalette(pal);
+    themed(editor, [editor] {
+        QPalette pal = editor->palette();
+        const auto &c = theme().colors();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        pal.setColor(QPalette::Text, c.onSurface);
+        pal.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+        pal.setColor(QPalette::Disabled, QPalette::Text, withAlpha(c.onSurface, 0.6));
+        editor->setPalette(pal);
+    });
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setFrame(false);
     if (auto *area = qobject_cast<QPlainTextEdit *>(editor)) {

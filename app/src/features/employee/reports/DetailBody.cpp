@@ -1,4 +1,5 @@
 #include "features/employee/reports/DetailBody.h"
+#include "features/employee/widgets/Themed.h"
 
 #include "dates/DatePattern.h"
 #include "features/employee/report_editor/LockedText.h"
@@ -40,12 +41,22 @@ std::optional<DprComment> lastStaffComment(const DprReport &report)
     return std::nullopt;
 }
 
-VuvIcon *icon(char32_t glyph, qreal size, const QColor &color, bool fill = true)
+// Colours come as functions of the theme shown: they are looked up again
+// when it changes.
+using DetailInk = std::function<QColor()>;
+
+VuvIcon *icon(char32_t glyph, qreal size, DetailInk color, bool fill = true)
 {
     auto *i = new VuvIcon(glyph, size);
-    i->setColor(color);
+    themed(i, [i, color] { i->setColor(color()); });
     i->setFill(fill);
     return i;
+}
+
+VuvLabel *inked(VuvLabel *label, DetailInk color)
+{
+    themed(label, [label, color] { label->setTextStyle(label->textStyle().withColor(color())); });
+    return label;
 }
 
 VuvLabel *detailBodyLabel(const QString &text, const TextStyle &style, bool wrap = true)
@@ -143,8 +154,6 @@ void DetailBody::setData(const Data &data)
 void DetailBody::rebuildTop(const Data &data)
 {
     const DprReport &report = data.report.report;
-    const auto &c = theme().colors();
-    const auto &v = theme().vuv();
     delete m_top;
     m_top = new QWidget;
     auto *top = new QVBoxLayout(m_top);
@@ -157,7 +166,9 @@ void DetailBody::rebuildTop(const Data &data)
     // 1. What staff did.
     if (report.status == DprStatus::reviewed || report.status == DprStatus::approved) {
         const bool approved = report.status == DprStatus::approved;
-        const QColor fg = approved ? v.status(TaskStatus::completed).fg : c.onPrimaryContainer;
+        const DetailInk fg = [approved] {
+            return approved ? theme().vuv().status(TaskStatus::completed).fg : theme().colors().onPrimaryContainer;
+        };
         auto *box = new ToneBox(
             [approved] {
                 return approved ? theme().vuv().status(TaskStatus::completed).fill : theme().colors().primaryContainer;
@@ -166,23 +177,24 @@ void DetailBody::rebuildTop(const Data &data)
         box->row()->addWidget(icon(approved ? kApprovedIcon : kDetailBodyReviewedIcon, 22, fg), 0, Qt::AlignVCenter);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = fg})));
-        lines->addWidget(detailBodyLabel(reviewLine(report, data.garden), vuvText(12, {.color = fg})));
+        lines->addWidget(inked(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800})), fg));
+        lines->addWidget(inked(detailBodyLabel(reviewLine(report, data.garden), vuvText(12)), fg));
         box->row()->addLayout(lines, 1);
         if (data.garden)
-            box->row()->addWidget(icon(kDetailBodyWaterDrop, 20, v.status(TaskStatus::inProgress).strong), 0,
-                                  Qt::AlignVCenter);
+            box->row()->addWidget(
+                icon(kDetailBodyWaterDrop, 20, [] { return theme().vuv().status(TaskStatus::inProgress).strong; }), 0,
+                Qt::AlignVCenter);
         m_banner = box;
     } else if (report.status == DprStatus::sentBack) {
-        const StateColors tone = v.status(TaskStatus::delayed);
+        const DetailInk fg = [] { return theme().vuv().status(TaskStatus::delayed).fg; };
         auto *box = new ToneBox([] { return theme().vuv().status(TaskStatus::delayed).fill; }, QMargins(14, 12, 14, 8));
-        auto *glyph = icon(kSentBackIcon, 22, tone.fg);
+        auto *glyph = icon(kSentBackIcon, 22, fg);
         box->row()->addWidget(glyph, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800, .color = tone.fg})));
+        lines->addWidget(inked(detailBodyLabel(*statusTitle(report), vuvText(13.5, {.weight = 800})), fg));
         if (const auto quote = sentBackQuote(report))
-            lines->addWidget(detailBodyLabel(*quote, vuvText(13, {.color = tone.fg})));
+            lines->addWidget(inked(detailBodyLabel(*quote, vuvText(13)), fg));
         auto *fix = new VuvButton(QStringLiteral("Fix and resubmit"), VuvButtonVariant::ghost, VuvButtonSize::small);
         const QString day = report.reportDate;
         fix->setOnPressed([this, day] { m_onEdit(day); });
@@ -196,11 +208,13 @@ void DetailBody::rebuildTop(const Data &data)
     // 2. Whether it may still be edited.
     if (const auto text = editLine(data.report, data.settings)) {
         auto *box = new ToneBox([] { return theme().colors().surfaceContainerLow; }, QMargins(14, 10, 12, 10), 14);
-        const QColor ink = SurfaceX::isDark() ? c.onSurfaceVariant : QColor(0x45, 0x43, 0x5A);
+        const DetailInk ink = [] {
+            return SurfaceX::isDark() ? theme().colors().onSurfaceVariant : QColor(0x45, 0x43, 0x5A);
+        };
         box->row()->setSpacing(10);
         box->row()->addWidget(icon(data.report.canEdit ? kEditableIcon : kLockIcon, 18, ink, false), 0,
                               Qt::AlignVCenter);
-        m_editLabel = detailBodyLabel(*text, vuvText(12.5, {.color = ink}));
+        m_editLabel = inked(detailBodyLabel(*text, vuvText(12.5)), ink);
         box->row()->addWidget(m_editLabel, 1, Qt::AlignVCenter);
         if (data.report.canEdit) {
             auto *edit = new VuvButton(QStringLiteral("Edit"), VuvButtonVariant::tonal, VuvButtonSize::small);
@@ -233,10 +247,12 @@ void DetailBody::rebuildTop(const Data &data)
             continue;
         const QString text = QString::number(n) + QLatin1Char(' ') + kind.word;
         m_counts << text;
-        const StateColors tone = v.status(kind.status);
-        wrap->addWidget(
-            new VuvPill({.label = text, .fill = tone.fill, .color = tone.fg, .icon = kind.glyph, .filled = true},
-                        PillSize::regular));
+        auto *pill = new VuvPill({}, PillSize::regular);
+        themed(pill, [pill, text, status = kind.status, glyph = kind.glyph] {
+            const StateColors tone = theme().vuv().status(status);
+            pill->setLook({.label = text, .fill = tone.fill, .color = tone.fg, .icon = glyph, .filled = true});
+        });
+        wrap->addWidget(pill);
     }
     if (m_counts.isEmpty())
         delete counts;

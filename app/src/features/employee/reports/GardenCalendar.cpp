@@ -6,6 +6,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/MonthGrid.h"
+#include "ui/Motion.h"
 #include "ui/VuvCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -25,18 +26,49 @@ const QColor kOff(0xFF, 0xC9, 0x8A);
 } // namespace
 
 CalendarCell::CalendarCell(QDate day, DayMark mark, bool today, std::function<void()> onOpen, QWidget *parent)
-    : Pressable(parent), m_day(day), m_mark(mark), m_today(today)
+    : Pressable(parent), m_day(day), m_mark(mark), m_previous(mark), m_today(today),
+      m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump))
 {
     setInertWithoutAction(true);
-    if (mark == DayMark::filed)
-        setOnPressed(std::move(onOpen));
-    setFocusPolicy(mark == DayMark::filed ? Qt::StrongFocus : Qt::NoFocus);
-    static const DatePattern pattern(u"d MMMM");
-    setAccessibleName(pattern.format(day) + QStringLiteral(", ") + spokenState(mark));
-    setText(accessibleName());
-    if (mark == DayMark::filed)
-        setCursor(Qt::PointingHandCursor);
+    applyMark(std::move(onOpen));
     followTheme(this);
+}
+
+void CalendarCell::setMark(DayMark mark, bool today, std::function<void()> onOpen)
+{
+    if (mark != m_mark) {
+        // The fill moves from the one shown now, also when a change comes mid-way.
+        m_previous = m_change->value() < 0.5 ? m_previous : m_mark;
+        m_mark = mark;
+        m_change->jumpTo(0);
+        m_change->animateTo(1, motion::surfaceMs, standardEasing());
+    }
+    m_today = today;
+    applyMark(std::move(onOpen));
+    update();
+}
+
+void CalendarCell::applyMark(std::function<void()> onOpen)
+{
+    const bool opens = m_mark == DayMark::filed;
+    setOnPressed(opens ? std::move(onOpen) : std::function<void()>());
+    setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
+    static const DatePattern pattern(u"d MMMM");
+    setAccessibleName(pattern.format(m_day) + QStringLiteral(", ") + spokenState(m_mark));
+    setText(accessibleName());
+    setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QColor CalendarCell::shownFill() const
+{
+    QColor from = fillFor(m_previous);
+    QColor to = fillFor(m_mark);
+    // Towards or from no fill only the opacity changes, never the hue.
+    if (from.alpha() == 0)
+        from = withAlpha(to, 0);
+    if (to.alpha() == 0)
+        to = withAlpha(from, 0);
+    return mix(from, to, m_change->value());
 }
 
 std::optional<char32_t> CalendarCell::iconFor(DayMark mark)
@@ -89,10 +121,15 @@ QString CalendarCell::spokenState(DayMark mark)
 
 QColor CalendarCell::fillColor() const
 {
+    return fillFor(m_mark);
+}
+
+QColor CalendarCell::fillFor(DayMark mark)
+{
     const bool dark = SurfaceX::isDark();
     const auto &c = theme().colors();
     const auto &v = theme().vuv();
-    switch (m_mark) {
+    switch (mark) {
     case DayMark::filed:
     case DayMark::queued:
         return dark ? QColor(0x3A, 0x24, 0x10) : QColor(0xFF, 0xF1, 0xE4);
@@ -167,7 +204,7 @@ void CalendarCell::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     const auto outline = outlineColor();
     p.setPen(outline ? QPen(*outline, stroke) : Qt::NoPen);
-    QColor fill = fillColor();
+    QColor fill = shownFill();
     if (isHovered() && hasAction())
         fill = mix(fill.alpha() ? fill : theme().colors().surface, theme().colors().onSurface, 0.06);
     p.setBrush(fill);
@@ -189,9 +226,9 @@ void CalendarCell::paintEvent(QPaintEvent *)
 }
 
 GardenCalendar::GardenCalendar(const GardenModel &model, std::function<void(const QString &)> onOpen, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_month(model.today.year(), model.today.month(), 1), m_onOpen(onOpen)
 {
-    const QDate month(model.today.year(), model.today.month(), 1);
+    const QDate month = m_month;
     const QString todayKey = formatDay(model.today);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -201,11 +238,9 @@ GardenCalendar::GardenCalendar(const GardenModel &model, std::function<void(cons
     auto *header = new QHBoxLayout;
     static const DatePattern monthPattern(u"MMMM yyyy");
     header->addWidget(new VuvLabel(monthPattern.format(month), vuvText(17, {.weight = 800})), 1, Qt::AlignBottom);
-    header->addWidget(new VuvLabel(plural(model.bloomsThisMonth, QStringLiteral("bloom")),
-                                   vuvText(12.5, {.weight = 700,
-                                                  .color = theme().vuv().status(TaskStatus::completed).fg,
-                                                  .tabularFigures = true})),
-                      0, Qt::AlignBottom);
+    m_blooms = new VuvLabel(plural(model.bloomsThisMonth, QStringLiteral("bloom")), bloomsStyle());
+    header->addWidget(m_blooms, 0, Qt::AlignBottom);
+    connect(&theme(), &Theme::changed, m_blooms, [this] { m_blooms->setTextStyle(bloomsStyle()); });
     column->addLayout(header);
     column->addSpacing(10);
 
@@ -225,18 +260,18 @@ GardenCalendar::GardenCalendar(const GardenModel &model, std::function<void(cons
 
     auto *legend = new QWidget;
     auto *wrap = new WrapLayout(12, 6, legend);
-    const auto &c = theme().colors();
-    const auto &v = theme().vuv();
+    // Colours of the theme shown, looked up again when it changes.
     const struct
     {
         char32_t glyph;
-        QColor color;
+        std::function<QColor()> color;
         QString text;
-    } entries[] = {{0xE545, kFlower, QStringLiteral("Filed")},
-                   {0xF1AD, v.attendance(AttendanceCode::wfhFull).fg, QStringLiteral("Shield used")},
-                   {0xEB3E, v.attendance(AttendanceCode::earnedLeave).fg, QStringLiteral("Leave")},
-                   {0xF159, kOff, QStringLiteral("Holiday / off")},
-                   {0xE5CD, c.outline, QStringLiteral("Missed")}};
+    } entries[] = {
+        {0xE545, [] { return kFlower; }, QStringLiteral("Filed")},
+        {0xF1AD, [] { return theme().vuv().attendance(AttendanceCode::wfhFull).fg; }, QStringLiteral("Shield used")},
+        {0xEB3E, [] { return theme().vuv().attendance(AttendanceCode::earnedLeave).fg; }, QStringLiteral("Leave")},
+        {0xF159, [] { return kOff; }, QStringLiteral("Holiday / off")},
+        {0xE5CD, [] { return theme().colors().outline; }, QStringLiteral("Missed")}};
     for (const auto &entry : entries) {
         auto *item = new QWidget;
         auto *row = new QHBoxLayout(item);
@@ -244,7 +279,8 @@ GardenCalendar::GardenCalendar(const GardenModel &model, std::function<void(cons
         row->setSpacing(4);
         auto *glyph = new VuvIcon(entry.glyph, 16);
         glyph->setFill(true);
-        glyph->setColor(entry.color);
+        glyph->setColor(entry.color());
+        connect(&theme(), &Theme::changed, glyph, [glyph, color = entry.color] { glyph->setColor(color()); });
         row->addWidget(glyph);
         auto *text = new VuvLabel(entry.text, vuvText(11.5));
         text->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -257,6 +293,25 @@ GardenCalendar::GardenCalendar(const GardenModel &model, std::function<void(cons
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
+}
+
+TextStyle GardenCalendar::bloomsStyle()
+{
+    return vuvText(12.5,
+                   {.weight = 700, .color = theme().vuv().status(TaskStatus::completed).fg, .tabularFigures = true});
+}
+
+void GardenCalendar::setModel(const GardenModel &model)
+{
+    const QString todayKey = formatDay(model.today);
+    m_blooms->setText(plural(model.bloomsThisMonth, QStringLiteral("bloom")));
+    for (QDate day = m_month; day.month() == m_month.month(); day = day.addDays(1)) {
+        if (CalendarCell *cell = cellFor(day)) {
+            const QString key = formatDay(day);
+            cell->setMark(model.marks.value(key, DayMark::none), key == todayKey,
+                          [onOpen = m_onOpen, key] { onOpen(key); });
+        }
+    }
 }
 
 CalendarCell *GardenCalendar::cellFor(QDate day) const

@@ -361,6 +361,17 @@ void MyReportsScreen::refreshBody()
             show(m_gardenSkeleton);
             break;
         }
+        // A new model of the same month moves the calendar's cells to their new
+        // marks in place; another month builds it anew.
+        if (m_shownModel != model && m_calendar &&
+            m_calendar->month() == QDate(model->today.year(), model->today.month(), 1)) {
+            m_calendar->setModel(*model);
+            if (m_album && m_current == m_album)
+                m_current = nullptr;
+            delete m_album;
+            m_album = nullptr;
+            m_shownModel = model;
+        }
         if (m_shownModel != model) {
             for (QWidget *old : {static_cast<QWidget *>(m_calendar), static_cast<QWidget *>(m_album)}) {
                 if (old && m_current == old)

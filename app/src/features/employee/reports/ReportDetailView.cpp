@@ -1,4 +1,5 @@
 #include "features/employee/reports/ReportDetailView.h"
+#include "features/employee/widgets/Themed.h"
 
 #include "Errors.h"
 #include "data/api/ApiClient.h"
@@ -84,12 +85,14 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
         texts->addWidget(m_paneTitle);
         texts->addWidget(m_paneSubtitle);
         row->addLayout(texts, 1);
-        const auto &c = theme().colors();
-        m_locked = new VuvPill({.label = QStringLiteral("Locked"),
-                                .fill = c.surfaceContainerHigh,
-                                .color = c.onSurfaceVariant,
-                                .icon = icons::lock},
-                               PillSize::list);
+        m_locked = new VuvPill({}, PillSize::list);
+        themed(m_locked, [pill = m_locked] {
+            const auto &c = theme().colors();
+            pill->setLook({.label = QStringLiteral("Locked"),
+                           .fill = c.surfaceContainerHigh,
+                           .color = c.onSurfaceVariant,
+                           .icon = icons::lock});
+        });
         row->addWidget(m_locked, 0, Qt::AlignVCenter);
         row->addWidget(m_editAction, 0, Qt::AlignVCenter);
         row->addWidget(m_exportAction, 0, Qt::AlignVCenter);

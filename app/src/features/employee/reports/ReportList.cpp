@@ -48,6 +48,15 @@ void ListRow::setRow(const RowLook &look, std::function<void()> onTap, std::func
 {
     if (m_frame && m_frame->look() == look)
         return;
+    // Only the look changed (selected, fresh): the row stays and recolours.
+    if (m_frame) {
+        RowLook restyled = m_frame->look();
+        restyled.style = look.style;
+        if (restyled == look) {
+            m_frame->setStyle(look.style, std::move(onTap));
+            return;
+        }
+    }
     delete m_frame;
     m_frame = new ReportRowFrame(look, std::move(onTap), std::move(onAction));
     layout()->addWidget(m_frame);

@@ -5,9 +5,11 @@
 #include "features/employee/widgets/DashedBorder.h"
 #include "features/employee/widgets/EmpColors.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/Themed.h"
 #include "platform/clock/Clock.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Motion.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -130,13 +132,22 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 10, 0);
         row->setSpacing(4);
-        QWidget *marker = status == TaskStatus::delayed
-                              ? static_cast<QWidget *>(new DelayedTriangle(v.status(status).strong))
-                              : new StatusMarker(status);
+        QWidget *marker = nullptr;
+        if (status == TaskStatus::delayed) {
+            auto *triangle = new DelayedTriangle(v.status(status).strong);
+            themed(triangle, [triangle] { triangle->setColor(theme().vuv().status(TaskStatus::delayed).strong); });
+            marker = triangle;
+        } else {
+            marker = new StatusMarker(status);
+        }
         marker->setFixedSize(status == TaskStatus::delayed ? QSize(10, 9) : QSize(8, 8));
         row->addWidget(marker, 0, Qt::AlignVCenter);
-        row->addWidget(new VuvLabel(
-            QString::number(n), vuvText(12, {.weight = 700, .color = v.status(status).fg, .tabularFigures = true})));
+        auto *count = new VuvLabel(QString::number(n), {});
+        themed(count, [count, status] {
+            count->setTextStyle(
+                vuvText(12, {.weight = 700, .color = theme().vuv().status(status).fg, .tabularFigures = true}));
+        });
+        row->addWidget(count);
         spoken << QString::number(n) + QLatin1Char(' ') + reportRowStatusWord(status);
         item->setAccessibleName(spoken.last());
         wrap->addWidget(item);
@@ -146,12 +157,16 @@ TaskCounters::TaskCounters(const QList<DprTask> &tasks, bool watered, const std:
         auto *row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 10, 0);
         row->setSpacing(2);
-        const QColor ink = v.status(TaskStatus::inProgress).fg;
         auto *drop = new VuvIcon(kReportRowWaterDrop, 14);
         drop->setFill(true);
-        drop->setColor(ink);
+        auto *word = new VuvLabel(QStringLiteral("watered"), {});
+        themed(item, [drop, word] {
+            const QColor ink = theme().vuv().status(TaskStatus::inProgress).fg;
+            drop->setColor(ink);
+            word->setTextStyle(vuvText(12, {.weight = 700, .color = ink}));
+        });
         row->addWidget(drop, 0, Qt::AlignVCenter);
-        row->addWidget(new VuvLabel(QStringLiteral("watered"), vuvText(12, {.weight = 700, .color = ink})));
+        row->addWidget(word);
         spoken << QStringLiteral("watered");
         wrap->addWidget(item);
     }
@@ -196,6 +211,19 @@ RowLook reportRowLook(const DprReport &report, bool fresh, bool selected)
     return look;
 }
 
+namespace {
+// Colours part-way between two looks; towards or from no fill only the
+// opacity changes.
+QColor blend(QColor from, QColor to, qreal t)
+{
+    if (from.alpha() == 0)
+        from = withAlpha(to, 0);
+    if (to.alpha() == 0)
+        to = withAlpha(from, 0);
+    return mix(from, to, t);
+}
+} // namespace
+
 QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
 {
     const QDate date = parseDay(day).value_or(Clock::instance().today());
@@ -205,7 +233,8 @@ QPair<QString, QString> ReportRowFrame::tileTexts(const QString &day)
 
 ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap, std::function<void()> onAction,
                                QWidget *parent)
-    : Pressable(parent), m_look(look), m_content(new QWidget(this))
+    : Pressable(parent), m_look(look), m_previousStyle(look.style), m_content(new QWidget(this)),
+      m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump))
 {
     setInertWithoutAction(true);
     setOnPressed(look.tap != RowLook::Tap::none ? std::move(onTap) : std::function<void()>());
@@ -262,6 +291,23 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
     followTheme(this);
 }
 
+void ReportRowFrame::setStyle(RowStyle style, std::function<void()> onTap)
+{
+    if (style != m_look.style) {
+        m_previousStyle = m_change->value() < 0.5 ? m_previousStyle : m_look.style;
+        m_look.style = style;
+        m_change->jumpTo(0);
+        m_change->animateTo(1, motion::surfaceMs, standardEasing());
+    }
+    setOnPressed(m_look.tap != RowLook::Tap::none ? std::move(onTap) : std::function<void()>());
+    update();
+}
+
+QColor ReportRowFrame::shownFill() const
+{
+    return blend(fillFor(m_previousStyle), fillFor(m_look.style), m_change->value());
+}
+
 QSize ReportRowFrame::sizeHint() const
 {
     const QSize inner = m_content->sizeHint();
@@ -287,8 +333,13 @@ void ReportRowFrame::interactionUpdated()
 
 QColor ReportRowFrame::fillColor() const
 {
+    return fillColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::fillColorFor(RowStyle style)
+{
     const auto &c = theme().colors();
-    switch (m_look.style) {
+    switch (style) {
     case RowStyle::normal:
         return SurfaceX::cardColor();
     case RowStyle::fresh:
@@ -303,8 +354,13 @@ QColor ReportRowFrame::fillColor() const
 
 QColor ReportRowFrame::borderColor() const
 {
+    return borderColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::borderColorFor(RowStyle style)
+{
     const auto &c = theme().colors();
-    switch (m_look.style) {
+    switch (style) {
     case RowStyle::normal:
         return SurfaceX::isDark() ? c.surfaceContainerHigh : c.outlineVariant;
     case RowStyle::fresh:
@@ -319,7 +375,12 @@ QColor ReportRowFrame::borderColor() const
 
 QColor ReportRowFrame::tileColor() const
 {
-    switch (m_look.style) {
+    return tileColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::tileColorFor(RowStyle style)
+{
+    switch (style) {
     case RowStyle::fresh:
         return theme().vuv().accent();
     case RowStyle::missed:
@@ -333,7 +394,12 @@ QColor ReportRowFrame::tileColor() const
 
 QColor ReportRowFrame::tileTextColor() const
 {
-    switch (m_look.style) {
+    return tileTextColorFor(m_look.style);
+}
+
+QColor ReportRowFrame::tileTextColorFor(RowStyle style)
+{
+    switch (style) {
     case RowStyle::fresh:
         return theme().vuv().onAccent();
     case RowStyle::missed:
@@ -358,13 +424,14 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath shape;
     shape.addRoundedRect(box, kReportRowRadius, kReportRowRadius);
-    p.fillPath(shape, fillColor());
+    const qreal t = m_change->value();
+    p.fillPath(shape, blend(fillFor(m_previousStyle), fillFor(m_look.style), t));
     if (isHovered() || isPressedDown())
         p.fillPath(shape, withAlpha(theme().colors().onSurface, isPressedDown() ? 0.10 : 0.05));
     if (m_look.style == RowStyle::missed) {
         strokeDashed(p, shape, QPen(borderColor(), 1.5, Qt::SolidLine, Qt::RoundCap));
     } else {
-        p.setPen(QPen(borderColor(), 1.5));
+        p.setPen(QPen(blend(borderColorFor(m_previousStyle), borderColor(), t), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
     }
@@ -376,10 +443,10 @@ void ReportRowFrame::paintEvent(QPaintEvent *)
     // Date tile.
     const QRectF tile(12, (height() - kReportRowTile.height()) / 2.0, kReportRowTile.width(), kReportRowTile.height());
     p.setPen(Qt::NoPen);
-    p.setBrush(tileColor());
+    p.setBrush(blend(tileColorFor(m_previousStyle), tileColor(), t));
     p.drawRoundedRect(tile, 12, 12);
     const auto [dayNumber, weekday] = tileTexts(m_look.day);
-    const QColor ink = tileTextColor();
+    const QColor ink = blend(tileTextColorFor(m_previousStyle), tileTextColor(), t);
     const TextStyle number = vuvText(19, {.weight = 800, .line = 22, .tabularFigures = true});
     const TextStyle small = vuvText(10.5, {.weight = 700});
     const qreal numberHeight = number.lineHeight();

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace vuv {
+class AnimatedValue;
+}
+
 namespace vuv::employee {
 
 // The state badge of a report row.
@@ -91,7 +95,12 @@ public:
                    QWidget *parent = nullptr);
 
     const RowLook &look() const { return m_look; }
+    // Another look for the same row: its colours change over 200 ms (at once
+    // under reduced motion).
+    void setStyle(RowStyle style, std::function<void()> onTap);
     QColor fillColor() const;
+    // The fill as drawn now, part-way through a change of look.
+    QColor shownFill() const;
     QColor borderColor() const;
     QColor tileColor() const;
     QColor tileTextColor() const;
@@ -114,8 +123,16 @@ protected:
     void interactionUpdated() override;
 
 private:
+    static QColor fillColorFor(RowStyle style);
+    static QColor borderColorFor(RowStyle style);
+    static QColor tileColorFor(RowStyle style);
+    static QColor tileTextColorFor(RowStyle style);
+    static QColor fillFor(RowStyle style) { return fillColorFor(style); }
+
     RowLook m_look;
+    RowStyle m_previousStyle;
     QWidget *m_content;
+    AnimatedValue *m_change;
     QWidget *m_action = nullptr;
     ReportBadge *m_badge = nullptr;
     TaskCounters *m_counters = nullptr;

@@ -265,6 +265,7 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     m_filedIcon->setFill(true);
     m_filedText = new VuvLabel({}, vuvText(13.5, {.weight = 700}), m_filedRow);
     m_filedText->setWordWrap(true);
+    m_filedText->setMaximumLines(2);
     m_view = new VuvButton(QStringLiteral("View"), VuvButtonVariant::ghost, VuvButtonSize::small, m_filedRow);
     m_view->setMinimumSize(48, 40);
     m_view->setOnPressed([this] {

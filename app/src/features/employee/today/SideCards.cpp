@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vuv::employee {
 
@@ -58,9 +59,9 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     m_report->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body = new VuvLabel({}, vuvText(14, {.line = 20}), content);
     m_body->setWordWrap(true);
-    m_body->setMaximumHeight(60);
+    m_body->setMaximumLines(3);
 
-    auto *line = new QHBoxLayout;
+    auto *line = m_line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
     line->addWidget(m_who);
@@ -92,9 +93,33 @@ void WateredCard::setData(const Watering &watering, bool gardenOn, std::function
     m_report->setVisible(watering.reportDate.has_value());
     m_body->setText(watering.body.isEmpty() ? QString() : u'\x201C' + watering.body + u'\x201D');
     m_body->setVisible(!watering.body.isEmpty());
+    placeReportPart();
     setOnPressed(std::move(onTap));
     setFocusPolicy(hasAction() ? Qt::StrongFocus : Qt::NoFocus);
     setAccessibleName(line());
+}
+
+QString WateredCard::shownBody() const
+{
+    return m_body->shownText();
+}
+
+void WateredCard::resizeEvent(QResizeEvent *event)
+{
+    VuvCard::resizeEvent(event);
+    placeReportPart();
+}
+
+// " · 6 Jun report" follows the line while both fit; on a narrow card it
+// goes below it, as the words would wrap.
+void WateredCard::placeReportPart()
+{
+    const int room = width() - 16 - 16 - 44 - 12;
+    const bool together = m_report->isHidden() || m_who->sizeHint().width() + m_report->sizeHint().width() <= room;
+    m_line->setDirection(together ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The card does not pass heights for widths down: the comment asks for
+    // the height of its (at most three) lines itself, so none is clipped.
+    m_body->setFixedHeight(m_body->heightForWidth(std::max(1, room)));
 }
 
 QString WateredCard::line() const

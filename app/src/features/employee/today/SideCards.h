@@ -15,6 +15,7 @@ namespace vuv {
 class VuvAvatar;
 class VuvLabel;
 } // namespace vuv
+class QBoxLayout;
 
 namespace vuv::employee {
 
@@ -28,8 +29,16 @@ public:
 
     QString line() const;
     QString body() const;
+    // The body as it is drawn: at most three lines, cut with "…".
+    QString shownBody() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeReportPart();
+
+    QBoxLayout *m_line = nullptr;
     VuvAvatar *m_avatar;
     QWidget *m_badge;
     VuvLabel *m_who;

@@ -143,7 +143,7 @@ TileText leaveTile(const std::optional<ElBalance> &balance)
 
 StatTiles::StatTiles(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
 {
-    auto *row = new QHBoxLayout(this);
+    auto *row = m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *chip = new CodeChip(nullptr);
@@ -205,6 +205,26 @@ void StatTiles::watchMonth()
     });
 }
 
+void StatTiles::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTiles();
+}
+
+// Side by side while each tile's title and subtitle fit their half; on a
+// phone too narrow for that, one above the other, so nothing is cut.
+void StatTiles::placeTiles()
+{
+    const int half = (width() - m_row->spacing()) / 2;
+    bool fits = true;
+    for (int i = 0; i < 2; ++i) {
+        const int lead = (i == 0 ? m_chipBox : static_cast<QWidget *>(m_ring))->sizeHint().width();
+        const int text = std::max(m_titles[i]->sizeHint().width(), m_subtitles[i]->sizeHint().width());
+        fits = fits && 12 + lead + 10 + text + 12 <= half;
+    }
+    m_row->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
 void StatTiles::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -245,6 +265,7 @@ void StatTiles::refresh()
         m_subtitles[i]->setText(texts[i]->subtitle);
         m_tiles[i]->setAccessibleName(texts[i]->accessible);
     }
+    placeTiles();
 }
 
 } // namespace vuv::employee

@@ -17,6 +17,8 @@ class VuvCard;
 class VuvLabel;
 } // namespace vuv
 
+class QBoxLayout;
+
 namespace vuv::employee {
 
 struct TileText
@@ -53,12 +55,14 @@ public:
     const TileText &leave() const { return m_leave; }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void watchMonth();
     void refresh();
+    void placeTiles();
 
     ProviderContainer &m_container;
     QString m_monthKey;
@@ -69,6 +73,7 @@ private:
     Subscription m_profile;
     TileText m_attendance;
     TileText m_leave;
+    QBoxLayout *m_row;
     VuvCard *m_tiles[2];
     VuvLabel *m_chip;
     QWidget *m_chipBox;

@@ -66,6 +66,8 @@ TodayHeader::TodayHeader(std::function<void()> onBell, std::function<void()> onR
     m_date = new VuvLabel({}, vuvText(13, {.weight = 600}), this);
     m_date->setColorRole(&ColorRoles::onSurfaceVariant);
     m_greeting = new HeadingLabel({}, vuvText(26, {.weight = 800, .line = 32, .tracking = -0.02}), this);
+    // A long name goes to a second line rather than being cut.
+    m_greeting->setWordWrap(true);
     m_bell = new BellButton(this);
     m_bell->setOnPressed(std::move(onBell));
     // The desktop's stand-in for pulling the page down.

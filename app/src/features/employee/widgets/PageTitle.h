@@ -7,6 +7,7 @@
 namespace vuv {
 class VuvLabel;
 }
+class QBoxLayout;
 
 namespace vuv::employee {
 
@@ -27,7 +28,14 @@ public:
     HeadingLabel *titleLabel() const { return m_title; }
     VuvLabel *subtitleLabel() const { return m_subtitle; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeTrailing();
+
+    QBoxLayout *m_row;
+    QWidget *m_trailing;
     HeadingLabel *m_title;
     VuvLabel *m_subtitle;
 };

@@ -32,6 +32,8 @@ PushedBar::PushedBar(const QString &title, std::function<void()> onBack, QWidget
     m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Beside the bar's actions on a phone the save line may need two lines.
+    m_subtitle->setWordWrap(true);
 
     auto *subtitleLine = new QHBoxLayout(m_subtitleRow);
     subtitleLine->setContentsMargins(0, 0, 0, 0);

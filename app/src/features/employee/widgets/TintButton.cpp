@@ -21,7 +21,7 @@ constexpr qreal kTintButtonPadding = 20;
 
 TextStyle tintButtonLabelStyle(const TintButtonLook &look)
 {
-    return vuvText(look.fontSize, {.weight = 800, .color = look.foreground});
+    return vuvText(look.fontSize, {.weight = look.fontWeight, .color = look.foreground});
 }
 } // namespace
 
@@ -91,6 +91,27 @@ QSize TintButton::minimumSizeHint() const
     return {int(std::ceil(contentWidth(0) + 2 * kTintButtonPadding)), m_look.height};
 }
 
+qreal TintButton::labelRoom() const
+{
+    return std::max<qreal>(0, width() - 2 * kTintButtonPadding - contentWidth(0));
+}
+
+bool TintButton::labelTakesTwoLines() const
+{
+    // A label wider than a narrow button takes a second line where the button
+    // is tall enough for two; only what still does not fit gives way to "…".
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    return TextBlock::measure(text(), style, 1e6, false).width() > labelRoom() &&
+           style.lineHeight() * 2 <= m_look.height - 8;
+}
+
+QString TintButton::shownLabel() const
+{
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    return labelTakesTwoLines() ? TextBlock::clamped(text(), style, labelRoom(), 2)
+                                : TextBlock::elided(text(), style, labelRoom());
+}
+
 void TintButton::interactionUpdated()
 {
     m_overlay->animateTo(overlayAmount(isPressedDown(), isHovered()), motion::stateMs, standardEasing());
@@ -123,9 +144,10 @@ void TintButton::paintEvent(QPaintEvent *)
         p.fillPath(shape, withAlpha(m_look.foreground, m_overlay->value()));
 
     const TextStyle style = tintButtonLabelStyle(m_look);
-    const qreal room = std::max<qreal>(0, box.width() - 2 * kTintButtonPadding - contentWidth(0));
-    const QString shown = TextBlock::elided(text(), style, room);
-    const qreal labelWidth = std::min(room, TextBlock::measure(shown, style, 1e6, false).width());
+    const qreal room = labelRoom();
+    const QString shown = shownLabel();
+    const bool twoLines = labelTakesTwoLines();
+    const qreal labelWidth = std::min(room, TextBlock::measure(shown, style, room, twoLines).width());
     qreal x = box.center().x() - contentWidth(labelWidth) / 2;
     const qreal cy = box.center().y();
 
@@ -141,9 +163,9 @@ void TintButton::paintEvent(QPaintEvent *)
                        *m_look.leading, kTintButtonIconSize, m_look.foreground);
         x += kTintButtonIconSize + kTintButtonGap;
     }
-    const qreal lineHeight = style.lineHeight();
-    TextBlock::paint(p, QRectF(x, cy - lineHeight / 2, labelWidth + 1, lineHeight), shown, style, m_look.foreground,
-                     false, Qt::AlignLeft | Qt::AlignVCenter);
+    const qreal textHeight = style.lineHeight() * (twoLines ? 2 : 1);
+    TextBlock::paint(p, QRectF(x, cy - textHeight / 2, labelWidth + 1, textHeight), shown, style, m_look.foreground,
+                     twoLines, twoLines ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     x += labelWidth;
     if (m_look.trailing)
         VuvIcon::paint(

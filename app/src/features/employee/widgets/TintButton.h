@@ -24,6 +24,7 @@ struct TintButtonLook
     int height = 52;
     qreal radius = 16;
     qreal fontSize = 15;
+    int fontWeight = 800;
     // A coloured glow under the button, light theme only.
     std::optional<QColor> glow = std::nullopt;
 };
@@ -39,6 +40,9 @@ public:
 
     QString label() const { return text(); }
     void setLabel(const QString &label);
+    // The label as it is drawn at the current width: whole (on one line or,
+    // in a tall enough button, two), or cut with an ellipsis.
+    QString shownLabel() const;
     const TintButtonLook &look() const { return m_look; }
     void setLook(const TintButtonLook &look);
     void setLoading(bool loading);
@@ -56,6 +60,8 @@ protected:
 private:
     void updateOutset();
     qreal contentWidth(qreal labelWidth) const;
+    qreal labelRoom() const;
+    bool labelTakesTwoLines() const;
 
     TintButtonLook m_look;
     AnimatedValue *m_overlay;
