@@ -118,8 +118,7 @@ QList<QStringList> CsvTable::rows(qsizetype from) const
 // Reads on the table's behalf (it is the table's friend).
 struct CsvReader
 {
-    static CsvRead read(QString text, CsvLimits limits,
-                        const std::function<void(qsizetype, qsizetype)> &progress);
+    static CsvRead read(QString text, CsvLimits limits, const std::function<void(qsizetype, qsizetype)> &progress);
 };
 
 CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void(qsizetype, qsizetype)> &progress)

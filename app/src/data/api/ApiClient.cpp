@@ -26,8 +26,8 @@ CallLimits punchImportLimits(qsizetype rows, CallLimits base)
     const auto extra = duration_cast<milliseconds>(kPunchImportTimePerRow * std::max<qsizetype>(rows, 0));
     base.responseStart += extra;
     base.call += extra;
-    base.answer = std::max(base.answer,
-                           std::min(kPunchImportMaxAnswer, base.answer + kPunchImportBytesPerRow * qint64(rows)));
+    base.answer =
+        std::max(base.answer, std::min(kPunchImportMaxAnswer, base.answer + kPunchImportBytesPerRow * qint64(rows)));
     return base;
 }
 
@@ -67,8 +67,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     };
     auto shape = std::make_shared<Shape>();
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt,
-                  m_responseStartLimit};
+    HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
     call.sinkLimit = limit;
     call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
         shape->bytes += piece.size();

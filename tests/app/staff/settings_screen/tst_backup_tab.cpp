@@ -446,9 +446,10 @@ void tst_BackupTab::failedDownloadLeavesNoFile_data()
     QTest::addColumn<QString>("toast");
     Reply list = Reply::raw(200, "application/json", "[1,2,3]");
     list.fillerBytes = 2 * 1024 * 1024;
-    QTest::newRow("not an object, after megabytes") << list << u"Something went wrong. Try again."_s;
+    QTest::newRow("not an object, after megabytes") << list << u"The server sent an unexpected response."_s;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
-    QTest::newRow("connection closed midway") << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
+    QTest::newRow("connection closed midway")
+        << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
 }
 
 void tst_BackupTab::failedDownloadLeavesNoFile()

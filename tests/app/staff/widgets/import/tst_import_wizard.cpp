@@ -240,9 +240,8 @@ void tst_ImportWizard::sheets_data()
         << u"Emp Code,2024 Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
         << QStringList{u"Emp Code"_s, u"2024 Date"_s, u"In Time"_s} << 1 << 0;
     // Title and note lines above the header are left out and counted.
-    QTest::newRow("title above header")
-        << u"Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false << named << 1
-        << 1;
+    QTest::newRow("title above header") << u"Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s
+                                        << true << false << named << 1 << 1;
     QTest::newRow("title and note with empty cells")
         << u"Monthly punch log,,\nPrinted 05/01/2024 10:00,,\n\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"
            u"BC002,05/01/2024,09:30\n"_s
@@ -251,8 +250,8 @@ void tst_ImportWizard::sheets_data()
         << u"Device 3\n101,2024-01-05 09:01\n102,2024-01-05 09:07\n"_s << true << true << two << 2 << 1;
     QTest::newRow("one column throughout keeps every line")
         << u"ID\nE1\nE2\n"_s << true << false << QStringList{u"ID"_s} << 2 << 0;
-    QTest::newRow("title and header only") << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0
-                                           << 0;
+    QTest::newRow("title and header only")
+        << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
 }
 
 void tst_ImportWizard::sheets()
@@ -399,16 +398,16 @@ void tst_ImportWizard::hostileFilesRefused_data()
         wide += ",c" + QByteArray::number(i);
     QTest::newRow("300 columns") << wide + "\nBC001,2024-01-05\n" << qint64(0) << punchFileTooManyColumnsText();
     QTest::newRow("300 empty cells in a data row")
-        << "Emp Code,Date,In Time\nBC001,2024-01-05,09:00" + QByteArray(300, ',') + "\n" << qint64(0)
-        << punchFileTooManyColumnsText();
-    QTest::newRow("long cell") << "Emp Code,Note\nBC001," + QByteArray(5000, 'x') + "\n" << qint64(0)
-                               << punchFileCellTooLongText();
-    QTest::newRow("long quoted cell") << "Emp Code,Note\nBC001,\"" + QByteArray(5000, ',') + "\"\n" << qint64(0)
-                                      << punchFileCellTooLongText();
+        << "Emp Code,Date,In Time\nBC001,2024-01-05,09:00" + QByteArray(300, ',') + "\n"
+        << qint64(0) << punchFileTooManyColumnsText();
+    QTest::newRow("long cell") << "Emp Code,Note\nBC001," + QByteArray(5000, 'x') + "\n"
+                               << qint64(0) << punchFileCellTooLongText();
+    QTest::newRow("long quoted cell") << "Emp Code,Note\nBC001,\"" + QByteArray(5000, ',') + "\"\n"
+                                      << qint64(0) << punchFileCellTooLongText();
     QTest::newRow("zip (a spreadsheet)") << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 17)
                                          << qint64(0) << punchFileNotTextText();
-    QTest::newRow("UTF-16 without its mark") << QByteArray("E\0m\0p\0,\0D\0\n\0", 12) << qint64(0)
-                                              << punchFileNotTextText();
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray("E\0m\0p\0,\0D\0\n\0", 12) << qint64(0) << punchFileNotTextText();
     QByteArray controls;
     for (int i = 0; i < 400; ++i)
         controls += char(1 + i % 8);
@@ -466,8 +465,7 @@ void tst_ImportWizard::utf16Decoded()
     h.pick(bytes);
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->header(), (QStringList{u"Emp Code"_s, u"Name"_s, u"Date"_s, u"In Time"_s}));
-    QCOMPARE(h.wizard->dataRows(),
-             (QList<QStringList>{{u"BC001"_s, u"José Ñúñez"_s, u"05/01/2024"_s, u"09:01"_s}}));
+    QCOMPARE(h.wizard->dataRows(), (QList<QStringList>{{u"BC001"_s, u"José Ñúñez"_s, u"05/01/2024"_s, u"09:01"_s}}));
 }
 
 void tst_ImportWizard::boundsStopEarly_data()
@@ -544,8 +542,9 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
-    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(),
-             (QJsonArray{QJsonObject{{"id", "EMP001"}, {"date", "2024-01-05"}, {"inTime", "09:01"}, {"outTime", "18:02"}}}));
+    QCOMPARE(
+        h.posts().first().json().toObject().value("rows").toArray(),
+        (QJsonArray{QJsonObject{{"id", "EMP001"}, {"date", "2024-01-05"}, {"inTime", "09:01"}, {"outTime", "18:02"}}}));
 
     // A title above a named header is said as such.
     h.wizard->back();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/api/AttendanceRecords.h"
+#include "features/staff/widgets/import/PunchImportText.h"
 #include "punches/ColumnRole.h"
 #include "punches/PunchRows.h"
-#include "features/staff/widgets/import/PunchImportText.h"
 #include "widgets/Screen.h"
 
 #include <QList>

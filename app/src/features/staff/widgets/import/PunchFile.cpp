@@ -27,7 +27,8 @@ bool looksBinary(QStringView text)
     const QStringView start = text.first(std::min(text.size(), kPunchTextProbe));
     if (start.contains(QChar(0)))
         return true;
-    const auto controls = std::count_if(start.begin(), start.end(), [](QChar c) { return controlCharacter(c.unicode()); });
+    const auto controls =
+        std::count_if(start.begin(), start.end(), [](QChar c) { return controlCharacter(c.unicode()); });
     return controls * 100 > start.size();
 }
 
