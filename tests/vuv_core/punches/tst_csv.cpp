@@ -82,7 +82,8 @@ private slots:
         QTest::newRow("8 columns") << row(8) + u"\n"_s + row(8) << int(S::none) << 2;
         QTest::newRow("9 columns in the second row")
             << row(8) + u"\n"_s + row(9) + u"\n"_s + row(2) << int(S::tooManyColumns) << 1;
-        QTest::newRow("empty cells count") << u"a,b\n1"_s + QString(8, u',') << int(S::tooManyColumns) << 1;
+        QTest::newRow("empty cells count")
+            << u"a,b\n1"_s + QString(8, u',') + u"\nx,y"_s << int(S::tooManyColumns) << 1;
         QTest::newRow("16 characters") << u"id\n"_s + QString(16, u'x') << int(S::none) << 2;
         QTest::newRow("17 characters") << u"id\n"_s + QString(17, u'x') + u",a"_s << int(S::cellTooLong) << 1;
         QTest::newRow("17 characters last in the text") << u"id\n"_s + QString(17, u'x') << int(S::cellTooLong) << 1;

@@ -820,7 +820,12 @@ void tst_ImportWizard::render()
         qobject_cast<Pressable *>(h.wizard->uploadZone())->showState(true, false, false);
         h.settle();
         QVERIFY(!savePng(*h.window, u"import_upload_hover_"_s + mode).isEmpty());
-        h.pick("Emp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        h.pick("Daily punch report,,,\nEmp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        // Caught while the file is read on its thread: the name and how far.
+        QVERIFY(h.wizard->isReading());
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!savePng(*h.window, u"import_reading_"_s + mode).isEmpty());
         QTRY_COMPARE(h.wizard->step(), 2);
         h.settle();
         QVERIFY(!savePng(*h.window, u"import_mapping_"_s + mode).isEmpty());
