@@ -46,6 +46,14 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
     co_return picked;
 }
 
+QCoro::Task<std::optional<QString>> chooseSavePath(FileDialogs &dialogs, QStringList extensions, QString label,
+                                                   QString suggestedName)
+{
+    QList<FileTypeGroup> groups;
+    groups.append(FileTypeGroup{std::move(label), std::move(extensions)});
+    co_return co_await dialogs.saveFile(u"Save"_qs, safeFileName(suggestedName), std::move(groups));
+}
+
 QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
                                                QString label, QString mimeType, QString suggestedName,
                                                FileAccess access)

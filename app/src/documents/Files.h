@@ -44,6 +44,10 @@ QCoro::Task<std::optional<PickedFile>> pickFile(FileDialogs &dialogs, QStringLis
 // file (a backup) readable by its owner alone, also over an existing file.
 QCoro::Task<bool> saveBytes(FileDialogs &dialogs, QByteArray bytes, QStringList extensions, QString label,
                             QString mimeType, QString suggestedName, FileAccess access = FileAccess::Document);
+// Only the save dialog of saveBytes, for bytes that are written as they come:
+// the chosen path, or none when the user cancels.
+QCoro::Task<std::optional<QString>> chooseSavePath(FileDialogs &dialogs, QStringList extensions, QString label,
+                                                   QString suggestedName);
 // The same, answering the path written to.
 QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray bytes, QStringList extensions,
                                                QString label, QString mimeType, QString suggestedName,

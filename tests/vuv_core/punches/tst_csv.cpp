@@ -70,6 +70,48 @@ class TestCsv : public QObject
     Q_OBJECT
 
 private slots:
+    // Bounds stop the reading at the first row or cell past them and keep
+    // only the whole rows before it; at the bound the text reads as without.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("rowsKept");
+        using S = CsvRead::Stop;
+        const auto row = [](int cells) { return QStringList(cells, u"c"_s).join(u','); };
+        QTest::newRow("8 columns") << row(8) + u"\n"_s + row(8) << int(S::none) << 2;
+        QTest::newRow("9 columns in the second row")
+            << row(8) + u"\n"_s + row(9) + u"\n"_s + row(2) << int(S::tooManyColumns) << 1;
+        QTest::newRow("empty cells count")
+            << u"a,b\n1"_s + QString(8, u',') + u"\nx,y"_s << int(S::tooManyColumns) << 1;
+        QTest::newRow("16 characters") << u"id\n"_s + QString(16, u'x') << int(S::none) << 2;
+        QTest::newRow("17 characters") << u"id\n"_s + QString(17, u'x') + u",a"_s << int(S::cellTooLong) << 1;
+        QTest::newRow("17 characters last in the text") << u"id\n"_s + QString(17, u'x') << int(S::cellTooLong) << 1;
+        QTest::newRow("quotes count as written")
+            << u"id\n\"\"\"\"\"\"\"\"\"\""_s + QString(7, u'x') + u"\""_s << int(S::cellTooLong) << 1;
+        QTest::newRow("quoted 16") << u"id\n\""_s + QString(14, u'x') + u"\""_s << int(S::none) << 2;
+        QTest::newRow("unclosed quote runs long") << u"id\n\"a,b,c,d,e,f,g,h,i,j"_s << int(S::cellTooLong) << 1;
+    }
+    void limits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, stop);
+        QFETCH(int, rowsKept);
+        QList<qsizetype> heard;
+        const CsvRead read = parseCsv(text, {.maxColumns = 8, .maxCellLength = 16},
+                                      [&](qsizetype done, qsizetype) { heard.append(done); });
+        QCOMPARE(int(read.stop), stop);
+        QCOMPARE(read.table.rowCount(), rowsKept);
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.last(), read.readTo);
+        if (read.stop == CsvRead::Stop::none) {
+            QCOMPARE(read.readTo, text.size());
+            QCOMPARE(read.table.rows(), parseCsv(text).rows());
+        } else {
+            QVERIFY(read.readTo < text.size() || stop == int(CsvRead::Stop::cellTooLong));
+        }
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -113,9 +115,16 @@ QList<QStringList> CsvTable::rows(qsizetype from) const
     return out;
 }
 
-CsvTable parseCsv(QString text)
+// Reads on the table's behalf (it is the table's friend).
+struct CsvReader
 {
-    CsvTable t;
+    static CsvRead read(QString text, CsvLimits limits, const std::function<void(qsizetype, qsizetype)> &progress);
+};
+
+CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void(qsizetype, qsizetype)> &progress)
+{
+    CsvRead result;
+    CsvTable &t = result.table;
     const qsizetype n = text.size();
     // Unquoting only ever shortens a cell, so it is done in place: the text
     // the cells point into is the caller's text, rewritten where a cell held
@@ -127,8 +136,19 @@ CsvTable parseCsv(QString text)
 
     // A punch log's cells average about ten characters; reserving for that
     // many avoids regrowing a large list (the pages are only touched as used).
-    t.m_cells.reserve(std::size_t(n / 8 + 4));
-    t.m_rowEnds.reserve(std::size_t(n / 24 + 2));
+    // Under limits the text may be refused within its first row: the lists
+    // grow as they are used instead.
+    const bool bounded = limits.maxColumns > 0 || limits.maxCellLength > 0;
+    if (!bounded) {
+        t.m_cells.reserve(std::size_t(n / 8 + 4));
+        t.m_rowEnds.reserve(std::size_t(n / 24 + 2));
+    }
+    // The furthest a cell may run before it is too long; n when unbounded.
+    const auto cellBound = [&](qsizetype start) {
+        return limits.maxCellLength > 0 ? std::min(n, start + limits.maxCellLength + 1) : n;
+    };
+    constexpr qsizetype kProgressStep = 1 << 20;
+    qsizetype nextProgress = kProgressStep;
 
     bool rowFilled = false;
     std::size_t rowStart = 0;
@@ -149,10 +169,20 @@ CsvTable parseCsv(QString text)
         }
         rowFilled = false;
     };
+    auto stop = [&](CsvRead::Stop why, qsizetype at) {
+        // The row under way is not kept: only whole rows are read.
+        t.m_cells.resize(rowStart);
+        result.stop = why;
+        result.readTo = at;
+    };
 
     qsizetype cellStart = i;
     for (;;) {
-        i = findSpecial(p, i, n, delimiter);
+        i = findSpecial(p, i, cellBound(cellStart), delimiter);
+        if (limits.maxCellLength > 0 && i - cellStart > limits.maxCellLength) {
+            stop(CsvRead::Stop::cellTooLong, i);
+            break;
+        }
         qsizetype cellEnd = i;
         if (i < n && p[i] == u'"') {
             // From the first quote on, the cell is copied down over its own
@@ -161,7 +191,8 @@ CsvTable parseCsv(QString text)
             p = out;
             qsizetype w = i;
             bool quoted = false;
-            while (i < n) {
+            const qsizetype bound = cellBound(cellStart);
+            while (i < bound) {
                 const char16_t c = p[i];
                 if (quoted) {
                     if (c == u'"') {
@@ -189,9 +220,17 @@ CsvTable parseCsv(QString text)
                     ++i;
                 }
             }
+            if (limits.maxCellLength > 0 && i - cellStart > limits.maxCellLength) {
+                stop(CsvRead::Stop::cellTooLong, i);
+                break;
+            }
             cellEnd = w;
         }
         endCell(cellStart, cellEnd);
+        if (limits.maxColumns > 0 && qsizetype(t.m_cells.size() - rowStart) > limits.maxColumns) {
+            stop(CsvRead::Stop::tooManyColumns, i);
+            break;
+        }
         if (i >= n) {
             endRow();
             break;
@@ -201,11 +240,29 @@ CsvTable parseCsv(QString text)
         } else {
             endRow();
             i += (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+            if (progress && i >= nextProgress) {
+                progress(i, n);
+                nextProgress = i + kProgressStep;
+            }
         }
         cellStart = i;
     }
+    if (result.stop == CsvRead::Stop::none)
+        result.readTo = n;
+    if (progress)
+        progress(result.readTo, n);
     t.m_text = std::move(text);
-    return t;
+    return result;
+}
+
+CsvTable parseCsv(QString text)
+{
+    return CsvReader::read(std::move(text), {}, {}).table;
+}
+
+CsvRead parseCsv(QString text, CsvLimits limits, const std::function<void(qsizetype, qsizetype)> &progress)
+{
+    return CsvReader::read(std::move(text), limits, progress);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace vuv {
@@ -31,7 +32,7 @@ public:
     QList<QStringList> rows(qsizetype from = 0) const;
 
 private:
-    friend CsvTable parseCsv(QString text);
+    friend struct CsvReader;
 
     struct Span
     {
@@ -55,6 +56,31 @@ private:
 // trimmed of Unicode white space; rows without a non-empty cell are dropped;
 // an unclosed quote runs to the end. Never fails.
 CsvTable parseCsv(QString text);
+
+// Bounds for text from outside: reading stops at the first row with more than
+// maxColumns cells or the first cell longer than maxCellLength characters
+// (counted as written, quotes included), before the rest of the text is
+// looked at. 0 leaves a bound off.
+struct CsvLimits
+{
+    qsizetype maxColumns = 0;
+    qsizetype maxCellLength = 0;
+};
+
+struct CsvRead
+{
+    enum class Stop { none, tooManyColumns, cellTooLong };
+    // The rows read in full before a stop; all of them without one.
+    CsvTable table;
+    Stop stop = Stop::none;
+    // How far the reading got, in characters of the text.
+    qsizetype readTo = 0;
+};
+
+// parseCsv under limits. `progress`, when given, hears how many characters of
+// how many have been read, now and then and once at the end.
+CsvRead parseCsv(QString text, CsvLimits limits,
+                 const std::function<void(qsizetype done, qsizetype total)> &progress = {});
 
 // Writes rows as CSV: "," between cells, LF between rows, nothing after the
 // last row, no byte-order mark. A cell holding a double quote, a comma, an LF

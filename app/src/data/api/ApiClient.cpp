@@ -2,6 +2,9 @@
 
 #include "data/api/HttpClient.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace vuv {
 
 namespace {
@@ -17,6 +20,17 @@ QCoro::Task<QJsonObject> sendCall(HttpClient *http, HttpCall call)
 
 } // namespace
 
+CallLimits punchImportLimits(qsizetype rows, CallLimits base)
+{
+    using namespace std::chrono;
+    const auto extra = duration_cast<milliseconds>(kPunchImportTimePerRow * std::max<qsizetype>(rows, 0));
+    base.responseStart += extra;
+    base.call += extra;
+    base.answer =
+        std::max(base.answer, std::min(kPunchImportMaxAnswer, base.answer + kPunchImportBytesPerRow * qint64(rows)));
+    return base;
+}
+
 ApiClient::ApiClient(QUrl baseUrl, std::optional<QString> token, HttpClient *http,
                      std::chrono::milliseconds responseStartLimit)
     : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)), m_http(http), m_responseStartLimit(responseStartLimit)
@@ -29,6 +43,54 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     // the call before anything is awaited.
     return sendCall(m_http, HttpCall{std::move(method), apiUrl(m_baseUrl, encodedPath, query), m_token, std::move(body),
                                      m_responseStartLimit});
+}
+
+QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath, std::optional<QJsonObject> body,
+                                         std::optional<QueryItems> query, CallLimits limits) const
+{
+    HttpCall call{std::move(method), apiUrl(m_baseUrl, encodedPath, query), m_token, std::move(body),
+                  limits.responseStart};
+    call.callLimit = limits.call;
+    call.answerLimit = limits.answer;
+    return sendCall(m_http, std::move(call));
+}
+
+QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit) const
+{
+    // What is needed to tell a JSON object from anything else without
+    // holding it: its first and last characters that are not white space.
+    struct Shape
+    {
+        qint64 bytes = 0;
+        char first = 0;
+        char last = 0;
+    };
+    auto shape = std::make_shared<Shape>();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
+    call.sinkLimit = limit;
+    call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
+        shape->bytes += piece.size();
+        qsizetype i = 0;
+        while (!shape->first && i < piece.size()) {
+            if (!blank(piece[i]))
+                shape->first = piece[i];
+            ++i;
+        }
+        for (qsizetype j = piece.size() - 1; j >= 0; --j)
+            if (!blank(piece[j])) {
+                shape->last = piece[j];
+                break;
+            }
+        return sink(piece);
+    };
+    HttpClient *http = m_http;
+    const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
+    if (answer.status >= 400)
+        throw ApiError::fromRefusal(answer.status, decodeAnswerObject(answer));
+    if (answer.status < 200 || answer.status >= 300 || shape->first != '{' || shape->last != '}')
+        throw ApiError::unexpectedResponse(answer.status);
+    co_return shape->bytes;
 }
 
 } // namespace vuv

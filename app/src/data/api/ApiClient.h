@@ -31,6 +31,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace vuv {
@@ -61,6 +62,29 @@ struct AdjustedPayrollLine
 // month key or path value does not parse: text from a link or a route can never
 // change which endpoint is called. Values put into a path are percent-encoded
 // as one segment each. Bodies passed in as JSON objects are sent as given.
+// Limits of one call beyond the client's usual ones.
+struct CallLimits
+{
+    std::chrono::milliseconds responseStart = kResponseStartLimit;
+    std::chrono::milliseconds call = kCallLimit;
+    qint64 answer = kAnswerSizeLimit;
+};
+
+// The server checks every punch of an import against its employees and
+// locked months before it answers, and answers one row per record: a large
+// file takes it a while and a long answer. Each record adds
+// kPunchImportTimePerRow to the silence and call limits and
+// kPunchImportBytesPerRow to the answer's size limit (up to
+// kPunchImportMaxAnswer), on top of the limits given.
+inline constexpr std::chrono::microseconds kPunchImportTimePerRow{100};
+inline constexpr qint64 kPunchImportBytesPerRow = 256;
+inline constexpr qint64 kPunchImportMaxAnswer = 512LL * 1024 * 1024;
+
+// The largest backup a download takes: it streams to its file, so the bound
+// is the disk's and the wait's, not memory's.
+inline constexpr qint64 kBackupSizeLimit = 1LL << 30;
+CallLimits punchImportLimits(qsizetype rows, CallLimits base = {});
+
 class ApiClient
 {
 public:
@@ -126,7 +150,8 @@ public:
     QCoro::Task<AttendanceSheet> attendanceDay(QString date) const;
     QCoro::Task<AttendanceSheet> saveAttendanceDay(QString date, QList<AttendanceInput> entries) const;
     QCoro::Task<AttendanceGrid> attendanceMonth(QString month, std::optional<QString> employeeId = std::nullopt) const;
-    // `rows`: objects of "id", "date", "inTime" and "outTime".
+    // `rows`: objects of "id", "date", "inTime" and "outTime". The call's
+    // limits grow with the rows (punchImportLimits).
     QCoro::Task<PunchImportResult> importPunches(QJsonArray rows, bool dryRun) const;
 
     // Staff: reports.
@@ -171,11 +196,22 @@ public:
     QCoro::Task<QJsonObject> deleteHoliday(qint64 id) const;
     // The whole answer is the backup.
     QCoro::Task<QJsonObject> downloadBackup() const;
+    // The same backup handed to `sink` piece by piece as it arrives, never
+    // held whole: up to `limit` bytes, with the silence and rate limits of
+    // every call. Answers the number of bytes. A refusal throws ApiError as
+    // send() does; a 2xx answer that does not begin with "{" and end with "}"
+    // (white space aside) throws ApiError::unexpectedResponse; a sink that
+    // answers false ends the call with StateError.
+    QCoro::Task<qint64> downloadBackupTo(std::function<bool(QByteArrayView)> sink,
+                                         qint64 limit = kBackupSizeLimit) const;
     // What the restore changes (or would change, in a dry run), as the server says it.
     QCoro::Task<QJsonObject> restoreBackup(QJsonObject backup, bool dryRun) const;
     QCoro::Task<LegacyImportSummary> importLegacyBackup(QJsonObject backup, bool dryRun) const;
 
 private:
+    QCoro::Task<QJsonObject> send(QByteArray method, QString encodedPath, std::optional<QJsonObject> body,
+                                  std::optional<QueryItems> query, CallLimits limits) const;
+
     QUrl m_baseUrl;
     std::optional<QString> m_token;
     QPointer<HttpClient> m_http;

@@ -313,8 +313,10 @@ QCoro::Task<AttendanceGrid> ApiClient::attendanceMonth(QString month, std::optio
 
 QCoro::Task<PunchImportResult> ApiClient::importPunches(QJsonArray rows, bool dryRun) const
 {
+    const CallLimits limits = punchImportLimits(rows.size(), {.responseStart = m_responseStartLimit});
     const QJsonObject body{{"dryRun", dryRun}, {"rows", rows}};
-    co_return PunchImportResult::fromJson(co_await send("POST", QStringLiteral("/api/attendance/punches"), body));
+    co_return PunchImportResult::fromJson(
+        co_await send("POST", QStringLiteral("/api/attendance/punches"), body, std::nullopt, limits));
 }
 
 // --- Staff: reports -------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace vuv::detail {
 
@@ -108,6 +109,10 @@ struct CurlSession::Transfer
     QByteArray url;
     int requestsSent = 0;
     bool tooLarge = false;
+    bool sinkFailed = false;
+    // The body goes to the request's sink: decided on its first byte.
+    std::optional<bool> sinking;
+    qint64 sunk = 0;
     bool resent = false;
     curl_off_t uploaded = 0;
     qint64 answerBytes = 0; // status line, headers and body, as received
@@ -135,6 +140,23 @@ struct CurlSession::Transfer
         const size_t n = size * count;
         t->answerBytes += qint64(n);
         t->progressed(qint64(n));
+        if (t->request.sink && !t->sinking) {
+            long status = 0;
+            curl().easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            t->sinking = status >= 200 && status < 300;
+        }
+        if (t->sinking.value_or(false)) {
+            t->sunk += qint64(n);
+            if (t->sunk > t->request.sinkLimit) {
+                t->tooLarge = true;
+                return 0;
+            }
+            if (!t->request.sink(QByteArrayView(data, qsizetype(n)))) {
+                t->sinkFailed = true;
+                return 0;
+            }
+            return n;
+        }
         QByteArray &body = t->state->result.body;
         if (qint64(body.size()) + qint64(n) > t->request.answerLimit) {
             t->tooLarge = true;
@@ -283,7 +305,9 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
         }
     }
 
-    curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->request.answerLimit));
+    const qint64 largest =
+        t->request.sink ? std::max(t->request.answerLimit, t->request.sinkLimit) : t->request.answerLimit;
+    curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(largest));
     curl().easySetopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl().easySetopt(e, CURLOPT_WRITEDATA, t);
     curl().easySetopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -398,6 +422,8 @@ void CurlSession::collectFinished()
             char *location = nullptr;
             if (curl().easyGetinfo(t->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
                 t->state->result.redirectUrl = QByteArray(location);
+        } else if (t->sinkFailed) {
+            outcome = TransferResult::Outcome::SinkFailed;
         } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             outcome = TransferResult::Outcome::TooLarge;
         } else if (isTlsFailure(code)) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 namespace vuv {
@@ -34,12 +35,17 @@ struct TransferRequest
     std::chrono::milliseconds callLimit{30000};
     qint64 minimumRate = 0;
     qint64 answerLimit = 0;
+    // When set, the body of a 2xx answer goes here piece by piece instead of
+    // into the result, up to sinkLimit bytes; false from it ends the transfer
+    // as SinkFailed. Answers of other statuses are kept as usual.
+    std::function<bool(QByteArrayView)> sink;
+    qint64 sinkLimit = 0;
 };
 
 // How a transfer ended and what it received.
 struct TransferResult
 {
-    enum class Outcome { Answered, TimedOut, Unreachable, SecureConnectionFailed, TooLarge };
+    enum class Outcome { Answered, TimedOut, Unreachable, SecureConnectionFailed, TooLarge, SinkFailed };
     Outcome outcome = Outcome::Unreachable;
     int status = 0;
     QByteArray contentType;

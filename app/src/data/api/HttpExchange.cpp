@@ -66,6 +66,8 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
     request.answerLimit = call.answerLimit;
     request.callLimit = call.callLimit;
     request.minimumRate = call.minimumRate;
+    request.sink = call.sink;
+    request.sinkLimit = call.sinkLimit;
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     for (int redirects = 0;; ++redirects) {
@@ -85,6 +87,8 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
             throw NetworkError(QStringLiteral("The server's answer is too large."));
         case detail::TransferResult::Outcome::Unreachable:
             throw NetworkError(unreachable);
+        case detail::TransferResult::Outcome::SinkFailed:
+            throw StateError(QStringLiteral("Couldn't write the file."));
         }
 
         const int status = result.status;

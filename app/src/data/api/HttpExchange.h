@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The transport shared by the server's API clients: address building, the JSON
@@ -60,6 +61,12 @@ struct HttpCall
     qint64 answerLimit = kAnswerSizeLimit;
     std::chrono::milliseconds callLimit = kCallLimit;
     qint64 minimumRate = kMinimumRate;
+    // A large download goes here as it arrives rather than into the answer's
+    // body: the body of a 2xx answer, up to sinkLimit bytes (answerLimit
+    // still bounds any other answer, which is kept in the body as usual).
+    // Returning false ends the call with StateError "Couldn't write the file.".
+    std::function<bool(QByteArrayView)> sink;
+    qint64 sinkLimit = 0;
 };
 
 struct HttpAnswer

@@ -56,15 +56,22 @@ void FileDialogs::rememberSaved(const std::optional<QString> &path)
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
 {
+    const std::unique_ptr<QSaveFile> file = openSaveFile(path, access);
+    if (file->write(bytes) != bytes.size() || !file->commit())
+        throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file->errorString()));
+}
+
+std::unique_ptr<QSaveFile> openSaveFile(const QString &path, FileAccess access)
+{
     // A document gets what any new file of the user's gets (0666 less the
     // umask); a private one is the owner's alone whatever the umask.
     const mode_t mode = access == FileAccess::OwnerOnly ? mode_t(0600) : mode_t(0666 & ~currentUmask());
-    QSaveFile file(path);
+    auto file = std::make_unique<QSaveFile>(path);
     // The mode is set on the temporary file, so the name never appears with
     // another one.
-    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
+    if (!file->open(QIODevice::WriteOnly) || ::fchmod(file->handle(), mode) != 0)
+        throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file->errorString()));
+    return file;
 }
 
 } // namespace vuv

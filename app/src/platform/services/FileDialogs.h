@@ -5,7 +5,10 @@
 #include <QCoroTask>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 namespace vuv {
 
@@ -50,5 +53,11 @@ enum class FileAccess { Document, OwnerOnly };
 // Writes the bytes through QSaveFile so a failed write never leaves a truncated
 // document behind. Throws StateError with the system's reason on failure.
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::Document);
+
+// The same for a file written piece by piece (a download): open with its mode
+// set, written as the bytes come, and under its name only once committed.
+// Dropped uncommitted, it leaves nothing behind, and an older file of that
+// name stays as it was. Throws StateError when it cannot be opened.
+std::unique_ptr<QSaveFile> openSaveFile(const QString &path, FileAccess access = FileAccess::Document);
 
 } // namespace vuv

@@ -1,3 +1,4 @@
+#include "AsyncTest.h"
 #include "BackupFixtures.h"
 #include "ManualAnimationDriver.h"
 #include "Png.h"
@@ -17,6 +18,7 @@
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +31,8 @@ using namespace vuv::test;
 using namespace Qt::StringLiterals;
 
 using Rows = QList<QPair<QString, QString>>;
+
+Q_DECLARE_METATYPE(vuv::test::Reply)
 
 namespace {
 
@@ -76,6 +80,10 @@ private slots:
     void tabLeftDuringTheRealRun_data();
     void tabLeftDuringTheRealRun();
     void downloadIsPrivate();
+    void downloadStreamsPastTheAnswerCap();
+    void failedDownloadLeavesNoFile_data();
+    void failedDownloadLeavesNoFile();
+    void downloadCapOfItsOwn();
     void busyTabIgnoresTheOthers();
     void dropZoneFadesIn_data();
     void dropZoneFadesIn();
@@ -407,15 +415,103 @@ void tst_BackupTab::downloadIsPrivate()
     QVERIFY(saved.permissions() & QFile::ReadOwner);
 }
 
+void tst_BackupTab::downloadStreamsPastTheAnswerCap()
+{
+    SettingsHarness h;
+    h.stage.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    // Larger than any answer held in memory may be: only a stream gets it whole.
+    const QByteArray head = R"({"version":3,"employees":[{"id":"e1"}]})";
+    const qint64 filler = kAnswerSizeLimit + 6 * 1024 * 1024;
+    Reply big = Reply::raw(200, "application/json", head);
+    big.fillerBytes = filler;
+    h.server.on("GET", "/api/backup", big);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(path);
+    tab->downloadButton()->click();
+    QCOMPARE(h.dialogs.calls.last().kind, ScriptedFileDialogs::Call::Kind::Save);
+    QTRY_COMPARE_WITH_TIMEOUT(h.lastToast(), u"Saved vuv-backup-2026-12-14.json"_s, 60000);
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+    QFile saved(path);
+    QCOMPARE(saved.size(), head.size() + filler);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.read(head.size()), head);
+    QCOMPARE(saved.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    // Nothing but the backup is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.json"_s});
+}
+
+void tst_BackupTab::failedDownloadLeavesNoFile_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    Reply list = Reply::raw(200, "application/json", "[1,2,3]");
+    list.fillerBytes = 2 * 1024 * 1024;
+    QTest::newRow("not an object, after megabytes") << list << u"The server sent an unexpected response."_s;
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
+    QTest::newRow("connection closed midway")
+        << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
+}
+
+void tst_BackupTab::failedDownloadLeavesNoFile()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, toast);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    writeFile(path, "old");
+    h.server.on("GET", "/api/backup", reply);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(path);
+    tab->downloadButton()->click();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    // The file that was there is untouched and no partial one is left beside it.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.json"_s});
+}
+
+void tst_BackupTab::downloadCapOfItsOwn()
+{
+    SettingsHarness h;
+    Reply big = Reply::raw(200, "application/json", "{}");
+    big.fillerBytes = 3 * 1024 * 1024;
+    h.server.on("GET", "/api/backup", big);
+    const ApiClient api(h.server.url(), u"tok"_s, &h.http);
+    qint64 received = 0;
+    qint64 largestPiece = 0;
+    const auto sink = [&](QByteArrayView piece) {
+        received += piece.size();
+        largestPiece = std::max<qint64>(largestPiece, piece.size());
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(NetworkError, await(api.downloadBackupTo(sink, 1024 * 1024)));
+    QVERIFY(received <= 1024 * 1024);
+    // Under its limit the same answer arrives whole, in pieces.
+    received = 0;
+    QCOMPARE(await(api.downloadBackupTo(sink, 4 * 1024 * 1024)), 2 + 3 * 1024 * 1024);
+    QCOMPARE(received, 2 + 3 * 1024 * 1024);
+    QVERIFY(largestPiece < 1024 * 1024);
+}
+
 void tst_BackupTab::busyTabIgnoresTheOthers()
 {
     SettingsHarness h;
+    QTemporaryDir dir;
     Reply slow = Reply::json(200, QJsonObject{{"a", 1}});
     slow.delayMs = 200;
     h.server.on("GET", "/api/backup", slow);
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);
-    h.dialogs.cancel();
+    // The file is chosen first; the download runs after.
+    h.dialogs.choose(dir.filePath(u"b.json"_s));
     tab->download();
     QCOMPARE(tab->running(), BackupTab::Operation::download);
     QVERIFY(!tab->dropZone()->isEnabled());

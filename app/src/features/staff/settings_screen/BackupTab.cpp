@@ -33,6 +33,7 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace vuv::staff::settings {
@@ -298,19 +299,27 @@ QCoro::Task<void> BackupTab::downloading()
     if (!api)
         co_return;
     setRunning(Operation::download);
-    // The name of the saved file; none when the person cancelled.
+    // The name of the saved file; none when the person cancelled. A backup
+    // runs to hundreds of megabytes: it goes to its file as it arrives, so the
+    // file is chosen first and no more than a piece of it is ever in memory.
     auto work = [api, dialogs]() -> QCoro::Task<std::optional<QString>> {
-        auto fetching = api->downloadBackup();
-        const QJsonObject backup = co_await std::move(fetching);
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
         const QString name = QStringLiteral("vuv-backup-") + todayKey() + QStringLiteral(".json");
+        auto choosing = chooseSavePath(*dialogs, {QStringLiteral("json")}, QStringLiteral("Backup"), name);
+        const std::optional<QString> path = co_await std::move(choosing);
+        if (!path)
+            co_return std::nullopt;
         // The backup holds password hashes: a private file, never a document.
-        auto saving =
-            saveBytes(*dialogs, QJsonDocument(backup).toJson(QJsonDocument::Compact), {QStringLiteral("json")},
-                      QStringLiteral("Backup"), QStringLiteral("application/json"), name, FileAccess::OwnerOnly);
-        const bool saved = co_await std::move(saving);
-        co_return saved ? std::optional<QString>(name) : std::nullopt;
+        // Until it is whole it is a temporary file beside the chosen one,
+        // gone when the download fails.
+        std::shared_ptr<QSaveFile> file = openSaveFile(*path, FileAccess::OwnerOnly);
+        auto fetching = api->downloadBackupTo(
+            [file](QByteArrayView piece) { return file->write(piece.data(), piece.size()) == piece.size(); });
+        co_await std::move(fetching);
+        if (!file->commit())
+            throw StateError(QStringLiteral("Could not save %1: %2").arg(*path, file->errorString()));
+        co_return name;
     };
     auto saving = attempt(std::move(work));
     const Attempt<std::optional<QString>> saved = co_await std::move(saving);

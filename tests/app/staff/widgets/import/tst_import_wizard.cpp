@@ -1,3 +1,4 @@
+#include "AsyncTest.h"
 #include "FixedSession.h"
 #include "Png.h"
 #include "QuietStage.h"
@@ -9,6 +10,7 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/import/ImportWizard.h"
+#include "features/staff/widgets/import/PunchFile.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -184,6 +186,15 @@ private slots:
     void skippedFileCellsNeverFormulas_data();
     void skippedFileCellsNeverFormulas();
     void headerOnlyStaysOnUpload();
+    void hostileFilesRefused_data();
+    void hostileFilesRefused();
+    void utf16Decoded_data();
+    void utf16Decoded();
+    void boundsStopEarly_data();
+    void boundsStopEarly();
+    void readingShowsProgress();
+    void titleLinesSaidAndFirstPunchKept();
+    void importLimitsGrowWithRows();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
@@ -203,15 +214,45 @@ void tst_ImportWizard::sheets_data()
     QTest::addColumn<bool>("headerless");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<int>("rows");
-    QTest::newRow("header only") << u"Emp Code,Date\n"_s << false << false << QStringList() << 0;
-    QTest::newRow("empty") << u"\n\n"_s << false << false << QStringList() << 0;
+    QTest::addColumn<int>("skipped");
+    const QStringList two{u"(column 1)"_s, u"(column 2)"_s};
+    const QStringList three{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s};
+    const QStringList named{u"Emp Code"_s, u"Date"_s, u"In Time"_s};
+    QTest::newRow("header only") << u"Emp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
+    QTest::newRow("empty") << u"\n\n"_s << false << false << QStringList() << 0 << 0;
     QTest::newRow("device log without header")
-        << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true
-        << QStringList{u"(column 1)"_s, u"(column 2)"_s} << 3;
+        << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true << two
+        << 3 << 0;
     QTest::newRow("one word keeps the header")
-        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1;
+        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1 << 0;
     QTest::newRow("empty third header") << u"ID,Date,,Out\n1,2024-01-05,09:00,18:00\n"_s << true << false
-                                        << QStringList{u"ID"_s, u"Date"_s, u"(column 3)"_s, u"Out"_s} << 1;
+                                        << QStringList{u"ID"_s, u"Date"_s, u"(column 3)"_s, u"Out"_s} << 1 << 0;
+    // A first row of data is kept whatever letters its ID holds.
+    QTest::newRow("lettered IDs without header")
+        << u"EMP001,2024-01-05,09:01\nEMP001,2024-01-05,18:00\n"_s << true << true << three << 2 << 0;
+    QTest::newRow("ISO stamps without header")
+        << u"EMP001,2024-01-05T09:01:00\nEMP002,2024-01-05T09:05:00\n"_s << true << true << two << 2 << 0;
+    QTest::newRow("day-first dates without header")
+        << u"A7;05/01/2024;09:01;18:00\n"_s << true << true
+        << QStringList{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s} << 1 << 0;
+    QTest::newRow("12-hour times without header")
+        << u"EMP9\t9:05 AM\nEMP9\t6:10 PM\n"_s << true << true << two << 2 << 0;
+    QTest::newRow("header with a year in a name")
+        << u"Emp Code,2024 Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
+        << QStringList{u"Emp Code"_s, u"2024 Date"_s, u"In Time"_s} << 1 << 0;
+    // Title and note lines above the header are left out and counted.
+    QTest::newRow("title above header") << u"Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s
+                                        << true << false << named << 1 << 1;
+    QTest::newRow("title and note with empty cells")
+        << u"Monthly punch log,,\nPrinted 05/01/2024 10:00,,\n\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"
+           u"BC002,05/01/2024,09:30\n"_s
+        << true << false << named << 2 << 2;
+    QTest::newRow("note above a log without header")
+        << u"Device 3\n101,2024-01-05 09:01\n102,2024-01-05 09:07\n"_s << true << true << two << 2 << 1;
+    QTest::newRow("one column throughout keeps every line")
+        << u"ID\nE1\nE2\n"_s << true << false << QStringList{u"ID"_s} << 2 << 0;
+    QTest::newRow("title and header only")
+        << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
 }
 
 void tst_ImportWizard::sheets()
@@ -221,6 +262,7 @@ void tst_ImportWizard::sheets()
     QFETCH(bool, headerless);
     QFETCH(QStringList, titles);
     QFETCH(int, rows);
+    QFETCH(int, skipped);
     const std::optional<PunchSheet> sheet = punchSheet(text);
     QCOMPARE(sheet.has_value(), loads);
     if (!sheet)
@@ -231,6 +273,7 @@ void tst_ImportWizard::sheets()
         got.append(columnTitle(sheet->header, i));
     QCOMPARE(got, titles);
     QCOMPARE(sheet->rows.size(), rows);
+    QCOMPARE(sheet->skippedLines, skipped);
 }
 
 void tst_ImportWizard::mappingProblems_data()
@@ -343,6 +386,208 @@ void tst_ImportWizard::headerOnlyStaysOnUpload()
     h.settle();
     QCOMPARE(h.wizard->step(), 1);
     QCOMPARE(h.wizard->errorText(), QString());
+}
+
+void tst_ImportWizard::hostileFilesRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sparseSize");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("over 50 MB") << QByteArray("Emp Code,Date\n") << kPunchFileMaxBytes + 1 << punchFileTooLargeText();
+    QByteArray wide = "Emp Code,Date";
+    for (int i = 0; i < 300; ++i)
+        wide += ",c" + QByteArray::number(i);
+    QTest::newRow("300 columns") << wide + "\nBC001,2024-01-05\n" << qint64(0) << punchFileTooManyColumnsText();
+    QTest::newRow("300 empty cells in a data row")
+        << "Emp Code,Date,In Time\nBC001,2024-01-05,09:00" + QByteArray(300, ',') + "\n"
+        << qint64(0) << punchFileTooManyColumnsText();
+    QTest::newRow("long cell") << "Emp Code,Note\nBC001," + QByteArray(5000, 'x') + "\n"
+                               << qint64(0) << punchFileCellTooLongText();
+    QTest::newRow("long quoted cell") << "Emp Code,Note\nBC001,\"" + QByteArray(5000, ',') + "\"\n"
+                                      << qint64(0) << punchFileCellTooLongText();
+    QTest::newRow("zip (a spreadsheet)") << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 17)
+                                         << qint64(0) << punchFileNotTextText();
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray("E\0m\0p\0,\0D\0\n\0", 12) << qint64(0) << punchFileNotTextText();
+    QByteArray controls;
+    for (int i = 0; i < 400; ++i)
+        controls += char(1 + i % 8);
+    QTest::newRow("control characters") << "Emp Code,Date\n" + controls << qint64(0) << punchFileNotTextText();
+}
+
+void tst_ImportWizard::hostileFilesRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, message);
+    Harness h;
+    h.show();
+    QFile f(h.dir.filePath(u"hostile.csv"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    // Past its bytes the file is a hole: large on disk, nothing written.
+    if (sparseSize > 0)
+        QVERIFY(f.resize(sparseSize));
+    f.close();
+    h.dialogs.choose(f.fileName());
+    h.wizard->uploadZone()->click();
+    QTRY_COMPARE(h.wizard->errorText(), message);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(h.wizard->step(), 1);
+    QVERIFY(!h.wizard->isReading());
+    QCOMPARE(h.server.count(), 0);
+    // The wizard takes the next file as usual.
+    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->errorText(), QString());
+}
+
+void tst_ImportWizard::utf16Decoded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = u"Emp Code;Name;Date;In Time\r\nBC001;José Ñúñez;05/01/2024;09:01\r\n"_s;
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("UTF-16 LE") << le;
+    QTest::newRow("UTF-16 BE") << be;
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+void tst_ImportWizard::utf16Decoded()
+{
+    QFETCH(QByteArray, bytes);
+    Harness h;
+    h.show();
+    h.pick(bytes);
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->header(), (QStringList{u"Emp Code"_s, u"Name"_s, u"Date"_s, u"In Time"_s}));
+    QCOMPARE(h.wizard->dataRows(), (QList<QStringList>{{u"BC001"_s, u"José Ñúñez"_s, u"05/01/2024"_s, u"09:01"_s}}));
+}
+
+void tst_ImportWizard::boundsStopEarly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    // A hostile first row followed by a long tail: refused from its start.
+    QString wide = u"Emp Code"_s;
+    for (int i = 0; i < 10000; ++i)
+        wide += u",c"_s;
+    QString tail;
+    for (int i = 0; i < 20000; ++i)
+        tail += u"\nBC001,2024-01-05,09:01"_s;
+    QTest::newRow("10,000 columns") << wide + tail << punchFileTooManyColumnsText();
+    QTest::newRow("10 MB cell") << u"Emp Code,Note\nBC001,"_s + QString(10 * 1000 * 1000, u'x') + tail
+                                << punchFileCellTooLongText();
+}
+
+void tst_ImportWizard::boundsStopEarly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const CsvRead read = parseCsv(text, {.maxColumns = kPunchFileMaxColumns, .maxCellLength = kPunchFileMaxCell});
+    QVERIFY(read.stop != CsvRead::Stop::none);
+    // Stopped within a few cells of the bound, long before the end of the text.
+    QVERIFY2(read.readTo < 10 * kPunchFileMaxCell, qPrintable(QString::number(read.readTo)));
+    QVERIFY(read.table.rowCount() <= 1);
+    QCOMPARE(readPunchBytes(text.toUtf8()).error, message);
+}
+
+void tst_ImportWizard::readingShowsProgress()
+{
+    Harness h;
+    h.show();
+    QByteArray log = "Emp Code,Punch Time\n";
+    for (int i = 0; i < 60000; ++i)
+        log += "BC" + QByteArray::number(i % 90) + ",2024-01-05 09:" + QByteArray::number(10 + i % 50) + "\n";
+    auto *line = [&] {
+        QFile f(h.dir.filePath(u"big.csv"_s));
+        f.open(QIODevice::WriteOnly);
+        f.write(log);
+        f.close();
+        h.dialogs.choose(f.fileName());
+        h.wizard->uploadZone()->click();
+        return h.wizard->findChild<VuvLabel *>(u"readingProgress"_s);
+    }();
+    // The dialog answered at once; the reading is under way on its thread.
+    QVERIFY(line);
+    QVERIFY(h.wizard->isReading());
+    QVERIFY(line->isVisibleTo(h.wizard));
+    QVERIFY(line->text().startsWith(u"Reading big.csv · "_s));
+    // A second choice while one is read is not taken.
+    h.wizard->pick();
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.dialogs.calls.size(), 1);
+    QCOMPARE(h.wizard->dataRows().size(), 60000);
+    QVERIFY(!h.wizard->isReading());
+}
+
+void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
+{
+    Harness h;
+    h.show();
+    // Two report lines above a log whose IDs hold letters and whose stamps are ISO.
+    h.pick("Punch report,,\nDevice: Gate 2,,\nEMP001,2024-01-05T09:01:00,IN\nEMP001,2024-01-05T18:02:00,OUT\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->skippedLines(), 2);
+    auto *said = h.wizard->findChild<VuvLabel *>(u"skippedLines"_s);
+    QVERIFY(said);
+    QCOMPARE(said->text(), u"Skipped 2 lines above the data."_s);
+    QCOMPARE(h.wizard->dataRows().size(), 2);
+    h.wizard->chooseRole(0, ColumnRole::employeeId);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(
+        h.posts().first().json().toObject().value("rows").toArray(),
+        (QJsonArray{QJsonObject{{"id", "EMP001"}, {"date", "2024-01-05"}, {"inTime", "09:01"}, {"outTime", "18:02"}}}));
+
+    // A title above a named header is said as such.
+    h.wizard->back();
+    h.wizard->back();
+    h.pick("Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    QTRY_COMPARE(h.wizard->skippedLines(), 1);
+    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(), u"Skipped 1 line above the header."_s);
+    QCOMPARE(h.wizard->roles().first(), ColumnRole::employeeId);
+    // A file without such lines says nothing of them.
+    h.wizard->back();
+    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    QTRY_COMPARE(h.wizard->skippedLines(), 0);
+    h.settle();
+    QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
+}
+
+void tst_ImportWizard::importLimitsGrowWithRows()
+{
+    using namespace std::chrono_literals;
+    const CallLimits none = punchImportLimits(0);
+    QCOMPARE(none.responseStart, kResponseStartLimit);
+    QCOMPARE(none.answer, kAnswerSizeLimit);
+    const CallLimits million = punchImportLimits(1'000'000);
+    QCOMPARE(million.responseStart, kResponseStartLimit + 100s);
+    QCOMPARE(million.call, kCallLimit + 100s);
+    QCOMPARE(million.answer, kAnswerSizeLimit + 256'000'000);
+    QCOMPARE(punchImportLimits(100'000'000).answer, kPunchImportMaxAnswer);
+
+    // A server that thinks longer than the client's usual silence: a small
+    // import gives up, a large one waits for it.
+    TestServer server;
+    vuv::HttpClient http;
+    const ApiClient api(server.url(), u"tok"_s, &http, 300ms);
+    Reply slow = Reply::json(200, answer(true, 0, 0, 0, {}));
+    slow.delayMs = 1500;
+    server.on("POST", kPunches, slow);
+    const QJsonObject row{{"id", "BC001"}, {"date", "2024-01-05"}, {"inTime", "09:00"}, {"outTime", QJsonValue()}};
+    QVERIFY_THROWS_EXCEPTION(NetworkError, await(api.importPunches({row}, true)));
+    QJsonArray many;
+    for (int i = 0; i < 100'000; ++i)
+        many.append(row);
+    QCOMPARE(await(api.importPunches(many, true), 60000).read, 0);
 }
 
 void tst_ImportWizard::headerlessLogImportsEveryPunch()
@@ -612,7 +857,12 @@ void tst_ImportWizard::render()
         qobject_cast<Pressable *>(h.wizard->uploadZone())->showState(true, false, false);
         h.settle();
         QVERIFY(!savePng(*h.window, u"import_upload_hover_"_s + mode).isEmpty());
-        h.pick("Emp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        h.pick("Daily punch report,,,\nEmp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        // Caught while the file is read on its thread: the name and how far.
+        QVERIFY(h.wizard->isReading());
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!savePng(*h.window, u"import_reading_"_s + mode).isEmpty());
         QTRY_COMPARE(h.wizard->step(), 2);
         h.settle();
         QVERIFY(!savePng(*h.window, u"import_mapping_"_s + mode).isEmpty());

@@ -101,6 +101,8 @@ void ImportWizard::updateButtons()
 void ImportWizard::rebuild()
 {
     m_zone = nullptr;
+    m_readingLine = nullptr;
+    m_readingText = nullptr;
     m_selects.clear();
     m_download = m_another = m_attendance = nullptr;
     m_previewRows = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/api/AttendanceRecords.h"
+#include "features/staff/widgets/import/PunchImportText.h"
 #include "punches/ColumnRole.h"
 #include "punches/PunchRows.h"
 #include "widgets/Screen.h"
@@ -50,6 +51,11 @@ public:
     const std::optional<PunchImportResult> &importResult() const { return m_imported; }
     const QList<PunchRecord> &recordsSent() const { return m_sent; }
     bool isHovering() const { return m_hovering; }
+    // A chosen file is being read (off the interface thread), and how far.
+    bool isReading() const { return m_reading; }
+    int readProgress() const { return m_readProgress; }
+    // Title and note lines left out above the loaded file's header.
+    int skippedLines() const { return m_skippedLines; }
 
     // The actions behind the wizard's controls, for the controls and tests.
     void pick();
@@ -80,7 +86,9 @@ protected:
 
 private:
     friend class UploadZone;
-    void load(const QString &name, const QString &text);
+    void load(const QString &name, PunchSheet sheet);
+    void setReading(const QString &name, int percent);
+    void stopReading();
     void setError(const QString &text);
     void setHovering(bool hovering);
     void rebuild();
@@ -105,6 +113,10 @@ private:
     QList<PunchRecord> m_sent;
     bool m_hovering = false;
     QString m_error;
+    bool m_reading = false;
+    int m_readProgress = 0;
+    QString m_readingName;
+    int m_skippedLines = 0;
 
     HrCard *m_card;
     ImportStepper *m_stepper;
@@ -116,6 +128,8 @@ private:
     VuvButton *m_next;
     VuvLabel *m_footnote;
     Pressable *m_zone = nullptr;
+    QWidget *m_readingLine = nullptr;
+    VuvLabel *m_readingText = nullptr;
     QList<Pressable *> m_selects;
     VuvButton *m_download = nullptr;
     VuvButton *m_another = nullptr;

@@ -140,6 +140,17 @@ QWidget *ImportWizard::mappingStep()
     guess->setObjectName(QStringLiteral("guessed"));
     stripRow->addWidget(guess);
     column->addWidget(strip);
+    if (m_skippedLines > 0) {
+        // Said plainly, so that a title line left out is never a surprise.
+        auto *skipped = importWizardLabel(
+            QStringLiteral("Skipped %1 above the %2.")
+                .arg(plural(m_skippedLines, QStringLiteral("line")),
+                     m_header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header")),
+            vuvText(12.5), &ColorRoles::onSurfaceVariant);
+        skipped->setObjectName(QStringLiteral("skippedLines"));
+        skipped->setWordWrap(true);
+        column->addWidget(skipped);
+    }
 
     const QList<HrCol> cols{{QStringLiteral("CSV column"), std::nullopt, 1.0},
                             {QStringLiteral("Sample"), std::nullopt, 1.2},

@@ -6,6 +6,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/OffThread.h"
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
@@ -175,20 +176,34 @@ QCoro::Task<void> ImportWizard::dryRun()
     if (!api)
         co_return;
     setError({});
-    m_sent = punchesFrom(m_rows, m_roles);
-    QJsonArray body;
-    for (const PunchRecord &r : std::as_const(m_sent))
-        body.append(r.toJson());
-    auto work = [api, body]() -> QCoro::Task<PunchImportResult> {
-        auto asking = api->importPunches(body, true);
-        co_return co_await std::move(asking);
+    struct Asked
+    {
+        QList<PunchRecord> records;
+        PunchImportResult result;
     };
-    auto running = actFor<PunchImportResult>(std::move(work), {.button = m_next});
-    std::optional<PunchImportResult> answer = co_await std::move(running);
+    // A million rows take a while to turn into records: that happens on a
+    // thread of its own, inside the action, so the window answers and a
+    // second press waits for this one.
+    auto work = [api, rows = m_rows, roles = m_roles]() -> QCoro::Task<Asked> {
+        auto building = offThread([rows, roles] {
+            QList<PunchRecord> records = punchesFrom(rows, roles);
+            QJsonArray body;
+            for (const PunchRecord &r : std::as_const(records))
+                body.append(r.toJson());
+            return std::pair(std::move(records), std::move(body));
+        });
+        auto [records, body] = co_await std::move(building);
+        auto asking = api->importPunches(body, true);
+        PunchImportResult result = co_await std::move(asking);
+        co_return Asked{std::move(records), std::move(result)};
+    };
+    auto running = actFor<Asked>(std::move(work), {.button = m_next});
+    std::optional<Asked> answer = co_await std::move(running);
     // Nothing is touched when the call failed (its text is shown) or the wizard went.
     if (!answer)
         co_return;
-    m_dryRun = std::move(answer);
+    m_sent = std::move(answer->records);
+    m_dryRun = std::move(answer->result);
     m_step = preview;
     rebuild();
 }

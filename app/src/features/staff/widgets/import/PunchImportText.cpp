@@ -12,13 +12,21 @@ namespace vuv::staff {
 
 namespace {
 
-bool holdsLetter(const QStringList &cells)
+// A cell that begins with a date or a time of day in a form the import reads:
+// a header names its columns and holds neither.
+bool holdsDateOrTime(const QString &cell)
 {
-    for (const QString &cell : cells)
-        for (const QChar ch : cell)
-            if (ch.isLetter())
-                return true;
-    return false;
+    if (cell.isEmpty() || !cell.front().isDigit())
+        return false;
+    return isoDate(cell, dateRoleFor(cell)).has_value() || hhmm(cell).has_value();
+}
+
+qsizetype filledCells(const CsvTable &table, qsizetype row)
+{
+    qsizetype filled = 0;
+    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+        filled += !table.cellView(row, c).isEmpty();
+    return filled;
 }
 
 std::optional<QDate> dayKey(const QString &text)
@@ -43,19 +51,32 @@ QString asTextCell(const QString &cell)
 
 std::optional<PunchSheet> punchSheet(const QString &text)
 {
-    const CsvTable table = parseCsv(text);
+    return punchSheet(parseCsv(text));
+}
+
+std::optional<PunchSheet> punchSheet(const CsvTable &table)
+{
     if (table.isEmpty())
         return std::nullopt;
+    // Rows without a filled cell are gone already: a leading row of one
+    // filled cell, above the first row of several, is a title or a note. A
+    // file of one column throughout keeps all its rows.
+    qsizetype start = 0;
+    while (start < table.rowCount() && filledCells(table, start) < 2)
+        ++start;
+    if (start == table.rowCount())
+        start = 0;
     PunchSheet sheet;
-    const QStringList first = table.row(0);
-    sheet.headerless = !holdsLetter(first);
+    sheet.skippedLines = int(start);
+    const QStringList first = table.row(start);
+    sheet.headerless = std::any_of(first.begin(), first.end(), holdsDateOrTime);
     if (sheet.headerless) {
         for (qsizetype i = 0; i < first.size(); ++i)
             sheet.header.append(QString());
-        sheet.rows = table.rows(0);
+        sheet.rows = table.rows(start);
     } else {
         sheet.header = first;
-        sheet.rows = table.rows(1);
+        sheet.rows = table.rows(start + 1);
     }
     if (sheet.rows.isEmpty())
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "data/api/AttendanceRecords.h"
 #include "punches/ColumnRole.h"
+#include "punches/Csv.h"
 #include "punches/PunchRows.h"
 
 #include <QByteArray>
@@ -25,13 +26,19 @@ struct PunchSheet
     QList<QStringList> rows;
     // The file starts with data: a terminal's log carries no header row.
     bool headerless = false;
+    // Title and note lines above the header that were left out.
+    int skippedLines = 0;
 };
 
-// Reads decoded text. A first row in which no cell holds a letter is data
-// (device logs: PIN, date and time, no header), so the file counts as
-// headerless and keeps that row; otherwise the first row is the header.
-// Nothing when no data row is left.
+// Reads decoded text. Leading lines of one filled cell (a report's title, a
+// note) above rows of several are left out. The first row left is data when
+// one of its cells reads as a date or a time of day (device logs: PIN, date
+// and time, no header; a PIN may hold letters, an ISO stamp holds a "T"), so
+// the file counts as headerless and keeps that row; otherwise it is the
+// header. Nothing when no data row is left.
 std::optional<PunchSheet> punchSheet(const QString &text);
+// The same over a table already read.
+std::optional<PunchSheet> punchSheet(const CsvTable &table);
 
 // "(column 3)" for an empty header cell, else the header text.
 QString columnTitle(const QStringList &header, int column);

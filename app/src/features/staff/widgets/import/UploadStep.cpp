@@ -5,7 +5,9 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
+#include "features/staff/widgets/import/PunchFile.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -13,9 +15,12 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Pressable.h"
+#include "ui/SmallSpinner.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -81,15 +86,52 @@ private:
 
 QWidget *ImportWizard::uploadStep()
 {
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
     auto *zone = new UploadZone(this);
     zone->setOnPressed([this] { pick(); });
     m_zone = zone;
-    return zone;
+    column->addWidget(zone);
+    // While a chosen file is read: its name and how far the reading is.
+    m_readingLine = new QWidget;
+    auto *line = importWizardRow(8);
+    m_readingLine->setLayout(line);
+    line->addStretch(1);
+    line->addWidget(new SmallSpinner(16), 0, Qt::AlignVCenter);
+    m_readingText = importWizardLabel(QString(), vuvText(13, {.weight = 600}), &ColorRoles::onSurfaceVariant);
+    m_readingText->setObjectName(QStringLiteral("readingProgress"));
+    line->addWidget(m_readingText);
+    line->addStretch(1);
+    column->addWidget(m_readingLine);
+    setReading(m_readingName, m_readProgress);
+    if (!m_reading)
+        m_readingLine->hide();
+    return box;
+}
+
+void ImportWizard::setReading(const QString &name, int percent)
+{
+    m_readingName = name;
+    m_readProgress = percent;
+    if (m_readingText)
+        m_readingText->setText(QStringLiteral("Reading %1 \u00b7 %2%").arg(name).arg(percent));
+    if (m_readingLine)
+        m_readingLine->setVisible(m_reading);
+}
+
+void ImportWizard::stopReading()
+{
+    m_reading = false;
+    if (m_readingLine)
+        m_readingLine->hide();
 }
 
 void ImportWizard::pick()
 {
-    if (m_step == upload)
+    // One file at a time: a second choice while one is read would race it.
+    if (m_step == upload && !m_reading)
         runDetached(this, picking());
 }
 
@@ -102,43 +144,72 @@ QCoro::Task<void> ImportWizard::picking()
         setError(QStringLiteral("Choosing files is not available here."));
         co_return;
     }
-    auto choosing = attempt([dialogs] {
-        return pickFile(*dialogs, {QStringLiteral("csv"), QStringLiteral("txt")}, QStringLiteral("CSV"));
-    });
-    const Attempt<std::optional<PickedFile>> picked = co_await std::move(choosing);
+    QList<FileTypeGroup> groups{FileTypeGroup{QStringLiteral("CSV"), {QStringLiteral("csv"), QStringLiteral("txt")}}};
+    auto choosing = attempt([dialogs, groups] { return dialogs->openFile(QStringLiteral("Open"), groups); });
+    const Attempt<std::optional<QString>> picked = co_await std::move(choosing);
     if (!self)
         co_return;
     if (picked.error) {
         setError(QStringLiteral("Couldn't read that file: ") + importWizardFailureText(picked.error));
         co_return;
     }
-    const std::optional<PickedFile> &file = *picked.value;
-    if (!file)
+    if (!*picked.value)
         co_return;
-    // Malformed UTF-8 becomes replacement characters rather than a refusal.
-    load(file->name, QString::fromUtf8(file->bytes));
+    const QString path = **picked.value;
+    const QString name = QFileInfo(path).fileName();
+    m_reading = true;
+    setReading(name, 0);
+    // The file is read, decoded and split on a thread of its own, so a large
+    // or hostile one never holds the window; its progress comes back queued
+    // and is dropped when the wizard is gone.
+    const QPointer<ImportWizard> listener(this);
+    auto reading = attempt([path, listener] {
+        return offThread([path, listener] {
+            return readPunchFile(path, [listener, last = -1](int percent) mutable {
+                if (percent == last)
+                    return;
+                last = percent;
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [listener, percent] {
+                        if (listener && listener->m_reading)
+                            listener->setReading(listener->m_readingName, percent);
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+    });
+    Attempt<PunchFileRead> read = co_await std::move(reading);
+    if (!self)
+        co_return;
+    stopReading();
+    if (read.error) {
+        setError(QStringLiteral("Couldn't read that file: ") + importWizardFailureText(read.error));
+        co_return;
+    }
+    if (!read.value->sheet) {
+        setError(read.value->error);
+        co_return;
+    }
+    load(name, std::move(*read.value->sheet));
 }
 
-void ImportWizard::load(const QString &name, const QString &text)
+void ImportWizard::load(const QString &name, PunchSheet sheet)
 {
-    std::optional<PunchSheet> sheet = punchSheet(text);
-    if (!sheet) {
-        setError(QStringLiteral("That file has no data rows."));
-        return;
-    }
     QList<ColumnRole> roles;
     QList<bool> settled;
-    const QStringList first = sheet->rows.first();
-    for (int i = 0; i < sheet->header.size(); ++i) {
-        const std::optional<ColumnRole> guess = guessRole(sheet->header.at(i), first.value(i));
+    const QStringList first = sheet.rows.first();
+    for (int i = 0; i < sheet.header.size(); ++i) {
+        const std::optional<ColumnRole> guess = guessRole(sheet.header.at(i), first.value(i));
         roles.append(guess.value_or(ColumnRole::ignore));
         settled.append(guess.has_value());
     }
     m_fileName = name;
-    m_header = sheet->header;
-    m_rows = std::move(sheet->rows);
+    m_header = sheet.header;
+    m_rows = std::move(sheet.rows);
     m_roles = roles;
     m_settled = settled;
+    m_skippedLines = sheet.skippedLines;
     m_step = mapColumns;
     m_dryRun.reset();
     m_imported.reset();
