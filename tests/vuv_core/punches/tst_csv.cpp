@@ -23,7 +23,18 @@ Rows plainReading(QString text)
     for (const QString &line : text.split(u'\n')) {
         if (line.trimmed().isEmpty())
             continue;
-        const qsizetype commas = line.count(u','), semicolons = line.count(u';'), tabs = line.count(u'\t');
+        qsizetype commas = 0, semicolons = 0, tabs = 0;
+        bool inQuotes = false;
+        for (const QChar ch : line) {
+            if (ch == u'"')
+                inQuotes = !inQuotes;
+            else if (!inQuotes && ch == u',')
+                ++commas;
+            else if (!inQuotes && ch == u';')
+                ++semicolons;
+            else if (!inQuotes && ch == u'\t')
+                ++tabs;
+        }
         delimiter = commas >= semicolons && commas >= tabs ? u',' : semicolons >= tabs ? u';' : u'\t';
         break;
     }
@@ -133,7 +144,9 @@ private slots:
         QTest::newRow("tie goes to comma") << u"a,b;c\n1;2,3"_s << Rows{{u"a"_s, u"b;c"_s}, {u"1;2"_s, u"3"_s}};
         QTest::newRow("TAB") << u"id\tin time\tout\n7\t09:00\t18:00"_s
                              << Rows{{u"id"_s, u"in time"_s, u"out"_s}, {u"7"_s, u"09:00"_s, u"18:00"_s}};
-        QTest::newRow("quoted delimiters count") << u"\"a;b;c\",d\n1;2"_s << Rows{{u"a;b;c,d"_s}, {u"1"_s, u"2"_s}};
+        // A comma file whose quoted header holds semicolons stays a comma file.
+        QTest::newRow("quoted delimiters do not count")
+            << u"\"a;b;c\",d\n1;2"_s << Rows{{u"a;b;c"_s, u"d"_s}, {u"1;2"_s}};
         QTest::newRow("first non-blank line decides")
             << u"\n  \na;b\nc,d;e\n"_s << Rows{{u"a"_s, u"b"_s}, {u"c,d"_s, u"e"_s}};
         QTest::newRow("no delimiter: one cell per line")
@@ -210,13 +223,11 @@ private slots:
         QTest::newRow("quote doubled") << Rows{{u"say \"hi\""_s}} << u"\"say \"\"hi\"\"\""_s;
         QTest::newRow("LF") << Rows{{u"one\ntwo"_s}} << u"\"one\ntwo\""_s;
         QTest::newRow("CR") << Rows{{u"one\rtwo"_s, u"x"_s}} << u"\"one\rtwo\",x"_s;
-        QTest::newRow("not quoted") << Rows{{u"a;b"_s, u"c\td"_s, u" e "_s}} << u"a;b,c\td, e "_s;
-        // Still commas: a line of one comma first tells the reader so.
-        QTest::newRow("semicolons outnumber commas in the first row")
-            << Rows{{u"a;b;c"_s, u"d"_s}, {u"1"_s, u"2;3"_s}} << u",\na;b;c,d\n1,2;3"_s;
-        QTest::newRow("TABs outnumber commas in the first row")
-            << Rows{{u"a\tb\tc"_s}, {u"1,5"_s}} << u",\na\tb\tc\n\"1,5\""_s;
-        QTest::newRow("semicolons tie with commas") << Rows{{u"a;b"_s, u"c"_s}} << u"a;b,c"_s;
+        QTest::newRow("spaces not quoted") << Rows{{u" e "_s, u"f"_s}} << u" e ,f"_s;
+        // Quoted, so that the reader, which counts only what stands outside
+        // quotes, still chooses the comma.
+        QTest::newRow("semicolon and TAB quoted")
+            << Rows{{u"a;b"_s, u"c\td"_s}, {u"1"_s, u"2;3"_s}} << u"\"a;b\",\"c\td\"\n1,\"2;3\""_s;
     }
 
     void write()
@@ -243,7 +254,7 @@ private slots:
         mixedRead[2][2] = u"cr\nhere"_s;
         mixedRead[2][4] = u"padded"_s;
         QTest::newRow("mixed cells") << mixed << mixedRead;
-        // The reader counts quoted delimiters of the first line too.
+        // Cells full of the other delimiters, in the first row and after.
         const Rows semicolons{{u"a;b;c"_s}, {u"1,5"_s, u"2;3"_s}};
         QTest::newRow("first row with more semicolons") << semicolons << semicolons;
         const Rows tabs{{u"a\tb"_s, u"c"_s}, {u"1;2"_s, u"3\t4"_s}};

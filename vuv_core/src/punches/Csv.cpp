@@ -27,7 +27,7 @@ inline bool isLineEnd(char16_t c)
 }
 
 // The delimiter of the first line holding anything but white space: the most
-// frequent of comma, semicolon and TAB, quoted or not; ties go to the earlier
+// frequent of comma, semicolon and TAB outside quotes; ties go to the earlier
 // of the three, so a line without any is read with the comma.
 char16_t chooseDelimiter(const char16_t *p, qsizetype i, qsizetype n)
 {
@@ -39,8 +39,15 @@ char16_t chooseDelimiter(const char16_t *p, qsizetype i, qsizetype n)
             ++end;
         }
         if (filled) {
+            // Only what stands outside quotes separates cells: a quoted
+            // header such as "Name; Dept" must not turn a comma file into a
+            // semicolon one.
             qsizetype commas = 0, semicolons = 0, tabs = 0;
+            bool quoted = false;
             for (qsizetype k = i; k < end; ++k) {
+                quoted = quoted != (p[k] == u'"');
+                if (quoted)
+                    continue;
                 commas += p[k] == u',';
                 semicolons += p[k] == u';';
                 tabs += p[k] == u'\t';
@@ -279,9 +286,12 @@ QString writeCsv(const QList<QStringList> &rows)
                 out += u',';
             const QString &cell = row[c];
             // A CR is quoted too: the reader ends a line at a lone CR. So is a
-            // leading byte-order mark, which the reader drops at the start.
+            // leading byte-order mark, which the reader drops at the start,
+            // and a semicolon or TAB, which would otherwise count towards the
+            // reader's choice of delimiter.
             const bool quote = cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\n') ||
-                               cell.contains(u'\r') || cell.startsWith(u'\xFEFF');
+                               cell.contains(u'\r') || cell.contains(u';') || cell.contains(u'\t') ||
+                               cell.startsWith(u'\xFEFF');
             if (!quote) {
                 out += cell;
                 continue;
@@ -302,15 +312,7 @@ QString writeCsv(const QList<QStringList> &rows)
 
 QString toCsv(const QList<QStringList> &rows)
 {
-    QString out = writeCsv(rows);
-    // The reader takes its delimiter from the first line that is not blank,
-    // quoted characters counted, so a first row holding more semicolons or
-    // TABs than commas would be split at those. A line of one comma ahead of
-    // it decides for the comma and reads as a row of empty cells, which the
-    // reader drops: the cells come back as written.
-    if (chooseDelimiter(reinterpret_cast<const char16_t *>(out.utf16()), 0, out.size()) != u',')
-        out.prepend(QStringLiteral(",\n"));
-    return out;
+    return writeCsv(rows);
 }
 
 } // namespace vuv

@@ -50,7 +50,8 @@ private:
 
 // Reads the text of a punch file (already decoded from UTF-8). One leading
 // byte-order mark is dropped; CR LF and lone CR end lines like LF; the
-// delimiter (comma, semicolon or TAB, most frequent, ties in that order) is
+// delimiter (comma, semicolon or TAB, most frequent outside quotes, ties in
+// that order) is
 // chosen once from the first line that is not blank; a double quote toggles
 // quoting wherever it stands and "" inside quotes is one quote; cells are
 // trimmed of Unicode white space; rows without a non-empty cell are dropped;
@@ -83,12 +84,11 @@ CsvRead parseCsv(QString text, CsvLimits limits,
                  const std::function<void(qsizetype done, qsizetype total)> &progress = {});
 
 // Writes rows as CSV: "," between cells, LF between rows, nothing after the
-// last row, no byte-order mark. A cell holding a double quote, a comma, an LF
-// or a CR, or beginning with a byte-order mark, is enclosed in double quotes
-// with its quotes doubled. When the first row holds more semicolons or TABs
-// than commas, a line of one comma goes first so that parseCsv still reads
-// commas. parseCsv gives the same cells back (bar white space at their ends;
-// a CR comes back as LF).
+// last row, no byte-order mark. A cell holding a double quote, a comma, a
+// semicolon, a TAB, an LF or a CR, or beginning with a byte-order mark, is
+// enclosed in double quotes with its quotes doubled, so that parseCsv always
+// chooses the comma and gives the same cells back (bar white space at their
+// ends; a CR comes back as LF).
 QString toCsv(const QList<QStringList> &rows);
 
 } // namespace vuv
