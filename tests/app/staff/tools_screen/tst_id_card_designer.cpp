@@ -366,8 +366,11 @@ void tst_IdCardDesigner::render()
         {
             Harness h;
             h.show(true, 1000, 760);
+            ManualAnimationDriver driver;
             h.designer->select(u"e3"_s);
-            h.stage.clock.advance(1000);
+            driver.advance(0);
+            driver.advance(300); // the selected tone fades over
+            QCOMPARE(h.designer->selectionFade(), 1.0);
             QTRY_VERIFY(h.designer->front()->isVisible());
             QVERIFY(!savePng(*h.window, u"idcard-designer-wide-"_s + look).isEmpty());
         }
