@@ -93,7 +93,7 @@ void DirectoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 QSize DirectoryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return {option.rect.width(), m_cards ? EmployeeCard::height : tableRowHeight()};
+    return {option.rect.width(), m_cards ? EmployeeCard::height() : tableRowHeight()};
 }
 
 } // namespace vuv::staff

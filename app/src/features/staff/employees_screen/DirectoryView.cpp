@@ -154,9 +154,8 @@ void DirectoryView::setData(const QList<Employee> &employees, const DirectoryFil
         if (!m_built || departments != m_departments)
             m_chips->setDepartments(departments);
         m_departments = departments;
-    }
-    if (!sameList)
         m_sortedAscending.reset();
+    }
     m_all = employees;
     m_filter = filter;
     m_search->setText(filter.search);
@@ -191,7 +190,7 @@ void DirectoryView::rebuildList()
     m_listView->setItemDelegate(m_delegate);
     m_listView->setModel(m_model);
     if (m_cards)
-        m_listView->setRowMetrics(EmployeeCard::height + EmployeeCard::gap, EmployeeCard::gap);
+        m_listView->setRowMetrics(EmployeeCard::height() + EmployeeCard::gap, EmployeeCard::gap);
     else
         m_listView->setRowMetrics(DirectoryDelegate::tableRowHeight());
     m_listView->setOnOpen([this](int row) { m_actions.open(m_model->at(row).id); });

@@ -22,6 +22,26 @@ constexpr int kAvatar = 38;
 constexpr int kChevron = 20;
 } // namespace
 
+namespace {
+
+TextStyle nameStyle()
+{
+    return vuvText(14, {.weight = 700});
+}
+
+TextStyle lineStyle()
+{
+    return vuvText(11.5);
+}
+
+} // namespace
+
+int EmployeeCard::height()
+{
+    const int text = int(std::ceil(nameStyle().lineHeight())) + 1 + int(std::ceil(lineStyle().lineHeight()));
+    return qMax(kAvatar, text) + 24;
+}
+
 QString EmployeeCard::lineFor(const Employee &e)
 {
     QStringList parts{e.code};
@@ -43,30 +63,30 @@ void EmployeeCard::paint(QPainter &p, const QRect &rect, const Employee &e, bool
     p.setBrush(hovered ? mix(tones.card, c.surfaceContainerHigh, 0.5) : tones.card);
     p.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 16, 16);
 
-    const int top = rect.top() + (height - kAvatar) / 2;
+    const int top = rect.top() + (rect.height() - kAvatar) / 2;
     paintAvatar(p, QRectF(rect.left() + 14, top, kAvatar, kAvatar), e.name);
     const int chevronX = rect.right() + 1 - 10 - kChevron;
-    VuvIcon::paint(p, QRectF(chevronX, rect.top() + (height - kChevron) / 2, kChevron, kChevron), kEmployeeCardChevron,
-                   kChevron, c.onSurfaceVariant);
+    VuvIcon::paint(p, QRectF(chevronX, rect.top() + (rect.height() - kChevron) / 2, kChevron, kChevron),
+                   kEmployeeCardChevron, kChevron, c.onSurfaceVariant);
     const bool current = DirectoryFilter::isCurrent(e);
     const QSize pill = ActivePill::sizeFor(current);
     const int pillX = chevronX - 10 - pill.width();
-    ActivePill::paint(p, QRectF(pillX, rect.top() + (height - pill.height()) / 2, pill.width(), pill.height()),
+    ActivePill::paint(p, QRectF(pillX, rect.top() + (rect.height() - pill.height()) / 2, pill.width(), pill.height()),
                       current);
 
     // The name over the line, the pair centred on the avatar.
-    const TextStyle nameStyle = vuvText(14, {.weight = 700});
-    const TextStyle lineStyle = vuvText(11.5);
+    const TextStyle nameText = nameStyle();
+    const TextStyle lineText = lineStyle();
     const QString line = lineFor(e);
-    const int nameH = int(std::ceil(nameStyle.lineHeight()));
-    const int lineH = line.isEmpty() ? 0 : int(std::ceil(lineStyle.lineHeight())) + 1;
+    const int nameH = int(std::ceil(nameText.lineHeight()));
+    const int lineH = line.isEmpty() ? 0 : int(std::ceil(lineText.lineHeight())) + 1;
     const int textX = rect.left() + 14 + kAvatar + 10;
     const int textW = qMax(0, pillX - 10 - textX);
-    const int nameY = top + (kAvatar - nameH - lineH + 1) / 2;
-    TextBlock::paint(p, QRectF(textX, nameY, textW, nameH), e.name, nameStyle, c.onSurface, false,
+    const int nameY = rect.top() + (rect.height() - nameH - lineH + 1) / 2;
+    TextBlock::paint(p, QRectF(textX, nameY, textW, nameH), e.name, nameText, c.onSurface, false,
                      Qt::AlignLeft | Qt::AlignVCenter);
     if (!line.isEmpty())
-        TextBlock::paint(p, QRectF(textX, nameY + nameH + 1, textW, lineH - 1), line, lineStyle, c.onSurfaceVariant,
+        TextBlock::paint(p, QRectF(textX, nameY + nameH + 1, textW, lineH - 1), line, lineText, c.onSurfaceVariant,
                          false, Qt::AlignLeft | Qt::AlignVCenter);
     p.restore();
 }

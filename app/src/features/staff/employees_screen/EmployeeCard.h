@@ -13,10 +13,11 @@ namespace vuv::staff {
 // directory's list: who, the code with the designation and department, the
 // status and a chevron.
 //
-//  |14| avatar 38 |10| name / line (cut) |10| pill |10| chevron 20 |10|   62 high
+//  |14| avatar 38 |10| name / line (cut) |10| pill |10| chevron 20 |10|
+//  12 above and below the avatar, or the two lines when large text makes them taller.
 struct EmployeeCard
 {
-    static constexpr int height = 62;
+    static int height();
     // Between two cards.
     static constexpr int gap = 8;
 
