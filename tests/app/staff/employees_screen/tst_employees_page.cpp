@@ -1,5 +1,6 @@
 #include "../StaffFixture.h"
 
+#include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "Png.h"
 #include "QuietStage.h"
@@ -137,6 +138,7 @@ private slots:
     void keyboardOpensTheProfile_data();
     void keyboardOpensTheProfile();
     void rowsReadOutTheirNames();
+    void hoverTintsTableRows();
     void renders_data();
     void renders();
 };
@@ -381,6 +383,31 @@ void tst_EmployeesPage::rowsReadOutTheirNames()
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), model->at(row).name);
     }
+}
+
+void tst_EmployeesPage::hoverTintsTableRows()
+{
+    ManualAnimationDriver driver;
+    Harness h;
+    QVERIFY(h.open(1440));
+    PeopleListView *list = g_page->view()->list();
+    const int row = g_page->view()->model()->rowOf(u"e1"_s);
+    QTest::mouseMove(list->viewport(), rowCentre(u"e1"_s));
+    QTRY_COMPARE(list->hoveredRow(), row);
+    driver.advance(0);
+    driver.advance(100);
+    QVERIFY(list->hoverAmount(row) > 0 && list->hoverAmount(row) < 1);
+    driver.advance(150);
+    QCOMPARE(list->hoverAmount(row), 1.0);
+    // Onto the next row: the tint leaves the first as it comes to the second.
+    QTest::mouseMove(list->viewport(), rowCentre(u"e6"_s));
+    QTRY_COMPARE(list->hoveredRow(), row + 1);
+    driver.advance(0);
+    driver.advance(100);
+    QVERIFY(list->hoverAmount(row) > 0 && list->hoverAmount(row) < 1);
+    driver.advance(150);
+    QCOMPARE(list->hoverAmount(row), 0.0);
+    QCOMPARE(list->hoverAmount(row + 1), 1.0);
 }
 
 void tst_EmployeesPage::renders_data()

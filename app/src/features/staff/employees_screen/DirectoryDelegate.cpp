@@ -6,6 +6,7 @@
 #include "features/staff/widgets/DotPill.h"
 #include "features/staff/widgets/EmployeeListModel.h"
 #include "features/staff/widgets/HrTable.h"
+#include "features/staff/widgets/PeopleListView.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
@@ -32,13 +33,13 @@ void cellText(QPainter &p, qreal x, qreal width, const QRect &grid, const QStrin
 }
 
 //  |18| avatar 32 |10| name | code | department | designation | joined | status |18|
-void paintTableRow(QPainter &p, const QRect &rect, const Employee &e, bool hovered, bool focused)
+void paintTableRow(QPainter &p, const QRect &rect, const Employee &e, qreal hover, bool focused)
 {
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor band = hrTableBand();
-    if (hovered)
-        p.fillRect(rect, band);
+    if (hover > 0)
+        p.fillRect(rect, withAlpha(band, band.alphaF() * hover));
     p.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), band);
     if (focused) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -85,10 +86,12 @@ void DirectoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const Employee &e = model->at(index.row());
     const bool hovered = option.state & QStyle::State_MouseOver;
     const bool focused = option.state & QStyle::State_HasFocus;
+    // Table rows tint in and out as their widget form did; cards change at once.
+    const auto *view = qobject_cast<const PeopleListView *>(option.widget);
     if (m_cards)
         EmployeeCard::paint(*painter, option.rect, e, hovered, focused);
     else
-        paintTableRow(*painter, option.rect, e, hovered, focused);
+        paintTableRow(*painter, option.rect, e, view ? view->hoverAmount(index.row()) : (hovered ? 1.0 : 0.0), focused);
 }
 
 QSize DirectoryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -1,5 +1,8 @@
 #include "features/staff/widgets/PeopleListView.h"
 
+#include "theme/Paint.h"
+#include "ui/Motion.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -7,8 +10,13 @@
 
 namespace vuv::staff {
 
-PeopleListView::PeopleListView(Scrolling scrolling, QWidget *parent) : QListView(parent), m_scrolling(scrolling)
+PeopleListView::PeopleListView(Scrolling scrolling, QWidget *parent)
+    : QListView(parent), m_scrolling(scrolling),
+      m_hoverIn(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)),
+      m_hoverOut(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
 {
+    connect(m_hoverIn, &AnimatedValue::valueChanged, this, [this] { updateRow(m_hovered); });
+    connect(m_hoverOut, &AnimatedValue::valueChanged, this, [this] { updateRow(m_leaving); });
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
@@ -48,6 +56,7 @@ void PeopleListView::setModel(QAbstractItemModel *model)
         return;
     const auto changed = [this] {
         m_hovered = -1;
+        m_leaving = -1;
         m_pressed = -1;
         fit();
         viewport()->update();
@@ -229,12 +238,27 @@ void PeopleListView::updateRow(int row)
         viewport()->update(visualRect(model()->index(row, 0, rootIndex())));
 }
 
+qreal PeopleListView::hoverAmount(int row) const
+{
+    if (row < 0)
+        return 0;
+    if (row == m_hovered)
+        return m_hoverIn->value();
+    return row == m_leaving ? m_hoverOut->value() : 0;
+}
+
 void PeopleListView::setHovered(int row)
 {
     if (row == m_hovered)
         return;
-    updateRow(m_hovered);
+    updateRow(m_leaving);
+    m_leaving = m_hovered;
+    m_hoverOut->jumpTo(m_hoverIn->value());
+    m_hoverOut->animateTo(0, motion::surfaceMs, standardEasing());
     m_hovered = row;
+    m_hoverIn->jumpTo(0);
+    m_hoverIn->animateTo(row >= 0 ? 1 : 0, motion::surfaceMs, standardEasing());
+    updateRow(m_leaving);
     updateRow(m_hovered);
 }
 

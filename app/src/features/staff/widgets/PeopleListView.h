@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace vuv {
+class AnimatedValue;
+}
+
 namespace vuv::staff {
 
 // A list of equally tall rows painted by a delegate; only the rows on screen
@@ -37,6 +41,9 @@ public:
 
     // The row under the pointer, or -1.
     int hoveredRow() const { return m_hovered; }
+    // How far a row's hover tint stands (0 to 1): it comes and goes over
+    // motion::surfaceMs.
+    qreal hoverAmount(int row) const;
     int rowAt(int y) const;
     // The height all rows take.
     int contentHeight() const;
@@ -78,6 +85,9 @@ private:
     int m_gap = 0;
     int m_maxHeight = QWIDGETSIZE_MAX;
     int m_hovered = -1;
+    int m_leaving = -1;
+    AnimatedValue *m_hoverIn;
+    AnimatedValue *m_hoverOut;
     int m_pressed = -1;
     bool m_focusShown = false;
     std::function<void(int)> m_onOpen;
