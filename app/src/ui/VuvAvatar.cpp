@@ -73,6 +73,20 @@ qreal avatarTextSize(qreal side)
     return side / 3;
 }
 
+void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const StateColors colors = avatarColors(name);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors.fill);
+    p.drawEllipse(box);
+    p.setFont(vuvText(avatarTextSize(box.width()), {.weight = 800}).font());
+    p.setPen(colors.fg);
+    p.drawText(box, Qt::AlignCenter, initials(name));
+    p.restore();
+}
+
 VuvAvatar::VuvAvatar(const QString &name, int size, QWidget *parent) : QWidget(parent)
 {
     followTheme(this);

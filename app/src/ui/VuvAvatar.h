@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace vuv {
 
 // Up to two letters for a name: the first character of the first word, and of
@@ -25,6 +27,9 @@ StateColors avatarColors(const QString &name);
 
 // The type size of the initials for an avatar side.
 qreal avatarTextSize(qreal side);
+
+// The round avatar of `name` drawn in `box` without a widget (rows of a view).
+void paintAvatar(QPainter &p, const QRectF &box, const QString &name);
 
 // A person's initials on a fill chosen from the name. Read out by screen
 // readers as the full name; the initials are decoration.

@@ -85,6 +85,13 @@ void tst_DirectoryFilter::filterAndOrder()
     for (const Employee &e : f.apply(staffList()))
         got << e.id;
     QCOMPARE(got, ids);
+    // Filtering everyone already in order gives the same, as the page does per keystroke.
+    const DirectoryFilter everyone{.status = DirectoryStatus::all, .ascending = ascending};
+    got.clear();
+    const QList<Employee> list = staffList();
+    for (const qsizetype i : f.keptAt(list, everyone.sortedPositions(list)))
+        got << list[i].id;
+    QCOMPARE(got, ids);
 }
 
 void tst_DirectoryFilter::emptyBlock_data()

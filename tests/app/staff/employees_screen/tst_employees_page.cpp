@@ -1,14 +1,19 @@
 #include "../StaffFixture.h"
 
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employees_screen/DirectorySearch.h"
+#include "features/staff/employees_screen/EmployeeCard.h"
 #include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/EmployeeListModel.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/PeopleListView.h"
 #include "features/staff/widgets/PersonCell.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -16,8 +21,11 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vuv;
@@ -89,6 +97,25 @@ QLineEdit *searchEdit()
     return g_page->view()->search()->edit();
 }
 
+QPoint rowCentre(const QString &id)
+{
+    const EmployeeListModel *model = g_page->view()->model();
+    return g_page->view()->list()->visualRect(model->index(model->rowOf(id))).center();
+}
+
+// `size` employees, every ninth one gone, names in no particular order.
+QJsonObject company(int size)
+{
+    QJsonArray list;
+    for (int i = 0; i < size; ++i) {
+        const QString n = QString::number(i);
+        list.append(employee(u"e"_s + n, u"Person %1"_s.arg((i * 7919) % size, 6, 10, QLatin1Char('0')),
+                             u"BIG-%1"_s.arg(i, 6, 10, QLatin1Char('0')), i % 2 ? u"Sales"_s : u"Accounts"_s,
+                             u"Engineer"_s, u"2023-04-01"_s, i % 9 ? QString() : u"2024-12-31"_s));
+    }
+    return {{"employees", list}};
+}
+
 } // namespace
 
 class tst_EmployeesPage : public QObject
@@ -104,6 +131,14 @@ private slots:
     void intentOverridesFilters();
     void emptyOffersAdd();
     void reloadsWhenShownAgainKeepingFilters();
+    void largeCompanyBuildsNoRowWidgets_data();
+    void largeCompanyBuildsNoRowWidgets();
+    void searchFilters_data();
+    void searchFilters();
+    void keyboardOpensTheProfile_data();
+    void keyboardOpensTheProfile();
+    void rowsReadOutTheirNames();
+    void hoverTintsTableRows();
     void renders_data();
     void renders();
 };
@@ -124,13 +159,9 @@ void tst_EmployeesPage::listsAndCounts()
     g_page->view()->statusTabs()->buttons().at(1)->click();
     QCOMPARE(g_page->view()->shownIds(), (QStringList{u"e3"_s, u"e4"_s}));
     QCOMPARE(g_page->subtitle(), u"4 active · 2 left"_s);
-    QWidget *row = g_page->view()->rowFor(u"e4"_s);
-    QVERIFY(row);
-    bool dash = false;
-    for (VuvLabel *l : row->findChildren<VuvLabel *>())
-        dash = dash || l->text() == u"—"_s;
-    QVERIFY(dash); // a joining date that is not a day
-    static_cast<QAbstractButton *>(row)->click();
+    const int row = g_page->view()->model()->rowOf(u"e4"_s);
+    QCOMPARE(DirectoryView::joinedText(g_page->view()->model()->at(row).joiningDate), u"—"_s); // not a day
+    QTest::mouseClick(g_page->view()->list()->viewport(), Qt::LeftButton, {}, rowCentre(u"e4"_s));
     QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/e4"_s);
 }
 
@@ -230,6 +261,155 @@ void tst_EmployeesPage::reloadsWhenShownAgainKeepingFilters()
     QTRY_COMPARE(g_page->view()->shownIds(), QStringList{u"e2"_s});
 }
 
+void tst_EmployeesPage::largeCompanyBuildsNoRowWidgets_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("width");
+    QTest::newRow("5,000 as a table") << 5000 << 1440;
+    QTest::newRow("20,000 as a table") << 20000 << 1440;
+    QTest::newRow("20,000 as cards") << 20000 << 400;
+}
+
+void tst_EmployeesPage::largeCompanyBuildsNoRowWidgets()
+{
+    QFETCH(int, size);
+    QFETCH(int, width);
+    // The same page over six employees: a large company may not add a widget.
+    int small = 0;
+    {
+        Harness h;
+        h.server.on("GET", "/api/employees", Reply::json(200, company(12)));
+        QVERIFY(h.open(width));
+        small = g_page->view()->findChildren<QWidget *>().size();
+    }
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, company(size)));
+    QVERIFY(h.open(width));
+    const int current = size - (size + 8) / 9;
+    QCOMPARE(g_page->view()->shownIds().size(), current);
+    QCOMPARE(g_page->view()->findChildren<QWidget *>().size(), small);
+    PeopleListView *list = g_page->view()->list();
+    QCOMPARE(list->height(), list->contentHeight());
+    QCOMPARE(list->contentHeight(), current * list->stride() - (width < 860 ? EmployeeCard::gap : 0));
+    // The header's search over all of them, still without a widget per row.
+    QTest::keyClicks(searchEdit(), u"big-0001"_s);
+    QCOMPARE(g_page->view()->shownIds().size(), 100 - 11);
+    QCOMPARE(g_page->view()->findChildren<QWidget *>().size(), small);
+}
+
+void tst_EmployeesPage::searchFilters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status"); // button of the status switch
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("code, lower case") << u"vuv-00"_s << 0 << QStringList{u"e2"_s, u"e5"_s, u"e1"_s, u"e6"_s};
+    QTest::newRow("name, capitals and blanks") << u"  MEHTA "_s << 0 << QStringList{u"e1"_s};
+    QTest::newRow("part of a name") << u"ra"_s << 2 << QStringList{u"e3"_s, u"e5"_s, u"e6"_s};
+    QTest::newRow("left only") << u"a"_s << 1 << QStringList{u"e3"_s, u"e4"_s};
+    QTest::newRow("department is not searched") << u"sales"_s << 2 << QStringList{};
+    QTest::newRow("designation is not searched") << u"engineer"_s << 2 << QStringList{};
+}
+
+void tst_EmployeesPage::searchFilters()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QStringList, ids);
+    Harness h;
+    QVERIFY(h.open(1440));
+    g_page->view()->statusTabs()->buttons().at(status)->click();
+    QTest::keyClicks(searchEdit(), typed);
+    QCOMPARE(g_page->view()->shownIds(), ids);
+    QCOMPARE(g_page->view()->model()->ids(), ids);
+    QCOMPARE(g_page->view()->list()->isVisibleTo(g_page->view()), !ids.isEmpty());
+    QCOMPARE(bool(g_page->view()->emptyBlock()), ids.isEmpty());
+}
+
+void tst_EmployeesPage::keyboardOpensTheProfile_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("id");
+    const QList<int> down2{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return};
+    QTest::newRow("table, down twice, Return") << 1440 << down2 << u"e1"_s;
+    QTest::newRow("cards, down twice, Return") << 400 << down2 << u"e1"_s;
+    QTest::newRow("table, first row, Space") << 1440 << QList<int>{Qt::Key_Space} << u"e2"_s;
+    QTest::newRow("cards, End, up, Enter") << 400 << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Enter} << u"e1"_s;
+    QTest::newRow("past the last row") << 1440 << QList<int>{Qt::Key_End, Qt::Key_Down, Qt::Key_Return} << u"e6"_s;
+}
+
+void tst_EmployeesPage::keyboardOpensTheProfile()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, id);
+    Harness h;
+    QVERIFY(h.open(width));
+    PeopleListView *list = g_page->view()->list();
+    h.frame->window.activateWindow();
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    for (int key : keys)
+        QTest::keyClick(list, Qt::Key(key));
+    QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/"_s + id);
+}
+
+void tst_EmployeesPage::rowsReadOutTheirNames()
+{
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, company(3000)));
+    QVERIFY(h.open(1440));
+    PeopleListView *list = g_page->view()->list();
+    // The page keeps the current row in sight: End scrolls to the last one.
+    QScrollArea *page = nullptr;
+    for (QWidget *w = list->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    QVERIFY(page);
+    QCOMPARE(page->verticalScrollBar()->value(), 0);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_End);
+    h.frame->settle();
+    const QRect last = list->visualRect(list->currentIndex());
+    const QPoint top = list->viewport()->mapTo(page->viewport(), last.topLeft());
+    QVERIFY2(top.y() >= 0 && top.y() + last.height() <= page->viewport()->height(),
+             qPrintable(QString::number(top.y())));
+
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(a11y);
+    QCOMPARE(a11y->text(QAccessible::Name), u"Employees"_s);
+    const EmployeeListModel *model = g_page->view()->model();
+    for (int row : {0, 1, model->rowCount() - 1}) {
+        QAccessibleInterface *item = a11y->child(row);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), model->at(row).name);
+    }
+}
+
+void tst_EmployeesPage::hoverTintsTableRows()
+{
+    ManualAnimationDriver driver;
+    Harness h;
+    QVERIFY(h.open(1440));
+    PeopleListView *list = g_page->view()->list();
+    const int row = g_page->view()->model()->rowOf(u"e1"_s);
+    QTest::mouseMove(list->viewport(), rowCentre(u"e1"_s));
+    QTRY_COMPARE(list->hoveredRow(), row);
+    driver.advance(0);
+    driver.advance(100);
+    QVERIFY(list->hoverAmount(row) > 0 && list->hoverAmount(row) < 1);
+    driver.advance(150);
+    QCOMPARE(list->hoverAmount(row), 1.0);
+    // Onto the next row: the tint leaves the first as it comes to the second.
+    QTest::mouseMove(list->viewport(), rowCentre(u"e6"_s));
+    QTRY_COMPARE(list->hoveredRow(), row + 1);
+    driver.advance(0);
+    driver.advance(100);
+    QVERIFY(list->hoverAmount(row) > 0 && list->hoverAmount(row) < 1);
+    driver.advance(150);
+    QCOMPARE(list->hoverAmount(row), 0.0);
+    QCOMPARE(list->hoverAmount(row + 1), 1.0);
+}
+
 void tst_EmployeesPage::renders_data()
 {
     QTest::addColumn<int>("width");
@@ -246,15 +426,17 @@ void tst_EmployeesPage::renders()
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     Harness h;
-    QVERIFY(h.open(width, 800));
+    QVERIFY(h.open(width, 820));
     g_page->view()->statusTabs()->buttons().at(2)->click(); // everyone
     h.stage.clock.advance(1000);                            // the tab's fill slides over
     h.frame->settle();
     QCOMPARE(g_page->view()->showsCards(), width < 1200);
-    if (!g_page->view()->showsCards()) // rows are as high as their avatar needs
-        QCOMPARE(g_page->view()->rowFor(u"e1"_s)->height(), g_page->view()->rowFor(u"e1"_s)->sizeHint().height());
+    // The page scrolls the list: it is as tall as all its rows.
+    QCOMPARE(g_page->view()->list()->height(), g_page->view()->list()->contentHeight());
     QCOMPARE(g_page->view()->isPhoneForm(), width < 600);
     QVERIFY(!savePng(h.frame->window, u"employees-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)).isEmpty());
+    // The page alone: the shell around it is not this page's to keep.
+    VUV_EXPECT_PICTURE(u"directory-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s), *g_page);
     theme().setAppearance(Appearance::light);
 }
 

@@ -10,8 +10,10 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/EmployeeListModel.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/PeopleListView.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "platform/services/HostServiceProviders.h"
@@ -131,6 +133,9 @@ private slots:
     void printing_data();
     void printing();
     void printedPages();
+    void largeCompanyBuildsNoRowWidgets();
+    void choosingByPointerAndKeyboard();
+    void selectedToneFadesIn();
     void render();
 };
 
@@ -293,6 +298,70 @@ void tst_IdCardDesigner::printedPages()
     }
 }
 
+void tst_IdCardDesigner::largeCompanyBuildsNoRowWidgets()
+{
+    Harness small;
+    small.show();
+    const int widgets = small.designer->findChildren<QWidget *>().size();
+
+    QJsonArray many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(person(u"e%1"_s.arg(i), u"C%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                           u"Person %1"_s.arg(19999 - i, 5, 10, QLatin1Char('0')), i % 10 != 0));
+    Harness h(many);
+    h.show();
+    QCOMPARE(h.designer->listedIds().size(), 18000);
+    QCOMPARE(h.designer->findChildren<QWidget *>().size(), widgets);
+    // Ordered by name: "Person 00000" is e19999, the last one.
+    QCOMPARE(h.designer->listedIds().first(), u"e19999"_s);
+    QCOMPARE(h.designer->list()->height(), 560);
+    h.designer->searchField()->lineEdit()->setText(u" c0001"_s);
+    // C00010 to C00019, of whom C00010 is inactive, by name descending code.
+    QStringList ids;
+    for (int i = 19; i >= 11; --i)
+        ids << u"e%1"_s.arg(i);
+    QCOMPARE(h.designer->listedIds(), ids);
+    QCOMPARE(h.designer->list()->height(), h.designer->list()->contentHeight());
+    QCOMPARE(h.designer->findChildren<QWidget *>().size(), widgets);
+}
+
+void tst_IdCardDesigner::choosingByPointerAndKeyboard()
+{
+    Harness h;
+    h.show();
+    PeopleListView *list = h.designer->list();
+    const EmployeeListModel *model = static_cast<const EmployeeListModel *>(list->model());
+    // Listed: Bob, Carol, alice.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(1)).center());
+    QCOMPARE(h.selectedId(), u"e3"_s);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(h.selectedId(), u"e3"_s); // moving the focus does not choose
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(h.selectedId(), u"e1"_s);
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(h.selectedId(), u"e2"_s);
+    // The search narrows the rows; a click picks from what is listed.
+    h.designer->searchField()->lineEdit()->setText(u"carol"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(0)).center());
+    QCOMPARE(h.selectedId(), u"e3"_s);
+}
+
+void tst_IdCardDesigner::selectedToneFadesIn()
+{
+    ManualAnimationDriver driver;
+    Harness h;
+    h.show();
+    QCOMPARE(h.designer->selectionFade(), 1.0); // the first selection stands at once
+    h.designer->select(u"e3"_s);
+    QCOMPARE(h.designer->selectionFade(), 0.0);
+    driver.advance(0);
+    driver.advance(100);
+    QVERIFY(h.designer->selectionFade() > 0 && h.designer->selectionFade() < 1);
+    driver.advance(120);
+    QCOMPARE(h.designer->selectionFade(), 1.0);
+}
+
 void tst_IdCardDesigner::render()
 {
     for (bool dark : {false, true}) {
@@ -301,7 +370,11 @@ void tst_IdCardDesigner::render()
         {
             Harness h;
             h.show(true, 1000, 760);
+            ManualAnimationDriver driver;
             h.designer->select(u"e3"_s);
+            driver.advance(0);
+            driver.advance(300); // the selected tone fades over
+            QCOMPARE(h.designer->selectionFade(), 1.0);
             QTRY_VERIFY(h.designer->front()->isVisible());
             QVERIFY(!savePng(*h.window, u"idcard-designer-wide-"_s + look).isEmpty());
         }

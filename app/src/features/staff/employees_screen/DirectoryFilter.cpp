@@ -1,6 +1,7 @@
 #include "features/staff/employees_screen/DirectoryFilter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vuv::staff {
 
@@ -46,29 +47,56 @@ QString DirectoryFilter::needle() const
 
 bool DirectoryFilter::keeps(const Employee &employee) const
 {
+    return keeps(employee, needle());
+}
+
+bool DirectoryFilter::keeps(const Employee &employee, const QString &n) const
+{
     if (department && employee.department != *department)
         return false;
     const bool current = isCurrent(employee);
     if ((status == DirectoryStatus::active && !current) || (status == DirectoryStatus::left && current))
         return false;
-    const QString n = needle();
     return n.isEmpty() || employee.name.toLower().contains(n) || employee.code.toLower().contains(n);
 }
 
 QList<Employee> DirectoryFilter::apply(const QList<Employee> &employees) const
 {
-    QList<Employee> kept;
-    for (const Employee &e : employees) {
-        if (keeps(e))
-            kept.append(e);
+    QList<Employee> out;
+    for (const qsizetype i : sortedPositions(employees))
+        out.append(employees[i]);
+    return out;
+}
+
+QList<qsizetype> DirectoryFilter::sortedPositions(const QList<Employee> &employees) const
+{
+    // Each name is lowered once, not at every comparison; the sort moves
+    // positions, not employees.
+    const QString n = needle();
+    QList<qsizetype> kept;
+    QList<QString> keys(employees.size());
+    for (qsizetype i = 0; i < employees.size(); ++i) {
+        if (!keeps(employees[i], n))
+            continue;
+        kept.append(i);
+        keys[i] = employees[i].name.toLower();
     }
     // Stable, so names equal in lower case keep the server's order between them.
-    std::stable_sort(kept.begin(), kept.end(), [this](const Employee &a, const Employee &b) {
-        const QString x = a.name.toLower();
-        const QString y = b.name.toLower();
-        return ascending ? x < y : y < x;
+    std::stable_sort(kept.begin(), kept.end(), [this, &keys](qsizetype a, qsizetype b) {
+        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
     });
     return kept;
+}
+
+QList<qsizetype> DirectoryFilter::keptAt(const QList<Employee> &employees, const QList<qsizetype> &positions) const
+{
+    const QString n = needle();
+    QList<qsizetype> out;
+    for (const qsizetype i : positions) {
+        if (keeps(employees[i], n))
+            out.append(i);
+    }
+    return out;
 }
 
 DirectoryFilter::Empty DirectoryFilter::empty() const

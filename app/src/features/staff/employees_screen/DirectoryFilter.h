@@ -43,7 +43,16 @@ struct DirectoryFilter
     bool keeps(const Employee &employee) const;
     // The kept employees by name in lower case, A to Z or Z to A.
     QList<Employee> apply(const QList<Employee> &employees) const;
+    // The same as positions in `employees`: a large list is not copied.
+    QList<qsizetype> sortedPositions(const QList<Employee> &employees) const;
+    // Of `positions` in `employees`, those of kept employees, in the order
+    // given: over positions sortedPositions() already ordered, the same as
+    // sortedPositions() without sorting again.
+    QList<qsizetype> keptAt(const QList<Employee> &employees, const QList<qsizetype> &positions) const;
     Empty empty() const;
+
+private:
+    bool keeps(const Employee &employee, const QString &needle) const;
 };
 
 } // namespace vuv::staff

@@ -1,14 +1,15 @@
 #include "features/staff/employees_screen/DirectoryView.h"
 
 #include "dates/Dates.h"
+#include "features/staff/employees_screen/DirectoryDelegate.h"
 #include "features/staff/employees_screen/DirectorySearch.h"
 #include "features/staff/employees_screen/EmployeeCard.h"
-#include "features/staff/widgets/DotPill.h"
+#include "features/staff/widgets/EmployeeListModel.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrPage.h"
-#include "features/staff/widgets/PersonCell.h"
+#include "features/staff/widgets/PeopleListView.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
@@ -30,52 +31,6 @@ constexpr char32_t kPeople = 0xE7EF;
 constexpr char32_t kDirectoryViewPersonAdd = 0xE7FE;
 constexpr int kDirectoryViewGap = 12;
 
-VuvLabel *cell(const TextStyle &style, bool muted)
-{
-    auto *l = new VuvLabel(QString(), style);
-    if (muted)
-        l->setColorRole(&ColorRoles::onSurfaceVariant);
-    return l;
-}
-
-// What a table row holds, so that a refresh only hands it new texts.
-struct RowCells
-{
-    PersonCell *person = new PersonCell(QString(), QString(), false, 32, 13.5);
-    VuvLabel *code = cell(vuvText(12.5, {.mono = true}), true);
-    VuvLabel *department = cell(vuvText(13), true);
-    VuvLabel *designation = cell(vuvText(13), true);
-    VuvLabel *joined = cell(vuvText(13, {.tabularFigures = true}), false);
-    ActivePill *pill = new ActivePill(true);
-};
-
-class EmployeeRow : public HrTableRow
-{
-public:
-    explicit EmployeeRow(const RowCells &cells = {})
-        : HrTableRow(DirectoryView::columns(),
-                     {cells.person, cells.code, cells.department, cells.designation, cells.joined, cells.pill}),
-          m_cells(cells)
-    {
-        // The avatar sets the row's height; a name alone would squeeze it.
-        m_cells.person->setMinimumHeight(36);
-    }
-
-    void setEmployee(const Employee &e)
-    {
-        m_cells.person->setPerson(e.name, QString());
-        m_cells.code->setText(e.code);
-        m_cells.department->setText(e.department);
-        m_cells.designation->setText(e.designation);
-        m_cells.joined->setText(DirectoryView::joinedText(e.joiningDate));
-        m_cells.pill->setActive(DirectoryFilter::isCurrent(e));
-        setSemanticLabel(e.name);
-    }
-
-private:
-    RowCells m_cells;
-};
-
 } // namespace
 
 QList<HrCol> DirectoryView::columns()
@@ -94,7 +49,9 @@ QString DirectoryView::joinedText(const std::optional<QString> &dayKey)
     return day ? dateShort(*day) : QStringLiteral("—");
 }
 
-DirectoryView::DirectoryView(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
+DirectoryView::DirectoryView(Actions actions, QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_model(new EmployeeListModel(this)),
+      m_delegate(new DirectoryDelegate(this))
 {
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(0);
@@ -189,12 +146,19 @@ bool DirectoryView::eventFilter(QObject *watched, QEvent *event)
 
 void DirectoryView::setData(const QList<Employee> &employees, const DirectoryFilter &filter)
 {
-    const bool departmentsChanged = DirectoryFilter::departmentsOf(employees) != DirectoryFilter::departmentsOf(m_all);
+    // A change of filter hands over the very list already held: its
+    // departments cannot have changed, and a keystroke need not walk them.
+    const bool sameList = m_built && employees.isSharedWith(m_all);
+    if (!sameList) {
+        const QStringList departments = DirectoryFilter::departmentsOf(employees);
+        if (!m_built || departments != m_departments)
+            m_chips->setDepartments(departments);
+        m_departments = departments;
+        m_sortedAscending.reset();
+    }
     m_all = employees;
     m_filter = filter;
     m_search->setText(filter.search);
-    if (departmentsChanged || !m_built)
-        m_chips->setDepartments(DirectoryFilter::departmentsOf(employees));
     m_chips->setSelected(filter.department);
     m_status->setValue(filter.status);
     if (!m_built) {
@@ -213,14 +177,23 @@ void DirectoryView::rebuildList()
         m_column->removeWidget(m_listHolder);
         m_listHolder->deleteLater();
     }
-    m_rows.clear();
     m_header = nullptr;
     m_arrow = nullptr;
     m_empty = nullptr;
     auto *list = new QWidget;
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(m_cards ? 8 : 0);
+    m_list->setSpacing(0);
+    m_delegate->setCards(m_cards);
+    m_listView = new PeopleListView(PeopleListView::Scrolling::page);
+    m_listView->setAccessibleName(QStringLiteral("Employees"));
+    m_listView->setItemDelegate(m_delegate);
+    m_listView->setModel(m_model);
+    if (m_cards)
+        m_listView->setRowMetrics(EmployeeCard::height() + EmployeeCard::gap, EmployeeCard::gap);
+    else
+        m_listView->setRowMetrics(DirectoryDelegate::tableRowHeight());
+    m_listView->setOnOpen([this](int row) { m_actions.open(m_model->at(row).id); });
     if (!m_cards) {
         m_arrow = new VuvIcon(kArrowUp, 14);
         m_arrow->setColorRole(&ColorRoles::primary);
@@ -229,77 +202,36 @@ void DirectoryView::rebuildList()
         m_header->setToolTip(QStringLiteral("Sort by name"));
         m_header->installEventFilter(this);
         m_list->addWidget(m_header);
+        m_list->addWidget(m_listView);
         m_listHolder = new HrCard(list, QMargins(0, 0, 0, 0));
     } else {
+        m_list->addWidget(m_listView);
         m_listHolder = list;
     }
     m_column->insertWidget(m_column->count() - 1, m_listHolder);
     syncList();
 }
 
-QWidget *DirectoryView::makeRow(const Employee &e)
-{
-    const QString id = e.id;
-    if (m_cards) {
-        auto *card = new EmployeeCard;
-        card->setOnPressed([this, id] { m_actions.open(id); });
-        return card;
-    }
-    auto *row = new EmployeeRow;
-    row->setOnTap([this, id] { m_actions.open(id); });
-    return row;
-}
-
-void DirectoryView::fillRow(QWidget *row, const Employee &e)
-{
-    if (auto *card = qobject_cast<EmployeeCard *>(row)) {
-        card->setEmployee(e);
-        return;
-    }
-    static_cast<EmployeeRow *>(row)->setEmployee(e);
-}
-
 void DirectoryView::syncList()
 {
     if (m_arrow)
         m_arrow->setIcon(m_filter.ascending ? kArrowUp : kArrowDown);
-    const QList<Employee> shown = m_filter.apply(m_all);
-    QStringList ids;
-    for (const Employee &e : shown)
-        ids << e.id;
-    // Rows of employees gone from the list go; the others are kept and re-ordered.
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        bool present = false;
-        for (const Employee &e : m_all)
-            present = present || e.id == it.key();
-        if (!present) {
-            delete it.value();
-            it = m_rows.erase(it);
-        } else {
-            ++it;
-        }
+    if (m_sortedAscending != m_filter.ascending) {
+        const DirectoryFilter everyone{.status = DirectoryStatus::all, .ascending = m_filter.ascending};
+        m_sorted = everyone.sortedPositions(m_all);
+        m_sortedAscending = m_filter.ascending;
     }
-    for (QWidget *row : std::as_const(m_rows)) {
-        m_list->removeWidget(row);
-        row->hide();
-    }
-    for (const Employee &e : shown) {
-        QWidget *row = m_rows.value(e.id);
-        if (!row) {
-            row = makeRow(e);
-            m_rows.insert(e.id, row);
-        }
-        fillRow(row, e);
-        m_list->addWidget(row);
-        row->show();
-    }
-    m_shown = ids;
+    QList<qsizetype> shown = m_filter.keptAt(m_all, m_sorted);
+    const bool nobody = shown.isEmpty();
+    m_model->setRows(m_all, std::move(shown));
+    m_shown = m_model->ids();
+    m_listView->setVisible(!nobody);
     if (m_empty) {
         m_list->removeWidget(m_empty);
         m_empty->deleteLater();
         m_empty = nullptr;
     }
-    if (shown.isEmpty()) {
+    if (nobody) {
         const DirectoryFilter::Empty block = m_filter.empty();
         QWidget *empty = block.offersAdd ? new HrEmpty(kPeople, block.title, block.text, QStringLiteral("Add employee"),
                                                        [this] { m_actions.add(); })

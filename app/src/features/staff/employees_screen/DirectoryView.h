@@ -4,7 +4,6 @@
 #include "features/staff/widgets/HrTable.h"
 #include "features/staff/widgets/HrTabs.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,14 +20,17 @@ class VuvIcon;
 namespace vuv::staff {
 
 class DeptChips;
+class DirectoryDelegate;
 class DirectorySearch;
-class EmployeeCard;
+class EmployeeListModel;
 class HrCard;
+class PeopleListView;
 
 // The directory's content: its toolbar (search, department chips, status,
 // "Add employee") above the employees as one table from 860 wide, else as
-// cards; the phone form below 600 stacks the toolbar. Rows are kept by
-// employee id across filtering and reloads.
+// cards; the phone form below 600 stacks the toolbar. The employees are rows
+// of one list view painted by DirectoryDelegate, so only the rows on screen
+// cost anything, however large the company.
 class DirectoryView : public QWidget
 {
     Q_OBJECT
@@ -65,7 +67,9 @@ public:
     VuvIcon *sortArrow() const { return m_arrow; }
     // The empty block, while nobody is shown.
     QWidget *emptyBlock() const { return m_empty; }
-    QWidget *rowFor(const QString &id) const { return m_rows.value(id); }
+    // The list of the employees shown (hidden while nobody is) and its rows.
+    PeopleListView *list() const { return m_listView; }
+    EmployeeListModel *model() const { return m_model; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -75,11 +79,14 @@ private:
     void placeToolbar();
     void rebuildList();
     void syncList();
-    QWidget *makeRow(const Employee &employee);
-    void fillRow(QWidget *row, const Employee &employee);
 
     Actions m_actions;
     QList<Employee> m_all;
+    // Everyone in the chosen name order, sorted once per list and order, so a
+    // keystroke only filters.
+    QList<qsizetype> m_sorted;
+    std::optional<bool> m_sortedAscending;
+    QStringList m_departments;
     DirectoryFilter m_filter;
     QVBoxLayout *m_column;
     QWidget *m_toolbar;
@@ -93,7 +100,9 @@ private:
     QWidget *m_header = nullptr;
     VuvIcon *m_arrow = nullptr;
     QPointer<QWidget> m_empty;
-    QHash<QString, QWidget *> m_rows;
+    EmployeeListModel *m_model;
+    DirectoryDelegate *m_delegate;
+    PeopleListView *m_listView = nullptr;
     QStringList m_shown;
     bool m_cards = false;
     bool m_phone = false;

@@ -3,42 +3,43 @@
 #include "features/staff/employees_screen/DirectoryFilter.h"
 #include "features/staff/widgets/DotPill.h"
 #include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/PersonCell.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/VuvAvatar.h"
 #include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vuv::staff {
 
 namespace {
 constexpr char32_t kEmployeeCardChevron = 0xE5CC;
+constexpr int kAvatar = 38;
+constexpr int kChevron = 20;
+} // namespace
+
+namespace {
+
+TextStyle nameStyle()
+{
+    return vuvText(14, {.weight = 700});
 }
 
-EmployeeCard::EmployeeCard(QWidget *parent) : Pressable(parent)
+TextStyle lineStyle()
 {
-    setInertWithoutAction(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    followTheme(this);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 12, 10, 12);
-    row->setSpacing(10);
-    m_person = new PersonCell(QString(), QString(), false, 38, 14);
-    m_person->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Long lines are cut with an ellipsis rather than widening the page.
-    m_person->setMinimumWidth(60);
-    m_person->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_person, 1);
-    m_pill = new ActivePill(true);
-    m_pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_pill, 0, Qt::AlignVCenter);
-    auto *chevron = new VuvIcon(kEmployeeCardChevron, 20);
-    chevron->setColorRole(&ColorRoles::onSurfaceVariant);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(chevron, 0, Qt::AlignVCenter);
+    return vuvText(11.5);
+}
+
+} // namespace
+
+int EmployeeCard::height()
+{
+    const int text = int(std::ceil(nameStyle().lineHeight())) + 1 + int(std::ceil(lineStyle().lineHeight()));
+    return qMax(kAvatar, text) + 24;
 }
 
 QString EmployeeCard::lineFor(const Employee &e)
@@ -51,22 +52,43 @@ QString EmployeeCard::lineFor(const Employee &e)
     return parts.join(QStringLiteral(" · "));
 }
 
-void EmployeeCard::setEmployee(const Employee &e)
+void EmployeeCard::paint(QPainter &p, const QRect &rect, const Employee &e, bool hovered, bool focused)
 {
-    m_person->setPerson(e.name, lineFor(e));
-    m_pill->setActive(DirectoryFilter::isCurrent(e));
-    setAccessibleName(e.name);
-}
-
-void EmployeeCard::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     const HrTones tones = HrTonesX::hr();
-    const QColor fill = isHovered() ? mix(tones.card, theme().colors().surfaceContainerHigh, 0.5) : tones.card;
-    p.setPen(QPen(isFocusShown() ? theme().vuv().focusRing() : tones.line, isFocusShown() ? 2 : 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+    const ColorRoles &c = theme().colors();
+    p.setPen(QPen(focused ? theme().vuv().focusRing() : tones.line, focused ? 2 : 1));
+    p.setBrush(hovered ? mix(tones.card, c.surfaceContainerHigh, 0.5) : tones.card);
+    p.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 16, 16);
+
+    const int top = rect.top() + (rect.height() - kAvatar) / 2;
+    paintAvatar(p, QRectF(rect.left() + 14, top, kAvatar, kAvatar), e.name);
+    const int chevronX = rect.right() + 1 - 10 - kChevron;
+    VuvIcon::paint(p, QRectF(chevronX, rect.top() + (rect.height() - kChevron) / 2, kChevron, kChevron),
+                   kEmployeeCardChevron, kChevron, c.onSurfaceVariant);
+    const bool current = DirectoryFilter::isCurrent(e);
+    const QSize pill = ActivePill::sizeFor(current);
+    const int pillX = chevronX - 10 - pill.width();
+    ActivePill::paint(p, QRectF(pillX, rect.top() + (rect.height() - pill.height()) / 2, pill.width(), pill.height()),
+                      current);
+
+    // The name over the line, the pair centred on the avatar.
+    const TextStyle nameText = nameStyle();
+    const TextStyle lineText = lineStyle();
+    const QString line = lineFor(e);
+    const int nameH = int(std::ceil(nameText.lineHeight()));
+    const int lineH = line.isEmpty() ? 0 : int(std::ceil(lineText.lineHeight())) + 1;
+    const int textX = rect.left() + 14 + kAvatar + 10;
+    const int textW = qMax(0, pillX - 10 - textX);
+    const int nameY = rect.top() + (rect.height() - nameH - lineH + 1) / 2;
+    TextBlock::paint(p, QRectF(textX, nameY, textW, nameH), e.name, nameText, c.onSurface, false,
+                     Qt::AlignLeft | Qt::AlignVCenter);
+    if (!line.isEmpty())
+        TextBlock::paint(p, QRectF(textX, nameY + nameH + 1, textW, lineH - 1), line, lineText, c.onSurfaceVariant,
+                         false, Qt::AlignLeft | Qt::AlignVCenter);
+    p.restore();
 }
 
 } // namespace vuv::staff

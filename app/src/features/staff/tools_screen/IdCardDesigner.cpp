@@ -5,11 +5,12 @@
 #include "features/staff/employees_screen/DirectoryFilter.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
+#include "features/staff/widgets/EmployeeListModel.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/PersonCell.h"
+#include "features/staff/widgets/PeopleListView.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
 #include "features/staff/widgets/Toast.h"
@@ -21,8 +22,11 @@
 #include "platform/services/Printing.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Motion.h"
+#include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -34,6 +38,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::staff::tools {
 
@@ -63,57 +68,68 @@ protected:
 };
 } // namespace
 
-// One employee in the chooser; the selected one on the selected tone.
-class IdCardDesigner::Row : public QWidget
+// One employee of the chooser, painted: the avatar, the name and the code in
+// the monospaced face; the selected one on the selected tone, fading in.
+//
+//  |10| avatar 34 |10| name / code (cut) |10|     rows 2 apart, radius 12
+class IdCardDesigner::RowDelegate : public QAbstractItemDelegate
 {
 public:
-    Row(const Employee &e, std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent), id(e.id), m_onTap(std::move(onTap)), m_on(new AnimatedValue(this))
-    {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(10, 8, 10, 8);
-        layout->addWidget(new PersonCell(e.name, e.code, true, 34, 14));
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(e.name);
-    }
-    void setSelected(bool selected)
-    {
-        if (m_selected != selected) {
-            m_selected = selected;
-            // The selected tone fades in and out.
-            m_on->animateTo(selected ? 1 : 0, motion::surfaceMs, standardEasing());
-        }
-    }
-    bool isSelected() const { return m_selected; }
-    // The background shown now: the selected tone as far as it has faded in.
-    QColor fill() const
-    {
-        const QColor tone = HrTonesX::hr().selected;
-        return withAlpha(tone, tone.alphaF() * m_on->value());
-    }
-    const QString id;
+    static constexpr int avatar = 34;
+    static constexpr int gap = 2;
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    RowDelegate(const IdCardDesigner *designer, QObject *parent) : QAbstractItemDelegate(parent), m_designer(designer)
+    {}
+
+    static TextStyle nameStyle() { return vuvText(14, {.weight = 700}); }
+    static TextStyle codeStyle() { return vuvText(12, {.mono = true}); }
+    static int height()
     {
-        if (m_on->value() <= 0)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill());
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        const int text = int(std::ceil(nameStyle().lineHeight())) + 1 + int(std::ceil(codeStyle().lineHeight()));
+        return qMax(avatar, text) + 16;
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
+        const auto *model = static_cast<const EmployeeListModel *>(index.model());
+        const Employee &e = model->at(index.row());
+        const QRect r = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setRenderHint(QPainter::TextAntialiasing);
+        const qreal tone = m_designer->toneOf(e.id);
+        if (tone > 0) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(withAlpha(HrTonesX::hr().selected, HrTonesX::hr().selected.alphaF() * tone));
+            p->drawRoundedRect(QRectF(r), 12, 12);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(theme().colors().primary, 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 11, 11);
+        }
+        const int top = r.top() + (r.height() - avatar) / 2;
+        paintAvatar(*p, QRectF(r.left() + 10, top, avatar, avatar), e.name);
+        const int nameH = int(std::ceil(nameStyle().lineHeight()));
+        const int codeH = int(std::ceil(codeStyle().lineHeight()));
+        const int x = r.left() + 10 + avatar + 10;
+        const int w = qMax(0, r.right() + 1 - 10 - x);
+        const int y = top + (avatar - nameH - 1 - codeH + 1) / 2;
+        const ColorRoles &c = theme().colors();
+        TextBlock::paint(*p, QRectF(x, y, w, nameH), e.name, nameStyle(), c.onSurface, false,
+                         Qt::AlignLeft | Qt::AlignVCenter);
+        TextBlock::paint(*p, QRectF(x, y + nameH + 1, w, codeH), e.code, codeStyle(), c.onSurfaceVariant, false,
+                         Qt::AlignLeft | Qt::AlignVCenter);
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {option.rect.width(), height()};
     }
 
 private:
-    std::function<void()> m_onTap;
-    bool m_selected = false;
-    AnimatedValue *m_on;
+    const IdCardDesigner *m_designer;
 };
 
 // The two faces side by side, one under the other when they do not fit.
@@ -262,19 +278,16 @@ QWidget *IdCardDesigner::buildBody()
         refreshList();
     });
     chooserLayout->addWidget(m_search);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_scroll = scroll;
-    m_list = new QWidget;
-    auto *listLayout = new QVBoxLayout(m_list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(2);
-    listLayout->addStretch(1);
-    scroll->setWidget(m_list);
-    chooserLayout->addWidget(scroll);
+    m_model = new EmployeeListModel(this);
+    m_listView = new PeopleListView(PeopleListView::Scrolling::within);
+    m_listView->setAccessibleName(QStringLiteral("Employees"));
+    m_listView->setItemDelegate(new RowDelegate(this, m_listView));
+    m_listView->setModel(m_model);
+    m_listView->setRowMetrics(RowDelegate::height() + RowDelegate::gap, RowDelegate::gap);
+    m_listView->setOnOpen([this](int row) { select(m_model->at(row).id); });
+    m_fade = new AnimatedValue(m_listView, 1, AnimatedValue::ReducedMotion::animate);
+    connect(m_fade, &AnimatedValue::valueChanged, m_listView->viewport(), qOverload<>(&QWidget::update));
+    chooserLayout->addWidget(m_listView);
     m_chooserCard = new HrCard(chooser, QMargins(12, 12, 12, 12));
     content->addWidget(m_chooserCard, 0, Qt::AlignTop);
 
@@ -324,7 +337,7 @@ void IdCardDesigner::setWide(bool wide)
         return;
     m_wide = wide;
     applyWidth();
-    if (m_list)
+    if (m_listView)
         fitList();
 }
 
@@ -364,18 +377,27 @@ std::optional<Employee> IdCardDesigner::selected() const
 
 QStringList IdCardDesigner::listedIds() const
 {
-    QStringList ids;
-    for (const Row *row : m_rows)
-        ids.append(row->id);
-    return ids;
+    return m_model ? m_model->ids() : QStringList();
+}
+
+qreal IdCardDesigner::selectionFade() const
+{
+    return m_fade ? m_fade->value() : 1;
+}
+
+qreal IdCardDesigner::toneOf(const QString &id) const
+{
+    if (id == m_toneId)
+        return selectionFade();
+    if (id == m_fadingId)
+        return 1 - selectionFade();
+    return 0;
 }
 
 QColor IdCardDesigner::rowFill(const QString &id) const
 {
-    for (const Row *row : m_rows)
-        if (row->id == id)
-            return row->fill();
-    return {};
+    const QColor tone = HrTonesX::hr().selected;
+    return withAlpha(tone, tone.alphaF() * toneOf(id));
 }
 
 void IdCardDesigner::select(const QString &id)
@@ -386,33 +408,43 @@ void IdCardDesigner::select(const QString &id)
 
 void IdCardDesigner::refreshList()
 {
-    if (!m_list)
+    if (!m_model)
         return;
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    auto *layout = static_cast<QVBoxLayout *>(m_list->layout());
-    for (const Employee &e : std::as_const(m_active)) {
-        if (!matches(e, m_searchText))
-            continue;
-        const QString id = e.id;
-        auto *row = new Row(e, [this, id] { select(id); });
-        layout->insertWidget(layout->count() - 1, row);
-        m_rows.append(row);
+    // Positions in the active list: a keystroke copies no employee.
+    QList<qsizetype> listed;
+    listed.reserve(m_active.size());
+    for (qsizetype i = 0; i < m_active.size(); ++i) {
+        if (matches(m_active[i], m_searchText))
+            listed.append(i);
     }
+    m_model->setRows(m_active, std::move(listed));
     fitList();
     refresh();
 }
 
 void IdCardDesigner::fitList()
 {
-    // As tall as the rows, scrolling within beyond the cap. Counted from the
-    // rows themselves: rows just added to a shown list stay hidden until the
-    // next event-loop turn, and the layout leaves hidden rows out of its hint.
-    const int spacing = static_cast<QVBoxLayout *>(m_list->layout())->spacing();
-    int height = 0;
-    for (const Row *row : std::as_const(m_rows))
-        height += row->sizeHint().height() + (height ? spacing : 0);
-    m_scroll->setFixedHeight(qMin(m_wide ? 560 : 220, height));
+    // As tall as the rows, scrolling within beyond the cap.
+    m_listView->setMaximumListHeight(m_wide ? 560 : 220);
+}
+
+void IdCardDesigner::markSelected()
+{
+    const std::optional<Employee> current = selected();
+    const QString id = current ? current->id : QString();
+    if (id == m_toneId)
+        return;
+    // The first selection (and one made while hidden) stands at once.
+    const bool fade = !m_toneId.isEmpty() && m_listView->isVisible();
+    m_fadingId = m_toneId;
+    m_toneId = id;
+    if (fade) {
+        m_fade->jumpTo(0);
+        m_fade->animateTo(1, motion::surfaceMs, standardEasing());
+    } else {
+        m_fade->jumpTo(1);
+    }
+    m_listView->viewport()->update();
 }
 
 void IdCardDesigner::refresh()
@@ -422,8 +454,7 @@ void IdCardDesigner::refresh()
     const std::optional<Employee> current = selected();
     m_empty->setVisible(!current);
     m_content->setVisible(bool(current));
-    for (Row *row : std::as_const(m_rows))
-        row->setSelected(current && row->id == current->id);
+    markSelected();
     if (!current)
         return;
     m_front->setCard(*current, m_company, m_bloodGroup);

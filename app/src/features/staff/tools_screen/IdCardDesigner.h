@@ -15,9 +15,15 @@ class VuvButton;
 class ProviderContainer;
 } // namespace vuv
 
+namespace vuv {
+class AnimatedValue;
+}
+
 namespace vuv::staff {
 class AsyncPaneBase;
+class EmployeeListModel;
 class HrField;
+class PeopleListView;
 class IdCardBack;
 class IdCardFront;
 } // namespace vuv::staff
@@ -61,6 +67,10 @@ public:
     VuvButton *printButton() const { return m_printButton; }
     IdCardFront *front() const { return m_front; }
     IdCardBack *back() const { return m_back; }
+    // The chooser's list of the employees that match the search.
+    PeopleListView *list() const { return m_listView; }
+    // How far the selected row's tone has faded in (0 to 1).
+    qreal selectionFade() const;
     // The "No active employees" card; hidden while someone is active.
     QWidget *emptyCard() const { return m_empty; }
 
@@ -68,7 +78,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    class Row;
+    class RowDelegate;
     class Faces;
 
     void connectProviders();
@@ -77,6 +87,9 @@ private:
     void refresh();
     void refreshList();
     void fitList();
+    void markSelected();
+    // How much of the selected tone the row of `id` shows now.
+    qreal toneOf(const QString &id) const;
     void applyWidth();
     void toggleBloodGroup();
     QCoro::Task<void> print();
@@ -98,9 +111,12 @@ private:
     QWidget *m_content = nullptr;
     QWidget *m_chooserCard = nullptr;
     HrField *m_search = nullptr;
-    QWidget *m_scroll = nullptr;
-    QWidget *m_list = nullptr;
-    QList<Row *> m_rows;
+    EmployeeListModel *m_model = nullptr;
+    PeopleListView *m_listView = nullptr;
+    AnimatedValue *m_fade = nullptr;
+    // The row the tone fades in on, and the one it fades out from.
+    QString m_toneId;
+    QString m_fadingId;
     IdCardFront *m_front = nullptr;
     IdCardBack *m_back = nullptr;
     VuvButton *m_bloodButton = nullptr;

@@ -43,26 +43,39 @@ void DotPill::set(const QString &label, QColor fill, QColor textColor, QColor do
 }
 
 //  |7| dot 7 |6| label |9|
+QSize DotPill::sizeFor(const QString &label)
+{
+    const qreal text = QFontMetricsF(pillText().font()).horizontalAdvance(label);
+    return {kLeft + kDotPillDot + kDotPillGap + int(std::ceil(text)) + kRight, kDotPillHeight};
+}
+
 QSize DotPill::sizeHint() const
 {
-    const qreal text = QFontMetricsF(pillText().font()).horizontalAdvance(m_label);
-    return {kLeft + kDotPillDot + kDotPillGap + int(std::ceil(text)) + kRight, kDotPillHeight};
+    return sizeFor(m_label);
+}
+
+void DotPill::paint(QPainter &p, const QRectF &box, const QString &label, QColor fill, QColor textColor,
+                    QColor dotColor)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+    p.setBrush(dotColor);
+    p.drawEllipse(QRectF(box.left() + kLeft, box.top() + (box.height() - kDotPillDot) / 2.0, kDotPillDot, kDotPillDot));
+    p.setFont(pillText().font());
+    p.setPen(textColor);
+    const QRectF text(box.left() + kLeft + kDotPillDot + kDotPillGap, box.top(),
+                      box.width() - kLeft - kDotPillDot - kDotPillGap - kRight + 2, box.height());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    p.restore();
 }
 
 void DotPill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_fill);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    p.setBrush(m_dot);
-    p.drawEllipse(QRectF(kLeft, (height() - kDotPillDot) / 2.0, kDotPillDot, kDotPillDot));
-    p.setFont(pillText().font());
-    p.setPen(m_text);
-    const QRect text(kLeft + kDotPillDot + kDotPillGap, 0, width() - kLeft - kDotPillDot - kDotPillGap - kRight + 2,
-                     height());
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
+    paint(p, QRectF(rect()), m_label, m_fill, m_text, m_dot);
 }
 
 ActivePill::ActivePill(bool active, QWidget *parent) : DotPill({}, {}, {}, {}, parent), m_active(active)
@@ -77,11 +90,36 @@ void ActivePill::setActive(bool active)
     apply();
 }
 
-void ActivePill::apply()
+namespace {
+
+QString activeLabel(bool active)
+{
+    return active ? QStringLiteral("Active") : QStringLiteral("Left");
+}
+
+const StateColors &activeColors(bool active)
 {
     const VuvColors &v = theme().vuv();
-    const StateColors &c = m_active ? v.status(TaskStatus::completed) : v.attendance(AttendanceCode::weeklyOff);
-    set(m_active ? QStringLiteral("Active") : QStringLiteral("Left"), c.fill, c.fg, c.strong);
+    return active ? v.status(TaskStatus::completed) : v.attendance(AttendanceCode::weeklyOff);
+}
+
+} // namespace
+
+QSize ActivePill::sizeFor(bool active)
+{
+    return DotPill::sizeFor(activeLabel(active));
+}
+
+void ActivePill::paint(QPainter &p, const QRectF &box, bool active)
+{
+    const StateColors &c = activeColors(active);
+    DotPill::paint(p, box, activeLabel(active), c.fill, c.fg, c.strong);
+}
+
+void ActivePill::apply()
+{
+    const StateColors &c = activeColors(m_active);
+    set(activeLabel(m_active), c.fill, c.fg, c.strong);
 }
 
 } // namespace vuv::staff

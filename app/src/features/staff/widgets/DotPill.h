@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace vuv::staff {
 
 // A round-ended pill 24 high: a 7 px dot and a short label.
@@ -12,6 +14,11 @@ class DotPill : public QWidget
     Q_OBJECT
 public:
     DotPill(const QString &label, QColor fill, QColor textColor, QColor dotColor, QWidget *parent = nullptr);
+
+    // The pill's size for `label`, and the pill drawn in `box` without a widget.
+    static QSize sizeFor(const QString &label);
+    static void paint(QPainter &p, const QRectF &box, const QString &label, QColor fill, QColor textColor,
+                      QColor dotColor);
 
     QString label() const { return m_label; }
     void set(const QString &label, QColor fill, QColor textColor, QColor dotColor);
@@ -35,6 +42,9 @@ class ActivePill : public DotPill
 public:
     explicit ActivePill(bool active, QWidget *parent = nullptr);
     void setActive(bool active);
+    // The size and drawing of the pill for `active`, for views that paint rows.
+    static QSize sizeFor(bool active);
+    static void paint(QPainter &p, const QRectF &box, bool active);
     bool isActive() const { return m_active; }
 
 private:

@@ -53,6 +53,11 @@ QColor bandColor()
 
 } // namespace
 
+QColor hrTableBand()
+{
+    return bandColor();
+}
+
 HrGridRow::HrGridRow(QList<HrCol> columns, QList<QWidget *> cells, QWidget *parent)
     : QWidget(parent), m_columns(std::move(columns)), m_cells(std::move(cells))
 {

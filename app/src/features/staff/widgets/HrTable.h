@@ -38,6 +38,9 @@ struct HrColumnSpan
 QList<HrColumnSpan> hrColumnSpans(const QList<HrCol> &columns, qreal width);
 inline constexpr int hrColumnGap = 12;
 
+// The header band, the row separators and the hover tint of a row.
+QColor hrTableBand();
+
 // Cells side by side by hrColumnSpans, each vertically centred in its column
 // and at its left or right edge. A cell that asks to expand (or is wider than
 // its column) gets the column's whole width.
