@@ -151,8 +151,14 @@ bool Pressable::event(QEvent *event)
 void Pressable::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setFlags(false, false, false);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            setFlags(false, false, false);
+        // Also when switched off from outside (setEnabled, a disabled
+        // container): the fill, overlay and shadow follow being enabled.
+        interactionUpdated();
+        update();
+    }
     if (event->type() == QEvent::FontChange)
         updateGeometry(); // the text scale changed
 }

@@ -129,7 +129,9 @@ void VuvButton::setExpand(bool expand)
 
 bool VuvButton::enabledLook() const
 {
-    return hasAction() || isLoading();
+    // A button switched off with setEnabled(false), or inside a disabled
+    // container, keeps its action but must read as unavailable all the same.
+    return isLoading() || (hasAction() && isEnabled());
 }
 
 QColor VuvButton::boxColor() const

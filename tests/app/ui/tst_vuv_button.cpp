@@ -14,6 +14,7 @@ using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::VuvButtonVariant)
 Q_DECLARE_METATYPE(vuv::VuvButtonSize)
+Q_DECLARE_METATYPE(vuv::Appearance)
 
 namespace {
 
@@ -79,6 +80,8 @@ private slots:
     void keyboardFocusShowsRing();
     void colours_data();
     void colours();
+    void disabledLookInPixels_data();
+    void disabledLookInPixels();
     void pressScaleAnimates();
     void padding_data();
     void padding();
@@ -243,6 +246,84 @@ void tst_VuvButton::colours()
     } else {
         QVERIFY(!b.outlineColor());
     }
+}
+
+void tst_VuvButton::disabledLookInPixels_data()
+{
+    QTest::addColumn<Appearance>("appearance");
+    QTest::addColumn<QString>("how");
+    for (Appearance a : {Appearance::light, Appearance::dark}) {
+        const char *name = a == Appearance::light ? "light" : "dark";
+        // "Import 0 rows", "Remind all": the action stays, the owner switches it off.
+        QTest::newRow(qPrintable(u"%1 switched off"_qs.arg(name))) << a << u"switched off"_qs;
+        QTest::newRow(qPrintable(u"%1 without action"_qs.arg(name))) << a << u"without action"_qs;
+        QTest::newRow(qPrintable(u"%1 in a disabled container"_qs.arg(name))) << a << u"container"_qs;
+    }
+}
+
+// What a person sees: the fill beside the label and the label itself, in a
+// grab of a shown disabled primary button next to an enabled one.
+void tst_VuvButton::disabledLookInPixels()
+{
+    QFETCH(Appearance, appearance);
+    QFETCH(QString, how);
+    theme().setAppearance(appearance);
+    const ColorRoles &c = theme().colors();
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *enabled = new VuvButton(u"Import 3 rows"_qs, VuvButtonVariant::primary, VuvButtonSize::medium);
+    enabled->setOnPressed([] {});
+    auto *holder = new QWidget;
+    auto *inner = new QHBoxLayout(holder);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *disabled = new VuvButton(u"Import 0 rows"_qs, VuvButtonVariant::primary, VuvButtonSize::medium);
+    inner->addWidget(disabled);
+    layout->addWidget(enabled);
+    layout->addWidget(holder);
+    if (how != u"without action")
+        disabled->setOnPressed([] {});
+    if (how == u"switched off")
+        disabled->setEnabled(false);
+    if (how == u"container")
+        holder->setEnabled(false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!disabled->isEnabled());
+
+    // Premultiplied pixels, unpremultiplied for comparing.
+    auto near = [](QColor got, QColor want, int tolerance) {
+        return qAbs(got.alpha() - want.alpha()) <= 3 && qAbs(got.red() - want.red()) <= tolerance &&
+               qAbs(got.green() - want.green()) <= tolerance && qAbs(got.blue() - want.blue()) <= tolerance;
+    };
+    const QImage on = enabled->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage off = disabled->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint fillAt(8, on.height() / 2);
+    QVERIFY2(near(on.pixelColor(fillAt), c.primary, 2), qPrintable(on.pixelColor(fillAt).name(QColor::HexArgb)));
+    const QColor disabledFill = withAlpha(c.onSurface, 0.12);
+    QVERIFY2(
+        near(off.pixelColor(fillAt), disabledFill, 12),
+        qPrintable(off.pixelColor(fillAt).name(QColor::HexArgb) + u" want "_qs + disabledFill.name(QColor::HexArgb)));
+
+    // The label: onPrimary on the enabled button; on the disabled one
+    // onSurface at 38 % over the 12 % fill, and nothing of onPrimary.
+    int onPrimaryPixels = 0;
+    for (int y = 0; y < on.height(); ++y) {
+        for (int x = 0; x < on.width(); ++x)
+            onPrimaryPixels += near(on.pixelColor(x, y), c.onPrimary, 8);
+    }
+    QVERIFY(onPrimaryPixels > 20);
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < off.height(); ++y) {
+        for (int x = 0; x < off.width(); ++x) {
+            const QColor px = off.pixelColor(x, y);
+            QVERIFY2(!near(px, c.onPrimary, 8) || c.onPrimary == c.onSurface, qPrintable(px.name(QColor::HexArgb)));
+            if (px.alpha() > strongest.alpha())
+                strongest = px;
+        }
+    }
+    const qreal labelAlpha = 1 - (1 - 0.12) * (1 - 0.38);
+    QVERIFY2(qAbs(strongest.alphaF() - labelAlpha) < 0.03, qPrintable(strongest.name(QColor::HexArgb)));
+    QVERIFY2(near(withAlpha(strongest, 1), withAlpha(c.onSurface, 1), 12), qPrintable(strongest.name(QColor::HexArgb)));
 }
 
 void tst_VuvButton::pressScaleAnimates()
