@@ -15,6 +15,7 @@ using namespace vuv;
 Q_DECLARE_METATYPE(vuv::VuvButtonVariant)
 Q_DECLARE_METATYPE(vuv::VuvButtonSize)
 Q_DECLARE_METATYPE(vuv::Appearance)
+Q_DECLARE_METATYPE(vuv::VuvButtonIconSide)
 
 namespace {
 
@@ -86,6 +87,8 @@ private slots:
     void padding_data();
     void padding();
     void longLabelIsCut();
+    void trailingIcon_data();
+    void trailingIcon();
     void iconButton();
     void iconOpticalSize();
 };
@@ -385,6 +388,73 @@ void tst_VuvButton::longLabelIsCut()
     QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
     QVERIFY(shown.size() < host.button->label().size());
     QCOMPARE(host.button->height(), 48); // still one line
+}
+
+void tst_VuvButton::trailingIcon_data()
+{
+    QTest::addColumn<VuvButtonIconSide>("side");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("iconRight");
+    QTest::newRow("leading") << VuvButtonIconSide::leading << Qt::LeftToRight << false;
+    QTest::newRow("trailing") << VuvButtonIconSide::trailing << Qt::LeftToRight << true;
+    QTest::newRow("trailing, right to left") << VuvButtonIconSide::trailing << Qt::RightToLeft << false;
+}
+
+// Read from the picture: the columns with ink form runs (letters, the icon);
+// the icon is the run at one end, inside iconRect(), apart from the label.
+void tst_VuvButton::trailingIcon()
+{
+    QFETCH(VuvButtonIconSide, side);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, iconRight);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto *layout = new QHBoxLayout(&window);
+    auto *b = new VuvButton(u"Open daily attendance"_qs, VuvButtonVariant::primary, VuvButtonSize::small);
+    b->setIcon(0xE5C8, side, VuvButton::mirrorInRtl);
+    b->setOnPressed([] {});
+    layout->addWidget(b);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(b->iconSide(), side);
+    const VuvButtonMetrics &m = buttonMetrics(VuvButtonSize::small);
+    // The narrower padding sits on the icon's side.
+    QCOMPARE(b->padding(), iconRight ? std::pair(m.padRight, m.padLeft) : std::pair(m.padLeft, m.padRight));
+
+    const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ink = theme().colors().onPrimary;
+    QList<int> inked;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor px = shot.pixelColor(x, y);
+            if (qAbs(px.red() - ink.red()) + qAbs(px.green() - ink.green()) + qAbs(px.blue() - ink.blue()) < 120) {
+                inked.append(x);
+                break;
+            }
+        }
+    }
+    QVERIFY(inked.size() > 20);
+    const QRectF icon = b->iconRect();
+    const QRectF label = b->labelRect();
+    QCOMPARE(icon.left() > label.left(), iconRight);
+    // The outermost ink on the icon's side belongs to the icon, and a blank
+    // gap separates it from the label's ink.
+    const int end = iconRight ? inked.last() : inked.first();
+    QVERIFY2(end >= icon.left() - 1 && end <= icon.right() + 1, qPrintable(QString::number(end)));
+    int labelInk = 0, iconInk = 0;
+    for (int x : inked) {
+        if (x >= icon.left() - 1 && x <= icon.right() + 1)
+            ++iconInk;
+        else
+            ++labelInk;
+    }
+    QVERIFY(iconInk >= 8);
+    QVERIFY(labelInk > 40);
+    for (int x : inked) {
+        if (x < icon.left() - 1 || x > icon.right() + 1)
+            QVERIFY2(iconRight ? x < icon.left() - m.gap + 2 : x > icon.right() + m.gap - 2,
+                     qPrintable(QString::number(x)));
+    }
 }
 
 void tst_VuvButton::iconButton()
