@@ -38,6 +38,10 @@ QFont pdfFont(const PdfTextStyle &style)
 {
     QFont font = style.face;
     font.setPointSizeF(style.size);
+    // No ligatures: the PDF writer gives a glyph one character of text, so an
+    // "ffl" glyph left "offline" reading (and searching) as "o ine". Latin
+    // text needs no shaping to read right.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     if (style.letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * style.size);
     return font;

@@ -11,10 +11,20 @@ namespace vuv {
 
 class VuvButton;
 
+// An icon code point that has to be given: it has no default, so leaving it
+// out of a designated initializer does not compile. (A dialog left without
+// one drew the font's missing-glyph box in its tile.)
+struct RequiredIcon
+{
+    constexpr RequiredIcon(char32_t codePoint) : codePoint(codePoint) {}
+    constexpr operator char32_t() const { return codePoint; }
+    char32_t codePoint;
+};
+
 // What a confirmation asks, in the order it is drawn.
 struct ConfirmDialogOptions
 {
-    char32_t icon = 0;
+    RequiredIcon icon;
     QString title;
     QString message;
     QString confirmLabel;

@@ -183,8 +183,18 @@ class OverlayHost::Scrim : public QWidget
 public:
     explicit Scrim(OverlayHost *host) : QWidget(host), m_host(host)
     {
-        setAccessibleName(QStringLiteral("Dismiss"));
+        setAccessibleName(defaultLabel());
         hide();
+    }
+
+    static QString defaultLabel() { return QStringLiteral("Dismiss"); }
+
+    // Named after what a click does under the route on top.
+    void follow(const OverlayRoute *top)
+    {
+        const QString label = top && !top->barrierLabel().isEmpty() ? top->barrierLabel() : defaultLabel();
+        if (accessibleName() != label)
+            setAccessibleName(label);
     }
 
 protected:
@@ -220,6 +230,13 @@ protected:
 private:
     OverlayHost *m_host;
 };
+
+void OverlayRoute::setBarrierLabel(const QString &label)
+{
+    m_barrierLabel = label;
+    if (auto *host = qobject_cast<OverlayHost *>(parent()))
+        host->m_scrim->follow(host->topRoute());
+}
 
 void OverlayRoute::setScrimColor(const QColor &color)
 {
@@ -423,6 +440,7 @@ void OverlayHost::updateLayer()
         setGeometry(m_window->rect());
     m_scrim->setGeometry(rect());
     m_scrim->setVisible(modal);
+    m_scrim->follow(topRoute());
     if (OverlayRoute *top = topRoute(); top && top->panel()) {
         m_scrim->raise();
         top->panel()->raise();

@@ -119,6 +119,11 @@ public:
     void setScrimColor(const QColor &color);
     QColor scrimColor() const { return m_scrimColor; }
 
+    // What assistive technology calls the scrim while this route is on top:
+    // what a click on it does ("Dismiss" unless given).
+    void setBarrierLabel(const QString &label);
+    QString barrierLabel() const { return m_barrierLabel; }
+
     // While false, a click on the scrim and Escape leave the route open (work
     // the route must report is running); close() still closes it.
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
@@ -138,6 +143,7 @@ private:
     int m_shadowLevel;
     OverlayEntry m_entry;
     QColor m_scrimColor;
+    QString m_barrierLabel;
     bool m_closing = false;
     bool m_dismissible = true;
     AnimatedValue *m_progress = nullptr;

@@ -112,14 +112,27 @@ void Pressable::leaveEvent(QEvent *event)
 void Pressable::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
-    const bool fromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                              event->reason() == Qt::ShortcutFocusReason;
-    setFlags(m_hovered, m_pressed, fromKeyboard);
+    const Qt::FocusReason reason = event->reason();
+    const bool fromKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    // Focus coming back from a popup, a dialog of the overlay host or another
+    // window: the ring shows again if it showed when the focus left, so the
+    // keyboard user still sees where they are.
+    const bool returning =
+        m_focusShownWhenAway &&
+        (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason);
+    m_focusShownWhenAway = false;
+    setFlags(m_hovered, m_pressed, fromKeyboard || returning);
 }
 
 void Pressable::focusOutEvent(QFocusEvent *event)
 {
     QAbstractButton::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    // Opening a pop-up can take the focus twice over (the pop-up opening, then
+    // the pop-up focusing its own child): the second must not forget the first.
+    m_focusShownWhenAway = (m_focusShown || m_focusShownWhenAway) &&
+                           (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
     setFlags(m_hovered, m_pressed, false);
 }
 
@@ -151,8 +164,14 @@ bool Pressable::event(QEvent *event)
 void Pressable::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setFlags(false, false, false);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            setFlags(false, false, false);
+        // Also when switched off from outside (setEnabled, a disabled
+        // container): the fill, overlay and shadow follow being enabled.
+        interactionUpdated();
+        update();
+    }
     if (event->type() == QEvent::FontChange)
         updateGeometry(); // the text scale changed
 }

@@ -30,7 +30,8 @@ public:
 
     bool isHovered() const { return m_hovered; }
     bool isPressedDown() const { return m_pressed; }
-    // Has keyboard focus that arrived from the keyboard (mouse focus shows no ring).
+    // Has keyboard focus that arrived from the keyboard (mouse focus shows no
+    // ring), or came back from a popup or window it had left with the ring on.
     bool isFocusShown() const { return m_focusShown; }
 
     // Puts the control into a state without input, for the gallery and tests.
@@ -74,6 +75,7 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;
     bool m_focusShown = false;
+    bool m_focusShownWhenAway = false; // focus left for a popup or window while the ring showed
     QPointer<Outset> m_outset;
 };
 

@@ -89,9 +89,11 @@ void VuvButton::setLabel(const QString &label)
     update();
 }
 
-void VuvButton::setIcon(std::optional<char32_t> icon)
+void VuvButton::setIcon(std::optional<char32_t> icon, VuvButtonIconSide side, bool mirroredInRtl)
 {
     m_icon = icon;
+    m_iconSide = side;
+    m_mirroredInRtl = mirroredInRtl;
     updateGeometry();
     update();
 }
@@ -129,7 +131,9 @@ void VuvButton::setExpand(bool expand)
 
 bool VuvButton::enabledLook() const
 {
-    return hasAction() || isLoading();
+    // A button switched off with setEnabled(false), or inside a disabled
+    // container, keeps its action but must read as unavailable all the same.
+    return isLoading() || (hasAction() && isEnabled());
 }
 
 QColor VuvButton::boxColor() const
@@ -225,11 +229,18 @@ void VuvButton::updateOutset()
     o->setScale(m_scale->value());
 }
 
+bool VuvButton::iconOnLeft() const
+{
+    const bool leading = m_iconSide == VuvButtonIconSide::leading;
+    return leading == (layoutDirection() == Qt::LeftToRight);
+}
+
+// The narrower padding of the size table is the one on the icon's side.
 std::pair<qreal, qreal> VuvButton::padding() const
 {
     const VuvButtonMetrics &m = buttonMetrics(m_size);
     if (isLoading() || m_icon)
-        return {m.padLeft, m.padRight};
+        return iconOnLeft() ? std::pair{m.padLeft, m.padRight} : std::pair{m.padRight, m.padLeft};
     return {m.padBare, m.padBare};
 }
 
@@ -274,6 +285,45 @@ QSize VuvButton::minimumSizeHint() const
 // ┌──────────────────────────────────────────────┐
 // │ padL [icon|spinner] gap  label…       padR   │  height fixed; content centred
 // └──────────────────────────────────────────────┘
+// A trailing icon (or right-to-left text) swaps the row's two parts.
+VuvButton::Row VuvButton::row() const
+{
+    const VuvButtonMetrics &m = buttonMetrics(m_size);
+    const QRectF box = QRectF(rect());
+    const auto [left, right] = padding();
+    Row r;
+    r.text = shownLabel();
+    const qreal textWidth = TextBlock::measure(r.text, vuvText(m.fontSize, {.weight = 700}), 1e6, false).width();
+    const qreal lead = leadWidth();
+    const qreal room = box.width() - left - right;
+    const qreal start = box.left() + left + std::max<qreal>(0, (room - lead - textWidth) / 2);
+    const qreal cy = box.center().y();
+    const qreal side = isLoading() ? kSpinnerSize : (m_icon ? m.iconSize : 0);
+    const qreal gap = lead - side;
+    if (lead <= 0) {
+        r.label = QRectF(start, box.top(), box.right() - right - start, box.height());
+    } else if (iconOnLeft()) {
+        r.lead = QRectF(start, cy - side / 2, side, side);
+        const qreal x = start + lead;
+        r.label = QRectF(x, box.top(), box.right() - right - x, box.height());
+    } else {
+        const qreal labelRoom = std::min(textWidth, room - lead);
+        r.label = QRectF(start, box.top(), std::max<qreal>(0, labelRoom), box.height());
+        r.lead = QRectF(start + labelRoom + gap, cy - side / 2, side, side);
+    }
+    return r;
+}
+
+QRectF VuvButton::iconRect() const
+{
+    return row().lead;
+}
+
+QRectF VuvButton::labelRect() const
+{
+    return row().label;
+}
+
 void VuvButton::paintEvent(QPaintEvent *)
 {
     const VuvButtonMetrics &m = buttonMetrics(m_size);
@@ -297,30 +347,30 @@ void VuvButton::paintEvent(QPaintEvent *)
     }
 
     const QColor content = contentColor();
-    const auto [left, right] = padding();
-    const QString label = shownLabel();
     const TextStyle style = vuvText(m.fontSize, {.weight = 700});
-    const qreal textWidth = TextBlock::measure(label, style, 1e6, false).width();
-    const qreal rowWidth = leadWidth() + textWidth;
-    const qreal room = box.width() - left - right;
-    qreal x = box.left() + left + std::max<qreal>(0, (room - rowWidth) / 2);
-    const qreal cy = box.center().y();
+    const Row r = row();
     if (isLoading()) {
-        const QRectF ring(x + kSpinnerStroke / 2, cy - kSpinnerSize / 2 + kSpinnerStroke / 2,
-                          kSpinnerSize - kSpinnerStroke, kSpinnerSize - kSpinnerStroke);
+        const QRectF ring =
+            r.lead.adjusted(kSpinnerStroke / 2, kSpinnerStroke / 2, -kSpinnerStroke / 2, -kSpinnerStroke / 2);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(withAlpha(content, content.alphaF() * 0.35), kSpinnerStroke));
         p.drawEllipse(ring);
         const qreal turn = m_spin.value();
         p.setPen(QPen(content, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int((90 - turn * 360) * 16), int(-100 * 16));
-        x += kSpinnerSize + m.gap + 2;
     } else if (m_icon) {
-        VuvIcon::paint(p, QRectF(x, cy - m.iconSize / 2, m.iconSize, m.iconSize), *m_icon, m.iconSize, content);
-        x += m.iconSize + m.gap;
+        const bool mirror = m_mirroredInRtl && layoutDirection() == Qt::RightToLeft;
+        p.save();
+        if (mirror) {
+            // Flipped about the icon's own centre.
+            p.translate(r.lead.center());
+            p.scale(-1, 1);
+            p.translate(-r.lead.center());
+        }
+        VuvIcon::paint(p, r.lead, *m_icon, m.iconSize, content);
+        p.restore();
     }
-    TextBlock::paint(p, QRectF(x, box.top(), box.right() - right - x, box.height()), label, style, content, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, r.label, r.text, style, content, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace vuv

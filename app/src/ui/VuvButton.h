@@ -29,15 +29,24 @@ struct VuvButtonMetrics
 };
 
 enum class VuvButtonSize { large, medium, dialog, small };
+
+// Where the icon stands in reading order: before the label (the usual) or
+// after it (a "go on" arrow: "Open daily attendance →").
+enum class VuvButtonIconSide { leading, trailing };
 const VuvButtonMetrics &buttonMetrics(VuvButtonSize size);
 
 // The text button of the system: five variants, four sizes, an optional
-// leading icon and a loading state (a spinner in place of the icon; presses
-// ignored). Enabled when it has an action and is not loading.
+// leading or trailing icon and a loading state (a spinner in place of the
+// icon; presses ignored). Enabled when it has an action and is not loading.
+// The row follows the layout direction: in right-to-left text a trailing
+// icon stands left of the label.
 //
 //   auto *save = new VuvButton(u"Save"_s, VuvButtonVariant::primary, VuvButtonSize::medium);
 //   save->setIcon(icons::check);
 //   save->setOnPressed([this] { submit(); });
+//
+//   auto *open = new VuvButton(u"Open"_s, VuvButtonVariant::secondary, VuvButtonSize::small);
+//   open->setIcon(0xE5C8, VuvButtonIconSide::trailing, VuvButton::mirrorInRtl);
 class VuvButton : public Pressable
 {
     Q_OBJECT
@@ -46,7 +55,15 @@ public:
 
     QString label() const { return text(); }
     void setLabel(const QString &label);
-    void setIcon(std::optional<char32_t> icon);
+    // Arrows point along the reading direction: mirrored in right-to-left text.
+    static constexpr bool mirrorInRtl = true;
+    void setIcon(std::optional<char32_t> icon, VuvButtonIconSide side = VuvButtonIconSide::leading,
+                 bool mirroredInRtl = false);
+    VuvButtonIconSide iconSide() const { return m_iconSide; }
+    // Where the icon (or the spinner) is drawn now, in the button's coordinates; empty without one.
+    QRectF iconRect() const;
+    // Where the label is drawn now.
+    QRectF labelRect() const;
     void setVariant(VuvButtonVariant variant);
     VuvButtonVariant variant() const { return m_variant; }
     void setButtonSize(VuvButtonSize size);
@@ -84,11 +101,21 @@ private:
     qreal labelWidth() const;
     qreal leadWidth() const; // icon or spinner plus its gap
     void updateOutset();
+    bool iconOnLeft() const;
+    struct Row
+    {
+        QRectF lead; // icon or spinner, empty without
+        QRectF label;
+        QString text;
+    };
+    Row row() const;
 
     VuvButtonVariant m_variant;
     std::optional<QColor> m_ink;
     VuvButtonSize m_size;
     std::optional<char32_t> m_icon;
+    VuvButtonIconSide m_iconSide = VuvButtonIconSide::leading;
+    bool m_mirroredInRtl = false;
     bool m_expand = false;
     AnimatedValue *m_overlay;   // overlay amount t
     AnimatedValue *m_elevation; // 0 none, 1, 2: cross-faded shadow levels

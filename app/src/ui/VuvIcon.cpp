@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace vuv {
@@ -70,6 +71,17 @@ void VuvIcon::paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, c
     p.setPen(color);
     p.drawText(baseline, QString::fromUcs4(&icon, 1));
     p.restore();
+}
+
+bool VuvIcon::drawable(char32_t icon)
+{
+    for (bool fill : {false, true}) {
+        for (int weight : {400, 700}) {
+            if (!QFontMetricsF(font(24, fill, weight)).inFontUcs4(uint(icon)))
+                return false;
+        }
+    }
+    return true;
 }
 
 qreal VuvIcon::opticalSize(qreal size)

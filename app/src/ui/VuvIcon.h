@@ -54,6 +54,9 @@ public:
     // The glyph centred in `box`, `size` logical pixels square.
     static void paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, const QColor &color, bool fill = false,
                       int weight = 400);
+    // Whether every bundled instance (fill 0/1, weight 400/700) has the glyph:
+    // the fonts are cut down to the code points the sources use.
+    static bool drawable(char32_t icon);
     // The optical size the font's axis would take for `size` (20 to 48).
     static qreal opticalSize(qreal size);
 

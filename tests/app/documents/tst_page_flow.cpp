@@ -119,6 +119,36 @@ private slots:
         }
     }
 
+    void ligaturesExtractAsTyped_data()
+    {
+        QTest::addColumn<int>("face");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("regular") << int(PdfFonts::regular) << 0.0;
+        QTest::newRow("bold") << int(PdfFonts::bold) << 0.0;
+        QTest::newRow("spaced") << int(PdfFonts::extraBold) << 0.1;
+        QTest::newRow("mono") << int(PdfFonts::mono) << 0.0;
+    }
+
+    // Searching a report for "offline" finds it: no ligature glyph stands for
+    // "ffl" without a way back to its letters.
+    void ligaturesExtractAsTyped()
+    {
+        QFETCH(int, face);
+        QFETCH(qreal, spacing);
+        const QStringList words{u"offline"_qs, u"office"_qs, u"fluffy"_qs, u"affirm"_qs, u"first"_qs, u"afflict"_qs};
+        PageFlow flow({kA4Points, QMarginsF(40, 40, 40, 40)});
+        PdfTextStyle look = style(PdfFonts::Face(face), 11);
+        look.letterSpacing = spacing;
+        flow.addText(words.join(u' '), look);
+        for (const QString &word : words)
+            flow.addText(word, look);
+        const QString text = PdfProbe(render(flow)).text();
+        QVERIFY2(text.contains(words.join(u' ')), qPrintable(text));
+        const QStringList got = lines(text);
+        for (const QString &word : words)
+            QVERIFY2(got.contains(word), qPrintable(word + u" in: "_qs + got.join(u" | "_qs)));
+    }
+
     void longTableRepeatsItsHeaderAndCountsPages()
     {
         QList<PdfRow> rows;

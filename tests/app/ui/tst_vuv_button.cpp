@@ -14,6 +14,8 @@ using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::VuvButtonVariant)
 Q_DECLARE_METATYPE(vuv::VuvButtonSize)
+Q_DECLARE_METATYPE(vuv::Appearance)
+Q_DECLARE_METATYPE(vuv::VuvButtonIconSide)
 
 namespace {
 
@@ -79,10 +81,14 @@ private slots:
     void keyboardFocusShowsRing();
     void colours_data();
     void colours();
+    void disabledLookInPixels_data();
+    void disabledLookInPixels();
     void pressScaleAnimates();
     void padding_data();
     void padding();
     void longLabelIsCut();
+    void trailingIcon_data();
+    void trailingIcon();
     void iconButton();
     void iconOpticalSize();
 };
@@ -245,6 +251,84 @@ void tst_VuvButton::colours()
     }
 }
 
+void tst_VuvButton::disabledLookInPixels_data()
+{
+    QTest::addColumn<Appearance>("appearance");
+    QTest::addColumn<QString>("how");
+    for (Appearance a : {Appearance::light, Appearance::dark}) {
+        const char *name = a == Appearance::light ? "light" : "dark";
+        // "Import 0 rows", "Remind all": the action stays, the owner switches it off.
+        QTest::newRow(qPrintable(u"%1 switched off"_qs.arg(name))) << a << u"switched off"_qs;
+        QTest::newRow(qPrintable(u"%1 without action"_qs.arg(name))) << a << u"without action"_qs;
+        QTest::newRow(qPrintable(u"%1 in a disabled container"_qs.arg(name))) << a << u"container"_qs;
+    }
+}
+
+// What a person sees: the fill beside the label and the label itself, in a
+// grab of a shown disabled primary button next to an enabled one.
+void tst_VuvButton::disabledLookInPixels()
+{
+    QFETCH(Appearance, appearance);
+    QFETCH(QString, how);
+    theme().setAppearance(appearance);
+    const ColorRoles &c = theme().colors();
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *enabled = new VuvButton(u"Import 3 rows"_qs, VuvButtonVariant::primary, VuvButtonSize::medium);
+    enabled->setOnPressed([] {});
+    auto *holder = new QWidget;
+    auto *inner = new QHBoxLayout(holder);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *disabled = new VuvButton(u"Import 0 rows"_qs, VuvButtonVariant::primary, VuvButtonSize::medium);
+    inner->addWidget(disabled);
+    layout->addWidget(enabled);
+    layout->addWidget(holder);
+    if (how != u"without action")
+        disabled->setOnPressed([] {});
+    if (how == u"switched off")
+        disabled->setEnabled(false);
+    if (how == u"container")
+        holder->setEnabled(false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!disabled->isEnabled());
+
+    // Premultiplied pixels, unpremultiplied for comparing.
+    auto near = [](QColor got, QColor want, int tolerance) {
+        return qAbs(got.alpha() - want.alpha()) <= 3 && qAbs(got.red() - want.red()) <= tolerance &&
+               qAbs(got.green() - want.green()) <= tolerance && qAbs(got.blue() - want.blue()) <= tolerance;
+    };
+    const QImage on = enabled->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage off = disabled->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint fillAt(8, on.height() / 2);
+    QVERIFY2(near(on.pixelColor(fillAt), c.primary, 2), qPrintable(on.pixelColor(fillAt).name(QColor::HexArgb)));
+    const QColor disabledFill = withAlpha(c.onSurface, 0.12);
+    QVERIFY2(
+        near(off.pixelColor(fillAt), disabledFill, 12),
+        qPrintable(off.pixelColor(fillAt).name(QColor::HexArgb) + u" want "_qs + disabledFill.name(QColor::HexArgb)));
+
+    // The label: onPrimary on the enabled button; on the disabled one
+    // onSurface at 38 % over the 12 % fill, and nothing of onPrimary.
+    int onPrimaryPixels = 0;
+    for (int y = 0; y < on.height(); ++y) {
+        for (int x = 0; x < on.width(); ++x)
+            onPrimaryPixels += near(on.pixelColor(x, y), c.onPrimary, 8);
+    }
+    QVERIFY(onPrimaryPixels > 20);
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < off.height(); ++y) {
+        for (int x = 0; x < off.width(); ++x) {
+            const QColor px = off.pixelColor(x, y);
+            QVERIFY2(!near(px, c.onPrimary, 8) || c.onPrimary == c.onSurface, qPrintable(px.name(QColor::HexArgb)));
+            if (px.alpha() > strongest.alpha())
+                strongest = px;
+        }
+    }
+    const qreal labelAlpha = 1 - (1 - 0.12) * (1 - 0.38);
+    QVERIFY2(qAbs(strongest.alphaF() - labelAlpha) < 0.03, qPrintable(strongest.name(QColor::HexArgb)));
+    QVERIFY2(near(withAlpha(strongest, 1), withAlpha(c.onSurface, 1), 12), qPrintable(strongest.name(QColor::HexArgb)));
+}
+
 void tst_VuvButton::pressScaleAnimates()
 {
     Host host;
@@ -304,6 +388,73 @@ void tst_VuvButton::longLabelIsCut()
     QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
     QVERIFY(shown.size() < host.button->label().size());
     QCOMPARE(host.button->height(), 48); // still one line
+}
+
+void tst_VuvButton::trailingIcon_data()
+{
+    QTest::addColumn<VuvButtonIconSide>("side");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("iconRight");
+    QTest::newRow("leading") << VuvButtonIconSide::leading << Qt::LeftToRight << false;
+    QTest::newRow("trailing") << VuvButtonIconSide::trailing << Qt::LeftToRight << true;
+    QTest::newRow("trailing, right to left") << VuvButtonIconSide::trailing << Qt::RightToLeft << false;
+}
+
+// Read from the picture: the columns with ink form runs (letters, the icon);
+// the icon is the run at one end, inside iconRect(), apart from the label.
+void tst_VuvButton::trailingIcon()
+{
+    QFETCH(VuvButtonIconSide, side);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, iconRight);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto *layout = new QHBoxLayout(&window);
+    auto *b = new VuvButton(u"Open daily attendance"_qs, VuvButtonVariant::primary, VuvButtonSize::small);
+    b->setIcon(0xE5C8, side, VuvButton::mirrorInRtl);
+    b->setOnPressed([] {});
+    layout->addWidget(b);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(b->iconSide(), side);
+    const VuvButtonMetrics &m = buttonMetrics(VuvButtonSize::small);
+    // The narrower padding sits on the icon's side.
+    QCOMPARE(b->padding(), iconRight ? std::pair(m.padRight, m.padLeft) : std::pair(m.padLeft, m.padRight));
+
+    const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ink = theme().colors().onPrimary;
+    QList<int> inked;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor px = shot.pixelColor(x, y);
+            if (qAbs(px.red() - ink.red()) + qAbs(px.green() - ink.green()) + qAbs(px.blue() - ink.blue()) < 120) {
+                inked.append(x);
+                break;
+            }
+        }
+    }
+    QVERIFY(inked.size() > 20);
+    const QRectF icon = b->iconRect();
+    const QRectF label = b->labelRect();
+    QCOMPARE(icon.left() > label.left(), iconRight);
+    // The outermost ink on the icon's side belongs to the icon, and a blank
+    // gap separates it from the label's ink.
+    const int end = iconRight ? inked.last() : inked.first();
+    QVERIFY2(end >= icon.left() - 1 && end <= icon.right() + 1, qPrintable(QString::number(end)));
+    int labelInk = 0, iconInk = 0;
+    for (int x : inked) {
+        if (x >= icon.left() - 1 && x <= icon.right() + 1)
+            ++iconInk;
+        else
+            ++labelInk;
+    }
+    QVERIFY(iconInk >= 8);
+    QVERIFY(labelInk > 40);
+    for (int x : inked) {
+        if (x < icon.left() - 1 || x > icon.right() + 1)
+            QVERIFY2(iconRight ? x < icon.left() - m.gap + 2 : x > icon.right() + m.gap - 2,
+                     qPrintable(QString::number(x)));
+    }
 }
 
 void tst_VuvButton::iconButton()

@@ -246,7 +246,8 @@ void tst_OverlaysOnX::dialogs()
         running.emplace(
             record(staff::settings::showHolidayDialog(context, Holiday{3, u"2026-03-04"_s, u"Holi"_s}, 2025), answer));
     else if (kind == u"confirm")
-        running.emplace(record(showConfirmDialog(context, {.title = u"Discard changes?"_s,
+        running.emplace(record(showConfirmDialog(context, {.icon = 0xE002,
+                                                           .title = u"Discard changes?"_s,
                                                            .message = u"Your edits are lost."_s,
                                                            .confirmLabel = u"Discard"_s,
                                                            .destructive = true}),
@@ -448,7 +449,8 @@ void tst_OverlaysOnX::barsStandAboveScrimsAndActionBars()
     // A dialog opens and the bar reports something meanwhile: it stands
     // above the scrim, painted as itself, never dimmed.
     auto answer = std::make_shared<Answer>();
-    auto running = record(showConfirmDialog(desk.page, {.title = u"Reset the password?"_s,
+    auto running = record(showConfirmDialog(desk.page, {.icon = 0xE002,
+                                                        .title = u"Reset the password?"_s,
                                                         .message = u"A new one is made."_s,
                                                         .confirmLabel = u"Reset"_s}),
                           answer);

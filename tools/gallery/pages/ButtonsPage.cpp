@@ -106,9 +106,26 @@ QWidget *widths()
     longLabel->setIcon(icons::download);
     longLabel->setOnPressed([] {});
     longLabel->setFixedWidth(240);
-    auto *box =
-        gallery::column({expand, gallery::row({longLabel, gallery::caption(QStringLiteral("cut to 240 px"))})}, 16);
-    box->setMaximumWidth(520);
+    // An owner that switches its button off keeps the action: still disabled.
+    auto *switchedOff = new VuvButton(QStringLiteral("Import 0 rows"), VuvButtonVariant::primary, VuvButtonSize::small);
+    switchedOff->setIcon(icons::download);
+    switchedOff->setOnPressed([] {});
+    switchedOff->setEnabled(false);
+    auto *trailing =
+        new VuvButton(QStringLiteral("Open daily attendance"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    trailing->setIcon(0xE5C8, VuvButtonIconSide::trailing, VuvButton::mirrorInRtl);
+    trailing->setOnPressed([] {});
+    auto *trailingRtl =
+        new VuvButton(QStringLiteral("Open daily attendance"), VuvButtonVariant::secondary, VuvButtonSize::small);
+    trailingRtl->setIcon(0xE5C8, VuvButtonIconSide::trailing, VuvButton::mirrorInRtl);
+    trailingRtl->setOnPressed([] {});
+    trailingRtl->setLayoutDirection(Qt::RightToLeft);
+    auto *box = gallery::column({expand, gallery::row({longLabel, gallery::caption(QStringLiteral("cut to 240 px"))}),
+                                 gallery::row({switchedOff, gallery::caption(QStringLiteral("setEnabled(false)")),
+                                               trailing, gallery::caption(QStringLiteral("trailing")), trailingRtl,
+                                               gallery::caption(QStringLiteral("trailing, right to left"))})},
+                                16);
+    box->setMaximumWidth(900);
     return box;
 }
 

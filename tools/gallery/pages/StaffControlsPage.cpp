@@ -173,6 +173,9 @@ QWidget *choices()
     auto *compactOn = new HrSwitch(true, true);
     compactOn->setOnChanged([](bool) {});
     auto *inert = new HrSwitch(false);
+    auto *focusedOn = new HrSwitch(true);
+    focusedOn->setOnChanged([](bool) {});
+    focusedOn->showState(false, false, true);
 
     auto *selected = new HrChip(u"Delayed"_qs, true);
     selected->setOnTap([] {});
@@ -191,9 +194,9 @@ QWidget *choices()
     depts->setSelected(u"Sales"_qs);
     depts->setFixedWidth(640);
 
-    return gallery::column(
-        {gallery::row({on, off, compactOn, inert, gallery::caption(u"on · off · compact · inert"_qs)}),
-         gallery::row({selected, unselected, leading, colored}, 8), depts});
+    return gallery::column({gallery::row({on, off, compactOn, inert, focusedOn,
+                                          gallery::caption(u"on · off · compact · inert · focused while on"_qs)}),
+                            gallery::row({selected, unselected, leading, colored}, 8), depts});
 }
 
 enum class Tab { filed, missing, late };

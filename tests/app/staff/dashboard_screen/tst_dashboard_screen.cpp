@@ -464,6 +464,46 @@ private slots:
         QCOMPARE(listedCodes(DashboardSummary::fromJson(o)).size(), 0);
     }
 
+    // "Open daily attendance" carries its forward arrow after the label: in
+    // the picture the rightmost ink is the arrow, inside the icon's box, right
+    // of the label's ink with a gap between.
+    void openAttendanceArrowTrails()
+    {
+        Harness h;
+        QVERIFY(h.open(1200));
+        VuvButton *open = nullptr;
+        for (VuvButton *b : h.screen->desktop()->attendanceCard()->findChildren<VuvButton *>())
+            if (b->label() == u"Open daily attendance"_s)
+                open = b;
+        QVERIFY(open);
+        QCOMPARE(open->iconSide(), VuvButtonIconSide::trailing);
+        const QImage shot = open->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor ink = theme().colors().onSurface;
+        QList<int> columns;
+        // The middle band, clear of the 1.5 px outline at the edges.
+        for (int x = 4; x < shot.width() - 4; ++x) {
+            for (int y = 6; y < shot.height() - 6; ++y) {
+                const QColor px = shot.pixelColor(x, y);
+                if (px.alpha() > 150 &&
+                    qAbs(px.red() - ink.red()) + qAbs(px.green() - ink.green()) + qAbs(px.blue() - ink.blue()) < 150) {
+                    columns.append(x);
+                    break;
+                }
+            }
+        }
+        QVERIFY(columns.size() > 40);
+        const QRectF icon = open->iconRect();
+        QVERIFY(icon.left() > open->labelRect().left());
+        QVERIFY2(columns.last() >= icon.left() && columns.last() <= icon.right() + 1,
+                 qPrintable(QString::number(columns.last())));
+        int lastLabelInk = -1;
+        for (int x : columns)
+            if (x < icon.left())
+                lastLabelInk = x;
+        QVERIFY(lastLabelInk > 0);
+        QVERIFY2(icon.left() - lastLabelInk >= 4, qPrintable(QString::number(lastLabelInk)));
+    }
+
     void headers()
     {
         Harness h;

@@ -6,6 +6,7 @@
 #include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/employee_profile_screen/FieldGrid.h"
+#include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
@@ -26,6 +27,7 @@
 #include "ui/OverlayHost.h"
 #include "ui/StateCard.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
@@ -250,6 +252,7 @@ private slots:
     void leaveKeys_data();
     void leaveKeys();
     void dateBoxes();
+    void tabStaysClearOfTheActionBar();
     void narrowLayout_data();
     void narrowLayout();
     void passwordOutlivesThePage_data();
@@ -351,6 +354,9 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
     auto *ask = h.frame->window.findChild<ConfirmDialog *>();
     QCOMPARE(ask->options().title, u"Discard changes?"_s);
+    // Its tile shows a real icon, not the missing-glyph box of a code point
+    // the cut-down icon fonts lack.
+    QVERIFY2(VuvIcon::drawable(ask->options().icon), qPrintable(QString::number(uint(ask->options().icon), 16)));
     ask->cancelButton()->click();
     QTRY_VERIFY(!h.frame->window.findChild<ConfirmDialog *>());
     QCOMPARE(h.location(), u"/hr/employees/e7"_s);
@@ -458,6 +464,44 @@ void tst_EmployeeProfile::dateBoxes()
     QCOMPARE(g_page->form().leavingDate, std::nullopt);
     QVERIFY(leaving->clearButton()->isHidden());
     QCOMPARE(posts(h.server), 0);
+}
+
+// Tab through the form in a short window: every field it reaches is scrolled
+// above the sticky action bar, "Phone" among them, never left under it.
+void tst_EmployeeProfile::tabStaysClearOfTheActionBar()
+{
+    Harness h;
+    QVERIFY(h.open(u"e7"_s, 1280, 560));
+    auto *bar = h.frame->window.findChild<ProfileActionBar *>();
+    QVERIFY(bar && bar->isVisible());
+    auto *scroll = qobject_cast<QScrollArea *>(g_page->field(EmployeeForm::phone)->parentWidget());
+    for (QWidget *w = g_page->field(EmployeeForm::phone); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QLineEdit *phone = g_page->field(EmployeeForm::phone)->lineEdit();
+    // Phone starts out under the bar (or below it), which is the case that matters.
+    QVERIFY(phone->mapToGlobal(QPoint(0, phone->height())).y() > barRect.top());
+
+    g_page->field(EmployeeForm::name)->lineEdit()->setFocus(Qt::TabFocusReason);
+    bool reachedPhone = false;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (!scroll->widget()->isAncestorOf(focus))
+            continue;
+        reachedPhone = reachedPhone || focus == phone;
+        const QRect at(focus->mapToGlobal(QPoint(0, 0)), focus->size());
+        QVERIFY2(at.bottom() < barRect.top(),
+                 qPrintable(focus->objectName() + u" "_s + focus->metaObject()->className() + u" bottom "_s +
+                            QString::number(at.bottom()) + u" bar "_s + QString::number(barRect.top())));
+        QVERIFY(at.top() >= scroll->viewport()->mapToGlobal(QPoint(0, 0)).y());
+    }
+    QVERIFY(reachedPhone);
 }
 
 void tst_EmployeeProfile::narrowLayout_data()

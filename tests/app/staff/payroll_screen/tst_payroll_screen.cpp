@@ -36,6 +36,7 @@
 
 #include "Errors.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -945,7 +946,14 @@ private slots:
             }
             savePng(h.window, u"payroll-drawer-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
             OverlayHost *host = OverlayHost::of(&h.window);
-            QTest::mouseClick(host->childAt(5, 5), Qt::LeftButton, {}, QPoint(5, 5));
+            // The scrim reads as what a click on it does.
+            QWidget *scrim = host->childAt(5, 5);
+            QVERIFY(scrim);
+            QAccessibleInterface *barrier = QAccessible::queryAccessibleInterface(scrim);
+            QVERIFY(barrier);
+            QCOMPARE(barrier->text(QAccessible::Name),
+                     placement == OverlayRoute::Placement::side ? u"Close"_s : u"Dismiss"_s);
+            QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
             QTRY_VERIFY(h.screen->selectedId().isEmpty());
         }
     }

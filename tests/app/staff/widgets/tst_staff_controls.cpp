@@ -1,4 +1,5 @@
 #include "QuietStage.h"
+#include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSelect.h"
@@ -11,12 +12,14 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/DatePicker.h"
 #include "ui/PopupMenu.h"
 #include "ui/VuvLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoroTask>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -28,6 +31,8 @@
 using namespace vuv;
 using namespace vuv::staff;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(vuv::Appearance)
 
 namespace {
 
@@ -46,6 +51,35 @@ QWidget *filler()
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     w->setFixedHeight(20);
     return w;
+}
+
+// Whether the 2 px ring around `w`, 2 px outside its edge, is painted: the
+// window's pixels at the middle of each side, 3 px out.
+bool ringAround(QWidget *w, const QColor &colour)
+{
+    const QImage shot = w->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const QPoint points[] = {{r.center().x(), r.top() - 3},
+                             {r.center().x(), r.bottom() + 3},
+                             {r.left() - 3, r.center().y()},
+                             {r.right() + 3, r.center().y()}};
+    for (const QPoint &at : points) {
+        const QColor px = shot.pixelColor(at);
+        if (qAbs(px.red() - colour.red()) > 24 || qAbs(px.green() - colour.green()) > 24 ||
+            qAbs(px.blue() - colour.blue()) > 24)
+            return false;
+    }
+    return true;
+}
+
+// Whether the box's own outline (the focus outline of a staff input box) is
+// in `colour`: the pixel in the middle of its top edge.
+bool outlineIn(QWidget *box, const QColor &colour)
+{
+    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor px = shot.pixelColor(box->width() / 2, 1);
+    return qAbs(px.red() - colour.red()) <= 24 && qAbs(px.green() - colour.green()) <= 24 &&
+           qAbs(px.blue() - colour.blue()) <= 24;
 }
 
 void hover(QWidget *w)
@@ -73,6 +107,8 @@ private slots:
     void fieldObscured();
     void selectShowsAndChooses();
     void selectWithoutActionStaysShut();
+    void focusRingAfterPopup_data();
+    void focusRingAfterPopup();
 
     void gridExample();
     void headerAndRowsLineUp_data();
@@ -83,6 +119,8 @@ private slots:
     void deptChips();
     void tabs();
     void stepperAndSwitch();
+    void switchFocusRing_data();
+    void switchFocusRing();
 
 private:
     template<typename W>
@@ -104,6 +142,7 @@ private:
 void tst_StaffControls::init()
 {
     m_stage = std::make_unique<test::QuietStage>();
+    theme().setAppearance(Appearance::light);
     m_window = new QWidget;
     m_window->resize(1200, 700);
     m_layout = new QVBoxLayout(m_window);
@@ -285,6 +324,74 @@ void tst_StaffControls::selectWithoutActionStaysShut()
     QVERIFY(!select->menu());
     QCOMPARE(select->box()->toolTip(), u"Not set"_s); // no label: the placeholder
     QCOMPARE(select->box()->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_StaffControls::focusRingAfterPopup_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("fromKeyboard");
+    QTest::newRow("select, keyboard") << u"select"_s << true;
+    QTest::newRow("select, mouse") << u"select"_s << false;
+    QTest::newRow("date, keyboard") << u"date"_s << true;
+    QTest::newRow("date, mouse") << u"date"_s << false;
+}
+
+// A box that opened its menu or picker from the keyboard gets the focus back
+// when that closes, ring and all; one clicked open shows no ring after either.
+void tst_StaffControls::focusRingAfterPopup()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, fromKeyboard);
+    auto *before = place(new HrField);
+    HrSelect<int> *select = nullptr;
+    DateField *date = nullptr;
+    std::optional<QCoro::Task<std::optional<QDate>>> picking;
+    Pressable *box = nullptr;
+    if (control == u"select") {
+        select = place(new HrSelect<int>, 300);
+        select->setItems({{1, u"Admin"_s}, {2, u"HR"_s}});
+        select->setValue(1);
+        select->setOnChanged([](const int &) {});
+        box = static_cast<Pressable *>(select->box());
+    } else {
+        date = place(new DateField(u"Joined"_s, false, [&picking, this] {
+            picking.emplace(showDatePicker(m_window, QDate(2025, 3, 1), QDate(2020, 1, 1), QDate(2030, 12, 31)));
+        }));
+        date->setFixedWidth(300);
+        box = date->box();
+    }
+    QCoreApplication::processEvents();
+    const QColor ring = theme().vuv().focusRing();
+    QVERIFY(!outlineIn(box, ring));
+
+    if (fromKeyboard) {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(box->isFocusShown());
+        QTest::keyClick(box, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton);
+    }
+    if (select) {
+        QTRY_VERIFY(select->menu() && select->menu()->isVisible());
+        QVERIFY(!box->hasFocus());
+        QTest::keyClick(select->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!select->menu());
+    } else {
+        QVERIFY(picking);
+        QWidget *picker = QApplication::focusWidget();
+        QVERIFY(picker && picker != box);
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QTRY_VERIFY(picking->isReady());
+    }
+    // A window manager activates the window again once the pop-up window is
+    // gone; the offscreen platform has none.
+    if (!QApplication::activeWindow())
+        QApplication::setActiveWindow(m_window);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->isFocusShown(), fromKeyboard);
+    QCOMPARE(outlineIn(box, ring), fromKeyboard);
 }
 
 void tst_StaffControls::gridExample()
@@ -473,6 +580,39 @@ void tst_StaffControls::stepperAndSwitch()
     QCOMPARE(a11y->text(QAccessible::Name), u"Statutory deductions"_s);
     QVERIFY(a11y->state().checked);
     QVERIFY(QAccessible::queryAccessibleInterface(inert)->state().disabled);
+}
+
+void tst_StaffControls::switchFocusRing_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<Appearance>("appearance");
+    QTest::newRow("on, light") << true << Appearance::light;
+    QTest::newRow("off, light") << false << Appearance::light;
+    QTest::newRow("on, dark") << true << Appearance::dark;
+    QTest::newRow("off, dark") << false << Appearance::dark;
+}
+
+// "Login enabled" while on: the ring must not vanish into the primary track.
+void tst_StaffControls::switchFocusRing()
+{
+    QFETCH(bool, on);
+    QFETCH(Appearance, appearance);
+    theme().setAppearance(appearance);
+    auto *before = place(new HrField);
+    auto *sw = place(new HrSwitch(on));
+    sw->setOnChanged([](bool) {});
+    m_layout->setSpacing(12);
+    QCoreApplication::processEvents();
+    const QColor ring = theme().vuv().focusRing();
+    QVERIFY(!ringAround(sw, ring));
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(sw->hasFocus());
+    QVERIFY(sw->isFocusShown());
+    QVERIFY(ringAround(sw, ring));
+    QTest::keyClick(sw, Qt::Key_Tab); // focus leaves: the ring goes
+    QTRY_VERIFY(!sw->hasFocus());
+    QVERIFY(!ringAround(sw, ring));
 }
 
 QTEST_MAIN(tst_StaffControls)

@@ -5,6 +5,8 @@
 // time, so any icon may be drawn in any of them.
 
 #include "theme/Fonts.h"
+#include "ui/AttendanceUi.h"
+#include "ui/StatusSelector.h"
 #include "ui/VuvIcon.h"
 
 #include <QDirIterator>
@@ -81,6 +83,8 @@ private slots:
     void recognisesHowCodePointsAreWritten();
     void readsTheIconTable_data();
     void readsTheIconTable();
+    void iconsChosenAtRunTime_data();
+    void iconsChosenAtRunTime();
     void everyUsedIconInEveryInstance_data();
     void everyUsedIconInEveryInstance();
 
@@ -155,6 +159,24 @@ void tst_IconCoverage::readsTheIconTable()
 {
     QFETCH(uint, codePoint);
     QVERIFY2(m_uses.contains(codePoint), qPrintable(hex(codePoint)));
+}
+
+void tst_IconCoverage::iconsChosenAtRunTime_data()
+{
+    QTest::addColumn<uint>("codePoint");
+    for (AttendanceCode code : allAttendanceCodes)
+        QTest::newRow(qPrintable(QStringLiteral("attendance %1").arg(int(code)))) << uint(AttendanceUi::icon(code));
+    for (TaskStatus status : allTaskStatuses)
+        QTest::newRow(qPrintable(QStringLiteral("status %1").arg(int(status)))) << uint(StatusSelector::icon(status));
+}
+
+// Icons picked from a value at run time come from tables the scan must have
+// read, and the bundled fonts draw each of them.
+void tst_IconCoverage::iconsChosenAtRunTime()
+{
+    QFETCH(uint, codePoint);
+    QVERIFY2(m_uses.contains(codePoint), qPrintable(hex(codePoint)));
+    QVERIFY2(VuvIcon::drawable(codePoint), qPrintable(hex(codePoint)));
 }
 
 void tst_IconCoverage::everyUsedIconInEveryInstance_data()

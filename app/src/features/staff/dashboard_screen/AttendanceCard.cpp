@@ -73,7 +73,7 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     column->addLayout(row);
 
     auto *open = new VuvButton(u"Open daily attendance"_s, VuvButtonVariant::secondary, VuvButtonSize::small);
-    open->setIcon(0xE5C8);
+    open->setIcon(0xE5C8, VuvButtonIconSide::trailing, VuvButton::mirrorInRtl);
     open->setOnPressed([nav] { nav.go(u"/hr/attendance"_s); });
     column->addWidget(open, 0, Qt::AlignLeft);
     column->addStretch(1);

@@ -35,6 +35,8 @@ namespace vuv::staff {
 namespace {
 
 constexpr char32_t saveIcon = 0xE161;
+// The warning sign the other "discard unsaved …" questions carry.
+constexpr char32_t kDiscardIcon = 0xE002;
 
 } // namespace
 
@@ -481,7 +483,8 @@ QCoro::Task<void> EmployeeProfileScreen::leave()
     QPointer<EmployeeProfileScreen> self(this);
     if (isDirty()) {
         auto asking =
-            showConfirmDialog(this, {.title = QStringLiteral("Discard changes?"),
+            showConfirmDialog(this, {.icon = kDiscardIcon,
+                                     .title = QStringLiteral("Discard changes?"),
                                      .message = QStringLiteral("Your edits to this profile haven't been saved."),
                                      .confirmLabel = QStringLiteral("Discard"),
                                      .destructive = true});

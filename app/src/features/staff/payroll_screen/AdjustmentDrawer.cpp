@@ -450,6 +450,7 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
     } else {
         route = OverlayHost::of(context)->push(drawer, OverlayRoute::Placement::side, {}, 3,
                                                OverlayEntry{.durationMs = AdjustmentDrawer::slideMs, .startScale = 1});
+        route->setBarrierLabel(u"Close"_s);
     }
     drawer->setRoute(route);
     QCoro::Task<QVariant> closed = route->result();

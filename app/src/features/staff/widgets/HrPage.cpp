@@ -10,6 +10,7 @@
 #include "theme/Theme.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/StickyClearance.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -173,6 +174,9 @@ void HrPage::setOverlay(QWidget *overlay, Qt::Alignment alignment, int margin)
     if (overlay) {
         overlay->setParent(this);
         overlay->installEventFilter(this);
+        // Tab must not land on a field hidden under the bar.
+        if (!overlay->findChild<StickyClearance *>(QString(), Qt::FindDirectChildrenOnly))
+            new StickyClearance(overlay, this);
         overlay->show();
         overlay->raise();
         placeOverlay();

@@ -3,6 +3,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/Outset.h"
 
 #include <QPainter>
 
@@ -22,6 +23,27 @@ HrSwitch::HrSwitch(bool value, bool compact, QWidget *parent)
     setChecked(value);
     setFixedSize(sizeHint());
     setOnChanged({});
+    // The ring needs the parent, which the underlay is made in.
+    connect(this, &Pressable::interactionChanged, this, [this] { updateRing(); });
+}
+
+void HrSwitch::interactionUpdated()
+{
+    updateRing();
+    update();
+}
+
+// The ring lies 2 px outside the track, the way the design system's buttons
+// show focus: drawn on the track it vanished into the primary fill when on.
+void HrSwitch::updateRing()
+{
+    Outset *o = outset();
+    if (!o)
+        return;
+    std::optional<FocusRing> ring;
+    if (isFocusShown())
+        ring = FocusRing{height() / 2.0, 2};
+    o->setRing(ring);
 }
 
 QSize HrSwitch::sizeHint() const
@@ -67,12 +89,6 @@ void HrSwitch::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(mix(kOffTrack, c.primary, std::clamp<qreal>(m_fill->value(), 0, 1)));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    if (isFocusShown()) {
-        p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(track.adjusted(1, 1, -1, -1), track.height() / 2 - 1, track.height() / 2 - 1);
-        p.setPen(Qt::NoPen);
-    }
     const qreal knob = m_compact ? 20 : 24;
     const qreal inset = m_compact ? 3 : 4;
     qreal t = m_knob->value();

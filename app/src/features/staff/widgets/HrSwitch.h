@@ -29,8 +29,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override;
 
 private:
+    void updateRing();
     bool m_compact;
     std::function<void(bool)> m_onChanged;
     AnimatedValue *m_knob;
