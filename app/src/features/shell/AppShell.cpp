@@ -68,7 +68,7 @@ void AppShell::goBranch(int index)
     if (!m_navigator)
         return;
     if (m_staff)
-        m_container.invalidate(staffNavBadgesProvider);
+        refreshStaffNavBadges(m_container);
     m_navigator->goBranch(index, index == m_navigator->currentIndex());
 }
 
