@@ -53,9 +53,11 @@ const FutureProvider<StaffNavBadges> staffNavBadgesProvider{&detail::loadStaffNa
 
 void refreshStaffNavBadges(ProviderContainer &container)
 {
-    // The counts are asked again; the register is not: the payroll page
-    // reloads it when it is shown, and the tag follows.
+    // Both indicators are asked again. The register is the payroll page's
+    // copy: a page shown by the same tap finds it loading and reads nothing
+    // more.
     container.invalidate(navReportCountsProvider);
+    container.reload(payrollProvider(formatMonth(Clock::instance().today())));
     container.invalidate(staffNavBadgesProvider);
 }
 

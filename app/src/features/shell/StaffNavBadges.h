@@ -16,7 +16,7 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref);
 // copy the payroll page shows. Lives while a staff shell watches it.
 extern const FutureProvider<StaffNavBadges> staffNavBadgesProvider;
 
-// Asks the server for the unreviewed count again and rebuilds the tags.
+// Asks the server for both indicators again (a navigation tap).
 void refreshStaffNavBadges(ProviderContainer &container);
 
 } // namespace vuv

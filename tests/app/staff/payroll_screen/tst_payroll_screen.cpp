@@ -545,14 +545,23 @@ private slots:
         QCOMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{true, 2}));
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
 
-        // Finalised elsewhere and the page shown again: one read, and the tag follows it.
+        // Finalised elsewhere, then a navigation tap brings the page back: the
+        // tag and the page refresh together with one read.
         h.serve(finalised(marchRegister()));
+        refreshStaffNavBadges(*h.container);
         h.screen->shownAgain();
         QTRY_VERIFY(h.screen->shownRegister() && h.screen->shownRegister()->status == PayrollStatus::finalised);
         QTRY_COMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{false, 2}));
         h.settle();
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 2);
-        QCOMPARE(h.requests("GET", u"/api/reports/counts"_s), 1);
+        QCOMPARE(h.requests("GET", u"/api/reports/counts"_s), 2);
+
+        // Shown again by a plain location change (no tap): the page reads it once.
+        h.serve(marchRegister());
+        h.screen->shownAgain();
+        QTRY_COMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{true, 2}));
+        h.settle();
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 3);
     }
 
     void openAttendance()
