@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 #include <xlsxwriter.h>
 
 namespace vuv {
@@ -29,6 +32,7 @@ struct Writer
     decltype(&worksheet_activate) worksheetActivate = nullptr;
     decltype(&worksheet_write_string) worksheetWriteString = nullptr;
     decltype(&worksheet_write_number) worksheetWriteNumber = nullptr;
+    decltype(&worksheet_set_column) worksheetSetColumn = nullptr;
     decltype(&format_set_bold) formatSetBold = nullptr;
 };
 
@@ -48,6 +52,7 @@ const Writer &writer()
         library.bind(w.worksheetActivate, "worksheet_activate");
         library.bind(w.worksheetWriteString, "worksheet_write_string");
         library.bind(w.worksheetWriteNumber, "worksheet_write_number");
+        library.bind(w.worksheetSetColumn, "worksheet_set_column");
         library.bind(w.formatSetBold, "format_set_bold");
         return w;
     }();
@@ -61,8 +66,25 @@ QString writerText(lxw_error error)
 
 } // namespace
 
+void XlsxRow::measure(qsizetype characters)
+{
+    if (m_row >= quint32(XlsxSheet::measuredRows) + 1)
+        return;
+    std::vector<double> &longest = m_owner.m_longest;
+    if (longest.size() <= m_col)
+        longest.resize(m_col + 1, 0);
+    // Bold text (the header) runs about a tenth wider.
+    const double wide = double(characters) * (m_format ? 1.1 : 1.0);
+    longest[m_col] = std::max(longest[m_col], wide);
+}
+
 XlsxRow &XlsxRow::text(const QString &value)
 {
+    // The longest line counts: a cell wraps at its line breaks.
+    qsizetype longestLine = 0;
+    for (const QStringView line : QStringView(value).split(u'\n'))
+        longestLine = std::max(longestLine, line.size());
+    measure(longestLine);
     if (!value.isEmpty())
         XlsxBook::check(writer().worksheetWriteString(m_sheet, m_row, m_col, m_book.utf8(value), m_format));
     ++m_col;
@@ -78,6 +100,8 @@ XlsxRow &XlsxRow::whole(qint64 value)
 
 XlsxRow &XlsxRow::decimal(double value)
 {
+    // As a spreadsheet shows it by default: up to two decimals here.
+    measure(QString::number(value, 'g', 12).size());
     XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, m_format));
     ++m_col;
     return *this;
@@ -99,12 +123,19 @@ XlsxRow &XlsxRow::blank(int count)
 
 XlsxRow XlsxSheet::appendRow()
 {
-    return XlsxRow(m_book, m_sheet, m_nextRow++, nullptr);
+    return XlsxRow(m_book, *this, m_sheet, m_nextRow++, nullptr);
+}
+
+double XlsxSheet::columnWidth(int column) const
+{
+    const double longest = column < int(m_longest.size()) ? m_longest[size_t(column)] : 0;
+    // Two characters of room for the cell's padding.
+    return std::clamp(std::ceil(longest) + 2, minColumnWidth, maxColumnWidth);
 }
 
 void XlsxSheet::appendHeader(const QStringList &titles)
 {
-    XlsxRow row(m_book, m_sheet, m_nextRow++, m_book.bold());
+    XlsxRow row(m_book, *this, m_sheet, m_nextRow++, m_book.bold());
     for (const QString &title : titles)
         row.text(title);
 }
@@ -173,6 +204,9 @@ QByteArray XlsxBook::bytes()
 {
     if (!m_book)
         throw StateError(QStringLiteral("The spreadsheet is already finished."));
+    for (const auto &s : m_sheets)
+        for (int c = 0; c < s->columnCount(); ++c)
+            check(writer().worksheetSetColumn(s->m_sheet, lxw_col_t(c), lxw_col_t(c), s->columnWidth(c), nullptr));
     // workbook_close frees the workbook whatever its outcome.
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheets.clear();

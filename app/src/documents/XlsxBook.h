@@ -21,6 +21,7 @@ struct lxw_format;
 namespace vuv {
 
 class XlsxBook;
+class XlsxSheet;
 
 // One row being written, left to right. Each cell goes to the writer as it is
 // added, so a row costs no buffer of its own.
@@ -37,11 +38,13 @@ public:
 
 private:
     friend class XlsxSheet;
-    XlsxRow(XlsxBook &book, lxw_worksheet *sheet, quint32 row, lxw_format *format)
-        : m_book(book), m_sheet(sheet), m_row(row), m_format(format)
+    XlsxRow(XlsxBook &book, XlsxSheet &sheet, lxw_worksheet *ws, quint32 row, lxw_format *format)
+        : m_book(book), m_owner(sheet), m_sheet(ws), m_row(row), m_format(format)
     {}
+    void measure(qsizetype characters);
 
     XlsxBook &m_book;
+    XlsxSheet &m_owner;
     lxw_worksheet *m_sheet;
     quint32 m_row;
     quint16 m_col = 0;
@@ -58,8 +61,18 @@ public:
     int rowCount() const { return int(m_nextRow); }
     const QString &name() const { return m_name; }
 
+    // Column widths, in characters of the default font: each column as wide
+    // as the longest of its header and the values of its first rows (later
+    // rows are not looked at), within these bounds. Set when the book ends.
+    static constexpr double minColumnWidth = 8;
+    static constexpr double maxColumnWidth = 60;
+    static constexpr int measuredRows = 500;
+    double columnWidth(int column) const;
+    int columnCount() const { return int(m_longest.size()); }
+
 private:
     friend class XlsxBook;
+    friend class XlsxRow;
     XlsxSheet(XlsxBook &book, lxw_worksheet *sheet, QString name)
         : m_book(book), m_sheet(sheet), m_name(std::move(name))
     {}
@@ -68,6 +81,8 @@ private:
     lxw_worksheet *m_sheet;
     QString m_name;
     quint32 m_nextRow = 0;
+    // Per column: the longest text seen, in characters, bold counted wider.
+    std::vector<double> m_longest;
 };
 
 class XlsxBook

@@ -541,6 +541,17 @@ void OverlayHost::placeSnack()
         setMask(m_snack->geometry());
 }
 
+bool OverlayHost::event(QEvent *event)
+{
+    // A panel whose content grew or shrank (an error line under a field)
+    // asks its parent, this host, for room: place the routes again.
+    if (event->type() == QEvent::LayoutRequest) {
+        for (OverlayRoute *route : std::as_const(m_routes))
+            placeRoute(route);
+    }
+    return QWidget::event(event);
+}
+
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {

@@ -23,6 +23,7 @@
 #include "theme/Theme.h"
 #include "ui/CountBadge.h"
 #include "ui/FocusRing.h"
+#include "ui/VuvAvatar.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
@@ -367,6 +368,36 @@ void tst_FrameShell::sidebarShowsTheAccount()
     QVERIFY2(texts.contains(QStringLiteral("HR · Head office")), qPrintable(texts.join('|')));
     QVERIFY(texts.contains(QStringLiteral("Meera Iyer")));
     QVERIFY(texts.contains(QStringLiteral("Vozivida")));
+
+    // The avatar and name open the account page: by pointer, and by Space or
+    // Enter once the keyboard has focused them; also while collapsed.
+    SidebarAccount *account = f.shell()->sidebar()->accountButton();
+    QVERIFY(account->isVisible());
+    QCOMPARE(account->toolTip(), QStringLiteral("Account"));
+    QVERIFY(account->focusPolicy() & Qt::TabFocus);
+    QVERIFY(account->isAncestorOf(account->avatar()) && account->isAncestorOf(account->nameLabel()));
+    QTest::mouseClick(account, Qt::LeftButton, {}, account->nameLabel()->geometry().center());
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        f.router->go(QStringLiteral("/hr"));
+        f.settle();
+        account->setFocus(Qt::TabFocusReason);
+        QVERIFY(account->hasFocus());
+        QTest::keyClick(account, key);
+        f.settle();
+        QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
+    }
+    f.router->go(QStringLiteral("/hr"));
+    f.settle();
+    f.shell()->sidebar()->setCollapsed(true, false);
+    f.settle();
+    QVERIFY(f.shell()->sidebar()->isCompact());
+    QVERIFY(account->isVisible() && account->avatar()->isVisible() && !account->nameLabel()->isVisible());
+    QVERIFY(account->width() <= Sidebar::collapsedWidth);
+    QTest::mouseClick(account, Qt::LeftButton, {}, account->rect().center());
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
 }
 
 void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears_data()

@@ -27,6 +27,7 @@ AppShell::AppShell(ProviderContainer &container, ShellNavigator *navigator, QLis
     if (m_staff) {
         m_sidebar = new Sidebar(this);
         connect(m_sidebar, &Sidebar::branchTapped, this, &AppShell::goBranch);
+        connect(m_sidebar, &Sidebar::accountTapped, this, [this] { go(QStringLiteral("/hr/more/account")); });
         connect(m_sidebar, &Sidebar::toggleRequested, this,
                 [this] { m_container.notifier(sidebarCollapsedProvider).toggle(); });
         connect(m_sidebar, &Sidebar::widthChanged, this, &AppShell::relayout);
@@ -68,7 +69,7 @@ void AppShell::goBranch(int index)
     if (!m_navigator)
         return;
     if (m_staff)
-        m_container.invalidate(staffNavBadgesProvider);
+        refreshStaffNavBadges(m_container);
     m_navigator->goBranch(index, index == m_navigator->currentIndex());
 }
 

@@ -196,6 +196,73 @@ void SidebarItem::paintEvent(QPaintEvent *)
                      selected ? c.onPrimaryContainer : c.onSurface, false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+//   ┌──────────────────────────────┐
+//   │ 6 (avatar 34) 10 Name……… 6   │  radius 12; hover fill, focus ring inside
+//   │                  Role         │
+//   └──────────────────────────────┘
+SidebarAccount::SidebarAccount(QWidget *parent)
+    : Pressable(parent), m_hover(new AnimatedValue(this, 0)), m_avatar(new VuvAvatar({}, 34, this)),
+      m_text(new QWidget(this)), m_name(new VuvLabel({}, vuvText(14, {.weight = 700}), m_text)),
+      m_role(new VuvLabel({}, vuvText(12), m_text))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const QString tip = QStringLiteral("Account");
+    setToolTip(tip);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(10);
+    auto *texts = new QVBoxLayout(m_text);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(1);
+    m_role->setColorRole(&ColorRoles::onSurfaceVariant);
+    texts->addWidget(m_name);
+    texts->addWidget(m_role);
+    row->addWidget(m_avatar);
+    row->addWidget(m_text, 1);
+    // The whole block is the button: its parts take no pointer of their own.
+    for (QWidget *part :
+         {static_cast<QWidget *>(m_avatar), m_text, static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_role)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_hover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void SidebarAccount::setAccount(const std::optional<Account> &account, const QString &role)
+{
+    const QString name = account ? account->name : QString();
+    m_name->setText(name);
+    m_role->setText(role);
+    m_avatar->setName(name);
+    m_avatar->setAccessibleName(name);
+    m_avatar->setVisible(account.has_value());
+    setAccessibleName(name.isEmpty() ? QStringLiteral("Account") : QStringLiteral("Account · ") + name);
+}
+
+void SidebarAccount::setCompact(bool compact)
+{
+    m_text->setVisible(!compact);
+    updateGeometry();
+}
+
+void SidebarAccount::interactionUpdated()
+{
+    m_hover->animateTo(isHovered() || isPressedDown() ? 1 : 0, motion::stateMs, standardEasing());
+    update();
+}
+
+void SidebarAccount::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto &c = theme().colors();
+    const QRectF box = QRectF(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(c.onSurface, 0.06 * m_hover->value()));
+    p.drawRoundedRect(box, kItemRadius, kItemRadius);
+    if (isFocusShown())
+        FocusRing{kItemRadius, -4, std::nullopt}.paint(p, box);
+}
+
 Sidebar::Sidebar(QWidget *parent)
     : QWidget(parent), m_widthMotion(new AnimatedValue(this, m_width, AnimatedValue::ReducedMotion::jump))
 {
@@ -230,23 +297,14 @@ Sidebar::Sidebar(QWidget *parent)
 
     m_footer = new QWidget(this);
     auto *footer = new QBoxLayout(QBoxLayout::LeftToRight, m_footer);
-    footer->setContentsMargins(14, 12, 10, 14);
-    footer->setSpacing(10);
-    m_avatar = new VuvAvatar({}, 34, m_footer);
-    m_footerText = new QWidget(m_footer);
-    auto *footerText = new QVBoxLayout(m_footerText);
-    footerText->setContentsMargins(0, 0, 0, 0);
-    footerText->setSpacing(1);
-    m_name = new VuvLabel({}, vuvText(14, {.weight = 700}), m_footerText);
-    m_footerRole = new VuvLabel({}, vuvText(12), m_footerText);
-    m_footerRole->setColorRole(&ColorRoles::onSurfaceVariant);
-    footerText->addWidget(m_name);
-    footerText->addWidget(m_footerRole);
+    footer->setContentsMargins(8, 6, 10, 8);
+    footer->setSpacing(4);
+    m_accountButton = new SidebarAccount(m_footer);
+    m_accountButton->setOnPressed([this] { emit accountTapped(); });
     m_toggle = new VuvIconButton(kCollapseIcon, QStringLiteral("Collapse sidebar"), VuvIconButtonStyle::standard, 40,
                                  20, m_footer);
     m_toggle->setOnPressed([this] { emit toggleRequested(); });
-    footer->addWidget(m_avatar);
-    footer->addWidget(m_footerText, 1);
+    footer->addWidget(m_accountButton, 1);
     footer->addWidget(m_toggle);
     column->addWidget(m_footer);
 
@@ -294,11 +352,7 @@ void Sidebar::setAccount(const std::optional<Account> &account)
     m_account = account;
     const QString role = roleText(account);
     m_headerRole->setText(role + QStringLiteral(" · Head office"));
-    m_name->setText(account ? account->name : QString());
-    m_footerRole->setText(role);
-    m_avatar->setName(account ? account->name : QString());
-    m_avatar->setAccessibleName(account ? account->name : QString());
-    m_avatar->setVisible(account.has_value());
+    m_accountButton->setAccount(account, role);
 }
 
 void Sidebar::setCollapsed(bool collapsed, bool animated)
@@ -337,10 +391,10 @@ void Sidebar::updateCompact()
 
     auto *footer = static_cast<QBoxLayout *>(m_footer->layout());
     footer->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    footer->setAlignment(m_avatar, compact ? Qt::AlignHCenter : Qt::Alignment());
+    footer->setAlignment(m_accountButton, compact ? Qt::AlignHCenter : Qt::Alignment());
     footer->setAlignment(m_toggle, compact ? Qt::AlignHCenter : Qt::Alignment());
-    footer->setContentsMargins(compact ? 8 : 14, 12, compact ? 8 : 10, 14);
-    m_footerText->setVisible(!compact);
+    footer->setContentsMargins(8, 6, compact ? 8 : 10, 8);
+    m_accountButton->setCompact(compact);
     m_toggle->setIcon(compact ? kExpandIcon : kCollapseIcon);
     const QString tip = compact ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar");
     m_toggle->setToolTip(tip);

@@ -71,6 +71,32 @@ private:
     VuvPill *m_tag;
 };
 
+// The signed-in account at the foot of the sidebar: avatar, name and role
+// (the avatar alone while compact). Pressed, by pointer or by Space/Enter, it
+// opens the account page.
+class SidebarAccount : public Pressable
+{
+    Q_OBJECT
+public:
+    explicit SidebarAccount(QWidget *parent = nullptr);
+
+    void setAccount(const std::optional<Account> &account, const QString &role);
+    void setCompact(bool compact);
+    VuvAvatar *avatar() const { return m_avatar; }
+    VuvLabel *nameLabel() const { return m_name; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void interactionUpdated() override;
+
+private:
+    AnimatedValue *m_hover;
+    VuvAvatar *m_avatar;
+    QWidget *m_text;
+    VuvLabel *m_name;
+    VuvLabel *m_role;
+};
+
 // The staff navigation of wide windows: 248 px, or 76 collapsed; the content
 // turns compact once the width drops below 200 px during the animation.
 class Sidebar : public QWidget
@@ -95,10 +121,12 @@ public:
 
     QList<SidebarItem *> items() const { return m_items; }
     VuvIconButton *toggleButton() const { return m_toggle; }
+    SidebarAccount *accountButton() const { return m_accountButton; }
 
 signals:
     void branchTapped(int branch);
     void toggleRequested();
+    void accountTapped();
     void widthChanged(int width);
 
 protected:
@@ -124,10 +152,7 @@ private:
     QList<SidebarItem *> m_items;
     QList<QWidget *> m_dividers;
     QWidget *m_footer;
-    VuvAvatar *m_avatar;
-    QWidget *m_footerText;
-    VuvLabel *m_name;
-    VuvLabel *m_footerRole;
+    SidebarAccount *m_accountButton;
     VuvIconButton *m_toggle;
 };
 

@@ -12,7 +12,11 @@ QCoro::Task<StaffNavBadges> loadStaffNavBadges(Ref ref);
 }
 
 // The unreviewed-report count and whether this month's payroll is still a
-// draft, both asked of the server at once. Lives while a staff shell watches it.
+// draft, both asked at once; the register comes from payrollProvider, the
+// copy the payroll page shows. Lives while a staff shell watches it.
 extern const FutureProvider<StaffNavBadges> staffNavBadgesProvider;
+
+// Asks the server for both indicators again (a navigation tap).
+void refreshStaffNavBadges(ProviderContainer &container);
 
 } // namespace vuv

@@ -1,6 +1,7 @@
 #include "AttendanceFixture.h"
 
 #include "Png.h"
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/CodeSelect.h"
 #include "features/staff/attendance_screen/DayRow.h"
 #include "features/staff/attendance_screen/TimeField.h"
@@ -90,6 +91,7 @@ private slots:
     void untouchedPendingRowsDoNotAsk();
     void lateSaveBelongsToItsDay();
     void editsSurviveABranchSwitch();
+    void linkedDayReadsOnce();
     void stepperBounds();
     void settingsLinkHandsOverTheTab();
     void lockedSheetIsReadOnly();
@@ -294,6 +296,54 @@ void tst_AttendancePage::editsSurviveABranchSwitch()
     h.frame->settle();
     QCOMPARE(page->model().edit(u"e3"_s).inTime, u"1000"_s);
     QCOMPARE(page->dailyView()->rowFor(u"e3"_s)->inField()->value(), u"1000"_s);
+}
+
+void tst_AttendancePage::linkedDayReadsOnce()
+{
+    // The page is alive on another day when a link (payroll's unmarked days)
+    // asks for one: only the asked day is read, and only once.
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    auto readsOf = [&](const QString &day) {
+        int n = 0;
+        for (const RecordedRequest &r : h.server.requests())
+            n += r.method == "GET" && r.path == u"/api/attendance/day"_s && r.query.queryItemValue(u"date"_s) == day;
+        return n;
+    };
+    QCOMPARE(readsOf(u"2025-03-12"_s), 1);
+    h.frame->go(u"/hr"_s);
+    h.serveSheet(sheetJson(threeNeverSaved(), u"2025-03-04"_s));
+    h.frame->go(u"/hr/attendance?date=2025-03-04"_s);
+    QCOMPARE(h.page(), page);
+    QTRY_VERIFY(page->model().hasSheet() && page->model().sheet()->date == u"2025-03-04"_s);
+    for (int i = 0; i < 10; ++i)
+        h.frame->settle();
+    QCOMPARE(readsOf(u"2025-03-04"_s), 1);
+    QCOMPARE(readsOf(u"2025-03-12"_s), 1);
+
+    // Shown again without a new day: the day on screen is read again.
+    h.frame->go(u"/hr"_s);
+    h.frame->go(u"/hr/attendance?date=2025-03-04"_s);
+    QTRY_COMPARE(readsOf(u"2025-03-04"_s), 2);
+    for (int i = 0; i < 10; ++i)
+        h.frame->settle();
+    QCOMPARE(readsOf(u"2025-03-04"_s), 2);
+    QCOMPARE(readsOf(u"2025-03-12"_s), 1);
+
+    // From the month view: the day shown before the switch is not read on the way.
+    h.server.on("GET", "/api/attendance/month", Reply::json(500, QJsonObject{{"error", "not in this test"}}));
+    page->toolbar()->tabs()->buttons().at(1)->click();
+    QTRY_COMPARE(page->view(), AttendanceView::monthly);
+    h.frame->go(u"/hr"_s);
+    h.serveSheet(sheetJson(threeNeverSaved(), u"2025-03-06"_s));
+    h.frame->go(u"/hr/attendance?date=2025-03-06"_s);
+    QCOMPARE(page->view(), AttendanceView::daily);
+    QTRY_VERIFY(page->model().hasSheet() && page->model().sheet()->date == u"2025-03-06"_s);
+    for (int i = 0; i < 10; ++i)
+        h.frame->settle();
+    QCOMPARE(readsOf(u"2025-03-06"_s), 1);
+    QCOMPARE(readsOf(u"2025-03-04"_s), 2);
 }
 
 void tst_AttendancePage::stepperBounds()

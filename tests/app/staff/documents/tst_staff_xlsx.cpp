@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -93,6 +96,7 @@ private slots:
     void payrollColumns();
     void payrollValues();
     void payrollEmpty();
+    void columnWidthsFitTheirTexts();
     void employees();
     void awkwardText();
     void writerErrorThrowsAndCleansUp();
@@ -369,6 +373,55 @@ void tst_StaffXlsx::payrollEmpty()
     QCOMPARE(s.cell(2, 1).value, u"Total · 0 employees"_s);
     QCOMPARE(s.cell(2, 29).value, u"Draft"_s);
     QCOMPARE(s.cell(2, 19).value, u"0"_s);
+}
+
+// The <col> widths of a sheet part, by column from 1, as set (the writer
+// stores each with the font's padding added, under one character).
+QMap<int, double> columnWidths(const QByteArray &sheetXml)
+{
+    QMap<int, double> widths;
+    QXmlStreamReader xml(sheetXml);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"col") {
+            const int from = xml.attributes().value(QLatin1StringView("min")).toInt();
+            const int to = xml.attributes().value(QLatin1StringView("max")).toInt();
+            const double width = std::floor(xml.attributes().value(QLatin1StringView("width")).toDouble());
+            for (int c = from; c <= to; ++c)
+                widths[c] = width;
+        }
+    }
+    return widths;
+}
+
+void tst_StaffXlsx::columnWidthsFitTheirTexts()
+{
+    PayrollRegister reg;
+    reg.yearMonth = u"2025-03"_s;
+    reg.status = PayrollStatus::finalised;
+    PayrollLine line = payLine(u"E007"_s, true, 180000, 22500);
+    line.employeeName = u"Anantharaman Venkatasubramanian"_s;
+    line.note = QString(90, u'x');
+    reg.lines << line;
+    reg.totals.employees = 1;
+    XlsxParts parts(payrollXlsx(reg));
+    const XlsxSheetData sheet = parts.sheet(u"Payroll"_s);
+    const QMap<int, double> widths = columnWidths(parts.part(u"xl/worksheets/sheet1.xml"_s));
+    QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
+    // Every column has a width that holds its header (bold runs wider).
+    for (int c = 1; c <= sheet.lastColumn(1); ++c) {
+        const QString header = sheet.cell(1, c).value;
+        QVERIFY2(widths.contains(c), qPrintable(header));
+        QVERIFY2(widths[c] >= header.size() * 1.1 && widths[c] <= XlsxSheet::maxColumnWidth, qPrintable(header));
+    }
+    const int oneTime = sheet.column(u"One-time deduction (₹)"_s);
+    QVERIFY(oneTime > 0);
+    QVERIFY(widths[oneTime] >= u"One-time deduction (₹)"_s.size() + 2);
+    // A long value widens its column; a longer one stops at the bound.
+    QVERIFY(widths[sheet.column(u"Name"_s)] >= line.employeeName.size());
+    QCOMPARE(widths[sheet.column(u"Note"_s)], XlsxSheet::maxColumnWidth);
+    // A short column keeps a readable least width.
+    QVERIFY(widths[sheet.column(u"Present"_s)] >= XlsxSheet::minColumnWidth);
 }
 
 void tst_StaffXlsx::employees()

@@ -321,6 +321,17 @@ void tst_EmployeeProfile::newEmployeeCreatesWithLogin()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"tmp-4821"_s);
     QTRY_COMPARE(toastText(&h.frame->window), u"Copied to clipboard"_s);
     QCOMPARE(h.location(), u"/hr/employees/new"_s);
+    // Neither a stray click on the scrim nor Escape loses the password: only "Done" closes.
+    QVERIFY(!OverlayHost::of(&h.frame->window)->topRoute()->isClosing());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+    QWidget *under = h.frame->window.childAt(QPoint(5, 5));
+    QVERIFY(under && !dialog->isAncestorOf(under));
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&h.frame->window, QPoint(5, 5)));
+    QCoreApplication::processEvents();
+    OverlayRoute *top = OverlayHost::of(&h.frame->window)->topRoute();
+    QVERIFY(top && !top->isClosing());
+    QCOMPARE(top->panel(), dialog);
+    QCOMPARE(dialog->findChild<QLabel *>(u"passwordText"_s)->text(), u"tmp-4821"_s);
     buttonIn(dialog, u"Done"_s)->click();
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
     QTRY_COMPARE(toastText(&h.frame->window), u"Employee added · login created"_s);

@@ -414,11 +414,27 @@ void tst_InboxReview::renderSendBack()
         auto running = sendBack(&h.window, h.container.get(), parsed(reportJson(5, u"Asha Rao"_s)));
         SendBackDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = openDialog(&h.window)));
+        // Refused once the dialog stands still, as a person would press it.
+        QTRY_COMPARE(OverlayHost::of(&h.window)->topRoute()->progress(), 1.0);
+        h.settle();
+        const int before = dialog->height();
         QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
         h.settle();
         QCOMPARE(dialog->noteField()->error(), std::optional<QString>(u"Say what needs changing."_s));
-        QTRY_COMPARE(OverlayHost::of(&h.window)->topRoute()->progress(), 1.0);
-        h.settle();
+        // The error line takes the help line's place under the box: the
+        // dialog grows by it, nothing overlaps and nothing is cut off.
+        HrField *field = dialog->noteField();
+        VuvLabel *line = field->messageWidget();
+        QVERIFY(line->isVisible());
+        const QRect box(field->box()->mapTo(dialog, QPoint()), field->box()->size());
+        const QRect error(line->mapTo(dialog, QPoint()), line->size());
+        const QRect send(dialog->sendButton()->mapTo(dialog, QPoint()), dialog->sendButton()->size());
+        QVERIFY2(error.top() >= box.bottom() + 1,
+                 qPrintable(u"error %1 box bottom %2"_s.arg(error.top()).arg(box.bottom())));
+        QVERIFY(error.height() >= line->sizeHint().height());
+        QVERIFY(send.top() > error.bottom());
+        QVERIFY(send.bottom() < dialog->height());
+        QVERIFY(dialog->height() > before);
         QVERIFY(!savePng(h.window, u"inbox-send-back-error-%1"_s.arg(dark ? "dark" : "light")).isEmpty());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         await(std::move(running));

@@ -132,7 +132,10 @@ struct PayrollHarness
     std::shared_ptr<std::shared_ptr<const ApiClient>> api = std::make_shared<std::shared_ptr<const ApiClient>>();
 
     // A signed-in account of `role`; none signs nobody in.
-    explicit PayrollHarness(QDate today = QDate(2025, 3, 13), std::optional<Role> role = Role::admin)
+    // realBadges: the shell's tags load as in the program (from the server)
+    // instead of from a counted stand-in.
+    explicit PayrollHarness(QDate today = QDate(2025, 3, 13), std::optional<Role> role = Role::admin,
+                            bool realBadges = false)
     {
         g_badgeLoads = 0;
         stage.clock.setNow(QDateTime(today, QTime(9, 0)));
@@ -143,13 +146,15 @@ struct PayrollHarness
         if (role)
             session.account = Account{u"a1"_s, u"meera"_s, u"Meera Iyer"_s, *role, {}};
         auto holder = api;
-        container = std::make_unique<ProviderContainer>(QList<Override>{
+        QList<Override> overrides{
             apiProvider.overrideWith([holder](Ref) { return *holder; }),
             httpClientProvider.overrideWithValue(&http),
             sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); }),
             fileDialogsProvider.overrideWithValue(static_cast<FileDialogs *>(&dialogs)),
-            staffNavBadgesProvider.overrideWith(&countedBadges),
-        });
+        };
+        if (!realBadges)
+            overrides.append(staffNavBadgesProvider.overrideWith(&countedBadges));
+        container = std::make_unique<ProviderContainer>(overrides);
         container->attachTo(&window);
         server.on("GET", "/api/dashboard", Reply::json(500, QJsonObject{{u"error"_s, u"not in this test"_s}}));
         // The shell's badges stay watched, as the shell watches them.

@@ -535,6 +535,42 @@ private slots:
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
     }
 
+    void registerReadOnceWithTheTag()
+    {
+        // The shell's draft tag and the page show the same register: one read.
+        PayrollHarness h(QDate(2025, 3, 13), Role::admin, true);
+        h.server.on("GET", "/api/reports/counts",
+                    Reply::json(200, QJsonObject{{u"date"_s, u"2025-03-13"_s},
+                                                 {u"filed"_s, 0},
+                                                 {u"unreviewed"_s, 0},
+                                                 {u"missing"_s, 0},
+                                                 {u"unreviewedAll"_s, 2}}));
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        QTRY_VERIFY(h.container->read(staffNavBadgesProvider).hasValue());
+        h.settle();
+        QCOMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{true, 2}));
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
+
+        // Finalised elsewhere, then a navigation tap brings the page back: the
+        // tag and the page refresh together with one read.
+        h.serve(finalised(marchRegister()));
+        refreshStaffNavBadges(*h.container);
+        h.screen->shownAgain();
+        QTRY_VERIFY(h.screen->shownRegister() && h.screen->shownRegister()->status == PayrollStatus::finalised);
+        QTRY_COMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{false, 2}));
+        h.settle();
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 2);
+        QCOMPARE(h.requests("GET", u"/api/reports/counts"_s), 2);
+
+        // Shown again by a plain location change (no tap): the page reads it once.
+        h.serve(marchRegister());
+        h.screen->shownAgain();
+        QTRY_COMPARE(h.container->read(staffNavBadgesProvider).value(), (StaffNavBadges{true, 2}));
+        h.settle();
+        QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 3);
+    }
+
     void openAttendance()
     {
         PayrollHarness h;

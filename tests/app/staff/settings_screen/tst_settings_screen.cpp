@@ -79,6 +79,8 @@ private slots:
     void logoFileNames_data();
     void logoFileNames();
     void logoUploadAndLooks();
+    void logoRefusedBeforeSending_data();
+    void logoRefusedBeforeSending();
     void companyValues();
     void overtimeHours_data();
     void overtimeHours();
@@ -442,6 +444,54 @@ void tst_SettingsScreen::logoUploadAndLooks()
     press(static_cast<QAbstractButton *>(form->removeLogoButton()));
     QTRY_COMPARE(h.lastToast(), u"Logo removed"_s);
     QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
+}
+
+void tst_SettingsScreen::logoRefusedBeforeSending_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("larger than 2 MB") << u"big.png"_s << QByteArray(CompanyForm::maxLogoBytes + 1, 'x')
+                                      << CompanyForm::tooLargeText();
+    QTest::newRow("text named .png") << u"notes.png"_s << QByteArray("just some notes\n")
+                                     << CompanyForm::unreadableText();
+    QTest::newRow("text named .svg") << u"notes.svg"_s << QByteArray("just some notes\n")
+                                     << CompanyForm::unreadableText();
+    QTest::newRow("other XML named .svg")
+        << u"feed.svg"_s << QByteArray("<?xml version=\"1.0\"?><rss/>") << CompanyForm::unreadableText();
+}
+
+void tst_SettingsScreen::logoRefusedBeforeSending()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, toast);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    h.server.on("PUT", "/api/settings/logo", Reply::json(200, QJsonObject{}));
+    auto *form = new CompanyForm(h.container.get(), AppSettings::fromJson(settingsFixture()));
+    h.show(form, 800);
+    QTRY_COMPARE(h.requestsTo("GET", u"/api/settings/logo"_s), 1);
+    h.dialogs.choose(path);
+    press(form->logoBox());
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    h.settle();
+    QCOMPARE(h.requestsTo("PUT", u"/api/settings/logo"_s), 0);
+    QCOMPARE(form->logoBox()->look(), LogoLook::none);
+    // Not stuck busy: the next pick works.
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString good = dir.filePath(u"good.png"_s);
+    QVERIFY(image.save(good, "PNG"));
+    h.dialogs.choose(good);
+    press(form->logoBox());
+    QTRY_COMPARE(h.requestsTo("PUT", u"/api/settings/logo"_s), 1);
 }
 
 void tst_SettingsScreen::companyValues()

@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vuv::staff {
 
 namespace {
@@ -84,8 +86,10 @@ HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContain
     m_bar->hide();
 
     m_refresh = new RefreshOnShow(this, [this] {
+        const bool fresh = std::exchange(m_freshDay, {}) == dayKey() && m_view == AttendanceView::daily;
         if (auto *c = this->container()) {
-            c->invalidate(attendanceSheetProvider(dayKey()));
+            if (!fresh)
+                c->invalidate(attendanceSheetProvider(dayKey()));
             c->invalidate(attendanceGridProvider(monthKey()));
         }
     });
@@ -340,11 +344,19 @@ void HrAttendanceScreen::setRouteArgs(const RouteMatch &match)
     if (!day || day == m_routeDate)
         return;
     m_routeDate = day;
-    runDetached(this, [](QPointer<HrAttendanceScreen> self, QDate to) -> QCoro::Task<void> {
-        co_await self->setView(AttendanceView::daily);
-        if (self && to != self->m_date)
-            co_await self->goDay(to);
-    }(QPointer<HrAttendanceScreen>(this), *day));
+    const bool readsNewDay = m_view != AttendanceView::daily || *day != m_date;
+    if (readsNewDay && !isVisible())
+        m_freshDay = formatDay(*day);
+    if (m_view != AttendanceView::daily) {
+        // The month view holds no edits: straight to the asked day, without
+        // reading the day shown before.
+        m_date = *day;
+        m_model.clear();
+        runDetached(this, setView(AttendanceView::daily));
+        return;
+    }
+    if (*day != m_date)
+        runDetached(this, goDay(*day));
 }
 
 void HrAttendanceScreen::shownAgain()

@@ -83,6 +83,9 @@ private:
     QDate m_date;
     QDate m_month;
     std::optional<QDate> m_routeDate;
+    // The day a link switched to while the page was hidden: its sheet is
+    // being read already, so showing the page again need not read it twice.
+    QString m_freshDay;
     DailySheetModel m_model;
     std::optional<AttendanceGrid> m_grid;
     bool m_saving = false;

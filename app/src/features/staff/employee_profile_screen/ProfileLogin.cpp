@@ -147,6 +147,8 @@ QCoro::Task<void> EmployeeProfileScreen::showPassword(QWidget *context, QString 
     actions->addWidget(done);
     column->addLayout(actions);
     OverlayRoute *route = host->push(panel, OverlayRoute::Placement::centered, Corners(24));
+    // The password exists nowhere else: a stray click or Escape must not lose it.
+    route->setDismissible(false);
     copy->setOnPressed([panel, box] {
         QGuiApplication::clipboard()->setText(box->text());
         toast(panel, QStringLiteral("Copied to clipboard"));

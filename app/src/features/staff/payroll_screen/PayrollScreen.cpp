@@ -95,9 +95,11 @@ PayrollScreen::PayrollScreen(ProviderContainer *container) : Screen(container), 
     m_page = new HrPage({.title = u"Payroll"_s, .subtitle = subtitle(m_month, nullptr), .showSearch = true}, m_pane,
                         container);
     layout->addWidget(m_page);
+    // The navigation tap that shows the page may have started a read of the
+    // same register already (the shell's draft tag): no second one then.
     m_refreshOnShow = new RefreshOnShow(this, [this] {
         if (ProviderContainer *c = this->container())
-            c->invalidate(payrollProvider(monthKey()));
+            c->reload(payrollProvider(monthKey()));
     });
     attachWhenReady();
 }

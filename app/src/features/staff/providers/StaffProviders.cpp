@@ -94,7 +94,6 @@ const FutureProviderFamily<DprReport, qint64> reportDetailProvider{&detail::load
 const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider{
     &detail::loadBy<&ApiClient::attendanceDay, QString>};
 const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider{&detail::loadAttendanceGrid};
-const FutureProviderFamily<PayrollRegister, QString> payrollProvider{&detail::loadBy<&ApiClient::payroll, QString>};
 const FutureProviderFamily<QList<Holiday>, int> holidaysProvider{&detail::loadBy<&ApiClient::holidays, int>};
 const FutureProviderFamily<EmployeeDetail, QString> employeeDetailProvider{
     &detail::loadBy<&ApiClient::employee, QString>};

@@ -14,6 +14,7 @@
 #include "data/api/ApiClient.h"
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
+#include "state/PayrollProvider.h"
 
 #include <QList>
 #include <QString>
@@ -58,9 +59,10 @@ extern const FutureProviderFamily<QList<MissingReport>, QString> missingRowsProv
 extern const FutureProviderFamily<DprReport, qint64> reportDetailProvider;
 // By day key: the daily attendance sheet.
 extern const FutureProviderFamily<AttendanceSheet, QString> attendanceSheetProvider;
-// By month key: the month grid of every employee, and the payroll register.
+// By month key: the month grid of every employee, and the payroll register
+// (shared with the shell's draft tag).
 extern const FutureProviderFamily<AttendanceGrid, QString> attendanceGridProvider;
-extern const FutureProviderFamily<PayrollRegister, QString> payrollProvider;
+using vuv::payrollProvider;
 // By the start year of a financial year. Separate from the employee area's
 // provider of the same name: the two keep separate states.
 extern const FutureProviderFamily<QList<Holiday>, int> holidaysProvider;

@@ -1,5 +1,6 @@
 #include "features/staff/settings_screen/CompanyForm.h"
 
+#include "Errors.h"
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/LogoBox.h"
@@ -8,6 +9,7 @@
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/Toast.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
@@ -16,10 +18,14 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 namespace vuv::staff::settings {
 
@@ -48,6 +54,31 @@ QString CompanyForm::logoDataUri(const QString &fileName, const QByteArray &byte
 {
     return QStringLiteral("data:image/") + logoType(fileName) + QStringLiteral(";base64,") +
            QString::fromLatin1(bytes.toBase64());
+}
+
+QString CompanyForm::tooLargeText()
+{
+    return QStringLiteral("This file is larger than 2 MB. Choose a smaller logo.");
+}
+
+QString CompanyForm::unreadableText()
+{
+    return QStringLiteral("This file isn't a picture that can be read. Choose a PNG, JPG or SVG file.");
+}
+
+bool CompanyForm::isReadableLogo(const QString &fileName, const QByteArray &bytes)
+{
+    if (logoType(fileName) == u"svg+xml") {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd() && !xml.isStartElement())
+            xml.readNext();
+        return !xml.hasError() && xml.isStartElement() && xml.name() == u"svg";
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && !reader.read().isNull();
 }
 
 CompanyForm::CompanyForm(ProviderContainer *container, const AppSettings &settings, QWidget *parent)
@@ -197,10 +228,12 @@ QCoro::Task<void> CompanyForm::uploadLogo()
         toast(this, QStringLiteral("Choosing files is not available here."), true);
         co_return;
     }
-    const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                 QStringLiteral("svg")};
-    auto picking = attempt([dialogs, extensions] { return pickFile(*dialogs, extensions, QStringLiteral("Images")); });
-    const Attempt<std::optional<PickedFile>> picked = co_await std::move(picking);
+    QList<FileTypeGroup> groups;
+    groups.append(
+        FileTypeGroup{QStringLiteral("Images"),
+                      {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("svg")}});
+    auto picking = attempt([dialogs, groups] { return dialogs->openFile(QStringLiteral("Open"), groups); });
+    const Attempt<std::optional<QString>> picked = co_await std::move(picking);
     if (picked.error) {
         if (self)
             toast(this, staffErrorText(picked.error), true);
@@ -208,12 +241,50 @@ QCoro::Task<void> CompanyForm::uploadLogo()
     }
     if (!*picked.value || !self || !c)
         co_return;
+    const QString path = **picked.value;
+    // Refused before a byte is read: a large file would only be sent whole
+    // for the server to refuse it.
+    if (QFileInfo(path).size() > maxLogoBytes) {
+        toast(this, tooLargeText(), true);
+        co_return;
+    }
     std::shared_ptr<const ApiClient> api = c->read(apiProvider);
     if (!api)
         co_return;
     m_logoBusy = true;
     m_logoBox->setUploading(true);
-    auto work = [api, file = **picked.value]() -> QCoro::Task<void> {
+    // Read and decoded off the interface thread; nothing is sent unless the
+    // file is a picture of its type.
+    struct Read
+    {
+        std::optional<PickedFile> file;
+        QString refusal;
+    };
+    auto reading = attempt([path]() -> QCoro::Task<Read> {
+        co_return co_await offThread([path] {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                throw StateError(QStringLiteral("Could not open %1: %2").arg(path, f.errorString()));
+            // Read with a bound: the file may have grown since it was measured.
+            PickedFile file{QFileInfo(path).fileName(), {}, f.read(maxLogoBytes + 1)};
+            if (file.bytes.size() > maxLogoBytes)
+                return Read{std::nullopt, tooLargeText()};
+            if (!isReadableLogo(file.name, file.bytes))
+                return Read{std::nullopt, unreadableText()};
+            return Read{std::move(file), {}};
+        });
+    });
+    const Attempt<Read> read = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (read.error || !read.value->file) {
+        m_logoBusy = false;
+        m_logoBox->setUploading(false);
+        toast(this, read.error ? staffErrorText(read.error) : read.value->refusal, true);
+        co_return;
+    }
+    const PickedFile &file = *read.value->file;
+    auto work = [api, file]() -> QCoro::Task<void> {
         auto sending = api->setCompanyLogo(logoDataUri(file.name, file.bytes));
         co_await std::move(sending);
     };

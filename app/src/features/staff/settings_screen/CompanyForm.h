@@ -28,6 +28,14 @@ public:
     // name's extension (svg → svg+xml, jpg and jpeg → jpeg, else png).
     static QString logoType(const QString &fileName);
     static QString logoDataUri(const QString &fileName, const QByteArray &bytes);
+    // The largest logo file sent: a logo is drawn at most a few centimetres
+    // wide, and the whole file travels as text in the settings.
+    static constexpr qint64 maxLogoBytes = 2 * 1024 * 1024;
+    static QString tooLargeText();
+    static QString unreadableText();
+    // Whether `bytes` decode as a picture of the file's type (an SVG as an
+    // XML document with an <svg> root). Safe on any thread.
+    static bool isReadableLogo(const QString &fileName, const QByteArray &bytes);
 
     HrField *nameField() const { return m_name; }
     HrField *branchField() const { return m_branch; }
