@@ -185,6 +185,17 @@ QColor wfhText()
     return VuvThemeX::vuv().attendance(AttendanceCode::wfhFull).fg;
 }
 
+TintButtonLook fileLook()
+{
+    const EmpColors::Pair cta = EmpColors::gardenCta();
+    return {.fill = cta.fill,
+            .foreground = cta.text,
+            .leading = 0xE798,
+            .height = 54,
+            .fontSize = 16,
+            .glow = QColor(0x800E6B3D)};
+}
+
 } // namespace
 
 GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onView, QWidget *parent)
@@ -243,15 +254,7 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     bouquetRow->addWidget(m_bouquetCount);
 
     // Call to action: one of three.
-    const EmpColors::Pair cta = EmpColors::gardenCta();
-    m_file = new TintButton({},
-                            {.fill = cta.fill,
-                             .foreground = cta.text,
-                             .leading = 0xE798,
-                             .height = 54,
-                             .fontSize = 16,
-                             .glow = QColor(0x800E6B3D)},
-                            this);
+    m_file = new TintButton({}, fileLook(), this);
     m_file->setOnPressed([this] {
         if (m_onFile)
             m_onFile();
@@ -371,6 +374,7 @@ void GardenCard::recolour()
     m_shield->setTextStyle(vuvText(11, {.weight = 700, .color = wfhText()}));
     m_filedIcon->setColor(m_data.filed.queued ? c.tertiary : VuvThemeX::vuv().status(TaskStatus::completed).fg);
     m_awayText->setTextStyle(vuvText(14, {.weight = 700, .color = wfhText()}));
+    m_file->setLook(fileLook());
 }
 
 void GardenCard::tapped()
