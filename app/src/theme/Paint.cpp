@@ -1,6 +1,7 @@
 #include "theme/Paint.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -401,6 +402,20 @@ QMarginsF shadowExtent(const ShadowLevel &level)
         m.setBottom(std::max(m.bottom(), reach + s.offset.y()));
     }
     return m;
+}
+
+QPainterPath textPath(const QFont &font, const QString &text)
+{
+    static QHash<QString, QPainterPath> paths;
+    const QString key = font.key() + QLatin1Char('|') + text;
+    if (const auto it = paths.constFind(key); it != paths.cend())
+        return *it;
+    if (paths.size() > 64) // a handful of marks and icons in motion
+        paths.clear();
+    QPainterPath path;
+    path.addText(QPointF(), font, text);
+    paths.insert(key, path);
+    return path;
 }
 
 void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)
