@@ -141,30 +141,27 @@ bool drawCachedFrame(QPainter &p, const QRectF &bounds, const QString &key,
     QPixmap *frame = LayerCache::isEnabled() ? frameCache().object(frameKey) : nullptr;
     QPixmap fresh;
     if (!frame) {
-        fresh = QPixmap(device.size());
-        fresh.setDevicePixelRatio(dpr);
-        fresh.fill(Qt::transparent);
+        QPixmap painted(device.size());
+        painted.setDevicePixelRatio(dpr);
+        painted.fill(Qt::transparent);
         {
-            QPainter q(&fresh);
+            QPainter q(&painted);
             q.setRenderHints(p.renderHints());
             // The frame's top left pixel is the device's at device.topLeft().
             const QTransform onFrame(d.m11(), 0, 0, d.m22(), d.dx() - device.x(), d.dy() - device.y());
             q.setWorldTransform(onFrame * QTransform::fromScale(1 / dpr, 1 / dpr));
             paint(q);
         }
+        // Kept as plain device pixels, to be copied as they are.
+        QImage pixels = painted.toImage();
+        pixels.setDevicePixelRatio(1);
+        fresh = QPixmap::fromImage(std::move(pixels));
         frame = &fresh;
         if (LayerCache::isEnabled())
             frameCache().insert(frameKey, new QPixmap(fresh),
                                 std::max<qint64>(1, qint64(device.width()) * device.height() * 4 / 1024));
     }
-    // World to device without the world transform: the pixel ratio and
-    // wherever the painter is redirected to.
-    const QTransform toDevice = p.worldTransform().inverted() * d;
-    p.save();
-    p.setWorldTransform(QTransform::fromScale(dpr, dpr) * QTransform::fromTranslate(device.x(), device.y()) *
-                        toDevice.inverted());
-    p.drawPixmap(QPointF(0, 0), *frame);
-    p.restore();
+    blitDevicePixels(p, device.topLeft(), *frame);
     return true;
 }
 
