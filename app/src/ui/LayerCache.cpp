@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+
 namespace vuv {
 
 namespace {
@@ -30,14 +32,17 @@ void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels)
     p.save();
     p.setWorldTransform(toDevice.inverted()); // world = device pixels
     const QRect target(device, pixels.size());
-    if (p.hasClipping() || area.rectCount() <= 1) {
+    if (p.hasClipping() || area.isEmpty()) {
         p.drawPixmap(device, pixels);
     } else {
+        // Bands of a few dozen lines: a larger copy too is shared out.
+        constexpr int kBand = 32;
         for (const QRect &r : area) {
-            if (!r.intersects(target))
-                continue;
-            p.setClipRect(r);
-            p.drawPixmap(device, pixels);
+            const QRect part = r & target;
+            for (int top = part.top(); top <= part.bottom(); top += kBand) {
+                p.setClipRect(QRect(part.left(), top, part.width(), std::min(kBand, part.bottom() + 1 - top)));
+                p.drawPixmap(device, pixels);
+            }
         }
     }
     p.restore();

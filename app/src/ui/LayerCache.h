@@ -22,7 +22,7 @@ namespace vuv {
 // handing large fills to its thread pool, and through a clip of several
 // rectangles (a repaint of a few small boxes far apart) it does so even at
 // ratio 1: waking those threads costs far more than the copy. A pixel for
-// pixel copy clipped to one rectangle is done on this thread at once.
+// pixel copy clipped to a band of one rectangle is done on this thread at once.
 void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels);
 
 class LayerCache
