@@ -52,17 +52,28 @@ protected:
     }
 };
 
-// With VUV_BENCH_PAINTS=1: which widgets paint how much, to see where a frame goes.
+// With VUV_BENCH_PAINTS=1: which widgets paint how much, to see where a frame
+// goes; with 2, each widget apart.
 class PaintCounter : public QObject
 {
 public:
     QMap<QString, QPair<int, qint64>> paints;
+    // Each widget apart, by its place in the window, not only by its class.
+    bool detailed = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            auto &entry = paints[QString::fromLatin1(watched->metaObject()->className())];
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (detailed)
+                if (auto *w = qobject_cast<QWidget *>(watched))
+                    name += QStringLiteral(" at %1,%2 %3x%4")
+                                .arg(w->mapTo(w->window(), QPoint()).x())
+                                .arg(w->mapTo(w->window(), QPoint()).y())
+                                .arg(w->width())
+                                .arg(w->height());
+            auto &entry = paints[name];
             ++entry.first;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                 entry.second += qint64(r.width()) * r.height();
@@ -93,6 +104,17 @@ Measure measure(FrameCounter &counter, int ms)
     const double cpu = cpuSeconds() - start;
     Q_UNUSED(ticks);
     return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms};
+}
+
+// One full paint of the card, everything in it, as a frame used to cost.
+// Measured over many, on a loaded machine a single one says little.
+double fullPaintSeconds(QWidget &card)
+{
+    constexpr int paints = 60;
+    const double start = cpuSeconds();
+    for (int i = 0; i < paints; ++i)
+        card.repaint();
+    return (cpuSeconds() - start) / paints;
 }
 
 GardenModel richGarden()
@@ -144,14 +166,10 @@ int main(int argc, char **argv)
     }
     runFor(500); // exposed, first paints, caches filled
 
-    // One full paint of the card, everything in it, as a frame used to cost.
-    constexpr int paints = 60;
-    const double paintStart = cpuSeconds();
-    for (int i = 0; i < paints; ++i)
-        card.repaint();
-    const double fullPaint = (cpuSeconds() - paintStart) / paints;
+    const double fullPaint = fullPaintSeconds(card);
 
     PaintCounter paintCounter;
+    paintCounter.detailed = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 1;
     if (qEnvironmentVariableIntValue("VUV_BENCH_PAINTS"))
         app.installEventFilter(&paintCounter);
     const Measure animating = measure(counter, 10000);

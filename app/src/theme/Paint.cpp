@@ -1,11 +1,13 @@
 #include "theme/Paint.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -211,9 +213,27 @@ QImage renderShadow(QSize px, const QRectF &shape, const Corners &radii, qreal s
     return out;
 }
 
-QCache<QString, QImage> &shadowCache()
+// Everything a shadow picture depends on. Looked up for every shadow on every
+// paint (a firefly's halo on every frame of its loop): comparing numbers is
+// far cheaper than formatting them into a string key.
+struct ShadowKey
 {
-    static QCache<QString, QImage> cache(32 * 1024 * 1024); // cost = bytes
+    std::array<qreal, 12> values{};
+    QRgb color = 0;
+    int pxWide = 0;
+    int pxHigh = 0;
+
+    bool operator==(const ShadowKey &other) const = default;
+};
+
+size_t qHash(const ShadowKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, qHashRange(key.values.begin(), key.values.end()), key.color, key.pxWide, key.pxHigh);
+}
+
+QCache<ShadowKey, QImage> &shadowCache()
+{
+    static QCache<ShadowKey, QImage> cache(32 * 1024 * 1024); // cost = bytes
     return cache;
 }
 
@@ -304,22 +324,11 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
     const auto [pxHigh, high] = pictureAlong(down, whole.height(), shape.height(), m, dpr);
     const QSizeF rendered(wide, high);
 
-    const QString key = QStringLiteral("%14x%15|%1x%2|%3,%4,%5,%6|%10,%11,%12,%13|%7|%8|%9")
-                            .arg(rendered.width())
-                            .arg(rendered.height())
-                            .arg(r.topLeft)
-                            .arg(r.topRight)
-                            .arg(r.bottomRight)
-                            .arg(r.bottomLeft)
-                            .arg(sigma)
-                            .arg(color.rgba())
-                            .arg(dpr)
-                            .arg(r.topLeftY)
-                            .arg(r.topRightY)
-                            .arg(r.bottomRightY)
-                            .arg(r.bottomLeftY)
-                            .arg(pxWide)
-                            .arg(pxHigh);
+    const ShadowKey key{{rendered.width(), rendered.height(), r.topLeft, r.topRight, r.bottomRight, r.bottomLeft,
+                         r.topLeftY, r.topRightY, r.bottomRightY, r.bottomLeftY, sigma, dpr},
+                        color.rgba(),
+                        pxWide,
+                        pxHigh};
     const QImage *picture = shadowCache().object(key);
     QImage fresh;
     if (!picture) {
@@ -393,6 +402,20 @@ QMarginsF shadowExtent(const ShadowLevel &level)
         m.setBottom(std::max(m.bottom(), reach + s.offset.y()));
     }
     return m;
+}
+
+QPainterPath textPath(const QFont &font, const QString &text)
+{
+    static QHash<QString, QPainterPath> paths;
+    const QString key = font.key() + QLatin1Char('|') + text;
+    if (const auto it = paths.constFind(key); it != paths.cend())
+        return *it;
+    if (paths.size() > 64) // a handful of marks and icons in motion
+        paths.clear();
+    QPainterPath path;
+    path.addText(QPointF(), font, text);
+    paths.insert(key, path);
+    return path;
 }
 
 void scaleAbout(QPainter &p, const QPointF &centre, qreal factor)

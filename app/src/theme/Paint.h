@@ -99,6 +99,10 @@ QMarginsF shadowExtent(const ShadowLevel &level);
 
 // Scales everything painted afterwards about `centre` (the press scale).
 void scaleAbout(QPainter &p, const QPointF &centre, qreal factor);
+// The outline of `text` in `font`, its baseline starting at the origin; kept
+// for the next call. Text that turns or scales on every frame is filled from
+// it: drawn as text it would be rendered by the font engine anew each frame.
+QPainterPath textPath(const QFont &font, const QString &text);
 
 // The ease-in and ease-out curves of the motion conventions.
 QEasingCurve easeIn();  // cubic (0.42, 0, 1, 1)

@@ -2,6 +2,9 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
 
 namespace vuv {
 
@@ -19,6 +22,31 @@ qreal pixelRatioOf(const QPainter &p)
 }
 
 } // namespace
+
+void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels)
+{
+    QPaintEngine *engine = p.paintEngine();
+    // The area being painted, in device pixels.
+    const QRegion area = engine ? engine->systemClip() : QRegion();
+    const QTransform toDevice = p.worldTransform().inverted() * p.deviceTransform();
+    p.save();
+    p.setWorldTransform(toDevice.inverted()); // world = device pixels
+    const QRect target(device, pixels.size());
+    if (p.hasClipping() || area.isEmpty()) {
+        p.drawPixmap(device, pixels);
+    } else {
+        // Bands of a few dozen lines: a larger copy too is shared out.
+        constexpr int kBand = 32;
+        for (const QRect &r : area) {
+            const QRect part = r & target;
+            for (int top = part.top(); top <= part.bottom(); top += kBand) {
+                p.setClipRect(QRect(part.left(), top, part.width(), std::min(kBand, part.bottom() + 1 - top)));
+                p.drawPixmap(device, pixels);
+            }
+        }
+    }
+    p.restore();
+}
 
 void LayerCache::setEnabled(bool enabled)
 {
@@ -40,17 +68,34 @@ void LayerCache::draw(QPainter &p, QSize size, const QString &key, const std::fu
     }
     const qreal dpr = pixelRatioOf(p);
     const QSize pixels = (QSizeF(size) * dpr).toSize();
-    if (m_pixmap.isNull() || m_pixmap.size() != pixels || m_pixmap.devicePixelRatio() != dpr || m_key != key) {
-        m_pixmap = QPixmap(pixels);
-        m_pixmap.setDevicePixelRatio(dpr);
-        m_pixmap.fill(Qt::transparent);
-        QPainter q(&m_pixmap);
-        q.setRenderHints(p.renderHints());
-        paint(q);
+    if (m_pixmap.isNull() || m_pixmap.size() != pixels || m_dpr != dpr || m_key != key) {
+        QPixmap layer(pixels);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        {
+            QPainter q(&layer);
+            q.setRenderHints(p.renderHints());
+            paint(q);
+        }
+        QImage image = layer.toImage();
+        image.setDevicePixelRatio(1);
+        m_pixmap = QPixmap::fromImage(std::move(image));
+        m_dpr = dpr;
         m_key = key;
         ++m_rebuilds;
     }
+    const QTransform d = p.deviceTransform();
+    const QPointF origin = d.map(QPointF(0, 0));
+    const QPoint whole = origin.toPoint();
+    if (d.type() <= QTransform::TxScale && qFuzzyCompare(d.m11(), dpr) && qFuzzyCompare(d.m22(), dpr) &&
+        qFuzzyIsNull(origin.x() - whole.x()) && qFuzzyIsNull(origin.y() - whole.y())) {
+        blitDevicePixels(p, whole, m_pixmap);
+        return;
+    }
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
     p.drawPixmap(QPointF(0, 0), m_pixmap);
+    p.restore();
 }
 
 } // namespace vuv

@@ -15,6 +15,16 @@ namespace vuv {
 // whatever the picture depends on) changes.
 //
 //   m_background.draw(p, size(), isDark ? u"dark"_s : u"light"_s, [&](QPainter &q) { ... });
+// Copies `pixels`, a pixmap of device pixels (pixel ratio 1), onto the
+// painter's device with its top left pixel at `device`, one rectangle of the
+// area being painted at a time. Drawn at a pixel ratio above 1 the raster
+// engine takes any pixmap for a scaled one and fills it span by span,
+// handing large fills to its thread pool, and through a clip of several
+// rectangles (a repaint of a few small boxes far apart) it does so even at
+// ratio 1: waking those threads costs far more than the copy. A pixel for
+// pixel copy clipped to a band of one rectangle is done on this thread at once.
+void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels);
+
 class LayerCache
 {
 public:
@@ -30,7 +40,9 @@ public:
     static bool isEnabled();
 
 private:
+    // Device pixels, at m_dpr to the logical size.
     QPixmap m_pixmap;
+    qreal m_dpr = 1;
     QString m_key;
     int m_rebuilds = 0;
 };

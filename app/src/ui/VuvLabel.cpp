@@ -4,12 +4,14 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace vuv {
 namespace {
@@ -111,12 +113,52 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
     return {std::ceil(laid.width), std::ceil(laid.height)};
 }
 
+namespace {
+
+// A text laid out for painting. The layout must stay where it is made: its
+// lines point into it.
+struct LaidText
+{
+    QTextLayout layout;
+    Laid laid;
+};
+
+// The texts painted lately, laid out. A widget repainted again and again
+// with the same text (under a moving figure, on every frame of it) lays it
+// out once; its layout does not depend on where it is painted.
+QCache<QString, LaidText> &laidTexts()
+{
+    static QCache<QString, LaidText> cache(256);
+    return cache;
+}
+
+const LaidText &laidText(const QString &text, const TextStyle &style, qreal width, bool wrap)
+{
+    const QString key = style.font().key() + QLatin1Char('|') + QString::number(style.lineHeight()) + QLatin1Char('|') +
+                        QString::number(width) + (wrap ? QLatin1String("|w|") : QLatin1String("|l|")) + text;
+    if (const LaidText *cached = laidTexts().object(key))
+        return *cached;
+    auto *made = new LaidText;
+    const QString shown = wrap ? bounded(text, true) : TextBlock::elided(text, style, width);
+    made->layout.setText(wrap ? withLineBreaks(shown) : shown);
+    made->laid = layOut(made->layout, style, width, wrap);
+    // A text too long to keep is still painted, once: the cache takes the
+    // entry (and frees it when full) only after the caller is done with it.
+    static std::unique_ptr<LaidText> uncached;
+    if (made->layout.text().size() > 2'000) {
+        uncached.reset(made);
+        return *made;
+    }
+    laidTexts().insert(key, made);
+    return *made;
+}
+
+} // namespace
+
 void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
                       bool wrap, Qt::Alignment alignment)
 {
-    const QString shown = wrap ? bounded(text, true) : elided(text, style, rect.width());
-    QTextLayout layout(wrap ? withLineBreaks(shown) : shown);
-    const Laid laid = layOut(layout, style, rect.width(), wrap);
+    const Laid &laid = laidText(text, style, rect.width(), wrap).laid;
     qreal y = rect.top();
     if (alignment & Qt::AlignVCenter)
         y += (rect.height() - laid.height) / 2;

@@ -10,6 +10,7 @@
 #include "ui/AmbientTicker.h"
 #include "ui/LayerCache.h"
 
+#include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -135,6 +136,8 @@ private slots:
     void framesRepaintOnlyWhatMoved();
     void cachedLayersFollowChanges_data();
     void cachedLayersFollowChanges();
+    void themeSwitchEqualsBuiltInTheme_data();
+    void themeSwitchEqualsBuiltInTheme();
 
 private:
     SettableAccessibility m_a11y;
@@ -337,7 +340,6 @@ void tst_GardenFrames::cachedLayersFollowChanges()
     const int rebuilds = card.background().rebuilds();
     if (change == u"theme"_s) {
         theme().setAppearance(Appearance::dark);
-        card.setData(cardData(model)); // the labels take their colours from the data
     } else if (change == u"size"_s) {
         card.resize(520, card.height() + 40);
     } else {
@@ -346,10 +348,7 @@ void tst_GardenFrames::cachedLayersFollowChanges()
         card.setData(cardData(model));
     }
     QCoreApplication::processEvents(); // the new texts laid out
-    // The call to action keeps the colours it was made with (as before any
-    // of this caching): the comparison stops above it.
-    const QRect garden(0, 0, card.width(), card.fileButton()->y());
-    const QImage cached = card.grab(garden).toImage();
+    const QImage cached = card.grab().toImage();
     if (change != u"garden"_s)
         QCOMPARE(card.background().rebuilds(), rebuilds + 1);
 
@@ -361,11 +360,55 @@ void tst_GardenFrames::cachedLayersFollowChanges()
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QCoreApplication::processEvents();
-    const QImage uncached = fresh.grab(garden).toImage();
+    const QImage uncached = fresh.grab().toImage();
     LayerCache::setEnabled(true);
     QCOMPARE(cached.size(), uncached.size());
     QVERIFY2(differingShare(cached, uncached, 1) == 0,
              qPrintable(QString::number(differingShare(cached, uncached, 1))));
+}
+
+void tst_GardenFrames::themeSwitchEqualsBuiltInTheme_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("toDark");
+    for (const QString &state : {u"bud"_s, u"bloom"_s, u"sleepy"_s})
+        for (const bool toDark : {true, false})
+            QTest::newRow(qPrintable(state + (toDark ? u" to dark"_s : u" to light"_s))) << state << toDark;
+}
+
+// A card on show when the theme switches looks as one built in the new
+// theme: every colour of it, the call to action and the pot's name too.
+void tst_GardenFrames::themeSwitchEqualsBuiltInTheme()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, toDark);
+    m_a11y.setSystemReducedMotion(true); // still figures: the two paints are of the same moment
+    theme().setAppearance(toDark ? Appearance::light : Appearance::dark);
+    const GardenCardData data = cardData(modelOf(state));
+    GardenCard switched({}, {});
+    switched.setData(data);
+    switched.resize(440, switched.sizeHint().height());
+    switched.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&switched));
+    (void)switched.grab();
+    theme().setAppearance(toDark ? Appearance::dark : Appearance::light);
+    QCoreApplication::processEvents();
+    const QImage after = switched.grab().toImage();
+
+    GardenCard built({}, {});
+    built.setData(data);
+    built.resize(switched.size());
+    built.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&built));
+    QCoreApplication::processEvents();
+    const QImage fresh = built.grab().toImage();
+    QCOMPARE(after.size(), fresh.size());
+    const double share = differingShare(after, fresh, 1);
+    if (share != 0) {
+        after.save(QDir::temp().filePath(u"garden_switched.png"_s));
+        fresh.save(QDir::temp().filePath(u"garden_built.png"_s));
+    }
+    QVERIFY2(share == 0, qPrintable(QString::number(share)));
 }
 
 QTEST_MAIN(tst_GardenFrames)

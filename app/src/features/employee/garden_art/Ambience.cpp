@@ -3,6 +3,7 @@
 #include "features/employee/garden_art/Looping.h"
 #include "theme/Theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -87,7 +88,7 @@ Fireflies::Frame Fireflies::frame(int index) const
     return frameAt(m_flies.at(index), QSizeF(size()), m_loops.at(index)->value());
 }
 
-void Fireflies::paintEvent(QPaintEvent *)
+void Fireflies::paintEvent(QPaintEvent *event)
 {
     if (!theme().isDark())
         return;
@@ -97,7 +98,11 @@ void Fireflies::paintEvent(QPaintEvent *)
     const QColor accent = theme().vuv().accent();
     for (int i = 0; i < m_flies.size(); ++i) {
         const Frame f = frame(i);
-        m_painted[i] = m_painted.at(i).united(boundsOf(f));
+        const QRect bounds = boundsOf(f);
+        // A frame repaints a few small boxes: only the flies in them.
+        if (!event->region().intersects(bounds))
+            continue;
+        m_painted[i] = m_painted.at(i).united(bounds);
         // The dot's top left sits at the firefly's place.
         const QRectF dot(f.centre, QSizeF(5, 5));
         p.setOpacity(f.opacity);

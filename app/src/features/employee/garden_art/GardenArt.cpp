@@ -1,9 +1,11 @@
 #include "features/employee/garden_art/GardenArt.h"
 
 #include "theme/Theme.h"
+#include "ui/LayerCache.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCache>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -88,6 +90,100 @@ QPixmap cachedArt(const QString &key, QSizeF canvas, qreal bleed, qreal dpr,
 void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed)
 {
     p.drawPixmap(QPointF(-bleed, -bleed), pixmap);
+}
+
+namespace {
+
+struct FrameKey
+{
+    QString name;
+    qreal m11 = 1;
+    qreal m22 = 1;
+    qreal gridX = 0;
+    qreal gridY = 0;
+    QRect local;
+
+    bool operator==(const FrameKey &other) const = default;
+};
+
+size_t qHash(const FrameKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.m11, key.m22, key.gridX, key.gridY, key.local.x(), key.local.y(),
+                      key.local.width(), key.local.height());
+}
+
+// Frames of every figure on show, shared by figures of the same look; the
+// oldest go first. A swaying plant at device pixel ratio 2 takes some 15 MB.
+QCache<FrameKey, QPixmap> &frameCache()
+{
+    static QCache<FrameKey, QPixmap> cache(48 * 1024); // cost = kB
+    return cache;
+}
+
+} // namespace
+
+bool drawCachedFrame(QPainter &p, const QRectF &bounds, const QString &key,
+                     const std::function<void(QPainter &)> &paint)
+{
+    const QTransform d = p.deviceTransform();
+    if (d.type() > QTransform::TxScale || d.m11() <= 0 || d.m22() <= 0)
+        return false;
+    const QRect device = d.mapRect(bounds).toAlignedRect();
+    if (device.isEmpty())
+        return true;
+    // The same look lands on the same pixels wherever the origin falls on
+    // whole device pixels; a fraction of one gives other pixels.
+    const QPoint whole(int(std::floor(d.dx())), int(std::floor(d.dy())));
+    const FrameKey frameKey{key, d.m11(), d.m22(), d.dx() - whole.x(), d.dy() - whole.y(), device.translated(-whole)};
+    const qreal dpr = targetPixelRatio(p);
+    // With caching off every frame is painted afresh the same way, so that
+    // it equals a cached one pixel for pixel.
+    QPixmap *frame = LayerCache::isEnabled() ? frameCache().object(frameKey) : nullptr;
+    QPixmap fresh;
+    if (!frame) {
+        QPixmap painted(device.size());
+        painted.setDevicePixelRatio(dpr);
+        painted.fill(Qt::transparent);
+        {
+            QPainter q(&painted);
+            q.setRenderHints(p.renderHints());
+            // The frame's top left pixel is the device's at device.topLeft().
+            const QTransform onFrame(d.m11(), 0, 0, d.m22(), d.dx() - device.x(), d.dy() - device.y());
+            q.setWorldTransform(onFrame * QTransform::fromScale(1 / dpr, 1 / dpr));
+            paint(q);
+        }
+        // Kept as plain device pixels, to be copied as they are.
+        QImage pixels = painted.toImage();
+        pixels.setDevicePixelRatio(1);
+        fresh = QPixmap::fromImage(std::move(pixels));
+        frame = &fresh;
+        if (LayerCache::isEnabled())
+            frameCache().insert(frameKey, new QPixmap(fresh),
+                                std::max<qint64>(1, qint64(device.width()) * device.height() * 4 / 1024));
+    }
+    blitDevicePixels(p, device.topLeft(), *frame);
+    return true;
+}
+
+QRectF paintedBounds(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const qreal dpr = pixmap.devicePixelRatio();
+    return {left / dpr, top / dpr, (right - left + 1) / dpr, (bottom - top + 1) / dpr};
 }
 
 qreal targetPixelRatio(const QPainter &p)

@@ -55,6 +55,19 @@ void drawArtPixmap(QPainter &p, const QPixmap &pixmap, qreal bleed);
 // larger image paints through a redirection to that image).
 qreal targetPixelRatio(const QPainter &p);
 
+// A figure in motion painted from a pixmap on the target's own pixel grid: the
+// picture `paint` makes in the painter's coordinates within `bounds` (which it
+// must not leave) is painted once per `key`, scale and place within a device
+// pixel, and later frames of the same look are copied pixel for pixel. For
+// figures that pass through the same few looks again and again (a sway or a
+// bob sampled in half-pixel steps). Returns false, painting nothing, where the
+// painter turns or skews: the caller then paints directly. With LayerCache
+// off the frame is painted afresh each time, the same way.
+bool drawCachedFrame(QPainter &p, const QRectF &bounds, const QString &key,
+                     const std::function<void(QPainter &)> &paint);
+// Where a pixmap is not transparent, in logical pixels of the pixmap.
+QRectF paintedBounds(const QPixmap &pixmap);
+
 // `size` or `point` at `zoom` times (sizes round up, points to the nearest).
 QSize zoomed(QSize size, qreal zoom);
 QPoint zoomed(QPoint point, qreal zoom);

@@ -205,17 +205,46 @@ GardenPlant::GardenPlant(const Flower &flower, const Options &options, QWidget *
     connect(m_pulse, &Looping::valueChanged, this, &GardenPlant::budPulsed);
 }
 
+// The whole figure turns, by at most 2°: its top, some 200 px from the foot,
+// moves a fraction of a pixel per frame. The turn is shown in steps that move
+// the top by half a pixel, so the figure is painted again only once it has
+// moved that far, and a swaying plant passes through the same few dozen
+// looks, each painted once and then copied.
+qreal GardenPlant::shownAngle() const
+{
+    constexpr qreal kStepDegrees = 0.5 / 200 * 180 / M_PI;
+    const qreal angle = swayAngle();
+    return m_sway->isRunning() ? std::round(angle / kStepDegrees) * kStepDegrees : angle;
+}
+
+QRect GardenPlant::figureRect(qreal angle) const
+{
+    QTransform t;
+    t.translate(canvasOrigin().x(), canvasOrigin().y());
+    t.scale(zoom(), zoom());
+    const QPointF foot(kCanvas.width() / 2.0, kCanvas.height());
+    t.translate(foot.x(), foot.y());
+    t.rotate(angle);
+    t.translate(-foot.x(), -foot.y());
+    // The still figure, and the bud at its largest with its halo.
+    const QRectF bud = QRectF(kBudAt, QSizeF(BudShape::kSize)).adjusted(-12, -12, 12, 12);
+    return t.mapRect(m_figureBounds.united(bud)).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+}
+
 void GardenPlant::swayed()
 {
-    // The whole figure turns, by at most 2°: its top, some 200 px from the
-    // foot, moves a fraction of a pixel per frame. It is painted again once
-    // that adds up to half a pixel, not on every frame.
-    constexpr qreal kStepDegrees = 0.5 / 200 * 180 / M_PI;
-    if (std::abs(swayAngle() - m_paintedAngle) >= kStepDegrees || !m_sway->isRunning()) {
-        m_budOnly = false;
-        m_wholeAsked = true;
+    const qreal angle = shownAngle();
+    if (angle == m_paintedAngle && m_sway->isRunning())
+        return;
+    m_budOnly = false;
+    m_wholeAsked = true;
+    // Where the figure was and where it goes; a head of the caller's own or
+    // falling drops reach who knows where, and a figure not painted yet has
+    // no known bounds.
+    if (m_headPainter || m_drops->isPlaying() || m_figureBounds.isEmpty())
         update();
-    }
+    else
+        update(figureRect(m_paintedAngle).united(figureRect(angle)));
 }
 
 void GardenPlant::budPulsed()
@@ -346,18 +375,46 @@ void GardenPlant::paintCanvas(QPainter &p)
     const QPixmap still = cachedArt(key, QSizeF(kCanvas), kPlantBleed, dpiOf(p),
                                     [&](QPainter &q) { paintStill(q, flower, label, dark); });
 
+    const QRectF bloomBox(kBloom.x, kBloom.y, kBloom.d, kBloom.d);
+    if (key != m_stillKey || bloom != m_bloomInBounds) {
+        m_stillKey = key;
+        m_bloomInBounds = bloom;
+        m_figureBounds = paintedBounds(still).translated(-kPlantBleed, -kPlantBleed);
+        // The bloom's halo: its spread and the dark theme's blur.
+        if (bloom)
+            m_figureBounds = m_figureBounds.united(bloomBox.adjusted(-28, -28, 28, 28));
+    }
+
     m_wholeAsked = false;
     if (!std::exchange(m_budOnly, false))
-        m_paintedAngle = swayAngle();
-    turnAbout(p, QPointF(kCanvas.width() / 2.0, kCanvas.height()), m_paintedAngle);
-    drawArtPixmap(p, still, kPlantBleed);
+        m_paintedAngle = shownAngle();
+    const QPointF foot(kCanvas.width() / 2.0, kCanvas.height());
+    const qreal angle = m_paintedAngle;
+    const auto paintFigure = [&](QPainter &q) {
+        turnAbout(q, foot, angle);
+        drawArtPixmap(q, still, kPlantBleed);
+        if (bloom)
+            paintFlowerDot(q, bloomBox, flower, 5, std::nullopt, dark);
+    };
+    // The turned figure is what takes the time: each look of it is painted once.
+    QTransform turned;
+    turned.translate(foot.x(), foot.y());
+    turned.rotate(angle);
+    turned.translate(-foot.x(), -foot.y());
+    const QString frameKey = key + (bloom ? QStringLiteral("|bloom|") : QStringLiteral("|")) + QString::number(angle);
+    if (!drawCachedFrame(p, turned.mapRect(m_figureBounds).adjusted(-1, -1, 1, 1), frameKey, paintFigure)) {
+        p.save();
+        paintFigure(p);
+        p.restore();
+    }
+    turnAbout(p, foot, angle);
     if (m_headPainter) {
         p.save();
         p.translate(kHeadAt);
         m_headPainter(p);
         p.restore();
     } else if (bloom) {
-        paintFlowerDot(p, QRectF(kBloom.x, kBloom.y, kBloom.d, kBloom.d), flower, 5, std::nullopt, dark);
+        // In the figure.
     } else if (m_options.head == BudState::bud) {
         paintPulsingBud(p, kBudAt, budScale(), dark);
     }

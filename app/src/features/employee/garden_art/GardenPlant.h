@@ -127,6 +127,9 @@ protected:
 private:
     void swayed();
     void budPulsed();
+    qreal shownAngle() const;
+    // Where the figure turned by `angle` lies in the widget.
+    QRect figureRect(qreal angle) const;
 
     Flower m_flower;
     Options m_options;
@@ -140,6 +143,10 @@ private:
     qreal m_paintedAngle = 0;
     bool m_budOnly = false;
     bool m_wholeAsked = false;
+    // Where the still figure (and the bloom) paints on its canvas, unturned.
+    QRectF m_figureBounds;
+    QString m_stillKey;
+    bool m_bloomInBounds = false;
 };
 
 } // namespace vuv::employee

@@ -157,9 +157,8 @@ void Zzz::paint(QPainter &p, QPointF at) const
     p.save();
     scaleAbout(p, box.center(), f.scale);
     p.setOpacity(p.opacity() * f.opacity);
-    p.setFont(font);
-    p.setPen(theme().vuv().status(TaskStatus::inProgress).fg);
-    p.drawText(QPointF(box.left(), box.top() + metrics.ascent()), z);
+    p.translate(box.left(), box.top() + metrics.ascent());
+    p.fillPath(textPath(font, z), theme().vuv().status(TaskStatus::inProgress).fg);
     p.restore();
 }
 
@@ -218,18 +217,57 @@ void RevovArt::paintStill(QPainter &p, RevovMood mood, const std::optional<Cosme
     paintArt(p, kFeet, dark);
 }
 
-void RevovArt::paint(QPainter &p, bool dark) const
+QTransform RevovArt::poseTransform() const
+{
+    const qreal pose = m_pose->value();
+    QTransform t;
+    t.translate(0, kSleepyDrop * pose);
+    const QPointF centre = QRectF(QPointF(), QSizeF(kCanvas)).center();
+    if (const qreal turn = kSleepyTurn * pose; turn != 0) {
+        t.translate(centre.x(), centre.y());
+        t.rotate(turn);
+        t.translate(-centre.x(), -centre.y());
+    }
+    return t;
+}
+
+QRectF RevovArt::figureBounds() const
+{
+    if (m_stillBounds.isEmpty())
+        return QRectF(QPointF(), QSizeF(kCanvas)).adjusted(-kRevovBleed, -kRevovBleed, kRevovBleed, kRevovBleed);
+    return poseTransform().mapRect(m_stillBounds).adjusted(-1, -1, 1, 1);
+}
+
+void RevovArt::paint(QPainter &p, bool dark, bool steady) const
 {
     const qreal dpr = targetPixelRatio(p);
     const RevovMood mood = m_mood;
     const std::optional<Cosmetic> cap = m_cap;
-    const QPixmap still = cachedArt(keyOf(mood, cap, dark), kCanvas, kRevovBleed, dpr,
-                                    [&](QPainter &q) { paintStill(q, mood, cap, dark); });
+    const QString key = keyOf(mood, cap, dark);
+    const QPixmap still =
+        cachedArt(key, kCanvas, kRevovBleed, dpr, [&](QPainter &q) { paintStill(q, mood, cap, dark); });
+    if (key != m_stillKey) {
+        m_stillKey = key;
+        m_stillBounds = paintedBounds(still).translated(-kRevovBleed, -kRevovBleed);
+    }
     p.save();
     const qreal pose = m_pose->value();
-    p.translate(0, kSleepyDrop * pose);
-    turnAbout(p, QRectF(QPointF(), QSizeF(kCanvas)).center(), kSleepyTurn * pose);
-    drawArtPixmap(p, still, kRevovBleed);
+    const QTransform posed = poseTransform();
+    const auto paintFigure = [&](QPainter &q) {
+        q.setTransform(posed, true);
+        drawArtPixmap(q, still, kRevovBleed);
+    };
+    // Settled in its pose the figure only rises and falls: turned, it is
+    // painted once and copied from then on.
+    const bool cached =
+        steady && !m_pose->isRunning() &&
+        drawCachedFrame(p, figureBounds(), key + QStringLiteral("|") + QString::number(pose), paintFigure);
+    if (!cached) {
+        p.save();
+        paintFigure(p);
+        p.restore();
+    }
+    p.setTransform(posed, true);
     if (mood == RevovMood::sleepy) {
         m_marks[0]->paint(p, QPointF(84, 8));
         m_marks[1]->paint(p, QPointF(94, 0));
@@ -332,15 +370,37 @@ void TappableRevov::setStretch(qreal sx, qreal sy)
     update();
 }
 
+// The figure rises and falls 4 px over 2.4 s, shown in half-pixel steps: it
+// is painted again only once it has moved that far, and its few looks are
+// each painted once.
+qreal TappableRevov::shownLift() const
+{
+    const qreal lift = bobLift();
+    return m_bob->isRunning() ? std::round(lift * 2) / 2 : lift;
+}
+
+QRect TappableRevov::figureRect(qreal lift) const
+{
+    // The figure, and the "z" marks above it that rise and fall with it.
+    QRectF box = m_art->figureBounds();
+    if (m_art->mood() == RevovMood::sleepy)
+        box = box.united(RevovArt::kMarksBox);
+    const QRectF onOwner(QPointF(canvasOrigin()) + (box.topLeft() - QPointF(0, lift)) * m_zoom, box.size() * m_zoom);
+    return onOwner.adjusted(-2, -2, 2, 2).toAlignedRect() & rect();
+}
+
 void TappableRevov::bobbed()
 {
-    // The figure rises and falls 4 px over 2.4 s: it is painted again once
-    // the lift has moved half a pixel from what is on screen.
-    if (std::abs(bobLift() - m_paintedLift) >= 0.5 || !m_bob->isRunning()) {
-        m_marksOnly = false;
-        m_wholeAsked = true;
+    const qreal lift = shownLift();
+    if (lift == m_paintedLift && m_bob->isRunning())
+        return;
+    m_marksOnly = false;
+    m_wholeAsked = true;
+    // A wiggle or a squash moves the whole figure: all of it then.
+    if (m_wiggle->state() == QAbstractAnimation::Running || m_sx != 1 || m_sy != 1 || isFocusShown())
         update();
-    }
+    else
+        update(figureRect(m_paintedLift).united(figureRect(lift)));
 }
 
 qreal TappableRevov::wiggleAngleAt(qreal ms)
@@ -373,7 +433,7 @@ void TappableRevov::paintEvent(QPaintEvent *)
 {
     m_wholeAsked = false;
     if (!std::exchange(m_marksOnly, false))
-        m_paintedLift = bobLift();
+        m_paintedLift = shownLift();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -392,7 +452,8 @@ void TappableRevov::paintEvent(QPaintEvent *)
         p.scale(m_sx, m_sy);
         p.translate(-foot);
     }
-    m_art->paint(p, theme().isDark());
+    // A tap's wiggle and squash are over in a moment: painted as they go.
+    m_art->paint(p, theme().isDark(), m_wiggle->state() != QAbstractAnimation::Running && m_sx == 1 && m_sy == 1);
 }
 
 } // namespace vuv::employee

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
@@ -76,7 +77,12 @@ public:
     const Zzz *mark(int index) const;
 
     // Paints the figure on its canvas (origin at the canvas's top left).
-    void paint(QPainter &p, bool dark) const;
+    // `steady`: the caller's own transform stays as it is for a while (no
+    // wiggle, no squash), so the turned figure may come from a cache.
+    void paint(QPainter &p, bool dark, bool steady = true) const;
+    // Where the figure paints on its canvas in its pose now (the marks apart);
+    // the whole canvas with room around it before it was first painted.
+    QRectF figureBounds() const;
     // The still figure without pose or marks, for one appearance.
     static void paintStill(QPainter &p, RevovMood mood, const std::optional<Cosmetic> &cap, bool dark);
 
@@ -87,12 +93,17 @@ public:
     void setCanvasToOwner(std::function<QRect(const QRectF &)> map) { m_toOwner = std::move(map); }
 
 private:
+    QTransform poseTransform() const;
+
     QWidget *m_owner;
     RevovMood m_mood;
     std::optional<Cosmetic> m_cap;
     AnimatedValue *m_pose;
     Zzz *m_marks[2];
     std::function<QRect(const QRectF &)> m_toOwner;
+    // Where the still figure paints on its canvas, unturned.
+    mutable QRectF m_stillBounds;
+    mutable QString m_stillKey;
 };
 
 // The mascot, still: a 112 × 132 canvas.
@@ -151,6 +162,9 @@ protected:
 
 private:
     void bobbed();
+    qreal shownLift() const;
+    // Where the figure lifted by `lift` (and its marks) lies in the widget.
+    QRect figureRect(qreal lift) const;
 
     RevovArt *m_art;
     Looping *m_bob;

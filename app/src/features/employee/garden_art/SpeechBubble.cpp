@@ -17,6 +17,8 @@ namespace {
 constexpr qreal kSpeechBubblePadX = 13;
 constexpr qreal kSpeechBubblePadY = 10;
 constexpr qreal kLine = 19;
+// Room around the perch's canvas for its turn.
+constexpr qreal kPerchBleed = 8;
 
 TextStyle bubbleText()
 {
@@ -146,11 +148,27 @@ void SpeechBubble::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    const auto paint = [this](QPainter &q) {
+        const ColorRoles &c = theme().colors();
+        q.fillPath(roundedPath(QRectF(rect()), kCorners), c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white));
+        const qreal t = m_fade->value();
+        paintText(q, m_previous, 1 - t);
+        paintText(q, m_text, t);
+    };
+    // The mascot's "z" marks and the fireflies pass over the bubble on every
+    // frame: its text is laid out once, not on each of them. A cross-fade is
+    // over in a moment and painted as it goes.
+    if (m_fade->isRunning()) {
+        paint(p);
+        return;
+    }
     const ColorRoles &c = theme().colors();
-    p.fillPath(roundedPath(QRectF(rect()), kCorners), c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white));
-    const qreal t = m_fade->value();
-    paintText(p, m_previous, 1 - t);
-    paintText(p, m_text, t);
+    m_still.draw(p, size(),
+                 m_text + QLatin1Char('|') + m_previous + QLatin1Char('|') +
+                     QString::number((c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white)).rgba()) +
+                     QLatin1Char('|') + QString::number(c.onSurface.rgba()) + QLatin1Char('|') +
+                     QString::number(m_fade->value()),
+                 paint);
 }
 
 // --- Perch ------------------------------------------------------------------
@@ -162,8 +180,15 @@ Perch::Perch(int width, QWidget *parent) : ArtWidget(QSize(width, 8), QMargins(4
 
 void Perch::paintCanvas(QPainter &p)
 {
-    const ArtBox bar{0, 0, qreal(canvasSize().width()), 8, Corners(4), -4, Ink::perch};
-    paintArt(p, std::span(&bar, 1), theme().isDark());
+    // The mascot's frames repaint across it: painted once, then copied.
+    const bool dark = theme().isDark();
+    const qreal width = canvasSize().width();
+    const QPixmap still = cachedArt(QStringLiteral("vuv-perch|%1|%2").arg(width).arg(dark ? 1 : 0),
+                                    QSizeF(canvasSize()), kPerchBleed, targetPixelRatio(p), [&](QPainter &q) {
+                                        const ArtBox bar{0, 0, width, 8, Corners(4), -4, Ink::perch};
+                                        paintArt(q, std::span(&bar, 1), dark);
+                                    });
+    drawArtPixmap(p, still, kPerchBleed);
 }
 
 } // namespace vuv::employee

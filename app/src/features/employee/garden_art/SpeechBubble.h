@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/employee/garden_art/GardenArt.h"
+#include "ui/LayerCache.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,7 @@ private:
     int m_maxWidth;
     AnimatedValue *m_fade;
     QPointer<Outset> m_shadow;
+    LayerCache m_still;
 };
 
 // The branch the mascot sits on: a bar of the given width, 8 px high, turned −4°.

@@ -65,24 +65,37 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const ColorRoles &c = VuvThemeX::colors();
-        p.setPen(Qt::NoPen);
-        p.setBrush(c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white));
-        p.drawRoundedRect(rect(), 14, 14);
+        const QColor fill = c.isDark() ? c.surfaceContainerHigh : QColor(Qt::white);
+        // The pill and its text stay as they are while the flame flickers on
+        // every frame: they are painted once and copied.
+        m_still.draw(p, size(),
+                     m_text + QLatin1Char('|') + QString::number(fill.rgba()) + QLatin1Char('|') +
+                         QString::number(c.tertiary.rgba()),
+                     [&](QPainter &q) {
+                         q.setPen(Qt::NoPen);
+                         q.setBrush(fill);
+                         q.drawRoundedRect(rect(), 14, 14);
+                         TextBlock::paint(q, QRectF(29, 0, width() - 29 - 10, height()), m_text, style(), c.tertiary,
+                                          false, Qt::AlignVCenter | Qt::AlignLeft);
+                     });
         const qreal s = (1 - std::cos(2 * std::numbers::pi * m_loop->value())) / 2;
         const QRectF flame = kFlame;
-        p.save();
         p.translate(flame.center());
         p.rotate(10 * s - 5);
         p.scale(1 + 0.15 * s, 1 + 0.15 * s);
         p.translate(-flame.center());
-        VuvIcon::paint(p, flame, 0xEF55, 17, c.isDark() ? VuvThemeX::vuv().accent() : QColor(0xFFE9821A), true);
-        p.restore();
-        TextBlock::paint(p, QRectF(29, 0, width() - 29 - 10, height()), m_text, style(), c.tertiary, false,
-                         Qt::AlignVCenter | Qt::AlignLeft);
+        // Turned and grown anew on every frame: filled from the glyph's
+        // outline, which the font engine would otherwise render each time.
+        const qreal size = 17;
+        p.translate(flame.center().x() - size / 2, flame.center().y() + size / 2);
+        p.fillPath(textPath(VuvIcon::font(size, true), QString::fromUcs4(&kFlameIcon, 1)),
+                   c.isDark() ? VuvThemeX::vuv().accent() : QColor(0xFFE9821A));
     }
 
 private:
     static constexpr QRectF kFlame{9, 5.5, 17, 17};
+    static constexpr char32_t kFlameIcon = 0xEF55;
+    LayerCache m_still;
     static TextStyle style() { return vuvText(12, {.weight = 800, .tabularFigures = true}); }
     Looping *m_loop;
     QString m_text;
@@ -185,6 +198,17 @@ QColor wfhText()
     return VuvThemeX::vuv().attendance(AttendanceCode::wfhFull).fg;
 }
 
+TintButtonLook fileLook()
+{
+    const EmpColors::Pair cta = EmpColors::gardenCta();
+    return {.fill = cta.fill,
+            .foreground = cta.text,
+            .leading = 0xE798,
+            .height = 54,
+            .fontSize = 16,
+            .glow = QColor(0x800E6B3D)};
+}
+
 } // namespace
 
 GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onView, QWidget *parent)
@@ -243,15 +267,7 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     bouquetRow->addWidget(m_bouquetCount);
 
     // Call to action: one of three.
-    const EmpColors::Pair cta = EmpColors::gardenCta();
-    m_file = new TintButton({},
-                            {.fill = cta.fill,
-                             .foreground = cta.text,
-                             .leading = 0xE798,
-                             .height = 54,
-                             .fontSize = 16,
-                             .glow = QColor(0x800E6B3D)},
-                            this);
+    m_file = new TintButton({}, fileLook(), this);
     m_file->setOnPressed([this] {
         if (m_onFile)
             m_onFile();
@@ -372,6 +388,7 @@ void GardenCard::recolour()
     m_shield->setTextStyle(vuvText(11, {.weight = 700, .color = wfhText()}));
     m_filedIcon->setColor(m_data.filed.queued ? c.tertiary : VuvThemeX::vuv().status(TaskStatus::completed).fg);
     m_awayText->setTextStyle(vuvText(14, {.weight = 700, .color = wfhText()}));
+    m_file->setLook(fileLook());
 }
 
 void GardenCard::tapped()
