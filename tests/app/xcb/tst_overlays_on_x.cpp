@@ -294,6 +294,24 @@ void tst_OverlaysOnX::dialogs()
         QVERIFY2(text.endsWith(u"Diwali"_s), qPrintable(text));
     }
 
+    if (kind == u"password") {
+        // Shown only once, so only "Done" closes it: not Escape.
+        desk.key(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!answer->done);
+        QCOMPARE(desk.topPanel(), panel);
+        VuvButton *done = nullptr;
+        for (VuvButton *b : panel->findChildren<VuvButton *>())
+            if (b->label() == u"Done"_s)
+                done = b;
+        QVERIFY(done);
+        done->setFocus(Qt::TabFocusReason);
+        desk.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.host()->routes().isEmpty(), kWait);
+        return;
+    }
+
     // Escape leaves without an answer, from wherever the focus is inside.
     desk.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(answer->done, kWait);
