@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
+#include <QTimeZone>
 #include <QWidget>
 
 #include <cstdlib>
@@ -71,6 +74,33 @@ QImage normalised(const QImage &image)
 
 } // namespace
 
+QStringList pictureSettingFaults()
+{
+    QStringList faults;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        faults << QStringLiteral("the platform is %1, not offscreen").arg(QGuiApplication::platformName());
+    if (qApp && qobject_cast<QGuiApplication *>(qApp) && qGuiApp->devicePixelRatio() != 1.0)
+        faults << QStringLiteral("the device pixel ratio is %1, not 1").arg(qGuiApp->devicePixelRatio());
+    if (QTimeZone::systemTimeZoneId() != QByteArrayLiteral("UTC"))
+        faults << QStringLiteral("the time zone is %1, not UTC").arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    if (QLocale::system().name() != QStringLiteral("C"))
+        faults << QStringLiteral("the system locale is %1, not C").arg(QLocale::system().name());
+    // A font of the machine's would stand in for any glyph the bundled ones
+    // lack, and differ from machine to machine.
+    if (!qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QStringLiteral("/tests/support/pictures-fonts.conf")))
+        faults << QStringLiteral("the machine's fonts are in reach (FONTCONFIG_FILE is not tests/support/pictures-fonts.conf)");
+    return faults;
+}
+
+QImage cropped(const QImage &image, const QRect &area)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)), area.size() * ratio);
+    QImage part = image.copy(pixels.intersected(image.rect()));
+    part.setDevicePixelRatio(ratio);
+    return part;
+}
+
 double differingShare(const QImage &a, const QImage &b, int channel)
 {
     if (a.size() != b.size() || a.isNull())
@@ -91,6 +121,9 @@ QString expectPicture(const QString &name, const QImage &image, PictureTolerance
 {
     if (image.isNull())
         return QStringLiteral("picture %1: the rendering is empty").arg(name);
+    if (const QStringList faults = pictureSettingFaults(); !faults.isEmpty())
+        return QStringLiteral("picture %1: not made in the fixed setting (%2); run it through ctest or with %3")
+            .arg(name, faults.join(QStringLiteral("; ")), QString::fromLatin1(kPictureEnvironment));
     const QImage actual = normalised(image);
     const QString reference = referencePath(name);
     if (updating()) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 class QWidget;
@@ -17,13 +18,30 @@ struct PictureTolerance
     double share = 0.002; // share of the pixels that may differ beyond `channel`
 };
 
+// Pictures are made in one setting so that they never depend on the machine:
+// the offscreen platform at a device pixel ratio of 1, the UTC time zone, the
+// C locale (the program sets its own), and no font but the bundled ones. CTest
+// sets it up for every test registered with PICTURES (tests/CMakeLists.txt);
+// the environment it needs is:
+inline constexpr const char *kPictureEnvironment =
+    "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 TZ=UTC LC_ALL=C.UTF-8 "
+    "FONTCONFIG_FILE=<source>/tests/support/pictures-fonts.conf";
+
+// What in this run strays from that setting, one line each; empty when it holds.
+QStringList pictureSettingFaults();
+
 // Compares `image` with the reference tests/pictures/<test>/<name>.png kept in
 // the repository (<test> is the test program's name). Empty when it matches;
 // otherwise says why and names the actual and difference images written under
 // <build>/png/<test>/. With VUV_UPDATE_PICTURES=1 it writes the reference
-// instead and matches: look at the new picture before committing it.
+// instead and matches: look at the new picture before committing it. Outside
+// the fixed setting it fails and says what strays.
 QString expectPicture(const QString &name, const QImage &image, PictureTolerance tolerance = {});
 QString expectPicture(const QString &name, QWidget &widget, PictureTolerance tolerance = {});
+
+// `image` cut to `area` (in its logical pixels): the part of a long page
+// worth keeping as a reference.
+QImage cropped(const QImage &image, const QRect &area);
 
 // The share of pixels of `a` and `b` (same size) whose channels differ by more
 // than `channel`; 1 when the sizes differ.
