@@ -67,6 +67,30 @@ QImage differenceImage(const QImage &reference, const QImage &actual, int channe
     return out;
 }
 
+// The 16×16 tile (its top left) where the most pixels differ, and their share.
+std::pair<QPoint, double> densestTile(const QImage &a, const QImage &b, int channel)
+{
+    constexpr int side = 16;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    const int columns = (x.width() + side - 1) / side;
+    QList<int> counts(columns * ((x.height() + side - 1) / side), 0);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (channelDistance(p[col], q[col]) > channel)
+                ++counts[(row / side) * columns + col / side];
+    }
+    int best = 0;
+    for (int i = 1; i < counts.size(); ++i)
+        if (counts[i] > counts[best])
+            best = i;
+    if (counts.isEmpty())
+        return {QPoint(), 0};
+    return {QPoint((best % columns) * side, (best / columns) * side), counts[best] / double(side * side)};
+}
+
 QImage normalised(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_ARGB32);
@@ -154,17 +178,22 @@ QString expectPicture(const QString &name, const QImage &image, PictureTolerance
             .arg(actualPath);
     }
     const double share = differingShare(wanted, actual, tolerance.channel);
-    if (share <= tolerance.share)
+    const auto [tile, tileShare] = densestTile(wanted, actual, tolerance.channel);
+    if (share <= tolerance.share && tileShare <= tolerance.tileShare)
         return {};
     const QString diffPath = outputPath(name, QStringLiteral(".diff"));
     actual.save(actualPath);
     differenceImage(wanted, actual, tolerance.channel).save(diffPath);
-    return QStringLiteral("picture %1: %2 % of the pixels differ from %3 (allowed %4 %); "
-                          "rendering at %5, differences in red at %6")
+    return QStringLiteral("picture %1: %2 % of the pixels differ from %3 (allowed %4 %), %5 % of the 16×16 "
+                          "tile at (%6, %7) (allowed %8 %); rendering at %9, differences in red at %10")
         .arg(name)
         .arg(share * 100, 0, 'f', 3)
         .arg(reference)
         .arg(tolerance.share * 100, 0, 'f', 3)
+        .arg(tileShare * 100, 0, 'f', 1)
+        .arg(tile.x())
+        .arg(tile.y())
+        .arg(tolerance.tileShare * 100, 0, 'f', 1)
         .arg(actualPath, diffPath);
 }
 

@@ -16,6 +16,9 @@ struct PictureTolerance
 {
     int channel = 24;     // largest difference of one channel that still matches
     double share = 0.002; // share of the pixels that may differ beyond `channel`
+    // A small change in one place (a lost ellipsis, a glyph) hides in the
+    // share of a whole page: no 16×16 tile may have more of its pixels differ.
+    double tileShare = 0.08;
 };
 
 // Pictures are made in one setting so that they never depend on the machine:

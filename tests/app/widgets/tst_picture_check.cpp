@@ -102,6 +102,9 @@ void tst_PictureCheck::failsOnAChange_data()
     QTest::newRow("shifted by 8 px") << sample(8) << u"of the pixels differ"_s;
     QTest::newRow("shifted by 1 px") << sample(1) << u"of the pixels differ"_s;
     QTest::newRow("another colour") << sample(0, QColor(0xe0, 0x4f, 0x5f)) << u"of the pixels differ"_s;
+    QImage marked = sample();
+    QPainter(&marked).fillRect(QRect(150, 24, 5, 5), Qt::black); // a lost ellipsis is about as small
+    QTest::newRow("a small mark") << marked << u"of the 16×16 tile at (144, 16)"_s;
     QTest::newRow("another size") << sample().copy(0, 0, 200, 60) << u"size 200×60 where the reference"_s;
     QTest::newRow("empty") << QImage() << u"the rendering is empty"_s;
 }
@@ -112,7 +115,7 @@ void tst_PictureCheck::failsOnAChange()
     QFETCH(QString, says);
     const QString error = expectPicture(u"sample"_s, changed);
     QVERIFY2(error.contains(says), qPrintable(error));
-    if (says.contains(u"differ"_s)) {
+    if (says.contains(u"differ"_s) || says.contains(u"tile"_s)) {
         // A person sees the rendering and where it differs.
         const QString dir = pngDir() + u"/tst_picture_check/"_s;
         QVERIFY(error.contains(dir + u"sample.actual.png"_s));
