@@ -261,7 +261,7 @@ QCoro::Task<void> CompanyForm::uploadLogo()
         QString refusal;
     };
     auto reading = attempt([path]() -> QCoro::Task<Read> {
-        co_return co_await offThread([path] {
+        auto decoding = offThread([path] {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 throw StateError(QStringLiteral("Could not open %1: %2").arg(path, f.errorString()));
@@ -273,6 +273,7 @@ QCoro::Task<void> CompanyForm::uploadLogo()
                 return Read{std::nullopt, unreadableText()};
             return Read{std::move(file), {}};
         });
+        co_return co_await std::move(decoding);
     });
     const Attempt<Read> read = co_await std::move(reading);
     if (!self)
