@@ -4,6 +4,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace vuv::test {
 
@@ -14,7 +15,8 @@ ManualAnimationDriver::ManualAnimationDriver(QObject *parent) : QAnimationDriver
     // and the first tick after the driver starts hands every running
     // animation all the wall time since Qt's last tick: on a busy machine,
     // hundreds of milliseconds. Start the driver now with an animation of our
-    // own and let it take that tick; from then on the driver never stops.
+    // own and let it take that tick; once it ends Qt forgets its time base,
+    // and the test's first animation starts from a clean one.
     QVariantAnimation absorber;
     absorber.setStartValue(0);
     absorber.setEndValue(1);
@@ -32,8 +34,11 @@ ManualAnimationDriver::~ManualAnimationDriver()
 
 void ManualAnimationDriver::start()
 {
-    if (!isRunning())
-        QAnimationDriver::start();
+    if (isRunning())
+        return;
+    m_elapsed = 0;
+    m_fresh = true;
+    QAnimationDriver::start();
 }
 
 void ManualAnimationDriver::advance(qint64 ms, int frameMs)
@@ -42,9 +47,8 @@ void ManualAnimationDriver::advance(qint64 ms, int frameMs)
     // to the next (the animation's timer, then the driver's start).
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    // A tick without time passing hands newly registered animations their
-    // start without moving them.
-    advanceAnimation();
+    if (std::exchange(m_fresh, false))
+        advanceAnimation();
     frameMs = std::max(1, frameMs);
     while (ms > 0) {
         const qint64 step = std::min<qint64>(ms, frameMs);

@@ -28,17 +28,17 @@ public:
     void advance(qint64 ms, int frameMs = 16);
 
 protected:
-    // Qt stops the driver when no animation runs and, while it is stopped,
-    // reads animation time from the wall clock; the next start then takes
-    // that wall time as its base. A test that paused on a busy machine saw
-    // its next animation jump by however long the pause took. So the driver
-    // starts as it is made and keeps running while installed: animation time
-    // is only ever what advance() added.
+    // Qt stops the driver when no animation runs and starts it again for the
+    // next one, taking the driver's elapsed() as time since that start, as
+    // its own driver counts it; the first tick after a start only sets Qt's
+    // base. Without both, an animation started after a quiet spell jumps by
+    // every millisecond advanced before it, or loses its first frame —
+    // depending on whether some other animation kept the driver running.
     void start() override;
-    void stop() override {}
 
 private:
     qint64 m_elapsed = 0;
+    bool m_fresh = false;
 };
 
 } // namespace vuv::test
