@@ -351,6 +351,7 @@ void tst_IdCardDesigner::selectedToneFadesIn()
 {
     ManualAnimationDriver driver;
     Harness h;
+    h.stage.a11y.setReducedMotionSetting(false);
     h.show();
     QCOMPARE(h.designer->selectionFade(), 1.0); // the first selection stands at once
     h.designer->select(u"e3"_s);

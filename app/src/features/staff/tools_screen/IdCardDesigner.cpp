@@ -285,7 +285,7 @@ QWidget *IdCardDesigner::buildBody()
     m_listView->setModel(m_model);
     m_listView->setRowMetrics(RowDelegate::height() + RowDelegate::gap, RowDelegate::gap);
     m_listView->setOnOpen([this](int row) { select(m_model->at(row).id); });
-    m_fade = new AnimatedValue(m_listView, 1, AnimatedValue::ReducedMotion::animate);
+    m_fade = new AnimatedValue(m_listView, 1);
     connect(m_fade, &AnimatedValue::valueChanged, m_listView->viewport(), qOverload<>(&QWidget::update));
     chooserLayout->addWidget(m_listView);
     m_chooserCard = new HrCard(chooser, QMargins(12, 12, 12, 12));
