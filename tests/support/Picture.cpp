@@ -112,7 +112,8 @@ QStringList pictureSettingFaults()
     // A font of the machine's would stand in for any glyph the bundled ones
     // lack, and differ from machine to machine.
     if (!qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QStringLiteral("/tests/support/pictures-fonts.conf")))
-        faults << QStringLiteral("the machine's fonts are in reach (FONTCONFIG_FILE is not tests/support/pictures-fonts.conf)");
+        faults << QStringLiteral(
+            "the machine's fonts are in reach (FONTCONFIG_FILE is not tests/support/pictures-fonts.conf)");
     return faults;
 }
 

@@ -26,9 +26,8 @@ struct PictureTolerance
 // C locale (the program sets its own), and no font but the bundled ones. CTest
 // sets it up for every test registered with PICTURES (tests/CMakeLists.txt);
 // the environment it needs is:
-inline constexpr const char *kPictureEnvironment =
-    "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 TZ=UTC LC_ALL=C.UTF-8 "
-    "FONTCONFIG_FILE=<source>/tests/support/pictures-fonts.conf";
+inline constexpr const char *kPictureEnvironment = "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 TZ=UTC LC_ALL=C.UTF-8 "
+                                                   "FONTCONFIG_FILE=<source>/tests/support/pictures-fonts.conf";
 
 // What in this run strays from that setting, one line each; empty when it holds.
 QStringList pictureSettingFaults();
