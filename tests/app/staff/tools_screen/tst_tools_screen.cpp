@@ -9,6 +9,7 @@
 #include "features/staff/tools_screen/IdCardDesigner.h"
 #include "features/staff/tools_screen/SerialDevice.h"
 #include "features/staff/tools_screen/ToolsScreen.h"
+#include "features/staff/widgets/FlowGrid.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSelect.h"
@@ -103,9 +104,17 @@ void tst_ToolsScreen::columns()
     auto *cards = new ExportCards(h.container.get());
     h.show(cards, width);
     QCOMPARE(cards->grid()->width(), width);
-    const int cardWidth = cards->button(ExportCards::Kind::employees)->parentWidget()->parentWidget()->width();
-    Q_UNUSED(cardWidth);
-    QCOMPARE(static_cast<vuv::staff::settings::Grid *>(cards->grid())->columns(), columns);
+    QCOMPARE(static_cast<vuv::staff::FlowGrid *>(cards->grid())->columns(), columns);
+    // Cards side by side line up: their buttons stand at one height, also
+    // when one description wraps and another does not.
+    QList<int> tops;
+    for (const auto kind : {ExportCards::Kind::employees, ExportCards::Kind::attendance, ExportCards::Kind::payroll})
+        tops << cards->button(kind)->mapTo(cards, QPoint(0, 0)).y();
+    if (columns == 3)
+        QVERIFY2(tops[0] == tops[1] && tops[1] == tops[2],
+                 qPrintable(u"%1 %2 %3"_s.arg(tops[0]).arg(tops[1]).arg(tops[2])));
+    else if (columns == 2)
+        QCOMPARE(tops[0], tops[1]);
 }
 
 void tst_ToolsScreen::fileNames()

@@ -1,4 +1,5 @@
 #include "features/staff/tools_screen/ExportCards.h"
+#include "features/staff/widgets/FlowGrid.h"
 
 #include "Errors.h"
 #include "dates/Dates.h"
@@ -108,6 +109,9 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         description->setColorRole(&ColorRoles::onSurfaceVariant);
         description->setWordWrap(true);
         column->addWidget(description);
+        // A description that wraps leaves the selector and the button at
+        // the card's foot, level with its neighbours'.
+        column->addStretch(1);
         column->addWidget(wish.selector);
         auto *button = new VuvButton(QStringLiteral("Export .xlsx"), VuvButtonVariant::primary, VuvButtonSize::small);
         button->setIcon(kExportCardsDownload);
@@ -118,7 +122,11 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         column->addWidget(button);
         cards.append(new HrCard(content));
     }
-    m_grid = new settings::Grid(cards, &ExportCards::columnsFor);
+    m_grid = new FlowGrid(cards, {.gap = settings::Grid::gap,
+                                  .columnsFor = &ExportCards::columnsFor,
+                                  .preferredWidth = 480,
+                                  .minimumWidth = 200,
+                                  .equalHeights = true});
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_grid);

@@ -53,7 +53,8 @@ int FlowGrid::place(int width, bool apply) const
             rowHeight = std::max(rowHeight, heightOf(shown[i], cell));
         if (apply)
             for (int i = start; i < end; ++i)
-                shown[i]->setGeometry((i - start) * (cell + gap), y, cell, heightOf(shown[i], cell));
+                shown[i]->setGeometry((i - start) * (cell + gap), y, cell,
+                                      m_metrics.equalHeights ? rowHeight : heightOf(shown[i], cell));
         y += rowHeight + gap;
     }
     return shown.isEmpty() ? 0 : y - gap;

@@ -23,6 +23,9 @@ public:
         std::function<int(int)> columnsFor;
         int preferredWidth = 480;
         int minimumWidth = 160;
+        // Every widget of a row as tall as the row: cards whose actions sit
+        // at their foot then line up.
+        bool equalHeights = false;
     };
 
     FlowGrid(QList<QWidget *> children, Metrics metrics, QWidget *parent = nullptr);
