@@ -22,6 +22,7 @@
 #include "theme/Theme.h"
 #include "ui/DailyBarChart.h"
 #include "ui/StateCard.h"
+#include "ui/Donut.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
@@ -462,6 +463,38 @@ private slots:
         setIn(o, u"attendanceToday"_s, u"byCode"_s, QJsonObject{{u"H"_s, 3}, {u"WO"_s, 2}});
         QCOMPARE(nothingListedText(DashboardSummary::fromJson(o)), u"2 people not marked yet"_s);
         QCOMPARE(listedCodes(DashboardSummary::fromJson(o)).size(), 0);
+    }
+
+    // Beside the ring when the card holds both, else below it: never over the
+    // ring, and never squeezed below the height its rows need.
+    void attendanceLegendHasItsPlace_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1056: below") << 1056;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1440") << 1440;
+    }
+    void attendanceLegendHasItsPlace()
+    {
+        QFETCH(int, width);
+        Harness h;
+        QVERIFY(h.open(width));
+        AttendanceCard *card = h.screen->desktop()->attendanceCard();
+        QWidget *legend = card->legendBox();
+        const QRect ring(card->donut()->mapTo(card, QPoint(0, 0)), card->donut()->size());
+        const QRect box(legend->mapTo(card, QPoint(0, 0)), legend->size());
+        QVERIFY2(!ring.intersects(box), qPrintable(u"ring %1,%2 %3×%4, legend %5,%6 %7×%8"_s.arg(ring.x())
+                                                       .arg(ring.y())
+                                                       .arg(ring.width())
+                                                       .arg(ring.height())
+                                                       .arg(box.x())
+                                                       .arg(box.y())
+                                                       .arg(box.width())
+                                                       .arg(box.height())));
+        QVERIFY2(box.height() >= legend->sizeHint().height(), qPrintable(QString::number(box.height())));
+        QVERIFY(card->rect().contains(box));
+        if (card->width() < AttendanceCard::legendBesideFrom)
+            QVERIFY(box.top() >= ring.bottom());
     }
 
     // "Open daily attendance" carries its forward arrow after the label: in

@@ -12,7 +12,9 @@
 #include "ui/VuvLabel.h"
 
 #include <QHBoxLayout>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vuv::staff::dashboard {
 
@@ -65,6 +67,7 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     }
     legend->addStretch(1);
     auto *legendBox = new QWidget;
+    m_legendBox = legendBox;
     legendBox->setLayout(legend);
     legendBox->setMinimumWidth(150);
     legendBox->setMaximumWidth(220);
@@ -83,14 +86,25 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     outer->addWidget(new HrCard(content, QMargins(20, 20, 20, 20)));
 }
 
+int AttendanceCard::heightForWidth(int width) const
+{
+    const int donut = m_donut->sizeHint().height();
+    const int legend = m_legendBox->sizeHint().height();
+    const int beside = std::max(donut, legend);
+    const int below = donut + m_row->spacing() + legend;
+    const int now = m_row->direction() == QBoxLayout::LeftToRight ? beside : below;
+    const int wanted = width >= legendBesideFrom ? beside : below;
+    return sizeHint().height() - now + wanted;
+}
+
 void AttendanceCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The legend goes under the donut when the card cannot hold both.
-    constexpr int besideFrom = 40 + 132 + 20 + 150;
-    const auto direction = width() >= besideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_row->direction() != direction)
+    const auto direction = width() >= legendBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_row->direction() != direction) {
         m_row->setDirection(direction);
+        updateGeometry();
+    }
 }
 
 } // namespace vuv::staff::dashboard

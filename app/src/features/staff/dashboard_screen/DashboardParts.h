@@ -100,6 +100,14 @@ public:
     Donut *donut() const { return m_donut; }
     // The legend's rows as "label count", or its one line.
     QStringList legend() const { return m_legend; }
+    QWidget *legendBox() const { return m_legendBox; }
+    // Beside the donut from this card width, else below it.
+    static constexpr int legendBesideFrom = 40 + 132 + 20 + 150;
+
+    // As tall as the legend's place at that width asks: below the donut the
+    // card grows rather than squeeze the legend over the ring.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -107,6 +115,7 @@ protected:
 private:
     QBoxLayout *m_row;
     Donut *m_donut;
+    QWidget *m_legendBox = nullptr;
     QStringList m_legend;
 };
 
