@@ -21,8 +21,8 @@
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/DailyBarChart.h"
-#include "ui/StateCard.h"
 #include "ui/Donut.h"
+#include "ui/StateCard.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
