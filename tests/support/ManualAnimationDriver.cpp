@@ -59,4 +59,10 @@ void ManualAnimationDriver::advance(qint64 ms, int frameMs)
     QCoreApplication::processEvents();
 }
 
+void finishMotion(qint64 ms)
+{
+    ManualAnimationDriver driver;
+    driver.advance(ms);
+}
+
 } // namespace vuv::test

@@ -41,4 +41,10 @@ private:
     bool m_fresh = false;
 };
 
+// Takes every animation under way, however it was started, to its end (a
+// stretch of `ms` of animation time in frames) and hands time back to the
+// clock: what a picture is taken after, so that it never catches a fade or a
+// slide at a moment that depends on how busy the machine is.
+void finishMotion(qint64 ms = 3000);
+
 } // namespace vuv::test

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
-#include <QTimeZone>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdlib>
@@ -103,10 +105,16 @@ QStringList pictureSettingFaults()
     QStringList faults;
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
         faults << QStringLiteral("the platform is %1, not offscreen").arg(QGuiApplication::platformName());
-    if (qApp && qobject_cast<QGuiApplication *>(qApp) && qGuiApp->devicePixelRatio() != 1.0)
-        faults << QStringLiteral("the device pixel ratio is %1, not 1").arg(qGuiApp->devicePixelRatio());
-    if (QTimeZone::systemTimeZoneId() != QByteArrayLiteral("UTC"))
-        faults << QStringLiteral("the time zone is %1, not UTC").arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    // A test that checks sharpness asks for a ratio of 2 itself; no other
+    // ratio, and none the machine chose.
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+    if (ratio != 1.0 && ratio != 2.0)
+        faults << QStringLiteral("QT_SCALE_FACTOR is not fixed at 1 (or 2)");
+    else if (qobject_cast<QGuiApplication *>(qApp) && qGuiApp->devicePixelRatio() != ratio)
+        faults << QStringLiteral("the device pixel ratio is %1, not %2").arg(qGuiApp->devicePixelRatio()).arg(ratio);
+    // UTC, or the zone a test pins for the days it shows; never the machine's.
+    if (qEnvironmentVariable("TZ").isEmpty())
+        faults << QStringLiteral("the time zone is the machine's (TZ is not set)");
     if (QLocale::system().name() != QStringLiteral("C"))
         faults << QStringLiteral("the system locale is %1, not C").arg(QLocale::system().name());
     // A font of the machine's would stand in for any glyph the bundled ones
@@ -124,6 +132,27 @@ QImage cropped(const QImage &image, const QRect &area)
     QImage part = image.copy(pixels.intersected(image.rect()));
     part.setDevicePixelRatio(ratio);
     return part;
+}
+
+QImage pdfPage(const QByteArray &pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
+                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
+                   base});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("pdftoppm failed: %s", process.readAllStandardError().constData());
+        return {};
+    }
+    return QImage(base + QStringLiteral(".png"));
 }
 
 double differingShare(const QImage &a, const QImage &b, int channel)
@@ -153,7 +182,13 @@ QString expectPicture(const QString &name, const QImage &image, PictureTolerance
     const QString reference = referencePath(name);
     if (updating()) {
         QDir().mkpath(QFileInfo(reference).absolutePath());
-        if (!actual.save(reference))
+        // Kept small: no alpha channel where nothing shows through, and the
+        // strongest compression.
+        const bool opaque =
+            !actual.hasAlphaChannel() ||
+            actual.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32) == actual;
+        const QImage kept = opaque ? actual.convertToFormat(QImage::Format_RGB32) : actual;
+        if (!kept.save(reference, "PNG", 0))
             return QStringLiteral("picture %1: could not write %2").arg(name, reference);
         qInfo("picture %s: reference written to %s", qPrintable(name), qPrintable(reference));
         return {};

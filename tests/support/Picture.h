@@ -22,8 +22,9 @@ struct PictureTolerance
 };
 
 // Pictures are made in one setting so that they never depend on the machine:
-// the offscreen platform at a device pixel ratio of 1, the UTC time zone, the
-// C locale (the program sets its own), and no font but the bundled ones. CTest
+// the offscreen platform at a device pixel ratio of 1 (2 where a test checks
+// sharpness), the UTC time zone (or one a test pins), the C locale (the
+// program sets its own), and no font but the bundled ones. CTest
 // sets it up for every test registered with PICTURES (tests/CMakeLists.txt);
 // the environment it needs is:
 inline constexpr const char *kPictureEnvironment = "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 TZ=UTC LC_ALL=C.UTF-8 "
@@ -44,6 +45,10 @@ QString expectPicture(const QString &name, QWidget &widget, PictureTolerance tol
 // `image` cut to `area` (in its logical pixels): the part of a long page
 // worth keeping as a reference.
 QImage cropped(const QImage &image, const QRect &area);
+
+// Page `page` of the PDF `pdf` as poppler's pdftoppm draws it at `dpi`: how
+// a person reading the written file sees it. Null when it cannot be drawn.
+QImage pdfPage(const QByteArray &pdf, int page = 1, int dpi = 50);
 
 // The share of pixels of `a` and `b` (same size) whose channels differ by more
 // than `channel`; 1 when the sizes differ.
