@@ -6,6 +6,7 @@
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
+#include "features/shell/Sidebar.h"
 #include "features/staff/dashboard_screen/DashboardParts.h"
 #include "features/staff/dashboard_screen/DashboardScreen.h"
 #include "features/staff/dashboard_screen/DashboardText.h"
@@ -329,6 +330,38 @@ private slots:
         QCOMPARE(t->count()->text(), value);
         if (tile == 3)
             QCOMPARE(t->params().progress, std::optional<qreal>(0.0));
+    }
+
+    // Five tiles side by side beside the sidebar: a long month's payroll label
+    // is cut, and the tile's tooltip then reads it whole.
+    void cutTextsReadWholeOnHover_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("1440, September") << 1440 << u"2025-09"_s << true;
+        QTest::newRow("1440, December") << 1440 << u"2025-12"_s << true;
+        QTest::newRow("1280, May") << 1280 << u"2025-05"_s << false;
+        QTest::newRow("1920, May") << 1920 << u"2025-05"_s << false;
+    }
+    void cutTextsReadWholeOnHover()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, month);
+        QFETCH(bool, cut);
+        QJsonObject o = summaryJson();
+        setIn(o, u"payroll"_s, u"month"_s, month);
+        Harness h(o);
+        QVERIFY(h.open(window - Sidebar::expandedWidth));
+        const QList<KpiTile *> tiles = h.screen->desktop()->kpiRow()->tiles();
+        KpiTile *payroll = tiles[4];
+        QVERIFY(payroll->params().label.endsWith(u" payroll · draft"_s));
+        QCOMPARE(payroll->toolTip().split(u'\n').contains(payroll->params().label), cut);
+        QCOMPARE(tiles[0]->toolTip(), QString());
+        // A wider window gives the text its room back, and the tooltip goes.
+        h.window.resize(2400, h.window.height());
+        h.settle();
+        QCOMPARE(payroll->toolTip(), QString());
     }
 
     void alertLeads_data()

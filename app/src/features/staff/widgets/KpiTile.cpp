@@ -47,6 +47,16 @@ qreal clampedShare(const std::optional<qreal> &progress)
     return progress ? std::clamp(*progress, 0.0, 1.0) : 0.0;
 }
 
+TextStyle labelStyle()
+{
+    return vuvText(12.5, {.weight = 700});
+}
+
+TextStyle captionStyle()
+{
+    return vuvText(12, {.line = captionLine});
+}
+
 QEasingCurve easeOutCubic()
 {
     return QEasingCurve(QEasingCurve::OutCubic);
@@ -89,6 +99,7 @@ void KpiTile::setParams(KpiTileParams params)
     updateGeometry();
     place();
     updateOutset();
+    updateToolTip();
     update();
 }
 
@@ -160,6 +171,30 @@ void KpiTile::resizeEvent(QResizeEvent *event)
     Pressable::resizeEvent(event);
     place();
     updateOutset();
+    updateToolTip();
+}
+
+qreal KpiTile::labelWidth() const
+{
+    return width() - 2 * padding - iconBox - 8;
+}
+
+qreal KpiTile::captionWidth() const
+{
+    return width() - 2 * padding;
+}
+
+// Five tiles side by side leave a long month's "September payroll · draft"
+// too little room: the tile cuts it with an ellipsis, and the pointer can
+// still read the whole of whatever was cut.
+void KpiTile::updateToolTip()
+{
+    QStringList cut;
+    if (TextBlock::elided(m_params.label, labelStyle(), labelWidth()) != m_params.label)
+        cut << m_params.label;
+    if (TextBlock::elided(m_params.caption, captionStyle(), captionWidth()) != m_params.caption)
+        cut << m_params.caption;
+    setToolTip(cut.join(u'\n'));
 }
 
 void KpiTile::place()
@@ -217,10 +252,9 @@ void KpiTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(icon, iconRadius, iconRadius);
     if (m_params.icon)
         VuvIcon::paint(p, icon, m_params.icon, iconGlyph, m_params.iconColor);
-    const TextStyle labelStyle = vuvText(12.5, {.weight = 700});
-    const QRectF label(inner.left(), inner.top(), icon.left() - 8 - inner.left(), iconBox);
-    TextBlock::paint(p, label, TextBlock::elided(m_params.label, labelStyle, label.width()), labelStyle, text, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF label(inner.left(), inner.top(), labelWidth(), iconBox);
+    TextBlock::paint(p, label, TextBlock::elided(m_params.label, labelStyle(), label.width()), labelStyle(), text,
+                     false, Qt::AlignLeft | Qt::AlignVCenter);
 
     qreal y = inner.top() + iconBox + figureGap + figureLine;
     if (m_params.progress) {
@@ -237,9 +271,8 @@ void KpiTile::paintEvent(QPaintEvent *)
         y += barHeight;
     }
     y += captionGap;
-    const TextStyle captionStyle = vuvText(12, {.line = captionLine});
-    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine),
-                     TextBlock::elided(m_params.caption, captionStyle, inner.width()), captionStyle, text, false,
+    TextBlock::paint(p, QRectF(inner.left(), y, captionWidth(), captionLine),
+                     TextBlock::elided(m_params.caption, captionStyle(), captionWidth()), captionStyle(), text, false,
                      Qt::AlignLeft | Qt::AlignVCenter);
 
     if (m_focus->value() > 0) {

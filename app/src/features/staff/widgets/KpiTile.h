@@ -78,6 +78,9 @@ protected:
 
 private:
     QRectF box() const;
+    qreal labelWidth() const;
+    qreal captionWidth() const;
+    void updateToolTip();
     QColor textColor() const;
     void place();
     void updateOutset();
