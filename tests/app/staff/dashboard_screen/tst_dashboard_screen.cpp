@@ -3,6 +3,7 @@
 #include "Png.h"
 #include "QuietStage.h"
 #include "TestServer.h"
+#include "Wheel.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
@@ -29,6 +30,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -362,6 +365,35 @@ private slots:
         h.window.resize(2400, h.window.height());
         h.settle();
         QCOMPARE(payroll->toolTip(), QString());
+    }
+
+    // The page scrolls under the wheel wherever the pointer is: no card,
+    // list or tile takes the wheel from it.
+    void wheelScrollsThePageAnywhere()
+    {
+        Harness h;
+        QVERIFY(h.open(1280 - Sidebar::expandedWidth, 900));
+        QScrollArea *page = h.screen->findChild<QScrollArea *>();
+        QVERIFY(page);
+        QScrollBar *bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QStringList stuck;
+        int tried = 0;
+        const QList<QWidget *> all = page->widget()->findChildren<QWidget *>();
+        for (QWidget *w : all) {
+            if (!w->isVisible() || !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+                continue;
+            bar->setValue(0);
+            const QPoint at = w->mapTo(&h.window, w->rect().center());
+            if (!page->viewport()->rect().contains(page->viewport()->mapFrom(&h.window, at)))
+                continue;
+            turnWheel(&h.window, at);
+            ++tried;
+            if (bar->value() == 0)
+                stuck << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        }
+        QVERIFY(tried > 20);
+        QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(u", "_s)));
     }
 
     void alertLeads_data()

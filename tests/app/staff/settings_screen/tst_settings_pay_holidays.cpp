@@ -2,6 +2,7 @@
 #include "Png.h"
 #include "SettingsFixture.h"
 #include "Typing.h"
+#include "Wheel.h"
 
 #include "dates/Dates.h"
 #include "features/staff/providers/StaffIntents.h"
@@ -27,6 +28,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -87,6 +90,8 @@ private slots:
     void dialogValidation();
     void pickerBoundsAndOpeningDay_data();
     void pickerBoundsAndOpeningDay();
+    void wheelOverTheListScrollsThePage_data();
+    void wheelOverTheListScrollsThePage();
     void render();
 };
 
@@ -521,6 +526,47 @@ void tst_SettingsPayHolidays::pickerBoundsAndOpeningDay()
     picker->cancelButton()->click();
     h.settle();
     QCOMPARE(dialog->dateField()->valueText(), chosen.isValid() ? dateLong(chosen) : u"Choose a date"_s);
+}
+
+void tst_SettingsPayHolidays::wheelOverTheListScrollsThePage_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1280") << 1280;
+    QTest::newRow("560") << 560;
+    QTest::newRow("400") << 400;
+}
+
+void tst_SettingsPayHolidays::wheelOverTheListScrollsThePage()
+{
+    QFETCH(int, width);
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    h.container->notifier(settingsTabIntent).set(u"holidays"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, width, 420);
+    HolidaysTab *tab = screen->findChild<HolidaysTab *>();
+    QVERIFY(tab);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    h.settle();
+    QScrollArea *page = nullptr;
+    for (QWidget *w = tab; w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    QVERIFY(page);
+    QScrollBar *bar = page->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    // Over a holiday, and then over whatever lies in the middle of the window.
+    HolidayRow *row = tab->rows().constFirst();
+    const QPoint overRow = row->mapTo(h.window.get(), row->rect().center());
+    // Hovered first, as a pointer that came to turn the wheel would be.
+    QTest::mouseMove(h.window.get(), overRow);
+    h.settle();
+    turnWheel(h.window.get(), overRow);
+    QVERIFY2(bar->value() > 0, "the wheel over a holiday did not scroll the page");
+    const int after = bar->value();
+    turnWheel(h.window.get(), h.window->rect().center());
+    QVERIFY(bar->value() > after || bar->value() == bar->maximum());
 }
 
 void tst_SettingsPayHolidays::render()
