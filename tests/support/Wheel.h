@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QStringList>
 
+class QScrollArea;
 class QWidget;
 
 namespace vuv::test {
@@ -13,5 +15,12 @@ namespace vuv::test {
 // so it cannot show a widget that takes the wheel from the page around it.
 // True when some widget took it.
 bool turnWheel(QWidget *window, QPoint pos, int notches = -1);
+
+// Turns the wheel once over the middle of every visible innermost widget of
+// `page`'s scrolled content (each time from the top) and names those under
+// which `page` did not scroll: a widget that takes the wheel from the page.
+// Widgets inside a scrolling area of their own are left out, as are those
+// the page cannot reach at its top. Sets `tried` to how many were tried.
+QStringList wheelLeftUnscrolled(QWidget *window, QScrollArea *page, int *tried = nullptr);
 
 } // namespace vuv::test

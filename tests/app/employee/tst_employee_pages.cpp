@@ -8,6 +8,7 @@
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "Png.h"
+#include "Wheel.h"
 
 #include "features/employee/widgets/TintButton.h"
 #include "platform/accessibility/Accessibility.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vuv;
@@ -86,6 +88,7 @@ private slots:
     void themeSwitchMatchesDarkBuild();
     void labelsShowInFullAtPhoneWidths_data();
     void labelsShowInFullAtPhoneWidths();
+    void wheelScrollsEveryPage();
 };
 
 void tst_EmployeePages::noTokenlessRequestsAcrossSignOutAndSignIn()
@@ -315,6 +318,30 @@ void tst_EmployeePages::labelsShowInFullAtPhoneWidths()
             cut << location + u": "_s + c;
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+}
+
+// Wherever the pointer rests on a page, the wheel scrolls it: no card, list
+// or row keeps the wheel from the page.
+void tst_EmployeePages::wheelScrollsEveryPage()
+{
+    EmployeeApp app;
+    QVERIFY(app.start(1280, 500));
+    for (const QString &location : kPages) {
+        QVERIFY2(app.open(location), qPrintable(location));
+        QWidget *page = app.router->currentPage();
+        QVERIFY(page);
+        QScrollArea *scroller = nullptr;
+        for (QScrollArea *area : page->findChildren<QScrollArea *>())
+            if (area->isVisibleTo(&app.window) && area->verticalScrollBar()->maximum() > 0 &&
+                (!scroller || area->height() > scroller->height()))
+                scroller = area;
+        if (!scroller)
+            continue; // the page fits: nothing to scroll
+        int tried = 0;
+        const QStringList stuck = wheelLeftUnscrolled(&app.window, scroller, &tried);
+        QVERIFY(tried > 0);
+        QVERIFY2(stuck.isEmpty(), qPrintable(location + u": "_s + stuck.join(u", "_s)));
+    }
 }
 
 QTEST_MAIN(tst_EmployeePages)

@@ -377,21 +377,8 @@ private slots:
         QVERIFY(page);
         QScrollBar *bar = page->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
-        QStringList stuck;
         int tried = 0;
-        const QList<QWidget *> all = page->widget()->findChildren<QWidget *>();
-        for (QWidget *w : all) {
-            if (!w->isVisible() || !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
-                continue;
-            bar->setValue(0);
-            const QPoint at = w->mapTo(&h.window, w->rect().center());
-            if (!page->viewport()->rect().contains(page->viewport()->mapFrom(&h.window, at)))
-                continue;
-            turnWheel(&h.window, at);
-            ++tried;
-            if (bar->value() == 0)
-                stuck << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
-        }
+        const QStringList stuck = wheelLeftUnscrolled(&h.window, page, &tried);
         QVERIFY(tried > 20);
         QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(u", "_s)));
     }
