@@ -1,6 +1,8 @@
 #include "AttendanceFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "ScriptedFileDialogs.h"
 #include "XlsxParts.h"
 #include "features/staff/attendance_screen/AttendanceLegend.h"
@@ -120,14 +122,14 @@ private slots:
     void renders();
 
 private:
-    MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440);
+    MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440, int height = 900);
 };
 
-MonthView *tst_AttendanceMonth::openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width)
+MonthView *tst_AttendanceMonth::openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width, int height)
 {
     h.serveSheet(sheetJson(threeNeverSaved(), u"2024-02-20"_s));
     h.server.on("GET", "/api/attendance/month", Reply::json(200, grid));
-    if (!h.open(u"/hr/attendance"_s, width, 900))
+    if (!h.open(u"/hr/attendance"_s, width, height))
         return nullptr;
     QDeadlineTimer deadline(5000);
     while (!(h.page() && h.page()->toolbar()) && !deadline.hasExpired())
@@ -261,24 +263,34 @@ void tst_AttendanceMonth::exportMonth()
 
 void tst_AttendanceMonth::renders_data()
 {
+    QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::newRow("month-1280-light") << 1280 << false;
+    QTest::newRow("month-1280-dark") << 1280 << true;
+    QTest::newRow("month-400-light") << 400 << false;
 }
 
 void tst_AttendanceMonth::renders()
 {
+    QFETCH(int, width);
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AttendanceHarness h(QDate(2024, 2, 20));
-    MonthView *view = openMonthly(h, february());
+    MonthView *view = openMonthly(h, february(), width, 820);
     QVERIFY(view);
-    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-dark"_s : u"attendance-grid-light"_s).isEmpty());
-    // The counts at the far end of the scroll.
-    view->grid()->table()->horizontalScrollBar()->setValue(view->grid()->table()->horizontalScrollBar()->maximum());
+    QTRY_VERIFY(view->grid()->table()->isVisible());
+    h.stage.clock.advance(1000); // the tab's fill slides over
     h.frame->settle();
-    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-counts-dark"_s : u"attendance-grid-counts-light"_s)
-                 .isEmpty());
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.page());
+    VUV_VERIFY_NOTHING_SPILLS(h.page());
+    // The counts at the far end of the scroll come into view whole.
+    QScrollBar *bar = view->grid()->table()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    h.frame->settle();
+    VUV_VERIFY_NOTHING_SPILLS(h.page());
     theme().setAppearance(Appearance::light);
 }
 

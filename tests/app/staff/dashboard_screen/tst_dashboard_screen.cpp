@@ -1,6 +1,7 @@
+#include "../PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "TestServer.h"
 
@@ -26,6 +27,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -207,6 +209,9 @@ private slots:
     void initTestCase()
     {
         registerFonts();
+        // The search field's caret stands still instead of blinking in and
+        // out of the pictures.
+        QApplication::setCursorFlashTime(0);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void init() { theme().setAppearance(Appearance::light); }
@@ -620,29 +625,68 @@ private slots:
         QCOMPARE(built.size(), 1);
     }
 
+    // The page at a desktop width in both themes and on a phone, against
+    // references; the widths between get the facts of a sound layout.
+    void render_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("1280-light") << 1280 << false << true;
+        QTest::newRow("1280-dark") << 1280 << true << true;
+        QTest::newRow("400-light") << 400 << false << true;
+        QTest::newRow("955-light") << 899 + 56 << false << false;
+        QTest::newRow("1056-dark") << 1000 + 56 << true << false;
+        QTest::newRow("1440-light") << 1440 << false << false;
+    }
     void render()
     {
-        for (const bool dark : {false, true}) {
-            theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-            const QString tone = dark ? u"dark"_s : u"light"_s;
-            for (const int width : {400, 899 + 56, 1000 + 56}) {
-                Harness h;
-                QVERIFY(h.open(width, width == 400 ? 1100 : 1250));
-                QVERIFY(!savePng(h.window, u"dashboard-%1-%2"_s.arg(width).arg(tone)).isEmpty());
-            }
-            ManualAnimationDriver driver;
-            Harness h;
-            Reply slow = Reply::json(200, summaryJson());
-            slow.delayMs = 3000;
-            h.server.on("GET", "/api/dashboard", slow);
-            QVERIFY(h.open(1056, 900, false));
-            h.stage.clock.advance(400);
-            h.settle();
-            QCOMPARE(h.screen->desktopPane()->showing(), AsyncPaneBase::Showing::placeholder);
-            driver.advance(0);
-            driver.advance(600); // the placeholder's fade
-            QVERIFY(!savePng(h.window, u"dashboard-skeleton-"_s + tone).isEmpty());
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(bool, picture);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        Harness h;
+        QVERIFY(h.open(width, 820));
+        finishMotion();
+        h.settle();
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        // The KPI tiles' lines are shown whole.
+        for (const VuvLabel *label : h.screen->findChildren<VuvLabel *>()) {
+            if (label->isVisible() && qobject_cast<KpiTile *>(label->parentWidget()))
+                QVERIFY2(label->shownText() == label->text(),
+                         qPrintable(u"%1 shows as %2"_s.arg(label->text(), label->shownText())));
         }
+        const QImage shot = h.window.grab().toImage();
+        if (picture)
+            VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), shot);
+        QVERIFY(showsAt(shot, QPoint(4, 818), theme().colors().surface));
+    }
+
+    // While the summary loads, the placeholder stands where the page will be.
+    void renderLoading()
+    {
+        theme().setAppearance(Appearance::dark);
+        ManualAnimationDriver driver;
+        Harness h;
+        Reply slow = Reply::json(200, summaryJson());
+        slow.delayMs = 3000;
+        h.server.on("GET", "/api/dashboard", slow);
+        QVERIFY(h.open(1056, 900, false));
+        h.stage.clock.advance(400);
+        h.settle();
+        QCOMPARE(h.screen->desktopPane()->showing(), AsyncPaneBase::Showing::placeholder);
+        driver.advance(0);
+        driver.advance(600); // the placeholder's fade
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        const QImage shot = h.window.grab().toImage();
+        QVERIFY(showsAt(shot, QPoint(4, 898), theme().colors().surface));
+        // Blocks of the placeholder stand out from the ground somewhere in its top half.
+        int other = 0;
+        for (int y = 0; y < 450; y += 10)
+            for (int x = 0; x < 1056; x += 10)
+                other += showsAt(shot, QPoint(x, y), theme().colors().surface, 6) ? 0 : 1;
+        QVERIFY2(other > 200, qPrintable(QString::number(other)));
+        theme().setAppearance(Appearance::light);
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
-#include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employees_screen/DirectorySearch.h"
 #include "features/staff/employees_screen/EmployeeCard.h"
@@ -434,7 +433,8 @@ void tst_EmployeesPage::renders()
     // The page scrolls the list: it is as tall as all its rows.
     QCOMPARE(g_page->view()->list()->height(), g_page->view()->list()->contentHeight());
     QCOMPARE(g_page->view()->isPhoneForm(), width < 600);
-    QVERIFY(!savePng(h.frame->window, u"employees-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)).isEmpty());
+    finishMotion();
+    h.frame->settle();
     // The page alone: the shell around it is not this page's to keep.
     VUV_EXPECT_PICTURE(u"directory-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s), *g_page);
     theme().setAppearance(Appearance::light);
