@@ -6,12 +6,20 @@
 // and the page's ground is the theme's.
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
 
 namespace vuv::test {
+
+// A focused field's caret stands still instead of blinking in and out of
+// the pictures at whatever moment they are taken.
+inline void steadyCaret()
+{
+    QApplication::setCursorFlashTime(0);
+}
 
 inline QString describe(const QWidget *w)
 {

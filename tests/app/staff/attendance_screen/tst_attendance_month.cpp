@@ -110,7 +110,11 @@ class tst_AttendanceMonth : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void counts_data();
     void counts();
     void cells_data();

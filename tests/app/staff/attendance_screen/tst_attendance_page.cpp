@@ -108,6 +108,7 @@ private:
 void tst_AttendancePage::initTestCase()
 {
     registerFonts();
+    steadyCaret();
 }
 
 bool tst_AttendancePage::openSheet(AttendanceHarness &h, const QJsonObject &sheet, int width, int height)

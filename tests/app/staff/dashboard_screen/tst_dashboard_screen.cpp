@@ -27,7 +27,6 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -209,9 +208,7 @@ private slots:
     void initTestCase()
     {
         registerFonts();
-        // The search field's caret stands still instead of blinking in and
-        // out of the pictures.
-        QApplication::setCursorFlashTime(0);
+        steadyCaret();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void init() { theme().setAppearance(Appearance::light); }

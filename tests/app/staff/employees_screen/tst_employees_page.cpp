@@ -1,5 +1,6 @@
 #include "../StaffFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "QuietStage.h"
@@ -122,7 +123,11 @@ class tst_EmployeesPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void listsAndCounts();
     void searchAndClearMark();
     void headerTogglesTheOrderAndCardsKeepIt();

@@ -50,7 +50,11 @@ class tst_InboxReview : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void cleanup() { useDark(false); }
 
     void actionSendsAndRefreshes_data();

@@ -66,7 +66,11 @@ class tst_InboxScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void cleanup() { useDark(false); }
 
     void splitKeysReview();

@@ -54,7 +54,11 @@ class tst_StaffReport : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void cleanup() { useDark(false); }
 
     void openingReadsTheServersCopy();

@@ -84,7 +84,11 @@ class tst_MorePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void entries_data();
     void entries();
     void linksGo();

@@ -64,7 +64,11 @@ class tst_BackupTab : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void preview_data();
     void preview();
     void restoreAsksBeforeTheRealRun_data();

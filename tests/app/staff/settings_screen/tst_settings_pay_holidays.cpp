@@ -68,7 +68,11 @@ class tst_SettingsPayHolidays : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void percentRoundTrip_data();
     void percentRoundTrip();
     void typedAmounts();

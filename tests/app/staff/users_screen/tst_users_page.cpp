@@ -99,7 +99,11 @@ class tst_UsersPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void score_data();
     void score();
     void meterFades_data();

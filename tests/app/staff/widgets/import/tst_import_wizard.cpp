@@ -174,7 +174,11 @@ class tst_ImportWizard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+    }
     void summaryStripWraps();
     void sheets_data();
     void sheets();
