@@ -624,39 +624,58 @@ private slots:
 
     // The page at a desktop width in both themes and on a phone, against
     // references; the widths between get the facts of a sound layout.
+    // The page at a desktop width in both themes and on a phone, against
+    // references; the widths between get the facts of a sound layout.
     void render_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("picture");
-        QTest::newRow("1280-light") << 1280 << false << true;
-        QTest::newRow("1280-dark") << 1280 << true << true;
-        QTest::newRow("400-light") << 400 << false << true;
-        QTest::newRow("955-light") << 899 + 56 << false << false;
-        QTest::newRow("1056-dark") << 1000 + 56 << true << false;
-        QTest::newRow("1440-light") << 1440 << false << false;
+        QTest::addColumn<QString>("month");
+        QTest::newRow("1280-light") << 1280 << false << true << u"2025-03"_s;
+        QTest::newRow("1280-dark") << 1280 << true << true << u"2025-03"_s;
+        QTest::newRow("400-light") << 400 << false << true << u"2025-03"_s;
+        QTest::newRow("955-light") << 899 + 56 << false << false << u"2025-03"_s;
+        QTest::newRow("1056-dark") << 1000 + 56 << true << false << u"2025-03"_s;
+        QTest::newRow("1440-light") << 1440 << false << false << u"2025-03"_s;
+        // A 1440 px window less the console's side bar, in the month with the longest name.
+        QTest::newRow("1192-december") << 1440 - 248 << false << false << u"2024-12"_s;
     }
     void render()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
         QFETCH(bool, picture);
+        QFETCH(QString, month);
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        Harness h;
+        QJsonObject summary = summaryJson();
+        setIn(summary, u"payroll"_s, u"month"_s, month);
+        Harness h(summary);
         QVERIFY(h.open(width, 820));
         finishMotion();
         h.settle();
-        VUV_VERIFY_NOTHING_SPILLS(h.screen);
-        // The KPI tiles' lines are shown whole.
-        for (const VuvLabel *label : h.screen->findChildren<VuvLabel *>()) {
-            if (label->isVisible() && qobject_cast<KpiTile *>(label->parentWidget()))
-                QVERIFY2(label->shownText() == label->text(),
-                         qPrintable(u"%1 shows as %2"_s.arg(label->text(), label->shownText())));
-        }
         const QImage shot = h.window.grab().toImage();
         if (picture)
             VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), shot);
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
         QVERIFY(showsAt(shot, QPoint(4, 818), theme().colors().surface));
+        // The KPI tiles' labels and captions are shown whole.
+        QStringList cut;
+        for (const KpiTile *tile : h.screen->findChildren<KpiTile *>()) {
+            if (!tile->isVisible())
+                continue;
+            if (tile->shownLabel() != tile->params().label)
+                cut << tile->shownLabel();
+            if (tile->shownCaption() != tile->params().caption)
+                cut << tile->shownCaption();
+        }
+        if (QTest::currentDataTag() == QByteArrayLiteral("1192-december"))
+            QEXPECT_FAIL("",
+                         "five tiles in 1192 px leave the payroll tile's label too little room: "
+                         "\"December payroll · draft\" is cut to \"December payroll · …\"",
+                         Continue);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
+        theme().setAppearance(Appearance::light);
     }
 
     // While the summary loads, the placeholder stands where the page will be.

@@ -33,6 +33,16 @@ constexpr qreal textOpacity = 0.85;
 // The hovered tile's shadow: #2A1F7A at 20 %, 12 down, blur 28, spread −10.
 constexpr QRgb shadowColor = 0x332A1F7A;
 
+TextStyle kpiLabelStyle()
+{
+    return vuvText(12.5, {.weight = 700});
+}
+
+TextStyle kpiCaptionStyle()
+{
+    return vuvText(12, {.line = captionLine});
+}
+
 TextStyle figureStyle(bool hero)
 {
     TextStyle style =
@@ -117,6 +127,23 @@ qreal KpiTile::ringOpacity() const
 qreal KpiTile::barShare() const
 {
     return m_params.progress ? std::clamp(m_bar->value(), 0.0, 1.0) : 0;
+}
+
+QRectF KpiTile::labelRect() const
+{
+    const QRectF inner = box().adjusted(padding, padding, -padding, -padding);
+    return {inner.left(), inner.top(), inner.width() - iconBox - 8, qreal(iconBox)};
+}
+
+QString KpiTile::shownLabel() const
+{
+    return TextBlock::elided(m_params.label, kpiLabelStyle(), labelRect().width());
+}
+
+QString KpiTile::shownCaption() const
+{
+    const QRectF inner = box().adjusted(padding, padding, -padding, -padding);
+    return TextBlock::elided(m_params.caption, kpiCaptionStyle(), inner.width());
 }
 
 QRectF KpiTile::box() const
@@ -217,10 +244,7 @@ void KpiTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(icon, iconRadius, iconRadius);
     if (m_params.icon)
         VuvIcon::paint(p, icon, m_params.icon, iconGlyph, m_params.iconColor);
-    const TextStyle labelStyle = vuvText(12.5, {.weight = 700});
-    const QRectF label(inner.left(), inner.top(), icon.left() - 8 - inner.left(), iconBox);
-    TextBlock::paint(p, label, TextBlock::elided(m_params.label, labelStyle, label.width()), labelStyle, text, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, labelRect(), shownLabel(), kpiLabelStyle(), text, false, Qt::AlignLeft | Qt::AlignVCenter);
 
     qreal y = inner.top() + iconBox + figureGap + figureLine;
     if (m_params.progress) {
@@ -237,10 +261,8 @@ void KpiTile::paintEvent(QPaintEvent *)
         y += barHeight;
     }
     y += captionGap;
-    const TextStyle captionStyle = vuvText(12, {.line = captionLine});
-    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine),
-                     TextBlock::elided(m_params.caption, captionStyle, inner.width()), captionStyle, text, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine), shownCaption(), kpiCaptionStyle(), text,
+                     false, Qt::AlignLeft | Qt::AlignVCenter);
 
     if (m_focus->value() > 0) {
         const QColor ring = theme().vuv().focusRing();
