@@ -7,7 +7,6 @@
 #include "FakeClock.h"
 #include "PdfProbe.h"
 #include "Picture.h"
-#include "Png.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/VuvLabel.h"
