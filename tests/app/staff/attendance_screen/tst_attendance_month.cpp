@@ -6,6 +6,7 @@
 #include "ScriptedFileDialogs.h"
 #include "XlsxParts.h"
 #include "features/staff/attendance_screen/AttendanceLegend.h"
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
@@ -114,6 +115,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void counts_data();
     void counts();
@@ -289,6 +292,12 @@ void tst_AttendanceMonth::renders()
     h.frame->settle();
     VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.page());
     VUV_VERIFY_NOTHING_SPILLS(h.page());
+    // Stacked on a phone, the export button lines up with the stepper above it.
+    if (width < 600) {
+        AttendanceToolbar *toolbar = h.page()->toolbar();
+        QCOMPARE(toolbar->exportButton()->mapTo(toolbar, QPoint()).x(),
+                 toolbar->stepper()->mapTo(toolbar, QPoint()).x());
+    }
     // The counts at the far end of the scroll come into view whole.
     QScrollBar *bar = view->grid()->table()->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);

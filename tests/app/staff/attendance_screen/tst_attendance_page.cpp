@@ -25,6 +25,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vuv;
@@ -109,6 +111,8 @@ void tst_AttendancePage::initTestCase()
 {
     registerFonts();
     steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
 }
 
 bool tst_AttendancePage::openSheet(AttendanceHarness &h, const QJsonObject &sheet, int width, int height)
@@ -466,6 +470,9 @@ void tst_AttendancePage::renders()
     if (kind == u"new")
         typeInto(h.page()->dailyView()->rowFor(u"e2"_s)->inField(), u"9:45"_s);
     h.page()->setFocus();
+    // Typing scrolled the field into view; the picture starts at the top.
+    for (QScrollArea *area : h.page()->findChildren<QScrollArea *>())
+        area->verticalScrollBar()->setValue(0);
     h.stage.clock.advance(1000);
     h.frame->settle();
     finishMotion();
@@ -473,10 +480,11 @@ void tst_AttendancePage::renders()
     const QImage shot = h.page()->grab().toImage();
     if (picture)
         VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), shot);
-    QEXPECT_FAIL("sheet-400-light",
-                 "on a phone the toolbar's tabs and day stepper share one line too narrow for them: the tabs "
-                 "lose 2 px and the stepper's day is cut off without an ellipsis",
-                 Continue);
+    // The toolbar's day stepper gets the width its day needs, under the tabs
+    // where the two do not fit one line.
+    PeriodStepper *stepper = h.page()->toolbar()->stepper();
+    QVERIFY2(stepper->width() >= stepper->sizeHint().width(),
+             qPrintable(u"%1 of %2 px"_s.arg(stepper->width()).arg(stepper->sizeHint().width())));
     VUV_VERIFY_NOTHING_SPILLS(h.page());
     // Each row's name is shown whole, on the page's own ground.
     for (const QString &id : {u"e1"_s, u"e2"_s, u"e3"_s}) {
