@@ -209,6 +209,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void init() { theme().setAppearance(Appearance::light); }

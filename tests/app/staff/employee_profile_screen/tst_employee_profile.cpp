@@ -249,6 +249,8 @@ private slots:
         qputenv("TZ", "Asia/Kolkata");
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void newEmployeeCreatesWithLogin();
     void existingSavesAndRefusalKeepsEdits();

@@ -127,6 +127,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void listsAndCounts();
     void searchAndClearMark();

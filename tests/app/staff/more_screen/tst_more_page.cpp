@@ -88,6 +88,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void entries_data();
     void entries();

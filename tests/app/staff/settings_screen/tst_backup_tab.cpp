@@ -69,6 +69,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void preview_data();
     void preview();

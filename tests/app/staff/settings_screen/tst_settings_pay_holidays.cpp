@@ -73,6 +73,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void percentRoundTrip_data();
     void percentRoundTrip();

@@ -99,6 +99,8 @@ void tst_SettingsScreen::initTestCase()
 {
     registerFonts();
     steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
 }
 
 void tst_SettingsScreen::intents_data()

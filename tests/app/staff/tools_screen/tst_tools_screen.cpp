@@ -51,6 +51,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void monthChoices_data();
     void monthChoices();

@@ -103,6 +103,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void score_data();
     void score();

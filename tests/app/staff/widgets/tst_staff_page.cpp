@@ -145,6 +145,8 @@ void tst_StaffPage::initTestCase()
 {
     registerFonts();
     steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
     m_a11y.setReducedMotionSetting(true);
     m_useA11y = std::make_unique<ScopedAccessibility>(m_a11y);
 }

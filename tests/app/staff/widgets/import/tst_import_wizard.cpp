@@ -185,6 +185,8 @@ private slots:
     {
         registerFonts();
         steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void summaryStripWraps();
     void sheets_data();
