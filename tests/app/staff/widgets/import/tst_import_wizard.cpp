@@ -872,6 +872,20 @@ void tst_ImportWizard::render()
         h.settle();
         VUV_EXPECT_PICTURE(u"upload-1280-"_s + mode, *h.window);
         VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        {
+            // The later steps' circles and connectors stand off the card in both themes.
+            QWidget *stepper = h.wizard->stepper();
+            const QImage steps = stepper->grab().toImage();
+            const int segment = stepper->width() / 4;
+            for (const QPoint at : {QPoint(2 * segment + 4, 14), QPoint(3 * segment - 14, 14)}) {
+                const QColor seen = steps.pixelColor(at * steps.devicePixelRatio());
+                QVERIFY2(!showsAt(steps, at, theme().cardColor(), 8),
+                         qPrintable(u"%1 at (%2, %3) on the card's %4"_s.arg(seen.name())
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(theme().cardColor().name())));
+            }
+        }
         // Hovered, the drop zone takes another tone.
         QWidget *zone = h.wizard->uploadZone();
         const QImage still = zone->grab().toImage();
