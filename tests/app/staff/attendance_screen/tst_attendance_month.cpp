@@ -1,9 +1,12 @@
 #include "AttendanceFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "ScriptedFileDialogs.h"
 #include "XlsxParts.h"
 #include "features/staff/attendance_screen/AttendanceLegend.h"
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
@@ -108,7 +111,13 @@ class tst_AttendanceMonth : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void counts_data();
     void counts();
     void cells_data();
@@ -120,14 +129,14 @@ private slots:
     void renders();
 
 private:
-    MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440);
+    MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440, int height = 900);
 };
 
-MonthView *tst_AttendanceMonth::openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width)
+MonthView *tst_AttendanceMonth::openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width, int height)
 {
     h.serveSheet(sheetJson(threeNeverSaved(), u"2024-02-20"_s));
     h.server.on("GET", "/api/attendance/month", Reply::json(200, grid));
-    if (!h.open(u"/hr/attendance"_s, width, 900))
+    if (!h.open(u"/hr/attendance"_s, width, height))
         return nullptr;
     QDeadlineTimer deadline(5000);
     while (!(h.page() && h.page()->toolbar()) && !deadline.hasExpired())
@@ -261,24 +270,40 @@ void tst_AttendanceMonth::exportMonth()
 
 void tst_AttendanceMonth::renders_data()
 {
+    QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::newRow("month-1280-light") << 1280 << false;
+    QTest::newRow("month-1280-dark") << 1280 << true;
+    QTest::newRow("month-400-light") << 400 << false;
 }
 
 void tst_AttendanceMonth::renders()
 {
+    QFETCH(int, width);
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AttendanceHarness h(QDate(2024, 2, 20));
-    MonthView *view = openMonthly(h, february());
+    MonthView *view = openMonthly(h, february(), width, 820);
     QVERIFY(view);
-    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-dark"_s : u"attendance-grid-light"_s).isEmpty());
-    // The counts at the far end of the scroll.
-    view->grid()->table()->horizontalScrollBar()->setValue(view->grid()->table()->horizontalScrollBar()->maximum());
+    QTRY_VERIFY(view->grid()->table()->isVisible());
+    h.stage.clock.advance(1000); // the tab's fill slides over
     h.frame->settle();
-    QVERIFY(!savePng(h.frame->window, dark ? u"attendance-grid-counts-dark"_s : u"attendance-grid-counts-light"_s)
-                 .isEmpty());
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.page());
+    VUV_VERIFY_NOTHING_SPILLS(h.page());
+    // Stacked on a phone, the export button lines up with the stepper above it.
+    if (width < 600) {
+        AttendanceToolbar *toolbar = h.page()->toolbar();
+        QCOMPARE(toolbar->exportButton()->mapTo(toolbar, QPoint()).x(),
+                 toolbar->stepper()->mapTo(toolbar, QPoint()).x());
+    }
+    // The counts at the far end of the scroll come into view whole.
+    QScrollBar *bar = view->grid()->table()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    h.frame->settle();
+    VUV_VERIFY_NOTHING_SPILLS(h.page());
     theme().setAppearance(Appearance::light);
 }
 

@@ -1,6 +1,8 @@
 #include "AttendanceFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/CodeSelect.h"
 #include "features/staff/attendance_screen/DayRow.h"
@@ -23,6 +25,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vuv;
@@ -106,6 +110,9 @@ private:
 void tst_AttendancePage::initTestCase()
 {
     registerFonts();
+    steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
 }
 
 bool tst_AttendancePage::openSheet(AttendanceHarness &h, const QJsonObject &sheet, int width, int height)
@@ -401,7 +408,6 @@ void tst_AttendancePage::codeMenuShowsTags()
     QCOMPARE(menu->entries()[0].label, u"Present"_s);
     QCOMPARE(menu->entries()[5].label, CodeSelect::codeName(allAttendanceCodes[5]));
     const QImage shot = menu->grab().toImage();
-    QVERIFY(!savePng(*menu, u"attendance-code-menu"_s).isEmpty());
     const qreal dpr = shot.devicePixelRatio();
     for (int i = 0; i < menu->count(); ++i) {
         const AttendanceCode code = allAttendanceCodes[size_t(i)];
@@ -416,29 +422,29 @@ void tst_AttendancePage::codeMenuShowsTags()
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
+// The sheet at 1280 in both themes and on a phone against references; the
+// table form, the cards' middle width, a holiday and a locked day get facts.
 void tst_AttendancePage::renders_data()
 {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("dark");
-    for (bool dark : {false, true}) {
-        const QString tone = dark ? u"-dark"_s : u"-light"_s;
-        QTest::newRow(qPrintable(u"table"_s + tone)) << u"attendance-table"_s + tone << 1440 << u"new"_s << dark;
-        QTest::newRow(qPrintable(u"cards"_s + tone)) << u"attendance-cards"_s + tone << 800 << u"new"_s << dark;
-        QTest::newRow(qPrintable(u"holiday"_s + tone))
-            << u"attendance-holiday"_s + tone << 1280 << u"holiday"_s << dark;
-        QTest::newRow(qPrintable(u"locked"_s + tone)) << u"attendance-locked"_s + tone << 1280 << u"locked"_s << dark;
-        QTest::newRow(qPrintable(u"phone"_s + tone)) << u"attendance-phone"_s + tone << 400 << u"new"_s << dark;
-    }
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("sheet-1280-light") << 1280 << u"new"_s << false << true;
+    QTest::newRow("sheet-1280-dark") << 1280 << u"new"_s << true << true;
+    QTest::newRow("sheet-400-light") << 400 << u"new"_s << false << true;
+    QTest::newRow("table-1440-dark") << 1440 << u"new"_s << true << false;
+    QTest::newRow("cards-800-light") << 800 << u"new"_s << false << false;
+    QTest::newRow("holiday-1280-dark") << 1280 << u"holiday"_s << true << false;
+    QTest::newRow("locked-1280-light") << 1280 << u"locked"_s << false << false;
 }
 
 void tst_AttendancePage::renders()
 {
-    QFETCH(QString, name);
     QFETCH(int, width);
     QFETCH(QString, kind);
     QFETCH(bool, dark);
+    QFETCH(bool, picture);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AttendanceHarness h;
     QJsonObject sheet = sheetJson(threeNeverSaved());
@@ -459,13 +465,36 @@ void tst_AttendancePage::renders()
                            sheetRow("e3", "Priya Nair", savedEntry("HD", "09:30", "13:30"))},
                           u"2025-03-12"_s, u"working"_s, true);
     }
-    QVERIFY(openSheet(h, sheet, width, 760));
+    QVERIFY(openSheet(h, sheet, width, 820));
     QCOMPARE(h.page()->dailyView()->showsCards(), width < 1300);
     if (kind == u"new")
         typeInto(h.page()->dailyView()->rowFor(u"e2"_s)->inField(), u"9:45"_s);
     h.page()->setFocus();
+    // Typing scrolled the field into view; the picture starts at the top.
+    for (QScrollArea *area : h.page()->findChildren<QScrollArea *>())
+        area->verticalScrollBar()->setValue(0);
+    h.stage.clock.advance(1000);
     h.frame->settle();
-    QVERIFY(!savePng(h.frame->window, name).isEmpty());
+    finishMotion();
+    h.frame->settle();
+    const QImage shot = h.page()->grab().toImage();
+    if (picture)
+        VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), shot);
+    // The toolbar's day stepper gets the width its day needs, under the tabs
+    // where the two do not fit one line.
+    PeriodStepper *stepper = h.page()->toolbar()->stepper();
+    QVERIFY2(stepper->width() >= stepper->sizeHint().width(),
+             qPrintable(u"%1 of %2 px"_s.arg(stepper->width()).arg(stepper->sizeHint().width())));
+    VUV_VERIFY_NOTHING_SPILLS(h.page());
+    // Each row's name is shown whole, on the page's own ground.
+    for (const QString &id : {u"e1"_s, u"e2"_s, u"e3"_s}) {
+        DayRow *row = h.page()->dailyView()->rowFor(id);
+        QVERIFY(row && row->isVisible());
+        for (const VuvLabel *label : row->findChildren<VuvLabel *>())
+            if (label->isVisible())
+                QCOMPARE(label->shownText(), label->text());
+    }
+    QVERIFY(showsAt(shot, QPoint(2, shot.height() / shot.devicePixelRatio() - 2), theme().colors().surface));
     theme().setAppearance(Appearance::light);
 }
 

@@ -1,6 +1,7 @@
+#include "../PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "TestServer.h"
 #include "Wheel.h"
@@ -211,6 +212,9 @@ private slots:
     void initTestCase()
     {
         registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void init() { theme().setAppearance(Appearance::light); }
@@ -672,29 +676,83 @@ private slots:
         QCOMPARE(built.size(), 1);
     }
 
+    // The page at a desktop width in both themes and on a phone, against
+    // references; the widths between get the facts of a sound layout.
+    void render_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("1280-light") << 1280 << false << true << u"2025-03"_s;
+        QTest::newRow("1280-dark") << 1280 << true << true << u"2025-03"_s;
+        QTest::newRow("400-light") << 400 << false << true << u"2025-03"_s;
+        QTest::newRow("955-light") << 899 + 56 << false << false << u"2025-03"_s;
+        QTest::newRow("1056-dark") << 1000 + 56 << true << false << u"2025-03"_s;
+        QTest::newRow("1440-light") << 1440 << false << false << u"2025-03"_s;
+        // A 1440 px window less the console's side bar, in the month with the longest name.
+        QTest::newRow("1192-december") << 1440 - 248 << false << false << u"2024-12"_s;
+    }
     void render()
     {
-        for (const bool dark : {false, true}) {
-            theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-            const QString tone = dark ? u"dark"_s : u"light"_s;
-            for (const int width : {400, 899 + 56, 1000 + 56}) {
-                Harness h;
-                QVERIFY(h.open(width, width == 400 ? 1100 : 1250));
-                QVERIFY(!savePng(h.window, u"dashboard-%1-%2"_s.arg(width).arg(tone)).isEmpty());
-            }
-            ManualAnimationDriver driver;
-            Harness h;
-            Reply slow = Reply::json(200, summaryJson());
-            slow.delayMs = 3000;
-            h.server.on("GET", "/api/dashboard", slow);
-            QVERIFY(h.open(1056, 900, false));
-            h.stage.clock.advance(400);
-            h.settle();
-            QCOMPARE(h.screen->desktopPane()->showing(), AsyncPaneBase::Showing::placeholder);
-            driver.advance(0);
-            driver.advance(600); // the placeholder's fade
-            QVERIFY(!savePng(h.window, u"dashboard-skeleton-"_s + tone).isEmpty());
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(bool, picture);
+        QFETCH(QString, month);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        QJsonObject summary = summaryJson();
+        setIn(summary, u"payroll"_s, u"month"_s, month);
+        Harness h(summary);
+        QVERIFY(h.open(width, 820));
+        finishMotion();
+        h.settle();
+        const QImage shot = h.window.grab().toImage();
+        if (picture)
+            VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), shot);
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        QVERIFY(showsAt(shot, QPoint(4, 818), theme().colors().surface));
+        // The KPI tiles' labels and captions are shown whole, or, where five
+        // tiles leave too little room (the payroll tile at 1192 px in
+        // December), cut with an ellipsis and whole in the tile's tooltip.
+        QStringList cut;
+        for (const KpiTile *tile : h.screen->findChildren<KpiTile *>()) {
+            if (!tile->isVisible())
+                continue;
+            const QStringList whole = tile->toolTip().split(u'\n');
+            if (tile->shownLabel() != tile->params().label && !whole.contains(tile->params().label))
+                cut << tile->shownLabel();
+            if (tile->shownCaption() != tile->params().caption && !whole.contains(tile->params().caption))
+                cut << tile->shownCaption();
         }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_s)));
+        theme().setAppearance(Appearance::light);
+    }
+
+    // While the summary loads, the placeholder stands where the page will be.
+    void renderLoading()
+    {
+        theme().setAppearance(Appearance::dark);
+        ManualAnimationDriver driver;
+        Harness h;
+        Reply slow = Reply::json(200, summaryJson());
+        slow.delayMs = 3000;
+        h.server.on("GET", "/api/dashboard", slow);
+        QVERIFY(h.open(1056, 900, false));
+        h.stage.clock.advance(400);
+        h.settle();
+        QCOMPARE(h.screen->desktopPane()->showing(), AsyncPaneBase::Showing::placeholder);
+        driver.advance(0);
+        driver.advance(600); // the placeholder's fade
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        const QImage shot = h.window.grab().toImage();
+        QVERIFY(showsAt(shot, QPoint(4, 898), theme().colors().surface));
+        // Blocks of the placeholder stand out from the ground somewhere in its top half.
+        int other = 0;
+        for (int y = 0; y < 450; y += 10)
+            for (int x = 0; x < 1056; x += 10)
+                other += showsAt(shot, QPoint(x, y), theme().colors().surface, 6) ? 0 : 1;
+        QVERIFY2(other > 200, qPrintable(QString::number(other)));
+        theme().setAppearance(Appearance::light);
     }
 };
 

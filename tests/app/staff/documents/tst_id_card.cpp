@@ -3,11 +3,13 @@
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
 
+#include "../PageFacts.h"
 #include "FakeClock.h"
 #include "PdfProbe.h"
-#include "Png.h"
+#include "Picture.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/VuvLabel.h"
 
 #include <QPalette>
 #include <QPrinter>
@@ -313,14 +315,19 @@ private slots:
                 layout->addWidget(new IdCardFront(k.employee, k.company, k.blood));
                 layout->addWidget(new IdCardBack(k.employee, k.company));
                 window.adjustSize();
-                QVERIFY(!vuv::test::savePng(window, u"id_card_"_qs + k.name + u"_"_qs + tag).isEmpty());
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                // The faces on screen show every line whole (the tools page's
+                // references keep how they look).
+                VUV_VERIFY_NOTHING_SPILLS(&window);
+                for (const VuvLabel *label : window.findChildren<VuvLabel *>())
+                    QVERIFY2(!label->isVisible() || label->shownText() == label->text(),
+                             qPrintable(k.name + u" "_qs + tag + u": "_qs + label->text()));
             }
         }
         theme().setAppearance(Appearance::light);
-        const PdfProbe pdf(buildIdCardPdf(sampleEmployee(), sampleCompany(), true));
-        for (int page : {1, 2})
-            QVERIFY(!pdf.renderPage(vuv::test::pngDir(), u"id_card_pdf_page"_qs + QString::number(page), page, 200)
-                         .isEmpty());
+        // The printed card's front as a reader of the PDF sees it.
+        VUV_EXPECT_PICTURE(u"pdf-page1"_qs, vuv::test::pdfPage(buildIdCardPdf(full, sampleCompany(), true), 1, 72));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"
@@ -110,14 +111,6 @@ struct Harness
     }
 };
 
-QString savePng(QWidget &widget, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("documents-png"));
-    const QString path = QDir(QStringLiteral("documents-png")).absoluteFilePath(name + QStringLiteral(".png"));
-    widget.grab().save(path);
-    return path;
-}
-
 } // namespace
 
 class tst_SalarySlipOverlay : public QObject
@@ -153,7 +146,7 @@ private slots:
         QVERIFY(overlay->errorCard()->isVisible());
         QVERIFY(!overlay->printButton()->isVisible());
         QVERIFY(!overlay->errorCard()->retryButton());
-        savePng(h.window, u"slip-overlay-error"_qs);
+        VUV_VERIFY_NOTHING_SPILLS(overlay);
         // The barrier closes it; the caller's await ends.
         overlay->closeButton()->click();
         QTRY_VERIFY(h.done);
@@ -194,9 +187,13 @@ private slots:
         QVERIFY2(shown.at(3).endsWith(u"…"_qs), qPrintable(shown.at(3)));
         QCOMPARE(shown.at(0), u"Asha Verma"_qs);
         QTRY_VERIFY(!overlay->previewRect().isEmpty());
-        test::ManualAnimationDriver driver; // the 300 ms entrance, run to its end before the picture
+        test::ManualAnimationDriver driver; // the 300 ms entrance, run to its end
         driver.advance(350);
-        savePng(h.window, QStringLiteral("slip-overlay-%1-%2").arg(width).arg(dark ? u"dark"_qs : u"light"_qs));
+        // The sheet and its bar stand whole in the window (the slip's own
+        // picture is kept by the slips PDF's test).
+        VUV_VERIFY_NOTHING_SPILLS(overlay);
+        const QRect area(overlay->mapTo(&h.window, QPoint()), overlay->size());
+        QVERIFY(h.window.rect().contains(area));
     }
 
     void printOutcomes_data()

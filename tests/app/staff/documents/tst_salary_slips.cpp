@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FakeClock.h"
 #include "PdfProbe.h"
+#include "Picture.h"
 #include "SlipFixture.h"
 #include "theme/Fonts.h"
 
@@ -189,7 +190,8 @@ private slots:
         Payslip negative = sampleSlip(u"VUV-003"_qs, u"Imran Shaikh"_qs);
         negative.line.oneTimeDeductionPaise = 5000000;
 
-        const PdfProbe pdf(buildSlipsPdf({draft, zero, negative}));
+        const QByteArray bytes = buildSlipsPdf({draft, zero, negative});
+        const PdfProbe pdf(bytes);
         QCOMPARE(pdf.pages(), 3);
         for (int p = 1; p <= 3; ++p)
             QCOMPARE(pdf.pageSize(p), u"595 x 842 pts (A4)"_qs);
@@ -222,8 +224,8 @@ private slots:
                      qPrintable(row));
             QVERIFY2(row.contains(QRegularExpression(u"\\bIdentity-H\\s+yes\\b"_qs)), qPrintable(row));
         }
-        pdf.renderPage(QStringLiteral("documents-png"), QStringLiteral("salary-slip-page1"), 1, 110);
-        pdf.renderPage(QStringLiteral("documents-png"), QStringLiteral("salary-slip-page3"), 3, 110);
+        // The first slip as a reader of the PDF sees it.
+        VUV_EXPECT_PICTURE(u"slip-page1"_qs, vuv::test::pdfPage(bytes, 1, 60));
     }
 
     void longNoteGoesOnToAnotherPage()
@@ -246,7 +248,6 @@ private slots:
             at = all.indexOf(QRegularExpression(u"\\b"_qs + word + u"\\b"_qs), at);
             QVERIFY2(at >= 0, qPrintable(word));
         }
-        pdf.renderPage(QStringLiteral("documents-png"), QStringLiteral("salary-slip-long-note-p2"), 2, 60);
     }
 
     void emptyListIsRefused() { QVERIFY_THROWS_EXCEPTION(StateError, buildSlipsPdf({})); }

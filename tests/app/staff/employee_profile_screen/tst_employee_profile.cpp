@@ -1,7 +1,9 @@
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
@@ -246,6 +248,9 @@ private slots:
         // Filing times are shown in local time.
         qputenv("TZ", "Asia/Kolkata");
         registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
     }
     void newEmployeeCreatesWithLogin();
     void existingSavesAndRefusalKeepsEdits();
@@ -468,7 +473,6 @@ void tst_EmployeeProfile::dateBoxes()
         card = qobject_cast<HrCard *>(w);
     QTRY_VERIFY(
         card->rect().contains(QRect(leaving->errorLine()->mapTo(card, QPoint(0, 0)), leaving->errorLine()->size())));
-    QVERIFY(!savePng(h.frame->window, u"employee-profile-date-error-1280-light"_s).isEmpty());
     // The clear button empties it and, like any date choice, keeps the error
     // until the next save.
     leaving->clearButton()->click();
@@ -569,7 +573,6 @@ void tst_EmployeeProfile::narrowLayout()
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY(tabs->buttons().last()->hasFocus());
         QVERIFY(strip->horizontalScrollBar()->value() > 0);
-        QVERIFY(!savePng(h.frame->window, u"employee-profile-overview-360-light"_s).isEmpty());
     }
 }
 
@@ -808,7 +811,6 @@ void tst_EmployeeProfile::reportsTabFallsBackToWeekends()
     QCOMPARE(rowTexts(tab, u"subtitle"_s), QStringList(5, u"Not filed"_s));
     QVERIFY(toastText(&h.frame->window).isEmpty());
     QVERIFY(!tab->findChild<StateCard *>());
-    QVERIFY(!savePng(h.frame->window, u"employee-profile-reports-1280-light"_s).isEmpty());
 }
 
 void tst_EmployeeProfile::renders_data()
@@ -823,6 +825,7 @@ void tst_EmployeeProfile::renders_data()
         for (const QString &scene : scenes)
             QTest::newRow(qPrintable(scene + u"-1280-"_s + tone)) << scene << 1280 << dark;
         QTest::newRow(qPrintable(u"overview-560-"_s + tone)) << u"overview"_s << 560 << dark;
+        QTest::newRow(qPrintable(u"overview-400-"_s + tone)) << u"overview"_s << 400 << dark;
     }
 }
 
@@ -841,7 +844,7 @@ void tst_EmployeeProfile::renders()
     h.server.on("GET", "/api/employees/e7/impact",
                 Reply::json(200, QJsonObject{{"reports", 212}, {"attendanceDays", 498}, {"payslips", 23}}));
     h.server.on("POST", "/api/employees/e7/password", Reply::json(200, QJsonObject{{"temporaryPassword", "K7m-p2Qx"}}));
-    QVERIFY(h.open(scene == u"new"_s ? u"new"_s : u"e7"_s, width, 1000));
+    QVERIFY(h.open(scene == u"new"_s ? u"new"_s : u"e7"_s, width, 820));
     if (scene.startsWith(u"attendance"_s))
         g_page->selectTab(ProfileTab::attendance);
     else if (scene == u"reports"_s)
@@ -864,7 +867,21 @@ void tst_EmployeeProfile::renders()
     if (OverlayRoute *route = OverlayHost::of(&h.frame->window)->topRoute())
         QTRY_COMPARE(route->progress(), 1.0);
     h.frame->settle();
-    QVERIFY(!savePng(h.frame->window, u"employee-profile-"_s + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    finishMotion();
+    h.frame->settle();
+    // The overview at 1280 in both themes and on a phone are kept as
+    // references; the other tabs, dialogs and widths get the layout's facts.
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    if (name == u"overview-1280-light"_s || name == u"overview-1280-dark"_s || name == u"overview-400-light"_s)
+        VUV_EXPECT_PICTURE(name, *g_page);
+    VUV_VERIFY_NOTHING_SPILLS(g_page);
+    if (OverlayRoute *route = OverlayHost::of(&h.frame->window)->topRoute()) {
+        // A dialog stands whole within the window.
+        QWidget *panel = route->panel();
+        const QRect shown(panel->mapTo(&h.frame->window, QPoint()), panel->size());
+        QVERIFY(h.frame->window.rect().contains(shown));
+        VUV_VERIFY_NOTHING_SPILLS(panel);
+    }
     if (QWidget *dialog = passwordDialog(&h.frame->window))
         buttonIn(dialog, u"Done"_s)->click();
     if (auto *ask = h.frame->window.findChild<HrConfirmDialog *>())

@@ -1,8 +1,8 @@
 #include "../StaffFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
-#include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employees_screen/DirectorySearch.h"
 #include "features/staff/employees_screen/EmployeeCard.h"
@@ -123,7 +123,13 @@ class tst_EmployeesPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void listsAndCounts();
     void searchAndClearMark();
     void headerTogglesTheOrderAndCardsKeepIt();
@@ -434,7 +440,8 @@ void tst_EmployeesPage::renders()
     // The page scrolls the list: it is as tall as all its rows.
     QCOMPARE(g_page->view()->list()->height(), g_page->view()->list()->contentHeight());
     QCOMPARE(g_page->view()->isPhoneForm(), width < 600);
-    QVERIFY(!savePng(h.frame->window, u"employees-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)).isEmpty());
+    finishMotion();
+    h.frame->settle();
     // The page alone: the shell around it is not this page's to keep.
     VUV_EXPECT_PICTURE(u"directory-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s), *g_page);
     theme().setAppearance(Appearance::light);

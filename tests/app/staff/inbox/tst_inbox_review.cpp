@@ -1,5 +1,6 @@
+#include "../PageFacts.h"
 #include "InboxFixture.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportDetailPane.h"
@@ -50,7 +51,13 @@ class tst_InboxReview : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void cleanup() { useDark(false); }
 
     void actionSendsAndRefreshes_data();
@@ -273,7 +280,6 @@ void tst_InboxReview::paneMenu()
         QCOMPARE(e.icon, e.label == u"Approve"_s ? char32_t(0xE8DC) : char32_t(0xE166));
     }
     QCOMPARE(shown, menu);
-    QVERIFY(!savePng(*popup, u"inbox-pane-menu-%1"_s.arg(status)).isEmpty());
     popup->close();
     QCOMPARE(header->reviewButton()->isVisible(), reviewButton);
     QCOMPARE(header->stamp() ? header->stamp()->text() : QString(), stamp);
@@ -401,7 +407,12 @@ void tst_InboxReview::renderPane()
     h.show(pane, width, 1100);
     QTRY_VERIFY(pane->view());
     h.settle();
-    QVERIFY(!savePng(h.window, u"inbox-pane-%1-%2-%3"_s.arg(status).arg(width).arg(dark ? "dark" : "light")).isEmpty());
+    finishMotion();
+    h.settle();
+    // The pane's picture is kept by the inbox page's test; here each status
+    // and width gets the layout's facts.
+    VUV_VERIFY_NOTHING_SPILLS(pane);
+    QVERIFY(pane->view()->header()->isVisible());
 }
 
 void tst_InboxReview::renderSendBack()
@@ -435,7 +446,6 @@ void tst_InboxReview::renderSendBack()
         QVERIFY(send.top() > error.bottom());
         QVERIFY(send.bottom() < dialog->height());
         QVERIFY(dialog->height() > before);
-        QVERIFY(!savePng(h.window, u"inbox-send-back-error-%1"_s.arg(dark ? "dark" : "light")).isEmpty());
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         await(std::move(running));
     }

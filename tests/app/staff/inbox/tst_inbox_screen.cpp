@@ -1,5 +1,7 @@
+#include "../PageFacts.h"
 #include "InboxFixture.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 
 #include "dates/Dates.h"
 #include "features/staff/inbox/FiledBody.h"
@@ -66,7 +68,13 @@ class tst_InboxScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void cleanup() { useDark(false); }
 
     void splitKeysReview();
@@ -265,6 +273,7 @@ void tst_InboxScreen::render_data()
     for (bool dark : {false, true}) {
         const char *look = dark ? "dark" : "light";
         QTest::addRow("six-1280-%s", look) << u"six"_s << 1280;
+        QTest::addRow("six-400-%s", look) << u"six"_s << 400;
         QTest::addRow("six-700-%s", look) << u"six"_s << 700;
         QTest::addRow("empty-1280-%s", look) << u"empty"_s << 1280;
         QTest::addRow("nomatch-1280-%s", look) << u"nomatch"_s << 1280;
@@ -280,7 +289,7 @@ void tst_InboxScreen::render()
     InboxHarness h;
     serveDay(h, kind == u"empty" ? QJsonArray() : sixReports(), kind == u"empty" ? 0 : 4);
     auto *screen = new InboxScreen(h.container.get());
-    h.show(screen, width, 860);
+    h.show(screen, width, 820);
     QTRY_VERIFY(screen->filedBody());
     if (kind == u"six") {
         QTRY_COMPARE(screen->filedBody()->rows().size(), 6);
@@ -297,7 +306,15 @@ void tst_InboxScreen::render()
     }
     QTRY_VERIFY(!h.container->read(reportCountsProvider(u"2025-03-05"_s)).isLoading());
     h.settle();
-    QVERIFY(!savePng(h.window, u"inbox-%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()))).isEmpty());
+    finishMotion();
+    h.settle();
+    // The list with a report open at 1280 in both themes and the phone's
+    // list are kept as references; the rest get the layout's facts.
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    if (name == u"six-1280-light"_s || name == u"six-1280-dark"_s || name == u"six-400-light"_s)
+        VUV_EXPECT_PICTURE(name, h.window);
+    VUV_VERIFY_NOTHING_SPILLS(screen);
+    QVERIFY(showsAt(h.window.grab().toImage(), QPoint(2, 818), theme().colors().surface));
 }
 
 QTEST_MAIN(tst_InboxScreen)

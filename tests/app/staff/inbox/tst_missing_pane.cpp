@@ -1,5 +1,7 @@
+#include "../PageFacts.h"
 #include "InboxFixture.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
+#include "ui/VuvLabel.h"
 
 #include "features/staff/inbox/InboxFilterBar.h"
 #include "features/staff/inbox/InboxScreen.h"
@@ -50,7 +52,13 @@ class tst_MissingPane : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void cleanup() { useDark(false); }
 
     void attendanceTag_data();
@@ -295,7 +303,13 @@ void tst_MissingPane::render()
         QCOMPARE(pane->body()->isCompact(), width < 760 || large);
     else
         QVERIFY(pane->body()->emptyBlock());
-    QVERIFY(!savePng(h.window, u"missing-%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()))).isEmpty());
+    finishMotion();
+    h.settle();
+    VUV_VERIFY_NOTHING_SPILLS(pane);
+    // Every name is shown whole.
+    for (const VuvLabel *label : pane->findChildren<VuvLabel *>())
+        if (label->isVisible() && label->text().contains(u' '))
+            QVERIFY2(label->shownText() == label->text() || label->text().size() > 40, qPrintable(label->text()));
     h.stage.a11y.setSystemTextScale(1.0);
 }
 

@@ -1,6 +1,6 @@
 #include "InboxFixture.h"
 #include "PdfProbe.h"
-#include "Png.h"
+#include "Picture.h"
 
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
@@ -55,7 +55,8 @@ private slots:
 
 void tst_ReportPdf::longReportFlows()
 {
-    const PdfProbe pdf(buildReportPdf(longReport(true)));
+    const QByteArray bytes = buildReportPdf(longReport(true));
+    const PdfProbe pdf(bytes);
     QVERIFY(pdf.pages() >= 2);
     QVERIFY(pdf.pageSize(1).startsWith(u"595"_s));
     const QStringList pages = pdf.pageTexts();
@@ -79,9 +80,8 @@ void tst_ReportPdf::longReportFlows()
             embedded = embedded || (row.contains(face) && row.contains(u" yes "_s));
         QVERIFY2(embedded, qPrintable(face + u"\n"_s + fonts.join(u"\n"_s)));
     }
-    const QString dir = pngDir();
-    for (int p = 1; p <= 2; ++p)
-        QVERIFY(QFile::exists(pdf.renderPage(dir, u"report-pdf-page%1"_s.arg(p), p)));
+    // The first page as a reader of the PDF sees it.
+    VUV_EXPECT_PICTURE(u"pdf-page1"_s, pdfPage(bytes, 1, 60));
 }
 
 void tst_ReportPdf::sections_data()

@@ -1,7 +1,9 @@
 #include "../StaffFixture.h"
 #include "InboxFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "features/staff/providers/StaffProviders.h"
 
 #include "features/staff/inbox/PhoneReview.h"
@@ -54,7 +56,13 @@ class tst_StaffReport : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void cleanup() { useDark(false); }
 
     void openingReadsTheServersCopy();
@@ -237,12 +245,16 @@ void tst_StaffReport::render()
 {
     for (bool dark : {false, true}) {
         useDark(dark);
-        const QString look = dark ? u"dark"_s : u"light"_s;
         {
             InboxHarness h;
             showPhone(h, u"sent_back"_s);
             h.settle();
-            QVERIFY(!savePng(h.window, u"staff-report-phone-sent-back-400-"_s + look).isEmpty());
+            finishMotion();
+            h.settle();
+            // A report open on a phone; the desktop's is kept by the inbox page's test.
+            if (!dark)
+                VUV_EXPECT_PICTURE(u"report-400-light"_s, h.window);
+            VUV_VERIFY_NOTHING_SPILLS(&h.window);
         }
         {
             InboxHarness h;
@@ -251,7 +263,9 @@ void tst_StaffReport::render()
             h.show(screen, 1000, 900);
             QTRY_VERIFY(screen->pane() && screen->pane()->view());
             h.settle();
-            QVERIFY(!savePng(h.window, u"staff-report-page-1000-"_s + look).isEmpty());
+            finishMotion();
+            h.settle();
+            VUV_VERIFY_NOTHING_SPILLS(screen);
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "../StaffFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "features/staff/more_screen/MoreLink.h"
 #include "features/staff/more_screen/MoreScreen.h"
@@ -57,7 +59,7 @@ struct Harness
     }
     bool open(int width = 400)
     {
-        if (!frame->open(u"/hr/more"_s, width, 760))
+        if (!frame->open(u"/hr/more"_s, width, 820))
             return false;
         QDeadlineTimer deadline(5000);
         while (!(g_page && g_page->accountCard()->isVisible()) && !deadline.hasExpired())
@@ -82,7 +84,13 @@ class tst_MorePage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void entries_data();
     void entries();
     void linksGo();
@@ -150,7 +158,10 @@ void tst_MorePage::renders()
     Harness h(Role::admin, Summary::draft);
     QVERIFY(h.open());
     QTRY_VERIFY(g_page->draftTag()->isVisible());
-    QVERIFY(!savePng(h.frame->window, dark ? u"more-admin-draft-dark"_s : u"more-admin-draft-light"_s).isEmpty());
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PICTURE(dark ? u"more-400-dark"_s : u"more-400-light"_s, *g_page);
+    VUV_VERIFY_NOTHING_SPILLS(g_page);
     theme().setAppearance(Appearance::light);
 }
 

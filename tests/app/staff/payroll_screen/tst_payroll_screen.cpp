@@ -1,9 +1,10 @@
 #include "PayrollFixture.h"
 
+#include "../PageFacts.h"
 #include "Contrast.h"
+#include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "Picture.h"
-#include "Png.h"
 #include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
@@ -88,6 +89,9 @@ private slots:
     void initTestCase()
     {
         registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void init() { theme().setAppearance(Appearance::light); }
@@ -980,7 +984,6 @@ private slots:
                 QCOMPARE(d->height(), 736);
                 QCOMPARE(d->geometry().bottom(), 799);
             }
-            savePng(h.window, u"payroll-drawer-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
             OverlayHost *host = OverlayHost::of(&h.window);
             // The scrim reads as what a click on it does.
             QWidget *scrim = host->childAt(5, 5);
@@ -1042,33 +1045,43 @@ private slots:
         }
     }
 
+    // A month with rows at 1280 in both themes and on a phone against
+    // references; the finalised month and the narrow widths get facts.
     void render_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("isFinal");
-        QTest::newRow("draft 1280") << 1280 << false;
-        QTest::newRow("draft 500") << 500 << false;
-        QTest::newRow("finalised 1280") << 1280 << true;
-        QTest::newRow("finalised 500") << 500 << true;
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("draft-1280-light") << 1280 << false << false << true;
+        QTest::newRow("draft-1280-dark") << 1280 << false << true << true;
+        QTest::newRow("draft-400-light") << 400 << false << false << true;
+        QTest::newRow("draft-500-dark") << 500 << false << true << false;
+        QTest::newRow("finalised-1280-light") << 1280 << true << false << false;
+        QTest::newRow("finalised-1280-dark") << 1280 << true << true << false;
+        QTest::newRow("finalised-500-light") << 500 << true << false << false;
     }
     void render()
     {
         QFETCH(int, width);
         QFETCH(bool, isFinal);
-        for (const bool dark : {false, true}) {
-            theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-            PayrollHarness h;
-            PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
-            reg.totals.projectedDays = isFinal ? 0 : 6;
-            h.serve(reg);
-            QVERIFY(h.open(width, 1000));
-            QCOMPARE(bodyOf(h)->isNarrow(), width < 600);
-            QCOMPARE(bodyOf(h)->kpis()->perRow(), width >= 760 ? 4 : 2);
-            QVERIFY(!savePng(h.window, u"payroll-%1-%2-%3"_s.arg(isFinal ? u"final"_s : u"draft"_s)
-                                           .arg(width)
-                                           .arg(dark ? u"dark"_s : u"light"_s))
-                         .isEmpty());
-        }
+        QFETCH(bool, dark);
+        QFETCH(bool, picture);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        PayrollHarness h;
+        PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
+        reg.totals.projectedDays = isFinal ? 0 : 6;
+        h.serve(reg);
+        QVERIFY(h.open(width, 820));
+        QCOMPARE(bodyOf(h)->isNarrow(), width < 600);
+        QCOMPARE(bodyOf(h)->kpis()->perRow(), width >= 760 ? 4 : 2);
+        finishMotion();
+        h.settle();
+        if (picture)
+            VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), h.window);
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        QVERIFY(showsAt(h.window.grab().toImage(), QPoint(2, 818), theme().colors().surface));
+        theme().setAppearance(Appearance::light);
     }
 };
 

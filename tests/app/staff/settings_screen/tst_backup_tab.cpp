@@ -1,7 +1,8 @@
+#include "../PageFacts.h"
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "SettingsFixture.h"
 
 #include "Errors.h"
@@ -64,7 +65,13 @@ class tst_BackupTab : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void preview_data();
     void preview();
     void restoreAsksBeforeTheRealRun_data();
@@ -578,14 +585,18 @@ void tst_BackupTab::render()
 {
     for (bool dark : {false, true}) {
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        const QString look = dark ? u"dark"_s : u"light"_s;
         for (Role role : {Role::admin, Role::hr}) {
             SettingsHarness h(role);
             h.container->notifier(settingsTabIntent).set(u"backup"_s);
             auto *screen = new SettingsScreen(h.container.get());
-            h.show(screen, 1280, 900);
-            QVERIFY(!savePng(*h.window, u"settings-backup-%1-"_s.arg(role == Role::admin ? u"admin" : u"hr") + look)
-                         .isEmpty());
+            h.show(screen, 1280, 820);
+            finishMotion();
+            h.settle();
+            // The tab's one reference, an admin's in light; the rest get facts.
+            if (role == Role::admin && !dark)
+                VUV_EXPECT_PICTURE(u"backup-1280-light"_s, *h.window);
+            VUV_VERIFY_NOTHING_SPILLS(screen);
+            QVERIFY(showsAt(h.window->grab().toImage(), QPoint(2, 818), theme().colors().surface));
             if (role != Role::admin)
                 continue;
             QTemporaryDir dir;
@@ -597,7 +608,14 @@ void tst_BackupTab::render()
             h.stage.clock.advance(600);
             QTRY_COMPARE(OverlayHost::of(h.window.get())->topRoute()->progress(), 1.0);
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-restore-confirm-"_s + look).isEmpty());
+            finishMotion();
+            h.settle();
+            {
+                QWidget *dialog = confirmation(h);
+                VUV_VERIFY_NOTHING_SPILLS(dialog);
+                const QRect shown(dialog->mapTo(h.window.get(), QPoint()), dialog->size());
+                QVERIFY(h.window->rect().contains(shown));
+            }
             confirmation(h)->cancelButton()->click();
             h.settle();
         }

@@ -1,5 +1,6 @@
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "SettingsFixture.h"
 #include "Typing.h"
 #include "Wheel.h"
@@ -71,7 +72,13 @@ class tst_SettingsPayHolidays : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void percentRoundTrip_data();
     void percentRoundTrip();
     void typedAmounts();
@@ -573,15 +580,20 @@ void tst_SettingsPayHolidays::render()
 {
     for (bool dark : {false, true}) {
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        const QString look = dark ? u"dark"_s : u"light"_s;
         {
             SettingsHarness h;
             h.container->notifier(settingsTabIntent).set(u"pay"_s);
             auto *screen = new SettingsScreen(h.container.get());
-            h.show(screen, 1280, 1200);
+            h.show(screen, 1280, 820);
             QTRY_VERIFY(screen->tabContent() && screen->tabContent()->findChild<PayrollForm *>());
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-pay-on-"_s + look).isEmpty());
+            finishMotion();
+            h.settle();
+            // The tab's one reference; the other states get facts.
+            if (!dark)
+                VUV_EXPECT_PICTURE(u"pay-1280-light"_s, *h.window);
+            VUV_VERIFY_NOTHING_SPILLS(screen);
+            QVERIFY(showsAt(h.window->grab().toImage(), QPoint(2, 818), theme().colors().surface));
             // The switches' slide runs to its end before the picture.
             ManualAnimationDriver driver;
             screen->tabContent()->findChild<PayrollForm *>()->statutoryRow()->toggle()->click();
@@ -590,7 +602,7 @@ void tst_SettingsPayHolidays::render()
             h.settle();
             driver.advance(400);
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-pay-off-"_s + look).isEmpty());
+            VUV_VERIFY_NOTHING_SPILLS(screen);
         }
         {
             SettingsHarness h;
@@ -611,17 +623,24 @@ void tst_SettingsPayHolidays::render()
             h.dialog<HolidayDialog>()->setDate(u"2026-03-20"_s);
             typeText(h.dialog<HolidayDialog>()->nameField()->lineEdit(), u"Gudi Padwa"_s);
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-holiday-dialog-"_s + look).isEmpty());
+            finishMotion();
+            h.settle();
+            {
+                auto *dialog = h.dialog<HolidayDialog>();
+                VUV_VERIFY_NOTHING_SPILLS(dialog);
+                const QRect shown(dialog->mapTo(h.window.get(), QPoint()), dialog->size());
+                QVERIFY(h.window->rect().contains(shown));
+            }
             h.dialog<HolidayDialog>()->confirm();
             QTRY_VERIFY(tab->row(9));
             h.stage.clock.advance(5000);
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-holidays-"_s + look).isEmpty());
+            VUV_VERIFY_NOTHING_SPILLS(screen);
             h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", QJsonArray{}}}));
             tab->setFyStartYear(2024);
             QTRY_VERIFY(tab->rows().isEmpty() && tab->subtitle().startsWith(u"0 holidays"_s));
             h.settle();
-            QVERIFY(!savePng(*h.window, u"settings-holidays-empty-"_s + look).isEmpty());
+            VUV_VERIFY_NOTHING_SPILLS(screen);
         }
     }
     theme().setAppearance(Appearance::light);

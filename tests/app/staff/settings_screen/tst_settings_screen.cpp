@@ -1,4 +1,6 @@
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "SettingsFixture.h"
 #include "Typing.h"
 
@@ -96,6 +98,9 @@ private slots:
 void tst_SettingsScreen::initTestCase()
 {
     registerFonts();
+    steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
 }
 
 void tst_SettingsScreen::intents_data()
@@ -760,9 +765,9 @@ void tst_SettingsScreen::render()
     }
     h.container->notifier(settingsTabIntent).set(settingsTabInfo(tab).name);
     auto *screen = new SettingsScreen(h.container.get());
-    h.show(screen, 1280, 1000);
+    h.show(screen, 1280, 820);
     const int chrome = screen->width() - screen->page()->body()->width();
-    h.window->resize(width + chrome, 1000);
+    h.window->resize(width + chrome, 820);
     h.settle();
     QTRY_VERIFY(screen->tabContent());
     auto *form = screen->tabContent()->findChild<SectionForm *>();
@@ -779,9 +784,15 @@ void tst_SettingsScreen::render()
         auto *grid = static_cast<TimingForm *>(form)->halfField()->parentWidget();
         QTRY_COMPARE(grid->height(), grid->heightForWidth(grid->width()));
     }
-    const QString name =
-        u"settings-"_s + settingsTabInfo(tab).name + u"-%1-%2"_s.arg(width).arg(dark ? u"dark" : u"light");
-    QVERIFY(!savePng(*h.window, name).isEmpty());
+    finishMotion();
+    h.settle();
+    // One reference per tab at 1280, with the company tab also in dark and
+    // on a phone; every other width and theme gets the layout's facts.
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    if ((width == 1280 && !dark) || name == u"company-1280-dark"_s || name == u"company-400-light"_s)
+        VUV_EXPECT_PICTURE(name, *h.window);
+    VUV_VERIFY_NOTHING_SPILLS(screen);
+    QVERIFY(showsAt(h.window->grab().toImage(), QPoint(2, 818), theme().colors().surface));
     theme().setAppearance(Appearance::light);
 }
 

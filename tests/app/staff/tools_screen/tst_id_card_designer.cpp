@@ -1,6 +1,6 @@
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
-#include "Png.h"
 #include "QuietStage.h"
 #include "RecordingPrinting.h"
 #include "TestServer.h"
@@ -367,7 +367,6 @@ void tst_IdCardDesigner::render()
 {
     for (bool dark : {false, true}) {
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        const QString look = dark ? u"dark"_s : u"light"_s;
         {
             Harness h;
             h.show(true, 1000, 760);
@@ -377,12 +376,19 @@ void tst_IdCardDesigner::render()
             driver.advance(300); // the selected tone fades over
             QCOMPARE(h.designer->selectionFade(), 1.0);
             QTRY_VERIFY(h.designer->front()->isVisible());
-            QVERIFY(!savePng(*h.window, u"idcard-designer-wide-"_s + look).isEmpty());
+            // The faces stand beside the list, nothing cut off (the page's
+            // picture is kept by the tools page's test).
+            QVERIFY(h.designer->front()->mapTo(h.designer, QPoint()).x() > 0);
+            VUV_VERIFY_NOTHING_SPILLS(h.designer);
         }
         {
             Harness h;
             h.show(false, 420, 1400);
-            QVERIFY(!savePng(*h.window, u"idcard-designer-narrow-"_s + look).isEmpty());
+            QTRY_VERIFY(h.designer->front() && h.designer->front()->isVisible());
+            VUV_VERIFY_NOTHING_SPILLS(h.designer);
+            // Narrow, the faces stand under the list, within the window.
+            const QRect front(h.designer->front()->mapTo(h.window.get(), QPoint()), h.designer->front()->size());
+            QVERIFY2(h.window->rect().contains(front), qPrintable(u"%1 %2"_s.arg(front.right()).arg(front.bottom())));
         }
     }
     theme().setAppearance(Appearance::light);

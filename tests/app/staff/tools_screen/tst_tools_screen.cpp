@@ -1,6 +1,8 @@
 #include "../../data/api/ApiFixtures.h"
+#include "../PageFacts.h"
 #include "../settings_screen/SettingsFixture.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "XlsxParts.h"
 
 #include "features/staff/providers/StaffProviders.h"
@@ -24,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+Q_DECLARE_METATYPE(vuv::staff::Tool)
+
 using namespace vuv;
 using namespace vuv::staff;
 using namespace vuv::staff::tools;
@@ -43,7 +47,13 @@ class tst_ToolsScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void monthChoices_data();
     void monthChoices();
     void columns_data();
@@ -55,6 +65,7 @@ private slots:
     void serialLeadsToImport();
     void panelsFollowTheWindow();
     void fixedSelectors();
+    void render_data();
     void render();
 };
 
@@ -295,24 +306,48 @@ void tst_ToolsScreen::fixedSelectors()
     QCOMPARE(disabled, (QStringList{u"No ports in this build"_s, u"9600"_s}));
 }
 
+// The export cards at 1280 in both themes and on a phone, and the ID card
+// designer, against references; the serial placeholder and the export
+// cards' middle width get facts.
+void tst_ToolsScreen::render_data()
+{
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("export-1280-light") << Tool::exportTool << 1280 << false << true;
+    QTest::newRow("export-1280-dark") << Tool::exportTool << 1280 << true << true;
+    QTest::newRow("export-400-light") << Tool::exportTool << 400 << false << true;
+    QTest::newRow("idcard-1280-light") << Tool::idcard << 1280 << false << true;
+    QTest::newRow("idcard-1280-dark") << Tool::idcard << 1280 << true << true;
+    QTest::newRow("export-560-dark") << Tool::exportTool << 560 << true << false;
+    QTest::newRow("serial-1280-light") << Tool::serial << 1280 << false << false;
+}
+
 void tst_ToolsScreen::render()
 {
-    for (bool dark : {false, true}) {
-        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        const QString look = dark ? u"dark"_s : u"light"_s;
-        for (int width : {1280, 560}) {
-            SettingsHarness h;
-            auto *screen = new ToolsScreen(h.container.get());
-            h.show(screen, width, 900);
-            QVERIFY(!savePng(*h.window, u"tools-export-%1-"_s.arg(width) + look).isEmpty());
-        }
-        SettingsHarness h;
-        auto *screen = new ToolsScreen(h.container.get());
-        h.show(screen, 1280, 900);
-        screen->selectTool(Tool::serial);
-        h.settle();
-        QVERIFY(!savePng(*h.window, u"tools-serial-"_s + look).isEmpty());
+    QFETCH(Tool, tool);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(bool, picture);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    SettingsHarness h;
+    auto *screen = new ToolsScreen(h.container.get());
+    h.show(screen, width, 820);
+    screen->selectTool(tool);
+    if (tool == Tool::idcard) {
+        auto *designer = qobject_cast<IdCardDesigner *>(screen->panel());
+        QVERIFY(designer);
+        QTRY_VERIFY(designer->front() && designer->front()->isVisible());
+        designer->select(u"e2"_s);
     }
+    h.settle();
+    finishMotion();
+    h.settle();
+    if (picture)
+        VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.window);
+    VUV_VERIFY_NOTHING_SPILLS(screen);
+    QVERIFY(showsAt(h.window->grab().toImage(), QPoint(2, 818), theme().colors().surface));
     theme().setAppearance(Appearance::light);
 }
 

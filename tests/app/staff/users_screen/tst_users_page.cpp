@@ -1,7 +1,8 @@
 #include "../StaffFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "features/staff/users_screen/UsersScreen.h"
 #include "features/staff/widgets/AdminsOnly.h"
@@ -98,7 +99,13 @@ class tst_UsersPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void score_data();
     void score();
     void meterFades_data();
@@ -112,6 +119,7 @@ private slots:
     void create();
     void refusedCreate();
     void followsLargeText();
+    void render_data();
     void render();
 };
 
@@ -348,29 +356,40 @@ void tst_UsersPage::followsLargeText()
     QVERIFY(!g_page->table()->isCompact());
 }
 
+void tst_UsersPage::render_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("side");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("1280-light") << 1280 << false << true << true << true;
+    QTest::newRow("1280-dark") << 1280 << true << true << true << true;
+    QTest::newRow("400-light") << 400 << false << false << true << true;
+    QTest::newRow("side-1400-dark") << 1400 << true << true << false << false;
+    QTest::newRow("stacked-860-light") << 860 << false << false << false << false;
+    QTest::newRow("compact-520-dark") << 520 << true << false << true << false;
+}
+
 void tst_UsersPage::render()
 {
-    struct Case
-    {
-        int width;
-        const char *name;
-        bool side;
-        bool compact;
-    };
-    for (bool dark : {false, true}) {
-        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
-        const QString look = dark ? u"dark"_s : u"light"_s;
-        for (const Case &c :
-             {Case{1400, "side", true, false}, Case{860, "stacked", false, false}, Case{520, "compact", false, true}}) {
-            Harness h;
-            QVERIFY(h.open(c.width, 1000));
-            QVERIFY(h.loaded());
-            h.frame->settle();
-            QCOMPARE(g_page->sideBySide(), c.side);
-            QCOMPARE(g_page->table()->isCompact(), c.compact);
-            QVERIFY(!savePng(h.frame->window, u"users-%1-"_s.arg(QString::fromLatin1(c.name)) + look).isEmpty());
-        }
-    }
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(bool, side);
+    QFETCH(bool, compact);
+    QFETCH(bool, picture);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(width, 820));
+    QVERIFY(h.loaded());
+    h.frame->settle();
+    finishMotion();
+    h.frame->settle();
+    QCOMPARE(g_page->sideBySide(), side);
+    QCOMPARE(g_page->table()->isCompact(), compact);
+    if (picture)
+        VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *g_page);
+    VUV_VERIFY_NOTHING_SPILLS(g_page);
     theme().setAppearance(Appearance::light);
 }
 

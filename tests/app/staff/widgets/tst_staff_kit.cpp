@@ -22,7 +22,6 @@
 #include "widgets/ErrorText.h"
 
 #include "AsyncTest.h"
-#include "Png.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -514,8 +513,6 @@ void tst_StaffKit::unsavedBarFitsItsMessage()
         QVERIFY(!button->geometry().intersects(shown->geometry()));
         QVERIFY(qAbs(button->geometry().center().y() - shown->geometry().center().y()) <= 1);
     }
-    test::savePng(*m_window,
-                  u"unsaved-bar-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
 }
 
 void tst_StaffKit::confirmRowsKeepLabelsWhole()
@@ -542,7 +539,6 @@ void tst_StaffKit::confirmRowsKeepLabelsWhole()
         for (VuvLabel *label : labels)
             if (label->text() == name)
                 QCOMPARE(label->height(), qCeil(label->textStyle().lineHeight()));
-    test::savePng(*m_window, u"hr-confirm-rows"_s);
     dialog->cancelButton()->click();
     QCOMPARE(test::await(std::move(task)), false);
 }
@@ -561,12 +557,10 @@ void tst_StaffKit::confirmScrollsWhenTallerThanTheWindow()
     QVERIFY(scroll);
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QTRY_COMPARE(OverlayHost::of(m_window)->topRoute()->progress(), 1.0);
-    test::savePng(*m_window, u"hr-confirm-scrolls-top"_s);
     // The buttons at the end can be reached: scrolled to, they lie inside the dialog.
     scroll->ensureWidgetVisible(dialog->confirmButton());
     const QRect button(dialog->confirmButton()->mapTo(dialog, QPoint(0, 0)), dialog->confirmButton()->size());
     QVERIFY2(dialog->rect().contains(button), qPrintable(u"button at %1"_s.arg(button.bottom())));
-    test::savePng(*m_window, u"hr-confirm-scrolls-end"_s);
     QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QCOMPARE(test::await(std::move(task)), true);
@@ -629,8 +623,6 @@ void tst_StaffKit::adminsOnlyScrollsOnlyWhenItMust()
     QTRY_VERIFY(notice.isVisible());
     QApplication::processEvents();
     QCOMPARE(notice.verticalScrollBar()->isVisible(), scrolls);
-    test::savePng(notice,
-                  u"admins-only-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
     QVERIFY(!notice.horizontalScrollBar()->isVisible());
 }
 

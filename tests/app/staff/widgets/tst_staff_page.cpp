@@ -1,7 +1,8 @@
 #include "../StaffFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "Settle.h"
 
 #include "features/staff/providers/StaffIntents.h"
@@ -143,6 +144,9 @@ private:
 void tst_StaffPage::initTestCase()
 {
     registerFonts();
+    steadyCaret();
+    // The application style, palette and font the program installs.
+    theme().applyToApplication();
     m_a11y.setReducedMotionSetting(true);
     m_useA11y = std::make_unique<ScopedAccessibility>(m_a11y);
 }
@@ -460,7 +464,7 @@ void tst_StaffPage::renders()
                     note(40, false, u"report-id:40"_s), note(38, true, {}, u"Payroll for February is finalised."_s)}));
     server.on("POST", "/api/me/notifications/read", Reply::json(200, QJsonObject{}));
     StaffFrame f(server.url(), u"/hr/payroll"_s, countingPage(u"Payroll"_s));
-    QVERIFY(f.open(u"/hr/payroll"_s, width, 760));
+    QVERIFY(f.open(u"/hr/payroll"_s, width, 820));
     QTRY_VERIFY(g_page && g_page->bell()->showsBadge());
     g_page->setOverlay(new UnsavedBar(u"3 unsaved changes"_s, u"Save attendance"_s, {}, {}));
     if (sheet) {
@@ -469,12 +473,17 @@ void tst_StaffPage::renders()
         auto *content = qobject_cast<BellSheetContent *>(openSheet(&f.window)->content());
         QTRY_COMPARE(content->showing(), BellSheetContent::Showing::list);
     }
-    {
-        ManualAnimationDriver driver; // the bar's and the sheet's entrances, run to their end
-        driver.advance(400);
-        const QString name =
-            u"hrpage-%1-%2%3"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s, sheet ? u"-sheet"_s : QString());
-        QVERIFY(!savePng(f.window, name).isEmpty());
+    finishMotion(); // the bar's and the sheet's entrances
+    f.settle();
+    // The shell around a page, with its bell's sheet open, is kept once as a
+    // reference; the other widths and themes get the layout's facts.
+    if (width == 1280 && !dark && sheet)
+        VUV_EXPECT_PICTURE(u"shell-1280-light-sheet"_s, f.window);
+    VUV_VERIFY_NOTHING_SPILLS(&f.window);
+    if (sheet) {
+        QWidget *panel = openSheet(&f.window);
+        const QRect shown(panel->mapTo(&f.window, QPoint()), panel->size());
+        QVERIFY(f.window.rect().contains(shown));
     }
     theme().setAppearance(Appearance::light);
 }

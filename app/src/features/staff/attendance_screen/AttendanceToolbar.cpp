@@ -7,6 +7,8 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include "ui/WrapLayout.h"
+
 #include <QHBoxLayout>
 
 namespace vuv::staff {
@@ -22,9 +24,10 @@ constexpr char32_t kDoneAll = 0xE877;
 AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
 {
     m_left = new QWidget(this);
-    auto *left = new QHBoxLayout(m_left);
+    // On a phone the tabs and the stepper do not fit one line: the stepper
+    // goes under the tabs rather than being squeezed over its own label.
+    auto *left = new WrapLayout(kAttendanceToolbarGap, kRowGap, m_left);
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(kAttendanceToolbarGap);
     m_tabs = new HrTabs<AttendanceView>;
     m_tabs->setTabs(
         {{AttendanceView::daily, QStringLiteral("Daily")}, {AttendanceView::monthly, QStringLiteral("Monthly grid")}});
@@ -50,7 +53,10 @@ AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
     m_export->setIcon(kAttendanceToolbarDownload);
     right->addWidget(m_defaults);
     right->addWidget(m_settings);
-    right->addSpacing(kAttendanceToolbarGap);
+    // Between the defaults and the buttons only: without the defaults (the
+    // monthly view) the buttons start at the edge.
+    m_gap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    right->addItem(m_gap);
     right->addWidget(m_markAll);
     right->addWidget(m_export);
     m_markAll->hide();
@@ -75,6 +81,8 @@ void AttendanceToolbar::setDefaults(const QString &defaultIn, const QString &def
                         QStringLiteral(" · "));
     m_defaults->show();
     m_settings->show();
+    m_gap->changeSize(kAttendanceToolbarGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_right->layout()->invalidate();
     updateGeometry();
     place();
 }
@@ -83,6 +91,8 @@ void AttendanceToolbar::hideDefaults()
 {
     m_defaults->hide();
     m_settings->hide();
+    m_gap->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_right->layout()->invalidate();
     updateGeometry();
     place();
 }
@@ -118,8 +128,13 @@ int AttendanceToolbar::heightForWidth(int width) const
     const QSize l = m_left->sizeHint();
     const QSize r = m_right->sizeHint();
     if (r.width() <= 0 || l.width() + kAttendanceToolbarGap + r.width() <= width)
-        return qMax(l.height(), r.height());
-    return l.height() + kRowGap + r.height();
+        return qMax(leftHeight(width), r.height());
+    return leftHeight(width) + kRowGap + r.height();
+}
+
+int AttendanceToolbar::leftHeight(int width) const
+{
+    return m_left->heightForWidth(qMin(m_left->sizeHint().width(), width));
 }
 
 QSize AttendanceToolbar::sizeHint() const
@@ -149,8 +164,9 @@ void AttendanceToolbar::place()
         m_left->setGeometry(0, (h - l.height()) / 2, l.width(), l.height());
         m_right->setGeometry(w - r.width(), (h - r.height()) / 2, r.width(), r.height());
     } else {
-        m_left->setGeometry(0, 0, qMin(l.width(), w), l.height());
-        m_right->setGeometry(0, l.height() + kRowGap, qMin(r.width(), w), r.height());
+        const int lh = leftHeight(w);
+        m_left->setGeometry(0, 0, qMin(l.width(), w), lh);
+        m_right->setGeometry(0, lh + kRowGap, qMin(r.width(), w), r.height());
     }
     const int wanted = heightForWidth(w);
     if (minimumHeight() != wanted)

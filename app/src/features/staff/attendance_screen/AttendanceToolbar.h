@@ -12,6 +12,8 @@ class VuvButton;
 class VuvLabel;
 } // namespace vuv
 
+class QSpacerItem;
+
 namespace vuv::staff {
 
 class HrTextButton;
@@ -57,9 +59,12 @@ protected:
 
 private:
     void place();
+    // The tabs and the stepper's height at `width`: one line, or two where they do not fit.
+    int leftHeight(int width) const;
 
     QWidget *m_left;
     QWidget *m_right;
+    QSpacerItem *m_gap;
     HrTabs<AttendanceView> *m_tabs;
     PeriodStepper *m_stepper;
     VuvLabel *m_defaults;

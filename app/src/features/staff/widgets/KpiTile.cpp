@@ -33,6 +33,16 @@ constexpr qreal textOpacity = 0.85;
 // The hovered tile's shadow: #2A1F7A at 20 %, 12 down, blur 28, spread −10.
 constexpr QRgb shadowColor = 0x332A1F7A;
 
+TextStyle kpiLabelStyle()
+{
+    return vuvText(12.5, {.weight = 700});
+}
+
+TextStyle kpiCaptionStyle()
+{
+    return vuvText(12, {.line = captionLine});
+}
+
 TextStyle figureStyle(bool hero)
 {
     TextStyle style =
@@ -45,16 +55,6 @@ TextStyle figureStyle(bool hero)
 qreal clampedShare(const std::optional<qreal> &progress)
 {
     return progress ? std::clamp(*progress, 0.0, 1.0) : 0.0;
-}
-
-TextStyle labelStyle()
-{
-    return vuvText(12.5, {.weight = 700});
-}
-
-TextStyle captionStyle()
-{
-    return vuvText(12, {.line = captionLine});
 }
 
 QEasingCurve easeOutCubic()
@@ -130,6 +130,23 @@ qreal KpiTile::barShare() const
     return m_params.progress ? std::clamp(m_bar->value(), 0.0, 1.0) : 0;
 }
 
+QRectF KpiTile::labelRect() const
+{
+    const QRectF inner = box().adjusted(padding, padding, -padding, -padding);
+    return {inner.left(), inner.top(), inner.width() - iconBox - 8, qreal(iconBox)};
+}
+
+QString KpiTile::shownLabel() const
+{
+    return TextBlock::elided(m_params.label, kpiLabelStyle(), labelRect().width());
+}
+
+QString KpiTile::shownCaption() const
+{
+    const QRectF inner = box().adjusted(padding, padding, -padding, -padding);
+    return TextBlock::elided(m_params.caption, kpiCaptionStyle(), inner.width());
+}
+
 QRectF KpiTile::box() const
 {
     return QRectF(0, riseBy - rise(), width(), height() - riseBy);
@@ -174,25 +191,15 @@ void KpiTile::resizeEvent(QResizeEvent *event)
     updateToolTip();
 }
 
-qreal KpiTile::labelWidth() const
-{
-    return width() - 2 * padding - iconBox - 8;
-}
-
-qreal KpiTile::captionWidth() const
-{
-    return width() - 2 * padding;
-}
-
 // Five tiles side by side leave a long month's "September payroll · draft"
 // too little room: the tile cuts it with an ellipsis, and the pointer can
 // still read the whole of whatever was cut.
 void KpiTile::updateToolTip()
 {
     QStringList cut;
-    if (TextBlock::elided(m_params.label, labelStyle(), labelWidth()) != m_params.label)
+    if (shownLabel() != m_params.label)
         cut << m_params.label;
-    if (TextBlock::elided(m_params.caption, captionStyle(), captionWidth()) != m_params.caption)
+    if (shownCaption() != m_params.caption)
         cut << m_params.caption;
     setToolTip(cut.join(u'\n'));
 }
@@ -252,9 +259,7 @@ void KpiTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(icon, iconRadius, iconRadius);
     if (m_params.icon)
         VuvIcon::paint(p, icon, m_params.icon, iconGlyph, m_params.iconColor);
-    const QRectF label(inner.left(), inner.top(), labelWidth(), iconBox);
-    TextBlock::paint(p, label, TextBlock::elided(m_params.label, labelStyle(), label.width()), labelStyle(), text,
-                     false, Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, labelRect(), shownLabel(), kpiLabelStyle(), text, false, Qt::AlignLeft | Qt::AlignVCenter);
 
     qreal y = inner.top() + iconBox + figureGap + figureLine;
     if (m_params.progress) {
@@ -271,9 +276,8 @@ void KpiTile::paintEvent(QPaintEvent *)
         y += barHeight;
     }
     y += captionGap;
-    TextBlock::paint(p, QRectF(inner.left(), y, captionWidth(), captionLine),
-                     TextBlock::elided(m_params.caption, captionStyle(), captionWidth()), captionStyle(), text, false,
-                     Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine), shownCaption(), kpiCaptionStyle(), text,
+                     false, Qt::AlignLeft | Qt::AlignVCenter);
 
     if (m_focus->value() > 0) {
         const QColor ring = theme().vuv().focusRing();

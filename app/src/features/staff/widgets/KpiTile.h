@@ -66,6 +66,10 @@ public:
     qreal barShare() const;
     // Figure and bar at their end at once (a tile that survives a refresh).
     void settle();
+    // The label and the caption as drawn at the current width (cut with an
+    // ellipsis where they do not fit).
+    QString shownLabel() const;
+    QString shownCaption() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -78,8 +82,7 @@ protected:
 
 private:
     QRectF box() const;
-    qreal labelWidth() const;
-    qreal captionWidth() const;
+    QRectF labelRect() const;
     void updateToolTip();
     QColor textColor() const;
     void place();

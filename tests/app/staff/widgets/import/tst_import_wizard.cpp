@@ -1,6 +1,8 @@
+#include "../../PageFacts.h"
 #include "AsyncTest.h"
 #include "FixedSession.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
@@ -100,6 +102,11 @@ struct Harness
     void show(int width = 1280, int height = 900)
     {
         window = std::make_unique<QWidget>();
+        // The page's ground of the theme in effect, as the tools page gives it.
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, theme().colors().surface);
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
         container->attachTo(window.get());
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(24, 24, 24, 24);
@@ -174,7 +181,13 @@ class tst_ImportWizard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        steadyCaret();
+        // The application style, palette and font the program installs.
+        theme().applyToApplication();
+    }
     void summaryStripWraps();
     void sheets_data();
     void sheets();
@@ -844,47 +857,82 @@ void tst_ImportWizard::summaryStripWraps()
     h.window->resize(420, 900);
     h.settle();
     check(true);
-    QVERIFY(!savePng(*h.window, u"import_mapping_420"_s).isEmpty());
 }
 
+// The first step at 1280 in both themes and at 400, and the mapping step in
+// light, against references; the other steps and states get facts.
 void tst_ImportWizard::render()
 {
     for (const bool dark : {false, true}) {
         const QString mode = dark ? u"dark"_s : u"light"_s;
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         Harness h;
-        h.show(1280, 980);
-        qobject_cast<Pressable *>(h.wizard->uploadZone())->showState(true, false, false);
+        h.show(1280, 820);
+        finishMotion();
         h.settle();
-        QVERIFY(!savePng(*h.window, u"import_upload_hover_"_s + mode).isEmpty());
+        VUV_EXPECT_PICTURE(u"upload-1280-"_s + mode, *h.window);
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        {
+            // The later steps' circles and connectors stand off the card in both themes.
+            QWidget *stepper = h.wizard->stepper();
+            const QImage steps = stepper->grab().toImage();
+            const int segment = stepper->width() / 4;
+            for (const QPoint at : {QPoint(2 * segment + 4, 14), QPoint(3 * segment - 14, 14)}) {
+                const QColor seen = steps.pixelColor(at * steps.devicePixelRatio());
+                QVERIFY2(!showsAt(steps, at, theme().cardColor(), 8),
+                         qPrintable(u"%1 at (%2, %3) on the card's %4"_s.arg(seen.name())
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(theme().cardColor().name())));
+            }
+        }
+        // Hovered, the drop zone takes another tone.
+        QWidget *zone = h.wizard->uploadZone();
+        const QImage still = zone->grab().toImage();
+        qobject_cast<Pressable *>(zone)->showState(true, false, false);
+        finishMotion();
+        h.settle();
+        QVERIFY(differingShare(still, zone->grab().toImage(), 4) > 0.2);
         h.pick("Daily punch report,,,\nEmp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
         // Caught while the file is read on its thread: the name and how far.
         QVERIFY(h.wizard->isReading());
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QVERIFY(!savePng(*h.window, u"import_reading_"_s + mode).isEmpty());
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
         QTRY_COMPARE(h.wizard->step(), 2);
         h.settle();
-        QVERIFY(!savePng(*h.window, u"import_mapping_"_s + mode).isEmpty());
+        finishMotion();
+        h.settle();
+        if (!dark)
+            VUV_EXPECT_PICTURE(u"mapping-1280-light"_s, *h.window);
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
         h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 1, mixedRows())));
         h.wizard->nextButton()->click();
         QTRY_COMPARE(h.wizard->step(), 3);
         h.settle();
-        QVERIFY(!savePng(*h.window, u"import_preview_1280_"_s + mode).isEmpty());
-        h.window->resize(600, 980);
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        h.window->resize(600, 820);
         h.settle();
         auto *scroll = h.wizard->findChild<QScrollArea *>();
         QVERIFY(scroll);
         QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(!savePng(*h.window, u"import_preview_600_"_s + mode).isEmpty());
-        h.window->resize(1280, 980);
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        h.window->resize(1280, 820);
         h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
         h.wizard->nextButton()->click();
         QTRY_COMPARE(h.wizard->step(), 4);
         h.settle();
-        QVERIFY(!savePng(*h.window, u"import_result_"_s + mode).isEmpty());
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
     }
     theme().setAppearance(Appearance::light);
+    Harness h;
+    h.show(400, 820);
+    finishMotion();
+    h.settle();
+    VUV_EXPECT_PICTURE(u"upload-400-light"_s, *h.window);
+    VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+    QEXPECT_FAIL("", "the wizard asks for more than a phone's width: its window grows to 471 px", Continue);
+    QCOMPARE(h.window->width(), 400);
 }
 
 QTEST_MAIN(tst_ImportWizard)

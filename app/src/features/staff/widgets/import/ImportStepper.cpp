@@ -63,6 +63,10 @@ void ImportStepper::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool compact = isCompact();
+    // A later step's circle and connector stand off the card they lie on: in
+    // dark the card itself is the surface container, so they take the
+    // highest container there.
+    const QColor neutral = theme().isDark() ? c.surfaceContainerHighest : c.surfaceContainer;
     const qreal segment = width() / 4.0;
     const QFont labelFont = vuvText(13.5, {.weight = 700}).font();
     const QFont numberFont = vuvText(12.5, {.weight = 800}).font();
@@ -73,7 +77,7 @@ void ImportStepper::paintEvent(QPaintEvent *)
         const bool isDone = number < m_step;
         const bool current = number == m_step;
         p.setPen(Qt::NoPen);
-        p.setBrush(isDone ? done.strong : current ? c.primary : c.surfaceContainer);
+        p.setBrush(isDone ? done.strong : current ? c.primary : neutral);
         p.drawEllipse(circle);
         if (isDone) {
             VuvIcon::paint(p, circle.adjusted(6, 6, -6, -6), importIcon::check, 16, Qt::white);
@@ -96,7 +100,7 @@ void ImportStepper::paintEvent(QPaintEvent *)
             const qreal end = x + segment - 8;
             if (end > lineStart) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(isDone ? done.strong : c.surfaceContainer);
+                p.setBrush(isDone ? done.strong : neutral);
                 p.drawRoundedRect(QRectF(lineStart, 13, end - lineStart, 2), 1, 1);
             }
         }
