@@ -14,6 +14,7 @@
 #include "theme/Theme.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 using namespace vuv;
@@ -49,6 +50,8 @@ private slots:
         QVERIFY(registerFonts());
         // A caret that blinks on wall time would show or not by chance.
         QApplication::setCursorFlashTime(0);
+        // The pointer rests off every window: no hover look in a picture.
+        QCursor::setPos(QPoint(-100, -100));
         // The garden's endless loops stand still: their look in motion is
         // tst_garden_frames' to keep.
         m_a11y.setSystemReducedMotion(true);
