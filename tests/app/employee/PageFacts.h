@@ -142,6 +142,14 @@ inline QStringList pageFaults(QWidget &window, QWidget *root = nullptr)
     return faults;
 }
 
+// For a part shown alone (a card, a sheet): its texts whole and legible.
+// Its shadow may reach past its box and its ground is its own colour, so
+// neither is asked about.
+inline QStringList partFaults(QWidget &part)
+{
+    return cutTexts(part, &part) + faintTexts(part, &part, part.grab().toImage());
+}
+
 } // namespace vuv::test
 
 // Fails the current test function when a person would find something amiss
