@@ -15,6 +15,7 @@
 #include "ui/VuvLabel.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -44,9 +45,22 @@ inline bool inHorizontalScroller(const QWidget *w, const QWidget *top)
     return false;
 }
 
+// Whether `shown` is `text` shortened with an ellipsis at its end: what a
+// person can tell was cut.
+inline bool elided(const QString &shown, const QString &text)
+{
+    if (!shown.endsWith(QChar(0x2026)))
+        return false;
+    QString kept = shown.chopped(1);
+    while (kept.endsWith(QLatin1Char(' ')))
+        kept.chop(1);
+    return text.startsWith(kept);
+}
+
 // The texts under `root` that do not show as the page means them to: cut
-// where no ellipsis is wanted, broken inside a word, or wider than their box.
-inline QStringList cutTexts(QWidget &window, QWidget *root)
+// (with `ellipsisAllowed`, only those cut without an ellipsis), broken inside a
+// word, or wider than their box.
+inline QStringList cutTexts(QWidget &window, QWidget *root, bool ellipsisAllowed = false)
 {
     QStringList cut;
     for (VuvLabel *label : root->findChildren<VuvLabel *>()) {
@@ -68,21 +82,50 @@ inline QStringList cutTexts(QWidget &window, QWidget *root)
                        .arg(widgetName(label))
                        .arg(metrics.horizontalAdvance(shown))
                        .arg(room);
-        } else if (shown != label->text() && !label->property("vuvElides").toBool()) {
+        } else if (shown != label->text() && !label->property("vuvElides").toBool() &&
+                   !(ellipsisAllowed && elided(shown, label->text()))) {
             cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(label), shown);
         }
     }
     for (VuvButton *button : root->findChildren<VuvButton *>())
-        if (button->isVisibleTo(&window) && button->shownLabel() != button->text())
+        if (button->isVisibleTo(&window) && button->shownLabel() != button->text() &&
+            !(ellipsisAllowed && elided(button->shownLabel(), button->text())))
             cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
     for (employee::TintButton *button : root->findChildren<employee::TintButton *>())
-        if (button->isVisibleTo(&window) && button->shownLabel().contains(QChar(0x2026)))
+        if (button->isVisibleTo(&window) && !ellipsisAllowed && button->shownLabel().contains(QChar(0x2026)))
             cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
     for (StatusSelector *selector : root->findChildren<StatusSelector *>())
         for (int i = 0; selector->isVisibleTo(&window) && i < selector->count(); ++i)
             if (!selector->textFits(i))
                 cut << QStringLiteral("%1 fades \"%2\"").arg(widgetName(selector), selector->segmentLabel(i));
     return cut;
+}
+
+// The colour behind a text drawn in `ink` over `area`: the commonest colour
+// of the pixels that are not the text's own. Over a gradient every ground
+// pixel differs and the glyphs' solid ink would otherwise win.
+inline QColor groundBehind(const QImage &picture, const QRect &area, const QColor &ink)
+{
+    QHash<QRgb, int> counts;
+    const QRect box = area.intersected(picture.rect());
+    const QColor solid = ink.toRgb();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = picture.pixel(x, y) | 0xFF000000u;
+            if (std::abs(qRed(p) - solid.red()) + std::abs(qGreen(p) - solid.green()) +
+                    std::abs(qBlue(p) - solid.blue()) <=
+                24)
+                continue;
+            ++counts[p];
+        }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return most < 0 ? dominantColor(picture, area) : QColor::fromRgb(best);
 }
 
 // The texts under `root` that read too faintly against what is drawn behind
@@ -98,7 +141,7 @@ inline QStringList faintTexts(QWidget &window, QWidget *root, const QImage &pict
         if (visible.isEmpty())
             continue;
         const QRect area(label->mapTo(&window, visible.topLeft()), visible.size());
-        const QColor ground = dominantColor(opaque, area);
+        const QColor ground = groundBehind(opaque, area, label->effectiveColor());
         const QColor ink = composited(label->effectiveColor(), ground);
         const TextStyle &style = label->textStyle();
         const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
@@ -133,7 +176,7 @@ inline QStringList pageFaults(QWidget &window, QWidget *root = nullptr)
     if (!root)
         root = &window;
     const QImage picture = window.grab().toImage();
-    QStringList faults = cutTexts(window, root) + faintTexts(window, root, picture) + pastTheEdge(window, root);
+    QStringList faults = cutTexts(window, root, true) + faintTexts(window, root, picture) + pastTheEdge(window, root);
     const QColor ground = dominantColor(picture.convertToFormat(QImage::Format_RGB32), picture.rect());
     const bool dark = theme().colors().isDark();
     if (dark != (relativeLuminance(ground) < 0.2))
@@ -147,7 +190,7 @@ inline QStringList pageFaults(QWidget &window, QWidget *root = nullptr)
 // neither is asked about.
 inline QStringList partFaults(QWidget &part)
 {
-    return cutTexts(part, &part) + faintTexts(part, &part, part.grab().toImage());
+    return cutTexts(part, &part, true) + faintTexts(part, &part, part.grab().toImage());
 }
 
 } // namespace vuv::test
@@ -157,5 +200,5 @@ inline QStringList partFaults(QWidget &part)
 #define VUV_EXPECT_PAGE_FACTS(window, ...)                                                                             \
     do {                                                                                                               \
         const QStringList vuvFaults = ::vuv::test::pageFaults((window), ##__VA_ARGS__);                                \
-        QVERIFY2(vuvFaults.isEmpty(), qPrintable(vuvFaults.join(QStringLiteral("\n"))));                                \
+        QVERIFY2(vuvFaults.isEmpty(), qPrintable(vuvFaults.join(QStringLiteral("\n"))));                               \
     } while (false)

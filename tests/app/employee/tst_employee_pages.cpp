@@ -145,8 +145,7 @@ void tst_EmployeePages::darkTextsReadWell()
     app.settle();
     for (const QString &location : kPages) {
         QVERIFY2(app.open(location), qPrintable(location));
-        const QStringList faint =
-            faintTexts(app.window, app.router->currentPage(), app.window.grab().toImage());
+        const QStringList faint = faintTexts(app.window, app.router->currentPage(), app.window.grab().toImage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
     }
 }

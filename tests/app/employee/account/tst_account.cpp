@@ -2,8 +2,8 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
-#include "AsyncTest.h"
 #include "../PageFacts.h"
+#include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "RecordingNotifications.h"

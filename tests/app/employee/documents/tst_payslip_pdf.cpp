@@ -227,7 +227,6 @@ void tst_PayslipPdf::document()
     QVERIFY(!fonts.isEmpty());
     for (const QString &font : fonts)
         QVERIFY2(font.contains(u"PlusJakartaSans"_s) && font.contains(u"TrueType"_s), qPrintable(font));
-
 }
 
 // The page as a person reading the file sees it: a moved column, a lost

@@ -1,8 +1,8 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
-#include "AsyncTest.h"
 #include "../PageFacts.h"
+#include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "QuietStage.h"
 #include "features/employee/garden_art/Revov.h"
