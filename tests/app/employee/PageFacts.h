@@ -10,6 +10,7 @@
 
 #include "features/employee/widgets/TintButton.h"
 #include "theme/Theme.h"
+#include "ui/Outset.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -155,11 +156,13 @@ inline QStringList faintTexts(QWidget &window, QWidget *root, const QImage &pict
 }
 
 // The visible widgets under `root` that end past the right edge of `window`.
+// A shadow's outset paints only where there is room, so it may reach further.
 inline QStringList pastTheEdge(QWidget &window, QWidget *root)
 {
     QStringList past;
     for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(&window) || w->isWindow() || inHorizontalScroller(w, root))
+        if (!w->isVisibleTo(&window) || w->isWindow() || inHorizontalScroller(w, root) ||
+            qobject_cast<const Outset *>(w))
             continue;
         const int right = w->mapTo(&window, QPoint(w->width(), 0)).x();
         if (right > window.width())
