@@ -366,8 +366,6 @@ void tst_EmployeeKit::glowOnlyInTheLightTheme()
         holder.show();
         QCoreApplication::processEvents();
         const QImage image = holder.grab().toImage();
-        image.save(QCoreApplication::applicationDirPath() +
-                   (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
         const QColor below = image.pixelColor(150, 20 + 52 + 8);
         const QColor away = image.pixelColor(5, 5);
         QCOMPARE(button->glowShown(), appearance == Appearance::light);
