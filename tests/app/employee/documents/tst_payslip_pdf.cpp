@@ -234,7 +234,7 @@ void tst_PayslipPdf::document()
 // metadata's dates are not drawn, so they cannot make it differ.
 void tst_PayslipPdf::pageLooksAsBefore()
 {
-    const QImage page = test::pdfPage(payslipPdf(test::samplePayslip()), 1, 60);
+    const QImage page = test::pdfPage(payslipPdf(test::samplePayslip()), 1, 50);
     QVERIFY(!page.isNull());
     VUV_EXPECT_PICTURE(u"first-page"_s, page);
 }

@@ -206,7 +206,7 @@ void tst_ReportPdf::fileNameIsSafe()
 // first tasks and the page's margins, kept as a reference.
 void tst_ReportPdf::firstPageLooksAsBefore()
 {
-    const QImage page = pdfPage(reportPdf(longReport()), 1, 60);
+    const QImage page = pdfPage(reportPdf(longReport()), 1, 50);
     QVERIFY(!page.isNull());
     VUV_EXPECT_PICTURE(u"first-page"_s, page);
 }
