@@ -33,6 +33,12 @@ const QStringList kPages{u"/today"_s,      u"/reports"_s,        u"/reports/2025
 
 constexpr int kHeight = 820;
 
+// The pages are drawn the same to the pixel from run to run; what the default
+// tolerance lets through in a tile is about the size of an ellipsis in the
+// small texts (three dots: seven pixels of a tile), so a tile may differ far
+// less here.
+constexpr PictureTolerance kTolerance{.channel = 24, .share = 0.002, .tileShare = 0.02};
+
 QString pictureName(const QString &location, const QString &look)
 {
     return QString(location).mid(1).replace(u'/', u'_') + u'-' + look;
@@ -107,7 +113,7 @@ void tst_EmployeePictures::pagesLookAsBefore()
         driver.advance(3000);
         QCOMPARE(app.window.size(), QSize(width, kHeight));
         const QString error = expectPicture(pictureName(location, QString::fromLatin1(QTest::currentDataTag())),
-                                            app.window.grab().toImage());
+                                            app.window.grab().toImage(), kTolerance);
         if (!error.isEmpty())
             failed << error;
     }
