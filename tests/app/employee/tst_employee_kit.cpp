@@ -88,6 +88,7 @@ private slots:
     void pushedBarLeads();
     void colorsFollowTheTheme();
     void glowOnlyInTheLightTheme();
+    void glowSpillsPastACardThatShrinks();
 };
 
 void tst_EmployeeKit::enterUp_data()
@@ -372,6 +373,34 @@ void tst_EmployeeKit::glowOnlyInTheLightTheme()
         QCOMPARE(below != away, appearance == Appearance::light);
     }
     theme().setAppearance(Appearance::light);
+}
+
+// A card first laid out tall, then shrunk to its content, as layouts settle:
+// the button's glow, made while the card had room for it, still spills past
+// the card's edge once it has none (it was cut off by the card at random on
+// a busy machine, depending on when the glow was made).
+void tst_EmployeeKit::glowSpillsPastACardThatShrinks()
+{
+    QWidget window;
+    window.resize(500, 400);
+    auto *card = new QWidget(&window);
+    card->setGeometry(20, 20, 460, 340);
+    auto *button =
+        new TintButton(u"File report"_s, {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, card);
+    button->setOnPressed([] {});
+    button->setGeometry(70, 200, 320, 52);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->setLook(button->look());
+    QVERIFY(button->glowShown());
+    const QPoint below(20 + 230, 20 + 252 + 12);
+    const QColor ground = window.grab().toImage().pixelColor(QPoint(5, 395));
+    QVERIFY(window.grab().toImage().pixelColor(below) != ground);
+
+    card->resize(460, 252 + 6);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(window.grab().toImage().pixelColor(below) != ground, "the glow ends at the card's edge");
 }
 
 namespace {
