@@ -15,6 +15,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/VuvCard.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
@@ -89,6 +90,7 @@ private slots:
     void colorsFollowTheTheme();
     void glowOnlyInTheLightTheme();
     void glowSpillsPastACardThatShrinks();
+    void cardGrowsWithItsText();
 };
 
 void tst_EmployeeKit::enterUp_data()
@@ -401,6 +403,35 @@ void tst_EmployeeKit::glowSpillsPastACardThatShrinks()
     QCoreApplication::processEvents();
 
     QVERIFY2(window.grab().toImage().pixelColor(below) != ground, "the glow ends at the card's edge");
+}
+
+// A card whose text grows after it was laid out (the reviewer's note arriving
+// on Today) grows with it in the column that holds it: it kept its first
+// height and cut the note's last line, or not, by the order events came in.
+void tst_EmployeeKit::cardGrowsWithItsText()
+{
+    QWidget window;
+    window.resize(300, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *content = new QWidget;
+    auto *lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto *note = new VuvLabel(u"Short"_s, vuvText(14));
+    note->setWordWrap(true);
+    lines->addWidget(note);
+    auto *card = new VuvCard(content, {16, 14, 16, 14}, 20, 0, true);
+    column->addWidget(card);
+    column->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = card->height();
+
+    note->setText(u"Neat work on the audit. Next time add the shelf numbers and the names of the two vendors."_s);
+    QTRY_VERIFY(card->heightForWidth(card->width()) > oneLine);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(card->height(), card->heightForWidth(card->width()));
+    QCOMPARE(content->height(), content->heightForWidth(content->width()));
 }
 
 namespace {
