@@ -112,6 +112,16 @@ void Outset::sync()
         w->installEventFilter(this);
         m_between.append(w);
     }
+    // A host chosen while the layout was still settling may end up tighter
+    // than what we paint (a card laid out large first, then shrunk to its
+    // content): its resize chooses again.
+    if (m_host != host) {
+        if (m_host)
+            m_host->removeEventFilter(this);
+        m_host = host;
+        if (host)
+            host->installEventFilter(this);
+    }
     if (!host) {
         hide();
         return;
@@ -156,6 +166,8 @@ bool Outset::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (watched == m_host && event->type() == QEvent::Resize) {
+        sync();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -47,6 +47,8 @@ private:
 
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_between; // containers between the target and where we paint
+    // Where we paint: watched too, since it may shrink until it is too tight.
+    QPointer<QWidget> m_host;
     QList<Layer> m_layers;
     Corners m_radii;
     std::optional<FocusRing> m_ring;

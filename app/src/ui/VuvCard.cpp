@@ -5,6 +5,7 @@
 #include "ui/Motion.h"
 #include "ui/Outset.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace vuv {
@@ -114,6 +115,19 @@ int VuvCard::heightForWidth(int width) const
     const int inner = width - m_padding.left() - m_padding.right();
     const int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(inner) : m_content->sizeHint().height();
     return h + m_padding.top() + m_padding.bottom();
+}
+
+bool VuvCard::event(QEvent *event)
+{
+    // The content sits in no layout of ours: when its size hints change, Qt
+    // only asks us to lay out again. Our own hints follow it, so the layout
+    // that holds the card must hear of it too, or the card keeps its old
+    // height and cuts what grew.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return Pressable::event(event);
 }
 
 void VuvCard::resizeEvent(QResizeEvent *event)

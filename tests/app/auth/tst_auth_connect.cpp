@@ -1,5 +1,8 @@
 #include "AuthFixture.h"
 
+#include "ManualAnimationDriver.h"
+#include "Picture.h"
+
 #include "features/auth/AuthScaffold.h"
 #include "features/auth/ConnectScreen.h"
 #include "features/auth/ConnectedCard.h"
@@ -11,11 +14,13 @@
 #include "ui/VuvLabel.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTest>
 
 using namespace vuv;
 using namespace vuv::test;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
 
@@ -73,6 +78,8 @@ private slots:
     void failedStoreEndsBusy();
     void renderWidths_data();
     void renderWidths();
+    void pageLooksAsBefore_data();
+    void pageLooksAsBefore();
 };
 
 void tst_AuthConnect::quickEditsProbeOnce()
@@ -258,8 +265,8 @@ void tst_AuthConnect::failures()
         QCOMPARE(icon->y(), text->y());
         QCOMPARE(text->x(), icon->geometry().right() + 1 + 6);
         QVERIFY2(text->height() <= 3 * 20, qPrintable(QString::number(text->height())));
-        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
-        QVERIFY(QFile::exists(savePng(screen, QStringLiteral("connect-failed-%1-%2").arg(name).arg(width))));
+        finishMotion();
+        VUV_EXPECT_AUTH_FACTS(screen);
     }
 }
 
@@ -389,7 +396,62 @@ void tst_AuthConnect::renderWidths()
         QCOMPARE(screen.scaffold()->formArea()->geometry().width(), screen.scaffold()->cardRect().width() / 2 - 1);
     else
         QCOMPARE(screen.scaffold()->formArea()->geometry(), screen.scaffold()->rect());
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("connect-%1").arg(width))));
+    finishMotion();
+    VUV_EXPECT_AUTH_FACTS(screen);
+}
+
+void tst_AuthConnect::pageLooksAsBefore_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("1280-light") << 1280 << false;
+    QTest::newRow("1280-dark") << 1280 << true;
+    QTest::newRow("400-light") << 400 << false;
+}
+
+// The first page of the program once the server answered: the address, the
+// company's card and the way on. Kept as a reference; its failures are
+// checked as facts above.
+void tst_AuthConnect::pageLooksAsBefore()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AuthHarness h;
+    startBlank(h);
+    h.server.on("GET", kHealth, health(kAcme));
+    ManualAnimationDriver driver;
+    ConnectScreen screen(h.container.get());
+    showAt(screen, width, 820);
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.connectedCard());
+    deliverQueued();
+    screen.setFocus();
+    driver.advance(3000);
+    VUV_EXPECT_AUTH_FACTS(screen);
+    // The test server's port changes from run to run: every text that shows
+    // it is covered, the rest of the page is compared.
+    QImage picture = screen.grab().toImage();
+    const QString port = QString::number(h.server.url().port());
+    QPainter painter(&picture);
+    int covered = 0;
+    for (QWidget *w : screen.findChildren<QWidget *>()) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        auto *label = qobject_cast<VuvLabel *>(w);
+        if (!w->isVisibleTo(&screen) ||
+            !((edit && edit->text().contains(port)) || (label && label->shownText().contains(port))))
+            continue;
+        painter.fillRect(QRect(w->mapTo(&screen, QPoint(0, 0)), w->size()), Qt::magenta);
+        ++covered;
+    }
+    painter.end();
+    QVERIFY(covered > 0);
+    // The brand half is the same as on the sign-in page, whose pictures keep it.
+    if (width >= AuthScaffold::wideFrom)
+        picture = cropped(picture, QRect(width / 2, 0, width / 2, 820));
+    VUV_EXPECT_PICTURE(u"connect-"_s + QString::fromLatin1(QTest::currentDataTag()), picture);
+    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_AuthConnect)

@@ -1,5 +1,6 @@
 #include "AuthFixture.h"
 #include "ManualAnimationDriver.h"
+#include "Picture.h"
 
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
@@ -26,6 +27,7 @@
 
 using namespace vuv;
 using namespace vuv::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,7 +74,8 @@ private slots:
     void enterSavesFromAnyField();
     void saveFailureKeepsTexts();
     void stepIndicator();
-    void renderForced();
+    void forcedLooksAsBefore_data();
+    void forcedLooksAsBefore();
     void actionsInViewAtDefaultSize_data();
     void actionsInViewAtDefaultSize();
 };
@@ -195,7 +198,8 @@ void tst_AuthPassword::firstAdminShowsFailure()
     QTRY_VERIFY(!screen.isBusy());
     QCOMPARE(screen.nameField()->text(), QStringLiteral("Dorin Vask"));
     QVERIFY(screen.createButton()->isEnabled());
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("first-admin-failed-600"))));
+    finishMotion();
+    VUV_EXPECT_AUTH_FACTS(screen);
 }
 
 void tst_AuthPassword::changeValidity_data()
@@ -237,7 +241,7 @@ void tst_AuthPassword::changeValidity()
     QFETCH(QString, confirmError);
 
     AuthHarness h;
-    h.start(employeeAccount ? employee() : admin());
+    h.start(employeeAccount ? test::employee() : admin());
     ChangePasswordScreen screen(false, h.container.get());
     showAt(screen, 600, 900);
     QCOMPARE(screen.minimumLength(), employeeAccount ? 8 : 12);
@@ -268,7 +272,7 @@ void tst_AuthPassword::forcedSubtitle()
     QFETCH(QString, name);
     QFETCH(QString, subtitle);
     AuthHarness h;
-    h.start(employee(name), true);
+    h.start(test::employee(name), true);
     ChangePasswordScreen screen(true, h.container.get());
     QCOMPARE(screen.title()->title(), QStringLiteral("Pick your own password"));
     QCOMPARE(screen.title()->subtitle(), subtitle);
@@ -278,7 +282,7 @@ void tst_AuthPassword::forcedSubtitle()
 void tst_AuthPassword::forcedCannotBeLeft()
 {
     AuthHarness h;
-    h.start(employee(), true);
+    h.start(test::employee(), true);
     RouteTable table;
     table.add(Route{QStringLiteral("/home"), [](const RouteMatch &) { return new QWidget; }, {}});
     table.add(Route{QStringLiteral("/password"),
@@ -311,7 +315,7 @@ void tst_AuthPassword::forcedCannotBeLeft()
 void tst_AuthPassword::forcedSavesAndGoesHome()
 {
     AuthHarness h;
-    h.start(employee(), true);
+    h.start(test::employee(), true);
     h.server.on("POST", "/api/me/password", Reply::json(200, QJsonObject{{"ok", true}}));
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -337,7 +341,7 @@ void tst_AuthPassword::forcedSavesAndGoesHome()
 void tst_AuthPassword::forcedSignsOut()
 {
     AuthHarness h;
-    h.start(employee(), true);
+    h.start(test::employee(), true);
     h.server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
     ChangePasswordScreen screen(true, h.container.get());
     showAt(screen, 600, 900);
@@ -449,21 +453,40 @@ void tst_AuthPassword::stepIndicator()
     QCOMPARE(steps.segmentColor(1), theme().colors().primary);
 }
 
-void tst_AuthPassword::renderForced()
+void tst_AuthPassword::forcedLooksAsBefore_data()
 {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("1280-light") << 1280 << false;
+    QTest::newRow("1280-dark") << 1280 << true;
+    QTest::newRow("400-light") << 400 << false;
+}
+
+// The page an employee meets on a first sign-in, half filled in so that the
+// checklist shows both a met and an unmet rule; kept as a reference.
+void tst_AuthPassword::forcedLooksAsBefore()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AuthHarness h;
-    h.start(employee(), true);
-    ChangePasswordScreen screen(true, h.container.get());
-    showAt(screen, 1100, 760);
+    h.start(test::employee(), true);
     ManualAnimationDriver driver;
+    ChangePasswordScreen screen(true, h.container.get());
+    showAt(screen, width, 820);
     type(screen.currentField(), QStringLiteral("temp-1"));
     type(screen.newField(), QStringLiteral("Garden-9"));
     type(screen.confirmField(), QStringLiteral("Garden-"));
-    driver.advance(300);
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-1100"))));
-    showAt(screen, 420, 860);
-    driver.advance(300);
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("password-forced-420"))));
+    // Out of every field: no caret in the picture.
+    screen.setFocus();
+    driver.advance(3000);
+    VUV_EXPECT_AUTH_FACTS(screen);
+    // The brand half is the same as on the sign-in page, whose pictures keep it.
+    QImage picture = screen.grab().toImage();
+    if (width >= AuthScaffold::wideFrom)
+        picture = cropped(picture, QRect(width / 2, 0, width / 2, 820));
+    VUV_EXPECT_PICTURE(u"forced-"_s + QString::fromLatin1(QTest::currentDataTag()), picture);
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_AuthPassword::actionsInViewAtDefaultSize_data()
@@ -480,7 +503,7 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
 {
     QFETCH(bool, firstAdmin);
     AuthHarness h;
-    h.start(firstAdmin ? std::nullopt : std::optional<Account>(employee()), !firstAdmin);
+    h.start(firstAdmin ? std::nullopt : std::optional<Account>(test::employee()), !firstAdmin);
     h.server.on("POST", "/api/setup", Reply::json(409, QJsonObject{{"error", "Setup is already complete."}}));
     h.server.on("POST", "/api/me/password", Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}));
     ManualAnimationDriver driver;
@@ -520,8 +543,7 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     QVERIFY(scaffold->cardRect().height() <= 820 - 2 * 24);
     // Nothing scrolls: the whole form fits the card.
     QCOMPARE(scaffold->formArea()->verticalScrollBar()->maximum(), 0);
-    QVERIFY(QFile::exists(savePng(*screen, firstAdmin ? QStringLiteral("first-admin-error-1280x820")
-                                                      : QStringLiteral("password-forced-error-1280x820"))));
+    VUV_EXPECT_AUTH_FACTS(*screen);
 }
 
 QTEST_MAIN(tst_AuthPassword)

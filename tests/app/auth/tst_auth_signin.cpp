@@ -1,5 +1,6 @@
 #include "AuthFixture.h"
 #include "ManualAnimationDriver.h"
+#include "Picture.h"
 
 #include "features/auth/AuthParts.h"
 #include "features/auth/AuthScaffold.h"
@@ -22,6 +23,7 @@
 
 using namespace vuv;
 using namespace vuv::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -74,6 +76,8 @@ private slots:
     void shakeSwingsAndSettles();
     void render_data();
     void render();
+    void pageLooksAsBefore_data();
+    void pageLooksAsBefore();
 };
 
 void tst_AuthSignIn::refusals_data()
@@ -271,9 +275,6 @@ void tst_AuthSignIn::focusComesBackAfterLock()
     const QString before = had->text();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x7"));
     QCOMPARE(had->text(), before + QStringLiteral("x7"));
-    driver.advance(300);
-    QVERIFY(
-        QFile::exists(savePng(screen, QStringLiteral("signin-after-lock-%1").arg(inIdentifier ? "id" : "password"))));
 }
 
 // Every stop of the Tab cycle is a control that shows it has the keyboard:
@@ -338,7 +339,6 @@ void tst_AuthSignIn::focusRingsShowWhole()
         return out;
     };
     QTRY_COMPARE(missing(), QStringList());
-    QVERIFY(QFile::exists(savePng(screen, QStringLiteral("focus-ring-") + control)));
 }
 
 void tst_AuthSignIn::oneRequestWhileBusy()
@@ -498,10 +498,38 @@ void tst_AuthSignIn::render()
     QTRY_VERIFY(screen.isLocked() == (status == 429));
     QTRY_VERIFY(!screen.isBusy());
     driver.advance(SignInScreen::shakeMs + 100); // the shake and the dimming settle
-    const QString name = status == 429 ? QStringLiteral("signin-locked-%1") : QStringLiteral("signin-refused-%1");
-    QVERIFY(QFile::exists(savePng(screen, name.arg(width))));
+    VUV_EXPECT_AUTH_FACTS(screen);
     if (width >= AuthScaffold::wideFrom)
         QCOMPARE(screen.scaffold()->brandPane()->serverLine(), h.server.url().host() + QStringLiteral(" · connected"));
+}
+
+void tst_AuthSignIn::pageLooksAsBefore_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("1280-light") << 1280 << false;
+    QTest::newRow("1280-dark") << 1280 << true;
+    QTest::newRow("400-light") << 400 << false;
+}
+
+// The sign-in page as an employee first sees it, kept as a reference; its
+// refused and locked states are checked as facts above.
+void tst_AuthSignIn::pageLooksAsBefore()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AuthHarness h;
+    h.start();
+    ManualAnimationDriver driver;
+    SignInScreen screen(h.container.get());
+    showAt(screen, width, 820);
+    // Out of every field: no caret in the picture.
+    screen.setFocus();
+    driver.advance(3000);
+    VUV_EXPECT_AUTH_FACTS(screen);
+    VUV_EXPECT_PICTURE(u"signin-"_s + QString::fromLatin1(QTest::currentDataTag()), screen);
+    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_AuthSignIn)

@@ -1,8 +1,9 @@
 #include "BiometricDoubles.h"
 
+#include "../employee/PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 #include "Settle.h"
 #include "TestServer.h"
 
@@ -140,8 +141,9 @@ void tst_BiometricScreens::offerOutcomes()
     QCOMPARE(p.offer()->acceptButton()->label(), u"Use fingerprint"_qs);
     if (answer == u"not now") {
         ManualAnimationDriver driver; // the sheet's entrance, run to its end
-        driver.advance(400);
-        QVERIFY(!savePng(p.window, u"biometric_offer"_qs).isEmpty());
+        driver.advance(3000);
+        const QStringList faults = partFaults(*p.offer());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_qs)));
     }
 
     if (answer == u"dismiss")
@@ -208,8 +210,11 @@ void tst_BiometricScreens::lockScreenOverPage()
     QVERIFY(!focus || !page->isAncestorOf(focus));
     {
         ManualAnimationDriver driver; // the entrance, run to its end before the picture
-        driver.advance(300);
-        QVERIFY(!savePng(p.window, u"lock_screen_over_page"_qs).isEmpty());
+        driver.advance(3000);
+        VUV_EXPECT_PAGE_FACTS(p.window, lock);
+        // The lock hides the page under it: a page of its own, kept as a
+        // reference.
+        VUV_EXPECT_PICTURE(u"lock-screen"_qs, p.window);
     }
 
     // Pressing again asks again; a recognised finger unlocks, and the page

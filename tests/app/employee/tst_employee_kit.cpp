@@ -15,6 +15,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/VuvCard.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
@@ -88,6 +89,8 @@ private slots:
     void pushedBarLeads();
     void colorsFollowTheTheme();
     void glowOnlyInTheLightTheme();
+    void glowSpillsPastACardThatShrinks();
+    void cardGrowsWithItsText();
 };
 
 void tst_EmployeeKit::enterUp_data()
@@ -366,14 +369,69 @@ void tst_EmployeeKit::glowOnlyInTheLightTheme()
         holder.show();
         QCoreApplication::processEvents();
         const QImage image = holder.grab().toImage();
-        image.save(QCoreApplication::applicationDirPath() +
-                   (appearance == Appearance::light ? u"/tint-glow-light.png"_s : u"/tint-glow-dark.png"_s));
         const QColor below = image.pixelColor(150, 20 + 52 + 8);
         const QColor away = image.pixelColor(5, 5);
         QCOMPARE(button->glowShown(), appearance == Appearance::light);
         QCOMPARE(below != away, appearance == Appearance::light);
     }
     theme().setAppearance(Appearance::light);
+}
+
+// A card first laid out tall, then shrunk to its content, as layouts settle:
+// the button's glow, made while the card had room for it, still spills past
+// the card's edge once it has none (it was cut off by the card at random on
+// a busy machine, depending on when the glow was made).
+void tst_EmployeeKit::glowSpillsPastACardThatShrinks()
+{
+    QWidget window;
+    window.resize(500, 400);
+    auto *card = new QWidget(&window);
+    card->setGeometry(20, 20, 460, 340);
+    auto *button =
+        new TintButton(u"File report"_s, {.fill = Qt::darkGreen, .foreground = Qt::white, .glow = Qt::darkGreen}, card);
+    button->setOnPressed([] {});
+    button->setGeometry(70, 200, 320, 52);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->setLook(button->look());
+    QVERIFY(button->glowShown());
+    const QPoint below(20 + 230, 20 + 252 + 12);
+    const QColor ground = window.grab().toImage().pixelColor(QPoint(5, 395));
+    QVERIFY(window.grab().toImage().pixelColor(below) != ground);
+
+    card->resize(460, 252 + 6);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(window.grab().toImage().pixelColor(below) != ground, "the glow ends at the card's edge");
+}
+
+// A card whose text grows after it was laid out (the reviewer's note arriving
+// on Today) grows with it in the column that holds it: it kept its first
+// height and cut the note's last line, or not, by the order events came in.
+void tst_EmployeeKit::cardGrowsWithItsText()
+{
+    QWidget window;
+    window.resize(300, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *content = new QWidget;
+    auto *lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto *note = new VuvLabel(u"Short"_s, vuvText(14));
+    note->setWordWrap(true);
+    lines->addWidget(note);
+    auto *card = new VuvCard(content, {16, 14, 16, 14}, 20, 0, true);
+    column->addWidget(card);
+    column->addStretch(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = card->height();
+
+    note->setText(u"Neat work on the audit. Next time add the shelf numbers and the names of the two vendors."_s);
+    QTRY_VERIFY(card->heightForWidth(card->width()) > oneLine);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(card->height(), card->heightForWidth(card->width()));
+    QCOMPARE(content->height(), content->heightForWidth(content->width()));
 }
 
 namespace {

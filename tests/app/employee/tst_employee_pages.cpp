@@ -4,13 +4,12 @@
 
 #include "EmployeeApp.h"
 
-#include "Contrast.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "Png.h"
 #include "Wheel.h"
 
-#include "features/employee/widgets/TintButton.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
@@ -44,27 +43,6 @@ bool isPublic(const RecordedRequest &r)
     static const QStringList open{u"/api/health"_s, u"/api/setup"_s, u"/api/auth/employee/login"_s,
                                   u"/api/auth/staff/login"_s};
     return open.contains(r.path);
-}
-
-QString widgetName(const QWidget *w)
-{
-    QString name = QString::fromLatin1(w->metaObject()->className());
-    if (auto *label = qobject_cast<const VuvLabel *>(w))
-        name += u" \""_s + label->text() + u'"';
-    else if (!w->accessibleName().isEmpty())
-        name += u" \""_s + w->accessibleName() + u'"';
-    return name;
-}
-
-// Whether `w` or one of its ancestors up to `top` is a horizontally
-// scrolling strip: what it holds may run past the edge on purpose.
-bool inHorizontalScroller(const QWidget *w, const QWidget *top)
-{
-    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
-        if (auto *area = qobject_cast<const QScrollArea *>(p);
-            area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -154,42 +132,9 @@ void tst_EmployeePages::pagesFitPhoneWidths()
         QVERIFY2(app.open(location), qPrintable(location));
         QWidget *page = app.router->currentPage();
         QVERIFY(page);
-        QStringList past;
-        for (QWidget *w : page->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(&app.window) || w->isWindow() || inHorizontalScroller(w, page))
-                continue;
-            const int right = w->mapTo(&app.window, QPoint(w->width(), 0)).x();
-            if (right > width)
-                past << u"%1 ends at %2"_s.arg(widgetName(w)).arg(right);
-        }
-        const QString name = u"employee_%1%2"_s.arg(QString(location).replace(u'/', u'_')).arg(width);
-        QVERIFY(!savePng(app.window, name).isEmpty());
+        const QStringList past = pastTheEdge(app.window, page);
         QVERIFY2(past.isEmpty(), qPrintable(location + u": "_s + past.join(u"; "_s)));
     }
-}
-
-// The texts of `page` that read too faintly against what is drawn behind
-// them, as "<label> <ink> on <ground>: <ratio>".
-QStringList faintTexts(QWidget &window, QWidget *page)
-{
-    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QStringList faint;
-    for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
-        if (!label->isVisibleTo(&window) || !label->isEnabled() || label->shownText().trimmed().isEmpty())
-            continue;
-        const QRect visible = label->visibleRegion().boundingRect();
-        if (visible.isEmpty())
-            continue;
-        const QRect area(label->mapTo(&window, visible.topLeft()), visible.size());
-        const QColor ground = dominantColor(picture, area);
-        const QColor ink = composited(label->effectiveColor(), ground);
-        const TextStyle &style = label->textStyle();
-        const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
-        const double ratio = contrastRatio(ink, ground);
-        if (ratio < (large ? 3.0 : 4.5))
-            faint << u"%1 %2 on %3: %4"_s.arg(widgetName(label), ink.name(), ground.name()).arg(ratio, 0, 'f', 2);
-    }
-    return faint;
 }
 
 void tst_EmployeePages::darkTextsReadWell()
@@ -203,8 +148,7 @@ void tst_EmployeePages::darkTextsReadWell()
     app.settle();
     for (const QString &location : kPages) {
         QVERIFY2(app.open(location), qPrintable(location));
-        QVERIFY(!savePng(app.window, u"employee_dark"_s + QString(location).replace(u'/', u'_')).isEmpty());
-        const QStringList faint = faintTexts(app.window, app.router->currentPage());
+        const QStringList faint = faintTexts(app.window, app.router->currentPage(), app.window.grab().toImage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
     }
 }
@@ -257,42 +201,6 @@ void tst_EmployeePages::themeSwitchMatchesDarkBuild()
     QVERIFY2(share == 0, qPrintable(u"%1: %2 % of the pixels differ"_s.arg(location).arg(share * 100)));
 }
 
-// The labels of `page` whose text does not show as the page means it to:
-// cut where no ellipsis is wanted, broken inside a word, or wider than their box.
-QStringList cutLabels(QWidget &window, QWidget *page)
-{
-    QStringList cut;
-    for (VuvLabel *label : page->findChildren<VuvLabel *>()) {
-        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
-            continue;
-        const QFontMetricsF metrics(label->textStyle().font());
-        const qreal room = label->contentsRect().width();
-        const QString shown = label->shownText();
-        if (label->hasHeightForWidth()) {
-            for (const QString &word : label->text().split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
-                if (metrics.horizontalAdvance(word) > room + 0.5)
-                    cut << u"%1 breaks \"%2\" (%3 > %4)"_s.arg(widgetName(label), word)
-                               .arg(metrics.horizontalAdvance(word))
-                               .arg(room);
-        } else if (metrics.horizontalAdvance(shown) > room + 0.5) {
-            cut << u"%1 overflows (%2 > %3)"_s.arg(widgetName(label)).arg(metrics.horizontalAdvance(shown)).arg(room);
-        } else if (shown != label->text() && !label->property("vuvElides").toBool()) {
-            cut << u"%1 reads \"%2\""_s.arg(widgetName(label), shown);
-        }
-    }
-    for (VuvButton *button : page->findChildren<VuvButton *>())
-        if (button->isVisibleTo(&window) && button->shownLabel() != button->text())
-            cut << u"%1 reads \"%2\""_s.arg(widgetName(button), button->shownLabel());
-    for (employee::TintButton *button : page->findChildren<employee::TintButton *>())
-        if (button->isVisibleTo(&window) && button->shownLabel().contains(u'…'))
-            cut << u"%1 reads \"%2\""_s.arg(widgetName(button), button->shownLabel());
-    for (StatusSelector *selector : page->findChildren<StatusSelector *>())
-        for (int i = 0; selector->isVisibleTo(&window) && i < selector->count(); ++i)
-            if (!selector->textFits(i))
-                cut << u"%1 fades \"%2\""_s.arg(widgetName(selector), selector->segmentLabel(i));
-    return cut;
-}
-
 void tst_EmployeePages::labelsShowInFullAtPhoneWidths_data()
 {
     QTest::addColumn<int>("width");
@@ -314,7 +222,7 @@ void tst_EmployeePages::labelsShowInFullAtPhoneWidths()
     QStringList cut;
     for (const QString &location : unmarked ? QStringList{u"/today"_s} : kPages) {
         QVERIFY2(app.open(location), qPrintable(location));
-        for (const QString &c : cutLabels(app.window, app.router->currentPage()))
+        for (const QString &c : cutTexts(app.window, app.router->currentPage()))
             cut << location + u": "_s + c;
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));

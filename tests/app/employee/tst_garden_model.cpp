@@ -403,19 +403,6 @@ void tst_GardenModel::burstTimeline()
 
     const QImage mid = burstAt(1100);
     QVERIFY(paintedPixels(mid) > 22 * 20);
-    // For looking at: the burst on a page colour, twice the size, the bloom's centre marked.
-    QImage shown(mid.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    shown.fill(QColor(0xFBF8F2));
-    {
-        QPainter p(&shown);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.drawImage(shown.rect(), mid);
-        p.setPen(QPen(QColor(0x7A7486), 1.5));
-        p.drawEllipse(QPointF(420, 400), 6, 6);
-    }
-    const QString out = QDir(QCoreApplication::applicationDirPath()).filePath("garden_petals_1100ms.png");
-    QVERIFY(shown.save(out));
-    qInfo().noquote() << "burst at 1100 ms:" << out;
 }
 
 QTEST_MAIN(tst_GardenModel)

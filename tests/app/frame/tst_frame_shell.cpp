@@ -1,7 +1,8 @@
+#include "../employee/PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
 #include "MemorySecureStorage.h"
-#include "Png.h"
+#include "Picture.h"
 #include "Settle.h"
 #include "TestServer.h"
 
@@ -127,9 +128,25 @@ bool settleLoads(ProviderContainer &container)
     return rested;
 }
 
-void render(QWidget &w, const QString &name)
+// The navigation the shell shows at its width: the bottom bar, the rail or
+// the sidebar.
+QWidget *navigation(AppShell *shell)
 {
-    QVERIFY(!savePng(w, name).isEmpty());
+    switch (shell->navLayout()) {
+    case NavLayout::bar:
+        return shell->bottomBar();
+    case NavLayout::rail:
+        return shell->rail();
+    case NavLayout::sidebar:
+        return shell->sidebar();
+    }
+    return nullptr;
+}
+
+// Its labels whole and legible, and nothing of it past the window's edge.
+QStringList navigationFaults(QWidget &window, AppShell *shell)
+{
+    return partFaults(*navigation(shell)) + pastTheEdge(window, navigation(shell));
 }
 
 QStringList railBadges(AppShell *shell)
@@ -494,9 +511,11 @@ void tst_FrameShell::railItemShowsWholeRing()
         shot.pixelColor(QPointF(pill.center().x(), pill.top() - 3).toPoint() * shot.devicePixelRatio());
     QVERIFY(qAbs(above.red() - ring.red()) + qAbs(above.green() - ring.green()) + qAbs(above.blue() - ring.blue()) <
             60);
-    render(*f.shell()->rail(), QStringLiteral("focus-ring-rail"));
 }
 
+// The navigation at each width, as facts; the staff side's kept as
+// references too (the employee's shows in every employee page picture). Only
+// the navigation: the pages beside it are their own tests' to keep.
 void tst_FrameShell::renders()
 {
     for (Role role : {Role::employee, Role::admin}) {
@@ -505,8 +524,12 @@ void tst_FrameShell::renders()
             f.badges.next = StaffNavBadges{true, 12};
             QVERIFY(f.open(role == Role::employee ? QStringLiteral("/reports") : QStringLiteral("/hr/inbox"), width));
             f.settle();
-            render(f.window,
-                   QStringLiteral("shell-%1-%2").arg(role == Role::employee ? "employee" : "staff").arg(width));
+            finishMotion();
+            const QStringList faults = navigationFaults(f.window, f.shell());
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString::number(width) + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+            if (role != Role::employee && width != 600)
+                VUV_EXPECT_PICTURE(QStringLiteral("staff-%1").arg(width), *navigation(f.shell()));
         }
     }
     Frame f(Role::admin);
@@ -514,12 +537,16 @@ void tst_FrameShell::renders()
     f.settle();
     ManualAnimationDriver driver;
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    driver.advance(400);
-    render(f.window, QStringLiteral("shell-staff-1280-collapsed"));
+    driver.advance(3000);
+    QVERIFY(f.shell()->sidebar()->isVisible());
+    QVERIFY(navigationFaults(f.window, f.shell()).isEmpty());
+    VUV_EXPECT_PICTURE(QStringLiteral("staff-1280-collapsed"), *f.shell()->sidebar());
     theme().setAppearance(Appearance::dark);
     f.container->notifier(sidebarCollapsedProvider).toggle();
-    driver.advance(400);
-    render(f.window, QStringLiteral("shell-staff-1280-dark"));
+    driver.advance(3000);
+    const QStringList faults = navigationFaults(f.window, f.shell());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    VUV_EXPECT_PICTURE(QStringLiteral("staff-1280-dark"), *f.shell()->sidebar());
     theme().setAppearance(Appearance::light);
 }
 

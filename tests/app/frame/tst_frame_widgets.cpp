@@ -1,5 +1,6 @@
+#include "../employee/PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
@@ -9,6 +10,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "router/Splash.h"
 #include "theme/Fonts.h"
+#include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/CountUp.h"
@@ -44,7 +46,12 @@ class tst_FrameWidgets : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        // The program's own palette, as the app sets it: the pages' ground.
+        theme().applyToApplication();
+    }
 
     void errorTexts_data();
     void errorTexts();
@@ -221,7 +228,9 @@ void tst_FrameWidgets::deniedTexts()
         drawnAsTyped |= label->text().contains(markup);
     QVERIFY(drawnAsTyped);
 
-    QVERIFY(!savePng(screen, QStringLiteral("denied")).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(screen);
+    VUV_EXPECT_PICTURE(QStringLiteral("denied"), screen);
 
     RouteMatch match;
     match.query.insert(QStringLiteral("section"), QStringLiteral("Users"));
@@ -249,13 +258,16 @@ void tst_FrameWidgets::splash()
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QVERIFY(!splash.showsFailure());
-    QVERIFY(!savePng(splash, QStringLiteral("splash")).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(splash);
+    VUV_EXPECT_PICTURE(QStringLiteral("splash"), splash);
     int retries = 0;
     splash.setFailure(QStringLiteral("The system keyring is not available."), [&] { ++retries; });
     QVERIFY(splash.showsFailure());
     QTest::mouseClick(splash.retryButton(), Qt::LeftButton);
     QCOMPARE(retries, 1);
-    QVERIFY(!savePng(splash, QStringLiteral("splash-failed")).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(splash);
     splash.setFailure({}, {});
     QVERIFY(!splash.showsFailure());
 }

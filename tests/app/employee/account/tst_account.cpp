@@ -2,7 +2,9 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
+#include "../PageFacts.h"
 #include "AsyncTest.h"
+#include "ManualAnimationDriver.h"
 #include "Png.h"
 #include "RecordingNotifications.h"
 #include "features/employee/account/AccountParts.h"
@@ -346,7 +348,8 @@ void tst_Account::timeSheet()
         QVERIFY(row);
         QVERIFY(!row->isChecked());
     }
-    QVERIFY(!savePng(*a.window, u"account_time_sheet_light"_s).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(*a.window, sheet);
     sheet->findChild<QAbstractButton *>(u"19:00"_s)->click();
     QTRY_COMPARE(c.read(gardenPrefsProvider).reminder, std::optional(u"19:00"_s));
     QCOMPARE(a.garden->load(u"e1"_s).reminder, std::optional(u"19:00"_s));
@@ -471,7 +474,6 @@ void tst_Account::renderPages()
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
         theme().applyToApplication();
-        const QString suffix = appearance == Appearance::dark ? u"_dark"_s : u"_light"_s;
         for (const QString &which : {u"garden_on"_s, u"garden_off"_s, u"staff"_s}) {
             AccountHarness a;
             if (which == u"garden_off")
@@ -486,7 +488,8 @@ void tst_Account::renderPages()
                 QVERIFY(!a.screen->gameStats()->isVisible());
             }
             QTRY_VERIFY(!a.screen->secondLine().isEmpty());
-            QVERIFY(!savePng(*a.window, u"account_"_s + which + suffix).isEmpty());
+            finishMotion();
+            VUV_EXPECT_PAGE_FACTS(*a.window);
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "../payslips/PayslipsFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
 
 #include "dates/Dates.h"
 #include "features/employee/attendance/AttendanceBody.h"
@@ -400,13 +400,11 @@ void tst_MyAttendance::renders()
     QTRY_COMPARE(screen->shows(), MyAttendanceScreen::Shows::month);
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     QCoreApplication::processEvents();
-    const QString suffix = dark ? u"-dark"_s : u"-light"_s;
-    QVERIFY(!savePng(t.window, u"attendance-current"_s + suffix).isEmpty());
+    VUV_EXPECT_PAGE_FACTS(t.window);
     screen->step(-1);
     QTRY_COMPARE(screen->shows(), MyAttendanceScreen::Shows::month);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(!savePng(t.window, u"attendance-past"_s + suffix).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(t.window);
 }
 
 QTEST_MAIN(tst_MyAttendance)

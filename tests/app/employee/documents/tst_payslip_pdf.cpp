@@ -1,7 +1,7 @@
 #include "../PayslipSamples.h"
 
 #include "AsyncTest.h"
-#include "Png.h"
+#include "Picture.h"
 #include "QuietStage.h"
 #include "ScriptedFileDialogs.h"
 
@@ -57,6 +57,7 @@ private slots:
     void rows();
     void document_data();
     void document();
+    void pageLooksAsBefore();
     void metadataIsEscaped();
     void saveDialog_data();
     void saveDialog();
@@ -226,12 +227,16 @@ void tst_PayslipPdf::document()
     QVERIFY(!fonts.isEmpty());
     for (const QString &font : fonts)
         QVERIFY2(font.contains(u"PlusJakartaSans"_s) && font.contains(u"TrueType"_s), qPrintable(font));
+}
 
-    // A picture of the page to look at.
-    QDir().mkpath(test::pngDir());
-    const QString prefix = test::pngDir() + u"/payslip-pdf-"_s +
-                           QString::fromLatin1(QTest::currentDataTag()).split(u',').first().replace(u' ', u'_');
-    QProcess::execute(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"70"_s, u"-singlefile"_s, pdf, prefix});
+// The page as a person reading the file sees it: a moved column, a lost
+// rupee sign or a colour gone wrong shows up as a changed picture. The
+// metadata's dates are not drawn, so they cannot make it differ.
+void tst_PayslipPdf::pageLooksAsBefore()
+{
+    const QImage page = test::pdfPage(payslipPdf(test::samplePayslip()), 1, 50);
+    QVERIFY(!page.isNull());
+    VUV_EXPECT_PICTURE(u"first-page"_s, page);
 }
 
 void tst_PayslipPdf::metadataIsEscaped()

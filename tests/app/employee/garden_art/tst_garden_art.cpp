@@ -11,6 +11,7 @@
 #include "theme/Theme.h"
 
 #include "ManualAnimationDriver.h"
+#include "Picture.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -56,13 +57,6 @@ bool near(const QColor &a, const QColor &b, int tolerance = 24)
 QString describe(const QColor &c)
 {
     return c.name(QColor::HexArgb);
-}
-
-QString artDir()
-{
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("art"));
-    QDir().mkpath(dir);
-    return dir;
 }
 
 } // namespace
@@ -557,23 +551,47 @@ void tst_GardenArt::bubbleCrossFades()
     QCOMPARE(bubble->accessibleName(), QStringLiteral("<b>A much longer line that has to wrap onto a second line</b>"));
 }
 
-// --- Frames with motion on, for looking at -------------------------------------
+// --- Frames with motion on ------------------------------------------------------
 
-// Sheets written under the test's build folder (art/), to be looked at: the
-// motion strips through the animation driver, and the still figures enlarged.
+namespace {
+
+// The sides of `image` where something is painted in its outermost pixels:
+// a figure its own box cuts.
+QStringList inkAtTheEdges(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto inked = [&](int x, int y) { return qAlpha(argb.pixel(x, y)) > 24; };
+    QStringList sides;
+    const int w = argb.width();
+    const int h = argb.height();
+    const auto any = [&](int count, const std::function<bool(int)> &at) {
+        for (int i = 0; i < count; ++i)
+            if (at(i))
+                return true;
+        return false;
+    };
+    if (any(w, [&](int x) { return inked(x, 0); }))
+        sides << QStringLiteral("top");
+    if (any(w, [&](int x) { return inked(x, h - 1); }))
+        sides << QStringLiteral("bottom");
+    if (any(h, [&](int y) { return inked(0, y); }))
+        sides << QStringLiteral("left");
+    if (any(h, [&](int y) { return inked(w - 1, y); }))
+        sides << QStringLiteral("right");
+    return sides;
+}
+
+} // namespace
+
+// The figures in motion and at rest, in both themes: every frame of a motion
+// differs from the one before (the drops fall, the mascot bobs), each mood
+// and each head is a figure of its own, and nothing is cut by its box.
 void tst_GardenArt::frameStrip()
 {
     auto &driver = *m_driver;
-    const auto sheetOf = [](const QList<QImage> &frames, QSize cell, qreal dpr, const QString &name) {
-        QImage sheet(QSize(cell.width() * int(frames.size()), cell.height()) * dpr,
-                     QImage::Format_ARGB32_Premultiplied);
-        sheet.setDevicePixelRatio(dpr);
-        sheet.fill(theme().colors().surface);
-        QPainter p(&sheet);
-        for (int i = 0; i < frames.size(); ++i)
-            p.drawImage(QPointF(i * cell.width(), 0), frames[i]);
-        p.end();
-        QVERIFY(sheet.save(QDir(artDir()).filePath(name)));
+    const auto uncut = [](const QImage &image, const QString &what) {
+        const QStringList sides = inkAtTheEdges(image);
+        QVERIFY2(sides.isEmpty(), qPrintable(what + QStringLiteral(" is cut at its ") + sides.join(u", ")));
     };
     const auto strip = [&](QWidget &w, const QList<int> &times, const QString &name) {
         w.show();
@@ -585,32 +603,43 @@ void tst_GardenArt::frameStrip()
             now = t;
             frames << renderOf(w, 2);
         }
-        sheetOf(frames, w.size(), 2, name);
+        for (int i = 0; i < frames.size(); ++i) {
+            uncut(frames[i], name + QStringLiteral(" at %1 ms").arg(times[i]));
+            if (i > 0)
+                QVERIFY2(test::differingShare(frames[i - 1], frames[i], 24) > 0,
+                         qPrintable(name +
+                                    QStringLiteral(" stands still from %1 to %2 ms").arg(times[i - 1]).arg(times[i])));
+        }
+    };
+    const auto distinct = [&](const QList<QImage> &figures, const QString &what) {
+        for (int i = 0; i < figures.size(); ++i) {
+            uncut(figures[i], what + QStringLiteral(" %1").arg(i));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(test::differingShare(figures[i], figures[j], 24) > 0.005,
+                         qPrintable(what + QStringLiteral(" %1 looks like %2").arg(i).arg(j)));
+        }
     };
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
-        const QString suffix =
-            appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
         m_a11y.setSystemReducedMotion(false);
         GardenPlant plant(Flower::all()[1],
                           {.head = BudState::bud, .potLabel = QStringLiteral("Gulmohar"), .watered = true});
-        strip(plant, {300, 600, 900, 1200}, QStringLiteral("drops") + suffix);
+        strip(plant, {300, 600, 900, 1200}, QStringLiteral("the watered plant"));
         TappableRevov revov(RevovMood::happy, Cosmetic::all()[3], {}, true, QStringLiteral("Revov"));
-        strip(revov, {0, 600, 1200}, QStringLiteral("bob") + suffix);
+        strip(revov, {0, 600, 1200}, QStringLiteral("the mascot"));
 
         m_a11y.setSystemReducedMotion(true);
         QList<QImage> moods;
-        QSize cell;
         for (const RevovMood mood : {RevovMood::happy, RevovMood::open, RevovMood::shades, RevovMood::sleepy}) {
             Revov figure(mood, mood == RevovMood::open ? std::optional(Cosmetic::all()[1]) : std::nullopt);
-            cell = figure.size();
             moods << renderOf(figure, 4);
         }
-        sheetOf(moods, cell, 4, QStringLiteral("moods-x4") + suffix);
+        distinct(moods, QStringLiteral("mood"));
         GardenPlant marigold(Flower::all()[6], {.head = BudState::bloom, .potLabel = QStringLiteral("Marigold")});
         GardenPlant bud(Flower::all()[0], {.head = BudState::bud, .potLabel = QStringLiteral("Mogra")});
-        sheetOf({renderOf(marigold, 3), renderOf(bud, 3)}, marigold.size(), 3, QStringLiteral("plants-x3") + suffix);
+        distinct({renderOf(marigold, 3), renderOf(bud, 3)}, QStringLiteral("plant"));
     }
+    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_GardenArt)

@@ -1,7 +1,8 @@
 #include "../payslips/PayslipsFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 
 #include "features/employee/id_card/IdCard.h"
 #include "features/employee/id_card/IdCardFaces.h"
@@ -392,11 +393,13 @@ void tst_IdCard::renders_data()
     QTest::newRow("dark") << true;
 }
 
+// The card's states as a person sees them, and the card as the saved image
+// carries it: the saved front and back are files the employee hands on, kept
+// as references (the screen around them is tst_employee_pictures').
 void tst_IdCard::renders()
 {
     QFETCH(bool, dark);
     Theme::instance().setAppearance(dark ? Appearance::dark : Appearance::light);
-    const QString suffix = dark ? u"-dark"_s : u"-light"_s;
     {
         PayslipsHarness t;
         t.a11y.setReducedMotionSetting(false);
@@ -406,15 +409,19 @@ void tst_IdCard::renders()
         auto *screen = t.show(new IdCardScreen(&c), {420, 760});
         QTRY_COMPARE(screen->shows(), IdCardScreen::Shows::card);
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        QCoreApplication::processEvents();
-        QVERIFY(!savePng(t.window, u"id-card-front"_s + suffix).isEmpty());
+        driver.advance(3000);
+        VUV_EXPECT_PAGE_FACTS(t.window);
+        if (!dark)
+            VUV_EXPECT_PICTURE(u"saved-front"_s, screen->card()->image());
         screen->card()->click();
         driver.advance(0);
         driver.advance(200);
-        QVERIFY(!savePng(t.window, u"id-card-midflip"_s + suffix).isEmpty());
-        screen->card()->image().save(test::pngDir() + u"/id-card-midflip-export"_s + suffix + u".png"_s);
-        driver.advance(600);
-        QVERIFY(!savePng(t.window, u"id-card-back"_s + suffix).isEmpty());
+        VUV_EXPECT_PAGE_FACTS(t.window);
+        driver.advance(3000);
+        QVERIFY(screen->card()->backVisible());
+        VUV_EXPECT_PAGE_FACTS(t.window);
+        if (!dark)
+            VUV_EXPECT_PICTURE(u"saved-back"_s, screen->card()->image());
     }
     {
         PayslipsHarness t;
@@ -426,7 +433,8 @@ void tst_IdCard::renders()
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         t.h.clock.advance(300);
         QVERIFY(screen->bodyWidget()->findChild<DelayedReveal *>()->isShown());
-        QVERIFY(!savePng(t.window, u"id-card-loading"_s + suffix).isEmpty());
+        finishMotion();
+        VUV_EXPECT_PAGE_FACTS(t.window);
     }
     {
         PayslipsHarness t;
@@ -434,8 +442,8 @@ void tst_IdCard::renders()
         auto &c = t.start();
         auto *screen = t.show(new IdCardScreen(&c), {420, 420});
         QTRY_COMPARE(screen->shows(), IdCardScreen::Shows::error);
-        QCoreApplication::processEvents();
-        QVERIFY(!savePng(t.window, u"id-card-error"_s + suffix).isEmpty());
+        finishMotion();
+        VUV_EXPECT_PAGE_FACTS(t.window);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "../payslips/PayslipsFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/employee/notifications/NotificationRow.h"
 #include "features/employee/notifications/NotificationText.h"
@@ -294,7 +295,8 @@ void tst_Notifications::renders()
     QTRY_COMPARE(screen->shows(), NotificationsScreen::Shows::feed);
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     QCoreApplication::processEvents();
-    QVERIFY(!savePng(t.window, u"notifications"_s + (dark ? u"-dark"_s : u"-light"_s)).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(t.window);
 }
 
 QTEST_MAIN(tst_Notifications)

@@ -1,6 +1,7 @@
 #include "PayslipsFixture.h"
 
-#include "Png.h"
+#include "../PageFacts.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/employee/documents/PayslipText.h"
 #include "features/employee/payslips/CodeChip.h"
@@ -455,7 +456,6 @@ void tst_Payslips::renders()
 {
     QFETCH(bool, dark);
     Theme::instance().setAppearance(dark ? Appearance::dark : Appearance::light);
-    const QString suffix = dark ? u"-dark"_s : u"-light"_s;
     {
         PayslipsHarness t;
         QList<PayslipSummary> slips{summaryOf(u"2025-06"_s, 4215000, 30, 30, 450),
@@ -469,7 +469,8 @@ void tst_Payslips::renders()
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(!savePng(t.window, u"payslips-list"_s + suffix).isEmpty());
+        finishMotion();
+        VUV_EXPECT_PAGE_FACTS(t.window);
     }
     {
         PayslipsHarness t;
@@ -481,7 +482,8 @@ void tst_Payslips::renders()
         // The slip's page was just built: let its layouts run before the picture.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(!savePng(t.window, u"payslip-detail"_s + suffix).isEmpty());
+        finishMotion();
+        VUV_EXPECT_PAGE_FACTS(t.window);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "Picture.h"
 
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/report_editor/CelebrationView.h"
@@ -566,11 +568,23 @@ void tst_Celebration::render()
         }
         s.driver.advance(ms);
         QCoreApplication::processEvents();
-        const bool timed = look == "garden" || look == "narrow";
-        const QString name = QStringLiteral("celebration-%1-%2%3")
-                                 .arg(look, appearance == Appearance::dark ? "dark" : "light")
-                                 .arg(timed ? QStringLiteral("-%1").arg(ms) : QString());
-        QVERIFY(!savePng(*view, name).isEmpty());
+        const QString name =
+            QStringLiteral("%1-%2 %3")
+                .arg(look)
+                .arg(ms)
+                .arg(appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        // Midway texts are still fading in; what they will read is checked
+        // once they stand.
+        const bool standing = ms >= 3300 || look == "gentle";
+        const QStringList faults = standing ? pageFaults(*view) : cutTexts(*view, view.get(), true);
+        QVERIFY2(faults.isEmpty(), qPrintable(name + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+        // How the celebration ends, kept in both themes: a moved bloom, a
+        // lost button or a colour that ignores the theme changes it.
+        if (look == "garden" && ms == 3300)
+            VUV_EXPECT_PICTURE(
+                QStringLiteral("garden-end-%1")
+                    .arg(appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                *view);
     }
     theme().setAppearance(Appearance::light);
 }

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "../PageFacts.h"
 #include "ManualAnimationDriver.h"
 
 #include "features/employee/report_editor/DateChips.h"
@@ -653,11 +654,10 @@ void tst_ReportEditorForm::render()
                 mouseAt(handle, QEvent::MouseMove, centreOf(handle) + QPoint(6, 150));
             }
             h.clock().advance(400);
-            QTest::qWait(20);
-            const QString name = QStringLiteral("editor-%1-%2-%3")
-                                     .arg(look, appearance == Appearance::dark ? "dark" : "light")
-                                     .arg(width);
-            QVERIFY(!savePng(*screen, name).isEmpty());
+            finishMotion();
+            const QStringList faults = pageFaults(*screen);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QStringLiteral("%1 at %2: ").arg(look).arg(width) + faults.join(QStringLiteral("; "))));
         }
     }
     theme().setAppearance(Appearance::light);

@@ -1,8 +1,9 @@
 #include "ReportsFixture.h"
 
+#include "../PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
-#include "Png.h"
+#include "Picture.h"
 
 #include "dates/Dates.h"
 #include "features/employee/providers/EmployeeProviders.h"
@@ -568,8 +569,13 @@ void tst_MyReports::pictures()
                                          : ReportsView::list);
     if (width >= 840)
         QTRY_VERIFY(screen->detail() && screen->detail()->bodyKind() == ReportDetailView::BodyKind::report);
-    QCoreApplication::processEvents();
-    QVERIFY(!savePng(*h->window, u"my-reports-"_s + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(*h->window);
+    // The garden and the album are views of this page the page pictures do
+    // not open: one reference each, on the phone, where they are fullest.
+    if (!dark && width < 600 && view != u"list"_s)
+        VUV_EXPECT_PICTURE(u"my-reports-"_s + QString::fromLatin1(QTest::currentDataTag()),
+                           cropped(h->window->grab().toImage(), QRect(0, 0, width, 820)));
 }
 
 QTEST_MAIN(tst_MyReports)

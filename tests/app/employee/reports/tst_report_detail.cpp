@@ -1,7 +1,8 @@
 #include "ReportsFixture.h"
 
+#include "../PageFacts.h"
 #include "AsyncTest.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
 
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/reports/DetailBody.h"
@@ -474,8 +475,8 @@ void tst_ReportDetail::pictures()
     h->show(view);
     QTRY_VERIFY(view->bodyKind() == ReportDetailView::BodyKind::report ||
                 view->bodyKind() == ReportDetailView::BodyKind::queued);
-    QCoreApplication::processEvents();
-    QVERIFY(!savePng(*h->window, u"report-detail-"_s + QString::fromLatin1(QTest::currentDataTag())).isEmpty());
+    finishMotion();
+    VUV_EXPECT_PAGE_FACTS(*h->window);
 }
 
 QTEST_MAIN(tst_ReportDetail)

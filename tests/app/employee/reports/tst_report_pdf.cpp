@@ -1,6 +1,6 @@
 #include "ReportsFixture.h"
 
-#include "Png.h"
+#include "Picture.h"
 
 #include "Errors.h"
 #include "features/employee/reports/ReportPdf.h"
@@ -94,7 +94,7 @@ private slots:
     void onlyTheTextFaceIsEmbedded();
     void unreadableDayFails();
     void fileNameIsSafe();
-    void pictures();
+    void firstPageLooksAsBefore();
 };
 
 void tst_ReportPdf::unreadableFontFails()
@@ -202,12 +202,13 @@ void tst_ReportPdf::fileNameIsSafe()
     QCOMPARE(reportPdfFileName(r), u"DPR-E_._1-2025-06-03.pdf"_s);
 }
 
-void tst_ReportPdf::pictures()
+// The first page as a person reading the file sees it: the header, the
+// first tasks and the page's margins, kept as a reference.
+void tst_ReportPdf::firstPageLooksAsBefore()
 {
-    const PdfFile pdf(reportPdf(longReport()));
-    const QString prefix = pngDir() + u"/report-pdf"_s;
-    QCOMPARE(run(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, pdf.path(), prefix}), QString());
-    QVERIFY(QFile::exists(prefix + u"-1.png"_s));
+    const QImage page = pdfPage(reportPdf(longReport()), 1, 50);
+    QVERIFY(!page.isNull());
+    VUV_EXPECT_PICTURE(u"first-page"_s, page);
 }
 
 QTEST_MAIN(tst_ReportPdf)

@@ -176,7 +176,10 @@ void tst_GardenFrames::looksAsBefore()
         m_driver->advance(ms);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     VUV_EXPECT_PICTURE(name, renderAt(card, 1));
-    VUV_EXPECT_PICTURE(name + u"@2x"_s, renderAt(card, 2));
+    // Sharpness at double density is the still card's to show; in motion the
+    // same layers are drawn, and one density keeps the references small.
+    if (ms < 0)
+        VUV_EXPECT_PICTURE(name + u"@2x"_s, renderAt(card, 2));
 }
 
 // A loop takes frames only while its widget can be seen, and the shared

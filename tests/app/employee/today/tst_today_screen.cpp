@@ -1,8 +1,9 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
+#include "../PageFacts.h"
 #include "AsyncTest.h"
-#include "Png.h"
+#include "ManualAnimationDriver.h"
 #include "QuietStage.h"
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/providers/EmployeeProviders.h"
@@ -354,8 +355,8 @@ void tst_TodayScreen::columnsFollowTheBodyWidth()
             // The column settles after the layout switched direction.
             QWidget *column = page.screen->header()->parentWidget()->parentWidget();
             QTRY_COMPARE(column->height(), column->heightForWidth(column->width()));
-            const QString name = u"today_%1_%2"_s.arg(width).arg(appearance == Appearance::dark ? "dark" : "light");
-            QVERIFY(!savePng(*page.window, name).isEmpty());
+            finishMotion();
+            VUV_EXPECT_PAGE_FACTS(*page.window);
         }
     }
 }
@@ -468,13 +469,14 @@ void tst_TodayScreen::renderCards()
                             {u"queued"_s, queued, FiledInfo{{}, std::nullopt, true}}};
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
-        const QString suffix = appearance == Appearance::dark ? u"_dark"_s : u"_light"_s;
         for (const Case &k : cases) {
             GardenCard card({}, {});
             card.setData(cardData(k.model, k.filed));
             card.resize(440, card.sizeHint().height());
             card.show();
-            QVERIFY(!savePng(card, u"garden_card_"_s + k.name + suffix).isEmpty());
+            finishMotion();
+            const QStringList faults = partFaults(card);
+            QVERIFY2(faults.isEmpty(), qPrintable(k.name + u": "_s + faults.join(u"; "_s)));
         }
         PlainTodayCard plain({}, {});
         plain.setData(filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false});
@@ -482,7 +484,8 @@ void tst_TodayScreen::renderCards()
         QCOMPARE(plain.tillText(), u"Editable till 11:59 PM"_s);
         plain.resize(440, plain.sizeHint().height());
         plain.show();
-        QVERIFY(!savePng(plain, u"plain_today_card"_s + suffix).isEmpty());
+        finishMotion();
+        QCOMPARE(partFaults(plain), QStringList());
     }
 }
 

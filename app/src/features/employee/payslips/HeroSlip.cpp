@@ -8,6 +8,7 @@
 #include "money/Money.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Outset.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kHeroSlipPad = 20;
 constexpr int kCardHeight = 150;
-// Room under the card for its glow, which the widget paints itself.
+// Room under the card for its glow before the next row.
 constexpr int kGlowRoom = 14;
 constexpr int kHeroSlipHeight = kCardHeight + kGlowRoom;
 constexpr char32_t kHeroSlipArrowForward = 0xE5C8;
@@ -31,8 +32,27 @@ HeroSlip::HeroSlip(const PayslipSummary &slip, QWidget *parent) : Pressable(pare
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    connect(&theme(), &Theme::changed, this, [this] {
+        updateGlow();
+        update();
+    });
     setSlip(slip);
+}
+
+void HeroSlip::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    updateGlow();
+}
+
+void HeroSlip::updateGlow()
+{
+    Outset *glow = outset();
+    if (!glow)
+        return;
+    glow->setBox(QRectF(0, 0, width(), kCardHeight));
+    glow->setShadows(theme().isDark() ? QList<Outset::Layer>{} : QList<Outset::Layer>{{ShadowLevel{brandGlow()}, 1}},
+                     Corners(radius));
 }
 
 void HeroSlip::setSlip(const PayslipSummary &slip)
@@ -93,12 +113,6 @@ void HeroSlip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), kCardHeight);
-    if (!theme().isDark()) {
-        p.save();
-        p.setClipRect(QRectF(rect()));
-        paintBoxShadows(p, box, radius, ShadowLevel{brandGlow()});
-        p.restore();
-    }
     paintBrandBox(p, box, radius);
     if (isFocusShown()) {
         p.setPen(QPen(theme().vuv().focusRing(), 2));

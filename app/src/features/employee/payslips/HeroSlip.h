@@ -29,9 +29,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void interactionUpdated() override;
 
 private:
+    // The glow under the card (light theme only), painted beyond the widget's
+    // edges by its outset: clipped to the widget it ended in hard lines.
+    void updateGlow();
+
     PayslipSummary m_slip;
 };
 

@@ -32,7 +32,6 @@ SentBackBanner::SentBackBanner(QWidget *parent) : QWidget(parent)
     m_title = new VuvLabel({}, vuvText(13.5, {.weight = 800}));
     m_quote = new VuvLabel({}, vuvText(13, {.line = 19}));
     m_footer = new VuvLabel(QStringLiteral("Make the changes and resubmit. Your streak is safe."), vuvText(12));
-    m_footer->setOpacity(0.85);
     for (VuvLabel *l : {m_title, m_quote, m_footer}) {
         l->setWordWrap(true);
         column->addWidget(l);

@@ -122,7 +122,9 @@ AlbumCard::AlbumCard(const AlbumMonth &month, int frame, QWidget *parent)
     if (month.state == AlbumState::current)
         nameColor = c.tertiary;
     else if (!flower)
-        nameColor = c.outline;
+        // Muted, yet as legible as the caption under it: the outline role
+        // reads too faintly on the light page.
+        nameColor = c.onSurfaceVariant;
     auto *name = new VuvLabel(month.flower.name, vuvText(12.5, {.weight = 800, .color = nameColor}));
     name->setAlignment(Qt::AlignCenter);
     auto *caption = new VuvLabel(m_caption, vuvText(10.5, {.weight = 600}));
