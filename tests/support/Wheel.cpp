@@ -1,19 +1,12 @@
 #include "Wheel.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
-
-// QCoreApplication names this function its friend; Qt's own definition is not
-// exported, so the test binary gives it one. It is how an event gets marked
-// as coming from the window system without Qt's private headers.
-bool qt_sendSpontaneousEvent(QObject *receiver, QEvent *event)
-{
-    return QCoreApplication::sendSpontaneousEvent(receiver, event);
-}
+#include <QtTest/qtestspontaneevent.h>
 
 namespace vuv::test {
 
@@ -25,7 +18,10 @@ bool turnWheel(QWidget *window, QPoint pos, int notches)
     const QPoint local = target->mapFrom(window, pos);
     QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    qt_sendSpontaneousEvent(target, &wheel);
+    // Marked as the window system's and handed to notify() as Qt's own
+    // mouse helpers do: sendEvent() would take the mark off again.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(target, &wheel);
     return wheel.isAccepted();
 }
 
