@@ -2,11 +2,14 @@
 // garden card (20 blooms, the night look with its fireflies, the sleeping
 // mascot with its "z" marks, the bud, the streak's flame) animates for 10 s on
 // Qt's real animation timer, offscreen at device pixel ratio 2. Prints the
-// frames and the process CPU time per second of that, the CPU time of one
-// full paint of the same card, then the frames and CPU time per second while
-// the window is minimised and while it is unmapped (not exposed), and last
-// ratio=<CPU per second animating ÷ CPU of one full paint> (target ≤ 6; it
-// was about the frame rate, ~60, when every loop ran its own animation).
+// frames and the process CPU time per second of that (every thread: the
+// raster engine's pool too), the CPU time of one full paint of the same card
+// from nothing and of a repaint of all of it with its caches warm, then the
+// frames and CPU time per second while the window is minimised and while it
+// is unmapped (not exposed), and last ratio=<CPU per second animating ÷ CPU
+// of one full paint> (target ≤ 6: a second of idle motion costs at most six
+// paints of the whole card; it was about the frame rate, ~60, when every
+// frame painted the whole card).
 //
 //   cmake --build build-release --target garden_idle
 //   build-release/bench/garden_idle/garden_idle
@@ -15,11 +18,13 @@
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/AmbientTicker.h"
+#include "ui/LayerCache.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMap>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QTextStream>
 #include <QTimer>
 
@@ -106,15 +111,30 @@ Measure measure(FrameCounter &counter, int ms)
     return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms};
 }
 
-// One full paint of the card, everything in it, as a frame used to cost.
-// Measured over many, on a loaded machine a single one says little.
-double fullPaintSeconds(QWidget &card)
+// One full paint of the card, everything in it, as a frame cost before the
+// card kept anything: each paint starts from nothing, with the still layers
+// and the figures' frames not kept (LayerCache off, as the tests' "paint made
+// from nothing") and the pre-painted figures dropped from QPixmapCache.
+// Only what every widget of the program shares stays warm: the glyphs and
+// the blurred shadow pictures. With `cached`, the same repaint with every
+// cache warm, for comparison: what a frame would cost if it repainted the
+// whole card. Measured over many, on a loaded machine a single one says little.
+double fullPaintSeconds(QWidget &card, bool cached)
 {
     constexpr int paints = 60;
-    const double start = cpuSeconds();
-    for (int i = 0; i < paints; ++i)
+    if (cached)
+        card.repaint(); // caches filled again
+    double spent = 0;
+    for (int i = 0; i < paints; ++i) {
+        if (!cached)
+            QPixmapCache::clear();
+        LayerCache::setEnabled(cached);
+        const double start = cpuSeconds();
         card.repaint();
-    return (cpuSeconds() - start) / paints;
+        spent += cpuSeconds() - start;
+    }
+    LayerCache::setEnabled(true);
+    return spent / paints;
 }
 
 GardenModel richGarden()
@@ -166,7 +186,9 @@ int main(int argc, char **argv)
     }
     runFor(500); // exposed, first paints, caches filled
 
-    const double fullPaint = fullPaintSeconds(card);
+    const double fullPaint = fullPaintSeconds(card, false);
+    const double cachedPaint = fullPaintSeconds(card, true);
+    runFor(300);
 
     PaintCounter paintCounter;
     paintCounter.detailed = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 1;
@@ -188,6 +210,7 @@ int main(int argc, char **argv)
     out << "frames per second animating: " << animating.frameRate << '\n';
     out << "cpu ms per second animating: " << animating.cpuPerSecond * 1000 << '\n';
     out << "cpu ms of one full paint: " << fullPaint * 1000 << '\n';
+    out << "cpu ms of one full repaint, caches warm: " << cachedPaint * 1000 << '\n';
     out << "frames per second minimised: " << minimised.frameRate
         << ", cpu ms per second: " << minimised.cpuPerSecond * 1000 << '\n';
     out << "frames per second unmapped: " << unmapped.frameRate
