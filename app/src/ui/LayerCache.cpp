@@ -48,6 +48,28 @@ void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels)
     p.restore();
 }
 
+void paintInDeviceBands(QPainter &p, const QRect &device, int rows, const std::function<void()> &paint)
+{
+    QRect area = device;
+    // Only the rows being painted: the rest would be clipped away anyway.
+    if (QPaintEngine *engine = p.paintEngine(); engine && !engine->systemClip().isEmpty())
+        area &= engine->systemClip().boundingRect();
+    if (area.isEmpty())
+        return;
+    const QTransform world = p.worldTransform();
+    const QTransform toDevice = world.inverted() * p.deviceTransform();
+    const QTransform fromDevice = toDevice.inverted();
+    for (int top = area.top(); top <= area.bottom(); top += rows) {
+        p.save();
+        p.setWorldTransform(fromDevice); // world = device pixels
+        p.setClipRect(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)),
+                      Qt::IntersectClip);
+        p.setWorldTransform(world);
+        paint();
+        p.restore();
+    }
+}
+
 void LayerCache::setEnabled(bool enabled)
 {
     g_enabled = enabled;
@@ -69,15 +91,17 @@ void LayerCache::draw(QPainter &p, QSize size, const QString &key, const std::fu
     const qreal dpr = pixelRatioOf(p);
     const QSize pixels = (QSizeF(size) * dpr).toSize();
     if (m_pixmap.isNull() || m_pixmap.size() != pixels || m_dpr != dpr || m_key != key) {
-        QPixmap layer(pixels);
-        layer.setDevicePixelRatio(dpr);
-        layer.fill(Qt::transparent);
+        // Painted in an image of its own, so that the pixels change hands
+        // without a copy: a pixmap's image shares its pixels, and setting
+        // its ratio copied all of them.
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
         {
-            QPainter q(&layer);
+            QPainter q(&image);
             q.setRenderHints(p.renderHints());
             paint(q);
         }
-        QImage image = layer.toImage();
         image.setDevicePixelRatio(1);
         m_pixmap = QPixmap::fromImage(std::move(image));
         m_dpr = dpr;

@@ -25,6 +25,15 @@ namespace vuv {
 // pixel copy clipped to a band of one rectangle is done on this thread at once.
 void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels);
 
+// Runs `paint` once for each band of at most `rows` device pixel rows of
+// `device` (a box in device pixels that holds what it paints), clipped to
+// the band. For a small figure painted anew on every frame turned, scaled or
+// translucent: the raster engine fills its edges span by span and shares
+// more than about a hundred spans out to its thread pool, whose wakeups cost
+// more than the fill. Clipping changes no pixel.
+inline constexpr int kSpanBandRows = 8;
+void paintInDeviceBands(QPainter &p, const QRect &device, int rows, const std::function<void()> &paint);
+
 class LayerCache
 {
 public:
