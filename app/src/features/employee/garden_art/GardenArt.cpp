@@ -142,9 +142,8 @@ bool drawCachedFrame(QPainter &p, const QRectF &bounds, const QString &key,
     QPixmap fresh;
     if (!frame) {
         // An image of its own, handed over without a copy of its pixels.
-        QImage painted(device.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage painted = transparentImage(device.size());
         painted.setDevicePixelRatio(dpr);
-        painted.fill(Qt::transparent);
         {
             QPainter q(&painted);
             q.setRenderHints(p.renderHints());
