@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace vuv;
@@ -247,8 +246,7 @@ private slots:
     void spinnerTurnsOnlyWhileSeen()
     {
         SettableAccessibility a11y;
-        Accessibility::setInstance(&a11y);
-        const auto restore = qScopeGuard([] { Accessibility::setInstance(nullptr); });
+        ScopedAccessibility use(a11y);
         Harness h(1280);
         Reply held = Reply::json(200, QJsonObject{{"payslip", test::sampleSlip().toJson()}});
         held.delayMs = 60'000; // still loading for the whole test
@@ -279,7 +277,7 @@ private slots:
         const QImage minimised = look();
         driver.advance(500);
         QCOMPARE(look(), minimised);
-        QCOMPARE(AmbientTicker::instance().state(), QAbstractAnimation::Stopped);
+        QVERIFY(!AmbientTicker::instance().isTicking());
 
         h.window.setWindowState(Qt::WindowNoState);
         QCoreApplication::processEvents();
