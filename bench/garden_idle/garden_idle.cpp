@@ -5,8 +5,9 @@
 // frames and the process CPU time per second of that (every thread: the
 // raster engine's pool too), the CPU time of one full paint of the same card
 // from nothing and of a repaint of all of it with its caches warm, then the
-// frames and CPU time per second while the window is minimised and while it
-// is unmapped (not exposed), and last ratio=<CPU per second animating ÷ CPU
+// same for the ten seconds after (when every look of the swaying figures has
+// been painted once), the frames and CPU time per second while the window
+// is minimised and while it is unmapped (not exposed), and last ratio=<CPU per second animating ÷ CPU
 // of one full paint> (target ≤ 6: a second of idle motion costs at most six
 // paints of the whole card; it was about the frame rate, ~60, when every
 // frame painted the whole card).
@@ -98,6 +99,8 @@ struct Measure
 {
     double frameRate;
     double cpuPerSecond;
+    // Frames the ambient ticker handed out, per second.
+    double tickRate;
 };
 
 Measure measure(FrameCounter &counter, int ms)
@@ -107,8 +110,8 @@ Measure measure(FrameCounter &counter, int ms)
     const double start = cpuSeconds();
     runFor(ms);
     const double cpu = cpuSeconds() - start;
-    Q_UNUSED(ticks);
-    return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms};
+    return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms,
+            (AmbientTicker::instance().frames() - ticks) * 1000.0 / ms};
 }
 
 // One full paint of the card, everything in it, as a frame cost before the
@@ -196,6 +199,9 @@ int main(int argc, char **argv)
         app.installEventFilter(&paintCounter);
     const Measure animating = measure(counter, 10000);
     app.removeEventFilter(&paintCounter);
+    // The first seconds paint each look of the swaying figures once; the
+    // next ten only copy them.
+    const Measure later = measure(counter, 10000);
 
     card.showMinimized();
     runFor(200);
@@ -209,11 +215,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "frames per second animating: " << animating.frameRate << '\n';
     out << "cpu ms per second animating: " << animating.cpuPerSecond * 1000 << '\n';
+    out << "the next ten seconds: frames per second " << later.frameRate << ", cpu ms per second "
+        << later.cpuPerSecond * 1000 << ", ratio " << later.cpuPerSecond / fullPaint << '\n';
     out << "cpu ms of one full paint: " << fullPaint * 1000 << '\n';
     out << "cpu ms of one full repaint, caches warm: " << cachedPaint * 1000 << '\n';
-    out << "frames per second minimised: " << minimised.frameRate
+    out << "frames per second minimised: " << minimised.frameRate << ", ticker frames: " << minimised.tickRate
         << ", cpu ms per second: " << minimised.cpuPerSecond * 1000 << '\n';
-    out << "frames per second unmapped: " << unmapped.frameRate
+    out << "frames per second unmapped: " << unmapped.frameRate << ", ticker frames: " << unmapped.tickRate
         << ", cpu ms per second: " << unmapped.cpuPerSecond * 1000 << '\n';
     for (auto it = paintCounter.paints.cbegin(); it != paintCounter.paints.cend(); ++it)
         out << "paints of " << it.key() << ": " << it->first << ", " << it->second << " px\n";
