@@ -18,7 +18,7 @@ AmbientTicker &AmbientTicker::instance()
 AmbientTicker::AmbientTicker(QObject *parent) : QAbstractAnimation(parent)
 {
     m_timer.setInterval(kFrameMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { frame(now()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { frame(); });
     // A test takes animation time in hand, or gives it back: the ticker
     // follows, its time going on from where it stood.
     connect(&AnimationTime::instance(), &AnimationTime::drivenByHandChanged, this, [this](bool byHand) {
@@ -38,7 +38,7 @@ qint64 AmbientTicker::now() const
 
 void AmbientTicker::run()
 {
-    m_lastFrame = m_base;
+    m_nextFrame = m_base + kFrameMs;
     m_ticking = true;
     m_onAnimationTime = AnimationTime::instance().isDrivenByHand();
     if (m_onAnimationTime) {
@@ -79,14 +79,18 @@ void AmbientTicker::updateCurrentTime(int currentTime)
     if (!m_onAnimationTime)
         return;
     const qint64 t = m_base + currentTime;
-    if (t - m_lastFrame < kAnimationFrameMs)
+    if (t < m_nextFrame)
         return;
-    frame(t);
+    // Due times keep their pace whatever the ticks; after a long gap the
+    // next frame is one frame on.
+    m_nextFrame += kFrameMs;
+    if (m_nextFrame <= t)
+        m_nextFrame = t + kFrameMs;
+    frame();
 }
 
-void AmbientTicker::frame(qint64 t)
+void AmbientTicker::frame()
 {
-    m_lastFrame = t;
     ++m_frames;
     // A loop may leave (or a new one join) while the frame is handed out.
     const QList<AmbientLoop *> loops = m_loops;
