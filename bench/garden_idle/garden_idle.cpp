@@ -1,16 +1,16 @@
 // garden_idle: what the garden costs while nobody does anything. A rich
 // garden card (20 blooms, the night look with its fireflies, the sleeping
 // mascot with its "z" marks, the bud, the streak's flame) animates for 10 s on
-// Qt's real animation timer, offscreen at device pixel ratio 2. Prints the
-// frames and the process CPU time per second of that (every thread: the
-// raster engine's pool too), the CPU time of one full paint of the same card
-// from nothing and of a repaint of all of it with its caches warm, then the
-// same for the ten seconds after (when every look of the swaying figures has
-// been painted once), the frames and CPU time per second while the window
-// is minimised and while it is unmapped (not exposed), and last ratio=<CPU per second animating ÷ CPU
-// of one full paint> (target ≤ 6: a second of idle motion costs at most six
-// paints of the whole card; it was about the frame rate, ~60, when every
-// frame painted the whole card).
+// Qt's real timers, offscreen at device pixel ratio 2. Prints the frames and
+// the process CPU time per second of that (every thread: the raster engine's
+// pool too); the same for the ten seconds after, when every look of the
+// swaying figures has been painted once; the CPU time of one full paint of
+// the same card from nothing and of a repaint of all of it with its caches
+// warm; the frames and CPU time per second while the window is minimised and
+// while it is unmapped (not exposed); and last ratio=<CPU per second of the
+// first ten seconds animating ÷ CPU of one full paint> (target ≤ 6: a second
+// of idle motion costs at most six paints of the whole card; it was about the
+// frame rate, ~60, when every frame painted the whole card).
 //
 //   cmake --build build-release --target garden_idle
 //   build-release/bench/garden_idle/garden_idle

@@ -1,5 +1,7 @@
 #include "platform/clock/AnimationTime.h"
 
+#include <algorithm>
+
 namespace vuv {
 
 AnimationTime &AnimationTime::instance()
