@@ -1,12 +1,16 @@
 // garden_idle: what the garden costs while nobody does anything. A rich
 // garden card (20 blooms, the night look with its fireflies, the sleeping
 // mascot with its "z" marks, the bud, the streak's flame) animates for 10 s on
-// Qt's real animation timer, offscreen at device pixel ratio 2. Prints the
-// frames and the process CPU time per second of that, the CPU time of one
-// full paint of the same card, then the frames and CPU time per second while
-// the window is minimised and while it is unmapped (not exposed), and last
-// ratio=<CPU per second animating ÷ CPU of one full paint> (target ≤ 6; it
-// was about the frame rate, ~60, when every loop ran its own animation).
+// Qt's real timers, offscreen at device pixel ratio 2. Prints the frames and
+// the process CPU time per second of that (every thread: the raster engine's
+// pool too); the same for the ten seconds after, when every look of the
+// swaying figures has been painted once; the CPU time of one full paint of
+// the same card from nothing and of a repaint of all of it with its caches
+// warm; the frames and CPU time per second while the window is minimised and
+// while it is unmapped (not exposed); and last ratio=<CPU per second of the
+// first ten seconds animating ÷ CPU of one full paint> (target ≤ 6: a second
+// of idle motion costs at most six paints of the whole card; it was about the
+// frame rate, ~60, when every frame painted the whole card).
 //
 //   cmake --build build-release --target garden_idle
 //   build-release/bench/garden_idle/garden_idle
@@ -15,11 +19,13 @@
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/AmbientTicker.h"
+#include "ui/LayerCache.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMap>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QTextStream>
 #include <QTimer>
 
@@ -93,6 +99,8 @@ struct Measure
 {
     double frameRate;
     double cpuPerSecond;
+    // Frames the ambient ticker handed out, per second.
+    double tickRate;
 };
 
 Measure measure(FrameCounter &counter, int ms)
@@ -102,19 +110,34 @@ Measure measure(FrameCounter &counter, int ms)
     const double start = cpuSeconds();
     runFor(ms);
     const double cpu = cpuSeconds() - start;
-    Q_UNUSED(ticks);
-    return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms};
+    return {counter.frames * 1000.0 / ms, cpu * 1000.0 / ms,
+            (AmbientTicker::instance().frames() - ticks) * 1000.0 / ms};
 }
 
-// One full paint of the card, everything in it, as a frame used to cost.
-// Measured over many, on a loaded machine a single one says little.
-double fullPaintSeconds(QWidget &card)
+// One full paint of the card, everything in it, as a frame cost before the
+// card kept anything: each paint starts from nothing, with the still layers
+// and the figures' frames not kept (LayerCache off, as the tests' "paint made
+// from nothing") and the pre-painted figures dropped from QPixmapCache.
+// Only what every widget of the program shares stays warm: the glyphs and
+// the blurred shadow pictures. With `cached`, the same repaint with every
+// cache warm, for comparison: what a frame would cost if it repainted the
+// whole card. Measured over many, on a loaded machine a single one says little.
+double fullPaintSeconds(QWidget &card, bool cached)
 {
     constexpr int paints = 60;
-    const double start = cpuSeconds();
-    for (int i = 0; i < paints; ++i)
+    if (cached)
+        card.repaint(); // caches filled again
+    double spent = 0;
+    for (int i = 0; i < paints; ++i) {
+        if (!cached)
+            QPixmapCache::clear();
+        LayerCache::setEnabled(cached);
+        const double start = cpuSeconds();
         card.repaint();
-    return (cpuSeconds() - start) / paints;
+        spent += cpuSeconds() - start;
+    }
+    LayerCache::setEnabled(true);
+    return spent / paints;
 }
 
 GardenModel richGarden()
@@ -166,7 +189,9 @@ int main(int argc, char **argv)
     }
     runFor(500); // exposed, first paints, caches filled
 
-    const double fullPaint = fullPaintSeconds(card);
+    const double fullPaint = fullPaintSeconds(card, false);
+    const double cachedPaint = fullPaintSeconds(card, true);
+    runFor(300);
 
     PaintCounter paintCounter;
     paintCounter.detailed = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 1;
@@ -174,6 +199,9 @@ int main(int argc, char **argv)
         app.installEventFilter(&paintCounter);
     const Measure animating = measure(counter, 10000);
     app.removeEventFilter(&paintCounter);
+    // The first seconds paint each look of the swaying figures once; the
+    // next ten only copy them.
+    const Measure later = measure(counter, 10000);
 
     card.showMinimized();
     runFor(200);
@@ -187,10 +215,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "frames per second animating: " << animating.frameRate << '\n';
     out << "cpu ms per second animating: " << animating.cpuPerSecond * 1000 << '\n';
+    out << "the next ten seconds: frames per second " << later.frameRate << ", cpu ms per second "
+        << later.cpuPerSecond * 1000 << ", ratio " << later.cpuPerSecond / fullPaint << '\n';
     out << "cpu ms of one full paint: " << fullPaint * 1000 << '\n';
-    out << "frames per second minimised: " << minimised.frameRate
+    out << "cpu ms of one full repaint, caches warm: " << cachedPaint * 1000 << '\n';
+    out << "frames per second minimised: " << minimised.frameRate << ", ticker frames: " << minimised.tickRate
         << ", cpu ms per second: " << minimised.cpuPerSecond * 1000 << '\n';
-    out << "frames per second unmapped: " << unmapped.frameRate
+    out << "frames per second unmapped: " << unmapped.frameRate << ", ticker frames: " << unmapped.tickRate
         << ", cpu ms per second: " << unmapped.cpuPerSecond * 1000 << '\n';
     for (auto it = paintCounter.paints.cbegin(); it != paintCounter.paints.cend(); ++it)
         out << "paints of " << it.key() << ": " << it->first << ", " << it->second << " px\n";

@@ -1,5 +1,7 @@
 #include "ManualAnimationDriver.h"
 
+#include "platform/clock/AnimationTime.h"
+
 #include <QCoreApplication>
 #include <QVariantAnimation>
 
@@ -11,6 +13,9 @@ namespace vuv::test {
 ManualAnimationDriver::ManualAnimationDriver(QObject *parent) : QAnimationDriver(parent)
 {
     install();
+    // Motions with a frame timer of their own (the ambient ticker) follow
+    // this driver's time while it is installed.
+    AnimationTime::instance().setHandDriver(true);
     // Until some animation runs, Qt keeps animation time by the wall clock,
     // and the first tick after the driver starts hands every running
     // animation all the wall time since Qt's last tick: on a busy machine,
@@ -30,6 +35,7 @@ ManualAnimationDriver::ManualAnimationDriver(QObject *parent) : QAnimationDriver
 ManualAnimationDriver::~ManualAnimationDriver()
 {
     uninstall();
+    AnimationTime::instance().setHandDriver(false);
 }
 
 void ManualAnimationDriver::start()

@@ -6,7 +6,8 @@ namespace vuv::test {
 
 // Drives every Qt animation (QPropertyAnimation, QVariantAnimation, groups) by
 // hand: while it exists, animation time moves only when the test calls
-// advance(ms), so springs and fades can be sampled at exact moments.
+// advance(ms), so springs and fades can be sampled at exact moments. The
+// ambient ticker's endless motions follow it too (AnimationTime).
 //
 //   ManualAnimationDriver driver;           // installed for its lifetime
 //   fade.start();

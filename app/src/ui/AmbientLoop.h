@@ -12,7 +12,7 @@ namespace vuv {
 class ExposureWatch;
 
 // A repeating value 0..1 behind an endless motion (an idle bob, a sway, a
-// shimmer, a spinner's turn), sampled by the one AmbientTicker at about 30
+// shimmer, a spinner's turn), sampled by the one AmbientTicker at 24
 // frames a second. On each frame it emits valueChanged and, unless told
 // otherwise, repaints its owner; an owner that knows where the moving part
 // is repaints only that, from valueChanged.

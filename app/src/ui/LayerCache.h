@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -23,7 +25,26 @@ namespace vuv {
 // rectangles (a repaint of a few small boxes far apart) it does so even at
 // ratio 1: waking those threads costs far more than the copy. A pixel for
 // pixel copy clipped to a band of one rectangle is done on this thread at once.
-void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels);
+// `opaque`: where the pixels are known to be opaque (in the pixmap's own
+// pixels), copied rather than blended.
+void blitDevicePixels(QPainter &p, QPoint device, const QPixmap &pixels, const QRegion &opaque = {});
+// Where `image` (ARGB32 premultiplied) is opaque, as rectangles of whole rows' runs.
+QRegion opaquePart(const QImage &image);
+
+// A transparent ARGB32 premultiplied image of `pixels`, for a layer about to
+// be painted: its memory comes zeroed from the system, so that no pass over
+// it clears what was never written (for a figure's frame of half a megabyte,
+// more than painting it).
+QImage transparentImage(QSize pixels);
+
+// Runs `paint` once for each band of at most `rows` device pixel rows of
+// `device` (a box in device pixels that holds what it paints), clipped to
+// the band. For a small figure painted anew on every frame turned, scaled or
+// translucent: the raster engine fills its edges span by span and shares
+// more than about a hundred spans out to its thread pool, whose wakeups cost
+// more than the fill. Clipping changes no pixel.
+inline constexpr int kSpanBandRows = 8;
+void paintInDeviceBands(QPainter &p, const QRect &device, int rows, const std::function<void()> &paint);
 
 class LayerCache
 {
@@ -42,6 +63,8 @@ public:
 private:
     // Device pixels, at m_dpr to the logical size.
     QPixmap m_pixmap;
+    // Where it is opaque, in its pixels.
+    QRegion m_opaque;
     qreal m_dpr = 1;
     QString m_key;
     int m_rebuilds = 0;

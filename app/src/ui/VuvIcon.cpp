@@ -4,8 +4,10 @@
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace vuv {
 
@@ -66,10 +68,26 @@ void VuvIcon::paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, c
     // The font's design square spans one em across the advance and sits with
     // its middle half an em above the baseline.
     const QPointF baseline(box.center().x() - size / 2, box.center().y() + size / 2);
+    // The glyph laid out once per icon, size, fill and weight: shaping it
+    // through the icon font's tables on every paint cost more than drawing
+    // it, and an icon under a moving figure is painted on every frame. A
+    // line of a layout is drawn the way drawText() draws the same text.
+    static QCache<QString, QTextLayout> layouts(256);
+    const QFont f = font(size, fill, weight);
+    const QString key = f.key() + QLatin1Char('|') + QString::number(quint32(icon));
+    QTextLayout *layout = layouts.object(key);
+    if (!layout) {
+        layout = new QTextLayout(QString::fromUcs4(&icon, 1), f);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        layouts.insert(key, layout);
+    }
     p.save();
-    p.setFont(font(size, fill, weight));
     p.setPen(color);
-    p.drawText(baseline, QString::fromUcs4(&icon, 1));
+    const QTextLine line = layout->lineAt(0);
+    line.draw(&p, QPointF(baseline.x(), baseline.y() - line.ascent()));
     p.restore();
 }
 

@@ -134,8 +134,14 @@ QCache<QString, LaidText> &laidTexts()
 
 const LaidText &laidText(const QString &text, const TextStyle &style, qreal width, bool wrap)
 {
-    const QString key = style.font().key() + QLatin1Char('|') + QString::number(style.lineHeight()) + QLatin1Char('|') +
-                        QString::number(width) + (wrap ? QLatin1String("|w|") : QLatin1String("|l|")) + text;
+    // Keyed by what the font and the line height are made from: making the
+    // font and measuring its lines for the key took longer than the lookup
+    // saved, for a label painted again under a moving figure on every frame.
+    const QString key = style.family + QLatin1Char('|') + QString::number(style.size) + QLatin1Char('|') +
+                        QString::number(style.weight) + QLatin1Char('|') + QString::number(style.letterSpacing) +
+                        QLatin1Char('|') + QString::number(style.heightFactor.value_or(0)) + QLatin1Char('|') +
+                        QString::number(textScale()) + QLatin1Char('|') + QString::number(width) +
+                        (wrap ? QLatin1String("|w|") : QLatin1String("|l|")) + text;
     if (const LaidText *cached = laidTexts().object(key))
         return *cached;
     auto *made = new LaidText;

@@ -2,12 +2,14 @@
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/AmbientLoop.h"
 #include "ui/Motion.h"
 #include "ui/Outset.h"
 #include "ui/VuvButton.h"
 
 #include "ManualAnimationDriver.h"
 
+#include <QAnimationDriver>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -16,6 +18,25 @@
 using namespace vuv;
 
 Q_DECLARE_METATYPE(vuv::AnimatedValue::ReducedMotion)
+
+namespace {
+
+// Qt's animation timer as a test sees it: never advancing, it notes whether
+// Qt ever started it.
+class WatchingDriver final : public QAnimationDriver
+{
+public:
+    bool started = false;
+
+protected:
+    void start() override
+    {
+        started = true;
+        QAnimationDriver::start();
+    }
+};
+
+} // namespace
 
 class tst_VuvMotion : public QObject
 {
@@ -27,6 +48,7 @@ private slots:
     void animatedValue();
     void runsStartFromTheShownValue();
     void outsetFollowsItsControl();
+    void ambientLoopsLeaveTheAnimationTimerAlone();
 };
 
 void tst_VuvMotion::animatedValue_data()
@@ -146,6 +168,30 @@ void tst_VuvMotion::outsetFollowsItsControl()
     QVERIFY(outset->isVisible());
     delete button;
     QVERIFY(!window.findChild<Outset *>());
+}
+
+// Qt's animation timer ticks at 60 Hz while any animation runs; the ambient
+// ticker's frames come from a timer of its own at its frame rate, so a
+// window whose only motions are idle loops never starts it, and their
+// frames come all the same.
+void tst_VuvMotion::ambientLoopsLeaveTheAnimationTimerAlone()
+{
+    SettableAccessibility a11y;
+    ScopedAccessibility use(a11y);
+    test::finishMotion(); // nothing left running from earlier cases
+    WatchingDriver driver;
+    driver.install();
+    QCoreApplication::processEvents();
+    driver.started = false;
+    QWidget window;
+    window.resize(100, 100);
+    AmbientLoop loop(&window, {.period = std::chrono::milliseconds(1000)});
+    QSignalSpy frames(&loop, &AmbientLoop::valueChanged);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(frames.size() >= 3);
+    QVERIFY(!driver.started);
+    driver.uninstall();
 }
 
 QTEST_MAIN(tst_VuvMotion)

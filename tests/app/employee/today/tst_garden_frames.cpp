@@ -132,7 +132,7 @@ private slots:
     void looksAsBefore();
 
     void loopsTickOnlyWhileSeen();
-    void oneTickerAtAboutThirtyFrames();
+    void oneTickerAtTwentyFourFrames();
     void framesRepaintOnlyWhatMoved();
     void cachedLayersFollowChanges_data();
     void cachedLayersFollowChanges();
@@ -253,9 +253,9 @@ void tst_GardenFrames::loopsTickOnlyWhileSeen()
     QCOMPARE(unseenFrames.size(), 0);
 }
 
-// All the loops of a card share one ticker, which samples them at about 30
-// frames a second, each repaint pass serving every loop at once.
-void tst_GardenFrames::oneTickerAtAboutThirtyFrames()
+// All the loops of a card share one ticker, which samples them at 24 frames
+// a second, each repaint pass serving every loop at once.
+void tst_GardenFrames::oneTickerAtTwentyFourFrames()
 {
     theme().setAppearance(Appearance::dark); // fireflies too
     GardenCard card({}, {});
@@ -273,7 +273,7 @@ void tst_GardenFrames::oneTickerAtAboutThirtyFrames()
     for (int i = 0; i < 1000 / 16; ++i)
         m_driver->advance(16); // a paint after every frame of the animation timer
     const qint64 frames = AmbientTicker::instance().frames() - before;
-    QVERIFY2(frames >= 28 && frames <= 34, qPrintable(QString::number(frames)));
+    QVERIFY2(frames >= 22 && frames <= 26, qPrintable(QString::number(frames)));
     QVERIFY2(paints.regions.size() <= frames + 1, qPrintable(QString::number(paints.regions.size())));
 }
 

@@ -11,10 +11,12 @@
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
 #include "features/staff/widgets/Toast.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/AmbientTicker.h"
 #include "ui/OverlayHost.h"
 #include "ui/StateCard.h"
 
@@ -233,6 +235,51 @@ private slots:
             QCOMPARE(pdf.pages(), 1);
             QVERIFY(pdf.text().contains(u"VUV/014"_qs));
         }
+    }
+
+    // The wait's arc turns on the ambient ticker: while it can be seen (reduced
+    // motion or not: a wait must be seen to go on), and not at all while the
+    // window is minimised, where it holds and the ticker stops.
+    void spinnerTurnsOnlyWhileSeen()
+    {
+        SettableAccessibility a11y;
+        ScopedAccessibility use(a11y);
+        Harness h(1280);
+        Reply held = Reply::json(200, QJsonObject{{"payslip", test::sampleSlip().toJson()}});
+        held.delayMs = 60'000; // still loading for the whole test
+        h.server.on("GET", "/api/payroll/2025-03/payslips/e%2F1", held);
+        h.open();
+        QTRY_VERIFY(h.overlay());
+        QWidget *spinner = nullptr;
+        for (QWidget *w : h.overlay()->findChildren<QWidget *>())
+            if (w->accessibleName() == u"Loading"_qs)
+                spinner = w;
+        QVERIFY(spinner);
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QTRY_VERIFY(spinner->isVisible());
+        test::ManualAnimationDriver driver;
+        driver.advance(100);
+        const auto look = [spinner] { return spinner->grab().toImage(); };
+
+        const QImage start = look();
+        driver.advance(300);
+        QVERIFY(look() != start);
+        a11y.setSystemReducedMotion(true);
+        const QImage reduced = look();
+        driver.advance(300);
+        QVERIFY(look() != reduced);
+
+        h.window.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        const QImage minimised = look();
+        driver.advance(500);
+        QCOMPARE(look(), minimised);
+        QVERIFY(!AmbientTicker::instance().isTicking());
+
+        h.window.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        driver.advance(300);
+        QVERIFY(look() != minimised);
     }
 
     void nothingShownOnceClosed()

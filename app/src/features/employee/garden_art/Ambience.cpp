@@ -106,7 +106,12 @@ void Fireflies::paintEvent(QPaintEvent *event)
         // The dot's top left sits at the firefly's place.
         const QRectF dot(f.centre, QSizeF(5, 5));
         p.setOpacity(f.opacity);
+        // The halo's picture lands on whole pixels either way (it is not
+        // smoothed); antialiased, the raster engine fills it as a path and
+        // hands the spans to its thread pool, on every frame of every fly.
+        p.setRenderHint(QPainter::Antialiasing, false);
         paintHalo(p, dot, Corners(2.5), withAlpha(accent, 0.6), 2, 8);
+        p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(accent);
         p.drawEllipse(dot);
     }

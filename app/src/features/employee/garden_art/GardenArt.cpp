@@ -141,21 +141,25 @@ bool drawCachedFrame(QPainter &p, const QRectF &bounds, const QString &key,
     QPixmap *frame = LayerCache::isEnabled() ? frameCache().object(frameKey) : nullptr;
     QPixmap fresh;
     if (!frame) {
-        QPixmap painted(device.size());
+        // An image of its own, handed over without a copy of its pixels.
+        QImage painted = transparentImage(device.size());
         painted.setDevicePixelRatio(dpr);
-        painted.fill(Qt::transparent);
         {
             QPainter q(&painted);
             q.setRenderHints(p.renderHints());
             // The frame's top left pixel is the device's at device.topLeft().
             const QTransform onFrame(d.m11(), 0, 0, d.m22(), d.dx() - device.x(), d.dy() - device.y());
             q.setWorldTransform(onFrame * QTransform::fromScale(1 / dpr, 1 / dpr));
-            paint(q);
+            // A new look of a swaying figure is a turned picture: in bands.
+            paintInDeviceBands(q, QRect(QPoint(), device.size()), kSpanBandRows, [&] {
+                q.save();
+                paint(q);
+                q.restore();
+            });
         }
         // Kept as plain device pixels, to be copied as they are.
-        QImage pixels = painted.toImage();
-        pixels.setDevicePixelRatio(1);
-        fresh = QPixmap::fromImage(std::move(pixels));
+        painted.setDevicePixelRatio(1);
+        fresh = QPixmap::fromImage(std::move(painted));
         frame = &fresh;
         if (LayerCache::isEnabled())
             frameCache().insert(frameKey, new QPixmap(fresh),

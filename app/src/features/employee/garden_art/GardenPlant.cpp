@@ -4,6 +4,7 @@
 #include "features/employee/garden_art/Looping.h"
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
+#include "ui/LayerCache.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -84,7 +85,12 @@ void paintPulsingBud(QPainter &p, QPointF topLeft, qreal scale, bool dark)
     p.save();
     scaleAbout(p, QRectF(topLeft, QSizeF(BudShape::kSize)).center(), scale);
     p.translate(topLeft);
-    drawArtPixmap(p, budPixmap(dpiOf(p), dark), kBudBleed);
+    const QPixmap bud = budPixmap(dpiOf(p), dark);
+    // Scaled and turned on every frame of its pulse: in bands, on this thread.
+    const QRectF box(-kBudBleed, -kBudBleed, BudShape::kSize.width() + 2 * kBudBleed,
+                     BudShape::kSize.height() + 2 * kBudBleed);
+    paintInDeviceBands(p, p.deviceTransform().mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1), kSpanBandRows,
+                       [&] { drawArtPixmap(p, bud, kBudBleed); });
     p.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
 #include "ui/FocusRing.h"
+#include "ui/LayerCache.h"
 #include "ui/Motion.h"
 
 #include <QPainter>
@@ -150,15 +151,25 @@ void Zzz::paint(QPainter &p, QPointF at) const
     const Frame f = frameAt(value());
     if (f.opacity <= 0)
         return;
-    const QFont font = vuvText(m_size, {.weight = 800}).font();
-    const QFontMetricsF metrics(font);
-    const QString z = QStringLiteral("z");
-    const QRectF box(at + f.offset, QSizeF(metrics.horizontalAdvance(z), metrics.height()));
+    // The mark's outline and box are the same on every frame: measuring the
+    // glyph shapes the text each time.
+    if (m_path.isEmpty()) {
+        const QFont font = vuvText(m_size, {.weight = 800}).font();
+        const QFontMetricsF metrics(font);
+        const QString z = QStringLiteral("z");
+        m_path = textPath(font, z);
+        m_box = QSizeF(metrics.horizontalAdvance(z), metrics.height());
+        m_ascent = metrics.ascent();
+    }
+    const QRectF box(at + f.offset, m_box);
     p.save();
     scaleAbout(p, box.center(), f.scale);
     p.setOpacity(p.opacity() * f.opacity);
-    p.translate(box.left(), box.top() + metrics.ascent());
-    p.fillPath(textPath(font, z), theme().vuv().status(TaskStatus::inProgress).fg);
+    p.translate(box.left(), box.top() + m_ascent);
+    // Scaled and faded on every frame: in bands, on this thread.
+    const QColor ink = theme().vuv().status(TaskStatus::inProgress).fg;
+    paintInDeviceBands(p, p.deviceTransform().mapRect(m_path.boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1),
+                       kSpanBandRows, [&] { p.fillPath(m_path, ink); });
     p.restore();
 }
 

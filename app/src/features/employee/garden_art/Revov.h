@@ -5,6 +5,7 @@
 #include "ui/Pressable.h"
 
 #include <QObject>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTransform>
 
@@ -54,6 +55,9 @@ signals:
 private:
     qreal m_size;
     Looping *m_loop;
+    mutable QPainterPath m_path;
+    mutable QSizeF m_box;
+    mutable qreal m_ascent = 0;
 };
 
 // The parakeet itself, for the widgets that show it: mood, cap, the pose

@@ -78,18 +78,30 @@ protected:
                          TextBlock::paint(q, QRectF(29, 0, width() - 29 - 10, height()), m_text, style(), c.tertiary,
                                           false, Qt::AlignVCenter | Qt::AlignLeft);
                      });
-        const qreal s = (1 - std::cos(2 * std::numbers::pi * m_loop->value())) / 2;
+        // The turn and the growth go in steps of a 48th of their range, a
+        // few hundredths of a pixel at the flame's tip: each look is painted
+        // once and copied from then on, like the swaying figures.
+        constexpr qreal kSteps = 48;
+        const qreal s = std::round(kSteps * (1 - std::cos(2 * std::numbers::pi * m_loop->value())) / 2) / kSteps;
         const QRectF flame = kFlame;
-        p.translate(flame.center());
-        p.rotate(10 * s - 5);
-        p.scale(1 + 0.15 * s, 1 + 0.15 * s);
-        p.translate(-flame.center());
-        // Turned and grown anew on every frame: filled from the glyph's
-        // outline, which the font engine would otherwise render each time.
-        const qreal size = 17;
-        p.translate(flame.center().x() - size / 2, flame.center().y() + size / 2);
-        p.fillPath(textPath(VuvIcon::font(size, true), QString::fromUcs4(&kFlameIcon, 1)),
-                   c.isDark() ? VuvThemeX::vuv().accent() : QColor(0xFFE9821A));
+        const QColor ink = c.isDark() ? VuvThemeX::vuv().accent() : QColor(0xFFE9821A);
+        const auto paintFlame = [&](QPainter &q) {
+            q.translate(flame.center());
+            q.rotate(10 * s - 5);
+            q.scale(1 + 0.15 * s, 1 + 0.15 * s);
+            q.translate(-flame.center());
+            // Filled from the glyph's outline, which the font engine would
+            // otherwise render for every turn.
+            const qreal size = 17;
+            q.translate(flame.center().x() - size / 2, flame.center().y() + size / 2);
+            q.fillPath(textPath(VuvIcon::font(size, true), QString::fromUcs4(&kFlameIcon, 1)), ink);
+        };
+        const QString key = QStringLiteral("vuv-flame|%1|%2").arg(ink.rgba()).arg(int(std::lround(s * kSteps)));
+        if (!drawCachedFrame(p, flame.adjusted(-4, -4, 4, 4), key, paintFlame)) {
+            p.save();
+            paintFlame(p);
+            p.restore();
+        }
     }
 
 private:

@@ -7,12 +7,12 @@
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "platform/async/RunDetached.h"
-#include "platform/clock/Clock.h"
 #include "platform/services/HostServiceProviders.h"
 #include "platform/services/Printing.h"
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Typography.h"
+#include "ui/AmbientLoop.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
 #include "ui/StateCard.h"
@@ -113,21 +113,20 @@ protected:
     }
 };
 
-// A white arc turning on the clock service.
+// A white arc turning on the ambient ticker: still while it cannot be seen.
 class Spinner final : public QWidget
 {
 public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
+    explicit Spinner(QWidget *parent)
+        : QWidget(parent),
+          // A wait must be seen to go on, reduced motion or not.
+          m_turn(new AmbientLoop(this, {.period = std::chrono::milliseconds(1333), .stillUnderReducedMotion = false}))
     {
         setFixedSize(kSpinner, kSpinner);
         setAccessibleName(QStringLiteral("Loading"));
-        m_timer = Clock::instance().createTimer(this);
-        connect(m_timer, &ClockTimer::timeout, this, qOverload<>(&QWidget::update));
     }
 
 protected:
-    void showEvent(QShowEvent *) override { m_timer->start(16); }
-    void hideEvent(QHideEvent *) override { m_timer->stop(); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -135,13 +134,12 @@ protected:
         QPen pen(Qt::white, 4);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
-        const qint64 ms = Clock::instance().now().toMSecsSinceEpoch();
-        const int start = int(-(ms % 1333) * 360 * 16 / 1333);
+        const int start = int(-m_turn->value() * 360 * 16);
         p.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), start, 270 * 16);
     }
 
 private:
-    ClockTimer *m_timer;
+    AmbientLoop *m_turn;
 };
 
 } // namespace
