@@ -5,7 +5,7 @@
 // a real local server), the in-memory keychain, a stepping clock, counted
 // haptics and navigation that is recorded instead of routed.
 
-#include "../employee/PageFacts.h"
+#include "PageFacts.h"
 #include "FakeClock.h"
 #include "FixedSession.h"
 #include "MemorySecureStorage.h"

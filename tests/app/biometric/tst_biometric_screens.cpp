@@ -1,6 +1,6 @@
 #include "BiometricDoubles.h"
 
-#include "../employee/PageFacts.h"
+#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"

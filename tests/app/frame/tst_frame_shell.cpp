@@ -1,4 +1,4 @@
-#include "../employee/PageFacts.h"
+#include "PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
 #include "MemorySecureStorage.h"

@@ -1,4 +1,4 @@
-#include "../employee/PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 

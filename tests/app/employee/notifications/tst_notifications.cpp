@@ -1,6 +1,6 @@
 #include "../payslips/PayslipsFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 
 #include "features/employee/notifications/NotificationRow.h"

@@ -1,6 +1,6 @@
 #include "PayslipsFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 
 #include "features/employee/documents/PayslipText.h"

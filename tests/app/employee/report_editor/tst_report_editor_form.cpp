@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 
 #include "features/employee/report_editor/DateChips.h"

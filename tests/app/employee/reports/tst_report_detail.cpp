@@ -1,6 +1,6 @@
 #include "ReportsFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 

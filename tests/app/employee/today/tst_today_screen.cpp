@@ -1,7 +1,7 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "QuietStage.h"

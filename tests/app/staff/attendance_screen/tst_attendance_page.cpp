@@ -1,6 +1,6 @@
 #include "AttendanceFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"

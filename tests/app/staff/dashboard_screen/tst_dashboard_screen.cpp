@@ -1,4 +1,4 @@
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
@@ -72,7 +72,7 @@ QJsonArray rateDays(int n)
     return days;
 }
 
-QJsonObject employee(const QString &id, const QString &name)
+QJsonObject person(const QString &id, const QString &name)
 {
     return {{u"id"_s, id}, {u"code"_s, u"VUV-"_s + id}, {u"name"_s, name}};
 }
@@ -92,8 +92,8 @@ QJsonObject summaryJson()
              {u"inOffice"_s, 15},
              {u"wfh"_s, 3},
              {u"onLeave"_s,
-              QJsonArray{QJsonObject{{u"employee"_s, employee(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}},
-                         QJsonObject{{u"employee"_s, employee(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}}},
+              QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}},
+                         QJsonObject{{u"employee"_s, person(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}}},
              {u"unmarked"_s, 2}}},
         {u"dprToday"_s, QJsonObject{{u"filed"_s, 14},
                                     {u"expected"_s, 20},
@@ -296,7 +296,7 @@ private slots:
                                             << u"1"_s;
         QTest::newRow("three on leave") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
             QJsonArray three = o.value(u"attendanceToday"_s).toObject().value(u"onLeave"_s).toArray();
-            three.append(QJsonObject{{u"employee"_s, employee(u"e6"_s, u"Om Sen"_s)}, {u"code"_s, u"PL"_s}});
+            three.append(QJsonObject{{u"employee"_s, person(u"e6"_s, u"Om Sen"_s)}, {u"code"_s, u"PL"_s}});
             setIn(o, u"attendanceToday"_s, u"onLeave"_s, three);
         }) << 2 << u"On leave today"_s << u"Kiran Das · WFH½ +2"_s
                                         << u"3"_s;

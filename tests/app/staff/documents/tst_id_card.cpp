@@ -3,7 +3,7 @@
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "FakeClock.h"
 #include "PdfProbe.h"
 #include "Picture.h"

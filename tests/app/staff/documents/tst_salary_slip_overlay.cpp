@@ -1,7 +1,7 @@
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"

@@ -1,7 +1,7 @@
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "QuietStage.h"

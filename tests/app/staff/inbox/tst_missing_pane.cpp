@@ -1,4 +1,4 @@
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
 #include "ui/VuvLabel.h"

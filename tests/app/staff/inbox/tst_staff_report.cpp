@@ -1,7 +1,7 @@
 #include "../StaffFixture.h"
 #include "InboxFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "features/staff/providers/StaffProviders.h"

@@ -1,6 +1,6 @@
 #include "PayrollFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "Contrast.h"
 #include "ManualAnimationDriver.h"
 #include "PdfProbe.h"

@@ -1,4 +1,4 @@
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
 #include "ManualAnimationDriver.h"

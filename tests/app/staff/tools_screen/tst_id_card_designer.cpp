@@ -1,4 +1,4 @@
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "PdfProbe.h"
 #include "QuietStage.h"

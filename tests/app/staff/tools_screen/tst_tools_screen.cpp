@@ -1,5 +1,5 @@
 #include "../../data/api/ApiFixtures.h"
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "../settings_screen/SettingsFixture.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"

@@ -1,6 +1,6 @@
 #include "../StaffFixture.h"
 
-#include "../PageFacts.h"
+#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 #include "QuietStage.h"

@@ -1,4 +1,4 @@
-#include "../../PageFacts.h"
+#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
@@ -42,7 +42,7 @@ namespace {
 
 const QByteArray kPunches = "/api/attendance/punches";
 
-QJsonObject employee(const QString &id, const QString &name)
+QJsonObject person(const QString &id, const QString &name)
 {
     return {{"id", id}, {"code", id}, {"name", name}};
 }
@@ -66,13 +66,13 @@ QJsonObject answer(bool dryRun, qint64 matched, qint64 unmatched, qint64 skipped
 QJsonArray mixedRows()
 {
     return {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"matched"_s,
-                     employee(u"e1"_s, u"Asha Kulkarni"_s)),
+                     person(u"e1"_s, u"Asha Kulkarni"_s)),
             punchRow(u"E-77"_s, u"2024-01-05"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
             punchRow(u"BC002"_s, u"2024-01-05"_s, u"09:40"_s, QJsonValue(), u"no_out"_s,
-                     employee(u"e2"_s, u"Rohan Mehta"_s)),
+                     person(u"e2"_s, u"Rohan Mehta"_s)),
             punchRow(u"9,1"_s, u"05/13/24"_s, QJsonValue(), QJsonValue(), u"invalid"_s),
             punchRow(u"BC004"_s, u"2024-01-06"_s, u"09:10"_s, u"18:00"_s, u"locked"_s,
-                     employee(u"e4"_s, u"Vikram Joshi"_s))};
+                     person(u"e4"_s, u"Vikram Joshi"_s))};
 }
 
 struct Harness
@@ -620,7 +620,7 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     QCOMPARE(h.guessed(), u"We guessed 2 of 2 columns"_s);
 
     QJsonArray rows{punchRow(u"101"_s, u"2024-01-05"_s, u"09:01"_s, u"18:02"_s, u"matched"_s,
-                             employee(u"e1"_s, u"Asha Kulkarni"_s)),
+                             person(u"e1"_s, u"Asha Kulkarni"_s)),
                     punchRow(u"102"_s, u"2024-01-05"_s, u"09:15"_s, QJsonValue(), u"unmatched"_s)};
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 0, rows)));
     h.wizard->nextButton()->click();
@@ -743,7 +743,7 @@ void tst_ImportWizard::previewRows()
     QJsonArray rows;
     for (int i = 0; i < count; ++i)
         rows.append(punchRow(QString::number(i), u"2024-01-05"_s, u"09:00"_s, QJsonValue(), u"matched"_s,
-                             employee(u"e1"_s, u"Asha"_s)));
+                             person(u"e1"_s, u"Asha"_s)));
     h.toPreview(answer(true, count, 0, 0, rows));
     QCOMPARE(h.wizard->previewRowCount(), 50);
     auto *line = h.wizard->findChild<VuvLabel *>(u"moreRows"_s);

@@ -3,8 +3,8 @@
 // What a person looking at a rendered page would notice, as facts a test can
 // assert: a text cut without its ellipsis or broken inside a word, a text too
 // faint on what lies behind it, a control running past the window's edge, a
-// ground that ignores the theme. For the states of a page that are not worth a
-// reference picture of their own.
+// ground that ignores the theme, a widget cut off by the one that holds it. For
+// the states of a page that are not worth a reference picture of their own.
 
 #include "Contrast.h"
 
@@ -15,6 +15,9 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QColor>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -196,6 +199,52 @@ inline QStringList partFaults(QWidget &part)
     return cutTexts(part, &part, true) + faintTexts(part, &part, part.grab().toImage());
 }
 
+// A focused field's caret stands still instead of blinking in and out of
+// the pictures at whatever moment they are taken.
+inline void steadyCaret()
+{
+    QApplication::setCursorFlashTime(0);
+}
+
+// The visible widgets under `root` that reach outside their parent, which
+// cuts them off where they do. What a scroll area holds is meant to be larger
+// than its viewport, and is passed over (its own children are still looked at).
+inline QStringList spilled(const QWidget *root, int slack = 0)
+{
+    QStringList out;
+    const auto children = root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *child : children) {
+        if (!child->isVisible() || child->isWindow())
+            continue;
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(root->parentWidget());
+        // Content larger than its holder in a direction is scrolled through
+        // it (by a scroll area or by hand), not cut by mistake.
+        const bool scrolled =
+            (area && area->viewport() == root) || child->width() > root->width() || child->height() > root->height();
+        const QRect inside = root->rect().adjusted(-slack, -slack, slack, slack);
+        if (!scrolled && !child->size().isEmpty() && !inside.contains(child->geometry()))
+            out << QStringLiteral("%1 at (%2, %3) %4×%5 outside %6 %7×%8")
+                       .arg(widgetName(child))
+                       .arg(child->x())
+                       .arg(child->y())
+                       .arg(child->width())
+                       .arg(child->height())
+                       .arg(widgetName(root))
+                       .arg(root->width())
+                       .arg(root->height());
+        out << spilled(child, slack);
+    }
+    return out;
+}
+
+// Whether `image` shows `colour` (within a step of rounding) at `point`.
+inline bool showsAt(const QImage &image, QPoint point, const QColor &colour, int channel = 2)
+{
+    const QColor seen = image.pixelColor(point * image.devicePixelRatio());
+    return std::abs(seen.red() - colour.red()) <= channel && std::abs(seen.green() - colour.green()) <= channel &&
+           std::abs(seen.blue() - colour.blue()) <= channel;
+}
+
 } // namespace vuv::test
 
 // Fails the current test function when a person would find something amiss
@@ -204,4 +253,11 @@ inline QStringList partFaults(QWidget &part)
     do {                                                                                                               \
         const QStringList vuvFaults = ::vuv::test::pageFaults((window), ##__VA_ARGS__);                                \
         QVERIFY2(vuvFaults.isEmpty(), qPrintable(vuvFaults.join(QStringLiteral("\n"))));                               \
+    } while (false)
+
+// Fails when something under `root` is cut off by its parent.
+#define VUV_VERIFY_NOTHING_SPILLS(root)                                                                                \
+    do {                                                                                                               \
+        const QStringList vuvSpilled = ::vuv::test::spilled(root);                                                     \
+        QVERIFY2(vuvSpilled.isEmpty(), qPrintable(vuvSpilled.join(QLatin1Char('\n'))));                                \
     } while (false)
