@@ -1,8 +1,8 @@
 #include "PayrollFixture.h"
 
-#include "PageFacts.h"
 #include "Contrast.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "PdfProbe.h"
 #include "Picture.h"
 #include "XlsxParts.h"
@@ -1081,6 +1081,11 @@ private slots:
             VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), h.window);
         VUV_VERIFY_NOTHING_SPILLS(h.screen);
         QVERIFY(showsAt(h.window.grab().toImage(), QPoint(2, 818), theme().colors().surface));
+        // The month's actions keep their labels whole: on a narrow page they
+        // take a second line rather than an ellipsis.
+        for (VuvButton *b : {bodyOf(h)->exportButton(), bodyOf(h)->generateButton(), bodyOf(h)->finaliseButton()})
+            if (b->isVisible())
+                QCOMPARE(b->shownLabel(), b->label());
         theme().setAppearance(Appearance::light);
     }
 };

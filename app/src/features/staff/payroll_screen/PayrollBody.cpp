@@ -11,6 +11,7 @@
 #include "theme/Paint.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
+#include "ui/WrapLayout.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -45,7 +46,9 @@ void setDimmed(QWidget *w, bool dimmed)
 }
 
 // Two groups on one line, the first at the start and the second at the end;
-// on separate lines when the line is too short for both.
+// on separate lines when the line is too short for both. A group narrower
+// than its line still (a phone) wraps its own buttons rather than cut their
+// labels.
 class ToolbarRow : public QWidget
 {
 public:
@@ -63,8 +66,7 @@ public:
     int heightForWidth(int width) const override
     {
         const int a = m_first->sizeHint().height();
-        const int b = m_second->sizeHint().height();
-        return wraps(width) ? a + kGroupGap + b : std::max(a, b);
+        return wraps(width) ? a + kGroupGap + secondHeight(width) : std::max(a, m_second->sizeHint().height());
     }
     QSize sizeHint() const override
     {
@@ -100,12 +102,19 @@ private:
         if (wraps(w)) {
             m_first->setGeometry(0, 0, std::min(a.width(), w), a.height());
             m_second->setGeometry(std::max(0, w - b.width()), a.height() + kGroupGap, std::min(b.width(), w),
-                                  b.height());
+                                  secondHeight(w));
         } else {
             const int h = std::max(a.height(), b.height());
             m_first->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
             m_second->setGeometry(w - b.width(), (h - b.height()) / 2, b.width(), b.height());
         }
+    }
+
+    // The second group's height on a line of `width` of its own.
+    int secondHeight(int width) const
+    {
+        const QSize b = m_second->sizeHint();
+        return b.width() > width && m_second->hasHeightForWidth() ? m_second->heightForWidth(width) : b.height();
     }
 
     QWidget *m_first;
@@ -115,11 +124,10 @@ private:
 QWidget *group(std::initializer_list<QWidget *> widgets)
 {
     auto *g = new QWidget;
-    auto *row = new QHBoxLayout(g);
+    auto *row = new WrapLayout(8, 8, g);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     for (QWidget *w : widgets)
-        row->addWidget(w, 0, Qt::AlignVCenter);
+        row->addWidget(w);
     return g;
 }
 
