@@ -931,7 +931,6 @@ void tst_ImportWizard::render()
     h.settle();
     VUV_EXPECT_PICTURE(u"upload-400-light"_s, *h.window);
     VUV_VERIFY_NOTHING_SPILLS(h.wizard);
-    QEXPECT_FAIL("", "the wizard asks for more than a phone's width: its window grows to 471 px", Continue);
     QCOMPARE(h.window->width(), 400);
 }
 

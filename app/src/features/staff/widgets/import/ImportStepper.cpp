@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -67,12 +69,31 @@ void ImportStepper::paintEvent(QPaintEvent *)
     // dark the card itself is the surface container, so they take the
     // highest container there.
     const QColor neutral = theme().isDark() ? c.surfaceContainerHighest : c.surfaceContainer;
-    const qreal segment = width() / 4.0;
     const QFont labelFont = vuvText(13.5, {.weight = 700}).font();
     const QFont numberFont = vuvText(12.5, {.weight = 800}).font();
+    const QFontMetricsF labelMetrics(labelFont);
+    // Four equal segments; in the compact form only the current step has a
+    // label, and its segment takes the room the label needs (the others keep
+    // their circle and a short line) before the label is cut.
+    std::array<qreal, 5> starts{};
+    for (int i = 0; i <= 4; ++i)
+        starts[i] = i * width() / 4.0;
+    if (compact && m_step >= 1 && m_step <= 4) {
+        const int cur = m_step - 1;
+        const qreal line = m_step < 4 ? 24 + 8 : 0;
+        const qreal wanted = 28 + 8 + std::ceil(labelMetrics.horizontalAdvance(kStepLabels[cur])) + 10 + line;
+        const qreal other = std::max<qreal>(28 + 8 + 24, (width() - wanted) / 3.0);
+        qreal x = 0;
+        for (int i = 0; i < 4; ++i) {
+            starts[i] = x;
+            x += i == cur ? std::max<qreal>(wanted, width() - 3 * other) : other;
+        }
+        starts[4] = width();
+    }
     for (int i = 0; i < 4; ++i) {
         const int number = i + 1;
-        const qreal x = i * segment;
+        const qreal x = starts[i];
+        const qreal segment = starts[i + 1] - starts[i];
         const QRectF circle(x, 0, 28, 28);
         const bool isDone = number < m_step;
         const bool current = number == m_step;
@@ -91,7 +112,7 @@ void ImportStepper::paintEvent(QPaintEvent *)
             p.setFont(labelFont);
             p.setPen(number > m_step ? c.outline : c.onSurface);
             const qreal room = segment - 28 - 8 - (number < 4 ? 24 : 0);
-            const QFontMetricsF fm(labelFont);
+            const QFontMetricsF &fm = labelMetrics;
             const QString text = fm.elidedText(kStepLabels[i], Qt::ElideRight, std::max<qreal>(0, room));
             p.drawText(QRectF(lineStart, 0, room, 28), Qt::AlignVCenter | Qt::AlignLeft, text);
             lineStart += fm.horizontalAdvance(text) + (text.isEmpty() ? 0 : 10);

@@ -36,6 +36,10 @@ public:
     {
         followTheme(this);
         setFixedHeight(220);
+        // The hint wraps, so on a phone the zone narrows with the window
+        // rather than holding the wizard at the hint's one-line width.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setMinimumWidth(0);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Choose the biometric CSV"));
         const ColorRoles &c = theme().colors();
