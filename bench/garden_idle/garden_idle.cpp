@@ -69,13 +69,17 @@ protected:
 };
 
 // With VUV_BENCH_PAINTS=1: which widgets paint how much, to see where a frame
-// goes; with 2, each widget apart.
+// goes; with 2, each widget apart; with 3, also the rectangles of the card's
+// first few repaints.
 class PaintCounter : public QObject
 {
 public:
     QMap<QString, QPair<int, qint64>> paints;
     // Each widget apart, by its place in the window, not only by its class.
     bool detailed = false;
+    // With VUV_BENCH_PAINTS=3, the rectangles of the first frames' repaint of `window`.
+    QObject *window = nullptr;
+    int dumpRegions = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -89,6 +93,13 @@ protected:
                                 .arg(w->mapTo(w->window(), QPoint()).y())
                                 .arg(w->width())
                                 .arg(w->height());
+            if (dumpRegions > 0 && watched == window) {
+                --dumpRegions;
+                QString rects;
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    rects += QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                qInfo("frame region:%s", qPrintable(rects));
+            }
             auto &entry = paints[name];
             ++entry.first;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
@@ -210,6 +221,8 @@ int main(int argc, char **argv)
 
     PaintCounter paintCounter;
     paintCounter.detailed = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 1;
+    paintCounter.window = &card;
+    paintCounter.dumpRegions = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 2 ? 6 : 0;
     if (qEnvironmentVariableIntValue("VUV_BENCH_PAINTS"))
         app.installEventFilter(&paintCounter);
     const Measure steady = measure(counter, 10000);
