@@ -25,16 +25,17 @@ qreal glowOf(qreal value)
     return 0.5 - 0.5 * std::cos(2 * M_PI * value);
 }
 
-// A fly's dot is placed on an eighth of a device pixel: a sixteenth of a
-// pixel at most from where it shines, which no eye tells apart.
-constexpr int kDotSteps = 8;
+// A fly's dot is placed on a sixteenth of a device pixel: a 32nd of one at
+// most from where it shines, which changes its edge pixels by a few levels
+// in 255 and which no eye tells apart.
+constexpr int kDotSteps = 16;
 
 struct DotKey
 {
     QRgb ink;
-    int width;  // in eighths of a device pixel
+    int width;  // in steps of a device pixel
     int height; // the same
-    int x;      // where its box starts within its first pixel, in eighths
+    int x;      // where its box starts within its first pixel, in steps
     int y;
     bool operator==(const DotKey &) const = default;
 };
@@ -78,7 +79,7 @@ void paintDot(QPainter &p, const QRectF &dot, const QColor &ink)
     const DotKey key{ink.rgba(), int(std::lround(device.width() * kDotSteps)),
                      int(std::lround(device.height() * kDotSteps)), x - whole.x() * kDotSteps,
                      y - whole.y() * kDotSteps};
-    static QCache<DotKey, QImage> pictures(512);
+    static QCache<DotKey, QImage> pictures(2048);
     QImage fresh;
     const QImage *picture = LayerCache::isEnabled() ? pictures.object(key) : nullptr;
     if (!picture) {
