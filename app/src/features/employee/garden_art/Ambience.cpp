@@ -130,33 +130,9 @@ QRect Fireflies::boundsOf(const Frame &frame)
 
 void Fireflies::flyMoved(int index)
 {
-    // The flies' loops share the ticker's frames: their boxes go to the
-    // window as one region once every fly of the frame has moved, not as six
-    // updates, each walking up the widget tree and merging regions on its
-    // own. A fly that moves again before the others did starts a new frame.
-    if (m_flies.size() > 31) {
-        const QRect now = boundsOf(frame(index));
-        update(m_painted.at(index).united(now));
-        m_painted[index] = now;
-        return;
-    }
-    const quint32 bit = 1u << index;
-    if (m_moved & bit)
-        repaintMoved();
     const QRect now = boundsOf(frame(index));
-    m_dirty += m_painted.at(index).united(now);
+    update(m_painted.at(index).united(now));
     m_painted[index] = now;
-    m_moved |= bit;
-    if (m_moved == (1u << m_flies.size()) - 1)
-        repaintMoved();
-}
-
-void Fireflies::repaintMoved()
-{
-    if (!m_dirty.isEmpty())
-        update(m_dirty);
-    m_dirty = QRegion();
-    m_moved = 0;
 }
 
 void Fireflies::followTheme()

@@ -3,7 +3,6 @@
 #include "features/employee/garden_art/GardenArt.h"
 
 #include <QList>
-#include <QRegion>
 #include <QWidget>
 
 namespace vuv::employee {
@@ -44,16 +43,12 @@ protected:
 private:
     void followTheme();
     void flyMoved(int index);
-    void repaintMoved();
     static QRect boundsOf(const Frame &frame);
 
     QList<Firefly> m_flies;
     QList<Looping *> m_loops;
     // Where each fly was last painted (or asked to be), to clear it from there.
     QList<QRect> m_painted;
-    // The flies moved in this frame (a bit each) and where they were and are.
-    quint32 m_moved = 0;
-    QRegion m_dirty;
 };
 
 // The sprout in a pot shown by the empty report list: a 180 × 160 canvas with
