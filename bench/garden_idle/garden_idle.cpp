@@ -1,16 +1,26 @@
 // garden_idle: what the garden costs while nobody does anything. A rich
 // garden card (20 blooms, the night look with its fireflies, the sleeping
-// mascot with its "z" marks, the bud, the streak's flame) animates for 10 s on
-// Qt's real timers, offscreen at device pixel ratio 2. Prints the frames and
-// the process CPU time per second of that (every thread: the raster engine's
-// pool too); the same for the ten seconds after, when every look of the
-// swaying figures has been painted once; the CPU time of one full paint of
-// the same card from nothing and of a repaint of all of it with its caches
-// warm; the frames and CPU time per second while the window is minimised and
-// while it is unmapped (not exposed); and last ratio=<CPU per second of the
-// first ten seconds animating ÷ CPU of one full paint> (target ≤ 6: a second
-// of idle motion costs at most six paints of the whole card; it was about the
-// frame rate, ~60, when every frame painted the whole card).
+// mascot with its "z" marks, the bud, the streak's flame) animates on Qt's
+// real timers, offscreen at device pixel ratio 2.
+//
+// It prints, in this order:
+// - the frames and the process CPU time per second (every thread: the raster
+//   engine's pool too) of the first ten seconds from the moment the card is
+//   shown, first paints and the building of every cached layer and figure
+//   frame included, and that CPU per second ÷ one full paint (`first ratio`);
+// - the same for the ten seconds of the steady state: measured after the card
+//   has been shown, its caches dropped for the full paints below, and then
+//   animated again for longer than the longest ambient period (the plant's
+//   sway, 6 s) with the real timer, so every cached frame and look is built
+//   again before, as for someone who leaves the page open;
+// - the CPU time of one full paint of the same card from nothing (caches
+//   dropped) and of a repaint of all of it with its caches warm;
+// - the frames and CPU time per second while the window is minimised and
+//   while it is unmapped (not exposed);
+// - last ratio=<CPU per second of the steady ten seconds ÷ CPU of one full
+//   paint> (target ≤ 6: a second of idle motion costs at most six paints of
+//   the whole card; it was about the frame rate, ~60, when every frame
+//   painted the whole card).
 //
 //   cmake --build build-release --target garden_idle
 //   build-release/bench/garden_idle/garden_idle
@@ -59,13 +69,17 @@ protected:
 };
 
 // With VUV_BENCH_PAINTS=1: which widgets paint how much, to see where a frame
-// goes; with 2, each widget apart.
+// goes; with 2, each widget apart; with 3, also the rectangles of the card's
+// first few repaints.
 class PaintCounter : public QObject
 {
 public:
     QMap<QString, QPair<int, qint64>> paints;
     // Each widget apart, by its place in the window, not only by its class.
     bool detailed = false;
+    // With VUV_BENCH_PAINTS=3, the rectangles of the first frames' repaint of `window`.
+    QObject *window = nullptr;
+    int dumpRegions = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -79,6 +93,13 @@ protected:
                                 .arg(w->mapTo(w->window(), QPoint()).y())
                                 .arg(w->width())
                                 .arg(w->height());
+            if (dumpRegions > 0 && watched == window) {
+                --dumpRegions;
+                QString rects;
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    rects += QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                qInfo("frame region:%s", qPrintable(rects));
+            }
             auto &entry = paints[name];
             ++entry.first;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
@@ -187,21 +208,25 @@ int main(int argc, char **argv)
         Accessibility::setInstance(nullptr);
         return rc;
     }
-    runFor(500); // exposed, first paints, caches filled
+    // The first ten seconds, from the moment the card is shown.
+    const Measure first = measure(counter, 10000);
 
     const double fullPaint = fullPaintSeconds(card, false);
     const double cachedPaint = fullPaintSeconds(card, true);
-    runFor(300);
+    // The full paints dropped every cache: animate for longer than the
+    // longest ambient period, so each look of every figure is painted again
+    // before the steady state is measured.
+    constexpr int kLongestPeriodMs = 6000;
+    runFor(kLongestPeriodMs + 2000);
 
     PaintCounter paintCounter;
     paintCounter.detailed = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 1;
+    paintCounter.window = &card;
+    paintCounter.dumpRegions = qEnvironmentVariableIntValue("VUV_BENCH_PAINTS") > 2 ? 6 : 0;
     if (qEnvironmentVariableIntValue("VUV_BENCH_PAINTS"))
         app.installEventFilter(&paintCounter);
-    const Measure animating = measure(counter, 10000);
+    const Measure steady = measure(counter, 10000);
     app.removeEventFilter(&paintCounter);
-    // The first seconds paint each look of the swaying figures once; the
-    // next ten only copy them.
-    const Measure later = measure(counter, 10000);
 
     card.showMinimized();
     runFor(200);
@@ -213,10 +238,10 @@ int main(int argc, char **argv)
     const Measure unmapped = measure(counter, 3000);
 
     QTextStream out(stdout);
-    out << "frames per second animating: " << animating.frameRate << '\n';
-    out << "cpu ms per second animating: " << animating.cpuPerSecond * 1000 << '\n';
-    out << "the next ten seconds: frames per second " << later.frameRate << ", cpu ms per second "
-        << later.cpuPerSecond * 1000 << ", ratio " << later.cpuPerSecond / fullPaint << '\n';
+    out << "first ten seconds from show: frames per second " << first.frameRate << ", cpu ms per second "
+        << first.cpuPerSecond * 1000 << ", first ratio " << first.cpuPerSecond / fullPaint << '\n';
+    out << "steady state, ten seconds: frames per second " << steady.frameRate << ", ticker frames " << steady.tickRate
+        << ", cpu ms per second " << steady.cpuPerSecond * 1000 << '\n';
     out << "cpu ms of one full paint: " << fullPaint * 1000 << '\n';
     out << "cpu ms of one full repaint, caches warm: " << cachedPaint * 1000 << '\n';
     out << "frames per second minimised: " << minimised.frameRate << ", ticker frames: " << minimised.tickRate
@@ -225,7 +250,7 @@ int main(int argc, char **argv)
         << ", cpu ms per second: " << unmapped.cpuPerSecond * 1000 << '\n';
     for (auto it = paintCounter.paints.cbegin(); it != paintCounter.paints.cend(); ++it)
         out << "paints of " << it.key() << ": " << it->first << ", " << it->second << " px\n";
-    out << "ratio=" << animating.cpuPerSecond / fullPaint << '\n';
+    out << "ratio=" << steady.cpuPerSecond / fullPaint << '\n';
     Accessibility::setInstance(nullptr);
     return 0;
 }

@@ -62,6 +62,25 @@ QFont VuvIcon::font(qreal size, bool fill, int weight)
     return f;
 }
 
+namespace {
+
+// An icon laid out: what its layout is made from.
+struct Glyph
+{
+    char32_t icon;
+    qreal size;
+    bool fill;
+    int weight;
+    bool operator==(const Glyph &) const = default;
+};
+
+size_t qHash(const Glyph &g, size_t seed = 0)
+{
+    return qHashMulti(seed, quint32(g.icon), g.size, g.fill, g.weight);
+}
+
+} // namespace
+
 void VuvIcon::paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, const QColor &color, bool fill,
                     int weight)
 {
@@ -72,12 +91,13 @@ void VuvIcon::paint(QPainter &p, const QRectF &box, char32_t icon, qreal size, c
     // through the icon font's tables on every paint cost more than drawing
     // it, and an icon under a moving figure is painted on every frame. A
     // line of a layout is drawn the way drawText() draws the same text.
-    static QCache<QString, QTextLayout> layouts(256);
-    const QFont f = font(size, fill, weight);
-    const QString key = f.key() + QLatin1Char('|') + QString::number(quint32(icon));
+    // Keyed by what the font is made from: making the font and spelling out
+    // its key cost as much as the lookup saved.
+    static QCache<Glyph, QTextLayout> layouts(256);
+    const Glyph key{icon, size, fill, weight};
     QTextLayout *layout = layouts.object(key);
     if (!layout) {
-        layout = new QTextLayout(QString::fromUcs4(&icon, 1), f);
+        layout = new QTextLayout(QString::fromUcs4(&icon, 1), font(size, fill, weight));
         layout->setCacheEnabled(true);
         layout->beginLayout();
         layout->createLine();

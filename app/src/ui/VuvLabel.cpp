@@ -123,12 +123,34 @@ struct LaidText
     Laid laid;
 };
 
+// What a text's layout is made from: the text, and what its font and line
+// height are made from.
+struct LaidKey
+{
+    QString text;
+    QString family;
+    qreal size;
+    int weight;
+    qreal letterSpacing;
+    qreal heightFactor;
+    qreal scale;
+    qreal width;
+    bool wrap;
+    bool operator==(const LaidKey &) const = default;
+};
+
+size_t qHash(const LaidKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.family, k.size, k.weight, k.letterSpacing, k.heightFactor, k.scale, k.width,
+                      k.wrap);
+}
+
 // The texts painted lately, laid out. A widget repainted again and again
 // with the same text (under a moving figure, on every frame of it) lays it
 // out once; its layout does not depend on where it is painted.
-QCache<QString, LaidText> &laidTexts()
+QCache<LaidKey, LaidText> &laidTexts()
 {
-    static QCache<QString, LaidText> cache(256);
+    static QCache<LaidKey, LaidText> cache(256);
     return cache;
 }
 
@@ -136,12 +158,11 @@ const LaidText &laidText(const QString &text, const TextStyle &style, qreal widt
 {
     // Keyed by what the font and the line height are made from: making the
     // font and measuring its lines for the key took longer than the lookup
-    // saved, for a label painted again under a moving figure on every frame.
-    const QString key = style.family + QLatin1Char('|') + QString::number(style.size) + QLatin1Char('|') +
-                        QString::number(style.weight) + QLatin1Char('|') + QString::number(style.letterSpacing) +
-                        QLatin1Char('|') + QString::number(style.heightFactor.value_or(0)) + QLatin1Char('|') +
-                        QString::number(textScale()) + QLatin1Char('|') + QString::number(width) +
-                        (wrap ? QLatin1String("|w|") : QLatin1String("|l|")) + text;
+    // saved, for a label painted again under a moving figure on every frame;
+    // so did spelling the key out as a string.
+    const LaidKey key{
+        text,        style.family, style.size, style.weight, style.letterSpacing, style.heightFactor.value_or(0),
+        textScale(), width,        wrap};
     if (const LaidText *cached = laidTexts().object(key))
         return *cached;
     auto *made = new LaidText;

@@ -2,7 +2,10 @@
 
 #include "features/employee/garden_art/Looping.h"
 #include "theme/Theme.h"
+#include "ui/LayerCache.h"
 
+#include <QCache>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,6 +23,77 @@ std::chrono::milliseconds roundedMs(qreal seconds)
 qreal glowOf(qreal value)
 {
     return 0.5 - 0.5 * std::cos(2 * M_PI * value);
+}
+
+// A fly's dot is placed on a sixteenth of a device pixel: a 32nd of one at
+// most from where it shines, which changes its edge pixels by a few levels
+// in 255 and which no eye tells apart.
+constexpr int kDotSteps = 16;
+
+struct DotKey
+{
+    QRgb ink;
+    int width;  // in steps of a device pixel
+    int height; // the same
+    int x;      // where its box starts within its first pixel, in steps
+    int y;
+    bool operator==(const DotKey &) const = default;
+};
+
+size_t qHash(const DotKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.ink, k.width, k.height, k.x, k.y);
+}
+
+QImage dotPicture(const DotKey &k)
+{
+    const QSizeF size(qreal(k.width) / kDotSteps, qreal(k.height) / kDotSteps);
+    const QPointF at(qreal(k.x) / kDotSteps, qreal(k.y) / kDotSteps);
+    QImage image = transparentImage(QSizeF(at.x() + size.width(), at.y() + size.height()).toSize() + QSize(2, 2));
+    QPainter q(&image);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Qt::NoPen);
+    q.setBrush(QColor::fromRgba(k.ink));
+    q.drawEllipse(QRectF(at, size));
+    return image;
+}
+
+// The dot (`dot` in the painter's coordinates) filled with `ink` at the
+// painter's opacity. Antialiased, even so small an ellipse is filled as a
+// path, six times a frame: it is painted once for each place within a device
+// pixel and copied from then on. With LayerCache off it is painted afresh
+// the same way, so that both give the same pixels.
+void paintDot(QPainter &p, const QRectF &dot, const QColor &ink)
+{
+    const QTransform d = p.deviceTransform();
+    if (d.type() > QTransform::TxScale || d.m11() <= 0 || d.m22() <= 0) {
+        p.setBrush(ink);
+        p.drawEllipse(dot);
+        return;
+    }
+    const QRectF device = d.mapRect(dot);
+    const int x = int(std::lround(device.x() * kDotSteps));
+    const int y = int(std::lround(device.y() * kDotSteps));
+    const auto floorDiv = [](int v) { return v >= 0 ? v / kDotSteps : -((-v + kDotSteps - 1) / kDotSteps); };
+    const QPoint whole(floorDiv(x), floorDiv(y));
+    const DotKey key{ink.rgba(), int(std::lround(device.width() * kDotSteps)),
+                     int(std::lround(device.height() * kDotSteps)), x - whole.x() * kDotSteps,
+                     y - whole.y() * kDotSteps};
+    static QCache<DotKey, QImage> pictures(2048);
+    QImage fresh;
+    const QImage *picture = LayerCache::isEnabled() ? pictures.object(key) : nullptr;
+    if (!picture) {
+        fresh = dotPicture(key);
+        picture = &fresh;
+        if (LayerCache::isEnabled())
+            pictures.insert(key, new QImage(fresh));
+    }
+    // Drawn pixel for pixel in device space, at the painter's opacity.
+    const QTransform toDevice = p.worldTransform().inverted() * d;
+    p.save();
+    p.setWorldTransform(toDevice.inverted());
+    p.drawImage(whole, *picture);
+    p.restore();
 }
 
 } // namespace
@@ -112,8 +186,7 @@ void Fireflies::paintEvent(QPaintEvent *event)
         p.setRenderHint(QPainter::Antialiasing, false);
         paintHalo(p, dot, Corners(2.5), withAlpha(accent, 0.6), 2, 8);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(accent);
-        p.drawEllipse(dot);
+        paintDot(p, dot, accent);
     }
 }
 
