@@ -8,6 +8,7 @@
 
 #include "Contrast.h"
 
+#include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/widgets/TintButton.h"
 #include "theme/Theme.h"
 #include "ui/Outset.h"
@@ -167,7 +168,11 @@ inline QStringList pastTheEdge(QWidget &window, QWidget *root)
         if (!w->isVisibleTo(&window) || w->isWindow() || inHorizontalScroller(w, root) ||
             qobject_cast<const Outset *>(w))
             continue;
-        const int right = w->mapTo(&window, QPoint(w->width(), 0)).x();
+        // A dragged card's picture keeps room around it for its shadow; the
+        // card itself is what must stay inside.
+        int right = w->mapTo(&window, QPoint(w->width(), 0)).x();
+        if (qobject_cast<const employee::FloatingCard *>(w))
+            right -= employee::FloatingCard::kRoom;
         if (right > window.width())
             past << QStringLiteral("%1 ends at %2").arg(widgetName(w)).arg(right);
     }
