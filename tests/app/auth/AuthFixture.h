@@ -5,10 +5,10 @@
 // a real local server), the in-memory keychain, a stepping clock, counted
 // haptics and navigation that is recorded instead of routed.
 
-#include "PageFacts.h"
 #include "FakeClock.h"
 #include "FixedSession.h"
 #include "MemorySecureStorage.h"
+#include "PageFacts.h"
 #include "Png.h"
 #include "Settle.h"
 #include "TestServer.h"

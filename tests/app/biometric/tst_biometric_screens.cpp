@@ -1,8 +1,8 @@
 #include "BiometricDoubles.h"
 
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "Settle.h"
 #include "TestServer.h"

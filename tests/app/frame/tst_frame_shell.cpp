@@ -1,7 +1,7 @@
-#include "PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
 #include "MemorySecureStorage.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "Settle.h"
 #include "TestServer.h"

@@ -2,9 +2,9 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Png.h"
 #include "RecordingNotifications.h"
 #include "features/employee/account/AccountParts.h"

@@ -1,7 +1,7 @@
 #include "../payslips/PayslipsFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "dates/Dates.h"
 #include "features/employee/attendance/AttendanceBody.h"

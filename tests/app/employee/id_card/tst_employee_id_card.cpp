@@ -1,7 +1,7 @@
 #include "../payslips/PayslipsFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 
 #include "features/employee/id_card/IdCard.h"

@@ -1,7 +1,7 @@
 #include "../payslips/PayslipsFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "features/employee/notifications/NotificationRow.h"
 #include "features/employee/notifications/NotificationText.h"

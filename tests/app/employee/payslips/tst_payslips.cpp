@@ -1,7 +1,7 @@
 #include "PayslipsFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "features/employee/documents/PayslipText.h"
 #include "features/employee/payslips/CodeChip.h"

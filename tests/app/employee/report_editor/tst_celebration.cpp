@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 
 #include "features/employee/garden_art/Revov.h"

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"

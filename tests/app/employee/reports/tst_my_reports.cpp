@@ -1,8 +1,8 @@
 #include "ReportsFixture.h"
 
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 
 #include "dates/Dates.h"

@@ -1,8 +1,8 @@
 #include "ReportsFixture.h"
 
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/reports/DetailBody.h"

@@ -1,9 +1,9 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../../state/StateFixture.h"
 
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "QuietStage.h"
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/providers/EmployeeProviders.h"

@@ -1,7 +1,7 @@
 #include "AttendanceFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "ScriptedFileDialogs.h"
 #include "XlsxParts.h"

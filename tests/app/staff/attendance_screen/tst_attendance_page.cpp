@@ -1,7 +1,7 @@
 #include "AttendanceFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/CodeSelect.h"

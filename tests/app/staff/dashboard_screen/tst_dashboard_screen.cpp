@@ -1,6 +1,6 @@
-#include "PageFacts.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
 #include "TestServer.h"
@@ -85,16 +85,15 @@ QJsonObject summaryJson()
         {u"fy"_s, 2024},
         {u"employees"_s, QJsonObject{{u"active"_s, 24}, {u"joinedThisMonth"_s, 2}, {u"left"_s, 0}}},
         {u"attendanceToday"_s,
-         QJsonObject{
-             {u"byCode"_s,
-              QJsonObject{{u"P"_s, 15}, {u"WFH"_s, 3}, {u"WFHH"_s, 1}, {u"EL"_s, 2}, {u"A"_s, 1}, {u"H"_s, 4}}},
-             {u"present"_s, 18},
-             {u"inOffice"_s, 15},
-             {u"wfh"_s, 3},
-             {u"onLeave"_s,
-              QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}},
-                         QJsonObject{{u"employee"_s, person(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}}},
-             {u"unmarked"_s, 2}}},
+         QJsonObject{{u"byCode"_s,
+                      QJsonObject{{u"P"_s, 15}, {u"WFH"_s, 3}, {u"WFHH"_s, 1}, {u"EL"_s, 2}, {u"A"_s, 1}, {u"H"_s, 4}}},
+                     {u"present"_s, 18},
+                     {u"inOffice"_s, 15},
+                     {u"wfh"_s, 3},
+                     {u"onLeave"_s,
+                      QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}},
+                                 QJsonObject{{u"employee"_s, person(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}}},
+                     {u"unmarked"_s, 2}}},
         {u"dprToday"_s, QJsonObject{{u"filed"_s, 14},
                                     {u"expected"_s, 20},
                                     {u"missing"_s, 6},

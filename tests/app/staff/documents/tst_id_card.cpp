@@ -3,8 +3,8 @@
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
 
-#include "PageFacts.h"
 #include "FakeClock.h"
+#include "PageFacts.h"
 #include "PdfProbe.h"
 #include "Picture.h"
 #include "theme/Fonts.h"

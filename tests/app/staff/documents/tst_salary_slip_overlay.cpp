@@ -1,8 +1,8 @@
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"
 #include "SlipFixture.h"

@@ -1,8 +1,8 @@
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
 #include "features/staff/employee_profile_screen/DateField.h"

@@ -1,7 +1,7 @@
 #include "../StaffFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
 #include "features/staff/employees_screen/DirectorySearch.h"

@@ -1,6 +1,6 @@
-#include "PageFacts.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportDetailPane.h"

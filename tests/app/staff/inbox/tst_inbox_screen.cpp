@@ -1,6 +1,6 @@
-#include "PageFacts.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 
 #include "dates/Dates.h"

@@ -1,6 +1,6 @@
-#include "PageFacts.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "ui/VuvLabel.h"
 
 #include "features/staff/inbox/InboxFilterBar.h"

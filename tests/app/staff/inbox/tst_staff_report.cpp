@@ -1,8 +1,8 @@
 #include "../StaffFixture.h"
 #include "InboxFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "features/staff/providers/StaffProviders.h"
 

@@ -1,7 +1,7 @@
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "SettingsFixture.h"
 

@@ -1,5 +1,5 @@
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "SettingsFixture.h"
 #include "Typing.h"

@@ -1,7 +1,7 @@
 #include "../../data/api/ApiFixtures.h"
-#include "PageFacts.h"
 #include "../settings_screen/SettingsFixture.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "XlsxParts.h"
 

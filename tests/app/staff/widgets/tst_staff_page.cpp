@@ -1,7 +1,7 @@
 #include "../StaffFixture.h"
 
-#include "PageFacts.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "Settle.h"
 

@@ -1,7 +1,7 @@
-#include "PageFacts.h"
 #include "AsyncTest.h"
 #include "FixedSession.h"
 #include "ManualAnimationDriver.h"
+#include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
 #include "ScriptedFileDialogs.h"
@@ -65,14 +65,13 @@ QJsonObject answer(bool dryRun, qint64 matched, qint64 unmatched, qint64 skipped
 // Rows of every status: two tinted, "no_out" and "locked" not.
 QJsonArray mixedRows()
 {
-    return {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"matched"_s,
-                     person(u"e1"_s, u"Asha Kulkarni"_s)),
-            punchRow(u"E-77"_s, u"2024-01-05"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
-            punchRow(u"BC002"_s, u"2024-01-05"_s, u"09:40"_s, QJsonValue(), u"no_out"_s,
-                     person(u"e2"_s, u"Rohan Mehta"_s)),
-            punchRow(u"9,1"_s, u"05/13/24"_s, QJsonValue(), QJsonValue(), u"invalid"_s),
-            punchRow(u"BC004"_s, u"2024-01-06"_s, u"09:10"_s, u"18:00"_s, u"locked"_s,
-                     person(u"e4"_s, u"Vikram Joshi"_s))};
+    return {
+        punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"matched"_s,
+                 person(u"e1"_s, u"Asha Kulkarni"_s)),
+        punchRow(u"E-77"_s, u"2024-01-05"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
+        punchRow(u"BC002"_s, u"2024-01-05"_s, u"09:40"_s, QJsonValue(), u"no_out"_s, person(u"e2"_s, u"Rohan Mehta"_s)),
+        punchRow(u"9,1"_s, u"05/13/24"_s, QJsonValue(), QJsonValue(), u"invalid"_s),
+        punchRow(u"BC004"_s, u"2024-01-06"_s, u"09:10"_s, u"18:00"_s, u"locked"_s, person(u"e4"_s, u"Vikram Joshi"_s))};
 }
 
 struct Harness
@@ -619,9 +618,9 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
     QCOMPARE(h.guessed(), u"We guessed 2 of 2 columns"_s);
 
-    QJsonArray rows{punchRow(u"101"_s, u"2024-01-05"_s, u"09:01"_s, u"18:02"_s, u"matched"_s,
-                             person(u"e1"_s, u"Asha Kulkarni"_s)),
-                    punchRow(u"102"_s, u"2024-01-05"_s, u"09:15"_s, QJsonValue(), u"unmatched"_s)};
+    QJsonArray rows{
+        punchRow(u"101"_s, u"2024-01-05"_s, u"09:01"_s, u"18:02"_s, u"matched"_s, person(u"e1"_s, u"Asha Kulkarni"_s)),
+        punchRow(u"102"_s, u"2024-01-05"_s, u"09:15"_s, QJsonValue(), u"unmatched"_s)};
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 0, rows)));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
