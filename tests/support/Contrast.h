@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vuv::test {
 
@@ -34,6 +35,19 @@ inline QColor composited(const QColor &over, const QColor &under)
                             float(over.blueF() * a + under.blueF() * (1 - a)));
 }
 
+// The colour counted most often in `counts`; none when it is empty.
+inline std::optional<QColor> commonestColor(const QHash<QRgb, int> &counts)
+{
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return most < 0 ? std::nullopt : std::optional<QColor>(QColor::fromRgb(best));
+}
+
 // The colour most pixels of `area` have: behind a line of text, its
 // background (antialiased glyphs spread over many colours; the ground is one).
 inline QColor dominantColor(const QImage &image, const QRect &area)
@@ -43,14 +57,7 @@ inline QColor dominantColor(const QImage &image, const QRect &area)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             ++counts[image.pixel(x, y) | 0xFF000000u];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor::fromRgb(best);
+    return commonestColor(counts).value_or(QColor(Qt::black));
 }
 
 } // namespace vuv::test

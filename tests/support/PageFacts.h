@@ -123,14 +123,8 @@ inline QColor groundBehind(const QImage &picture, const QRect &area, const QColo
                 continue;
             ++counts[p];
         }
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return most < 0 ? dominantColor(picture, area) : QColor::fromRgb(best);
+    const std::optional<QColor> ground = commonestColor(counts);
+    return ground ? *ground : dominantColor(picture, area);
 }
 
 // The texts under `root` that read too faintly against what is drawn behind

@@ -17,11 +17,21 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace vuv::test {
+
+// Every page an employee can reach, with the data the fixture's server holds:
+// the five destinations, a filed report and a payslip opened from their
+// lists, today's report editor, the notifications and the ID card.
+inline const QStringList kEmployeePages{
+    QStringLiteral("/today"),      QStringLiteral("/reports"),        QStringLiteral("/reports/2025-06-06"),
+    QStringLiteral("/attendance"), QStringLiteral("/payslips"),       QStringLiteral("/payslips/2025-05"),
+    QStringLiteral("/me"),         QStringLiteral("/dpr/2025-06-09"), QStringLiteral("/notifications"),
+    QStringLiteral("/id-card")};
 
 // Monday 9 June 2025, mid-morning: a filed report on Friday 6 June, May's payslip out.
 inline const QDateTime kEmployeeMonday(QDate(2025, 6, 9), QTime(10, 0));

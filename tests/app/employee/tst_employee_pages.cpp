@@ -31,12 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every page of the employee side, with the data the fixture's server holds.
-const QStringList kPages{u"/today"_s,      u"/reports"_s,        u"/reports/2025-06-06"_s,
-                         u"/attendance"_s, u"/payslips"_s,       u"/payslips/2025-05"_s,
-                         u"/me"_s,         u"/dpr/2025-06-09"_s, u"/notifications"_s,
-                         u"/id-card"_s};
-
 // What may be asked of the server without a token.
 bool isPublic(const RecordedRequest &r)
 {
@@ -126,7 +120,7 @@ void tst_EmployeePages::pagesFitPhoneWidths()
     EmployeeApp app;
     QVERIFY(app.start(width));
     // The Me page twice: it must also fit after leaving and coming back.
-    QStringList pages = kPages;
+    QStringList pages = kEmployeePages;
     pages << u"/today"_s << u"/me"_s;
     for (const QString &location : pages) {
         QVERIFY2(app.open(location), qPrintable(location));
@@ -146,7 +140,7 @@ void tst_EmployeePages::darkTextsReadWell()
     theme().setAppearance(Appearance::dark);
     theme().applyToApplication();
     app.settle();
-    for (const QString &location : kPages) {
+    for (const QString &location : kEmployeePages) {
         QVERIFY2(app.open(location), qPrintable(location));
         const QStringList faint = faintTexts(app.window, app.router->currentPage(), app.window.grab().toImage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
@@ -156,7 +150,7 @@ void tst_EmployeePages::darkTextsReadWell()
 void tst_EmployeePages::themeSwitchMatchesDarkBuild_data()
 {
     QTest::addColumn<QString>("location");
-    for (const QString &location : kPages)
+    for (const QString &location : kEmployeePages)
         QTest::newRow(qPrintable(location)) << location;
 }
 
@@ -220,7 +214,7 @@ void tst_EmployeePages::labelsShowInFullAtPhoneWidths()
         app.h.server.on("GET", "/api/me/attendance", Reply::json(500, QJsonObject{{"error", "Down"}}));
     QVERIFY(app.start(width));
     QStringList cut;
-    for (const QString &location : unmarked ? QStringList{u"/today"_s} : kPages) {
+    for (const QString &location : unmarked ? QStringList{u"/today"_s} : kEmployeePages) {
         QVERIFY2(app.open(location), qPrintable(location));
         for (const QString &c : cutTexts(app.window, app.router->currentPage()))
             cut << location + u": "_s + c;
@@ -234,7 +228,7 @@ void tst_EmployeePages::wheelScrollsEveryPage()
 {
     EmployeeApp app;
     QVERIFY(app.start(1280, 500));
-    for (const QString &location : kPages) {
+    for (const QString &location : kEmployeePages) {
         QVERIFY2(app.open(location), qPrintable(location));
         QWidget *page = app.router->currentPage();
         QVERIFY(page);

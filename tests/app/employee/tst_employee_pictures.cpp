@@ -23,14 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every page an employee can reach, with the data the fixture's server holds:
-// the five destinations, a filed report and a payslip opened from their
-// lists, today's report editor, the notifications and the ID card.
-const QStringList kPages{u"/today"_s,      u"/reports"_s,        u"/reports/2025-06-06"_s,
-                         u"/attendance"_s, u"/payslips"_s,       u"/payslips/2025-05"_s,
-                         u"/me"_s,         u"/dpr/2025-06-09"_s, u"/notifications"_s,
-                         u"/id-card"_s};
-
 constexpr int kHeight = 820;
 
 // The pages are drawn the same to the pixel from run to run; what the default
@@ -105,7 +97,7 @@ void tst_EmployeePictures::pagesLookAsBefore()
         app.container().notifier(themeModeProvider).set(ThemeMode::dark);
     QVERIFY(app.start(width, kHeight));
     QStringList failed;
-    for (const QString &location : kPages) {
+    for (const QString &location : kEmployeePages) {
         QVERIFY2(app.open(location), qPrintable(location));
         // Every motion at its end, and whatever it brought in delivered.
         driver.advance(3000);
