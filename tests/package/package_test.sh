@@ -44,6 +44,21 @@ done
 if readelf -d "$root/usr/bin/$exe" | grep -q "$build"; then fail "the program still looks in the build tree"; fi
 lib=$(ldd "$root/usr/bin/$exe" | awk '$1 == "libApp.so" { print $3 }')
 [ "$lib" -ef "$(find "$root/usr/lib" -name libApp.so | head -n 1)" ] || fail "libApp.so resolves to '$lib'"
+# The distribution's hardening: relocations read-only and bound at start in
+# every build; in an optimising build (the package's own) also the stack
+# protector and FORTIFY's checked functions.
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+libapp=$(find "$root/usr/lib" -name libApp.so | head -n 1)
+for binary in "$root/usr/bin/$exe" "$libapp"; do
+  name=$(basename "$binary")
+  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$name has no read-only relocations"
+  readelf -dW "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$name does not bind its symbols at start"
+done
+if [ "$type" != Check ]; then
+  symbols=$(readelf --dyn-syms -W "$libapp")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "libApp.so has no stack protector"
+  grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || fail "libApp.so calls none of FORTIFY's checked functions"
+fi
 grep -qx "Exec=$exe" "$root/usr/share/applications/$id.desktop" || fail "Exec line"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "Icon line"
 
