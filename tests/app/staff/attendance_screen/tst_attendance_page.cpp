@@ -669,6 +669,10 @@ void tst_AttendancePage::fitsEveryWidth()
     const int lastBottom = last->mapTo(page, QPoint(0, last->height())).y();
     QVERIFY2(lastBottom <= box.top(),
              qPrintable(u"last row ends at %1, bar starts at %2"_s.arg(lastBottom).arg(box.top())));
+    // And it takes clicks to its very foot: nothing of the bar lies over it.
+    const QPoint foot = last->mapTo(window, QPoint(last->width() / 2, last->height() - 2));
+    QWidget *hit = window->childAt(foot);
+    QVERIFY2(hit && (hit == last || last->isAncestorOf(hit)), hit ? hit->metaObject()->className() : "nothing");
 
     VUV_EXPECT_PAGE_FACTS(*window);
     VUV_VERIFY_NOTHING_SPILLS(page);

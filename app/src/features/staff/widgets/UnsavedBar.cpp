@@ -21,6 +21,7 @@ namespace {
 constexpr int kUnsavedBarEnterMs = 300;
 constexpr qreal kRise = 12;
 constexpr qreal kUnsavedBarRadius = 16;
+constexpr int kTopRoom = 8;
 
 const ShadowLevel &barShadow()
 {
@@ -31,8 +32,11 @@ const ShadowLevel &barShadow()
 QMargins shadowRoom()
 {
     const QMarginsF m = shadowExtent(barShadow());
-    // Room for the shadow plus the rise, so neither is cut.
-    return QMargins(int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
+    // Room for the shadow plus the rise, so neither is cut. Above the bar the
+    // shadow (12 down, 12 inset) fades out below 2 % within a few pixels; a
+    // taller strip there would only take the clicks meant for the list's last
+    // row, which scrolls to 20 above the bar.
+    return QMargins(int(std::ceil(m.left())), std::min(int(std::ceil(m.top())), kTopRoom), int(std::ceil(m.right())),
                     int(std::ceil(m.bottom() + kRise)));
 }
 
