@@ -272,15 +272,21 @@ void tst_AttendanceMonth::renders_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("month-1280-light") << 1280 << false;
-    QTest::newRow("month-1280-dark") << 1280 << true;
-    QTest::newRow("month-400-light") << 400 << false;
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("month-1280-light") << 1280 << false << true;
+    QTest::newRow("month-1280-dark") << 1280 << true << true;
+    QTest::newRow("month-400-light") << 400 << false << true;
+    // Facts only: the narrowest window in both themes, and the widest.
+    QTest::newRow("month-360-light") << 360 << false << false;
+    QTest::newRow("month-360-dark") << 360 << true << false;
+    QTest::newRow("month-1920-dark") << 1920 << true << false;
 }
 
 void tst_AttendanceMonth::renders()
 {
     QFETCH(int, width);
     QFETCH(bool, dark);
+    QFETCH(bool, picture);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AttendanceHarness h(QDate(2024, 2, 20));
     MonthView *view = openMonthly(h, february(), width, 820);
@@ -290,7 +296,13 @@ void tst_AttendanceMonth::renders()
     h.frame->settle();
     finishMotion();
     h.frame->settle();
-    VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.page());
+    if (picture)
+        VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), *h.page());
+    // Texts whole and legible. The grid's day columns scroll inside the
+    // frozen table, so they may run past the window's edge.
+    const QStringList faults = cutTexts(h.frame->window, h.page(), true) +
+                               faintTexts(h.frame->window, h.page(), h.frame->window.grab().toImage());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     VUV_VERIFY_NOTHING_SPILLS(h.page());
     // Stacked on a phone, the export button lines up with the stepper above it.
     if (width < 600) {
@@ -300,6 +312,11 @@ void tst_AttendanceMonth::renders()
     }
     // The counts at the far end of the scroll come into view whole.
     QScrollBar *bar = view->grid()->table()->horizontalScrollBar();
+    if (width >= 1920) { // the whole month fits: nothing to scroll
+        QCOMPARE(bar->maximum(), 0);
+        theme().setAppearance(Appearance::light);
+        return;
+    }
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     h.frame->settle();

@@ -14,6 +14,7 @@
 #include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/UnsavedBar.h"
+#include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
@@ -24,7 +25,9 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -80,6 +83,71 @@ QJsonObject savedEntry(const QString &code, const QString &in = {}, const QStrin
     return o;
 }
 
+int sheetReads(const TestServer &server)
+{
+    int n = 0;
+    for (const RecordedRequest &r : server.requests())
+        n += r.method == "GET" && r.path == u"/api/attendance/day"_s ? 1 : 0;
+    return n;
+}
+
+// Enough people that the list scrolls at every width, with the long names
+// and departments a real company has; two of them saved already.
+QJsonArray fullDay()
+{
+    QJsonArray rows{sheetRow("e1", "Venkatesh Ramakrishnan"),
+                    sheetRow("e2", "Rohan Mehta"),
+                    sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30")),
+                    sheetRow("e4", "Anjali Subramaniam"),
+                    sheetRow("e5", "Karan Das", savedEntry("EL")),
+                    sheetRow("e6", "Meenakshi Sundaram")};
+    for (int i = 0; i < rows.size(); i += 2) {
+        QJsonObject r = rows[i].toObject();
+        r.insert("employee", employeeRef(r.value("employee").toObject().value("id").toString(),
+                                         r.value("employee").toObject().value("name").toString(),
+                                         u"Customer Success & Operations"_s));
+        rows[i] = r;
+    }
+    return rows;
+}
+
+QScrollArea *scrollerOf(QWidget *content)
+{
+    for (QWidget *w = content; w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area;
+    return nullptr;
+}
+
+// The unsaved bar itself (not its shadow's room) in `page`'s coordinates,
+// from what it holds: 40 before its message, 10 after its save button, 56
+// high about the button's middle.
+QRect barBox(UnsavedBar *bar, QWidget *page)
+{
+    VuvLabel *message = bar->findChild<VuvLabel *>();
+    HrTextButton *save = bar->saveButton();
+    const int left = message->mapTo(page, QPoint(0, 0)).x() - 40;
+    const int right = save->mapTo(page, QPoint(save->width(), 0)).x() + 10;
+    const int middle = save->mapTo(page, QPoint(0, save->height() / 2)).y();
+    return QRect(left, middle - UnsavedBar::barHeight / 2, right - left, UnsavedBar::barHeight);
+}
+
+// The contrast of the label of a filled button on its fill, from a grab: the
+// fill is the commonest colour inside it, the label's ink its farthest.
+double labelContrast(QWidget *button)
+{
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect inside =
+        QRect(QPoint(0, 0), shot.size()).adjusted(int(12 * dpr), int(6 * dpr), -int(12 * dpr), -int(6 * dpr));
+    const QColor fill = dominantColor(shot, inside);
+    double best = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            best = std::max(best, contrastRatio(QColor(shot.pixel(x, y)), fill));
+    return best;
+}
+
 } // namespace
 
 class tst_AttendancePage : public QObject
@@ -100,6 +168,12 @@ private slots:
     void settingsLinkHandsOverTheTab();
     void lockedSheetIsReadOnly();
     void codeMenuShowsTags();
+    void unsureSaveReadsAgain_data();
+    void unsureSaveReadsAgain();
+    void dialogDimsTheBar_data();
+    void dialogDimsTheBar();
+    void fitsEveryWidth_data();
+    void fitsEveryWidth();
     void renders_data();
     void renders();
 
@@ -405,8 +479,10 @@ void tst_AttendancePage::codeMenuShowsTags()
     PopupMenu *menu = nullptr;
     QTRY_VERIFY((menu = select->menu()));
     QCOMPARE(menu->count(), int(allAttendanceCodes.size()));
-    QCOMPARE(menu->entries()[0].label, u"Present"_s);
-    QCOMPARE(menu->entries()[5].label, CodeSelect::codeName(allAttendanceCodes[5]));
+    const QStringList names{u"Present"_s,      u"Absent"_s,         u"Half day"_s, u"WFH full"_s, u"WFH half"_s,
+                            u"Earned leave"_s, u"Leave · 0 paid"_s, u"Comp off"_s, u"Holiday"_s,  u"Weekly off"_s};
+    for (int i = 0; i < menu->count(); ++i)
+        QCOMPARE(menu->entries()[i].label, names.at(i));
     const QImage shot = menu->grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
     for (int i = 0; i < menu->count(); ++i) {
@@ -422,6 +498,189 @@ void tst_AttendancePage::codeMenuShowsTags()
     QTest::keyClick(menu, Qt::Key_Escape);
 }
 
+// A save that ends without knowing whether the server took it (no answer
+// within the client's limit, or 409) reads the day again: what the server
+// holds shows, and what was typed and not taken stays, still pending.
+void tst_AttendancePage::unsureSaveReadsAgain_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("answer after the limit") << true << u"The server took too long to respond."_s;
+    QTest::newRow("409") << false << u"Attendance for 12 Mar was changed by someone else."_s;
+}
+
+void tst_AttendancePage::unsureSaveReadsAgain()
+{
+    QFETCH(bool, late);
+    QFETCH(QString, toast);
+    // The client gives up after 300 ms here instead of 20 s; the server answers later still.
+    AttendanceHarness h(QDate(2025, 3, 12), {responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->inField(), u"1000"_s);
+    Reply reply = Reply::json(409, QJsonObject{{"error", toast}, {"code", "conflict"}});
+    if (late) {
+        reply = Reply::json(200, sheetJson(threeNeverSaved()));
+        reply.delayMs = 3000;
+    }
+    h.server.on("PUT", "/api/attendance/day", reply);
+    // What the server holds when read again: Rohan's row was saved (by this
+    // save, or by someone else first); Asha's typed time and Priya's row were not.
+    h.serveSheet(
+        sheetJson({sheetRow("e1", "Asha Verma"), sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                   sheetRow("e3", "Priya Nair")}));
+    const int readsBefore = sheetReads(h.server);
+    page->unsavedBar()->saveButton()->click();
+    QTRY_COMPARE(toastText(&h.frame->window), toast);
+    QTRY_COMPARE(sheetReads(h.server), readsBefore + 1);
+    QTRY_VERIFY(page->model().hasSavedEntry(u"e2"_s));
+    h.frame->settle();
+    QVERIFY(!page->isSaving());
+    QCOMPARE(page->model().dirtyIds(), (QStringList{u"e1"_s, u"e3"_s}));
+    QCOMPARE(page->model().touchedIds(), QStringList{u"e1"_s});
+    QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->inField()->value(), u"1000"_s);
+    QVERIFY(page->dailyView()->rowFor(u"e2"_s)->pendingDot()->isHidden());
+    QVERIFY(!page->dailyView()->rowFor(u"e3"_s)->pendingDot()->isHidden());
+    QVERIFY(page->unsavedBar()->isVisible());
+    // The next save sends only what the server still lacks.
+    h.server.on("PUT", "/api/attendance/day", Reply::json(200, sheetJson(threeNeverSaved())));
+    page->unsavedBar()->saveButton()->click();
+    QTRY_COMPARE(toastText(&h.frame->window), u"Attendance saved for 12 Mar"_s);
+    QStringList sent;
+    for (const RecordedRequest &r : h.server.requests()) {
+        if (r.method != "PUT")
+            continue;
+        sent.clear();
+        for (const QJsonValue &e : r.json().toObject().value("entries").toArray())
+            sent << e.toObject().value("employeeId").toString();
+    }
+    QCOMPARE(sent, (QStringList{u"e1"_s, u"e3"_s}));
+}
+
+// While a confirmation is up the scrim lies over the whole page, the unsaved
+// bar included: it is dimmed like the rest, and nothing shows above the scrim
+// that a click could not reach.
+void tst_AttendancePage::dialogDimsTheBar_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+        const QString theme = dark ? u" dark"_s : u" light"_s;
+        QTest::newRow(qPrintable(u"previous"_s + theme)) << u"previous"_s << dark;
+        QTest::newRow(qPrintable(u"monthly grid"_s + theme)) << u"monthly"_s << dark;
+        QTest::newRow(qPrintable(u"new route date"_s + theme)) << u"route"_s << dark;
+    }
+}
+
+void tst_AttendancePage::dialogDimsTheBar()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved()), 800, 820));
+    HrAttendanceScreen *page = h.page();
+    QWidget *window = &h.frame->window;
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->outField(), u"1900"_s);
+    h.stage.clock.advance(1000);
+    finishMotion();
+    h.frame->settle();
+    HrTextButton *save = page->unsavedBar()->saveButton();
+    const QPoint at = save->mapTo(window, QPoint(4, save->height() / 2));
+    // On a real X server what the screen shows, elsewhere the rendering.
+    const auto shot = [window] {
+        return QGuiApplication::platformName() == u"xcb"_s ? window->screen()->grabWindow(window->winId()).toImage()
+                                                           : window->grab().toImage();
+    };
+    const QColor before = shot().pixelColor(at);
+    if (trigger == u"previous")
+        page->toolbar()->stepper()->previousButton()->click();
+    else if (trigger == u"monthly")
+        page->toolbar()->tabs()->buttons().at(1)->click();
+    else
+        h.frame->go(u"/hr/attendance?date=2025-03-05"_s);
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openOverlay<ConfirmDialog>(window)));
+    finishMotion();
+    h.frame->settle();
+    const QColor under = shot().pixelColor(at);
+    const QColor dimmed = composited(theme().vuv().scrim(), before);
+    QVERIFY2(
+        std::abs(under.red() - dimmed.red()) + std::abs(under.green() - dimmed.green()) +
+                std::abs(under.blue() - dimmed.blue()) <=
+            9,
+        qPrintable(u"%1 under the scrim, %2 expected (%3 undimmed)"_s.arg(under.name(), dimmed.name(), before.name())));
+    QVERIFY(!page->unsavedBar()->isAncestorOf(window->childAt(at)));
+    dialog->cancelButton()->click();
+    QTRY_VERIFY(!openOverlay<ConfirmDialog>(window));
+    theme().setAppearance(Appearance::light);
+}
+
+// The daily sheet with unsaved rows at every window width, in both themes:
+// the toolbar's and the bar's texts show whole, the bar stands 20 above the
+// page's foot and at least 16 from its sides, the list's end scrolls clear of
+// it, and the save label reads on its fill.
+void tst_AttendancePage::fitsEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (const int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+        for (const bool dark : {false, true})
+            QTest::newRow(qPrintable(u"%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s))) << width << dark;
+}
+
+void tst_AttendancePage::fitsEveryWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(fullDay()), width, 700));
+    HrAttendanceScreen *page = h.page();
+    QWidget *window = &h.frame->window;
+    typeInto(page->dailyView()->rowFor(u"e3"_s)->outField(), u"19:00"_s);
+    page->setFocus();
+    h.stage.clock.advance(1000);
+    finishMotion();
+    h.frame->settle();
+
+    UnsavedBar *bar = page->unsavedBar();
+    QVERIFY(bar->isVisible());
+    const QStringList cut = cutTexts(*window, page->toolbar());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    // The message gives up its room first, with an ellipsis; from 400 px there is room for it whole.
+    VuvLabel *message = bar->findChild<VuvLabel *>();
+    QVERIFY(message);
+    if (width >= 400)
+        QCOMPARE(message->shownText(), message->text());
+    else
+        QVERIFY2(elided(message->shownText(), message->text()) && message->shownText().size() > 2,
+                 qPrintable(message->shownText()));
+    const QRect box = barBox(bar, page);
+    QCOMPARE(page->height() - (box.bottom() + 1), 20);
+    QVERIFY2(box.left() >= 16 && page->width() - (box.right() + 1) >= 16,
+             qPrintable(u"bar %1..%2 of %3"_s.arg(box.left()).arg(box.right()).arg(page->width())));
+
+    QScrollArea *area = scrollerOf(page->dailyView());
+    QVERIFY(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    h.frame->settle();
+    DayRow *last = page->dailyView()->rowFor(u"e6"_s);
+    const int lastBottom = last->mapTo(page, QPoint(0, last->height())).y();
+    QVERIFY2(lastBottom <= box.top(),
+             qPrintable(u"last row ends at %1, bar starts at %2"_s.arg(lastBottom).arg(box.top())));
+    // And it takes clicks to its very foot: nothing of the bar lies over it.
+    const QPoint foot = last->mapTo(window, QPoint(last->width() / 2, last->height() - 2));
+    QWidget *hit = window->childAt(foot);
+    QVERIFY2(hit && (hit == last || last->isAncestorOf(hit)), hit ? hit->metaObject()->className() : "nothing");
+
+    VUV_EXPECT_PAGE_FACTS(*window);
+    VUV_VERIFY_NOTHING_SPILLS(page);
+    const double contrast = labelContrast(bar->saveButton());
+    QVERIFY2(contrast >= 4.5, qPrintable(u"Save attendance reads at %1:1"_s.arg(contrast, 0, 'f', 2)));
+    theme().setAppearance(Appearance::light);
+}
+
 // The sheet at 1280 in both themes and on a phone against references; the
 // table form, the cards' middle width, a holiday and a locked day get facts.
 void tst_AttendancePage::renders_data()
@@ -433,6 +692,8 @@ void tst_AttendancePage::renders_data()
     QTest::newRow("sheet-1280-light") << 1280 << u"new"_s << false << true;
     QTest::newRow("sheet-1280-dark") << 1280 << u"new"_s << true << true;
     QTest::newRow("sheet-400-light") << 400 << u"new"_s << false << true;
+    // Saved and unsaved rows, scrolled to the end: the last card clear of the bar.
+    QTest::newRow("sheet-400-unsaved-light") << 400 << u"unsaved"_s << false << true;
     QTest::newRow("table-1440-dark") << 1440 << u"new"_s << true << false;
     QTest::newRow("cards-800-light") << 800 << u"new"_s << false << false;
     QTest::newRow("holiday-1280-dark") << 1280 << u"holiday"_s << true << false;
@@ -464,15 +725,19 @@ void tst_AttendancePage::renders()
                            sheetRow("e2", "Rohan Mehta", savedEntry("EL")),
                            sheetRow("e3", "Priya Nair", savedEntry("HD", "09:30", "13:30"))},
                           u"2025-03-12"_s, u"working"_s, true);
+    } else if (kind == u"unsaved") {
+        sheet = sheetJson(fullDay());
     }
     QVERIFY(openSheet(h, sheet, width, 820));
     QCOMPARE(h.page()->dailyView()->showsCards(), width < 1300);
     if (kind == u"new")
         typeInto(h.page()->dailyView()->rowFor(u"e2"_s)->inField(), u"9:45"_s);
+    else if (kind == u"unsaved")
+        typeInto(h.page()->dailyView()->rowFor(u"e6"_s)->inField(), u"10:15"_s);
     h.page()->setFocus();
-    // Typing scrolled the field into view; the picture starts at the top.
+    // Typing scrolled the field into view; the picture starts at the top, or at the end.
     for (QScrollArea *area : h.page()->findChildren<QScrollArea *>())
-        area->verticalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(kind == u"unsaved" ? area->verticalScrollBar()->maximum() : 0);
     h.stage.clock.advance(1000);
     h.frame->settle();
     finishMotion();

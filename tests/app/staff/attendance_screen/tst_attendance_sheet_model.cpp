@@ -80,6 +80,8 @@ private slots:
     void refusedTimeStopsThePlan();
     void lateSaveOfAnotherDayChangesNothing();
     void editDuringSaveStaysPending();
+    void unsureSaveTakesWhatTheServerHolds_data();
+    void unsureSaveTakesWhatTheServerHolds();
     void hoursAndOvertime_data();
     void hoursAndOvertime();
     void texts();
@@ -294,6 +296,76 @@ void tst_AttendanceSheetModel::editDuringSaveStaysPending()
     QCOMPARE(m.edit(u"b"_s).outTime, u"1930"_s);
     QCOMPARE(m.dirtyIds(), QStringList{u"b"_s});
     QCOMPARE(m.touchedIds(), QStringList{u"b"_s});
+}
+
+// After a save whose outcome is unknown the day is read again: each row shows
+// what the server holds unless staff typed something the server did not take.
+void tst_AttendanceSheetModel::unsureSaveTakesWhatTheServerHolds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("typedIn"); // empty: the row is left as adopted
+    QTest::addColumn<QString>("reread");  // the row's entry read again: "" none, else "CODE [in out]"
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("shownIn");
+    QTest::addColumn<int>("shownCode");
+    QTest::addColumn<bool>("pending");
+    const int p = int(AttendanceCode::present);
+    QTest::newRow("typed, taken") << u"b"_s << u"930"_s << u"P 09:30 18:00"_s << false << u"09:30"_s << p << false;
+    QTest::newRow("typed, not taken") << u"b"_s << u"930"_s << u"P 09:00 18:00"_s << false << u"930"_s << p << true;
+    QTest::newRow("typed, another value saved")
+        << u"b"_s << u"930"_s << u"P 10:00 18:00"_s << false << u"930"_s << p << true;
+    QTest::newRow("suggestion, taken") << u"a"_s << QString() << u"P 09:30 18:30"_s << false << u"09:30"_s << p
+                                       << false;
+    QTest::newRow("suggestion, not taken") << u"a"_s << QString() << QString() << false << u"09:30"_s << p << true;
+    QTest::newRow("untouched, changed elsewhere")
+        << u"c"_s << QString() << u"EL"_s << false << QString() << int(AttendanceCode::earnedLeave) << false;
+    QTest::newRow("typed, month locked meanwhile")
+        << u"b"_s << u"930"_s << u"P 09:00 18:00"_s << true << u"09:00"_s << p << false;
+}
+
+void tst_AttendanceSheetModel::unsureSaveTakesWhatTheServerHolds()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, typedIn);
+    QFETCH(QString, reread);
+    QFETCH(bool, locked);
+    QFETCH(QString, shownIn);
+    QFETCH(int, shownCode);
+    QFETCH(bool, pending);
+
+    DailySheetModel m;
+    m.adopt(threeRows());
+    if (!typedIn.isEmpty())
+        m.setInTime(id, typedIn);
+    m.resyncOnNextRead(u"2025-03-12"_s);
+    // The reload still under way hands back the sheet held: nothing to take yet.
+    QCOMPARE(m.adopt(threeRows()), DailySheetModel::Adoption::same);
+    QVERIFY(m.awaitsResync());
+
+    AttendanceSheet next = threeRows();
+    next.locked = locked;
+    next.rows[0].elBalance = 7.5; // read again, the sheet is never quite the one held
+    for (AttendanceSheetRow &r : next.rows) {
+        if (r.employee.id != id)
+            continue;
+        const QStringList parts = reread.split(u' ', Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            r.entry.reset();
+        else
+            r.entry = saved(fromCode(parts[0]), parts.size() > 1 ? std::optional<QString>(parts[1]) : std::nullopt,
+                            parts.size() > 2 ? std::optional<QString>(parts[2]) : std::nullopt);
+    }
+    m.adopt(next);
+    QVERIFY(!m.awaitsResync());
+    QCOMPARE(m.edit(id).inTime, shownIn);
+    QCOMPARE(int(*m.edit(id).code), shownCode);
+    QCOMPARE(m.isPending(id), pending);
+    // Only what was typed and not taken still asks before leaving the day.
+    QCOMPARE(m.isTouched(id), pending && !typedIn.isEmpty());
+    // The rows no one touched show what the server holds.
+    for (const QString &other : m.ids())
+        if (other != id)
+            QCOMPARE(m.edit(other), m.baseline(other));
 }
 
 void tst_AttendanceSheetModel::hoursAndOvertime_data()

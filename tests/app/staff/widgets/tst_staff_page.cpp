@@ -466,7 +466,9 @@ void tst_StaffPage::renders()
     StaffFrame f(server.url(), u"/hr/payroll"_s, countingPage(u"Payroll"_s));
     QVERIFY(f.open(u"/hr/payroll"_s, width, 820));
     QTRY_VERIFY(g_page && g_page->bell()->showsBadge());
-    g_page->setOverlay(new UnsavedBar(u"3 unsaved changes"_s, u"Save attendance"_s, {}, {}));
+    // As the attendance page lays it: the bar keeps its own distance from the foot.
+    g_page->setOverlay(new UnsavedBar(u"3 unsaved changes"_s, u"Save attendance"_s, {}, {}),
+                       Qt::AlignBottom | Qt::AlignHCenter, 0);
     if (sheet) {
         QTest::mouseClick(g_page->bell(), Qt::LeftButton);
         QTRY_VERIFY(openSheet(&f.window));

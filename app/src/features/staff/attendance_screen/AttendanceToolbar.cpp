@@ -38,9 +38,14 @@ AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
     left->addWidget(m_stepper);
 
     m_right = new QWidget(this);
-    auto *right = new QHBoxLayout(m_right);
+    // The defaults and their link stay together; a button that does not fit
+    // beside them takes a line of its own rather than cutting either label.
+    auto *right = new WrapLayout(kAttendanceToolbarGap, kRowGap, m_right);
     right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
+    m_defaultsGroup = new QWidget;
+    auto *defaults = new QHBoxLayout(m_defaultsGroup);
+    defaults->setContentsMargins(0, 0, 0, 0);
+    defaults->setSpacing(0);
     m_defaults = new VuvLabel(QString(), vuvText(13));
     m_defaults->setColorRole(&ColorRoles::onSurfaceVariant);
     m_settings = new HrTextButton(QStringLiteral("Settings"), {.text = [] { return theme().colors().primary; },
@@ -51,12 +56,9 @@ AttendanceToolbar::AttendanceToolbar(QWidget *parent) : QWidget(parent)
     m_markAll->setIcon(kDoneAll);
     m_export = new VuvButton(QStringLiteral("Export to Excel"), VuvButtonVariant::secondary, VuvButtonSize::small);
     m_export->setIcon(kAttendanceToolbarDownload);
-    right->addWidget(m_defaults);
-    right->addWidget(m_settings);
-    // Between the defaults and the buttons only: without the defaults (the
-    // monthly view) the buttons start at the edge.
-    m_gap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    right->addItem(m_gap);
+    defaults->addWidget(m_defaults);
+    defaults->addWidget(m_settings);
+    right->addWidget(m_defaultsGroup);
     right->addWidget(m_markAll);
     right->addWidget(m_export);
     m_markAll->hide();
@@ -79,9 +81,7 @@ void AttendanceToolbar::setDefaults(const QString &defaultIn, const QString &def
 {
     m_defaults->setText(QStringLiteral("Defaults ") + defaultIn + QStringLiteral(" – ") + defaultOut +
                         QStringLiteral(" · "));
-    m_defaults->show();
-    m_settings->show();
-    m_gap->changeSize(kAttendanceToolbarGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_defaultsGroup->show();
     m_right->layout()->invalidate();
     updateGeometry();
     place();
@@ -89,9 +89,7 @@ void AttendanceToolbar::setDefaults(const QString &defaultIn, const QString &def
 
 void AttendanceToolbar::hideDefaults()
 {
-    m_defaults->hide();
-    m_settings->hide();
-    m_gap->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_defaultsGroup->hide();
     m_right->layout()->invalidate();
     updateGeometry();
     place();
@@ -106,6 +104,7 @@ void AttendanceToolbar::setOnMarkAll(std::function<void()> onMarkAll)
 {
     m_markAll->setVisible(bool(onMarkAll));
     m_markAll->setOnPressed(std::move(onMarkAll));
+    m_right->layout()->invalidate();
     updateGeometry();
     place();
 }
@@ -114,6 +113,7 @@ void AttendanceToolbar::setOnExport(std::function<void()> onExport)
 {
     m_export->setVisible(bool(onExport));
     m_export->setOnPressed(std::move(onExport));
+    m_right->layout()->invalidate();
     updateGeometry();
     place();
 }
@@ -129,7 +129,12 @@ int AttendanceToolbar::heightForWidth(int width) const
     const QSize r = m_right->sizeHint();
     if (r.width() <= 0 || l.width() + kAttendanceToolbarGap + r.width() <= width)
         return qMax(leftHeight(width), r.height());
-    return leftHeight(width) + kRowGap + r.height();
+    return leftHeight(width) + kRowGap + rightHeight(width);
+}
+
+int AttendanceToolbar::rightHeight(int width) const
+{
+    return m_right->heightForWidth(qMin(m_right->sizeHint().width(), width));
 }
 
 int AttendanceToolbar::leftHeight(int width) const
@@ -166,7 +171,7 @@ void AttendanceToolbar::place()
     } else {
         const int lh = leftHeight(w);
         m_left->setGeometry(0, 0, qMin(l.width(), w), lh);
-        m_right->setGeometry(0, lh + kRowGap, qMin(r.width(), w), r.height());
+        m_right->setGeometry(0, lh + kRowGap, qMin(r.width(), w), rightHeight(w));
     }
     const int wanted = heightForWidth(w);
     if (minimumHeight() != wanted)

@@ -12,8 +12,6 @@ class VuvButton;
 class VuvLabel;
 } // namespace vuv
 
-class QSpacerItem;
-
 namespace vuv::staff {
 
 class HrTextButton;
@@ -25,7 +23,8 @@ enum class AttendanceView { daily, monthly };
 // The attendance page's toolbar: the view tabs and the period stepper at the
 // left; the day's defaults with their "Settings" link and "Mark all present"
 // (daily), or "Export to Excel" (monthly), at the right. The two groups stand
-// apart on one line while they fit, else one above the other.
+// apart on one line while they fit, else one above the other; each wraps
+// within itself where even that is too narrow.
 class AttendanceToolbar : public QWidget
 {
     Q_OBJECT
@@ -61,10 +60,12 @@ private:
     void place();
     // The tabs and the stepper's height at `width`: one line, or two where they do not fit.
     int leftHeight(int width) const;
+    // The defaults and the buttons at `width`: one line, or more where they do not fit.
+    int rightHeight(int width) const;
 
     QWidget *m_left;
     QWidget *m_right;
-    QSpacerItem *m_gap;
+    QWidget *m_defaultsGroup;
     HrTabs<AttendanceView> *m_tabs;
     PeriodStepper *m_stepper;
     VuvLabel *m_defaults;

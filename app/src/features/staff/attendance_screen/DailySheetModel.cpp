@@ -96,6 +96,15 @@ DailySheetModel::Adoption DailySheetModel::adopt(const AttendanceSheet &sheet)
 {
     if (m_sheet && *m_sheet == sheet)
         return Adoption::same;
+    if (m_resyncDay == sheet.date && m_sheet && m_sheet->date == sheet.date) {
+        m_resyncDay.reset();
+        if (sheet.locked) {
+            rebuild(sheet);
+            return Adoption::rebuilt;
+        }
+        resync(sheet);
+        return Adoption::resynced;
+    }
     if (m_sheet && m_sheet->date == sheet.date && !touchedIds().isEmpty()) {
         merge(sheet);
         return Adoption::merged;
@@ -149,8 +158,58 @@ void DailySheetModel::merge(const AttendanceSheet &sheet)
     m_baseline = std::move(baseline);
 }
 
+void DailySheetModel::resync(const AttendanceSheet &sheet)
+{
+    QStringList ids;
+    QHash<QString, std::optional<Edit>> server;
+    QHash<QString, Edit> edits;
+    QHash<QString, Edit> baseline;
+    for (const AttendanceSheetRow &row : sheet.rows) {
+        const QString &id = row.employee.id;
+        if (server.contains(id))
+            continue;
+        ids.append(id);
+        const std::optional<Edit> held = saved(row);
+        server.insert(id, held);
+        const bool known = m_edits.contains(id);
+        const Edit shown = m_edits.value(id);
+        const bool untouched = known && shown == m_baseline.value(id);
+        const bool taken = known && held && asSent(shown) == held;
+        if (!known || untouched || taken) {
+            edits.insert(id, initial(row));
+            baseline.insert(id, initial(row));
+        } else {
+            edits.insert(id, shown);
+            baseline.insert(id, m_baseline.value(id));
+        }
+    }
+    m_sheet = sheet;
+    m_ids = std::move(ids);
+    m_server = std::move(server);
+    m_edits = std::move(edits);
+    m_baseline = std::move(baseline);
+}
+
+std::optional<DailySheetModel::Edit> DailySheetModel::asSent(const Edit &edit)
+{
+    if (!isWorkingCode(edit.code))
+        return Edit{edit.code, QString(), QString()};
+    const std::optional<QString> in = normalise(edit.inTime);
+    const std::optional<QString> out = normalise(edit.outTime);
+    if (!in || !out)
+        return std::nullopt;
+    return Edit{edit.code, *in, *out};
+}
+
+void DailySheetModel::resyncOnNextRead(const QString &day)
+{
+    if (m_sheet && m_sheet->date == day)
+        m_resyncDay = day;
+}
+
 void DailySheetModel::clear()
 {
+    m_resyncDay.reset();
     m_sheet.reset();
     m_ids.clear();
     m_server.clear();

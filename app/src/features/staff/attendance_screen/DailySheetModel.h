@@ -40,9 +40,10 @@ public:
     };
 
     enum class Adoption {
-        same,    // the sheet already adopted: nothing changed
-        merged,  // the same day while rows are touched: edits kept, rows aligned
-        rebuilt, // maps cleared and built afresh
+        same,     // the sheet already adopted: nothing changed
+        merged,   // the same day while rows are touched: edits kept, rows aligned
+        rebuilt,  // maps cleared and built afresh
+        resynced, // read again after a write that may have landed: see resyncOnNextRead
     };
 
     // What a save sends, or the row whose typed time cannot be sent.
@@ -115,12 +116,24 @@ public:
     // so an edit made while the save ran stays pending. False when the maps
     // moved on and nothing was changed.
     bool applySaved(const SavePlan &plan, quint64 generation);
+    // After a save of `day` whose outcome is unknown (the server took too
+    // long, or answered 409): the next different sheet of that day takes the
+    // saved entries the server now holds. A row that shows what the server
+    // holds, or that staff did not touch, takes the server's value; a touched
+    // row the server did not take keeps what was typed and stays pending. A
+    // sheet that came back locked is shown as the server holds it.
+    void resyncOnNextRead(const QString &day);
+    bool awaitsResync() const { return m_resyncDay.has_value(); }
 
 private:
     Edit initial(const AttendanceSheetRow &row) const;
     static std::optional<Edit> saved(const AttendanceSheetRow &row);
     void rebuild(const AttendanceSheet &sheet);
     void merge(const AttendanceSheet &sheet);
+    void resync(const AttendanceSheet &sheet);
+    // What a save would record for `edit`: times normalised, none for a code
+    // without times; none at all when a time cannot be sent.
+    static std::optional<Edit> asSent(const Edit &edit);
 
     std::optional<AttendanceSheet> m_sheet;
     QStringList m_ids;
@@ -128,6 +141,7 @@ private:
     QHash<QString, Edit> m_edits;
     QHash<QString, Edit> m_baseline;
     quint64 m_generation = 0;
+    std::optional<QString> m_resyncDay;
 };
 
 } // namespace vuv::staff

@@ -22,7 +22,7 @@ constexpr char32_t kDailySheetViewGroup = 0xE7EF;
 
 DailySheetView::DailySheetView(AttendanceToolbar *toolbar, const DailySheetModel &model, ActionsFor actionsFor,
                                QWidget *parent)
-    : QWidget(parent), m_model(model), m_actionsFor(std::move(actionsFor))
+    : ScrollColumn(parent), m_model(model), m_actionsFor(std::move(actionsFor))
 {
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/staff/attendance_screen/DayRow.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,8 +25,10 @@ class HrCard;
 
 // The daily view's content: the toolbar, the locked or holiday banner, the
 // hint about rows never saved, and the rows as one table (from 1000 wide) or
-// as cards. Rows are kept by employee id and updated in place.
-class DailySheetView : public QWidget
+// as cards. Rows are kept by employee id and updated in place. A scrolling
+// column: its wrapped texts (the hint, a card's department) count at the
+// width it has, not at their narrowest, so the list ends where its margin does.
+class DailySheetView : public ScrollColumn
 {
     Q_OBJECT
 public:

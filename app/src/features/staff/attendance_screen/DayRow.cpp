@@ -91,6 +91,9 @@ DayRow::DayRow(bool card, Actions actions, QWidget *parent) : QWidget(parent), m
     m_name = cellLabel(vuvText(13.5, {.weight = 700}));
     m_dept = cellLabel(vuvText(12));
     m_dept->setColorRole(&ColorRoles::onSurfaceVariant);
+    // On a narrow card a long department would cut off "· not marked": the
+    // line wraps instead.
+    m_dept->setWordWrap(card);
     m_dot = new PendingDot;
     m_el = cellLabel(vuvText(13, {.weight = 600, .tabularFigures = true}));
     m_code = new CodeSelect(QString());
@@ -198,15 +201,17 @@ void DayRow::setData(const Data &d)
     const QString hours = hoursText(d.edit);
     m_hours->setText(hours);
     TextStyle hoursStyle = vuvText(13, {.weight = 700, .tabularFigures = true});
+    // "—" says there is nothing to count: quieter than a value, yet readable
+    // (the outline tones read at 1.4:1 on a card).
     if (!working)
-        hoursStyle = hoursStyle.withColor(c.outlineVariant);
+        hoursStyle = hoursStyle.withColor(c.onSurfaceVariant);
     else if (hours == QStringLiteral("Missing"))
         hoursStyle = hoursStyle.withColor(c.error);
     m_hours->setTextStyle(hoursStyle);
     const QString ot = overtimeText(d.edit, d.defaults);
     m_ot->setText(ot);
     m_ot->setTextStyle(vuvText(13, {.weight = 600, .tabularFigures = true})
-                           .withColor(ot == QStringLiteral("—") ? c.outlineVariant : c.tertiary));
+                           .withColor(ot == QStringLiteral("—") ? c.onSurfaceVariant : c.tertiary));
 
     const bool tinted = d.pending && !d.locked;
     m_tint = tinted ? std::optional<QColor>(tones.dirty) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 
+#include "data/api/ApiError.h"
 #include "dates/Dates.h"
 #include "documents/Files.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
@@ -35,6 +36,24 @@ namespace vuv::staff {
 
 namespace {
 constexpr char32_t kWarning = 0xE002;
+
+// A write that failed this way may still have been done: the server may have
+// finished after the client stopped waiting, or someone else changed the day
+// first (409). Either way what the page holds is no longer known to be true.
+bool mayHaveLanded(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.status() == 409;
+    } catch (const SecureConnectionError &) {
+        return false;
+    } catch (const NetworkError &e) {
+        return e.message() == QLatin1String("The server took too long to respond.");
+    } catch (...) {
+        return false;
+    }
+}
 } // namespace
 
 HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContainer *container)
@@ -82,7 +101,8 @@ HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContain
             refresh();
         },
         [this] { runDetached(this, save()); });
-    m_page->setOverlay(m_bar, Qt::AlignBottom | Qt::AlignHCenter, 16);
+    // The bar keeps its own distance from the page's sides and foot.
+    m_page->setOverlay(m_bar, Qt::AlignBottom | Qt::AlignHCenter, 0);
     m_bar->hide();
 
     m_refresh = new RefreshOnShow(this, [this] {
@@ -391,19 +411,27 @@ QCoro::Task<void> HrAttendanceScreen::save()
     if (!self)
         co_return;
     m_saving = false;
+    const auto readAgain = [this, day] {
+        if (ProviderContainer *now = container()) {
+            const QString month = formatMonth(day);
+            now->invalidate(attendanceSheetProvider(formatDay(day)));
+            now->invalidate(attendanceGridProvider(month));
+            now->invalidate(payrollProvider(month));
+            now->invalidate(hrDashboardProvider);
+        }
+    };
     if (sent.error) {
         toast(this, staffErrorText(sent.error), true);
+        if (mayHaveLanded(sent.error)) {
+            // Read the day again; rows the server did not take keep what was typed.
+            m_model.resyncOnNextRead(formatDay(day));
+            readAgain();
+        }
         refresh();
         co_return;
     }
     m_model.applySaved(plan, generation);
-    if (ProviderContainer *now = container()) {
-        const QString month = formatMonth(day);
-        now->invalidate(attendanceSheetProvider(formatDay(day)));
-        now->invalidate(attendanceGridProvider(month));
-        now->invalidate(payrollProvider(month));
-        now->invalidate(hrDashboardProvider);
-    }
+    readAgain();
     toast(this, QStringLiteral("Attendance saved for ") + dayMonth(day));
     refresh();
 }

@@ -7,9 +7,9 @@
 #include "ui/OverlayHost.h"
 #include "ui/VuvLabel.h"
 
-#include <QBoxLayout>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,7 @@ namespace {
 constexpr int kUnsavedBarEnterMs = 300;
 constexpr qreal kRise = 12;
 constexpr qreal kUnsavedBarRadius = 16;
+constexpr int kTopRoom = 8;
 
 const ShadowLevel &barShadow()
 {
@@ -31,8 +32,11 @@ const ShadowLevel &barShadow()
 QMargins shadowRoom()
 {
     const QMarginsF m = shadowExtent(barShadow());
-    // Room for the shadow plus the rise, so neither is cut.
-    return QMargins(int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
+    // Room for the shadow plus the rise, so neither is cut. Above the bar the
+    // shadow (12 down, 12 inset) fades out below 2 % within a few pixels; a
+    // taller strip there would only take the clicks meant for the list's last
+    // row, which scrolls to 20 above the bar.
+    return QMargins(int(std::ceil(m.left())), std::min(int(std::ceil(m.top())), kTopRoom), int(std::ceil(m.right())),
                     int(std::ceil(m.bottom() + kRise)));
 }
 
@@ -76,7 +80,10 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
                                                              .radius = 10})),
       m_save(new HrTextButton(
           saveLabel,
-          {.text = [] { return theme().isDark() ? theme().colors().onPrimary : QColor::fromRgba(0xFF24168A); },
+          // In dark the bar turns light and the save fill deep indigo; the dark
+          // theme's onPrimary is a deep indigo too (1.8:1 on that fill), so
+          // the label takes the light ink made for deep indigo grounds.
+          {.text = [] { return theme().isDark() ? theme().colors().onPrimaryContainer : QColor::fromRgba(0xFF24168A); },
            .fill = [] { return theme().colors().inversePrimary; },
            .style = vuvText(13.5, {.weight = 800}),
            .height = 38,
@@ -93,15 +100,9 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
     // the buttons do.
     m_message->setWordWrap(false);
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    const QMargins room = shadowRoom();
-    row->setContentsMargins(room.left() + 18 + 8 + 14, room.top(), room.right() + 10, room.bottom());
-    row->setSpacing(0);
-    row->addWidget(m_message, 1, Qt::AlignVCenter);
-    row->addSpacing(14);
-    row->addWidget(m_discard, 0, Qt::AlignVCenter);
-    row->addSpacing(4);
-    row->addWidget(m_save, 0, Qt::AlignVCenter);
+    m_message->setParent(this);
+    m_discard->setParent(this);
+    m_save->setParent(this);
     m_discard->setOnPressed([this, onDiscard = std::move(onDiscard)] {
         if (!m_saving && onDiscard)
             onDiscard();
@@ -120,7 +121,11 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
 
 void UnsavedBar::setMessage(const QString &message)
 {
+    if (m_message->text() == message)
+        return;
     m_message->setText(message);
+    updateGeometry();
+    place();
 }
 
 void UnsavedBar::setSaving(bool saving)
@@ -135,12 +140,42 @@ qreal UnsavedBar::entry() const
     return m_entry->value();
 }
 
+int UnsavedBar::contentWidth() const
+{
+    return 18 + 8 + 14 + m_message->sizeHint().width() + 14 + m_discard->sizeHint().width() + 4 +
+           m_save->sizeHint().width() + 10;
+}
+
+// As wide as its content with room for the shadow at the sides where the page
+// has it; 20 below the bar to the page's foot, where the shadow's faint tail
+// may be cut. The page lays the bar at its foot without a margin of its own.
 QSize UnsavedBar::sizeHint() const
 {
     const QMargins room = shadowRoom();
-    const int content = 18 + 8 + 14 + m_message->sizeHint().width() + 14 + m_discard->sizeHint().width() + 4 +
-                        m_save->sizeHint().width() + 10;
-    return {content + room.left() + room.right(), barHeight + room.top() + room.bottom()};
+    return {contentWidth() + room.left() + room.right(), room.top() + barHeight + footGap};
+}
+
+void UnsavedBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void UnsavedBar::place()
+{
+    const QRect bar = barRect().toRect();
+    const int mid = bar.top() + barHeight / 2;
+    const QSize save = m_save->sizeHint();
+    const QSize discard = m_discard->sizeHint();
+    const int saveLeft = bar.right() + 1 - 10 - save.width();
+    const int discardLeft = saveLeft - 4 - discard.width();
+    m_save->setGeometry(saveLeft, mid - save.height() / 2, save.width(), save.height());
+    m_discard->setGeometry(discardLeft, mid - discard.height() / 2, discard.width(), discard.height());
+    // The message gives up its room first, cut with an ellipsis.
+    const int messageLeft = bar.left() + 18 + 8 + 14;
+    const int messageHeight = m_message->sizeHint().height();
+    m_message->setGeometry(messageLeft, mid - messageHeight / 2, std::max(0, discardLeft - 14 - messageLeft),
+                           messageHeight);
 }
 
 void UnsavedBar::showEvent(QShowEvent *event)
@@ -155,8 +190,8 @@ void UnsavedBar::showEvent(QShowEvent *event)
 
 QRectF UnsavedBar::barRect() const
 {
-    const QMargins room = shadowRoom();
-    return QRectF(room.left(), room.top(), width() - room.left() - room.right(), barHeight);
+    const int w = std::max(0, std::min(contentWidth(), width() - 2 * sideGap));
+    return QRectF((width() - w) / 2, shadowRoom().top(), w, barHeight);
 }
 
 void UnsavedBar::paintEvent(QPaintEvent *)

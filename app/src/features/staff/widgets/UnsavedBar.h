@@ -22,6 +22,10 @@ class UnsavedBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int barHeight = 56;
+    // The bar stands this far from the page's sides at the least and this far
+    // above its foot.
+    static constexpr int sideGap = 16;
+    static constexpr int footGap = 20;
 
     UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
                std::function<void()> onSave, QWidget *parent = nullptr);
@@ -33,15 +37,19 @@ public:
     HrTextButton *saveButton() const { return m_save; }
     // 0 … 1 as it enters (fades in and rises 12 px, overshooting a little).
     qreal entry() const;
+    // The bar itself within this widget, which keeps room for its shadow.
+    QRectF barRect() const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QRectF barRect() const;
+    int contentWidth() const;
+    void place();
 
     VuvLabel *m_message;
     HrTextButton *m_discard;
