@@ -8,6 +8,8 @@
 using namespace vuv;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(vuv::TypedAmountProblem)
+
 namespace {
 constexpr qint64 minI64 = std::numeric_limits<qint64>::min();
 constexpr qint64 maxI64 = std::numeric_limits<qint64>::max();
@@ -171,6 +173,47 @@ private slots:
         QFETCH(QString, words);
         QCOMPARE(vuv::amountInWords(paise), words);
     }
+
+    // What a person types into an amount field: read exactly, and bounded by
+    // one crore so a slip of the finger never reaches a register (a bonus of
+    // 99999999999999 once went out as 9,999,999,999,999,900 paise).
+    void readTypedAmount_data()
+    {
+        using P = TypedAmountProblem;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("paise"); // -1: none
+        QTest::addColumn<TypedAmountProblem>("problem");
+        QTest::newRow("grouped with paise") << u"1,500.50"_s << qint64(150050) << P::none;
+        QTest::newRow("rupee sign, Indian grouping") << u"₹ 1,23,456.78"_s << qint64(12345678) << P::none;
+        QTest::newRow("zero") << u"0"_s << qint64(0) << P::none;
+        QTest::newRow("half paisa away from zero") << u"0.125"_s << qint64(13) << P::none;
+        QTest::newRow("the limit itself") << u"1,00,00,000"_s << qint64(1000000000) << P::none;
+        QTest::newRow("a paisa over the limit") << u"10000000.01"_s << qint64(-1) << P::tooLarge;
+        QTest::newRow("fourteen nines") << u"99999999999999"_s << qint64(-1) << P::tooLarge;
+        QTest::newRow("twenty nines") << u"99999999999999999999"_s << qint64(-1) << P::tooLarge;
+        QTest::newRow("beyond a double") << QString(400, u'9') << qint64(-1) << P::tooLarge;
+        QTest::newRow("blank") << u"  "_s << qint64(-1) << P::empty;
+        QTest::newRow("only commas") << u",,"_s << qint64(-1) << P::empty;
+        QTest::newRow("two points") << u"1.2.3"_s << qint64(-1) << P::unreadable;
+        QTest::newRow("a point alone") << u"."_s << qint64(-1) << P::unreadable;
+        QTest::newRow("negative") << u"-5"_s << qint64(-1) << P::unreadable;
+        QTest::newRow("words") << u"five"_s << qint64(-1) << P::unreadable;
+        QTest::newRow("hexadecimal") << u"0x10"_s << qint64(-1) << P::unreadable;
+        QTest::newRow("infinity") << u"inf"_s << qint64(-1) << P::unreadable;
+        QTest::newRow("not a number") << u"nan"_s << qint64(-1) << P::unreadable;
+    }
+
+    void readTypedAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, paise);
+        QFETCH(TypedAmountProblem, problem);
+        const TypedAmount read = vuv::readTypedAmount(text);
+        QCOMPARE(read.problem, problem);
+        QCOMPARE(read.paise, paise < 0 ? std::nullopt : std::optional<qint64>(paise));
+    }
+
+    void tooLargeAmountTextSaysTheLimit() { QCOMPARE(vuv::tooLargeAmountText(), u"Enter at most ₹1,00,00,000."_s); }
 };
 
 QTEST_APPLESS_MAIN(tst_Money)

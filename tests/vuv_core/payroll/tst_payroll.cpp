@@ -155,6 +155,8 @@ private slots:
     void payslip_data();
     void payslip();
     void payslipSummary();
+    void adjustedLine_data();
+    void adjustedLine();
 };
 
 void tst_Payroll::registerDerivedValues_data()
@@ -484,6 +486,69 @@ void tst_Payroll::sumsThatDoNotFitAreRefused()
     line.esiPaise = 0;
     line.earnedPaise = -top; // a gross this negative only comes from a broken answer
     QVERIFY_THROWS_EXCEPTION(FormatError, line.netPaise());
+}
+
+// A line of ₹18,000 a month, statutory, ESI at 0.75 % of its gross of
+// ₹17,028.27 (earned ₹16,128.27 and ₹900 of OT): ₹127.71. A bonus of ₹500 adds
+// ₹3.75 of ESI, so the slip's net is ₹15,596.81, not ₹15,600.56.
+void tst_Payroll::adjustedLine_data()
+{
+    QTest::addColumn<QJsonObject>("changes"); // laid over the line
+    QTest::addColumn<QJsonObject>("payroll"); // the settings' section; empty for none
+    QTest::addColumn<qint64>("bonus");
+    QTest::addColumn<qint64>("oneTime");
+    QTest::addColumn<qint64>("esi");
+    QTest::addColumn<qint64>("net");
+
+    const QJsonObject on{{u"statutoryDeductions"_s, true}, {u"esiRateBp"_s, 75}, {u"esiWageLimitPaise"_s, 2100000}};
+    QJsonObject off = on;
+    off.insert(u"statutoryDeductions"_s, false);
+    QJsonObject lowLimit = on;
+    lowLimit.insert(u"esiWageLimitPaise"_s, 1700000);
+    QTest::newRow("a bonus adds its ESI")
+        << QJsonObject{} << on << qint64(50000) << qint64(0) << qint64(13146) << qint64(1559681);
+    QTest::newRow("a one-time deduction adds none")
+        << QJsonObject{} << on << qint64(0) << qint64(20000) << qint64(12771) << qint64(1490056);
+    QTest::newRow("a bonus taken back takes its ESI back")
+        << QJsonObject{{u"bonusPaise"_s, 50000}, {u"esiPaise"_s, 13146}} << on << qint64(0) << qint64(0)
+        << qint64(12771) << qint64(1510056);
+    QTest::newRow("a fixed ESI stays") << QJsonObject{{u"esiPaise"_s, 15000}} << on << qint64(50000) << qint64(0)
+                                       << qint64(15000) << qint64(1557827);
+    QTest::newRow("salary above the ESI limit")
+        << QJsonObject{} << lowLimit << qint64(50000) << qint64(0) << qint64(12771) << qint64(1560056);
+    QTest::newRow("deductions off") << QJsonObject{} << off << qint64(50000) << qint64(0) << qint64(12771)
+                                    << qint64(1560056);
+    QTest::newRow("not statutory") << QJsonObject{{u"statutory"_s, false}} << on << qint64(50000) << qint64(0)
+                                   << qint64(12771) << qint64(1560056);
+    QTest::newRow("settings not known") << QJsonObject{} << QJsonObject{} << qint64(50000) << qint64(0) << qint64(12771)
+                                        << qint64(1560056);
+}
+
+void tst_Payroll::adjustedLine()
+{
+    QFETCH(QJsonObject, changes);
+    QFETCH(QJsonObject, payroll);
+    QFETCH(qint64, bonus);
+    QFETCH(qint64, oneTime);
+    QFETCH(qint64, esi);
+    QFETCH(qint64, net);
+    const PayrollLine line = PayrollLine::fromJson(with(lineMap({{u"monthlySalaryPaise"_s, 1800000},
+                                                                 {u"earnedPaise"_s, 1612827},
+                                                                 {u"otPayPaise"_s, 90000},
+                                                                 {u"bonusPaise"_s, 0},
+                                                                 {u"pfPaise"_s, 180000},
+                                                                 {u"esiPaise"_s, 12771},
+                                                                 {u"otherDeductionPaise"_s, 0},
+                                                                 {u"oneTimeDeductionPaise"_s, 0}}),
+                                                        changes));
+    const std::optional<PayrollSettings> settings =
+        payroll.isEmpty() ? std::nullopt : std::optional(PayrollSettings::fromJson(payroll));
+    const PayrollLine adjusted = line.withAdjustment(bonus, oneTime, settings);
+    QCOMPARE(adjusted.bonusPaise, bonus);
+    QCOMPARE(adjusted.oneTimeDeductionPaise, oneTime);
+    QCOMPARE(adjusted.esiPaise, esi);
+    QCOMPARE(adjusted.pfPaise, line.pfPaise);
+    QCOMPARE(adjusted.netPaise(), net);
 }
 
 QTEST_APPLESS_MAIN(tst_Payroll)

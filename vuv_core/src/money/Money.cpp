@@ -2,9 +2,11 @@
 
 #include "Errors.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace vuv {
@@ -139,6 +141,39 @@ QString amountInWords(qint64 paise)
         out += QLatin1String(" and ") + below100(m % 100) + QLatin1String(" Paise");
     out += QLatin1String(" Only");
     return out;
+}
+
+TypedAmount readTypedAmount(const QString &text)
+{
+    QString rest = text;
+    rest.remove(u',');
+    rest.remove(QChar(0x20B9));
+    rest = rest.trimmed();
+    if (rest.isEmpty())
+        return {std::nullopt, TypedAmountProblem::empty};
+    // Digits with at most one point: a number, whatever its size; a double
+    // may not hold it (hundreds of digits), but it is still too large, not
+    // unreadable.
+    bool plainNumber = rest.count(u'.') <= 1 && rest != QLatin1String(".");
+    for (const QChar c : std::as_const(rest))
+        plainNumber = plainNumber && ((c >= u'0' && c <= u'9') || c == u'.');
+    // The C locale, never the machine's (whose decimal point may be a comma);
+    // it reads no hexadecimal. Infinity and NaN are refused below.
+    bool ok = false;
+    const double rupees = QLocale::c().toDouble(rest, &ok);
+    if (!ok || !std::isfinite(rupees))
+        return {std::nullopt, plainNumber ? TypedAmountProblem::tooLarge : TypedAmountProblem::unreadable};
+    if (rupees < 0)
+        return {std::nullopt, TypedAmountProblem::unreadable};
+    const double paise = std::round(rupees * 100);
+    if (paise > double(kMaxTypedPaise))
+        return {std::nullopt, TypedAmountProblem::tooLarge};
+    return {static_cast<qint64>(paise), TypedAmountProblem::none};
+}
+
+QString tooLargeAmountText()
+{
+    return QStringLiteral("Enter at most ") + formatInr(kMaxTypedPaise, 0) + u'.';
 }
 
 } // namespace vuv

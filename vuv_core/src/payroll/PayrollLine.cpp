@@ -55,6 +55,35 @@ qint64 PayrollLine::netPaise() const
     return net;
 }
 
+std::optional<qint64> PayrollLine::esiOn(qint64 gross, int rateBp)
+{
+    qint64 product = 0;
+    if (rateBp < 0 || rateBp > 10000 || __builtin_mul_overflow(gross, qint64(rateBp), &product))
+        return std::nullopt;
+    return divRound(product, 10000);
+}
+
+PayrollLine PayrollLine::withAdjustment(qint64 bonus, qint64 oneTimeDeduction,
+                                        const std::optional<PayrollSettings> &payroll) const
+{
+    PayrollLine out = *this;
+    out.bonusPaise = bonus;
+    out.oneTimeDeductionPaise = oneTimeDeduction;
+    if (!payroll || !payroll->statutoryDeductions || !statutory || monthlySalaryPaise > payroll->esiWageLimitPaise)
+        return out;
+    qint64 gross = 0;
+    qint64 newGross = 0;
+    if (__builtin_add_overflow(earnedPaise, otPayPaise, &gross) || __builtin_add_overflow(gross, bonus, &newGross) ||
+        __builtin_add_overflow(gross, bonusPaise, &gross))
+        return out;
+    const std::optional<qint64> now = esiOn(gross, payroll->esiRateBp);
+    if (!now || *now != esiPaise)
+        return out;
+    if (const std::optional<qint64> adjusted = esiOn(newGross, payroll->esiRateBp))
+        out.esiPaise = *adjusted;
+    return out;
+}
+
 PayrollLine PayrollLine::fromJson(const QJsonObject &o)
 {
     using namespace json;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "settings/AppSettings.h"
+
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 namespace vuv {
 
@@ -52,6 +56,18 @@ struct PayrollLine
     qint64 grossPaise() const;
     qint64 deductionsPaise() const;
     qint64 netPaise() const;
+
+    // The line as the register computes it with another bonus and one-time
+    // deduction. ESI is the payroll settings' rate of the gross, for a monthly
+    // salary up to the ESI wage limit, so a bonus adds to it. An ESI that is
+    // not that share of the line's own gross is a fixed amount from the
+    // employee's pay terms and stays, as does PF, which is taken on the salary
+    // and not on a bonus. Without the settings only the two amounts change.
+    PayrollLine withAdjustment(qint64 bonus, qint64 oneTimeDeduction,
+                               const std::optional<PayrollSettings> &payroll) const;
+    // The ESI on `gross` at `rateBp` basis points, halves away from zero;
+    // none for a rate outside 0–100 % or a product beyond 64 bits.
+    static std::optional<qint64> esiOn(qint64 gross, int rateBp);
 
     static PayrollLine fromJson(const QJsonObject &o);
     // Adds the four derived amounts to the stored keys.

@@ -29,6 +29,24 @@ QStringList labels(const QList<slip::Amount> &rows)
 
 } // namespace
 
+namespace {
+
+// The page cut to its printed part, with a margin of white around it.
+QImage printedPart(const QImage &page)
+{
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(line[x]) < 250)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.isEmpty() ? rgb : rgb.copy(ink.adjusted(-16, -16, 16, 16) & rgb.rect());
+}
+
+} // namespace
+
 class tst_SalarySlips : public QObject
 {
     Q_OBJECT
@@ -224,8 +242,11 @@ private slots:
                      qPrintable(row));
             QVERIFY2(row.contains(QRegularExpression(u"\\bIdentity-H\\s+yes\\b"_qs)), qPrintable(row));
         }
-        // The first slip as a reader of the PDF sees it.
-        VUV_EXPECT_PICTURE(u"slip-page1"_qs, vuv::test::pdfPage(bytes, 1, 60));
+        // The first slip as a reader of the PDF sees it, at a resolution where
+        // the spaces between words show, cut to what is printed.
+        const QImage page = vuv::test::pdfPage(bytes, 1, 110);
+        QVERIFY(!page.isNull());
+        VUV_EXPECT_PICTURE(u"slip-page1"_qs, printedPart(page));
     }
 
     void longNoteGoesOnToAnotherPage()

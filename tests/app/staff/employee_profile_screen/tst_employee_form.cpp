@@ -138,7 +138,7 @@ void tst_EmployeeForm::amounts_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QJsonValue>("sent"); // undefined: refused
+    QTest::addColumn<QJsonValue>("sent"); // undefined: refused; a text: refused with that reason
     QTest::newRow("grouped lakh") << int(EmployeeForm::salary) << u"1,00,000"_s << u"monthlySalaryPaise"_s
                                   << QJsonValue(10000000);
     QTest::newRow("three decimals round")
@@ -152,6 +152,8 @@ void tst_EmployeeForm::amounts_data()
                                 << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("hidden PF still checked")
         << int(EmployeeForm::pf) << u"1e"_s << u"pf"_s << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("a salary beyond a crore") << int(EmployeeForm::salary) << u"99999999999999"_s << u"salary"_s
+                                             << QJsonValue(u"Enter at most ₹1,00,00,000."_s);
 }
 
 void tst_EmployeeForm::amounts()
@@ -164,8 +166,8 @@ void tst_EmployeeForm::amounts()
     form.fillNew(u"VUV-1"_s, u"2025-03-10"_s);
     form[EmployeeForm::name] = u"A"_s;
     form.texts[field] = text;
-    if (sent.isUndefined()) {
-        QCOMPARE(form.validate().value(key), u"Use numbers only."_s);
+    if (sent.isUndefined() || sent.isString()) {
+        QCOMPARE(form.validate().value(key), sent.isString() ? sent.toString() : u"Use numbers only."_s);
         QCOMPARE(form.validate().size(), 1);
     } else {
         QVERIFY(form.validate().isEmpty());

@@ -86,6 +86,63 @@ inline PayrollRegister marchRegister()
     return r;
 }
 
+// December 2026, with the names and figures a real month has: long names,
+// five-digit overtime, PF and ESI. Venkatesh earns ₹18,000 a month: gross
+// ₹17,028.27, PF ₹1,800, ESI at 0.75 % of the gross ₹127.71.
+inline PayrollRegister decemberRegister()
+{
+    PayrollRegister r;
+    r.yearMonth = u"2026-12"_s;
+    r.constants = {31, 1, 4, 26};
+    PayrollLine v = payLine(u"e1"_s, u"Venkatesh Ramakrishnan"_s, 1612827);
+    v.monthlySalaryPaise = 1800000;
+    v.otMinutes = 360;
+    v.otRatePaise = 15000;
+    v.otPayPaise = 90000;
+    v.pfPaise = 180000;
+    v.esiPaise = 12771;
+    v.statutory = true;
+    PayrollLine l = payLine(u"e2"_s, u"Lakshmi Subramanian"_s, 8250000);
+    l.monthlySalaryPaise = 8500000;
+    l.otMinutes = 4980;
+    l.otRatePaise = 15000;
+    l.otPayPaise = 1245000;
+    l.bonusPaise = 1000000;
+    l.adjusted = true;
+    l.note = u"Year-end incentive"_s;
+    l.pfPaise = 180000;
+    l.statutory = true;
+    PayrollLine m = payLine(u"e3"_s, u"Meena Pillai"_s, 2200000);
+    m.absent = 1;
+    m.statutory = true;
+    r.lines = {v, l, m};
+    r.totals.employees = 3;
+    for (const PayrollLine &line : r.lines) {
+        r.totals.earnedPaise += line.earnedPaise;
+        r.totals.otPayPaise += line.otPayPaise;
+        r.totals.bonusPaise += line.bonusPaise;
+        r.totals.deductionsPaise += line.deductionsPaise();
+        r.totals.grossPaise += line.grossPaise();
+        r.totals.netPaise += line.netPaise();
+    }
+    r.totals.adjustedRows = 1;
+    return r;
+}
+
+// The company's settings with PF and ESI deducted at the usual rates.
+inline Reply statutorySettingsReply()
+{
+    return Reply::json(200,
+                       QJsonObject{{u"settings"_s, QJsonObject{{u"payroll"_s, QJsonObject{
+                                                                                  {u"statutoryDeductions"_s, true},
+                                                                                  {u"pfRateBp"_s, 1200},
+                                                                                  {u"pfWageCeilingPaise"_s, 1500000},
+                                                                                  {u"esiRateBp"_s, 75},
+                                                                                  {u"esiWageLimitPaise"_s, 2100000},
+                                                                                  {u"otAutoRateBp"_s, 80},
+                                                                              }}}}});
+}
+
 inline PayrollRegister withUnmarked(PayrollRegister r)
 {
     r.unmarkedDays = 2;
@@ -167,6 +224,14 @@ struct PayrollHarness
         delete screen;
         window.hide();
         container.reset();
+    }
+
+    // The client gives up on a call when no answer has begun within `limit`,
+    // as it does after 20 s in the program.
+    void answerWithin(std::chrono::milliseconds limit)
+    {
+        *api = std::make_shared<const ApiClient>(server.url(), u"tok-staff"_s, &http, limit);
+        container->invalidate(apiProvider);
     }
 
     // No server from now on; the register on screen stays (a failed reload keeps it).

@@ -894,7 +894,7 @@ private slots:
         PayrollHarness h;
         h.serve(marchRegister());
         h.server.on("PUT", "/api/payroll/2025-03/adjustments/e3",
-                    Reply::json(409, QJsonObject{{u"error"_s, u"Payroll is being recalculated"_s}}));
+                    Reply::json(422, QJsonObject{{u"error"_s, u"Payroll is being recalculated"_s}}));
         QVERIFY(h.open());
         FrozenTable *table = bodyOf(h)->registerTable()->table();
         QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
@@ -932,6 +932,221 @@ private slots:
         // It can still be closed as usual.
         QTest::mouseClick(d->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(h.screen->selectedId().isEmpty());
+    }
+
+    // The drawer's net pay is the finalised slip's: a bonus of ₹500 on a line
+    // whose ESI is 0.75 % of its gross adds ₹3.75 of ESI. It once read
+    // ₹15,600.56 against the slip's ₹15,596.81.
+    void drawerNetIsTheSlips()
+    {
+        PayrollHarness h(QDate(2026, 12, 10));
+        const PayrollRegister reg = decemberRegister();
+        h.serve(reg);
+        h.server.on("GET", "/api/settings", statutorySettingsReply());
+        h.server.on(
+            "PUT", "/api/payroll/2026-12/adjustments/e1",
+            Reply::json(200, QJsonObject{{u"line"_s, reg.lines[0].toJson()}, {u"totals"_s, reg.totals.toJson()}}));
+        QVERIFY(h.open());
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
+        AdjustmentDrawer *d = nullptr;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        QCOMPARE(d->netText(), u"₹15,100.56"_s);
+        d->bonusField()->lineEdit()->selectAll();
+        QTest::keyClick(d->bonusField()->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(d->bonusField()->lineEdit(), u"500"_s);
+        QTRY_COMPARE(d->netText(), u"₹15,596.81"_s);
+        QVERIFY(d->breakdown().contains({u"ESI"_s, u"− ₹131.46"_s}));
+        QVERIFY(d->breakdown().contains({u"PF"_s, u"− ₹1,800.00"_s}));
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2026-12/adjustments/e1"_s), 1);
+    }
+
+    // An amount beyond any payroll's is refused where it is typed, with the
+    // limit, and never sent (a bonus of 99999999999999 once went out as
+    // 9,999,999,999,999,900 paise).
+    void drawerRefusesAmountsBeyondTheLimit_data()
+    {
+        QTest::addColumn<bool>("bonus"); // typed into the bonus, else the deduction
+        QTest::newRow("bonus") << true;
+        QTest::newRow("one-time deduction") << false;
+    }
+    void drawerRefusesAmountsBeyondTheLimit()
+    {
+        QFETCH(bool, bonus);
+        PayrollHarness h;
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+        AdjustmentDrawer *d = nullptr;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        HrField *field = bonus ? d->bonusField() : d->deductionField();
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), u"99999999999999"_s);
+        // Said at once, while it is typed.
+        QCOMPARE(field->error(), std::optional<QString>(u"Enter at most ₹1,00,00,000."_s));
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        h.settle();
+        QCOMPARE(h.topPanel<AdjustmentDrawer>(), d);
+        QCOMPARE(field->error(), std::optional<QString>(u"Enter at most ₹1,00,00,000."_s));
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e3"_s), 0);
+        // Back within the limit, the reason goes and the amount is sent.
+        h.server.on("PUT", "/api/payroll/2025-03/adjustments/e3",
+                    Reply::json(200, QJsonObject{{u"line"_s, marchRegister().lines[2].toJson()},
+                                                 {u"totals"_s, marchRegister().totals.toJson()}}));
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), u"1,00,00,000"_s);
+        QCOMPARE(field->error(), std::nullopt);
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QJsonObject body;
+        for (const RecordedRequest &r : h.server.requests())
+            if (r.method == "PUT")
+                body = r.json().toObject();
+        QCOMPARE(body.value(bonus ? u"bonusPaise"_s : u"oneTimeDeductionPaise"_s).toInteger(), 1000000000);
+    }
+
+    // ---- an answer for another month, late answers and conflicts ------------
+
+    // The server answered December with November's register: refused with a
+    // clear error, and no November figure is shown under December.
+    void answerForAnotherMonthIsRefused()
+    {
+        PayrollHarness h(QDate(2026, 12, 10));
+        PayrollRegister november = finalised(decemberRegister(), u"Meera Iyer"_s, u"2026-12-01T10:35:00Z"_s);
+        november.yearMonth = u"2026-11"_s;
+        h.server.on("GET", "/api/payroll/2026-12", registerReply(november));
+        h.screen = new PayrollScreen(h.container.get());
+        h.window.layout()->addWidget(h.screen);
+        h.window.resize(1280, 800);
+        h.window.show();
+        QTRY_COMPARE(h.screen->pane()->showing(), AsyncPaneBase::Showing::error);
+        QCOMPARE(h.screen->pane()->errorTitle(), u"Couldn't load payroll"_s);
+        QVERIFY(h.shows(u"The server sent the payroll for November 2026 when December 2026 was asked for."_s));
+        QVERIFY(!h.screen->shownRegister());
+        QVERIFY(!h.shows(u"November 2026 is finalised and locked"_s));
+        QVERIFY(h.shows(u"December 2026"_s));
+        // A right answer on retry is shown.
+        h.serve(decemberRegister());
+        QTest::mouseClick(h.screen->pane()->errorCard()->findChild<VuvButton *>(), Qt::LeftButton);
+        QTRY_VERIFY(h.screen->shownRegister().has_value());
+        QCOMPARE(h.screen->shownRegister()->yearMonth, u"2026-12"_s);
+        QVERIFY(h.shows(u"December 2026 · 31 days · 26 working days"_s));
+    }
+
+    // Every write of the page against a server that answers after the
+    // client's limit, and against one that answers 409: the write may have
+    // been done (late, or by someone else), so the page reads the month again
+    // and shows what the server holds.
+    void lateOrConflictingWrites_data()
+    {
+        QTest::addColumn<QString>("write"); // finalise, reopen, adjust
+        QTest::addColumn<bool>("late");     // else a 409
+        QTest::addColumn<QString>("toast");
+        const QString tooLong = u"The server took too long to respond."_s;
+        QTest::newRow("finalise, late") << u"finalise"_s << true << tooLong;
+        QTest::newRow("finalise, already finalised")
+            << u"finalise"_s << false << u"December 2026 is already finalised."_s;
+        QTest::newRow("reopen, late") << u"reopen"_s << true << tooLong;
+        QTest::newRow("reopen, not finalised") << u"reopen"_s << false << u"December 2026 is not finalised."_s;
+        QTest::newRow("adjustment, late") << u"adjust"_s << true << tooLong;
+        QTest::newRow("adjustment, month locked") << u"adjust"_s << false << u"December 2026 is locked."_s;
+    }
+    void lateOrConflictingWrites()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, late);
+        QFETCH(QString, toast);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(std::chrono::milliseconds(300));
+        const PayrollRegister draft = decemberRegister();
+        const PayrollRegister locked = finalised(draft, u"Meera Iyer"_s, u"2026-12-10T03:30:00Z"_s);
+        const bool reopening = write == u"reopen"_s;
+        h.serve(reopening ? locked : draft);
+        // What the server holds once the write is done (late) or was done by
+        // someone else: a late adjustment saved, a month locked meanwhile.
+        PayrollRegister after = reopening ? draft : locked;
+        if (write == u"adjust"_s && late) {
+            after = draft;
+            after.lines[2].bonusPaise = 500;
+            after.lines[2].adjusted = true;
+        }
+        Reply answer = late ? registerReply(after, 1500)
+                            : Reply::json(409, QJsonObject{{u"error"_s, toast}, {u"code"_s, u"conflict"_s}});
+        if (write == u"adjust"_s && late)
+            answer = Reply::json(
+                200, QJsonObject{{u"line"_s, draft.lines[0].toJson()}, {u"totals"_s, draft.totals.toJson()}});
+        if (write == u"adjust"_s)
+            answer.delayMs = late ? 1500 : 0;
+        const QByteArray path =
+            write == u"adjust"_s ? "/api/payroll/2026-12/adjustments/e3" : "/api/payroll/2026-12/" + write.toLatin1();
+        h.server.on(write == u"adjust"_s ? "PUT" : "POST", path, answer);
+        QVERIFY(h.open());
+        const int loadsBefore = h.requests("GET", u"/api/payroll/2026-12"_s);
+        AdjustmentDrawer *d = nullptr;
+        if (write == u"finalise"_s) {
+            QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+            HrConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+            tick(ask);
+            QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        } else if (reopening) {
+            QTest::mouseClick(bodyOf(h)->lockedBanner()->reopenButton(), Qt::LeftButton);
+        } else {
+            FrozenTable *table = bodyOf(h)->registerTable()->table();
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+            QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        }
+        // The server has done it, or someone else had.
+        h.serve(after);
+        QTRY_COMPARE_WITH_TIMEOUT(h.toastText(), toast, 5000);
+        QVERIFY(h.toastIsError());
+        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2026-12"_s) > loadsBefore);
+        QTRY_COMPARE(h.screen->shownRegister()->status, after.status);
+        QTRY_VERIFY(!h.screen->isFinalising());
+        QTRY_COMPARE(h.screen->shownRegister()->lines[2].bonusPaise, after.lines[2].bonusPaise);
+        if (d) {
+            // The drawer stays open with what was typed; the page behind it follows the server.
+            QCOMPARE(h.topPanel<AdjustmentDrawer>(), d);
+            QCOMPARE(d->bonusField()->text(), u"05"_s);
+            h.topRoute()->close(false);
+            QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        } else {
+            QCOMPARE(bodyOf(h)->finaliseButton()->isVisible(), after.status == PayrollStatus::draft);
+            QCOMPARE(bodyOf(h)->statusStrip()->status(), after.status);
+        }
+    }
+
+    // A month stepped to is read again, not served from a copy held from
+    // before: after a write that timed out the held copy may be out of date.
+    void steppingBackReadsTheMonthAgain()
+    {
+        PayrollHarness h(QDate(2026, 12, 10), Role::admin, true);
+        h.server.on("GET", "/api/reports/counts",
+                    Reply::json(200, QJsonObject{{u"date"_s, u"2026-12-10"_s},
+                                                 {u"filed"_s, 0},
+                                                 {u"unreviewed"_s, 0},
+                                                 {u"missing"_s, 0},
+                                                 {u"unreviewedAll"_s, 0}}));
+        PayrollRegister november = decemberRegister();
+        november.yearMonth = u"2026-11"_s;
+        november.constants = {30, 0, 5, 25};
+        h.serve(november);
+        h.serve(decemberRegister());
+        QVERIFY(h.open());
+        // The shell's tag holds December while the page shows November.
+        h.container->watch(&h.window, payrollProvider(u"2026-12"_s), [](const AsyncValue<PayrollRegister> &) {});
+        QTest::mouseClick(bodyOf(h)->stepper()->previousButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.screen->shownRegister()->yearMonth, u"2026-11"_s);
+        h.serve(finalised(decemberRegister()));
+        const int loadsBefore = h.requests("GET", u"/api/payroll/2026-12"_s);
+        QTest::mouseClick(bodyOf(h)->stepper()->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.requests("GET", u"/api/payroll/2026-12"_s) > loadsBefore);
+        QTRY_COMPARE(h.screen->shownRegister()->status, PayrollStatus::finalised);
     }
 
     // A row's "Slip" pill opens that employee's slip over the page, not the drawer.
@@ -1043,6 +1258,61 @@ private slots:
             QCOMPARE(banner->reopenButton()->contentColor(), theme().vuv().status(TaskStatus::completed).fg);
             QVERIFY(contrastRatio(banner->reopenButton()->contentColor(), fill) >= 4.5);
         }
+    }
+
+    // The page fits every window from a phone to a wide desktop, in both
+    // themes, with the names and figures of a real month: nothing cut,
+    // faint or past the edge. A banner keeps its texts the banner's width: its
+    // action stands under them on a phone (beside them it once squeezed the
+    // unmarked-days banner into five short lines).
+    void fitsEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("isFinal");
+        QTest::addColumn<bool>("dark");
+        for (const int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+            for (const bool isFinal : {false, true})
+                for (const bool dark : {false, true})
+                    QTest::addRow("%d-%s-%s", width, isFinal ? "finalised" : "draft", dark ? "dark" : "light")
+                        << width << isFinal << dark;
+    }
+    void fitsEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, isFinal);
+        QFETCH(bool, dark);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        PayrollHarness h(QDate(2026, 12, 10));
+        PayrollRegister reg = decemberRegister();
+        if (isFinal) {
+            reg = finalised(reg, u"Venkatesh Ramakrishnan"_s, u"2026-12-10T11:35:00Z"_s);
+        } else {
+            reg.unmarkedDays = 12;
+            reg.unmarkedEmployees = 3;
+            reg.totals.projectedDays = 14;
+        }
+        h.serve(reg);
+        QVERIFY(h.open(width, 820));
+        finishMotion();
+        h.settle();
+        QStringList faults = pageFaults(h.window, h.screen);
+        // The register's header and footer bands hold a strip as wide as its
+        // columns that scrolls sideways with the rows: past the edge on purpose.
+        for (const QWidget *w : bodyOf(h)->registerTable()->findChildren<QWidget *>())
+            faults.removeAll(u"%1 ends at %2"_s.arg(widgetName(w)).arg(w->mapTo(&h.window, QPoint(w->width(), 0)).x()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        QWidget *banner = isFinal ? static_cast<QWidget *>(bodyOf(h)->lockedBanner())
+                                  : static_cast<QWidget *>(bodyOf(h)->unmarkedBanner());
+        QVERIFY(banner && banner->isVisible());
+        // The texts keep the banner's width less its icon and sides, when the
+        // action cannot stand beside them with room to spare.
+        for (const VuvLabel *label : banner->findChildren<VuvLabel *>()) {
+            const int room = label->width() + (width < 600 ? 90 : 320);
+            QVERIFY2(room >= banner->width(),
+                     qPrintable(u"\"%1\" %2 px of %3"_s.arg(label->text()).arg(label->width()).arg(banner->width())));
+        }
+        theme().setAppearance(Appearance::light);
     }
 
     // A month with rows at 1280 in both themes and on a phone against

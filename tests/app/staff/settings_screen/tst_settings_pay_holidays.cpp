@@ -197,6 +197,8 @@ void tst_SettingsPayHolidays::validation_data()
     QTest::newRow("empty OT") << u"ot"_s << QString() << false << u"Rates must be between 0% and 100%."_s;
     QTest::newRow("OT 101") << u"ot"_s << u"101"_s << false << u"Rates must be between 0% and 100%."_s;
     QTest::newRow("empty ceiling") << u"ceiling"_s << QString() << false << u"Wage limits cannot be negative."_s;
+    QTest::newRow("ceiling of twenty nines")
+        << u"ceiling"_s << u"99999999999999999999"_s << false << u"Wage limits can be at most ₹1,00,00,000."_s;
     QTest::newRow("EL 6") << u"el"_s << u"6"_s << false << u"EL per month must be between 0 and 5."_s;
     QTest::newRow("attendance 101") << u"min"_s << u"101"_s << false
                                     << u"Minimum attendance must be between 0 and 100%."_s;

@@ -1,6 +1,7 @@
 #include "features/staff/employee_profile_screen/EmployeeForm.h"
 
 #include "features/staff/widgets/StaffFormat.h"
+#include "money/Money.h"
 
 #include <QJsonValue>
 
@@ -22,7 +23,7 @@ QString money(const std::optional<qint64> &paise)
 
 QJsonValue amountOr(const QString &text, const QJsonValue &none)
 {
-    const auto paise = parseRupees(text);
+    const auto paise = readTypedAmount(text).paise;
     return paise ? QJsonValue(*paise) : none;
 }
 
@@ -89,8 +90,10 @@ QMap<QString, QString> EmployeeForm::validate() const
                                                      {deduction, "deduction"}, {pf, "pf"},     {esi, "esi"},
                                                      {otherDeduction, "other"}};
     for (const auto &[field, key] : amounts) {
-        const QString text = texts[field].trimmed();
-        if (!text.isEmpty() && !parseRupees(text))
+        const TypedAmountProblem problem = readTypedAmount(texts[field]).problem;
+        if (problem == TypedAmountProblem::tooLarge)
+            errors.insert(QString::fromLatin1(key), tooLargeAmountText());
+        else if (problem == TypedAmountProblem::unreadable)
             errors.insert(QString::fromLatin1(key), QStringLiteral("Use numbers only."));
     }
     if (joiningDate && leavingDate && *leavingDate < *joiningDate)

@@ -4,6 +4,7 @@
 #include "data/api/ApiClient.h"
 #include "features/staff/payroll_screen/PayrollText.h"
 #include "features/staff/payroll_screen/TonePanel.h"
+#include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
@@ -239,6 +240,11 @@ void AdjustmentDrawer::setSheetOf(QWidget *window)
     m_sheetOf = window;
 }
 
+void AdjustmentDrawer::setOnMaybeSaved(std::function<void()> onMaybeSaved)
+{
+    m_onMaybeSaved = std::move(onMaybeSaved);
+}
+
 QSize AdjustmentDrawer::sizeHint() const
 {
     if (m_sheetOf)
@@ -272,11 +278,26 @@ std::optional<qint64> AdjustmentDrawer::deductionPaise() const
     return fieldPaise(m_deduction->text());
 }
 
+void AdjustmentDrawer::setPayrollSettings(std::optional<PayrollSettings> payroll)
+{
+    if (payroll == m_payroll)
+        return;
+    m_payroll = std::move(payroll);
+    refreshBreakdown();
+    refreshNet(false);
+}
+
+PayrollLine AdjustmentDrawer::adjustedLine() const
+{
+    // An entry that is no amount counts as 0 here; "Done" refuses to send it.
+    return m_line.withAdjustment(bonusPaise().value_or(0), deductionPaise().value_or(0), m_payroll);
+}
+
 qint64 AdjustmentDrawer::netPaise() const
 {
-    const PayrollLine &l = m_line;
-    return l.earnedPaise + l.otPayPaise + bonusPaise().value_or(0) - l.pfPaise - l.esiPaise - l.otherDeductionPaise -
-           deductionPaise().value_or(0);
+    // PF and ESI are subtracted whether or not their lines are shown; the
+    // ESI is the one the bonus brings, as on the finalised slip.
+    return adjustedLine().netPaise();
 }
 
 bool AdjustmentDrawer::isChanged() const
@@ -311,10 +332,12 @@ QList<QPair<QString, QString>> AdjustmentDrawer::facts() const
 
 void AdjustmentDrawer::edited()
 {
-    // A field that held no amount clears its error as soon as it reads as one.
+    // A field that held no amount clears its error as soon as it reads as
+    // one; a number above the limit says so at once, while it is typed.
     for (HrField *field : {m_bonus, m_deduction}) {
-        if (field->error() && fieldPaise(field->text()))
-            field->setError(std::nullopt);
+        const std::optional<QString> problem = fieldProblem(field->text(), notAnAmountText());
+        if (!problem || field->error() || readTypedAmount(field->text()).problem == TypedAmountProblem::tooLarge)
+            field->setError(problem);
     }
     refreshBreakdown();
     refreshNet(true);
@@ -322,18 +345,17 @@ void AdjustmentDrawer::edited()
 
 void AdjustmentDrawer::refreshBreakdown()
 {
-    const PayrollLine &l = m_line;
+    const PayrollLine l = adjustedLine();
     QList<std::tuple<QString, QString, std::optional<QColor>>> rows{
         {u"Earned salary"_s, inr(l.earnedPaise), std::nullopt},
         {u"OT pay"_s, inr(l.otPayPaise), std::nullopt},
-        {u"Bonus / incentive"_s, u"+ "_s + inr(bonusPaise().value_or(0)), completedText()},
+        {u"Bonus / incentive"_s, u"+ "_s + inr(l.bonusPaise), completedText()},
     };
     if (l.statutory) {
         rows.append({u"PF"_s, kMinus + inr(l.pfPaise), absentStrong()});
         rows.append({u"ESI"_s, kMinus + inr(l.esiPaise), absentStrong()});
     }
-    rows.append(
-        {u"Other + one-time"_s, kMinus + inr(l.otherDeductionPaise + deductionPaise().value_or(0)), absentStrong()});
+    rows.append({u"Other + one-time"_s, kMinus + inr(l.otherDeductionPaise + l.oneTimeDeductionPaise), absentStrong()});
     for (qsizetype i = 0; i < rows.size() && i < m_lines.size(); ++i) {
         const auto &[label, amount, color] = rows[i];
         m_lines[i].first->setText(label);
@@ -380,12 +402,11 @@ QCoro::Task<void> AdjustmentDrawer::done()
     const std::optional<qint64> bonus = bonusPaise();
     const std::optional<qint64> deduction = deductionPaise();
     if (!bonus || !deduction) {
-        // Not an amount ("1.2.3"): saving it as 0 would wipe a stored figure,
-        // so nothing is sent and the field says why.
-        if (!bonus)
-            m_bonus->setError(notAnAmountText());
-        if (!deduction)
-            m_deduction->setError(notAnAmountText());
+        // Not an amount ("1.2.3"): saving it as 0 would wipe a stored figure;
+        // above the limit: no payroll has such a figure. Nothing is sent and
+        // the field says why.
+        for (HrField *field : {m_bonus, m_deduction})
+            field->setError(fieldProblem(field->text(), notAnAmountText()));
         co_return;
     }
     if (!isChanged()) {
@@ -422,6 +443,8 @@ QCoro::Task<void> AdjustmentDrawer::done()
     m_close->setEnabled(true);
     if (m_route)
         m_route->setDismissible(true);
+    if (m_onMaybeSaved && mayHaveBeenDone(failure))
+        m_onMaybeSaved();
     toast(this, staffErrorText(failure), true);
 }
 
@@ -442,6 +465,11 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
     QWidget *window = context->window();
     const bool phone = isPhone(context);
     auto *drawer = new AdjustmentDrawer(std::move(line), std::move(reg), container.read(apiProvider));
+    // The settings already held come at once; a failed read leaves the line's ESI.
+    container.watch(drawer, hrSettingsProvider, [drawer](const AsyncValue<AppSettings> &settings) {
+        if (const AppSettings *s = settings.valueOrNull())
+            drawer->setPayrollSettings(s->payroll.value_or(PayrollSettings{}));
+    });
     OverlayRoute *route = nullptr;
     if (phone) {
         drawer->setSheetOf(window);
@@ -453,6 +481,12 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
         route->setBarrierLabel(u"Close"_s);
     }
     drawer->setRoute(route);
+    drawer->setOnMaybeSaved([c = QPointer(&container), month = drawer->monthKey()] {
+        if (c) {
+            c->invalidate(payrollProvider(month));
+            c->invalidate(hrDashboardProvider);
+        }
+    });
     QCoro::Task<QVariant> closed = route->result();
     const QVariant answer = co_await std::move(closed);
     co_return answer.toBool();

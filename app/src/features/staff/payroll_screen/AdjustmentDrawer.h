@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace vuv {
@@ -46,13 +47,24 @@ public:
     void setRoute(OverlayRoute *route);
     // The window whose height a phone sheet takes 92 % of.
     void setSheetOf(QWidget *window);
+    // Run when a save failed in a way that may still have saved it (a
+    // time-out, a conflict): the page reads the month again behind the
+    // drawer, which stays open with the entries as typed.
+    void setOnMaybeSaved(std::function<void()> onMaybeSaved);
 
+    // The company's payroll settings, by which a bonus adds ESI as the
+    // register adds it; until they are known the line's ESI stands.
+    void setPayrollSettings(std::optional<PayrollSettings> payroll);
+
+    QString monthKey() const { return m_register.yearMonth; }
     bool isLocked() const { return m_locked; }
     bool isBusy() const { return m_busy; }
     // What the entries amount to now; none while a field holds no amount.
     std::optional<qint64> bonusPaise() const;
     std::optional<qint64> deductionPaise() const;
     qint64 netPaise() const;
+    // The line as the register would compute it with the entries now.
+    PayrollLine adjustedLine() const;
     bool isChanged() const;
 
     HrField *bonusField() const { return m_bonus; }
@@ -86,10 +98,12 @@ private:
     PayrollLine m_line;
     PayrollRegister m_register;
     std::shared_ptr<const ApiClient> m_api;
+    std::optional<PayrollSettings> m_payroll;
     bool m_locked;
     bool m_busy = false;
     QPointer<OverlayRoute> m_route;
     QPointer<QWidget> m_sheetOf;
+    std::function<void()> m_onMaybeSaved;
 
     HrCircleButton *m_close;
     QWidget *m_banner = nullptr;

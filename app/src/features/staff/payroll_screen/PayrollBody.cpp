@@ -65,7 +65,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        const int a = m_first->sizeHint().height();
+        const int a = firstHeight(width);
         return wraps(width) ? a + kGroupGap + secondHeight(width) : std::max(a, m_second->sizeHint().height());
     }
     QSize sizeHint() const override
@@ -100,14 +100,23 @@ private:
         const QSize b = m_second->sizeHint();
         const int w = width();
         if (wraps(w)) {
-            m_first->setGeometry(0, 0, std::min(a.width(), w), a.height());
-            m_second->setGeometry(std::max(0, w - b.width()), a.height() + kGroupGap, std::min(b.width(), w),
+            const int first = firstHeight(w);
+            m_first->setGeometry(0, 0, std::min(a.width(), w), first);
+            m_second->setGeometry(std::max(0, w - b.width()), first + kGroupGap, std::min(b.width(), w),
                                   secondHeight(w));
         } else {
             const int h = std::max(a.height(), b.height());
             m_first->setGeometry(0, (h - a.height()) / 2, a.width(), a.height());
             m_second->setGeometry(w - b.width(), (h - b.height()) / 2, b.width(), b.height());
         }
+    }
+
+    // The first group's height on a line of `width` of its own: at phone
+    // width the status strip goes under the month.
+    int firstHeight(int width) const
+    {
+        const QSize a = m_first->sizeHint();
+        return a.width() > width && m_first->hasHeightForWidth() ? m_first->heightForWidth(width) : a.height();
     }
 
     // The second group's height on a line of `width` of its own.
@@ -166,8 +175,7 @@ PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(
     auto *bannerColumn = new QVBoxLayout(banners);
     bannerColumn->setContentsMargins(0, 0, 0, 0);
     bannerColumn->setSpacing(10);
-    m_unmarked = new VuvBanner(BannerKind::error, {}, {}, banners);
-    m_unmarked->setAction(u"Open daily attendance"_s, [this] { m_actions.openAttendance(); });
+    m_unmarked = new UnmarkedBanner([this] { m_actions.openAttendance(); }, banners);
     bannerColumn->addWidget(m_unmarked);
     m_lockedSlot = new QWidget(banners);
     auto *slot = new QVBoxLayout(m_lockedSlot);
@@ -190,6 +198,11 @@ PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(
     column->addStretch(1);
     setWidget(m_column);
     m_column->setAutoFillBackground(false);
+}
+
+VuvBanner *PayrollBody::unmarkedBanner() const
+{
+    return m_unmarked->banner();
 }
 
 LockedBanner *PayrollBody::lockedBanner() const
@@ -256,8 +269,8 @@ void PayrollBody::apply()
     m_toolbar->updateGeometry();
 
     m_unmarked->setVisible(!finalised && r.unmarkedDays > 0);
-    m_unmarked->setTitle(unmarkedTitle(r.unmarkedDays));
-    m_unmarked->setMessage(unmarkedBannerMessage(r.unmarkedEmployees));
+    m_unmarked->setData(r);
+    m_unmarked->setStacked(narrow);
     m_draft->setVisible(!finalised);
     m_draft->setText(draftText(r, v.today));
 
@@ -275,8 +288,10 @@ void PayrollBody::apply()
         m_lockedKey = key;
     }
     m_lockedSlot->setVisible(finalised);
-    if (m_locked)
+    if (m_locked) {
         m_locked->setData(r, v.busy);
+        m_locked->setStacked(narrow);
+    }
     if (statusTurned) {
         if (finalised)
             m_locked->setFocus(Qt::OtherFocusReason);

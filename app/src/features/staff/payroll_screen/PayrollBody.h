@@ -27,6 +27,7 @@ class Kpis;
 class LockedBanner;
 class Register;
 class StatusStrip;
+class UnmarkedBanner;
 
 // What the page's state adds to the register it shows.
 struct PayrollView
@@ -73,7 +74,8 @@ public:
     VuvButton *exportButton() const { return m_export; }
     VuvButton *generateButton() const { return m_generate; }
     VuvButton *finaliseButton() const { return m_finalise; }
-    VuvBanner *unmarkedBanner() const { return m_unmarked; }
+    VuvBanner *unmarkedBanner() const;
+    UnmarkedBanner *unmarkedPanel() const { return m_unmarked; }
     LockedBanner *lockedBanner() const;
     HrIn *lockedEntrance() const;
     DraftBanner *draftBanner() const { return m_draft; }
@@ -101,7 +103,7 @@ private:
     VuvButton *m_export;
     VuvButton *m_generate;
     VuvButton *m_finalise;
-    VuvBanner *m_unmarked;
+    UnmarkedBanner *m_unmarked;
     QWidget *m_lockedSlot;
     QPointer<HrIn> m_lockedIn;
     QPointer<LockedBanner> m_locked;

@@ -6,6 +6,7 @@
 #include "features/staff/widgets/KpiCount.h"
 #include "money/Money.h"
 #include "theme/Theme.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -88,11 +89,13 @@ LockedBanner::LockedBanner(std::function<void()> onReopen, QWidget *parent) : QW
 {
     followTheme(this);
     auto *row = new QHBoxLayout(this);
+    m_row = row;
     row->setContentsMargins(18, 14, 14, 14);
     row->setSpacing(14);
     auto *icon = new VuvIcon(icons::lock, 22, this);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
+    m_texts = texts;
     texts->setSpacing(3);
     m_title = new VuvLabel({}, vuvText(14, {.weight = 700}), this);
     m_message = new VuvLabel({}, vuvText(12.5), this);
@@ -116,6 +119,24 @@ LockedBanner::LockedBanner(std::function<void()> onReopen, QWidget *parent) : QW
     };
     recolour();
     connect(&theme(), &Theme::changed, this, recolour);
+}
+
+void LockedBanner::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    m_row->removeWidget(m_reopen);
+    m_texts->removeWidget(m_reopen);
+    if (stacked) {
+        m_texts->addSpacing(6);
+        m_texts->addWidget(m_reopen, 0, Qt::AlignLeft);
+    } else {
+        // The spacing item added when stacked goes with the button.
+        if (QLayoutItem *gap = m_texts->itemAt(m_texts->count() - 1); gap && gap->spacerItem())
+            delete m_texts->takeAt(m_texts->count() - 1);
+        m_row->addWidget(m_reopen, 0, Qt::AlignVCenter);
+    }
 }
 
 void LockedBanner::setData(const PayrollRegister &reg, bool busy)
@@ -177,6 +198,68 @@ void DraftBanner::paintEvent(QPaintEvent *)
     p.setPen(QPen(HrTonesX::hr().selectedOutline, 1));
     p.setBrush(HrTonesX::hr().selected);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+// ---- UnmarkedBanner --------------------------------------------------------
+
+UnmarkedBanner::UnmarkedBanner(std::function<void()> onOpen, QWidget *parent)
+    : QWidget(parent), m_onOpen(std::move(onOpen)), m_banner(new VuvBanner(BannerKind::error, {}, {}, this)),
+      m_below(new VuvButton(u"Open daily attendance"_s, VuvButtonVariant::ghost, VuvButtonSize::small, this))
+{
+    followTheme(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_banner);
+    // Under the texts, where they begin (the banner's 14 px side, its 22 px
+    // icon and the 10 px after it), less the button's own padding.
+    m_under = new QHBoxLayout;
+    m_under->addWidget(m_below, 0, Qt::AlignLeft);
+    column->addLayout(m_under);
+    m_below->setOnPressed([this] { m_onOpen(); });
+    const auto recolour = [this] { m_below->setInk(m_banner->contentColor()); };
+    recolour();
+    connect(&theme(), &Theme::changed, this, recolour);
+    setStacked(false);
+}
+
+void UnmarkedBanner::setData(const PayrollRegister &reg)
+{
+    m_banner->setTitle(unmarkedTitle(reg.unmarkedDays));
+    m_banner->setMessage(unmarkedBannerMessage(reg.unmarkedEmployees));
+}
+
+void UnmarkedBanner::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    if (stacked)
+        m_banner->setAction({}, {});
+    else
+        m_banner->setAction(u"Open daily attendance"_s, [this] { m_onOpen(); });
+    m_below->setVisible(stacked);
+    // Hidden, the row must add no margin under the banner either.
+    m_under->setContentsMargins(stacked ? QMargins(34, 0, 14, 10) : QMargins());
+    update();
+}
+
+QWidget *UnmarkedBanner::action() const
+{
+    return m_stacked ? static_cast<QWidget *>(m_below) : m_banner->actionButton();
+}
+
+void UnmarkedBanner::paintEvent(QPaintEvent *)
+{
+    if (!m_stacked)
+        return;
+    // The banner's fill, carried on under it to hold the action.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_banner->fillColor());
+    p.drawRoundedRect(QRectF(rect()), 14, 14);
 }
 
 // ---- Kpis ------------------------------------------------------------------

@@ -12,8 +12,11 @@
 #include <functional>
 
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace vuv {
+class VuvBanner;
 class VuvButton;
 class VuvLabel;
 } // namespace vuv
@@ -49,6 +52,9 @@ class LockedBanner : public QWidget
 public:
     LockedBanner(std::function<void()> onReopen, QWidget *parent = nullptr);
     void setData(const PayrollRegister &reg, bool busy);
+    // On a phone "Reopen" stands under the texts, which keep the width.
+    void setStacked(bool stacked);
+    bool isStacked() const { return m_stacked; }
     QString title() const;
     QString message() const;
     VuvButton *reopenButton() const { return m_reopen; }
@@ -60,6 +66,35 @@ private:
     VuvLabel *m_title;
     VuvLabel *m_message;
     VuvButton *m_reopen;
+    QHBoxLayout *m_row;
+    QVBoxLayout *m_texts;
+    bool m_stacked = false;
+};
+
+// The banner of working days without attendance, with "Open daily
+// attendance". Beside the texts the action left a phone's banner a column of
+// five short lines; narrow, it stands under them on the banner's fill.
+class UnmarkedBanner : public QWidget
+{
+    Q_OBJECT
+public:
+    UnmarkedBanner(std::function<void()> onOpen, QWidget *parent = nullptr);
+    void setData(const PayrollRegister &reg);
+    void setStacked(bool stacked);
+    bool isStacked() const { return m_stacked; }
+    VuvBanner *banner() const { return m_banner; }
+    // The action as it is shown now: in the banner, or under it when stacked.
+    QWidget *action() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_onOpen;
+    VuvBanner *m_banner;
+    VuvButton *m_below;
+    QHBoxLayout *m_under;
+    bool m_stacked = true;
 };
 
 // A draft month: how unmarked days are counted and what a row click does.

@@ -132,8 +132,14 @@ void PayrollScreen::watchMonth()
 void PayrollScreen::received(const AsyncValue<PayrollRegister> &value)
 {
     if (const PayrollRegister *reg = value.valueOrNull()) {
-        m_shown = *reg;
-        m_pane->setValue(AsyncValue<PayrollRegister>::data(*reg));
+        // An answer for another month is refused, never shown under this one.
+        if (const std::exception_ptr wrong = otherMonthRefusal(*reg, monthKey())) {
+            m_shown.reset();
+            m_pane->setValue(AsyncValue<PayrollRegister>::error(wrong));
+        } else {
+            m_shown = *reg;
+            m_pane->setValue(AsyncValue<PayrollRegister>::data(*reg));
+        }
     } else if (value.hasError()) {
         m_shown.reset();
         m_pane->setValue(AsyncValue<PayrollRegister>::error(value.error()));
@@ -166,6 +172,10 @@ void PayrollScreen::stepMonth(int by)
         return;
     m_month = next;
     watchMonth();
+    // A month change reads the month again: a copy still held (the shell's
+    // tag keeps this month's) may predate a write that ended in a time-out.
+    if (ProviderContainer *c = container())
+        c->reload(payrollProvider(monthKey()));
     refresh();
 }
 
@@ -174,6 +184,15 @@ void PayrollScreen::invalidateMonth(const QString &key)
     if (ProviderContainer *c = container()) {
         c->invalidate(payrollProvider(key));
         c->invalidate(hrDashboardProvider);
+    }
+}
+
+void PayrollScreen::invalidateMonthState(const QString &key)
+{
+    invalidateMonth(key);
+    if (ProviderContainer *c = container()) {
+        c->invalidate(attendanceGridProvider(key));
+        c->invalidate(staffNavBadgesProvider);
     }
 }
 
@@ -237,16 +256,12 @@ QCoro::Task<void> PayrollScreen::finalise()
     refresh();
     auto request = attempt([api = clientOf(container()), key] { return requireClient(api)->finalisePayroll(key); });
     const Attempt<PayrollRegister> outcome = co_await std::move(request);
-    const std::exception_ptr failure = outcome.error;
+    const std::exception_ptr failure = outcome.value ? otherMonthRefusal(*outcome.value, key) : outcome.error;
     if (!self)
         co_return;
-    if (const std::optional<PayrollRegister> &finalised = outcome.value) {
-        invalidateMonth(key);
-        if (ProviderContainer *c = container()) {
-            c->invalidate(attendanceGridProvider(key));
-            c->invalidate(staffNavBadgesProvider);
-        }
-        toast(this, finalisedToast(key, finalised->totals.employees));
+    if (!failure) {
+        invalidateMonthState(key);
+        toast(this, finalisedToast(key, outcome.value->totals.employees));
     } else if (const auto refusal = errorAs<ApiError>(failure);
                refusal && refusal->code() == std::optional<QString>(u"unmarked_days"_s)) {
         invalidateMonth(key);
@@ -258,6 +273,9 @@ QCoro::Task<void> PayrollScreen::finalise()
         if (!self)
             co_return;
     } else {
+        // Finalised after all, or by someone else: what the page shows is read again.
+        if (mayHaveBeenDone(failure))
+            invalidateMonthState(key);
         toast(this, staffErrorText(failure), true);
     }
     m_busy = false;
@@ -307,13 +325,12 @@ QCoro::Task<void> PayrollScreen::reopen()
     if (!self)
         co_return;
     if (!failure) {
-        invalidateMonth(key);
-        if (ProviderContainer *now = container()) {
-            now->invalidate(attendanceGridProvider(key));
-            now->invalidate(staffNavBadgesProvider);
-        }
+        invalidateMonthState(key);
         toast(this, reopenedToast(key));
     } else {
+        // Reopened after all, or by someone else: what the page shows is read again.
+        if (mayHaveBeenDone(failure))
+            invalidateMonthState(key);
         toast(this, staffErrorText(failure), true);
     }
     m_busy = false;

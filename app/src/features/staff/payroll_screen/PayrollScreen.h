@@ -68,6 +68,9 @@ private:
     void refresh();
     // Reloads the month `monthKey` and the dashboard summary.
     void invalidateMonth(const QString &monthKey);
+    // After finalising or reopening `monthKey` (or a call that may have done
+    // it): the month, the dashboard, the month's attendance and the shell's tag.
+    void invalidateMonthState(const QString &monthKey);
 
     QDate m_month;
     std::optional<PayrollRegister> m_shown;

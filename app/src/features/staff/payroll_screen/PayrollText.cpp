@@ -1,8 +1,10 @@
 #include "features/staff/payroll_screen/PayrollText.h"
 
+#include "data/api/ApiError.h"
 #include "dates/Dates.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "money/Money.h"
+#include "widgets/ErrorText.h"
 
 #include <algorithm>
 
@@ -167,9 +169,42 @@ QString rupeesPlainOrZero(qint64 paise)
 
 std::optional<qint64> fieldPaise(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return 0;
-    return parseRupees(text);
+    const TypedAmount read = readTypedAmount(text);
+    return read.problem == TypedAmountProblem::empty ? std::optional<qint64>(0) : read.paise;
+}
+
+std::optional<QString> fieldProblem(const QString &text, const QString &notAnAmount)
+{
+    switch (readTypedAmount(text).problem) {
+    case TypedAmountProblem::none:
+    case TypedAmountProblem::empty:
+        return std::nullopt;
+    case TypedAmountProblem::tooLarge:
+        return tooLargeAmountText();
+    case TypedAmountProblem::unreadable:
+        break;
+    }
+    return notAnAmount;
+}
+
+bool mayHaveBeenDone(std::exception_ptr failure)
+{
+    if (const auto refusal = errorAs<ApiError>(failure))
+        return refusal->status() == 409 || refusal->status() < 400;
+    // The transport's words for a call that outlasted the client's limit; a
+    // connection that could not be made did nothing.
+    if (const auto network = errorAs<NetworkError>(failure))
+        return network->message() == u"The server took too long to respond."_s;
+    return false;
+}
+
+std::exception_ptr otherMonthRefusal(const PayrollRegister &reg, const QString &monthKey)
+{
+    if (reg.yearMonth == monthKey)
+        return nullptr;
+    // Shown as the server's words are: the answer came, but for the wrong month.
+    return std::make_exception_ptr(ApiError(200, u"The server sent the payroll for %1 when %2 was asked for."_s.arg(
+                                                     monthLabel(reg.yearMonth), monthLabel(monthKey))));
 }
 
 } // namespace vuv::staff::payroll

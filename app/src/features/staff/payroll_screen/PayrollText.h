@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 namespace vuv::staff::payroll {
@@ -53,7 +54,25 @@ QString generatedToast(qint64 slips);
 // or two decimals without grouping when there are paise ("1234.50").
 QString rupeesPlainOrZero(qint64 paise);
 // What an amount field holds: empty is 0; none when the text is not an
-// amount, so that a typing slip is never saved as 0 over a stored figure.
+// amount or is above the typed-amount limit, so that a typing slip is never
+// saved, neither as 0 over a stored figure nor as a figure no payroll has.
 std::optional<qint64> fieldPaise(const QString &text);
+// Why a field's text gives no amount: the limit for a number too large,
+// else `notAnAmount`; none when it gives one.
+std::optional<QString> fieldProblem(const QString &text, const QString &notAnAmount);
+
+// How the page judges the answer to one of its writes (finalising,
+// reopening, an adjustment) and the register it reads.
+
+// Whether the server may have done a write whose call failed, so that the
+// page must read again what it shows: no answer within the client's limit
+// (the server may answer later, done), a conflict (409: the month was
+// finalised, reopened or locked meanwhile) or an answer the page refused
+// (another month's register, or one it could not read).
+bool mayHaveBeenDone(std::exception_ptr failure);
+
+// None when `reg` is the register of `monthKey`; else the refusal of an answer
+// that names another month, which the page shows instead of that month's data.
+std::exception_ptr otherMonthRefusal(const PayrollRegister &reg, const QString &monthKey);
 
 } // namespace vuv::staff::payroll

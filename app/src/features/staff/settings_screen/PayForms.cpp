@@ -6,6 +6,7 @@
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/InputFilters.h"
 #include "features/staff/widgets/StaffFormat.h"
+#include "money/Money.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -32,7 +33,7 @@ HrField *moneyField(const QString &label, const QString &help)
 
 qint64 paiseOf(const HrField *field)
 {
-    return parseRupees(field->text()).value_or(-1);
+    return readTypedAmount(field->text()).paise.value_or(-1);
 }
 
 double decimalOf(const HrField *field)
@@ -103,6 +104,25 @@ void PayrollForm::load(const AppSettings &settings, bool resetControls)
     m_esiLimit->setText(rupeesPlain(m_s.esiWageLimitPaise, true));
     m_otRate->setText(percentText(m_s.otAutoRateBp));
     refresh();
+}
+
+QStringList PayrollForm::problems() const
+{
+    // A limit above the typed-amount bound has its own reason instead of
+    // reading as a negative one.
+    PayrollSettings v = value();
+    bool tooLarge = false;
+    for (const auto &[field, paise] :
+         {std::pair{m_pfCeiling, &v.pfWageCeilingPaise}, std::pair{m_esiLimit, &v.esiWageLimitPaise}}) {
+        if (readTypedAmount(field->text()).problem == TypedAmountProblem::tooLarge) {
+            *paise = 0;
+            tooLarge = true;
+        }
+    }
+    QStringList found = v.validate();
+    if (tooLarge)
+        found << QStringLiteral("Wage limits can be at most ") + formatInr(kMaxTypedPaise, 0) + u'.';
+    return found;
 }
 
 SectionForm::Send PayrollForm::sender() const

@@ -31,7 +31,7 @@ protected:
     QJsonObject valueObject() const override { return value().toJson(); }
     QJsonObject loadedObject() const override { return m_s.toJson(); }
     void load(const AppSettings &settings, bool resetControls) override;
-    QStringList problems() const override { return value().validate(); }
+    QStringList problems() const override;
     Send sender() const override;
 
 private:
