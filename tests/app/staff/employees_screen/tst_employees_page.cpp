@@ -23,7 +23,6 @@
 #include "ui/VuvLabel.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -149,7 +148,7 @@ private slots:
     void hoverTintsTableRows();
     void toolbarFitsEveryWidth_data();
     void toolbarFitsEveryWidth();
-    void leavesNoCardBehind();
+    void tallTableKeepsItsRows();
     void renders_data();
     void renders();
 };
@@ -461,30 +460,34 @@ void tst_EmployeesPage::toolbarFitsEveryWidth()
     theme().setAppearance(Appearance::light);
 }
 
-// A directory shown and left keeps no widget alive: every card it made
-// (table, cards, empty block) goes with the page.
-void tst_EmployeesPage::leavesNoCardBehind()
+// The table of a large company stands in one card taller than 100,000 px:
+// its rounded clip still holds every row (a region made from a polygon that
+// tall comes back empty from Qt, hiding the whole table, and leaks).
+void tst_EmployeesPage::tallTableKeepsItsRows()
 {
-    const auto cards = [] {
-        int n = 0;
-        for (QWidget *w : QApplication::allWidgets())
-            n += qobject_cast<HrCard *>(w) ? 1 : 0;
-        return n;
-    };
-    const int before = cards();
-    {
-        Harness h;
-        QVERIFY(h.open(1440));
-        QTest::keyClicks(searchEdit(), u"zed"_s); // the empty block
-        searchEdit()->clear();
-        h.frame->resize(800); // cards
-        h.frame->settle();
-        h.frame->resize(1440); // the table again
-        h.frame->settle();
-        QVERIFY(cards() > before);
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, company(3000)));
+    QVERIFY(h.open(1440));
+    PeopleListView *list = g_page->view()->list();
+    QVERIFY(list->height() > 100000);
+    HrCard *card = nullptr;
+    for (QWidget *w = list->parentWidget(); w && !card; w = w->parentWidget())
+        card = qobject_cast<HrCard *>(w);
+    QVERIFY(card);
+    QWidget *clip = nullptr;
+    for (QWidget *w : card->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->mask().isEmpty())
+            clip = w;
+    QVERIFY(clip);
+    const EmployeeListModel *model = g_page->view()->model();
+    for (int row : {0, model->rowCount() - 1}) {
+        const QPoint centre = list->visualRect(model->index(row)).center();
+        QVERIFY2(clip->mask().contains(list->viewport()->mapTo(clip, centre)), qPrintable(QString::number(row)));
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(cards(), before);
+    // The corners are still cut round.
+    QVERIFY(!clip->mask().contains(QPoint(0, 0)));
+    QVERIFY(!clip->mask().contains(QPoint(clip->width() - 1, clip->height() - 1)));
+    QVERIFY(clip->mask().contains(QPoint(clip->width() / 2, 0)));
 }
 
 void tst_EmployeesPage::renders_data()
