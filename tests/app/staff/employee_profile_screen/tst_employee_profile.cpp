@@ -284,6 +284,8 @@ private slots:
     void existingSavesAndRefusalKeepsEdits();
     void lateCreateLooksBeforeARetry_data();
     void lateCreateLooksBeforeARetry();
+    void fitsEveryWidth_data();
+    void fitsEveryWidth();
     void writesReadAgainWhenTheirOutcomeIsUnknown_data();
     void writesReadAgainWhenTheirOutcomeIsUnknown();
     void leaveKeys_data();
@@ -488,6 +490,34 @@ void tst_EmployeeProfile::lateCreateLooksBeforeARetry()
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+void tst_EmployeeProfile::fitsEveryWidth_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true})
+        for (int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+            for (const QString &id : {u"new"_s, u"e7"_s})
+                QTest::addRow("%s-%d-%s", qPrintable(id), width, dark ? "dark" : "light") << id << width << dark;
+}
+
+// The form of a new and of a stored employee, from a phone to a wide screen,
+// in both themes: nothing past the window's edge, nothing cut without its
+// "…", every text legible on its ground.
+void tst_EmployeeProfile::fitsEveryWidth()
+{
+    QFETCH(QString, id);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(id, width, dark ? 820 : 700));
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown_data()

@@ -138,6 +138,8 @@ private slots:
     void toggles();
     void create();
     void refusedCreate();
+    void fitsEveryWidth_data();
+    void fitsEveryWidth();
     void writesReadAgainWhenTheirOutcomeIsUnknown_data();
     void writesReadAgainWhenTheirOutcomeIsUnknown();
     void followsLargeText();
@@ -358,6 +360,31 @@ void tst_UsersPage::refusedCreate()
     // Typing again clears the message.
     card->nameField()->lineEdit()->setText(u"K"_s);
     QVERIFY(!card->error()->isVisible());
+}
+
+void tst_UsersPage::fitsEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true})
+        for (int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// From a phone to a wide screen, in both themes: nothing past the window's
+// edge, nothing cut without its "…", every text legible on its ground.
+void tst_UsersPage::fitsEveryWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(width, dark ? 820 : 700));
+    QVERIFY(h.loaded());
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_UsersPage::writesReadAgainWhenTheirOutcomeIsUnknown_data()
