@@ -72,6 +72,14 @@ QJsonArray rateDays(int n)
     return days;
 }
 
+// Four and more lines at any card width.
+QString longDetail()
+{
+    return u"Site survey at Baner for the Kothrud branch, vendor call about the delayed cabling order, "
+           "the quarterly stock count of the Pune warehouse and the handover notes for the new "
+           "accounts trainee are all past their planned dates."_s;
+}
+
 QJsonObject person(const QString &id, const QString &name)
 {
     return {{u"id"_s, id}, {u"code"_s, u"VUV-"_s + id}, {u"name"_s, name}};
@@ -136,6 +144,28 @@ void setIn(QJsonObject &o, const QString &a, const QString &b, const QJsonValue 
     QJsonObject inner = o.value(a).toObject();
     inner.insert(b, value);
     o.insert(a, inner);
+}
+
+// The same day with the texts a company's server really sends: long names,
+// a long attention detail, the longest month name and five-digit figures.
+QJsonObject longTextsJson()
+{
+    QJsonObject o = summaryJson();
+    setIn(o, u"payroll"_s, u"month"_s, u"2024-12"_s);
+    setIn(o, u"payroll"_s, u"netPaise"_s, 9876543210LL);
+    setIn(o, u"attendanceToday"_s, u"onLeave"_s,
+          QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Venkatesh Ramakrishnan"_s)}, {u"code"_s, u"EL"_s}},
+                     QJsonObject{{u"employee"_s, person(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}});
+    o.insert(u"needsAttention"_s,
+             QJsonArray{item(u"missing_dprs"_s, u"6 DPRs missing"_s, u"Locks at 7:30 PM"_s),
+                        item(u"delayed_tasks"_s, u"Venkatesh Ramakrishnan has 4 delayed tasks"_s, longDetail(), 41),
+                        item(u"missing_out"_s, u"Asha has no out time"_s, u"Yesterday"_s)});
+    return o;
+}
+
+QStringList legendLabelTexts()
+{
+    return {u"Present"_s, u"Work from home"_s, u"WFH half"_s, u"Earned leave"_s, u"Absent"_s};
 }
 
 struct Harness
@@ -548,7 +578,7 @@ private slots:
                                                        .arg(box.height())));
         QVERIFY2(box.height() >= legend->sizeHint().height(), qPrintable(QString::number(box.height())));
         QVERIFY(card->rect().contains(box));
-        if (card->width() < AttendanceCard::legendBesideFrom)
+        if (card->width() < card->legendBesideFrom())
             QVERIFY(box.top() >= ring.bottom());
     }
 
@@ -673,6 +703,92 @@ private slots:
         QCOMPARE(count->text(), u"₹12,34,567.89"_s);
         QCOMPARE(active->text(), u"30"_s);
         QCOMPARE(built.size(), 1);
+    }
+
+    // A long attention detail shows its first two lines, the second ending
+    // in "…", on the desktop card and on the phone's list alike: never its
+    // middle lines, never a line cut through.
+    void longDetailEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone 360") << 360;
+        QTest::newRow("phone 400") << 400;
+        QTest::newRow("desktop 1280") << 1280;
+    }
+    void longDetailEndsInAnEllipsis()
+    {
+        QFETCH(int, width);
+        Harness h(longTextsJson());
+        QVERIFY(h.open(width, 900));
+        finishMotion();
+        h.settle();
+        VuvLabel *detail = nullptr;
+        for (VuvLabel *l : h.screen->findChildren<VuvLabel *>())
+            if (l->text() == longDetail() && l->isVisibleTo(&h.window))
+                detail = l;
+        QVERIFY(detail);
+        const QString shown = detail->shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(elided(shown.simplified(), longDetail()));
+        const qreal line = detail->textStyle().lineHeight();
+        QVERIFY2(detail->height() >= 2 * line - 1 && detail->height() < 3 * line,
+                 qPrintable(QString::number(detail->height())));
+        QVERIFY(detail->heightForWidth(detail->width()) <= detail->height());
+    }
+
+    // The legend's labels all start at one x, whatever the width of the code
+    // tag before them, and read whole wherever the legend stands.
+    void legendLabelsLineUp_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1192 (1440 with the side bar)") << 1440 - 248;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("955") << 955;
+        QTest::newRow("1920") << 1920;
+    }
+    void legendLabelsLineUp()
+    {
+        QFETCH(int, width);
+        Harness h;
+        QVERIFY(h.open(width, 900));
+        QWidget *legend = h.screen->desktop()->attendanceCard()->legendBox();
+        QList<int> starts;
+        for (VuvLabel *l : legend->findChildren<VuvLabel *>()) {
+            if (!legendLabelTexts().contains(l->text()))
+                continue;
+            starts << l->x();
+            QCOMPARE(l->shownText(), l->text());
+        }
+        QCOMPARE(starts.size(), 5);
+        for (int x : starts)
+            QCOMPARE(x, starts.first());
+    }
+
+    // Every width from a phone to a wide screen, in both themes, with the
+    // server's long texts: nothing past the window's edge, nothing cut
+    // without its "…", every text legible on its ground.
+    void fitsEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dark");
+        for (bool dark : {false, true})
+            for (int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+                QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << (dark ? 820 : 700) << dark;
+    }
+    void fitsEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, dark);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        Harness h(longTextsJson());
+        QVERIFY(h.open(width, height));
+        finishMotion();
+        h.settle();
+        VUV_EXPECT_PAGE_FACTS(h.window);
+        VUV_VERIFY_NOTHING_SPILLS(h.screen);
+        theme().setAppearance(Appearance::light);
     }
 
     // The page at a desktop width in both themes and on a phone, against

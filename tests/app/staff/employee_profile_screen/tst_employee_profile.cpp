@@ -9,6 +9,7 @@
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/employee_profile_screen/FieldGrid.h"
 #include "features/staff/employee_profile_screen/ProfileParts.h"
+#include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
@@ -22,6 +23,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "platform/async/RunDetached.h"
+#include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
@@ -92,14 +94,14 @@ struct Harness
     TestServer server;
     std::unique_ptr<StaffFrame> frame;
 
-    explicit Harness(Role role = Role::admin, const QJsonObject &employee = record())
+    explicit Harness(Role role = Role::admin, const QJsonObject &employee = record(), QList<Override> extra = {})
     {
         server.on("GET", "/api/me/notifications",
                   Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
         server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray()}}));
         server.on("GET", "/api/employees/next-code", Reply::json(200, QJsonObject{{"code", "VUV-031"}}));
         server.on("GET", "/api/employees/e7", Reply::json(200, detail(employee)));
-        frame = std::make_unique<StaffFrame>(server.url(), u"/unused"_s, &recorded, QList<Override>{}, role);
+        frame = std::make_unique<StaffFrame>(server.url(), u"/unused"_s, &recorded, extra, role);
     }
     bool open(const QString &id, int width = 1280, int height = 900)
     {
@@ -142,6 +144,32 @@ RecordedRequest lastOf(const TestServer &server, const QByteArray &method)
         if (r.method == method)
             found = r;
     return found;
+}
+
+// detail() under a name no namespace of the code under test shares.
+QJsonObject detailAnswer(const QJsonObject &employee)
+{
+    return detail(employee);
+}
+
+int reads(const TestServer &server, const QString &path)
+{
+    int n = 0;
+    for (const RecordedRequest &r : server.requests())
+        n += r.method == "GET" && r.path == path;
+    return n;
+}
+
+// The client gives up on an answer after this long in the tests below.
+constexpr std::chrono::milliseconds kClientLimit{300};
+
+// An answer that comes after the client has given up: the server did the
+// write all the same.
+Reply late(int status, const QJsonObject &body)
+{
+    Reply r = Reply::json(status, body);
+    r.delayMs = int(kClientLimit.count()) * 4;
+    return r;
 }
 
 QWidget *passwordDialog(QWidget *window)
@@ -254,6 +282,12 @@ private slots:
     }
     void newEmployeeCreatesWithLogin();
     void existingSavesAndRefusalKeepsEdits();
+    void lateCreateLooksBeforeARetry_data();
+    void lateCreateLooksBeforeARetry();
+    void fitsEveryWidth_data();
+    void fitsEveryWidth();
+    void writesReadAgainWhenTheirOutcomeIsUnknown_data();
+    void writesReadAgainWhenTheirOutcomeIsUnknown();
     void leaveKeys_data();
     void leaveKeys();
     void dateBoxes();
@@ -381,6 +415,191 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     g_page->saveButton()->click();
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
     QTRY_COMPARE(toastText(&h.frame->window), u"Profile saved"_s);
+}
+
+void tst_EmployeeProfile::lateCreateLooksBeforeARetry_data()
+{
+    QTest::addColumn<QString>("listedName"); // who holds VUV-031 afterwards; "" nobody
+    QTest::addColumn<bool>("login");
+    QTest::newRow("made, with a login") << u"Devan Oruka"_s << true;
+    QTest::newRow("made, without a login") << u"Devan Oruka"_s << false;
+    QTest::newRow("not made") << QString() << true;
+    QTest::newRow("the ID is somebody else's") << u"Ravi Kulkarni"_s << true;
+}
+
+// The server makes the employee but answers after the client gave up. Before
+// the user saves again (which the server would refuse as a second use of the
+// ID) the page looks: the employee it made is opened, and as its temporary
+// password went with the lost answer, a new one is offered. The directory
+// behind the form shows what the server holds.
+void tst_EmployeeProfile::lateCreateLooksBeforeARetry()
+{
+    QFETCH(QString, listedName);
+    QFETCH(bool, login);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kClientLimit)});
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", login}};
+    h.server.on("POST", "/api/employees", late(201, QJsonObject{{"employee", made}, {"temporaryPassword", "lost-1"}}));
+    h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+    h.server.on("POST", "/api/employees/e9/password", Reply::json(200, QJsonObject{{"temporaryPassword", "n3w-pw"}}));
+    // The directory first, empty, as for a company's first employee.
+    QVERIFY(h.frame->open(u"/hr/employees"_s, 1280, 900));
+    QTRY_VERIFY(reads(h.server, u"/api/employees"_s) >= 1);
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    if (!login)
+        g_page->loginSwitch()->click();
+    QCOMPARE(g_page->form().loginEnabled, login);
+    QJsonObject holder = made;
+    holder.insert("name", listedName);
+    h.server.on("GET", "/api/employees",
+                Reply::json(200, QJsonObject{{"employees", listedName.isEmpty() ? QJsonArray() : QJsonArray{holder}}}));
+    const int before = reads(h.server, u"/api/employees"_s);
+    g_page->saveButton()->click();
+
+    if (listedName != u"Devan Oruka"_s) {
+        QTRY_COMPARE(toastText(&h.frame->window), u"The server took too long to respond."_s);
+        QCOMPARE(h.location(), u"/hr/employees/new"_s);
+        QCOMPARE(g_page->field(EmployeeForm::name)->text(), u"Devan Oruka"_s);
+        QVERIFY(g_page->isDirty());
+        QVERIFY(!g_page->saveButton()->isLoading());
+        QVERIFY(reads(h.server, u"/api/employees"_s) > before);
+        QCOMPARE(posts(h.server), 1);
+        return;
+    }
+    QTRY_COMPARE(h.location(), u"/hr/employees/e9"_s);
+    QCOMPARE(posts(h.server), 1);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Employee added · the server answered late"_s);
+    if (login) {
+        QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+        auto *offer = h.frame->window.findChild<ConfirmDialog *>();
+        QCOMPARE(offer->options().title, u"Set a temporary password?"_s);
+        offer->confirmButton()->click();
+        QTRY_COMPARE(lastOf(h.server, "POST").path, u"/api/employees/e9/password"_s);
+        QTRY_VERIFY(g_page && g_page->isFilled());
+        QTRY_COMPARE(g_page->passwordLineText(), u"n3w-pw · must be changed at first sign-in"_s);
+    } else {
+        h.frame->settle();
+        QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
+        QCOMPARE(posts(h.server), 1);
+    }
+    // Back in the directory, the new employee is listed.
+    QTRY_VERIFY(g_page && g_page->isFilled());
+    QTest::keyClick(g_page, Qt::Key_Escape);
+    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    auto *directory = h.frame->window.findChild<EmployeesScreen *>();
+    QVERIFY(directory);
+    QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+void tst_EmployeeProfile::fitsEveryWidth_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true})
+        for (int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+            for (const QString &id : {u"new"_s, u"e7"_s})
+                QTest::addRow("%s-%d-%s", qPrintable(id), width, dark ? "dark" : "light") << id << width << dark;
+}
+
+// The form of a new and of a stored employee, from a phone to a wide screen,
+// in both themes: nothing past the window's edge, nothing cut without its
+// "…", every text legible on its ground.
+void tst_EmployeeProfile::fitsEveryWidth()
+{
+    QFETCH(QString, id);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(id, width, dark ? 820 : 700));
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("lateAnswer"); // else refused as a conflict
+    QTest::addColumn<bool>("deleted");    // the server holds no employee afterwards
+    for (bool lateAnswer : {true, false}) {
+        const char *how = lateAnswer ? "late" : "409";
+        QTest::addRow("save, %s", how) << u"save"_s << lateAnswer << false;
+        QTest::addRow("login off, %s", how) << u"login off"_s << lateAnswer << false;
+        QTest::addRow("password reset, %s", how) << u"reset"_s << lateAnswer << false;
+        QTest::addRow("delete, %s, still there", how) << u"delete"_s << lateAnswer << false;
+    }
+    QTest::newRow("delete, late, done") << u"delete"_s << true << true;
+    QTest::newRow("delete, 409, done") << u"delete"_s << false << true;
+}
+
+// After a write whose outcome the page cannot know (the answer came after the
+// client's limit, or the server refused it as a conflict), the page reads the
+// employee and the directory again, so that it shows what the server holds;
+// the form keeps what was typed.
+void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, lateAnswer);
+    QFETCH(bool, deleted);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kClientLimit)});
+    const QJsonObject conflict{{"error", "Someone changed this employee meanwhile."}};
+    const auto answer = [&](const QJsonObject &body) {
+        return lateAnswer ? late(200, body) : Reply::json(409, conflict);
+    };
+    h.server.on("PATCH", "/api/employees/e7", answer(QJsonObject{{"employee", record()}}));
+    h.server.on("POST", "/api/employees/e7/password", answer(QJsonObject{{"temporaryPassword", "lost-2"}}));
+    h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    h.server.on("DELETE", "/api/employees/e7", answer(QJsonObject{{"ok", true}}));
+    QVERIFY(h.open(u"e7"_s));
+    if (write == u"save"_s)
+        type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    const int employeeReads = reads(h.server, u"/api/employees/e7"_s);
+    const int directoryReads = reads(h.server, u"/api/employees"_s);
+    if (deleted)
+        h.server.on("GET", "/api/employees/e7", Reply::json(404, QJsonObject{{"error", "Employee not found"}}));
+
+    if (write == u"save"_s || write == u"login off"_s) {
+        if (write == u"login off"_s)
+            g_page->loginSwitch()->click();
+        g_page->saveButton()->click();
+    } else if (write == u"reset"_s) {
+        g_page->resetButton()->click();
+    } else {
+        QTRY_VERIFY(g_page->deleteButton()->isEnabled());
+        g_page->deleteButton()->click();
+        QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>());
+        auto *ask = h.frame->window.findChild<HrConfirmDialog *>();
+        QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+        ask->confirmButton()->click();
+    }
+    if (deleted) {
+        QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+        QTRY_COMPARE(toastText(&h.frame->window), u"Employee deleted"_s);
+        QVERIFY(reads(h.server, u"/api/employees"_s) > directoryReads);
+        return;
+    }
+    QTRY_COMPARE(toastText(&h.frame->window), lateAnswer ? u"The server took too long to respond."_s
+                                                         : u"Someone changed this employee meanwhile."_s);
+    QTRY_VERIFY(reads(h.server, u"/api/employees/e7"_s) > employeeReads);
+    QCOMPARE(h.location(), u"/hr/employees/e7"_s);
+    if (write == u"save"_s) {
+        QCOMPARE(g_page->field(EmployeeForm::designation)->text(), u"Executive Lead"_s);
+        QVERIFY(g_page->isDirty());
+    }
+    QVERIFY(!g_page->saveButton()->isLoading());
+    // Left afterwards, the directory is read again too.
+    const int before = reads(h.server, u"/api/employees"_s);
+    QTest::keyClick(g_page, Qt::Key_Escape);
+    if (auto *ask = h.frame->window.findChild<ConfirmDialog *>(); ask || g_page->isDirty()) {
+        QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+        h.frame->window.findChild<ConfirmDialog *>()->confirmButton()->click();
+    }
+    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    QTRY_VERIFY(reads(h.server, u"/api/employees"_s) > before);
 }
 
 void tst_EmployeeProfile::leaveKeys_data()

@@ -9,6 +9,7 @@
 #include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffIntents.h"
 #include "features/staff/widgets/EmployeeListModel.h"
+#include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrPage.h"
@@ -145,6 +146,9 @@ private slots:
     void keyboardOpensTheProfile();
     void rowsReadOutTheirNames();
     void hoverTintsTableRows();
+    void toolbarFitsEveryWidth_data();
+    void toolbarFitsEveryWidth();
+    void tallTableKeepsItsRows();
     void renders_data();
     void renders();
 };
@@ -416,12 +420,82 @@ void tst_EmployeesPage::hoverTintsTableRows()
     QCOMPARE(list->hoverAmount(row + 1), 1.0);
 }
 
+void tst_EmployeesPage::toolbarFitsEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true})
+        for (int width : {360, 400, 600, 700, 800, 870, 1056, 1280, 1440, 1920})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// Search, department chips, status switch and "Add employee" never stand on
+// one another, and the chips keep to a row or two, at every window width.
+void tst_EmployeesPage::toolbarFitsEveryWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(width, dark ? 820 : 700));
+    finishMotion();
+    h.frame->settle();
+    DirectoryView *view = g_page->view();
+    QWidget *chips = view->chips()->parentWidget()->parentWidget(); // the strip that holds them
+    const QList<QWidget *> parts{view->search(), chips, view->statusTabs(), view->addButton()};
+    for (int i = 0; i < parts.size(); ++i)
+        for (int j = i + 1; j < parts.size(); ++j)
+            QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
+                     qPrintable(u"%1 over %2"_s.arg(widgetName(parts[i]), widgetName(parts[j]))));
+    // A chip is 32 high with 6 between lines: two lines at most.
+    QVERIFY2(view->chips()->height() <= 2 * 32 + 6, qPrintable(QString::number(view->chips()->height())));
+    QStringList faults = pageFaults(h.frame->window, g_page);
+    // In phone form the chips are one row that scrolls sideways: those past
+    // the window's edge are reached by scrolling it.
+    if (view->isPhoneForm())
+        faults.removeIf([](const QString &f) {
+            return f.startsWith(u"vuv::staff::DeptChips "_s) || f.startsWith(u"vuv::staff::HrChip "_s);
+        });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    theme().setAppearance(Appearance::light);
+}
+
+// The table of a large company stands in one card taller than 100,000 px:
+// its rounded clip still holds every row (a region made from a polygon that
+// tall comes back empty from Qt, hiding the whole table, and leaks).
+void tst_EmployeesPage::tallTableKeepsItsRows()
+{
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, company(3000)));
+    QVERIFY(h.open(1440));
+    PeopleListView *list = g_page->view()->list();
+    QVERIFY(list->height() > 100000);
+    HrCard *card = nullptr;
+    for (QWidget *w = list->parentWidget(); w && !card; w = w->parentWidget())
+        card = qobject_cast<HrCard *>(w);
+    QVERIFY(card);
+    QWidget *clip = nullptr;
+    for (QWidget *w : card->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->mask().isEmpty())
+            clip = w;
+    QVERIFY(clip);
+    const EmployeeListModel *model = g_page->view()->model();
+    for (int row : {0, model->rowCount() - 1}) {
+        const QPoint centre = list->visualRect(model->index(row)).center();
+        QVERIFY2(clip->mask().contains(list->viewport()->mapTo(clip, centre)), qPrintable(QString::number(row)));
+    }
+    // The corners are still cut round.
+    QVERIFY(!clip->mask().contains(QPoint(0, 0)));
+    QVERIFY(!clip->mask().contains(QPoint(clip->width() - 1, clip->height() - 1)));
+    QVERIFY(clip->mask().contains(QPoint(clip->width() / 2, 0)));
+}
+
 void tst_EmployeesPage::renders_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
     for (bool dark : {false, true}) {
-        for (int width : {1280, 800, 400})
+        for (int width : {1280, 800, 700, 400})
             QTest::newRow(qPrintable(u"%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s))) << width << dark;
     }
 }
@@ -431,17 +505,28 @@ void tst_EmployeesPage::renders()
     QFETCH(int, width);
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    // Every motion of the page on animation time the test moves.
+    ManualAnimationDriver driver;
     Harness h;
     QVERIFY(h.open(width, 820));
     g_page->view()->statusTabs()->buttons().at(2)->click(); // everyone
-    h.stage.clock.advance(1000);                            // the tab's fill slides over
+    h.stage.clock.advance(1000);
     h.frame->settle();
     QCOMPARE(g_page->view()->showsCards(), width < 1200);
     // The page scrolls the list: it is as tall as all its rows.
     QCOMPARE(g_page->view()->list()->height(), g_page->view()->list()->contentHeight());
     QCOMPARE(g_page->view()->isPhoneForm(), width < 600);
-    finishMotion();
+    driver.advance(3000); // the switch's fill slides to "All"
     h.frame->settle();
+    // The fill stands under the chosen segment, not under the first.
+    const QList<HrTabButton *> segments = g_page->view()->statusTabs()->buttons();
+    const QColor fill = dark ? theme().colors().surfaceContainerHighest : theme().colors().surfaceContainerLowest;
+    const QImage bar = g_page->view()->statusTabs()->grab().toImage();
+    const auto filled = [&](HrTabButton *b) {
+        return showsAt(bar, QPoint(b->x() + 4, b->geometry().center().y()), fill, 3);
+    };
+    QVERIFY(filled(segments.at(2)));
+    QVERIFY(!filled(segments.at(0)));
     // The page alone: the shell around it is not this page's to keep.
     VUV_EXPECT_PICTURE(u"directory-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s), *g_page);
     theme().setAppearance(Appearance::light);

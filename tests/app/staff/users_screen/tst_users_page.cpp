@@ -11,6 +11,7 @@
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/Toast.h"
+#include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
@@ -57,12 +58,12 @@ struct Harness
     TestServer server;
     std::unique_ptr<StaffFrame> frame;
 
-    explicit Harness(Role role = Role::admin)
+    explicit Harness(Role role = Role::admin, QList<Override> extra = {})
     {
         server.on("GET", "/api/me/notifications",
                   Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
         server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", accounts()}}));
-        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/users"_s, &recorded, QList<Override>{}, role);
+        frame = std::make_unique<StaffFrame>(server.url(), u"/hr/users"_s, &recorded, extra, role);
     }
     bool open(int width = 1280, int height = 800)
     {
@@ -92,6 +93,25 @@ struct Harness
     }
 };
 
+// Every toast that comes up while it exists, in order, also one that a later
+// toast replaces before a test could look.
+struct ShownToasts : QObject
+{
+    QStringList texts;
+    ShownToasts() { qApp->installEventFilter(this); }
+    ~ShownToasts() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *toast = qobject_cast<Toast *>(watched))
+                texts << toast->text();
+        return false;
+    }
+};
+
+// The client gives up on an answer after this long in the tests below.
+constexpr std::chrono::milliseconds kClientLimit{300};
+
 } // namespace
 
 class tst_UsersPage : public QObject
@@ -118,6 +138,10 @@ private slots:
     void toggles();
     void create();
     void refusedCreate();
+    void fitsEveryWidth_data();
+    void fitsEveryWidth();
+    void writesReadAgainWhenTheirOutcomeIsUnknown_data();
+    void writesReadAgainWhenTheirOutcomeIsUnknown();
     void followsLargeText();
     void render_data();
     void render();
@@ -259,6 +283,7 @@ void tst_UsersPage::toggles()
     h.server.on("PATCH", "/api/staff/u3", three);
     QVERIFY(h.open());
     QVERIFY(h.loaded());
+    ShownToasts shown;
     g_page->table()->switchFor(u"u2"_s)->click();
     g_page->table()->switchFor(u"u3"_s)->click();
     QVERIFY(g_page->table()->isBusy(u"u2"_s));
@@ -269,15 +294,12 @@ void tst_UsersPage::toggles()
     QTRY_VERIFY(!g_page->table()->isBusy(u"u2"_s) && !g_page->table()->isBusy(u"u3"_s));
     QCOMPARE(h.requests("PATCH", u"/api/staff/u2"_s), 1);
     QCOMPARE(h.requests("PATCH", u"/api/staff/u3"_s), 1);
-    const QStringList toasts = [&] {
-        QStringList t;
-        for (Toast *toast : h.frame->window.findChildren<Toast *>())
-            t << toast->text();
-        return t;
-    }();
-    QVERIFY2(toasts.contains(u"old.hr enabled"_s) || h.lastToast() == u"old.hr enabled"_s ||
-                 h.lastToast() == u"kavya.hr disabled"_s,
-             qPrintable(toasts.join(u"|"_s)));
+    // Each answer told, by the username and the flag the server returned;
+    // whichever came second replaced the first on screen.
+    QTRY_COMPARE(shown.texts.size(), 2);
+    QCOMPARE(QSet<QString>(shown.texts.begin(), shown.texts.end()),
+             (QSet<QString>{u"kavya.hr disabled"_s, u"old.hr enabled"_s}));
+    QCOMPARE(h.lastToast(), shown.texts.last());
     for (const RecordedRequest &r : h.server.requests()) {
         if (r.path == u"/api/staff/u2"_s)
             QCOMPARE(QJsonDocument::fromJson(r.body).object(), (QJsonObject{{"active", false}}));
@@ -338,6 +360,104 @@ void tst_UsersPage::refusedCreate()
     // Typing again clears the message.
     card->nameField()->lineEdit()->setText(u"K"_s);
     QVERIFY(!card->error()->isVisible());
+}
+
+void tst_UsersPage::fitsEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true})
+        for (int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// From a phone to a wide screen, in both themes: nothing past the window's
+// edge, nothing cut without its "…", every text legible on its ground.
+void tst_UsersPage::fitsEveryWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h;
+    QVERIFY(h.open(width, dark ? 820 : 700));
+    QVERIFY(h.loaded());
+    finishMotion();
+    h.frame->settle();
+    VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_UsersPage::writesReadAgainWhenTheirOutcomeIsUnknown_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("lateAnswer"); // else refused as a conflict
+    QTest::addColumn<bool>("done");       // the server did the write
+    QTest::addColumn<QString>("message"); // the error shown; "" none
+    const QString tooLong = u"The server took too long to respond."_s;
+    const QString conflict = u"Kavya changed this account meanwhile."_s;
+    QTest::newRow("switch, late, done") << u"switch"_s << true << true << tooLong;
+    QTest::newRow("switch, late, not done") << u"switch"_s << true << false << tooLong;
+    QTest::newRow("switch, 409") << u"switch"_s << false << true << conflict;
+    QTest::newRow("create, late, made") << u"create"_s << true << true << QString();
+    QTest::newRow("create, late, not made") << u"create"_s << true << false << tooLong;
+    QTest::newRow("create, 409") << u"create"_s << false << false << conflict;
+}
+
+// After a write whose outcome the page cannot know (the answer came after the
+// client's limit, or the server refused it as a conflict) the accounts are
+// read again and the page shows what the server holds. A create whose answer
+// was lost is looked for: when the account is there, it was created.
+void tst_UsersPage::writesReadAgainWhenTheirOutcomeIsUnknown()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, lateAnswer);
+    QFETCH(bool, done);
+    QFETCH(QString, message);
+    Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kClientLimit)});
+    const QJsonObject changed = account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false);
+    const QJsonObject made = account(u"u9"_s, u"ravi.hr"_s, u"Ravi"_s, u"hr"_s);
+    Reply answer = lateAnswer ? Reply::json(200, QJsonObject{{"staff", write == u"switch"_s ? changed : made}})
+                              : Reply::json(409, QJsonObject{{"error", "Kavya changed this account meanwhile."}});
+    answer.delayMs = lateAnswer ? int(kClientLimit.count()) * 4 : 0;
+    h.server.on("PATCH", "/api/staff/u2", answer);
+    h.server.on("POST", "/api/staff", answer);
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    QJsonArray held = accounts();
+    if (done && write == u"switch"_s)
+        held[1] = changed;
+    if (done && write == u"create"_s)
+        held.append(made);
+    h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", held}}));
+    const int reads = h.requests("GET", u"/api/staff"_s);
+    AddUserCard *card = g_page->addCard();
+    if (write == u"switch"_s) {
+        g_page->table()->switchFor(u"u2"_s)->click();
+        QTRY_VERIFY(!g_page->table()->isBusy(u"u2"_s));
+        QCOMPARE(h.lastToast(), message);
+        QTRY_VERIFY(h.requests("GET", u"/api/staff"_s) > reads);
+        QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
+        QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);
+        return;
+    }
+    card->usernameField()->lineEdit()->setText(u"ravi.hr"_s);
+    card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
+    card->createButton()->click();
+    QTRY_VERIFY(!card->isBusy());
+    QTRY_VERIFY(h.requests("GET", u"/api/staff"_s) > reads);
+    QCOMPARE(h.requests("POST", u"/api/staff"_s), 1);
+    if (message.isEmpty()) {
+        QCOMPARE(h.lastToast(), u"HR account created"_s);
+        QVERIFY(!card->error()->isVisible());
+        QVERIFY(card->usernameField()->text().isEmpty());
+        QVERIFY(card->passwordField()->text().isEmpty());
+        QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), u"Active"_s);
+    } else {
+        QVERIFY(card->error()->isVisible());
+        QCOMPARE(card->error()->message(), message);
+        QCOMPARE(card->usernameField()->text(), u"ravi.hr"_s);
+        QCOMPARE(card->passwordField()->text(), u"Abcdefgh1!xy"_s);
+    }
 }
 
 void tst_UsersPage::followsLargeText()

@@ -11,14 +11,21 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
-#include <QHBoxLayout>
-
+#include <QGridLayout>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 namespace vuv::staff::dashboard {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kRingGap = 20;
+constexpr int kLegendMin = 150;
+constexpr int kLegendMax = 220;
+constexpr int kCardPadding = 20;
+} // namespace
 
 AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, DashboardNav nav, QWidget *parent)
     : QWidget(parent)
@@ -31,9 +38,8 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     column->addWidget(new CardTitle(u"Attendance today"_s, dateLong(day)));
 
     const QList<QPair<AttendanceCode, qint64>> listed = listedCodes(s);
-    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
-    row->setSpacing(20);
-    m_row = row;
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_row->setSpacing(kRingGap);
     m_donut = new Donut;
     m_donut->setChartSize(132);
     m_donut->setRingWidth(18);
@@ -43,37 +49,43 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     m_donut->setSegments(segments);
     m_donut->setCenterText(QString::number(s.attendancePresent));
     m_donut->setCaption(u"of %1 in"_s.arg(s.employeesActive));
-    row->addWidget(m_donut, 0, Qt::AlignTop);
+    m_row->addWidget(m_donut, 0, Qt::AlignTop);
 
-    auto *legend = new QVBoxLayout;
-    legend->setSpacing(8);
+    // A grid, so that every label starts at the same x whatever the width
+    // of the tag before it, and every count stands in one column.
+    auto *legend = new QGridLayout;
+    legend->setHorizontalSpacing(10);
+    legend->setVerticalSpacing(8);
+    legend->setContentsMargins(0, 0, 0, 0);
     if (listed.isEmpty()) {
         const QString line = nothingListedText(s);
         auto *label = new VuvLabel(line, vuvText(13));
         label->setColorRole(&ColorRoles::onSurfaceVariant);
         label->setWordWrap(true);
-        legend->addWidget(label);
+        legend->addWidget(label, 0, 0, 1, 3);
         m_legend.append(line);
     }
+    int row = 0;
     for (const auto &[code, n] : listed) {
-        auto *entry = new QHBoxLayout;
-        entry->setSpacing(10);
-        entry->addWidget(new CodeTag(code));
-        entry->addWidget(new VuvLabel(legendLabel(code), vuvText(13)), 1);
+        legend->addWidget(new CodeTag(code), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        legend->addWidget(new VuvLabel(legendLabel(code), vuvText(13)), row, 1);
         auto *count = new VuvLabel(QString::number(n), vuvText(13, {.weight = 700, .tabularFigures = true}));
-        entry->addWidget(count);
-        legend->addLayout(entry);
+        legend->addWidget(count, row, 2, Qt::AlignRight | Qt::AlignVCenter);
         m_legend.append(legendLabel(code) + u' ' + QString::number(n));
+        ++row;
     }
-    legend->addStretch(1);
+    legend->setColumnStretch(1, 1);
+    legend->setRowStretch(std::max(row, 1), 1);
     auto *legendBox = new QWidget;
     m_legendBox = legendBox;
     legendBox->setLayout(legend);
-    legendBox->setMinimumWidth(150);
-    legendBox->setMaximumWidth(220);
-    row->addWidget(legendBox);
-    row->addStretch(1);
-    column->addLayout(row);
+    // Its rows whole: beside the ring only where that width is left over.
+    m_legendWidth = std::clamp(legend->sizeHint().width(), kLegendMin, kLegendMax);
+    legendBox->setMinimumWidth(listed.isEmpty() ? kLegendMin : m_legendWidth);
+    legendBox->setMaximumWidth(kLegendMax);
+    m_row->addWidget(legendBox);
+    m_row->addStretch(1);
+    column->addLayout(m_row);
 
     auto *open = new VuvButton(u"Open daily attendance"_s, VuvButtonVariant::secondary, VuvButtonSize::small);
     open->setIcon(0xE5C8, VuvButtonIconSide::trailing, VuvButton::mirrorInRtl);
@@ -83,7 +95,7 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new HrCard(content, QMargins(20, 20, 20, 20)));
+    outer->addWidget(new HrCard(content, QMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding)));
 }
 
 int AttendanceCard::heightForWidth(int width) const
@@ -93,18 +105,27 @@ int AttendanceCard::heightForWidth(int width) const
     const int beside = std::max(donut, legend);
     const int below = donut + m_row->spacing() + legend;
     const int now = m_row->direction() == QBoxLayout::LeftToRight ? beside : below;
-    const int wanted = width >= legendBesideFrom ? beside : below;
+    const int wanted = width >= legendBesideFrom() ? beside : below;
     return sizeHint().height() - now + wanted;
 }
 
 void AttendanceCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const auto direction = width() >= legendBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const auto direction = width() >= legendBesideFrom() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_row->direction() != direction) {
         m_row->setDirection(direction);
         updateGeometry();
     }
+}
+
+} // namespace vuv::staff::dashboard
+
+namespace vuv::staff::dashboard {
+
+int AttendanceCard::legendBesideFrom() const
+{
+    return 2 * kCardPadding + m_donut->sizeHint().width() + kRingGap + m_legendWidth;
 }
 
 } // namespace vuv::staff::dashboard

@@ -52,7 +52,7 @@ AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidge
         auto *detail = new VuvLabel(item.detail, vuvText(12.5));
         detail->setColorRole(&ColorRoles::onSurfaceVariant);
         detail->setWordWrap(true);
-        detail->setMaximumHeight(40); // two lines
+        detail->setMaximumLines(2);
         texts->addWidget(detail);
         row->addLayout(texts, 1);
         auto *action = new VuvButton(style.action, VuvButtonVariant::tonal, VuvButtonSize::small);

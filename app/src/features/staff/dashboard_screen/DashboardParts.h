@@ -101,8 +101,9 @@ public:
     // The legend's rows as "label count", or its one line.
     QStringList legend() const { return m_legend; }
     QWidget *legendBox() const { return m_legendBox; }
-    // Beside the donut from this card width, else below it.
-    static constexpr int legendBesideFrom = 40 + 132 + 20 + 150;
+    // Beside the donut from this card width (room for the ring and for the
+    // legend's rows whole, 150 to 220 wide), else below it.
+    int legendBesideFrom() const;
 
     // As tall as the legend's place at that width asks: below the donut the
     // card grows rather than squeeze the legend over the ring.
@@ -116,6 +117,7 @@ private:
     QBoxLayout *m_row;
     Donut *m_donut;
     QWidget *m_legendBox = nullptr;
+    int m_legendWidth = 150;
     QStringList m_legend;
 };
 

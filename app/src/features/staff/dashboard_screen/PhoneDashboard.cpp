@@ -36,6 +36,10 @@ public:
     {
         followTheme(this);
         setCursor(Qt::PointingHandCursor);
+        // A button keeps at least its natural width, here its texts on one
+        // line: wider than a phone with a server's long detail. The card
+        // takes the width it is given and wraps them.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
 
 protected:
@@ -169,7 +173,7 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         auto *detail = new VuvLabel(entry.detail, vuvText(12.5));
         detail->setColorRole(&ColorRoles::onSurfaceVariant);
         detail->setWordWrap(true);
-        detail->setMaximumHeight(40);
+        detail->setMaximumLines(2);
         texts->addWidget(detail);
         row->addLayout(texts, 1);
         auto *chevron = new VuvIcon(0xE5CC, 20);

@@ -492,6 +492,12 @@ QCoro::Task<void> EmployeeProfileScreen::leave()
         if (!self || !discard)
             co_return;
     }
+    // A write sent from here may have landed although it failed on screen:
+    // the directory shows what the server holds, not what it held before.
+    if (m_wrote) {
+        if (ProviderContainer *c = container())
+            c->invalidate(directoryProvider);
+    }
     go(employeeDirectoryPath());
 }
 

@@ -11,6 +11,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 #include <coroutine>
+#include <memory>
 #include <optional>
 
 namespace QCoro {
@@ -19,6 +20,7 @@ class Task;
 }
 
 namespace vuv {
+class ApiClient;
 class Pressable;
 class VuvAvatar;
 class VuvButton;
@@ -104,6 +106,10 @@ private:
     void showTabContent();
 
     QCoro::Task<void> save();
+    // After a create whose answer was lost: the employee the server made from
+    // `body`, if it did.
+    static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body);
+    QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
     QCoro::Task<void> leave();
     QCoro::Task<void> pickDate(bool leaving);
     QCoro::Task<void> resetPassword();
@@ -120,6 +126,8 @@ private:
     bool m_filled = false;
     bool m_filling = false;
     bool m_saving = false;
+    // A write was sent from this page: leaving it reads the directory again.
+    bool m_wrote = false;
     bool m_statutory = false;
     bool m_admin = false;
     int m_watchGeneration = 0;

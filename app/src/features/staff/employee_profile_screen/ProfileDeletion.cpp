@@ -3,6 +3,7 @@
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "state/ApiProviders.h"
 #include "text/ShownText.h"
@@ -11,6 +12,23 @@
 #include "widgets/ErrorText.h"
 
 namespace vuv::staff {
+
+namespace {
+
+bool isNotFound(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.status() == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 QCoro::Task<void> EmployeeProfileScreen::remove()
 {
@@ -44,9 +62,21 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !stillHere())
         co_return;
+    m_wrote = true;
     auto deleting = attempt([api, id] { return api->deleteEmployee(id); });
     const auto outcome = co_await std::move(deleting);
-    if (outcome.error) {
+    bool gone = !outcome.error;
+    if (outcome.error && writeLeftStateUnknown(outcome.error)) {
+        // The server may have deleted the employee all the same: ask it.
+        if (c)
+            c->invalidate(directoryProvider);
+        auto reading = attempt([api, id] { return api->employee(id); });
+        const Attempt<EmployeeDetail> still = co_await std::move(reading);
+        gone = isNotFound(still.error);
+        if (c && !gone)
+            c->invalidate(employeeDetailProvider(id));
+    }
+    if (!gone) {
         if (stillHere())
             toast(this, staffErrorText(outcome.error), true);
         co_return;

@@ -9,11 +9,14 @@
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/InputFilters.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
+#include "ui/VuvIcon.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -227,9 +230,19 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     const QString id = m_id;
     auto stillHere = [&] { return self && self->m_id == id; };
     m_saving = true;
+    m_wrote = true;
     refresh();
     QJsonObject body = m_form.body();
     auto failed = [&](const std::exception_ptr &error) {
+        // The server may hold something else now than the page shows: what
+        // the page shows is read again (the form keeps what was typed).
+        if (c && writeLeftStateUnknown(error)) {
+            c->invalidate(directoryProvider);
+            if (id == QStringLiteral("new"))
+                c->invalidate(nextEmployeeCodeProvider);
+            else
+                c->invalidate(employeeDetailProvider(id));
+        }
         if (stillHere()) {
             toast(this, staffErrorText(error), true);
             m_saving = false;
@@ -241,6 +254,24 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             body.insert(QStringLiteral("generatePassword"), true);
         auto creating = attempt([api, body] { return api->createEmployeeWithLogin(body); });
         Attempt<CreatedEmployee> outcome = co_await std::move(creating);
+        if (outcome.error && writeAnswerLost(outcome.error)) {
+            // The answer never came, but the server may have made the
+            // employee: look before the user saves again, which would only be
+            // refused as a second use of the employee ID.
+            auto looking = findCreated(api, body);
+            const std::optional<Employee> made = co_await std::move(looking);
+            if (made) {
+                if (c) {
+                    c->invalidate(directoryProvider);
+                    c->invalidate(nextEmployeeCodeProvider);
+                }
+                if (!stillHere())
+                    co_return;
+                auto opening = openLateCreated(*made, body.value(QStringLiteral("loginEnabled")).toBool());
+                co_await std::move(opening);
+                co_return;
+            }
+        }
         if (outcome.error) {
             failed(outcome.error);
             co_return;
@@ -292,6 +323,47 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         m_saving = false;
         refresh();
     }
+}
+
+QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,
+                                                                        QJsonObject body)
+{
+    const QString code = body.value(QStringLiteral("code")).toString();
+    const QString name = body.value(QStringLiteral("name")).toString();
+    auto reading = attempt([api] { return api->employees(); });
+    const Attempt<QList<Employee>> listed = co_await std::move(reading);
+    if (!listed.value)
+        co_return std::nullopt;
+    // The employee ID is unique; the name tells this form's employee from
+    // somebody who already held the ID.
+    for (const Employee &e : *listed.value)
+        if (e.code == code && e.name == name)
+            co_return e;
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool withLogin)
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    m_baseline = m_form.state();
+    m_saving = false;
+    refresh();
+    toast(this, QStringLiteral("Employee added · the server answered late"));
+    go(employeeDirectoryPath() + QLatin1Char('/') + made.id);
+    if (!withLogin || !self || self->m_id != made.id)
+        co_return;
+    // The temporary password went with the answer that never came.
+    auto asking = showConfirmDialog(
+        this, {.icon = icons::lock,
+               .title = QStringLiteral("Set a temporary password?"),
+               .message = made.name + QStringLiteral(" was saved, but the server answered too late to show the login's "
+                                                     "temporary password. Set a new one to hand over."),
+               .confirmLabel = QStringLiteral("Set password")});
+    const bool reset = co_await std::move(asking);
+    if (!reset || !self || self->m_id != made.id)
+        co_return;
+    auto resetting = resetPassword();
+    co_await std::move(resetting);
 }
 
 } // namespace vuv::staff

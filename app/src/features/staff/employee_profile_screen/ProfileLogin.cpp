@@ -6,6 +6,7 @@
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
@@ -169,9 +170,14 @@ QCoro::Task<void> EmployeeProfileScreen::resetPassword()
     const QString id = m_id;
     const QString name = m_record ? m_record->name : m_form[EmployeeForm::name];
     const QString code = m_record ? m_record->code : m_form[EmployeeForm::code];
+    m_wrote = true;
     auto asking = attempt([api, id] { return api->generateEmployeePassword(id); });
     Attempt<QString> outcome = co_await std::move(asking);
     if (outcome.error) {
+        // The login may have been made or reset all the same: the record
+        // (whether it has a login) is read again.
+        if (c && writeLeftStateUnknown(outcome.error))
+            c->invalidate(employeeDetailProvider(id));
         if (self && self->m_id == id)
             toast(this, staffErrorText(outcome.error), true);
         co_return;

@@ -30,6 +30,8 @@ constexpr char32_t kArrowDown = 0xE5DB;
 constexpr char32_t kPeople = 0xE7EF;
 constexpr char32_t kDirectoryViewPersonAdd = 0xE7FE;
 constexpr int kDirectoryViewGap = 12;
+// The least room beside the search in which the chips still read as a row.
+constexpr int kChipsMinWidth = 240;
 
 } // namespace
 
@@ -118,13 +120,24 @@ void DirectoryView::placeToolbar()
         m_add->setGeometry(w - add.width(), y + (rowH - add.height()) / 2, add.width(), add.height());
         height = y + rowH;
     } else {
-        m_search->setFixedWidth(DirectorySearch::boxWidth);
-        m_search->setGeometry(0, 0, DirectorySearch::boxWidth, DirectorySearch::boxHeight);
-        const int chipsX = DirectorySearch::boxWidth + kDirectoryViewGap;
-        const int chipsW = qMax(120, w - chipsX - status.width() - add.width() - 2 * kDirectoryViewGap);
+        // One row while the chips keep room for a few of themselves beside
+        // the search; between the breakpoints that room is gone, and the chips
+        // take a line of their own under the row instead of stacking one per
+        // line under the switch.
+        const int besideW = w - DirectorySearch::boxWidth - status.width() - add.width() - 3 * kDirectoryViewGap;
+        const bool oneRow = besideW >= kChipsMinWidth;
+        const int searchW =
+            oneRow ? DirectorySearch::boxWidth
+                   : qBound(0, w - status.width() - add.width() - 2 * kDirectoryViewGap, DirectorySearch::boxWidth);
+        m_search->setFixedWidth(searchW);
+        m_search->setGeometry(0, 0, searchW, DirectorySearch::boxHeight);
+        const int chipsX = oneRow ? searchW + kDirectoryViewGap : 0;
+        const int chipsY = oneRow ? 0 : DirectorySearch::boxHeight + 10;
+        const int chipsW = oneRow ? besideW : w;
         const int chipsH = m_chips->heightForWidth(chipsW);
         m_chips->resize(chipsW, chipsH);
-        m_chipScroll->setGeometry(chipsX, (DirectorySearch::boxHeight - qMin(chipsH, 32)) / 2, chipsW, chipsH);
+        m_chipScroll->setGeometry(chipsX, chipsY + (oneRow ? (DirectorySearch::boxHeight - qMin(chipsH, 32)) / 2 : 0),
+                                  chipsW, chipsH);
         m_status->setGeometry(w - add.width() - kDirectoryViewGap - status.width(),
                               (DirectorySearch::boxHeight - status.height()) / 2, status.width(), status.height());
         m_add->setGeometry(w - add.width(), (DirectorySearch::boxHeight - add.height()) / 2, add.width(), add.height());

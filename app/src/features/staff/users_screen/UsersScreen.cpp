@@ -9,6 +9,7 @@
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTable.h"
 #include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/RefreshOnShow.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
@@ -344,8 +345,17 @@ QCoro::Task<void> AddUserCard::create()
     };
     auto creating = attempt(std::move(work));
     const Attempt<StaffUser> outcome = co_await std::move(creating);
-    const std::optional<StaffUser> &created = outcome.value;
-    if (created && container)
+    std::optional<StaffUser> created = outcome.value;
+    if (api && writeAnswerLost(outcome.error)) {
+        // The answer never came, but the account may exist: look before the
+        // user creates it again and is told the username is taken.
+        auto reading = attempt([api] { return api->list(); });
+        const Attempt<QList<StaffUser>> listed = co_await std::move(reading);
+        for (const StaffUser &u : listed.value.value_or(QList<StaffUser>()))
+            if (u.username == username && u.role == role)
+                created = u;
+    }
+    if (container && (created || writeLeftStateUnknown(outcome.error)))
         container->invalidate(staffUsersProvider);
     if (!self)
         co_return;
@@ -504,7 +514,9 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
     auto sending = attempt(std::move(work));
     const Attempt<StaffUser> outcome = co_await std::move(sending);
     const std::optional<StaffUser> &changed = outcome.value;
-    if (changed && container)
+    // After a lost answer or a conflict the switch may stand either way on
+    // the server: the list is read again.
+    if (container && (changed || writeLeftStateUnknown(outcome.error)))
         container->invalidate(staffUsersProvider);
     if (!self)
         co_return;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
+
 namespace vuv::staff {
 
 // Holds the content; its mask is the card's rounded shape, so nothing the
@@ -153,11 +155,40 @@ void HrCard::childResized()
         this, [this] { updateGeometry(); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// The card's rounded shape as a region: the rectangle less what lies outside
+// each rounded corner. Built from the corners alone, for Qt refuses a region
+// from a polygon more than 100,000 px tall (it comes back empty, which would
+// hide the whole content, and the refused polygon's memory is never freed),
+// and a card around the rows of a large company is that tall.
+QRegion roundedRegion(const QRect &box, qreal radius)
+{
+    const int c = int(std::ceil(radius));
+    if (c <= 0 || box.width() < 2 * c || box.height() < 2 * c)
+        return QRegion(roundedPath(QRectF(box), Corners(radius)).toFillPolygon().toPolygon());
+    // One rounded square of twice the corner: each of its corners is one of the card's.
+    const QRegion round(roundedPath(QRectF(0, 0, 2 * c, 2 * c), Corners(radius)).toFillPolygon().toPolygon());
+    QRegion shape(box);
+    const int right = box.right() + 1;
+    const int bottom = box.bottom() + 1;
+    const QPoint corners[] = {
+        {box.left(), box.top()}, {right - c, box.top()}, {box.left(), bottom - c}, {right - c, bottom - c}};
+    const QPoint rounds[] = {{box.left(), box.top()},
+                             {right - 2 * c, box.top()},
+                             {box.left(), bottom - 2 * c},
+                             {right - 2 * c, bottom - 2 * c}};
+    for (int i = 0; i < 4; ++i)
+        shape -= QRegion(QRect(corners[i], QSize(c, c))).subtracted(round.translated(rounds[i]));
+    return shape;
+}
+
+} // namespace
+
 void HrCard::place()
 {
     m_clip->setGeometry(rect());
-    const QPainterPath shape = roundedPath(QRectF(rect()), Corners(m_radius));
-    m_clip->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    m_clip->setMask(roundedRegion(rect(), m_radius));
     if (m_child)
         m_child->setGeometry(rect().marginsRemoved(m_padding));
     m_edge->setGeometry(rect());
