@@ -98,6 +98,8 @@ private slots:
     void failedAddAndQuietCancels();
     void failedSaveKeepsTheDialog_data();
     void failedSaveKeepsTheDialog();
+    void failedDeleteReadsAgainWhenUnsure_data();
+    void failedDeleteReadsAgainWhenUnsure();
     void dialogValidation();
     void pickerBoundsAndOpeningDay_data();
     void pickerBoundsAndOpeningDay();
@@ -563,6 +565,47 @@ void tst_SettingsPayHolidays::failedSaveKeepsTheDialog()
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(tab->fyStartYear(), 2026);
     QCOMPARE(h.lastToast(), editing ? u"Holiday updated"_s : u"Independence Day added · 15 Aug 2026"_s);
+}
+
+void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed"}}) << u"Not allowed"_s << false;
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already deleted"}}) << u"Already deleted"_s
+                              << true;
+    Reply late = Reply::json(200, QJsonObject{});
+    late.delayMs = 3000;
+    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, reread);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 200 : 20000));
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    h.server.on("DELETE", "/api/holidays/1", reply);
+    const int reads = h.requestsTo("GET", u"/api/holidays"_s);
+    tab->remove(tab->row(1)->holiday());
+    h.settle();
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    // After a time-out or a conflict the server may no longer hold it: the
+    // year is read again; a plain refusal changes nothing.
+    if (reread) {
+        QTRY_VERIFY(h.requestsTo("GET", u"/api/holidays"_s) > reads);
+    } else {
+        h.settle();
+        QCOMPARE(h.requestsTo("GET", u"/api/holidays"_s), reads);
+    }
 }
 
 void tst_SettingsPayHolidays::dialogValidation()
