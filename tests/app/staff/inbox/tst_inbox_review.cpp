@@ -155,7 +155,7 @@ void tst_InboxReview::actionFailure_data()
     QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}}) << u"Something went wrong. Try again."_s
                                 << false;
     Reply late = Reply::json(200, QJsonObject{{"report", reportJson(5, u"Asha Rao"_s, u"approved"_s)}});
-    late.delayMs = 3000;
+    late.delayMs = 5000;
     QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
 }
 
@@ -165,7 +165,7 @@ void tst_InboxReview::actionFailure()
     QFETCH(QString, toast);
     QFETCH(bool, reread);
     // The client's limit, shortened so that a late answer needs no long wait.
-    InboxHarness h(true, reply.delayMs ? std::optional(std::chrono::milliseconds(200)) : std::nullopt);
+    InboxHarness h(true, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
     const QJsonObject json = reportJson(5, u"Asha Rao"_s);
     h.server.on("GET", reportPath(5), reportReply(json));
     h.server.on("POST", reportPath(5, u"/approve"_s), reply);
@@ -270,7 +270,7 @@ void tst_InboxReview::sendBackFailureKeepsTheNote_data()
     QTest::newRow("conflict") << true << Reply::json(409, QJsonObject{{"error", "The report was approved meanwhile."}})
                               << u"The report was approved meanwhile."_s << true;
     Reply late = ok;
-    late.delayMs = 3000;
+    late.delayMs = 5000;
     QTest::newRow("late") << true << late << u"The server took too long to respond."_s << true;
 }
 
@@ -280,7 +280,7 @@ void tst_InboxReview::sendBackFailureKeepsTheNote()
     QFETCH(Reply, reply);
     QFETCH(QString, error);
     QFETCH(bool, reread);
-    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(200)) : std::nullopt);
+    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
     const QJsonObject json = reportJson(5, u"Asha Rao"_s);
     h.server.on("GET", reportPath(5), reportReply(json));
     h.server.on("POST", reportPath(5, u"/send-back"_s), reply);

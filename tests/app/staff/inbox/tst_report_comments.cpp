@@ -57,7 +57,7 @@ void tst_ReportComments::postCommentOutcomes_data()
                               << Reply::json(409, QJsonObject{{"error", "This report was sent back meanwhile."}})
                               << false << 1 << u"This report was sent back meanwhile."_s << true;
     Reply late = ok;
-    late.delayMs = 3000;
+    late.delayMs = 5000;
     QTest::newRow("late") << u"Hi"_s << true << late << false << 1 << u"The server took too long to respond."_s << true;
 }
 
@@ -71,7 +71,7 @@ void tst_ReportComments::postCommentOutcomes()
     QFETCH(QString, toast);
     QFETCH(bool, reread);
     // The client's limit, shortened so that a late answer needs no long wait.
-    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(200)) : std::nullopt);
+    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
     const QJsonObject json = reportJson(5, u"Asha Rao"_s);
     h.server.on("GET", reportPath(5), reportReply(json));
     h.server.on("GET", "/api/reports", reportsReply({json}));

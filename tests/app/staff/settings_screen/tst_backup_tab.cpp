@@ -152,14 +152,14 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun_data()
 {
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<int>("realStatus");
-    // The real run's answer waits this long; the client gives up after 200 ms.
+    // The real run's answer waits this long; the client gives up after 1 s.
     QTest::addColumn<int>("lateBy");
     QTest::newRow("cancelled") << false << 0 << 0;
     QTest::newRow("confirmed") << true << 200 << 0;
     QTest::newRow("real run refused") << true << 403 << 0;
     // The server may hold the restore (or another change): all is read again.
     QTest::newRow("real run in conflict") << true << 409 << 0;
-    QTest::newRow("real run answered late") << true << 200 << 3000;
+    QTest::newRow("real run answered late") << true << 200 << 5000;
 }
 
 void tst_BackupTab::restoreAsksBeforeTheRealRun()
@@ -167,7 +167,7 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun()
     QFETCH(bool, confirm);
     QFETCH(int, realStatus);
     QFETCH(int, lateBy);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 200 : 20000));
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 1000 : 20000));
     QTemporaryDir dir;
     writeFile(dir.filePath(u"vuv-backup.json"_s), kBackup);
     auto *tab = new BackupTab(h.container.get());

@@ -508,7 +508,7 @@ void tst_SettingsPayHolidays::failedSaveKeepsTheDialog_data()
     const QString unreadable = staffErrorText(std::make_exception_ptr(ApiError::unexpectedResponse(500)));
     Reply late = Reply::json(
         200, QJsonObject{{"holiday", QJsonObject{{"id", 9}, {"date", "2026-08-15"}, {"name", "Independence Day"}}}});
-    late.delayMs = 3000;
+    late.delayMs = 5000;
     const Reply conflict = Reply::json(409, QJsonObject{{"error", "That day is already a holiday"}});
     QTest::newRow("add, HTML 500") << false << html << unreadable << false;
     QTest::newRow("add, late") << false << late << u"The server took too long to respond."_s << true;
@@ -523,7 +523,7 @@ void tst_SettingsPayHolidays::failedSaveKeepsTheDialog()
     QFETCH(Reply, reply);
     QFETCH(QString, error);
     QFETCH(bool, reread);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 200 : 20000));
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
     at(h, QDate(2026, 2, 10));
     h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
     auto *tab = new HolidaysTab(h.container.get());
@@ -576,7 +576,7 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure_data()
     QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already deleted"}}) << u"Already deleted"_s
                               << true;
     Reply late = Reply::json(200, QJsonObject{});
-    late.delayMs = 3000;
+    late.delayMs = 5000;
     QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
 }
 
@@ -585,7 +585,7 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
     QFETCH(Reply, reply);
     QFETCH(QString, toast);
     QFETCH(bool, reread);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 200 : 20000));
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
     at(h, QDate(2026, 2, 10));
     h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
     auto *tab = new HolidaysTab(h.container.get());

@@ -199,7 +199,7 @@ void tst_SettingsScreen::saveOutcomes_data()
     QTest::addColumn<bool>("drop");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("toastText");
-    // The server's answer waits this long; the client gives up after 200 ms.
+    // The server's answer waits this long; the client gives up after 1 s.
     QTest::addColumn<int>("lateBy");
     QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s << 0;
     QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
@@ -208,7 +208,7 @@ void tst_SettingsScreen::saveOutcomes_data()
                              << QString() << 0;
     QTest::newRow("conflict") << 409 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
     QTest::newRow("late") << 200 << false << QStringList{u"The server took too long to respond."_s} << QString()
-                          << 3000;
+                          << 5000;
 }
 
 void tst_SettingsScreen::saveOutcomes()
@@ -218,7 +218,7 @@ void tst_SettingsScreen::saveOutcomes()
     QFETCH(QStringList, messages);
     QFETCH(QString, toastText);
     QFETCH(int, lateBy);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 200 : 20000));
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 1000 : 20000));
     QObject dashboardWatcher;
     int dashboardLoads = 0;
     h.container->watch(&dashboardWatcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
