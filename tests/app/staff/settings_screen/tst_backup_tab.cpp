@@ -88,6 +88,8 @@ private slots:
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
+    void legacyRealRunUnsureReadsAgain_data();
+    void legacyRealRunUnsureReadsAgain();
     void tabLeftDuringTheRealRun_data();
     void tabLeftDuringTheRealRun();
     void downloadIsPrivate();
@@ -403,6 +405,61 @@ void tst_BackupTab::legacyImport()
     QCOMPARE(h.requestsTo("POST", u"/api/backup/import-legacy"_s), 2);
     QCOMPARE(h.server.last().query.queryItemValue(u"dryRun"_s), u"false"_s);
     QCOMPARE(legacyImportToast(5, 40), u"Imported 5 employees · 40 attendance entries"_s);
+}
+
+void tst_BackupTab::legacyRealRunUnsureReadsAgain_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed"}}) << u"Not allowed"_s << false;
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "An import is running"}})
+                              << u"An import is running"_s << true;
+    Reply late = Reply::json(200, QJsonObject{{"summary", QJsonObject{{"employeesNew", 1},
+                                                                      {"employeesUpdated", 0},
+                                                                      {"attendanceEntries", 7},
+                                                                      {"companyName", ""}}}});
+    late.delayMs = 5000;
+    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_BackupTab::legacyRealRunUnsureReadsAgain()
+{
+    // The import may have been done (a time-out) or the data changed under
+    // it (409): what the pages show is read again.
+    QFETCH(Reply, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, reread);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"VUV_backup.json"_s), R"({"staff": []})");
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QObject watcher;
+    int settingsLoads = 0;
+    h.container->watch(&watcher, hrSettingsProvider, [&](const AsyncValue<AppSettings> &v) {
+        if (!v.isLoading())
+            ++settingsLoads;
+    });
+    QTRY_COMPARE(settingsLoads, 1);
+    const QJsonObject dry{{"employeesNew", 1}, {"employeesUpdated", 0}, {"attendanceEntries", 7}, {"companyName", ""}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", dry}}));
+    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
+    tab->legacyButton()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    h.server.on("POST", "/api/backup/import-legacy", reply);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    if (reread) {
+        QTRY_COMPARE(settingsLoads, 2);
+    } else {
+        h.settle();
+        QCOMPARE(settingsLoads, 1);
+    }
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
 }
 
 void tst_BackupTab::tabLeftDuringTheRealRun_data()
