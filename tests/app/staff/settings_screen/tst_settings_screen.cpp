@@ -466,6 +466,19 @@ void tst_SettingsScreen::logoUploadAndLooks()
     press(static_cast<QAbstractButton *>(form->removeLogoButton()));
     QTRY_COMPARE(h.lastToast(), u"Logo removed"_s);
     QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
+
+    // A removal that meets a conflict reads the logo again: here another
+    // admin removed it first, and the box follows the server.
+    h.server.on("GET", "/api/settings/logo",
+                Reply::json(200, QJsonObject{{"dataUrl", u"data:image/svg+xml;base64,PHN2Zy8+"_s}}));
+    h.container->invalidate(companyLogoProvider);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::svg);
+    h.server.on("DELETE", "/api/settings/logo", Reply::json(409, QJsonObject{{"error", "The logo changed meanwhile"}}));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    press(static_cast<QAbstractButton *>(form->removeLogoButton()));
+    QTRY_COMPARE(h.lastToast(), u"The logo changed meanwhile"_s);
+    QVERIFY(h.lastToastIsError());
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
 }
 
 void tst_SettingsScreen::logoRefusedBeforeSending_data()
