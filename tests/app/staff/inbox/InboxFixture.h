@@ -9,10 +9,13 @@
 #include "QuietStage.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
+#include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
 #include "state/SessionController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -25,6 +28,7 @@
 #include <QTimeZone>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 namespace vuv::test {
@@ -140,20 +144,29 @@ struct InboxHarness
 {
     QuietStage stage;
     TestServer server;
+    HttpClient http;
     Haptics haptics;
     ScopedHaptics useHaptics{haptics};
     ScriptedFileDialogs dialogs;
     std::unique_ptr<ProviderContainer> container;
     QWidget window;
 
-    explicit InboxHarness(bool connected = true)
+    // With `answerWithin`, the client gives up on a server that has not
+    // begun to answer by then (its usual limit is 20 s): a server that
+    // answers late is one whose reply is delayed past it.
+    explicit InboxHarness(bool connected = true, std::optional<std::chrono::milliseconds> answerWithin = std::nullopt)
     {
         stage.clock.setNow(inboxNow());
         const SessionState session = inboxSession(connected ? std::optional<QUrl>(server.url()) : std::nullopt);
         ScriptedFileDialogs *files = &dialogs;
-        container = std::make_unique<ProviderContainer>(QList<Override>{
+        QList<Override> overrides{
             sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); }),
-            fileDialogsProvider.overrideWithValue(files)});
+            fileDialogsProvider.overrideWithValue(files)};
+        if (answerWithin) {
+            overrides.append(apiProvider.overrideWithValue(
+                std::make_shared<const ApiClient>(server.url(), *session.token, &http, *answerWithin)));
+        }
+        container = std::make_unique<ProviderContainer>(overrides);
         container->attachTo(&window);
         server.onAny(Reply::json(200, QJsonObject()));
         // Quiet defaults for what a screen loads beside the request under test.

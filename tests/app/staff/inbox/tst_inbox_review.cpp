@@ -3,12 +3,14 @@
 #include "PageFacts.h"
 
 #include "features/staff/inbox/ReportActions.h"
+#include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/inbox/ReviewStamp.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "platform/accessibility/Accessibility.h"
+#include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -17,6 +19,8 @@
 #include "ui/VuvPill.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -68,10 +72,14 @@ private slots:
     void sendBackDialog();
     void sendBackFlow_data();
     void sendBackFlow();
+    void sendBackFailureKeepsTheNote_data();
+    void sendBackFailureKeepsTheNote();
     void paneMenu_data();
     void paneMenu();
     void paneStacking();
     void paneTexts();
+    void longCommentShowsWhole_data();
+    void longCommentShowsWhole();
     void stamp();
     void renderPane_data();
     void renderPane();
@@ -136,17 +144,28 @@ void tst_InboxReview::actionFailure_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("refused") << Reply::json(409, QJsonObject{{"error", "Already approved."}}) << u"Already approved."_s;
-    QTest::newRow("unreachable") << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
-    QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}})
-                                << u"Something went wrong. Try again."_s;
+    // Whether the report is read again: the server may hold the approval
+    // after a time-out or a lost connection, or another state after a 409.
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already approved."}}) << u"Already approved."_s
+                              << true;
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed."}}) << u"Not allowed."_s << false;
+    QTest::newRow("unreachable") << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s
+                                 << true;
+    QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}}) << u"Something went wrong. Try again."_s
+                                << false;
+    Reply late = Reply::json(200, QJsonObject{{"report", reportJson(5, u"Asha Rao"_s, u"approved"_s)}});
+    late.delayMs = 5000;
+    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
 }
 
 void tst_InboxReview::actionFailure()
 {
     QFETCH(Reply, reply);
     QFETCH(QString, toast);
-    InboxHarness h;
+    QFETCH(bool, reread);
+    // The client's limit, shortened so that a late answer needs no long wait.
+    InboxHarness h(true, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
     const QJsonObject json = reportJson(5, u"Asha Rao"_s);
     h.server.on("GET", reportPath(5), reportReply(json));
     h.server.on("POST", reportPath(5, u"/approve"_s), reply);
@@ -161,7 +180,7 @@ void tst_InboxReview::actionFailure()
     QVERIFY(!run(reportAction(&h.window, h.container.get(), parsed(json), ReportAction::approve)));
     QCOMPARE(h.toastText(), toast);
     QVERIFY(h.toastIsError());
-    QCOMPARE(reloads, 0);
+    QCOMPARE(reloads, reread ? 1 : 0);
 }
 
 void tst_InboxReview::actionWithoutServer()
@@ -203,7 +222,6 @@ void tst_InboxReview::sendBackFlow_data()
     QTest::newRow("cancel") << u"cancel"_s << 0 << QString();
     QTest::newRow("escape") << u"escape"_s << 0 << QString();
     QTest::newRow("padded note is sent trimmed") << u"send"_s << 1 << u"Sent back · Asha can edit it again"_s;
-    QTest::newRow("no client") << u"noServer"_s << 0 << u"Something went wrong. Try again."_s;
 }
 
 void tst_InboxReview::sendBackFlow()
@@ -237,6 +255,87 @@ void tst_InboxReview::sendBackFlow()
     if (posts)
         QCOMPARE(h.server.last().json(), QJsonValue(QJsonObject{{"note", "Add the CMS details"}}));
     QCOMPARE(h.toastText(), toast);
+}
+
+void tst_InboxReview::sendBackFailureKeepsTheNote_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("reread");
+    const Reply ok = reportReply(reportJson(5, u"Asha Rao"_s, u"sent_back"_s));
+    QTest::newRow("server error") << true << Reply::json(500, QJsonObject{{"error", "Internal error"}})
+                                  << u"Internal error"_s << false;
+    QTest::newRow("no client") << false << ok << u"Something went wrong. Try again."_s << false;
+    QTest::newRow("conflict") << true << Reply::json(409, QJsonObject{{"error", "The report was approved meanwhile."}})
+                              << u"The report was approved meanwhile."_s << true;
+    Reply late = ok;
+    late.delayMs = 5000;
+    QTest::newRow("late") << true << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_InboxReview::sendBackFailureKeepsTheNote()
+{
+    QFETCH(bool, connected);
+    QFETCH(Reply, reply);
+    QFETCH(QString, error);
+    QFETCH(bool, reread);
+    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
+    const QJsonObject json = reportJson(5, u"Asha Rao"_s);
+    h.server.on("GET", reportPath(5), reportReply(json));
+    h.server.on("POST", reportPath(5, u"/send-back"_s), reply);
+    h.show(new QWidget, 900, 700);
+    QObject watcher;
+    int reloads = 0;
+    h.container->listen(&watcher, reportDetailProvider(5),
+                        [&reloads](const AsyncValue<DprReport> *prev, const AsyncValue<DprReport> &next) {
+                            reloads += prev && next.isLoading() ? 1 : 0;
+                        });
+    if (connected)
+        QTRY_VERIFY(!h.container->read(reportDetailProvider(5)).isLoading());
+    bool done = false;
+    auto flow = [&]() -> QCoro::Task<void> {
+        co_await sendBack(&h.window, h.container.get(), parsed(json));
+        done = true;
+    };
+    auto running = flow();
+    SendBackDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog(&h.window)));
+    QPointer<SendBackDialog> alive(dialog);
+    dialog->noteField()->textEdit()->setPlainText(u"Add the CMS details"_s);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    // The dialog waits for the server's answer, and nothing closes it meanwhile.
+    if (connected) {
+        QVERIFY(dialog->isBusy());
+        QTest::keyClick(dialog->noteField()->textEdit(), Qt::Key_Escape);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(alive);
+    }
+    QTRY_VERIFY(!dialog->isBusy());
+    h.settle();
+    // Still open, the note as typed, the failure said in the dialog itself.
+    QVERIFY(alive);
+    QVERIFY(!done);
+    QVERIFY(!OverlayHost::of(&h.window)->topRoute()->isClosing());
+    QCOMPARE(dialog->noteField()->text(), u"Add the CMS details"_s);
+    QCOMPARE(dialog->noteField()->error(), std::optional<QString>(error));
+    QCOMPARE(h.toastText(), QString());
+    QCOMPARE(h.countOf("POST", u"/api/reports/5/send-back"_s), connected ? 1 : 0);
+    QCOMPARE(reloads, reread ? 1 : 0);
+    if (!connected) {
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        await(std::move(running));
+        QVERIFY(done);
+        return;
+    }
+    // A second press, answered at once, sends the same note and closes it.
+    h.server.on("POST", reportPath(5, u"/send-back"_s), reportReply(reportJson(5, u"Asha Rao"_s, u"sent_back"_s)));
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    await(std::move(running));
+    QVERIFY(done);
+    QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"note", "Add the CMS details"}}));
+    QCOMPARE(h.countOf("POST", u"/api/reports/5/send-back"_s), 2);
+    QCOMPARE(h.toastText(), u"Sent back · Asha can edit it again"_s);
 }
 
 void tst_InboxReview::paneMenu_data()
@@ -328,6 +427,60 @@ void tst_InboxReview::paneTexts()
     QCOMPARE(view->notes()->planLabel()->text(), u"  "_s);
     QCOMPARE(view->summary()->counts(), (QList<int>{0, 0, 0}));
     QCOMPARE(view->taskCard()->rowCount(), 0);
+}
+
+void tst_InboxReview::longCommentShowsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (int width : {1100, 900, 620, 400})
+        for (bool dark : {false, true})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+void tst_InboxReview::longCommentShowsWhole()
+{
+    // A comment of 430 characters, the longest a staff member writes in one
+    // go: its bubble holds every line, and the pane scrolls to its last.
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    useDark(dark);
+    InboxHarness h;
+    const QString longBody =
+        u"The CMS migration note needs more than one line: list all 240 pages you moved, which redirects were "
+        u"fixed and which are still pending, and who on the content team signed off on the new templates. "
+        u"Also add the analytics events you could not finish because the vendor's keys are late, with the "
+        u"date they promised, so Venkatesh Ramakrishnan can plan tomorrow's stand-up around it, and we "
+        u"do not lose another day on the same question."_s;
+    QCOMPARE(longBody.size(), 430);
+    QJsonObject json = reportJson(5, u"Asha Rao"_s);
+    json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, longBody)});
+    h.server.on("GET", reportPath(5), reportReply(json));
+    auto *pane = new ReportDetailPane(*h.container, 5, false);
+    h.show(pane, width, 700);
+    QTRY_VERIFY(pane->view());
+    h.settle();
+    finishMotion();
+    h.settle();
+    QTRY_COMPARE(pane->view()->comments()->entries().size(), 1);
+    h.settle();
+    VuvLabel *body = pane->view()->comments()->entries().first()->bodyLabel();
+    QWidget *bubble = body->parentWidget();
+    QVERIFY(body->width() > 0);
+    QVERIFY2(body->height() >= body->heightForWidth(body->width()),
+             qPrintable(u"body %1 high for %2 needed"_s.arg(body->height()).arg(body->heightForWidth(body->width()))));
+    QVERIFY(bubble->rect().contains(body->geometry()));
+    VUV_VERIFY_NOTHING_SPILLS(pane);
+    // Scrolled to its end, the pane shows the comment's last line whole.
+    auto *area = pane->findChild<QScrollArea *>();
+    QVERIFY(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    h.settle();
+    const QRect shown(body->mapTo(area->viewport(), QPoint()), body->size());
+    QVERIFY2(area->viewport()->rect().contains(shown),
+             qPrintable(u"body at %1..%2 in a viewport %3 high"_s.arg(shown.top())
+                            .arg(shown.bottom())
+                            .arg(area->viewport()->height())));
 }
 
 void tst_InboxReview::stamp()

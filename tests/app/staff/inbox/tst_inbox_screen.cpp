@@ -82,6 +82,7 @@ private slots:
     void reloadLeavesFocusAlone();
     void filtersAndEmptyBlocks();
     void intentSelectsOnToday();
+    void intentOpensTheReportsOwnDay();
     void subtitleAndCounts();
     void render_data();
     void render();
@@ -236,6 +237,36 @@ void tst_InboxScreen::intentSelectsOnToday()
     h.container->notifier(inboxTabIntent).set(InboxTab::missing);
     QTRY_COMPARE(screen->model().tab, InboxTab::missing);
     QCOMPARE(screen->model().selected, std::optional<qint64>(5));
+}
+
+void tst_InboxScreen::intentOpensTheReportsOwnDay()
+{
+    // "Open report" on a delayed task of Monday, before anyone filed today:
+    // Monday's list opens with the report selected, not an empty today.
+    InboxHarness h;
+    const QJsonObject monday = reportJson(7, u"Neha Kulkarni"_s, u"submitted"_s, {{u"GST"_s, u"delayed"_s}},
+                                          u"Accounts"_s, u"2025-03-03"_s, u"2025-03-03T18:10:00"_s);
+    serveDay(h, {monday});
+    h.server.on("GET", "/api/reports/counts", countsReply(1, 1, 0, u"2025-03-03"_s));
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    h.container->notifier(inboxTabIntent).set(InboxTab::filed);
+    h.container->notifier(inboxSelectIntent).set(7);
+    QTRY_COMPARE(screen->model().day, QDate(2025, 3, 3));
+    QCOMPARE(screen->model().selected, std::optional<qint64>(7));
+    QTRY_VERIFY(screen->filedBody() && screen->filedBody()->detail());
+    QCOMPARE(screen->filedBody()->detail()->reportId(), 7);
+    bool askedForMonday = false;
+    for (const RecordedRequest &r : h.server.requests())
+        askedForMonday = askedForMonday || (r.path == u"/api/reports"_s && r.rawQuery.contains("2025-03-03"));
+    QVERIFY(askedForMonday);
+    // A report that cannot be read leaves the inbox on today with it selected.
+    h.server.on("GET", reportPath(8), Reply::json(404, QJsonObject{{"error", "Report not found"}}));
+    h.container->notifier(inboxSelectIntent).set(8);
+    QTRY_COMPARE(screen->model().day, QDate(2025, 3, 5));
+    h.settle();
+    QCOMPARE(screen->model().day, QDate(2025, 3, 5));
 }
 
 void tst_InboxScreen::subtitleAndCounts()

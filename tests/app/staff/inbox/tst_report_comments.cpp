@@ -39,15 +39,26 @@ void tst_ReportComments::postCommentOutcomes_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("posts");
     QTest::addColumn<QString>("toast");
+    // After a failure the server may have taken the comment all the same (a
+    // time-out, a lost connection) or holds another change (409): the
+    // thread is read again.
+    QTest::addColumn<bool>("reread");
     const Reply ok = reportReply(reportJson(5, u"Asha Rao"_s));
-    QTest::newRow("spaces: nothing sent, no toast") << u"   "_s << true << ok << false << 0 << QString();
-    QTest::newRow("no client") << u"Hi"_s << false << ok << false << 0 << u"Something went wrong. Try again."_s;
+    QTest::newRow("spaces: nothing sent, no toast") << u"   "_s << true << ok << false << 0 << QString() << false;
+    QTest::newRow("no client") << u"Hi"_s << false << ok << false << 0 << u"Something went wrong. Try again."_s
+                               << false;
     QTest::newRow("success") << u"  Nice work  "_s << true << ok << true << 1
-                             << u"Comment sent · Asha gets a notification"_s;
+                             << u"Comment sent · Asha gets a notification"_s << true;
     QTest::newRow("refused") << u"Hi"_s << true << Reply::json(403, QJsonObject{{"error", "Not allowed."}}) << false
-                             << 1 << u"Not allowed."_s;
+                             << 1 << u"Not allowed."_s << false;
     QTest::newRow("network") << u"Hi"_s << true << Reply::dropConnection() << false << 1
-                             << u"Can't reach the server. Check your connection."_s;
+                             << u"Can't reach the server. Check your connection."_s << true;
+    QTest::newRow("conflict") << u"Hi"_s << true
+                              << Reply::json(409, QJsonObject{{"error", "This report was sent back meanwhile."}})
+                              << false << 1 << u"This report was sent back meanwhile."_s << true;
+    Reply late = ok;
+    late.delayMs = 5000;
+    QTest::newRow("late") << u"Hi"_s << true << late << false << 1 << u"The server took too long to respond."_s << true;
 }
 
 void tst_ReportComments::postCommentOutcomes()
@@ -58,7 +69,9 @@ void tst_ReportComments::postCommentOutcomes()
     QFETCH(bool, answer);
     QFETCH(int, posts);
     QFETCH(QString, toast);
-    InboxHarness h(connected);
+    QFETCH(bool, reread);
+    // The client's limit, shortened so that a late answer needs no long wait.
+    InboxHarness h(connected, reply.delayMs ? std::optional(std::chrono::milliseconds(1000)) : std::nullopt);
     const QJsonObject json = reportJson(5, u"Asha Rao"_s);
     h.server.on("GET", reportPath(5), reportReply(json));
     h.server.on("GET", "/api/reports", reportsReply({json}));
@@ -82,12 +95,9 @@ void tst_ReportComments::postCommentOutcomes()
     const bool sent = await(postComment(&h.window, h.container.get(), DprReport::fromJson(json), text));
     QCOMPARE(sent, answer);
     QCOMPARE(h.countOf("POST", u"/api/reports/5/comments"_s), posts);
-    if (answer) {
+    if (answer)
         QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Nice work"}}));
-        QCOMPARE(reloads, QStringList{u"report"_s});
-    } else {
-        QVERIFY(reloads.isEmpty());
-    }
+    QCOMPARE(reloads, reread ? QStringList{u"report"_s} : QStringList{});
     QCOMPARE(h.toastText(), toast);
     QCOMPARE(h.toastIsError(), !toast.isEmpty() && !answer);
 }

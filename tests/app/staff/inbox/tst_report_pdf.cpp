@@ -80,8 +80,12 @@ void tst_ReportPdf::longReportFlows()
             embedded = embedded || (row.contains(face) && row.contains(u" yes "_s));
         QVERIFY2(embedded, qPrintable(face + u"\n"_s + fonts.join(u"\n"_s)));
     }
-    // The first page as a reader of the PDF sees it.
-    VUV_EXPECT_PICTURE(u"pdf-page1"_s, pdfPage(bytes, 1, 60));
+    // The first page's top as a reader of the PDF sees it: at 110 dpi the
+    // spaces between words show, and the heading, the first rows of the
+    // table and their rules are what the picture is for.
+    const QImage page = pdfPage(bytes, 1, 110);
+    QVERIFY(!page.isNull());
+    VUV_EXPECT_PICTURE(u"pdf-page1"_s, page.copy(0, 0, page.width(), page.height() * 2 / 5));
 }
 
 void tst_ReportPdf::sections_data()

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -79,11 +80,15 @@ struct SettingsHarness
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
 
-    explicit SettingsHarness(Role role = Role::admin, bool connected = true, bool sessionKnown = true)
+    // With `answerWithin`, the client gives up on a server that has not begun
+    // to answer by then (its usual limit is 20 s): a late server is one whose
+    // reply is delayed past it.
+    explicit SettingsHarness(Role role = Role::admin, bool connected = true, bool sessionKnown = true,
+                             std::chrono::milliseconds answerWithin = kResponseStartLimit)
     {
         std::shared_ptr<const ApiClient> api;
         if (connected)
-            api = std::make_shared<const ApiClient>(server.url(), QStringLiteral("tok-staff"), &http);
+            api = std::make_shared<const ApiClient>(server.url(), QStringLiteral("tok-staff"), &http, answerWithin);
         SessionState session;
         session.server = server.url();
         session.token = QStringLiteral("tok-staff");

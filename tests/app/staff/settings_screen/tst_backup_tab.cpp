@@ -25,6 +25,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace vuv;
 using namespace vuv::staff;
 using namespace vuv::staff::settings;
@@ -81,15 +83,20 @@ private slots:
     void readsAsWritten();
     void notABackup_data();
     void notABackup();
+    void chosenFileRefusedUnread_data();
+    void chosenFileRefusedUnread();
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
+    void legacyRealRunUnsureReadsAgain_data();
+    void legacyRealRunUnsureReadsAgain();
     void tabLeftDuringTheRealRun_data();
     void tabLeftDuringTheRealRun();
     void downloadIsPrivate();
     void downloadStreamsPastTheAnswerCap();
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
+    void downloadIntoAFolderThatTakesNoFile();
     void downloadCapOfItsOwn();
     void busyTabIgnoresTheOthers();
     void dropZoneFadesIn_data();
@@ -147,16 +154,22 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun_data()
 {
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<int>("realStatus");
-    QTest::newRow("cancelled") << false << 0;
-    QTest::newRow("confirmed") << true << 200;
-    QTest::newRow("real run refused") << true << 409;
+    // The real run's answer waits this long; the client gives up after 1 s.
+    QTest::addColumn<int>("lateBy");
+    QTest::newRow("cancelled") << false << 0 << 0;
+    QTest::newRow("confirmed") << true << 200 << 0;
+    QTest::newRow("real run refused") << true << 403 << 0;
+    // The server may hold the restore (or another change): all is read again.
+    QTest::newRow("real run in conflict") << true << 409 << 0;
+    QTest::newRow("real run answered late") << true << 200 << 5000;
 }
 
 void tst_BackupTab::restoreAsksBeforeTheRealRun()
 {
     QFETCH(bool, confirm);
     QFETCH(int, realStatus);
-    SettingsHarness h;
+    QFETCH(int, lateBy);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 1000 : 20000));
     QTemporaryDir dir;
     writeFile(dir.filePath(u"vuv-backup.json"_s), kBackup);
     auto *tab = new BackupTab(h.container.get());
@@ -186,8 +199,13 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun()
         QCOMPARE(tab->running(), BackupTab::Operation::none);
         return;
     }
-    if (realStatus != 200)
+    if (realStatus != 200) {
         h.server.on("POST", "/api/backup/restore", Reply::json(realStatus, QJsonObject{{"error", "Restore refused"}}));
+    } else if (lateBy) {
+        Reply late = Reply::json(200, QJsonObject{{"diff", kDiff}});
+        late.delayMs = lateBy;
+        h.server.on("POST", "/api/backup/restore", late);
+    }
     QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
     QVERIFY(dialog->isTicked());
     dialog->confirmButton()->click();
@@ -201,14 +219,22 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun()
     QCOMPARE(real.query.queryItemValue(u"dryRun"_s), u"false"_s);
     QCOMPARE(real.body, dry.body);
     QCOMPARE(real.json().toObject(), QJsonDocument::fromJson(kBackup).object());
-    if (realStatus == 200) {
+    if (realStatus == 200 && !lateBy) {
         QTRY_COMPARE(h.lastToast(), u"Backup restored"_s);
+        QTRY_COMPARE(settingsLoads, 2);
+    } else if (lateBy) {
+        QTRY_COMPARE(h.lastToast(), u"The server took too long to respond."_s);
+        QVERIFY(h.lastToastIsError());
         QTRY_COMPARE(settingsLoads, 2);
     } else {
         QTRY_COMPARE(h.lastToast(), u"Restore refused"_s);
         QVERIFY(h.lastToastIsError());
-        h.settle();
-        QCOMPARE(settingsLoads, 1);
+        if (realStatus == 409) {
+            QTRY_COMPARE(settingsLoads, 2);
+        } else {
+            h.settle();
+            QCOMPARE(settingsLoads, 1);
+        }
     }
     QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
 }
@@ -292,6 +318,44 @@ void tst_BackupTab::notABackup()
     QCOMPARE(tab->running(), BackupTab::Operation::none);
 }
 
+void tst_BackupTab::chosenFileRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("a device without end") << u"device"_s << u"That file isn't a JSON backup"_s;
+    QTest::newRow("a named pipe") << u"pipe"_s << u"That file isn't a JSON backup"_s;
+    QTest::newRow("larger than a download may be") << u"large"_s << u"That file is larger than a backup can be"_s;
+}
+
+void tst_BackupTab::chosenFileRefusedUnread()
+{
+    // Each would hold the window still (or for good) if it were read whole.
+    QFETCH(QString, kind);
+    QFETCH(QString, toast);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    QString path = u"/dev/zero"_s;
+    if (kind == u"pipe") {
+        path = dir.filePath(u"backup.json"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"large") {
+        // Sparse: its size is all there is to it.
+        path = dir.filePath(u"backup.json"_s);
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(kBackupSizeLimit + 1));
+    }
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const int before = h.server.count();
+    h.dialogs.choose(path);
+    tab->restore();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    QCOMPARE(h.server.count(), before);
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
 void tst_BackupTab::adminsOnly_data()
 {
     QTest::addColumn<int>("role");
@@ -341,6 +405,61 @@ void tst_BackupTab::legacyImport()
     QCOMPARE(h.requestsTo("POST", u"/api/backup/import-legacy"_s), 2);
     QCOMPARE(h.server.last().query.queryItemValue(u"dryRun"_s), u"false"_s);
     QCOMPARE(legacyImportToast(5, 40), u"Imported 5 employees · 40 attendance entries"_s);
+}
+
+void tst_BackupTab::legacyRealRunUnsureReadsAgain_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed"}}) << u"Not allowed"_s << false;
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "An import is running"}})
+                              << u"An import is running"_s << true;
+    Reply late = Reply::json(200, QJsonObject{{"summary", QJsonObject{{"employeesNew", 1},
+                                                                      {"employeesUpdated", 0},
+                                                                      {"attendanceEntries", 7},
+                                                                      {"companyName", ""}}}});
+    late.delayMs = 5000;
+    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_BackupTab::legacyRealRunUnsureReadsAgain()
+{
+    // The import may have been done (a time-out) or the data changed under
+    // it (409): what the pages show is read again.
+    QFETCH(Reply, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, reread);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"VUV_backup.json"_s), R"({"staff": []})");
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    QObject watcher;
+    int settingsLoads = 0;
+    h.container->watch(&watcher, hrSettingsProvider, [&](const AsyncValue<AppSettings> &v) {
+        if (!v.isLoading())
+            ++settingsLoads;
+    });
+    QTRY_COMPARE(settingsLoads, 1);
+    const QJsonObject dry{{"employeesNew", 1}, {"employeesUpdated", 0}, {"attendanceEntries", 7}, {"companyName", ""}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", dry}}));
+    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
+    tab->legacyButton()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    h.server.on("POST", "/api/backup/import-legacy", reply);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    if (reread) {
+        QTRY_COMPARE(settingsLoads, 2);
+    } else {
+        h.settle();
+        QCOMPARE(settingsLoads, 1);
+    }
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
 }
 
 void tst_BackupTab::tabLeftDuringTheRealRun_data()
@@ -410,7 +529,8 @@ void tst_BackupTab::downloadIsPrivate()
     h.show(tab, 900);
     h.dialogs.choose(path);
     tab->downloadButton()->click();
-    QTRY_COMPARE(h.lastToast(), u"Saved vuv-backup-2026-12-14.json"_s);
+    // The toast names the file written, not the name the dialog suggested.
+    QTRY_COMPARE(h.lastToast(), u"Saved backup.json"_s);
     QCOMPARE(h.dialogs.calls.last().suggestedName, u"vuv-backup-2026-12-14.json"_s);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -439,7 +559,7 @@ void tst_BackupTab::downloadStreamsPastTheAnswerCap()
     h.dialogs.choose(path);
     tab->downloadButton()->click();
     QCOMPARE(h.dialogs.calls.last().kind, ScriptedFileDialogs::Call::Kind::Save);
-    QTRY_COMPARE_WITH_TIMEOUT(h.lastToast(), u"Saved vuv-backup-2026-12-14.json"_s, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.lastToast(), u"Saved backup.json"_s, 60000);
     QCOMPARE(tab->running(), BackupTab::Operation::none);
     QFile saved(path);
     QCOMPARE(saved.size(), head.size() + filler);
@@ -458,6 +578,13 @@ void tst_BackupTab::failedDownloadLeavesNoFile_data()
     Reply list = Reply::raw(200, "application/json", "[1,2,3]");
     list.fillerBytes = 2 * 1024 * 1024;
     QTest::newRow("not an object, after megabytes") << list << u"The server sent an unexpected response."_s;
+    // Braces at both ends do not make a backup: what was saved is parsed whole.
+    QTest::newRow("an object, then junk")
+        << Reply::raw(200, "application/json", R"({"a":1} junk })") << u"The server sent an unexpected response."_s;
+    Reply trailing = Reply::raw(200, "application/json", R"({"employees":[]}])");
+    trailing.fillerBytes = 1024 * 1024;
+    QTest::newRow("an object with a stray bracket, megabytes long")
+        << trailing << u"The server sent an unexpected response."_s;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
     QTest::newRow("connection closed midway")
         << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
@@ -483,6 +610,24 @@ void tst_BackupTab::failedDownloadLeavesNoFile()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.json"_s});
+}
+
+void tst_BackupTab::downloadIntoAFolderThatTakesNoFile()
+{
+    // A place no file can be made in (here a "folder" that is a file, which
+    // fails the same way for every user, root included).
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"notes.txt"_s), "notes");
+    h.server.on("GET", "/api/backup", Reply::raw(200, "application/json", kBackup));
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(dir.filePath(u"notes.txt/backup.json"_s));
+    tab->downloadButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"You can't save in that folder"_s);
+    QVERIFY(h.lastToastIsError());
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    QCOMPARE(h.requestsTo("GET", u"/api/backup"_s), 0);
 }
 
 void tst_BackupTab::downloadCapOfItsOwn()

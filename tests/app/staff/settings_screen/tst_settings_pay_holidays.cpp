@@ -5,6 +5,7 @@
 #include "Typing.h"
 #include "Wheel.h"
 
+#include "data/api/ApiError.h"
 #include "dates/Dates.h"
 #include "features/staff/providers/StaffIntents.h"
 #include "features/staff/providers/StaffProviders.h"
@@ -26,6 +27,7 @@
 #include "ui/DatePicker.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
+#include "widgets/ErrorText.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +96,10 @@ private slots:
     void holidayRows();
     void addAndEditFollowTheYear();
     void failedAddAndQuietCancels();
+    void failedSaveKeepsTheDialog_data();
+    void failedSaveKeepsTheDialog();
+    void failedDeleteReadsAgainWhenUnsure_data();
+    void failedDeleteReadsAgainWhenUnsure();
     void dialogValidation();
     void pickerBoundsAndOpeningDay_data();
     void pickerBoundsAndOpeningDay();
@@ -361,6 +367,23 @@ void tst_SettingsPayHolidays::holidayRows()
     const int past = darkest(rows.first()->menuButton());
     const int upcoming = darkest(rows.last()->menuButton());
     QVERIFY2(past > upcoming + 60, qPrintable(u"%1 vs %2"_s.arg(past).arg(upcoming)));
+
+    // Narrow, the status goes under the date rather than cut the name or
+    // the date; wide, it stands beside them in a row of the usual height.
+    for (int width : {300, 340, 900}) {
+        h.window->resize(width, 900);
+        h.settle();
+        for (HolidayRow *r : tab->rows()) {
+            QCOMPARE(r->shownTexts(), (QStringList{r->holiday().name, r->dateText()}));
+            QCOMPARE(r->height(), r->heightForWidth(r->width()));
+            QCOMPARE(r->height() > 68, r->isStacked(r->width()));
+        }
+        // All rows alike: stacked together or not at all.
+        for (HolidayRow *r : tab->rows())
+            QVERIFY2(r->isStacked(r->width()) == (width < 900),
+                     qPrintable(u"%1 at %2"_s.arg(r->holiday().name).arg(width)));
+        VUV_VERIFY_NOTHING_SPILLS(tab);
+    }
 }
 
 void tst_SettingsPayHolidays::addAndEditFollowTheYear()
@@ -425,14 +448,24 @@ void tst_SettingsPayHolidays::failedAddAndQuietCancels()
     h.dialog<HolidayDialog>()->setDate(u"2027-01-01"_s);
     typeText(h.dialog<HolidayDialog>()->nameField()->lineEdit(), u"New Year"_s);
     h.dialog<HolidayDialog>()->confirm();
-    QTRY_COMPARE(h.lastToast(), u"That day is already a holiday"_s);
-    QVERIFY(h.lastToastIsError());
+    // The refusal shows in the dialog, which stays with what was typed.
+    QTRY_COMPARE(h.dialog<HolidayDialog>()->nameField()->error(),
+                 std::optional<QString>(u"That day is already a holiday"_s));
+    QCOMPARE(h.dialog<HolidayDialog>()->nameField()->text(), u"New Year"_s);
     QCOMPARE(tab->fyStartYear(), 2025);
     QVERIFY(!tab->justAdded());
+    h.dialog<HolidayDialog>()->cancelButton()->click();
+    h.settle();
+    QVERIFY(!h.dialog<HolidayDialog>());
+    QCOMPARE(h.lastToast(), QString());
+    QCOMPARE(h.requestsTo("POST", u"/api/holidays"_s), 1);
+    QCOMPARE(tab->fyStartYear(), 2025);
 
     // A dismissed menu and a cancelled delete send nothing.
+    QTRY_VERIFY(h.container->read(holidaysProvider(2025)).hasValue() &&
+                !h.container->read(holidaysProvider(2025)).isLoading());
     const int afterAdd = h.server.count();
-    QCOMPARE(afterAdd, before + 1);
+    QVERIFY(afterAdd > before);
     QMenu *menu = tab->openMenu(tab->rows().first()->holiday());
     menu->close();
     h.settle();
@@ -464,6 +497,117 @@ void tst_SettingsPayHolidays::failedAddAndQuietCancels()
     tab->setFyStartYear(2023);
     QTRY_COMPARE(h.lastToast(), u"Holiday deleted"_s);
     QTRY_COMPARE(loads2025, 2);
+}
+
+void tst_SettingsPayHolidays::failedSaveKeepsTheDialog_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("error");
+    // Read again afterwards: the server may hold the holiday after all.
+    QTest::addColumn<bool>("reread");
+    const Reply html = Reply::raw(500, "text/html", "<html><body><h1>500 Internal Server Error</h1></body></html>");
+    const QString unreadable = staffErrorText(std::make_exception_ptr(ApiError::unexpectedResponse(500)));
+    Reply late = Reply::json(
+        200, QJsonObject{{"holiday", QJsonObject{{"id", 9}, {"date", "2026-08-15"}, {"name", "Independence Day"}}}});
+    late.delayMs = 5000;
+    const Reply conflict = Reply::json(409, QJsonObject{{"error", "That day is already a holiday"}});
+    QTest::newRow("add, HTML 500") << false << html << unreadable << false;
+    QTest::newRow("add, late") << false << late << u"The server took too long to respond."_s << true;
+    QTest::newRow("add, conflict") << false << conflict << u"That day is already a holiday"_s << true;
+    QTest::newRow("edit, HTML 500") << true << html << unreadable << false;
+    QTest::newRow("edit, late") << true << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_SettingsPayHolidays::failedSaveKeepsTheDialog()
+{
+    QFETCH(bool, editing);
+    QFETCH(Reply, reply);
+    QFETCH(QString, error);
+    QFETCH(bool, reread);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    h.server.on(editing ? "PATCH" : "POST", editing ? "/api/holidays/3" : "/api/holidays", reply);
+    const int readsBefore = h.requestsTo("GET", u"/api/holidays"_s);
+    tab->edit(editing ? std::optional(Holiday{3, u"2026-03-04"_s, u"Holi"_s}) : std::nullopt);
+    h.settle();
+    QPointer<HolidayDialog> dialog = h.dialog<HolidayDialog>();
+    QVERIFY(dialog);
+    dialog->setDate(u"2026-08-15"_s);
+    dialog->nameField()->setText(QString());
+    typeText(dialog->nameField()->lineEdit(), u"Independence Day"_s);
+    dialog->confirm();
+    QVERIFY(dialog->isBusy());
+    // While it is on its way, Escape does not close it.
+    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Escape);
+    h.settle();
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->isBusy());
+    h.settle();
+    QVERIFY(dialog);
+    QCOMPARE(h.dialog<HolidayDialog>(), dialog.data());
+    QCOMPARE(dialog->nameField()->text(), u"Independence Day"_s);
+    QCOMPARE(dialog->dateField()->valueText(), u"Saturday, 15 Aug 2026"_s);
+    QCOMPARE(dialog->nameField()->error(), std::optional<QString>(error));
+    QCOMPARE(h.lastToast(), QString());
+    QCOMPARE(tab->fyStartYear(), 2025);
+    if (reread)
+        QTRY_VERIFY(h.requestsTo("GET", u"/api/holidays"_s) > readsBefore);
+    else
+        QCOMPARE(h.requestsTo("GET", u"/api/holidays"_s), readsBefore);
+    // Typing clears nothing that was typed; a second try that succeeds closes it.
+    const QJsonObject saved{{"id", editing ? 3 : 9}, {"date", "2026-08-15"}, {"name", "Independence Day"}};
+    h.server.on(editing ? "PATCH" : "POST", editing ? "/api/holidays/3" : "/api/holidays",
+                Reply::json(200, QJsonObject{{"holiday", saved}}));
+    dialog->confirm();
+    QTRY_VERIFY(!dialog);
+    QTRY_COMPARE(tab->fyStartYear(), 2026);
+    QCOMPARE(h.lastToast(), editing ? u"Holiday updated"_s : u"Independence Day added · 15 Aug 2026"_s);
+}
+
+void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed"}}) << u"Not allowed"_s << false;
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already deleted"}}) << u"Already deleted"_s
+                              << true;
+    Reply late = Reply::json(200, QJsonObject{});
+    late.delayMs = 5000;
+    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
+}
+
+void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QString, toast);
+    QFETCH(bool, reread);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    h.server.on("DELETE", "/api/holidays/1", reply);
+    const int reads = h.requestsTo("GET", u"/api/holidays"_s);
+    tab->remove(tab->row(1)->holiday());
+    h.settle();
+    h.dialog<ConfirmDialog>()->confirmButton()->click();
+    QTRY_COMPARE(h.lastToast(), toast);
+    QVERIFY(h.lastToastIsError());
+    // After a time-out or a conflict the server may no longer hold it: the
+    // year is read again; a plain refusal changes nothing.
+    if (reread) {
+        QTRY_VERIFY(h.requestsTo("GET", u"/api/holidays"_s) > reads);
+    } else {
+        h.settle();
+        QCOMPARE(h.requestsTo("GET", u"/api/holidays"_s), reads);
+    }
 }
 
 void tst_SettingsPayHolidays::dialogValidation()

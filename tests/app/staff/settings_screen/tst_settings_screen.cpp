@@ -199,10 +199,16 @@ void tst_SettingsScreen::saveOutcomes_data()
     QTest::addColumn<bool>("drop");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("toastText");
-    QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s;
-    QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString();
+    // The server's answer waits this long; the client gives up after 1 s.
+    QTest::addColumn<int>("lateBy");
+    QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s << 0;
+    QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
+    // The server may have saved it, or holds another change: read again.
     QTest::newRow("network") << 0 << true << QStringList{u"Can't reach the server. Check your connection."_s}
-                             << QString();
+                             << QString() << 0;
+    QTest::newRow("conflict") << 409 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
+    QTest::newRow("late") << 200 << false << QStringList{u"The server took too long to respond."_s} << QString()
+                          << 5000;
 }
 
 void tst_SettingsScreen::saveOutcomes()
@@ -211,7 +217,8 @@ void tst_SettingsScreen::saveOutcomes()
     QFETCH(bool, drop);
     QFETCH(QStringList, messages);
     QFETCH(QString, toastText);
-    SettingsHarness h;
+    QFETCH(int, lateBy);
+    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(lateBy ? 1000 : 20000));
     QObject dashboardWatcher;
     int dashboardLoads = 0;
     h.container->watch(&dashboardWatcher, hrDashboardProvider, [&](const AsyncValue<DashboardSummary> &v) {
@@ -234,7 +241,7 @@ void tst_SettingsScreen::saveOutcomes()
     if (drop)
         h.server.on("PUT", "/api/settings/attendance", Reply::dropConnection());
     else if (status == 200)
-        h.server.on("PUT", "/api/settings/attendance", settingsReply(saved));
+        h.server.on("PUT", "/api/settings/attendance", settingsReply(saved, lateBy));
     else
         h.server.on("PUT", "/api/settings/attendance",
                     Reply::json(status, QJsonObject{{"error", "Grace is too generous"}}));
@@ -254,7 +261,7 @@ void tst_SettingsScreen::saveOutcomes()
     QCOMPARE(put.json().toObject(), attendance);
     QCOMPARE(form->messages(), messages);
     QCOMPARE(h.lastToast(), toastText);
-    if (status == 200) {
+    if (status == 200 && !lateBy) {
         // The reload runs with the form still shown, edits and all.
         QCOMPARE(static_cast<AsyncPaneBase *>(screen->tabContent())->showing(), AsyncPaneBase::Showing::data);
         QVERIFY(form->isDirty());
@@ -264,11 +271,21 @@ void tst_SettingsScreen::saveOutcomes()
         QCOMPARE(formOf<TimingForm>(*screen), form);
         QCOMPARE(form->graceField()->text(), u"20"_s);
         QVERIFY(!form->card()->showsUnsaved());
-    } else {
+    } else if (status == 422) {
         h.settle();
         QCOMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads);
         QCOMPARE(dashboardLoads, 1);
         QVERIFY(form->isDirty());
+        QVERIFY(!h.lastToastIsError());
+    } else {
+        // Read again: the server holds the new grace (it saved it after
+        // all), so the typed value stands, now as the saved one, and the
+        // failure stays said.
+        QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads + 1);
+        QTRY_VERIFY(!form->isDirty());
+        QCOMPARE(formOf<TimingForm>(*screen), form);
+        QCOMPARE(form->graceField()->text(), u"20"_s);
+        QCOMPARE(form->messages(), messages);
         QVERIFY(!h.lastToastIsError());
     }
 }
@@ -448,6 +465,19 @@ void tst_SettingsScreen::logoUploadAndLooks()
     h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
     press(static_cast<QAbstractButton *>(form->removeLogoButton()));
     QTRY_COMPARE(h.lastToast(), u"Logo removed"_s);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
+
+    // A removal that meets a conflict reads the logo again: here another
+    // admin removed it first, and the box follows the server.
+    h.server.on("GET", "/api/settings/logo",
+                Reply::json(200, QJsonObject{{"dataUrl", u"data:image/svg+xml;base64,PHN2Zy8+"_s}}));
+    h.container->invalidate(companyLogoProvider);
+    QTRY_COMPARE(form->logoBox()->look(), LogoLook::svg);
+    h.server.on("DELETE", "/api/settings/logo", Reply::json(409, QJsonObject{{"error", "The logo changed meanwhile"}}));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    press(static_cast<QAbstractButton *>(form->removeLogoButton()));
+    QTRY_COMPARE(h.lastToast(), u"The logo changed meanwhile"_s);
+    QVERIFY(h.lastToastIsError());
     QTRY_COMPARE(form->logoBox()->look(), LogoLook::none);
 }
 
@@ -745,6 +775,11 @@ void tst_SettingsScreen::render_data()
                 const QString name = settingsTabInfo(tab).name + u"-%1-%2"_s.arg(width).arg(dark ? u"dark" : u"light");
                 QTest::newRow(qPrintable(name)) << tab << width << dark;
             }
+    // The holidays' rows lay their texts out by hand: every window width
+    // (the width here is the page body's; 296 is that of a 360 px window).
+    for (int width : {296, 360, 600, 1056, 1440, 1920})
+        for (bool dark : {false, true})
+            QTest::addRow("holidays-%d-%s", width, dark ? "dark" : "light") << SettingsTab::holidays << width << dark;
 }
 
 void tst_SettingsScreen::render()
@@ -758,10 +793,13 @@ void tst_SettingsScreen::render()
         h.server.on(
             "GET", "/api/holidays",
             Reply::json(
-                200, QJsonObject{
-                         {"holidays",
-                          QJsonArray{QJsonObject{{"id", 1}, {"date", "2025-01-26"}, {"name", "Republic Day"}},
-                                     QJsonObject{{"id", 2}, {"date", "2099-08-15"}, {"name", "Independence Day"}}}}}));
+                200,
+                QJsonObject{{"holidays",
+                             // FY 2024–25, seen on 14 March 2025: two past, one today, one to come.
+                             QJsonArray{QJsonObject{{"id", 1}, {"date", "2025-01-26"}, {"name", "Republic Day"}},
+                                        QJsonObject{{"id", 2}, {"date", "2024-08-15"}, {"name", "Independence Day"}},
+                                        QJsonObject{{"id", 3}, {"date", "2025-03-14"}, {"name", "Holi"}},
+                                        QJsonObject{{"id", 4}, {"date", "2025-03-30"}, {"name", "Gudi Padwa"}}}}}));
     }
     h.container->notifier(settingsTabIntent).set(settingsTabInfo(tab).name);
     auto *screen = new SettingsScreen(h.container.get());
@@ -793,6 +831,26 @@ void tst_SettingsScreen::render()
         VUV_EXPECT_PICTURE(name, *h.window);
     VUV_VERIFY_NOTHING_SPILLS(screen);
     QVERIFY(showsAt(h.window->grab().toImage(), QPoint(2, 818), theme().colors().surface));
+    if (tab == SettingsTab::holidays) {
+        auto *holidays = screen->tabContent()->findChild<HolidaysTab *>();
+        QVERIFY(holidays || (holidays = qobject_cast<HolidaysTab *>(screen->tabContent())));
+        QCOMPARE(holidays->rows().size(), 4);
+        // Names and dates whole, beside the status or above it.
+        for (HolidayRow *row : holidays->rows()) {
+            QCOMPARE(row->shownTexts(), (QStringList{row->holiday().name, row->dateText()}));
+            QCOMPARE(row->height(), row->heightForWidth(row->width()));
+        }
+        // The year stepper stands with "Add holiday" at the header's right,
+        // or under the texts with it when the header wraps.
+        QWidget *stepper = holidays->stepper();
+        QWidget *add = holidays->addButton();
+        const QRect stepperBox(stepper->mapTo(holidays, QPoint()), stepper->size());
+        const QRect addBox(add->mapTo(holidays, QPoint()), add->size());
+        QVERIFY2(
+            addBox.left() - stepperBox.right() <= 16 && addBox.left() > stepperBox.right(),
+            qPrintable(u"stepper ends at %1, Add holiday starts at %2"_s.arg(stepperBox.right()).arg(addBox.left())));
+        QVERIFY(std::abs(stepperBox.center().y() - addBox.center().y()) <= 1);
+    }
     theme().setAppearance(Appearance::light);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/providers/Providers.h"
 #include "ui/DatePicker.h"
 #include "ui/Skeleton.h"
+#include "widgets/Attempt.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -144,10 +145,36 @@ void InboxScreen::attached(ProviderContainer &container)
     consumeInboxIntents(this, container, [this](std::optional<InboxTab> tab, std::optional<qint64> id) {
         const QDate before = m_model.day;
         m_model.applyIntents(tab, id, Clock::instance().today());
+        // The report may be of an earlier day (a delayed task of yesterday):
+        // its own day opens once the report says which it is, and until then
+        // the selection stays on it.
+        if (id)
+            m_seeking = *id;
         if (m_model.day != before)
             watchDay();
         refresh();
+        if (id)
+            runDetached(this, seekDayOf(*id));
     });
+}
+
+QCoro::Task<void> InboxScreen::seekDayOf(qint64 id)
+{
+    QPointer<InboxScreen> self(this);
+    QPointer<ProviderContainer> c(container());
+    if (!c)
+        co_return;
+    auto loading = orNone(c->future(reportDetailProvider(id)));
+    const std::optional<DprReport> report = co_await std::move(loading);
+    if (!self || m_seeking != id)
+        co_return;
+    m_seeking.reset();
+    const std::optional<QDate> day = report ? parseDay(report->reportDate) : std::nullopt;
+    if (day && m_model.selected == id && *day != m_model.day) {
+        m_model.day = *day;
+        watchDay();
+    }
+    refresh();
 }
 
 void InboxScreen::watchDay()
@@ -192,7 +219,7 @@ void InboxScreen::refresh()
     const QString key = formatDay(m_model.day);
     const QList<DprReport> all = allReports();
     const QList<DprReport> filtered = m_model.filtered(all);
-    if (m_split && m_model.tab == InboxTab::filed)
+    if (m_split && m_model.tab == InboxTab::filed && !m_seeking)
         m_model.fixSelection(filtered);
 
     m_page->setSubtitle(subtitleFor(m_model.day, today, m_counts.valueOrNull()));
@@ -243,6 +270,7 @@ void InboxScreen::setTab(InboxTab tab)
 
 void InboxScreen::setDay(QDate day)
 {
+    m_seeking.reset();
     m_model.pickDay(day);
     watchDay();
     refresh();
@@ -256,6 +284,7 @@ void InboxScreen::setFilters(const InboxFilters &filters)
 
 void InboxScreen::select(qint64 id)
 {
+    m_seeking.reset();
     m_model.selected = id;
     refresh();
 }
@@ -266,6 +295,7 @@ void InboxScreen::onTap(qint64 id)
         go(QStringLiteral("/hr/inbox/") + QString::number(id));
         return;
     }
+    m_seeking.reset();
     m_model.selected = id;
     m_body->setFocus(Qt::MouseFocusReason);
     refresh();

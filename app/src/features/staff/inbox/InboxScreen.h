@@ -62,9 +62,13 @@ private:
     QList<DprReport> allReports() const;
     void onTap(qint64 id);
     QCoro::Task<void> pickDay();
+    // Opens the day of report `id` once it is known.
+    QCoro::Task<void> seekDayOf(qint64 id);
     void reload();
 
     InboxModel m_model;
+    // A report asked for by another page whose day is being looked up.
+    std::optional<qint64> m_seeking;
     bool m_split = true;
     HrPage *m_page;
     QWidget *m_body;

@@ -3,6 +3,7 @@
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
 #include "platform/services/HostServiceProviders.h"
 
+#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace vuv::staff {
 
@@ -41,14 +43,19 @@ void toastIfShown(const QPointer<QWidget> &context, const QString &text, bool er
 }
 
 // Runs one request about a report; a failure is shown as the error toast
-// while `context` lives. True when the server accepted it.
+// while `context` lives, and one after which the server may hold something
+// else (a time-out, a conflict) has `reread` read the report again. True
+// when the server accepted it.
 template<typename Call>
-QCoro::Task<bool> request(QPointer<QWidget> context, Call call)
+QCoro::Task<bool> request(QPointer<QWidget> context, Call call, std::function<void()> reread)
 {
     auto task = attempt(std::move(call));
     const auto outcome = co_await std::move(task);
-    if (outcome.error)
+    if (outcome.error) {
+        if (serverMayDiffer(outcome.error))
+            reread();
         toastIfShown(context, staffErrorText(outcome.error), true);
+    }
     co_return !outcome.error;
 }
 
@@ -96,7 +103,10 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
         auto call = api->reviewReport(id, note);
         co_return co_await std::move(call);
     };
-    auto task = request(context, std::move(work));
+    auto task = request(context, std::move(work), [container, report] {
+        if (container)
+            afterChange(*container, report);
+    });
     if (!co_await std::move(task))
         co_return false;
     if (container)
@@ -123,7 +133,10 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
         auto call = api->commentOnReport(id, body);
         co_return co_await std::move(call);
     };
-    auto task = request(context, std::move(work));
+    auto task = request(context, std::move(work), [container, id = report.id] {
+        if (container)
+            container->invalidate(reportDetailProvider(id));
+    });
     if (!co_await std::move(task))
         co_return false;
     // A comment changes the report alone: no list shows comments.
@@ -134,6 +147,51 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
     co_return true;
 }
 
+namespace {
+
+// Sends the dialog's note. The dialog stays up while the call runs and after
+// a failure, which it shows under the note: what was typed is never lost.
+// Only a success closes it, answering the note.
+QCoro::Task<void> sendNote(QPointer<SendBackDialog> dialog, QPointer<OverlayRoute> route,
+                           QPointer<ProviderContainer> container, DprReport report, QString note)
+{
+    if (!dialog || dialog->isBusy())
+        co_return;
+    const std::shared_ptr<const ApiClient> api = container ? container->read(apiProvider) : nullptr;
+    if (!api) {
+        dialog->showFailure(staffErrorText(nullptr));
+        co_return;
+    }
+    dialog->setBusy(true);
+    if (route)
+        route->setDismissible(false);
+    auto work = [api, id = report.id, note]() -> QCoro::Task<DprReport> {
+        auto call = api->sendBackReport(id, note);
+        co_return co_await std::move(call);
+    };
+    auto sending = attempt(std::move(work));
+    const auto outcome = co_await std::move(sending);
+    if (!outcome.error || serverMayDiffer(outcome.error)) {
+        // After a time-out or a conflict the server may hold the send-back
+        // (or another change): the report is read again either way.
+        if (container)
+            afterChange(*container, report);
+    }
+    if (!outcome.error) {
+        if (route)
+            route->close(note);
+        co_return;
+    }
+    if (route)
+        route->setDismissible(true);
+    if (dialog) {
+        dialog->setBusy(false);
+        dialog->showFailure(staffErrorText(outcome.error));
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report)
 {
     OverlayHost *host = context ? OverlayHost::of(context) : nullptr;
@@ -143,26 +201,18 @@ QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer
     auto *dialog = new SendBackDialog(first);
     OverlayRoute *route =
         host->push(dialog, OverlayRoute::Placement::centered, Corners(kDialogRadius), 3, hrConfirmEntry());
-    QObject::connect(dialog, &SendBackDialog::answered, route, [route](const QString &note) { route->close(note); });
-    QObject::connect(dialog, &SendBackDialog::cancelled, route, [route] { route->close(); });
+    QObject::connect(dialog, &SendBackDialog::answered, dialog,
+                     [dialog, route = QPointer<OverlayRoute>(route), container, report](const QString &note) {
+                         runDetached(dialog, sendNote(dialog, route, container, report, note));
+                     });
+    QObject::connect(dialog, &SendBackDialog::cancelled, route, [route, dialog] {
+        // While the note is on its way only its answer closes the dialog.
+        if (!dialog->isBusy())
+            route->close();
+    });
     const QVariant answer = co_await route->result();
     if (answer.typeId() != QMetaType::QString || !context)
         co_return;
-    const QString note = answer.toString();
-    const std::shared_ptr<const ApiClient> api = container ? container->read(apiProvider) : nullptr;
-    if (!api) {
-        toastIfShown(context, staffErrorText(nullptr), true);
-        co_return;
-    }
-    auto work = [api, id = report.id, note]() -> QCoro::Task<DprReport> {
-        auto call = api->sendBackReport(id, note);
-        co_return co_await std::move(call);
-    };
-    auto task = request(context, std::move(work));
-    if (!co_await std::move(task))
-        co_return;
-    if (container)
-        afterChange(*container, report);
     toastIfShown(context, QStringLiteral("Sent back · ") + first + QStringLiteral(" can edit it again"));
 }
 
@@ -241,12 +291,28 @@ SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
 
 void SendBackDialog::submit()
 {
+    if (m_busy)
+        return;
     const QString note = m_note->text().trimmed();
     if (note.isEmpty()) {
         m_note->setError(QStringLiteral("Say what needs changing."));
         return;
     }
     emit answered(note);
+}
+
+void SendBackDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    static_cast<VuvButton *>(m_send)->setLoading(busy);
+    m_cancel->setEnabled(!busy);
+    if (QPlainTextEdit *edit = m_note->textEdit())
+        edit->setReadOnly(busy);
+}
+
+void SendBackDialog::showFailure(const QString &text)
+{
+    m_note->setError(text);
 }
 
 int SendBackDialog::heightForWidth(int width) const

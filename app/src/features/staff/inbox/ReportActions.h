@@ -46,7 +46,8 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
 QCoro::Task<void> exportFreshPdf(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report);
 
 // Asks for a note in the send-back dialog, then sends the report back with
-// it. Cancel or Escape sends nothing.
+// it. Cancel or Escape sends nothing. The dialog stays up, note and all,
+// until the server has taken it; a failure shows in the dialog.
 QCoro::Task<void> sendBack(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report);
 
 // Runs a change whose outcome the caller does not need; it completes even
@@ -76,6 +77,12 @@ public:
     QWidget *sendButton() const { return m_send; }
     // Checks the note; answers it when there is one, else shows the error.
     void submit();
+    // While the note is on its way: "Send back" shows its progress, the note
+    // and "Cancel" take nothing.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // A failed send-back, shown under the note until the next keystroke.
+    void showFailure(const QString &text);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -89,6 +96,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool m_busy = false;
     HrField *m_note;
     HrTextButton *m_cancel;
     QWidget *m_send;

@@ -32,20 +32,45 @@ namespace {
 constexpr int kReportCommentsAvatar = 32;
 
 // The body's bubble: its top-left corner, next to the avatar, barely rounded.
+//
+// It stands at the left of its column, as wide as its text needs up to
+// bubbleMaxWidth. A layout asks its height for the column's width, not for
+// the narrower width it then gets, so the bubble answers for the width it
+// will have: a long comment's bubble holds every line of it.
 class Bubble : public QWidget
 {
 public:
-    explicit Bubble(VuvLabel *text)
+    static constexpr QMargins padding{14, 10, 14, 10};
+
+    explicit Bubble(VuvLabel *text) : m_text(text)
     {
         followTheme(this);
-        auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(14, 10, 14, 10);
-        box->addWidget(text);
+        text->setParent(this);
         setMaximumWidth(CommentEntry::bubbleMaxWidth);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    // The width the bubble takes in a column `available` wide.
+    int widthIn(int available) const { return std::min(available, sizeHint().width()); }
+
+    QSize sizeHint() const override
+    {
+        const int across = padding.left() + padding.right();
+        const int width = std::min(CommentEntry::bubbleMaxWidth, m_text->sizeHint().width() + across);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(sizeHint().width())}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int inner = std::max(0, std::min(width, CommentEntry::bubbleMaxWidth) - padding.left() - padding.right());
+        return m_text->heightForWidth(inner) + padding.top() + padding.bottom();
     }
 
 protected:
+    void resizeEvent(QResizeEvent *) override { m_text->setGeometry(rect().marginsRemoved(padding)); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -54,6 +79,37 @@ protected:
         p.setBrush(HrTonesX::hr().inputFill);
         p.drawPath(roundedPath(QRectF(rect()), Corners(4, 16, 16, 16)));
     }
+
+private:
+    VuvLabel *m_text;
+};
+
+// The bubble's place in the entry's column: the whole width, the bubble at
+// its left, and a height that is the bubble's at the width it gets.
+class BubbleRow : public QWidget
+{
+public:
+    explicit BubbleRow(Bubble *bubble) : m_bubble(bubble)
+    {
+        bubble->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override { return m_bubble->sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, m_bubble->minimumSizeHint().height()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_bubble->heightForWidth(m_bubble->widthIn(width)); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int width = m_bubble->widthIn(this->width());
+        m_bubble->setGeometry(0, 0, width, m_bubble->heightForWidth(width));
+    }
+
+private:
+    Bubble *m_bubble;
 };
 
 } // namespace
@@ -76,7 +132,7 @@ CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
     line->addWidget(m_author, 0);
     line->addWidget(m_meta, 1);
     column->addLayout(line);
-    column->addWidget(new Bubble(m_body), 0, Qt::AlignLeft);
+    column->addWidget(new BubbleRow(new Bubble(m_body)));
     row->addLayout(column, 1);
     setComment(comment, own);
 }

@@ -1,6 +1,10 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "data/api/ApiError.h"
 #include "documents/Files.h"
+#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
@@ -29,11 +33,14 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace vuv::staff::settings {
@@ -44,6 +51,77 @@ constexpr char32_t kRestore = 0xE929;
 constexpr char32_t kUpload = 0xF09B;
 constexpr char32_t kHistory = 0xE889;
 const QString kNotBackup = QStringLiteral("That file isn't a JSON backup");
+const QString kTooLarge = QStringLiteral("That file is larger than a backup can be");
+const QString kDiskFull = QStringLiteral("The disk is full");
+const QString kFolderRefused = QStringLiteral("You can't save in that folder");
+
+// A chosen backup as read on a worker thread: the object, or why not.
+struct ChosenBackup
+{
+    std::optional<QJsonObject> object;
+    QString refusal;
+};
+
+// Runs on a worker thread. Only a regular file is read: a device such as
+// /dev/zero or a named pipe has no end to read to. One larger than a download
+// may be is refused before a byte of it is read.
+ChosenBackup readChosenBackup(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {std::nullopt, kNotBackup};
+    if (info.size() > kBackupSizeLimit)
+        return {std::nullopt, kTooLarge};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, kNotBackup};
+    // Bounded again: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(kBackupSizeLimit + 1);
+    if (bytes.size() > kBackupSizeLimit)
+        return {std::nullopt, kTooLarge};
+    std::optional<QJsonObject> object = readBackupJson(bytes);
+    return {std::move(object), object ? QString() : kNotBackup};
+}
+
+// A saved file that failed, in words a person can act on.
+class SaveFailure : public VuvError
+{
+public:
+    using VuvError::VuvError;
+};
+
+bool diskIsFull(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() == 0;
+}
+
+SaveFailure writeFailure(const QFileDevice &file, const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (file.error() == QFileDevice::ResourceError || diskIsFull(folder))
+        return SaveFailure(kDiskFull);
+    return SaveFailure(QStringLiteral("Something went wrong. Try again."));
+}
+
+// The temporary file beside the chosen one could not be made: the folder
+// does not take new files (no permission, read-only, gone), or it is full.
+SaveFailure openFailure(const QString &path)
+{
+    return SaveFailure(diskIsFull(QFileInfo(path).absolutePath()) ? kDiskFull : kFolderRefused);
+}
+
+// Runs on a worker thread: whether the bytes written so far to the open
+// file (not yet under its name) read as a backup. Read through the
+// descriptor, so the file is never named before it is known whole.
+bool savedIsBackup(int descriptor)
+{
+    QFile written(QStringLiteral("/proc/self/fd/") + QString::number(descriptor));
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = written.read(kBackupSizeLimit + 1);
+    return bytes.size() <= kBackupSizeLimit && readBackupJson(bytes).has_value();
+}
 
 // The band that starts a restore: dashed, filled with the danger tone while
 // the pointer is over it.
@@ -268,26 +346,29 @@ QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
         toast(this, QStringLiteral("Choosing files is not available here."), true);
         co_return std::nullopt;
     }
-    auto picking =
-        attempt([dialogs] { return pickFile(*dialogs, {QStringLiteral("json")}, QStringLiteral("Backup")); });
-    const Attempt<std::optional<PickedFile>> picked = co_await std::move(picking);
+    QList<FileTypeGroup> groups{FileTypeGroup{QStringLiteral("Backup"), {QStringLiteral("json")}}};
+    auto picking = attempt([dialogs, groups] { return dialogs->openFile(QStringLiteral("Open"), groups); });
+    const Attempt<std::optional<QString>> picked = co_await std::move(picking);
     if (!self)
         co_return std::nullopt;
-    // A file that could not be read is no backup either; a cancelled choice says nothing.
+    // A cancelled choice says nothing.
     if (!picked.error && !*picked.value)
         co_return std::nullopt;
-    std::optional<QJsonObject> backup;
+    ChosenBackup chosen{std::nullopt, kNotBackup};
     if (!picked.error) {
-        // A backup runs to hundreds of megabytes: parsed on a thread of its
-        // own, the window goes on answering meanwhile.
-        auto parsing = offThread([bytes = (*picked.value)->bytes] { return readBackupJson(bytes); });
-        backup = co_await std::move(parsing);
+        // A backup runs to hundreds of megabytes: read and parsed on a thread
+        // of its own, the window goes on answering meanwhile.
+        auto reading =
+            attempt([path = **picked.value] { return offThread([path] { return readChosenBackup(path); }); });
+        const Attempt<ChosenBackup> read = co_await std::move(reading);
         if (!self)
             co_return std::nullopt;
+        if (!read.error)
+            chosen = *read.value;
     }
-    if (!backup)
-        toast(this, kNotBackup, true);
-    co_return backup;
+    if (!chosen.object)
+        toast(this, chosen.refusal, true);
+    co_return chosen.object;
 }
 
 QCoro::Task<void> BackupTab::downloading()
@@ -313,19 +394,42 @@ QCoro::Task<void> BackupTab::downloading()
         // The backup holds password hashes: a private file, never a document.
         // Until it is whole it is a temporary file beside the chosen one,
         // gone when the download fails.
-        std::shared_ptr<QSaveFile> file = openSaveFile(*path, FileAccess::OwnerOnly);
-        auto fetching = api->downloadBackupTo(
-            [file](QByteArrayView piece) { return file->write(piece.data(), piece.size()) == piece.size(); });
-        co_await std::move(fetching);
+        const auto opened =
+            attemptNow([&path] { return std::shared_ptr<QSaveFile>(openSaveFile(*path, FileAccess::OwnerOnly)); });
+        if (opened.error)
+            throw openFailure(*path);
+        std::shared_ptr<QSaveFile> file = *opened.value;
+        auto fetching = attempt([api, file] {
+            return api->downloadBackupTo(
+                [file](QByteArrayView piece) { return file->write(piece.data(), piece.size()) == piece.size(); });
+        });
+        const Attempt<qint64> fetched = co_await std::move(fetching);
+        if (fetched.error) {
+            if (file->error() != QFileDevice::NoError)
+                throw writeFailure(*file, *path);
+            std::rethrow_exception(fetched.error);
+        }
+        if (!file->flush())
+            throw writeFailure(*file, *path);
+        // Only what parses whole is a backup: read back from the disk, off
+        // the interface thread, before it takes the chosen name.
+        auto checking = offThread([descriptor = file->handle()] { return savedIsBackup(descriptor); });
+        const bool whole = co_await std::move(checking);
+        if (!whole) {
+            file->cancelWriting();
+            throw ApiError::unexpectedResponse(200);
+        }
         if (!file->commit())
-            throw StateError(QStringLiteral("Could not save %1: %2").arg(*path, file->errorString()));
-        co_return name;
+            throw writeFailure(*file, *path);
+        co_return QFileInfo(*path).fileName();
     };
     auto saving = attempt(std::move(work));
     const Attempt<std::optional<QString>> saved = co_await std::move(saving);
     if (!self)
         co_return;
-    if (saved.error)
+    if (const std::optional<SaveFailure> failure = errorAs<SaveFailure>(saved.error))
+        toast(this, failure->message(), true);
+    else if (saved.error)
         toast(this, staffErrorText(saved.error), true);
     else if (*saved.value)
         toast(this, QStringLiteral("Saved ") + **saved.value);
@@ -372,8 +476,9 @@ QCoro::Task<void> BackupTab::restoring()
     setRunning(Operation::restore);
     auto restoring = attempt([api, backup = *backup] { return api->restoreBackup(backup, false); });
     const Attempt<QJsonObject> restored = co_await std::move(restoring);
-    // The data changed whether or not the tab is still there to say so.
-    if (!restored.error)
+    // The data changed whether or not the tab is still there to say so; after
+    // a time-out or a conflict it may have changed all the same.
+    if (!restored.error || serverMayDiffer(restored.error))
         refreshAll(c);
     if (!self)
         co_return;
@@ -429,7 +534,7 @@ QCoro::Task<void> BackupTab::importing()
     setRunning(Operation::legacy);
     auto realRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, false); });
     const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
-    if (!imported.error)
+    if (!imported.error || serverMayDiffer(imported.error))
         refreshAll(c);
     if (!self)
         co_return;

@@ -1,5 +1,7 @@
 #include "features/staff/settings_screen/CompanyForm.h"
 
+#include "features/staff/inbox/WriteOutcome.h"
+
 #include "Errors.h"
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
@@ -291,7 +293,7 @@ QCoro::Task<void> CompanyForm::uploadLogo()
     };
     auto uploading = attempt(std::move(work));
     const Attempt<bool> uploaded = co_await std::move(uploading);
-    if (!uploaded.error && c)
+    if ((!uploaded.error || serverMayDiffer(uploaded.error)) && c)
         c->invalidate(companyLogoProvider);
     if (!self)
         co_return;
@@ -310,7 +312,8 @@ QCoro::Task<void> CompanyForm::dropLogo()
     auto removing =
         attempt([api = c ? c->read(apiProvider) : nullptr] { return requireClient(api)->removeCompanyLogo(); });
     const Attempt<QJsonObject> removed = co_await std::move(removing);
-    if (!removed.error && c)
+    // After a time-out or a conflict the logo shown may not be the server's.
+    if ((!removed.error || serverMayDiffer(removed.error)) && c)
         c->invalidate(companyLogoProvider);
     if (!self)
         co_return;

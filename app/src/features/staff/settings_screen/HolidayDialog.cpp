@@ -84,8 +84,24 @@ void HolidayDialog::setDate(const QString &dayKey)
     m_dateField->setValueText(day ? dateLong(*day) : dayKey);
 }
 
+void HolidayDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_confirm->setLoading(busy);
+    m_cancel->setEnabled(!busy);
+    m_dateField->setEnabled(!busy);
+    m_name->setEnabled(!busy);
+}
+
+void HolidayDialog::showFailure(const QString &text)
+{
+    m_name->setError(text);
+}
+
 void HolidayDialog::confirm()
 {
+    if (m_busy)
+        return;
     const QString name = m_name->text().trimmed();
     if (!m_date || name.isEmpty()) {
         // The error stays until the dialog closes.
@@ -130,8 +146,40 @@ void HolidayDialog::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), kHolidayDialogRadius, kHolidayDialogRadius);
 }
 
+namespace {
+
+QVariant resultVariant(const HolidayDialog::Result &result)
+{
+    return QVariant(QStringList{result.first, result.second});
+}
+
+QCoro::Task<void> saveFromDialog(QPointer<HolidayDialog> dialog, QPointer<OverlayRoute> route, HolidaySave save,
+                                 HolidayDialog::Result result)
+{
+    if (!dialog || dialog->isBusy())
+        co_return;
+    dialog->setBusy(true);
+    if (route)
+        route->setDismissible(false);
+    auto saving = save(result);
+    const std::optional<QString> failure = co_await std::move(saving);
+    if (!failure) {
+        if (route)
+            route->close(resultVariant(result));
+        co_return;
+    }
+    if (route)
+        route->setDismissible(true);
+    if (dialog) {
+        dialog->setBusy(false);
+        dialog->showFailure(*failure);
+    }
+}
+
+} // namespace
+
 QCoro::Task<std::optional<HolidayDialog::Result>> showHolidayDialog(QWidget *context, std::optional<Holiday> holiday,
-                                                                    int fyStartYear)
+                                                                    int fyStartYear, HolidaySave save)
 {
     OverlayHost *host = OverlayHost::of(context);
     if (!host)
@@ -139,8 +187,16 @@ QCoro::Task<std::optional<HolidayDialog::Result>> showHolidayDialog(QWidget *con
     auto *dialog = new HolidayDialog(holiday, fyStartYear);
     OverlayRoute *route = host->push(dialog, OverlayRoute::Placement::centered, Corners(kHolidayDialogRadius), 3);
     QObject::connect(dialog, &HolidayDialog::answered, route,
-                     [route](const std::optional<HolidayDialog::Result> &result) {
-                         route->close(result ? QVariant(QStringList{result->first, result->second}) : QVariant());
+                     [dialog, route, save](const std::optional<HolidayDialog::Result> &result) {
+                         if (!result) {
+                             // While a save runs only its answer closes the dialog.
+                             if (!dialog->isBusy())
+                                 route->close();
+                         } else if (save) {
+                             runDetached(dialog, saveFromDialog(dialog, route, save, *result));
+                         } else {
+                             route->close(resultVariant(*result));
+                         }
                      });
     const QVariant answer = co_await route->result();
     if (answer.typeId() != QMetaType::QStringList)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -45,6 +46,12 @@ public:
     void setDate(const QString &dayKey);
     // Presses the primary button.
     void confirm();
+    // While the holiday is on its way: the primary button shows its progress,
+    // nothing else takes input.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    // A failed save, shown under the name.
+    void showFailure(const QString &text);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -60,6 +67,7 @@ private:
     QCoro::Task<void> pickDate();
 
     int m_fy;
+    bool m_busy = false;
     std::optional<QString> m_date;
     TapField *m_dateField;
     HrField *m_name;
@@ -67,9 +75,15 @@ private:
     VuvButton *m_confirm;
 };
 
+// Saves a holiday the dialog answered: none when the server took it, else the
+// failure's text.
+using HolidaySave = std::function<QCoro::Task<std::optional<QString>>(HolidayDialog::Result)>;
+
 // Shows the dialog over a scrim in the window of `context`; Escape or a click
-// beside it dismisses it (no result).
+// beside it dismisses it (no result). With `save`, the dialog stays up while
+// it runs and after it fails, showing the failure with the date and name
+// still in place; only a save that succeeds closes it with its result.
 QCoro::Task<std::optional<HolidayDialog::Result>> showHolidayDialog(QWidget *context, std::optional<Holiday> holiday,
-                                                                    int fyStartYear);
+                                                                    int fyStartYear, HolidaySave save = {});
 
 } // namespace vuv::staff::settings

@@ -1,6 +1,7 @@
 #include "features/staff/settings_screen/HolidaysTab.h"
 
 #include "dates/Dates.h"
+#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/HolidayDialog.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
@@ -27,12 +28,14 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::staff::settings {
 
@@ -71,6 +74,7 @@ public:
             return;
         }
         const QString today = todayKey();
+        QList<HolidayRow *> rows;
         for (const Holiday &h : std::as_const(holidays)) {
             QPointer<HolidaysTab> tab(m_tab);
             auto *row = new HolidayRow(h, h.date < today, justAdded == h.id, [tab, h] {
@@ -78,7 +82,18 @@ public:
                     tab->openMenu(h);
             });
             layout()->addWidget(row);
+            rows.append(row);
         }
+        // Every row puts its status in the same place: under the date in all
+        // of them once the longest name or date would not fit beside it.
+        int widest = 0;
+        for (HolidayRow *row : std::as_const(rows))
+            widest = std::max(widest, row->textNeed());
+        for (HolidayRow *row : std::as_const(rows))
+            row->setListTextNeed(widest);
+        // Height to spare goes below the last row: a row is as high as its
+        // width asks, never stretched.
+        static_cast<QVBoxLayout *>(layout())->addStretch(1);
     }
 
 private:
@@ -112,12 +127,19 @@ HolidaysTab::HolidaysTab(ProviderContainer *container, QWidget *parent)
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addWidget(textBox);
+    // The stepper and "Add holiday" stand together at the right: the wrap
+    // spreads its items apart, so they are one item to it.
+    // In the narrowest windows "Add holiday" goes under the stepper.
+    auto *controls = new QWidget;
+    auto *controlRow = new WrapLayout(12, 10, controls);
+    controlRow->setContentsMargins(0, 0, 0, 0);
     m_stepper->setOnPrevious([this] { setFyStartYear(m_fy - 1); });
-    header->addWidget(m_stepper);
+    controlRow->addWidget(m_stepper);
     m_add = new VuvButton(QStringLiteral("Add holiday"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_add->setIcon(icons::add);
     m_add->setOnPressed([this] { edit(std::nullopt); });
-    header->addWidget(m_add);
+    controlRow->addWidget(m_add);
+    header->addWidget(controls);
     column->addWidget(m_header);
 
     QPointer<HolidaysTab> self(this);
@@ -241,43 +263,56 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
 {
     QPointer<HolidaysTab> self(this);
     QPointer<ProviderContainer> c(m_container);
-    auto asking = showHolidayDialog(this, holiday, m_fy);
-    const std::optional<HolidayDialog::Result> result = co_await std::move(asking);
-    if (!result || !self || !c)
-        co_return;
-    std::shared_ptr<const ApiClient> api = c->read(apiProvider);
-    if (!api)
-        co_return;
-    const auto &[date, name] = *result;
     const int shown = m_fy;
-    // The added holiday's id; none for an update.
-    auto work = [api, holiday, date = date, name = name]() -> QCoro::Task<std::optional<qint64>> {
-        if (holiday) {
-            auto updating = api->updateHoliday(holiday->id, date, name);
-            co_await std::move(updating);
+    // The added holiday's id, set by a successful create.
+    auto added = std::make_shared<std::optional<qint64>>();
+    HolidaySave save = [c, holiday, shown, added](HolidayDialog::Result result) -> QCoro::Task<std::optional<QString>> {
+        std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+        if (!api)
+            co_return staffErrorText(nullptr);
+        auto work = [api, holiday, result]() -> QCoro::Task<std::optional<qint64>> {
+            if (holiday) {
+                auto updating = api->updateHoliday(holiday->id, result.first, result.second);
+                co_await std::move(updating);
+                co_return std::nullopt;
+            }
+            auto creating = api->createHoliday(result.first, result.second);
+            const Holiday created = co_await std::move(creating);
+            co_return created.id;
+        };
+        auto saving = attempt(std::move(work));
+        const Attempt<std::optional<qint64>> saved = co_await std::move(saving);
+        if (!saved.error) {
+            *added = *saved.value;
             co_return std::nullopt;
         }
-        auto creating = api->createHoliday(date, name);
-        const Holiday created = co_await std::move(creating);
-        co_return created.id;
+        if (serverMayDiffer(saved.error) && c) {
+            // The server may have saved it after all, or holds another
+            // change: the years it touches are read again.
+            c->invalidate(holidaysProvider(shown));
+            if (const std::optional<QDate> day = parseDay(result.first))
+                c->invalidate(holidaysProvider(vuv::fyStartYear(*day)));
+            if (holiday) {
+                if (const std::optional<QDate> before = parseDay(holiday->date))
+                    c->invalidate(holidaysProvider(vuv::fyStartYear(*before)));
+            }
+            c->invalidate(hrDashboardProvider);
+        }
+        co_return staffErrorText(saved.error);
     };
-    auto saving = attempt(std::move(work));
-    const Attempt<std::optional<qint64>> saved = co_await std::move(saving);
-    if (saved.error) {
-        if (self)
-            toast(this, staffErrorText(saved.error), true);
+    auto asking = showHolidayDialog(this, holiday, m_fy, std::move(save));
+    const std::optional<HolidayDialog::Result> result = co_await std::move(asking);
+    if (!result || !self)
         co_return;
-    }
-    if (self && *saved.value)
-        m_justAdded = *saved.value;
+    const auto &[date, name] = *result;
+    if (*added)
+        m_justAdded = **added;
     const std::optional<QDate> day = parseDay(date);
     const int year = day ? vuv::fyStartYear(*day) : shown;
     if (c) {
         c->invalidate(holidaysProvider(year));
         c->invalidate(hrDashboardProvider);
     }
-    if (!self)
-        co_return;
     toast(this, holiday ? QStringLiteral("Holiday updated") : name + QStringLiteral(" added · ") + dayLabel(date));
     // The saved holiday comes into view.
     setFyStartYear(year);
@@ -307,6 +342,11 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     auto deleting = attempt([api, id = holiday.id] { return api->deleteHoliday(id); });
     const Attempt<QJsonObject> deleted = co_await std::move(deleting);
     if (deleted.error) {
+        // The holiday may be gone after all, or changed by someone else.
+        if (serverMayDiffer(deleted.error) && c) {
+            c->invalidate(holidaysProvider(year));
+            c->invalidate(hrDashboardProvider);
+        }
         if (self)
             toast(this, staffErrorText(deleted.error), true);
         co_return;
@@ -323,7 +363,10 @@ HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::f
     : QWidget(parent), m_holiday(holiday), m_past(past), m_justAdded(justAdded)
 {
     followTheme(this);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width: a narrow row puts the status on a line of its own.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto *menu = new HrCircleButton(kMoreVert, QStringLiteral("Holiday options"), this);
     menu->setOnPressed(std::move(onMenu));
     // The button fades back with the rest of a past row.
@@ -338,9 +381,78 @@ QString HolidayRow::dateText() const
     return m_justAdded ? text + QStringLiteral(" · just added") : text;
 }
 
+namespace {
+constexpr int kRowTextX = 20 + kHolidaysTabTile + 14;
+// The options button and the space around it at the row's right.
+constexpr int kRowRightReserve = 12 + 40 + 20;
+constexpr int kRowStatusGap = 12;
+constexpr int kRowStackedHeight = 88;
+
+TextStyle rowNameStyle()
+{
+    return vuvText(14.5, {.weight = 700});
+}
+TextStyle rowDateStyle()
+{
+    return vuvText(12.5);
+}
+TextStyle rowStatusStyle()
+{
+    return vuvText(12.5, {.weight = 700});
+}
+int textWidthOf(const TextStyle &style, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(style.font()).horizontalAdvance(text)));
+}
+} // namespace
+
 QSize HolidayRow::sizeHint() const
 {
     return {400, kHolidaysTabRowHeight};
+}
+
+int HolidayRow::statusWidth() const
+{
+    // The longer of the two words, so that rows of both line up.
+    return std::max(textWidthOf(rowStatusStyle(), QStringLiteral("Past")),
+                    textWidthOf(rowStatusStyle(), QStringLiteral("Upcoming")));
+}
+
+bool HolidayRow::isStacked(int width) const
+{
+    // The status stands beside the name and date while both fit there whole;
+    // in a narrow window it goes under the date rather than cut them.
+    const int beside = width - kRowTextX - kRowRightReserve - statusWidth() - kRowStatusGap;
+    return std::max(textNeed(), m_listTextNeed) > beside;
+}
+
+int HolidayRow::textNeed() const
+{
+    return std::max(textWidthOf(rowNameStyle(), m_holiday.name), textWidthOf(rowDateStyle(), dateText()));
+}
+
+void HolidayRow::setListTextNeed(int width)
+{
+    m_listTextNeed = width;
+    updateGeometry();
+    update();
+}
+
+int HolidayRow::textWidth() const
+{
+    return width() - kRowTextX - kRowRightReserve - (isStacked(width()) ? 0 : statusWidth() + kRowStatusGap);
+}
+
+QStringList HolidayRow::shownTexts() const
+{
+    const int room = textWidth();
+    return {QFontMetrics(rowNameStyle().font()).elidedText(m_holiday.name, Qt::ElideRight, room),
+            QFontMetrics(rowDateStyle().font()).elidedText(dateText(), Qt::ElideRight, room)};
+}
+
+int HolidayRow::heightForWidth(int width) const
+{
+    return isStacked(width) ? kRowStackedHeight : kHolidaysTabRowHeight;
 }
 
 void HolidayRow::resizeEvent(QResizeEvent *)
@@ -371,21 +483,27 @@ void HolidayRow::paintEvent(QPaintEvent *)
     p.setFont(vuvText(9.5, {.weight = 700}).font());
     p.drawText(tile.adjusted(0, 24, 0, -4), Qt::AlignCenter, day ? monShort(*day).toUpper() : QString());
 
-    const qreal x = tile.right() + 14;
-    const qreal statusWidth = 90;
-    const qreal textWidth = width() - x - statusWidth - 20 - 40 - 12;
+    const bool stacked = isStacked(width());
+    const int status = statusWidth();
+    const qreal x = kRowTextX;
+    const qreal textWidth = this->textWidth();
+    const QStringList texts = shownTexts();
+    // Name and date, and under them the status when it does not fit beside.
+    const qreal top = (height() - (stacked ? 60 : 42)) / 2.0;
     p.setPen(c.onSurface);
-    p.setFont(vuvText(14.5, {.weight = 700}).font());
-    p.drawText(QRectF(x, tile.top() - 2, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               p.fontMetrics().elidedText(m_holiday.name, Qt::ElideRight, int(textWidth)));
+    p.setFont(rowNameStyle().font());
+    p.drawText(QRectF(x, top, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.at(0));
     p.setPen(c.onSurfaceVariant);
-    p.setFont(vuvText(12.5).font());
-    p.drawText(QRectF(x, tile.top() + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               p.fontMetrics().elidedText(dateText(), Qt::ElideRight, int(textWidth)));
-    p.setFont(vuvText(12.5, {.weight = 700}).font());
+    p.setFont(rowDateStyle().font());
+    p.drawText(QRectF(x, top + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.at(1));
+    p.setFont(rowStatusStyle().font());
     p.setPen(m_past ? c.onSurfaceVariant : c.primary);
-    p.drawText(QRectF(width() - 20 - 40 - 12 - statusWidth, 0, statusWidth, height()),
-               Qt::AlignRight | Qt::AlignVCenter, statusText());
+    if (stacked) {
+        p.drawText(QRectF(x, top + 42, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, statusText());
+    } else {
+        p.drawText(QRectF(width() - kRowRightReserve - status, 0, status, height()), Qt::AlignRight | Qt::AlignVCenter,
+                   statusText());
+    }
 }
 
 } // namespace vuv::staff::settings

@@ -91,14 +91,29 @@ public:
     QString dateText() const;
     QString statusText() const { return m_past ? QStringLiteral("Past") : QStringLiteral("Upcoming"); }
     QWidget *menuButton() const { return m_menu; }
+    // Whether, `width` wide, the status goes under the date (taller row)
+    // because the name or the date would not fit whole beside it.
+    bool isStacked(int width) const;
+    // The width the name and the date need to show whole; the list's rows
+    // stack alike, by the widest need among them.
+    int textNeed() const;
+    void setListTextNeed(int width);
+    // The name and the date as drawn now, "…" where cut.
+    QStringList shownTexts() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int statusWidth() const;
+    int textWidth() const;
+
     Holiday m_holiday;
+    int m_listTextNeed = 0;
     bool m_past;
     bool m_justAdded;
     QWidget *m_menu;

@@ -1,5 +1,6 @@
 #include "features/staff/settings_screen/SectionForm.h"
 
+#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/widgets/Toast.h"
@@ -79,13 +80,14 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
 {
     auto request = attempt([send = std::move(send), api = std::move(api)] { return send(api); });
     const Attempt<AppSettings> saved = co_await std::move(request);
-    if (!saved.error) {
-        if (form)
-            form->m_saved = sent;
-        if (container) {
-            container->invalidate(hrSettingsProvider);
-            container->invalidate(hrDashboardProvider);
-        }
+    if (!saved.error && form)
+        form->m_saved = sent;
+    // After a time-out or a conflict the server may hold the save, or another
+    // one: the settings are read again as after a success. The form's typed
+    // values stay, now compared with what the server holds.
+    if ((!saved.error || serverMayDiffer(saved.error)) && container) {
+        container->invalidate(hrSettingsProvider);
+        container->invalidate(hrDashboardProvider);
     }
     if (form)
         form->finished(saved.error);
