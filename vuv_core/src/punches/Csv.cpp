@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,6 +133,9 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
 {
     CsvRead result;
     CsvTable &t = result.table;
+    constexpr qsizetype kMaxText = qsizetype(std::numeric_limits<quint32>::max());
+    if (text.size() > kMaxText)
+        text.truncate(kMaxText);
     const qsizetype n = text.size();
     // Unquoting only ever shortens a cell, so it is done in place: the text
     // the cells point into is the caller's text, rewritten where a cell held
@@ -164,7 +168,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
             ++begin;
         while (end > begin && isSpace(p[end - 1]))
             --end;
-        t.m_cells.push_back({begin, end});
+        t.m_cells.push_back({quint32(begin), quint32(end)});
         rowFilled = rowFilled || end > begin;
     };
     auto endRow = [&] {
