@@ -198,9 +198,8 @@ QCoro::Task<void> ImportWizard::dryRun()
     // Nothing is touched when the call failed (its text is shown) or the wizard went.
     if (!answer)
         co_return;
+    // Kept for the import: the same records, sent again with the flag off.
     m_sent = std::move(answer->sent);
-    // From here on the body is the import's: the same records, the flag off.
-    setPunchImportDryRun(m_sent.body, false);
     m_dryRun = std::move(answer->answer.result);
     m_dryRunRows = answer->answer.rowCount;
     m_step = preview;

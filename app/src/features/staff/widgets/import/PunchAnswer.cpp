@@ -160,15 +160,22 @@ PunchAnswerReader::~PunchAnswerReader()
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
     }
+    m_drained.notify_all();
     stop();
 }
 
 void PunchAnswerReader::feed(QByteArrayView piece)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        // The network may bring the answer faster than it is parsed: past a
+        // few megabytes queued, the caller waits for one piece to be parsed
+        // (a fraction of a millisecond) rather than let the queue grow into
+        // a second copy of the answer.
+        m_drained.wait(lock, [this] { return m_queued < kQueueBound || m_error || m_cancelled; });
         if (m_error || m_cancelled)
             return;
+        m_queued += piece.size();
         m_pieces.emplace_back(piece.toByteArray());
     }
     m_wake.notify_one();
@@ -185,13 +192,17 @@ void PunchAnswerReader::run()
                 return;
             piece = std::move(m_pieces.front());
             m_pieces.pop_front();
+            m_queued -= piece.size();
         }
+        m_drained.notify_one();
         try {
             m_scanner.take(piece);
         } catch (...) {
             std::lock_guard lock(m_mutex);
             m_error = std::current_exception();
             m_pieces.clear();
+            m_queued = 0;
+            m_drained.notify_one();
             return;
         }
     }

@@ -69,8 +69,8 @@ private:
     bool m_inRows = false;
 };
 
-// The scanner behind a queue: feed() copies a piece and returns at once, a
-// thread of the reader's own parses. Gone before finish(), it stops its
+// The scanner behind a bounded queue: feed() copies a piece and returns at
+// once while little is queued, a thread of the reader's own parses. Gone before finish(), it stops its
 // thread.
 class PunchAnswerReader
 {
@@ -90,10 +90,15 @@ private:
     // Ends the input and waits for the thread.
     void stop();
 
+    // The most bytes waiting to be parsed before feed() waits.
+    static constexpr qsizetype kQueueBound = 4 * 1024 * 1024;
+
     PunchAnswerScanner m_scanner;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_drained;
     std::deque<QByteArray> m_pieces;
+    qsizetype m_queued = 0;
     bool m_closed = false;
     bool m_cancelled = false;
     std::exception_ptr m_error;

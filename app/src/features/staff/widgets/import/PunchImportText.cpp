@@ -180,6 +180,9 @@ PunchImportBody punchImportBody(const PunchSheet &sheet, const QList<ColumnRole>
     PunchImportBody body;
     if (!sheet.table)
         return body;
+    // A record of a device's export takes about 70 bytes: room for them is
+    // taken at once, so the body never grows through copies of itself.
+    body.bytes.reserve(qsizetype(sizeof kDryRunOn) + 2 + sheet.rowCount() * 72);
     body.bytes += kDryRunOn;
     body.written = appendPunchesJson(body.bytes, *sheet.table, sheet.firstRow, roles);
     body.bytes += '}';

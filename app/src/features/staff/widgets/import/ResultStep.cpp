@@ -120,7 +120,10 @@ QCoro::Task<void> ImportWizard::apply()
     if (!api)
         co_return;
     setError({});
-    // Exactly what the preview showed: the body of the dry run, its flag off.
+    // Exactly what the preview showed: the body of the dry run, its flag
+    // turned off where it lies (the dry run's call has let go of it by now,
+    // so the records are not copied).
+    setPunchImportDryRun(m_sent.body, false);
     auto work = [api, sent = m_sent]() -> QCoro::Task<PunchAnswer> {
         auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit);
         co_return co_await std::move(importing);
@@ -160,9 +163,8 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     // The server may have written: what depends on attendance reads again.
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
-    QByteArray body = m_sent.body;
-    setPunchImportDryRun(body, true);
-    auto work = [api, body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
+    setPunchImportDryRun(m_sent.body, true);
+    auto work = [api, body = m_sent.body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
         auto asking = sendPunchImport(api, body, records, kPreviewLimit);
         co_return co_await std::move(asking);
     };
