@@ -183,6 +183,7 @@ int main(int argc, char **argv)
     clock.start();
     qint64 last = 0;
     qint64 longest = 0;
+    QString longestAt;
     qint64 ticks = 0;
     qint64 sampledKb = 0;
     QString sampledAt;
@@ -190,7 +191,13 @@ int main(int argc, char **argv)
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            longestAt = QStringLiteral("step %1%2, ended at %3 ms")
+                            .arg(wizard->step())
+                            .arg(wizard->isBusy() ? QStringLiteral(", busy") : QString())
+                            .arg(now);
+        }
         last = now;
         // Where the memory goes, now and then: the step and whether a call is under way.
         if (++ticks % 20 == 0) {
@@ -229,7 +236,7 @@ int main(int argc, char **argv)
     std::printf("rows: %lld, file: %.1f MB, read in %lld ms, dry run done in %lld ms, %lld rows in the answer\n",
                 qlonglong(rows), fileBytes / 1e6, qlonglong(readMs), qlonglong(total.elapsed()),
                 qlonglong(wizard->dryRunRowCount()));
-    std::printf("longest block of the interface thread: %lld ms\n", qlonglong(longest));
+    std::printf("longest block of the interface thread: %lld ms (%s)\n", qlonglong(longest), qPrintable(longestAt));
     std::printf("memory: %.1f MB before the file, peak %.1f MB while it was read, %.1f MB in all (%.2f times the "
                 "file)\n",
                 baseKb / 1024.0, readPeakKb / 1024.0, peakKb / 1024.0, peakKb * 1024.0 / double(fileBytes));

@@ -145,14 +145,27 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     qsizetype i = (n > 0 && p[0] == u'\xFEFF') ? 1 : 0;
     const char16_t delimiter = chooseDelimiter(p, i, n);
 
-    // A punch log's cells average about ten characters; reserving for that
-    // many avoids regrowing a large list (the pages are only touched as used).
-    // Under limits the text may be refused within its first row: the lists
-    // grow as they are used instead.
-    const bool bounded = limits.maxColumns > 0 || limits.maxCellLength > 0;
-    if (!bounded) {
-        t.m_cells.reserve(std::size_t(n / 8 + 4));
-        t.m_rowEnds.reserve(std::size_t(n / 24 + 2));
+    // The lists are sized from the text's start: its delimiters and line ends
+    // say how many cells and rows a character brings, and a list that grows
+    // by copies of itself holds two of itself for a moment. A bounded
+    // reading, which may stop within its first row, takes the same guess only
+    // when the start itself is within the bounds (reserved pages cost nothing
+    // until they are used).
+    {
+        const qsizetype sample = std::min<qsizetype>(n - i, 64 * 1024);
+        qsizetype cells = 1;
+        qsizetype lines = 1;
+        for (qsizetype k = i; k < i + sample; ++k) {
+            cells += p[k] == delimiter || p[k] == u'\n';
+            lines += p[k] == u'\n';
+        }
+        const bool bounded = limits.maxColumns > 0 || limits.maxCellLength > 0;
+        const bool sampleFits = limits.maxColumns <= 0 || cells / lines <= limits.maxColumns;
+        if (!bounded || sampleFits) {
+            const double share = sample > 0 ? double(n - i) / double(sample) : 1.0;
+            t.m_cells.reserve(std::size_t(double(cells) * share * 1.05) + 16);
+            t.m_rowEnds.reserve(std::size_t(double(lines) * share * 1.05) + 4);
+        }
     }
     // The furthest a cell may run before it is too long; n when unbounded.
     const auto cellBound = [&](qsizetype start) {
