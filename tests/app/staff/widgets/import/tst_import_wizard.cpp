@@ -12,6 +12,7 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/import/ImportWizard.h"
+#include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchFile.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/providers/Providers.h"
@@ -221,6 +222,8 @@ private slots:
     void deletedDuringDryRun();
     void render();
     void surrogatesSentAsReplacement();
+    void answerReadInPieces_data();
+    void answerReadInPieces();
     void importInDoubtReadsAgain_data();
     void importInDoubtReadsAgain();
     void resultButtonsShowWhole_data();
@@ -980,6 +983,52 @@ void tst_ImportWizard::surrogatesSentAsReplacement()
     const QJsonObject row = h.posts().first().json().toObject().value("rows").toArray().first().toObject();
     QCOMPARE(row.value("id").toString(), u"E001"_s + QChar(0xFFFD));
     QCOMPARE(row.value("inTime").toString(), u"09:01"_s);
+}
+
+// The answer is read as it arrives, in pieces cut anywhere: what is kept
+// (the counts, the first rows, every row of the skipped file) is what the
+// whole answer says, whatever the order of its keys or the texts in its rows.
+void tst_ImportWizard::answerReadInPieces_data()
+{
+    QTest::addColumn<int>("piece");
+    for (const int piece : {1, 2, 3, 7, 64, 1 << 20})
+        QTest::addRow("%d bytes", piece) << piece;
+}
+
+void tst_ImportWizard::answerReadInPieces()
+{
+    QFETCH(int, piece);
+    QJsonArray rows = mixedRows();
+    // Texts that look like the answer's own structure.
+    rows.append(punchRow(u"x\"],\"rows\":[{"_s, u"2024-01-07"_s, QJsonValue(), QJsonValue(), u"unmatched"_s));
+    rows.append(
+        punchRow(u"\\"_s, u"2024-01-07"_s, u"09:00"_s, QJsonValue(), u"matched"_s, person(u"e9"_s, u"Zoya {Khan}"_s)));
+    const QJsonObject whole = answer(true, 3, 2, 1, rows);
+    // Keys in an order of the server's own, white space between them.
+    QByteArray bytes = "{ \"rows\" : " + QJsonDocument(rows).toJson(QJsonDocument::Indented) + " ,\n";
+    bytes += "\"skipped\":1, \"read\":7,\"dryRun\":true,\"matched\":3,\"matchedEmployees\":1,\"unmatched\":2,"
+             "\"noOut\":0}";
+    PunchAnswerScanner scanner(2);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        scanner.take(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(piece, bytes.size() - at)));
+    const PunchAnswer got = scanner.end(200);
+    const PunchImportResult all = PunchImportResult::fromJson(whole);
+    QCOMPARE(got.rowCount, rows.size());
+    QCOMPARE(got.result.read, 7);
+    QCOMPARE(got.result.matched, 3);
+    QList<PunchRowResult> kept;
+    for (qsizetype i = 0; i < all.rows.size(); ++i)
+        if (i < 2 || isSkippedStatus(all.rows.at(i).status))
+            kept.append(all.rows.at(i));
+    QCOMPARE(got.result.rows, kept);
+    QCOMPARE(skippedRowsCsv(got.result), skippedRowsCsv(all));
+
+    // Not an object, or cut short: the answer is refused as unreadable.
+    for (const QByteArray &broken : {QByteArray("[1,2]"), bytes.first(bytes.size() - 1), QByteArray()}) {
+        PunchAnswerScanner cut(2);
+        cut.take(broken);
+        QVERIFY_THROWS_EXCEPTION(ApiError, cut.end(200));
+    }
 }
 
 // An import whose answer came too late, or that the server refused as a
