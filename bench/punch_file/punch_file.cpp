@@ -28,7 +28,7 @@ qint64 bounded(const QString &path)
     const PunchFileRead read = readPunchFile(path);
     const qint64 ms = timer.elapsed();
     if (read.sheet)
-        std::printf("bounded: %lld ms, %lld rows x %lld columns\n", ms, qlonglong(read.sheet->rows.size()),
+        std::printf("bounded: %lld ms, %lld rows x %lld columns\n", ms, qlonglong(read.sheet->rowCount()),
                     qlonglong(read.sheet->header.size()));
     else
         std::printf("bounded: %lld ms, refused: %s\n", ms, qPrintable(read.error));
@@ -44,7 +44,7 @@ qint64 unbounded(const QString &path)
         return -1;
     const std::optional<PunchSheet> sheet = punchSheet(QString::fromUtf8(file.readAll()));
     const qint64 ms = timer.elapsed();
-    std::printf("unbounded: %lld ms, %lld rows x %lld columns\n", ms, qlonglong(sheet ? sheet->rows.size() : 0),
+    std::printf("unbounded: %lld ms, %lld rows x %lld columns\n", ms, qlonglong(sheet ? sheet->rowCount() : 0),
                 qlonglong(sheet ? sheet->header.size() : 0));
     return ms;
 }

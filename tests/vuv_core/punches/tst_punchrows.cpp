@@ -203,6 +203,20 @@ private slots:
         QVERIFY(!golden.isEmpty());
         QCOMPARE(toJson(records), golden);
         QCOMPARE(punchesFrom(table.rows(1), roles), records);
+        // Written straight from the table, the records are the same JSON, in
+        // the same order, and the first and last day keys are known.
+        QByteArray written;
+        const PunchesWritten counts = appendPunchesJson(written, table, 1, roles);
+        QCOMPARE(QJsonDocument::fromJson(written).array(), golden);
+        QCOMPARE(counts.records, records.size());
+        QDate first, last;
+        for (const PunchRecord &r : records)
+            if (const QDate d = QDate::fromString(r.date, u"yyyy-MM-dd"_s); d.isValid()) {
+                first = first.isValid() ? std::min(first, d) : d;
+                last = last.isValid() ? std::max(last, d) : d;
+            }
+        QCOMPARE(counts.firstDay.value_or(QDate()), first);
+        QCOMPARE(counts.lastDay.value_or(QDate()), last);
     }
 
     void punchLog_data()

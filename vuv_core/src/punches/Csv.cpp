@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,6 +133,9 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
 {
     CsvRead result;
     CsvTable &t = result.table;
+    constexpr qsizetype kMaxText = qsizetype(std::numeric_limits<quint32>::max());
+    if (text.size() > kMaxText)
+        text.truncate(kMaxText);
     const qsizetype n = text.size();
     // Unquoting only ever shortens a cell, so it is done in place: the text
     // the cells point into is the caller's text, rewritten where a cell held
@@ -141,14 +145,27 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     qsizetype i = (n > 0 && p[0] == u'\xFEFF') ? 1 : 0;
     const char16_t delimiter = chooseDelimiter(p, i, n);
 
-    // A punch log's cells average about ten characters; reserving for that
-    // many avoids regrowing a large list (the pages are only touched as used).
-    // Under limits the text may be refused within its first row: the lists
-    // grow as they are used instead.
-    const bool bounded = limits.maxColumns > 0 || limits.maxCellLength > 0;
-    if (!bounded) {
-        t.m_cells.reserve(std::size_t(n / 8 + 4));
-        t.m_rowEnds.reserve(std::size_t(n / 24 + 2));
+    // The lists are sized from the text's start: its delimiters and line ends
+    // say how many cells and rows a character brings, and a list that grows
+    // by copies of itself holds two of itself for a moment. A bounded
+    // reading, which may stop within its first row, takes the same guess only
+    // when the start itself is within the bounds (reserved pages cost nothing
+    // until they are used).
+    {
+        const qsizetype sample = std::min<qsizetype>(n - i, 64 * 1024);
+        qsizetype cells = 1;
+        qsizetype lines = 1;
+        for (qsizetype k = i; k < i + sample; ++k) {
+            cells += p[k] == delimiter || p[k] == u'\n';
+            lines += p[k] == u'\n';
+        }
+        const bool bounded = limits.maxColumns > 0 || limits.maxCellLength > 0;
+        const bool sampleFits = limits.maxColumns <= 0 || cells / lines <= limits.maxColumns;
+        if (!bounded || sampleFits) {
+            const double share = sample > 0 ? double(n - i) / double(sample) : 1.0;
+            t.m_cells.reserve(std::size_t(double(cells) * share * 1.05) + 16);
+            t.m_rowEnds.reserve(std::size_t(double(lines) * share * 1.05) + 4);
+        }
     }
     // The furthest a cell may run before it is too long; n when unbounded.
     const auto cellBound = [&](qsizetype start) {
@@ -164,7 +181,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
             ++begin;
         while (end > begin && isSpace(p[end - 1]))
             --end;
-        t.m_cells.push_back({begin, end});
+        t.m_cells.push_back({quint32(begin), quint32(end)});
         rowFilled = rowFilled || end > begin;
     };
     auto endRow = [&] {

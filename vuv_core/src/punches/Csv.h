@@ -34,10 +34,13 @@ public:
 private:
     friend struct CsvReader;
 
+    // Offsets into the text, in 32 bits: a cell costs 8 bytes, which for a
+    // million rows of short cells is as much as the text itself. A text is
+    // read up to its first 4 G characters (the import takes 50 MB files).
     struct Span
     {
-        qsizetype begin;
-        qsizetype end;
+        quint32 begin;
+        quint32 end;
     };
 
     qsizetype firstCell(qsizetype row) const { return row == 0 ? 0 : m_rowEnds[std::size_t(row - 1)]; }

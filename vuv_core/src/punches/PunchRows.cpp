@@ -3,6 +3,7 @@
 #include "Ascii.h"
 #include "Json.h"
 #include "punches/DateShape.h"
+#include "text/JsonText.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,8 +80,10 @@ struct Group
     int punches = 0;
 };
 
-template<typename CellAt>
-QList<PunchRecord> extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles)
+// Hands each record to `give`, in order. Rows become records one at a time,
+// so a caller that writes them out never holds them all.
+template<typename CellAt, typename Emit>
+void extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles, Emit give)
 {
     std::array<qsizetype, allColumnRoles.size()> column;
     column.fill(-1);
@@ -99,19 +102,17 @@ QList<PunchRecord> extract(qsizetype rowCount, CellAt cellAt, const QList<Column
     auto cell = [&](qsizetype row, ColumnRole role) { return cellIn(row, column[std::size_t(role)]); };
     auto dateOf = [](const QString &text, ColumnRole order) { return isoDate(text, order).value_or(text); };
 
-    QList<PunchRecord> out;
     const qsizetype dateTimeColumn = column[std::size_t(ColumnRole::punchDateTime)];
     if (dateTimeColumn < 0 && column[std::size_t(ColumnRole::punchTime)] < 0) {
-        out.reserve(rowCount);
         for (qsizetype r = 0; r < rowCount; ++r) {
-            out.append({
+            give(PunchRecord{
                 .id = cell(r, ColumnRole::employeeId),
                 .date = dateOf(cellIn(r, dateColumn), dateOrder),
                 .inTime = hhmm(cell(r, ColumnRole::inTime)),
                 .outTime = hhmm(cell(r, ColumnRole::outTime)),
             });
         }
-        return out;
+        return;
     }
 
     // Without a mapped date column, the date-and-time cells decide their
@@ -164,16 +165,28 @@ QList<PunchRecord> extract(qsizetype rowCount, CellAt cellAt, const QList<Column
             ++g.punches;
         }
     }
-    out.reserve(groups.size());
-    for (const Group &g : groups) {
-        out.append({
+    groupAt.clear();
+    for (const Group &g : std::as_const(groups)) {
+        give(PunchRecord{
             .id = g.id,
             .date = g.date,
             .inTime = g.punches > 0 ? std::optional(g.earliest) : std::nullopt,
             .outTime = g.punches > 1 ? std::optional(g.latest) : std::nullopt,
         });
     }
-    return out;
+}
+
+// A day key's date when the text is one ("YYYY-MM-DD", a real day).
+std::optional<QDate> dayOfKey(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const auto year = smallNumber(text.first(4));
+    const auto month = smallNumber(text.sliced(5, 2));
+    const auto day = smallNumber(text.sliced(8, 2));
+    if (!year || !month || !day || !QDate::isValid(*year, *month, *day))
+        return std::nullopt;
+    return QDate(*year, *month, *day);
 }
 
 } // namespace
@@ -287,15 +300,65 @@ QJsonObject PunchRecord::toJson() const
 
 QList<PunchRecord> punchesFrom(const QList<QStringList> &dataRows, const QList<ColumnRole> &roles)
 {
-    return extract(
-        dataRows.size(), [&](qsizetype r, qsizetype c) { return cellOrEmpty(dataRows[r], c); }, roles);
+    QList<PunchRecord> out;
+    extract(
+        dataRows.size(), [&](qsizetype r, qsizetype c) { return cellOrEmpty(dataRows[r], c); }, roles,
+        [&out](PunchRecord &&record) { out.append(std::move(record)); });
+    return out;
 }
 
 QList<PunchRecord> punchesFrom(const CsvTable &table, qsizetype firstDataRow, const QList<ColumnRole> &roles)
 {
+    QList<PunchRecord> out;
     const qsizetype first = qBound<qsizetype>(0, firstDataRow, table.rowCount());
-    return extract(
-        table.rowCount() - first, [&](qsizetype r, qsizetype c) { return table.cellView(first + r, c); }, roles);
+    extract(
+        table.rowCount() - first, [&](qsizetype r, qsizetype c) { return table.cellView(first + r, c); }, roles,
+        [&out](PunchRecord &&record) { out.append(std::move(record)); });
+    return out;
+}
+
+void appendJson(QByteArray &out, const PunchRecord &record)
+{
+    // The keys in the order QJsonObject writes them.
+    out += "{\"date\":";
+    appendJsonString(out, record.date);
+    out += ",\"id\":";
+    appendJsonString(out, record.id);
+    out += ",\"inTime\":";
+    if (record.inTime)
+        appendJsonString(out, *record.inTime);
+    else
+        out += "null";
+    out += ",\"outTime\":";
+    if (record.outTime)
+        appendJsonString(out, *record.outTime);
+    else
+        out += "null";
+    out += '}';
+}
+
+PunchesWritten appendPunchesJson(QByteArray &out, const CsvTable &table, qsizetype firstDataRow,
+                                 const QList<ColumnRole> &roles)
+{
+    PunchesWritten written;
+    const qsizetype first = qBound<qsizetype>(0, firstDataRow, table.rowCount());
+    out += '[';
+    extract(
+        table.rowCount() - first, [&](qsizetype r, qsizetype c) { return table.cellView(first + r, c); }, roles,
+        [&](PunchRecord &&record) {
+            if (written.records > 0)
+                out += ',';
+            appendJson(out, record);
+            ++written.records;
+            if (const std::optional<QDate> day = dayOfKey(record.date)) {
+                if (!written.firstDay || *day < *written.firstDay)
+                    written.firstDay = day;
+                if (!written.lastDay || *day > *written.lastDay)
+                    written.lastDay = day;
+            }
+        });
+    out += ']';
+    return written;
 }
 
 } // namespace vuv

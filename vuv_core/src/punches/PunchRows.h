@@ -3,6 +3,8 @@
 #include "punches/ColumnRole.h"
 #include "punches/Csv.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -58,5 +60,24 @@ QList<PunchRecord> punchesFrom(const QList<QStringList> &dataRows, const QList<C
 // The same over the rows of a parsed table from `firstDataRow` on, without
 // copying its cells into lists first.
 QList<PunchRecord> punchesFrom(const CsvTable &table, qsizetype firstDataRow, const QList<ColumnRole> &roles);
+
+// One record as compact JSON, as PunchRecord::toJson would be written, with
+// its texts made well formed (JsonText).
+void appendJson(QByteArray &out, const PunchRecord &record);
+
+// What appendPunchesJson wrote: how many records, and the first and last of
+// their dates that are day keys.
+struct PunchesWritten
+{
+    qsizetype records = 0;
+    std::optional<QDate> firstDay;
+    std::optional<QDate> lastDay;
+};
+
+// The records punchesFrom gives, appended to `out` as one JSON array, each
+// written as it is made: a file of a million rows never turns into a million
+// records held at once.
+PunchesWritten appendPunchesJson(QByteArray &out, const CsvTable &table, qsizetype firstDataRow,
+                                 const QList<ColumnRole> &roles);
 
 } // namespace vuv

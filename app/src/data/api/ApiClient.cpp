@@ -55,6 +55,29 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     return sendCall(m_http, std::move(call));
 }
 
+QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows,
+                                                 std::function<void(QByteArrayView)> sink) const
+{
+    const CallLimits limits = punchImportLimits(rows, {.responseStart = m_responseStartLimit});
+    HttpCall call{"POST", apiUrl(m_baseUrl, QStringLiteral("/api/attendance/punches")), m_token, std::nullopt,
+                  limits.responseStart};
+    call.encodedBody = std::move(body);
+    call.callLimit = limits.call;
+    call.answerLimit = limits.answer;
+    call.sinkLimit = limits.answer;
+    call.sink = [sink = std::move(sink)](QByteArrayView piece) {
+        sink(piece);
+        return true;
+    };
+    HttpClient *http = m_http;
+    const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
+    if (answer.status >= 400)
+        throw ApiError::fromRefusal(answer.status, decodeAnswerObject(answer));
+    if (answer.status < 200 || answer.status >= 300)
+        throw ApiError::unexpectedResponse(answer.status);
+    co_return answer.status;
+}
+
 QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit) const
 {
     // What is needed to tell a JSON object from anything else without

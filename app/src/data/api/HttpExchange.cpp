@@ -5,6 +5,7 @@
 
 #include "data/api/CurlSession.h"
 #include "data/api/HttpClient.h"
+#include "text/JsonText.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -59,9 +60,11 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
     request.headers = {"Accept: application/json", "Content-Type: application/json"};
     if (call.token)
         request.headers.append("Authorization: Bearer " + call.token->toUtf8());
-    request.hasBody = call.body.has_value();
-    if (call.body)
-        request.body = QJsonDocument(*call.body).toJson(QJsonDocument::Compact);
+    request.hasBody = call.body.has_value() || call.encodedBody.has_value();
+    if (call.encodedBody)
+        request.body = std::move(*call.encodedBody);
+    else if (call.body)
+        request.body = jsonBytes(*call.body);
     request.stallLimit = call.responseStartLimit;
     request.answerLimit = call.answerLimit;
     request.callLimit = call.callLimit;

@@ -67,6 +67,10 @@ struct HttpCall
     // Returning false ends the call with StateError "Couldn't write the file.".
     std::function<bool(QByteArrayView)> sink;
     qint64 sinkLimit = 0;
+    // A body already written as JSON bytes (a large one built off the
+    // interface thread); sent as given, in place of `body`. Whoever builds it
+    // writes its texts through JsonText, as `body` is written.
+    std::optional<QByteArray> encodedBody;
 };
 
 struct HttpAnswer
@@ -78,7 +82,8 @@ struct HttpAnswer
 
 // Sends one JSON request: "accept" and "content-type" "application/json",
 // "authorization" "Bearer <token>" when a token is given, the body as compact
-// UTF-8 JSON. The request reaches the server at most once: a connection that
+// UTF-8 JSON with every text made well formed (a lone surrogate becomes
+// U+FFFD: jsonBytes). The request reaches the server at most once: a connection that
 // closes without an answer ends the call, it is never sent again. The one
 // exception is a GET (which changes nothing) whose kept-alive connection was
 // closed before a byte of its answer came: it goes once more on a new one. Redirects

@@ -81,6 +81,7 @@ private slots:
     void answers();
     void requestHeadersAndBody();
     void requestWithoutTokenOrBody();
+    void textsSentWellFormed();
     void address_data();
     void address();
     void transportFailures_data();
@@ -219,6 +220,34 @@ void tst_ApiEnvelope::requestHeadersAndBody()
     QCOMPARE(r.body, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QVERIFY(r.body.contains("Asha \xe2\x82\xb9")); // UTF-8, not escaped or Latin-1
     QCOMPARE(r.json().toObject(), body);
+}
+
+// Typed or pasted text may hold a lone surrogate; it goes out as U+FFFD in
+// valid UTF-8, never as "\ud800", wherever it sits in the body.
+void tst_ApiEnvelope::textsSentWellFormed()
+{
+    TestServer server;
+    server.on("POST", "/api/holidays", Reply::json(200, QJsonObject{{"ok", true}}));
+    const QString lone = u"E001"_s + QChar(0xD800);
+    const QString pair = u"Diwali "_s + QString::fromUcs4(U"\U0001F600");
+    const QJsonObject body{{"name", lone},
+                           {"note", pair},
+                           {"list", QJsonArray{QString(QChar(0xDC00)) + u"x"_s}},
+                           {QString(QChar(0xDBFF)), QJsonObject{{"inner", lone}}}};
+
+    await(clientFor(server, u"tok"_s).send("POST", u"/api/holidays"_s, body));
+
+    const QByteArray sent = server.last().body;
+    QVERIFY2(!sent.toLower().contains("\\ud8") && !sent.toLower().contains("\\udc") &&
+                 !sent.toLower().contains("\\udb"),
+             sent.constData());
+    QCOMPARE(QString::fromUtf8(sent).toUtf8(), sent); // valid UTF-8 throughout
+    const QJsonObject got = server.last().json().toObject();
+    const QString fffd(QChar(0xFFFD));
+    QCOMPARE(got.value("name").toString(), u"E001"_s + fffd);
+    QCOMPARE(got.value("note").toString(), pair); // a proper pair is kept
+    QCOMPARE(got.value("list").toArray().first().toString(), fffd + u"x"_s);
+    QCOMPARE(got.value(fffd).toObject().value("inner").toString(), u"E001"_s + fffd);
 }
 
 void tst_ApiEnvelope::requestWithoutTokenOrBody()

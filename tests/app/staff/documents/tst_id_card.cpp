@@ -131,21 +131,27 @@ private slots:
     void companyTexts_data()
     {
         QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("companyBranch");
         QTest::addColumn<QString>("city");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("branchShown");
         QTest::addColumn<QString>("returnText");
-        QTest::newRow("address") << u"Hinjewadi plant"_qs << u"Pune"_qs << u"14 Lake Road"_qs << u"Hinjewadi plant"_qs
+        QTest::newRow("address") << u"Hinjewadi plant"_qs << u"Kothrud"_qs << u"Pune"_qs << u"14 Lake Road"_qs
+                                 << u"Hinjewadi plant"_qs
                                  << u"If found, please return to Kestrel Works, 14 Lake Road"_qs;
-        QTest::newRow("only a city") << QString() << u"Pune"_qs << QString() << u"Pune"_qs
+        // The branch is the company's, not its city.
+        QTest::newRow("the company's branch") << QString() << u"Kothrud"_qs << u"Pune"_qs << QString() << u"Kothrud"_qs
+                                              << u"If found, please return to Kestrel Works, Pune"_qs;
+        QTest::newRow("only a city") << QString() << QString() << u"Pune"_qs << QString() << u"Pune"_qs
                                      << u"If found, please return to Kestrel Works, Pune"_qs;
-        QTest::newRow("neither") << QString() << QString() << QString() << u"—"_qs
+        QTest::newRow("neither") << QString() << QString() << QString() << QString() << u"—"_qs
                                  << u"If found, please return to Kestrel Works"_qs;
     }
 
     void companyTexts()
     {
         QFETCH(QString, branch);
+        QFETCH(QString, companyBranch);
         QFETCH(QString, city);
         QFETCH(QString, address);
         QFETCH(QString, branchShown);
@@ -153,6 +159,7 @@ private slots:
         Employee e = sampleEmployee();
         e.branch = branch;
         CompanySettings c = sampleCompany();
+        c.branch = companyBranch;
         c.city = city;
         c.address = address;
         QCOMPARE(idcard::factValue(idcard::branchOf(e, c)), branchShown);
@@ -164,8 +171,67 @@ private slots:
         QVERIFY2(front.contains(u"BRANCH"_qs) && front.contains(branchShown), qPrintable(front));
         QVERIFY2(back.contains(returnText), qPrintable(back));
         // A branch of its own hides the company's city on the front.
-        if (!branch.isEmpty())
+        if (!branch.isEmpty() || !companyBranch.isEmpty())
             QVERIFY2(!front.contains(city), qPrintable(front));
+    }
+
+    // A name is never cut while it can be read whole: its type shrinks to a
+    // readable size, then it takes a second line; only a name past both is
+    // cut. The print and the preview set it alike.
+    void namesSetWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"Ravi Kulkarni"_qs << 1 << false << false;
+        QTest::newRow("22 characters") << u"Venkatesh Ramakrishnan"_qs << 1 << true << false;
+        QTest::newRow("three long words") << u"Venkatesh Ramakrishnan Subramaniam"_qs << 2 << true << false;
+        QTest::newRow("one word past every size") << QString(40, u'M') << 1 << true << true;
+    }
+
+    void namesSetWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
+        QFETCH(bool, cut);
+        const QString words = QStringList(name.split(u' ')).join(u' ');
+        // The print.
+        const PdfProbe pdf(buildIdCardPdf(sampleEmployee(name), sampleCompany(), true));
+        const QString front = flat(pdf.text(1, 1));
+        QCOMPARE(front.contains(words), !cut);
+        QCOMPARE(front.contains(QChar(0x2026)), cut);
+        // The preview: the same sizes and lines, the name inside the card.
+        IdCardFront face(sampleEmployee(name), sampleCompany(), true);
+        const idcard::NameFit fit =
+            idcard::fitName(name, idcard::kWidth - 28, [&face](const QString &text, qreal size) {
+                return QFontMetricsF(vuvText(size, {.weight = 800}).font(), &face).horizontalAdvance(text);
+            });
+        QCOMPARE(int(fit.lines.size()), lines);
+        QCOMPARE(fit.size < idcard::kNameSize, smaller);
+        QVERIFY(fit.size >= idcard::kNameMinSize);
+        QCOMPARE(fit.cut, cut);
+        if (!cut)
+            QCOMPARE(fit.lines.join(u' '), name);
+    }
+
+    // The preview's name stands below the photo frame, as on the printed
+    // card: the frame's white foot under the avatar holds no ink.
+    void previewNameClearsThePhotoFrame()
+    {
+        IdCardFront face(sampleEmployee(u"Venkatesh Ramakrishnan"_qs), sampleCompany(), true);
+        face.resize(face.sizeHint());
+        const QImage picture = face.grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QPointF card = face.cardRect().topLeft();
+        // The frame: 92 square from 62 down, centred; the avatar ends 4 above its foot.
+        const QRectF foot(card.x() + 74 + 14, card.y() + 62 + 92 - 3.5, 92 - 28, 3);
+        int inked = 0;
+        for (int y = int(foot.top() * ratio); y < int(foot.bottom() * ratio); ++y)
+            for (int x = int(foot.left() * ratio); x < int(foot.right() * ratio); ++x)
+                inked += qGray(picture.pixel(x, y)) < 200;
+        QCOMPARE(inked, 0);
     }
 
     void pdfPagesTextAndFonts()
@@ -287,7 +353,8 @@ private slots:
     {
         FakeClock clock(at(2025, 11, 3));
         ScopedClock use(clock);
-        Employee full = sampleEmployee();
+        // An ordinary long name: set smaller, never cut.
+        Employee full = sampleEmployee(u"Venkatesh Ramakrishnan"_qs);
         Employee sparse = sampleEmployee(u"Ravi Kulkarni"_qs);
         sparse.branch.clear();
         sparse.designation.clear();
@@ -327,7 +394,7 @@ private slots:
         }
         theme().setAppearance(Appearance::light);
         // The printed card's front as a reader of the PDF sees it.
-        VUV_EXPECT_PICTURE(u"pdf-page1"_qs, vuv::test::pdfPage(buildIdCardPdf(full, sampleCompany(), true), 1, 72));
+        VUV_EXPECT_PICTURE(u"pdf-page1"_qs, vuv::test::pdfPage(buildIdCardPdf(full, sampleCompany(), true), 1, 150));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/import/ImportWizard.h"
+#include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchFile.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/providers/Providers.h"
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(vuv::test::Reply)
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -85,9 +88,10 @@ struct Harness
     std::unique_ptr<QWidget> window;
     QPointer<ImportWizard> wizard;
 
-    Harness()
+    // `silence`: how long the client waits for the server before it gives up.
+    explicit Harness(std::chrono::milliseconds silence = kResponseStartLimit)
     {
-        auto api = std::make_shared<const ApiClient>(server.url(), u"tok-staff"_s, &http);
+        auto api = std::make_shared<const ApiClient>(server.url(), u"tok-staff"_s, &http, silence);
         container = std::make_unique<ProviderContainer>(
             QList<Override>{apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
                             fileDialogsProvider.overrideWithValue(&dialogs)});
@@ -217,6 +221,13 @@ private slots:
     void resultWithoutSkippedRows();
     void deletedDuringDryRun();
     void render();
+    void surrogatesSentAsReplacement();
+    void answerReadInPieces_data();
+    void answerReadInPieces();
+    void importInDoubtReadsAgain_data();
+    void importInDoubtReadsAgain();
+    void resultButtonsShowWhole_data();
+    void resultButtonsShowWhole();
 };
 
 void tst_ImportWizard::sheets_data()
@@ -263,6 +274,19 @@ void tst_ImportWizard::sheets_data()
         << u"Device 3\n101,2024-01-05 09:01\n102,2024-01-05 09:07\n"_s << true << true << two << 2 << 1;
     QTest::newRow("one column throughout keeps every line")
         << u"ID\nE1\nE2\n"_s << true << false << QStringList{u"ID"_s} << 2 << 0;
+    // A second title line with a comma is not the header: the row right above
+    // the first dated row is, and In and Out are kept.
+    QTest::newRow("company and branch above header")
+        << u"Daily punch report\nBrellcourt Infotech, Baner\nID,Date,In,Out\nE001,05/01/2024,09:01,18:05\n"
+           u"E002,05/01/2024,09:30,\n"_s
+        << true << false << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s} << 2 << 2;
+    QTest::newRow("padded title lines above a header with an unnamed column")
+        << u"Daily punch report,,,\nBrellcourt Infotech,Baner,,\nEmp Code,Date,In Time,\n"
+           u"BC001,05/01/2024,09:01,late\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"In Time"_s, u"(column 4)"_s} << 1 << 2;
+    QTest::newRow("title line holding a date above the header")
+        << u"Punches 01/01/2024 to 31/01/2024\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
+        << named << 1 << 1;
     QTest::newRow("title and header only")
         << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
 }
@@ -284,7 +308,7 @@ void tst_ImportWizard::sheets()
     for (int i = 0; i < sheet->header.size(); ++i)
         got.append(columnTitle(sheet->header, i));
     QCOMPARE(got, titles);
-    QCOMPARE(sheet->rows.size(), rows);
+    QCOMPARE(sheet->rowCount(), rows);
     QCOMPARE(sheet->skippedLines, skipped);
 }
 
@@ -371,6 +395,9 @@ void tst_ImportWizard::skippedFileCellsNeverFormulas_data()
     QTest::newRow("minus") << u"-2"_s << QByteArray("'-2,x,,,invalid");
     QTest::newRow("at") << u"@SUM(A1)"_s << QByteArray("'@SUM(A1),x,,,invalid");
     QTest::newRow("inner sign stays") << u"A=1"_s << QByteArray("A=1,x,,,invalid");
+    // A spreadsheet passes over a leading TAB or CR and reads the formula behind it.
+    QTest::newRow("tab then formula") << u"\t=1+1"_s << QByteArray("\"'\t=1+1\",x,,,invalid");
+    QTest::newRow("CR then formula") << u"\r=1+1"_s << QByteArray("\"'\r=1+1\",x,,,invalid");
 }
 
 void tst_ImportWizard::skippedFileCellsNeverFormulas()
@@ -417,8 +444,9 @@ void tst_ImportWizard::hostileFilesRefused_data()
                                << qint64(0) << punchFileCellTooLongText();
     QTest::newRow("long quoted cell") << "Emp Code,Note\nBC001,\"" + QByteArray(5000, ',') + "\"\n"
                                       << qint64(0) << punchFileCellTooLongText();
-    QTest::newRow("zip (a spreadsheet)") << QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 17)
-                                         << qint64(0) << punchFileNotTextText();
+    // A zip file's local header, as a spreadsheet starts: the literal's own bytes, no more.
+    static const char zip[] = "PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00";
+    QTest::newRow("zip (a spreadsheet)") << QByteArray(zip, sizeof zip - 1) << qint64(0) << punchFileNotTextText();
     QTest::newRow("UTF-16 without its mark")
         << QByteArray("E\0m\0p\0,\0D\0\n\0", 12) << qint64(0) << punchFileNotTextText();
     QByteArray controls;
@@ -774,7 +802,9 @@ void tst_ImportWizard::failedImportKeepsPreview()
     QVERIFY(shown.contains(u"Unreadable row"_s)); // invalid
     QVERIFY(shown.contains(u"Unknown ID"_s));     // unmatched
     QVERIFY(shown.contains(u"unmatched · unknown IDs or bad dates"_s));
-    h.server.on("POST", kPunches, delayed(Reply::json(409, QJsonObject{{"error", "Payroll is being finalised"}}), 150));
+    // A refusal that leaves nothing in doubt (a conflict or a lost answer reads
+    // the preview again: importInDoubtReadsAgain).
+    h.server.on("POST", kPunches, delayed(Reply::json(503, QJsonObject{{"error", "Payroll is being finalised"}}), 150));
     h.wizard->nextButton()->click();
     QTRY_VERIFY(h.wizard->isBusy());
     QVERIFY(!h.wizard->backButton()->isEnabled());
@@ -931,6 +961,184 @@ void tst_ImportWizard::render()
     VUV_EXPECT_PICTURE(u"upload-400-light"_s, *h.window);
     VUV_VERIFY_NOTHING_SPILLS(h.wizard);
     QCOMPARE(h.window->width(), 400);
+}
+
+// A lone surrogate read from a UTF-16 file goes out as U+FFFD in valid
+// UTF-8, never as "\ud800", which the server fails on.
+void tst_ImportWizard::surrogatesSentAsReplacement()
+{
+    Harness h;
+    h.show();
+    const QString text = u"Emp Code,Date,In Time\nE001"_s + QChar(0xD800) + u",05/01/2024,09:01\n"_s;
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    h.pick(bytes);
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    const QByteArray sent = h.posts().first().body;
+    QVERIFY2(!sent.toLower().contains("\\ud800"), sent.constData());
+    QCOMPARE(QString::fromUtf8(sent).toUtf8(), sent);
+    const QJsonObject row = h.posts().first().json().toObject().value("rows").toArray().first().toObject();
+    QCOMPARE(row.value("id").toString(), u"E001"_s + QChar(0xFFFD));
+    QCOMPARE(row.value("inTime").toString(), u"09:01"_s);
+}
+
+// The answer is read as it arrives, in pieces cut anywhere: what is kept
+// (the counts, the first rows, every row of the skipped file) is what the
+// whole answer says, whatever the order of its keys or the texts in its rows.
+void tst_ImportWizard::answerReadInPieces_data()
+{
+    QTest::addColumn<int>("piece");
+    for (const int piece : {1, 2, 3, 7, 64, 1 << 20})
+        QTest::addRow("%d bytes", piece) << piece;
+}
+
+void tst_ImportWizard::answerReadInPieces()
+{
+    QFETCH(int, piece);
+    QJsonArray rows = mixedRows();
+    // Texts that look like the answer's own structure.
+    rows.append(punchRow(u"x\"],\"rows\":[{"_s, u"2024-01-07"_s, QJsonValue(), QJsonValue(), u"unmatched"_s));
+    rows.append(
+        punchRow(u"\\"_s, u"2024-01-07"_s, u"09:00"_s, QJsonValue(), u"matched"_s, person(u"e9"_s, u"Zoya {Khan}"_s)));
+    const QJsonObject whole = answer(true, 3, 2, 1, rows);
+    // Keys in an order of the server's own, white space between them.
+    QByteArray bytes = "{ \"rows\" : " + QJsonDocument(rows).toJson(QJsonDocument::Indented) + " ,\n";
+    bytes += "\"skipped\":1, \"read\":7,\"dryRun\":true,\"matched\":3,\"matchedEmployees\":1,\"unmatched\":2,"
+             "\"noOut\":0}";
+    PunchAnswerScanner scanner(2);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        scanner.take(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(piece, bytes.size() - at)));
+    const PunchAnswer got = scanner.end(200);
+    const PunchImportResult all = PunchImportResult::fromJson(whole);
+    QCOMPARE(got.rowCount, rows.size());
+    QCOMPARE(got.result.read, 7);
+    QCOMPARE(got.result.matched, 3);
+    QList<PunchRowResult> kept;
+    for (qsizetype i = 0; i < all.rows.size(); ++i)
+        if (i < 2 || isSkippedStatus(all.rows.at(i).status))
+            kept.append(all.rows.at(i));
+    QCOMPARE(got.result.rows, kept);
+    QCOMPARE(skippedRowsCsv(got.result), skippedRowsCsv(all));
+
+    // Not an object, or cut short: the answer is refused as unreadable.
+    for (const QByteArray &broken : {QByteArray("[1,2]"), bytes.first(bytes.size() - 1), QByteArray()}) {
+        PunchAnswerScanner cut(2);
+        cut.take(broken);
+        QVERIFY_THROWS_EXCEPTION(ApiError, cut.end(200));
+    }
+}
+
+// An import whose answer came too late, or that the server refused as a
+// conflict, may have been done or have met a month closed meanwhile: the
+// preview is read again with the same records, says so, and shows what the
+// server holds; nothing is lost and nothing is sent twice for real.
+void tst_ImportWizard::importInDoubtReadsAgain_data()
+{
+    QTest::addColumn<Reply>("importReply");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "January 2024 is finalised."}})
+                              << u"January 2024 is finalised."_s;
+    QTest::newRow("answer after the client's limit")
+        << delayed(Reply::json(200, answer(false, 1, 1, 1, mixedRows())), 1500)
+        << u"The server took too long to respond."_s;
+}
+
+void tst_ImportWizard::importInDoubtReadsAgain()
+{
+    using namespace std::chrono_literals;
+    QFETCH(Reply, importReply);
+    QFETCH(QString, failure);
+    Harness h(300ms);
+    h.show();
+    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    QCOMPARE(h.wizard->nextButton()->text(), u"Import 1 rows"_s);
+    // Read again, every row stands in a locked month now.
+    QJsonArray locked;
+    for (const QJsonValue &row : mixedRows()) {
+        QJsonObject o = row.toObject();
+        o.insert("status", "locked");
+        locked.append(o);
+    }
+    QList<Reply> next{importReply, Reply::json(200, answer(true, 0, 0, 0, locked))};
+    connect(&h.server, &TestServer::requestReceived, h.wizard, [&](const RecordedRequest &r) {
+        if (r.method == "POST" && !next.isEmpty())
+            h.server.on("POST", kPunches, next.takeFirst());
+    });
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.posts().size(), 3);
+    QTRY_VERIFY(h.wizard->errorText().endsWith(ImportWizard::readAgainText()));
+    QVERIFY2(h.wizard->errorText().startsWith(failure), qPrintable(h.wizard->errorText()));
+    QCOMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.wizard->dryRunResult()->matched, 0);
+    QTRY_VERIFY(!h.wizard->isBusy());
+    QCOMPARE(h.wizard->nextButton()->text(), u"Import 0 rows"_s);
+    QVERIFY(!h.wizard->nextButton()->isEnabled());
+    QCOMPARE(h.wizard->dryRunResult()->rows.first().status, u"locked"_s);
+    QCOMPARE(h.wizard->previewRowCount(), 5);
+    const QList<RecordedRequest> posts = h.posts();
+    QCOMPARE(posts.at(0).json().toObject().value("dryRun"), QJsonValue(true));
+    QCOMPARE(posts.at(1).json().toObject().value("dryRun"), QJsonValue(false));
+    QCOMPARE(posts.at(2).json().toObject().value("dryRun"), QJsonValue(true));
+    for (const RecordedRequest &r : posts)
+        QCOMPARE(r.json().toObject().value("rows"), posts.at(0).json().toObject().value("rows"));
+    // Back and forth keeps the file and its mapping: nothing typed or chosen is lost.
+    h.wizard->backButton()->click();
+    QCOMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->dataRowCount(), 2);
+}
+
+void tst_ImportWizard::resultButtonsShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (const int width : {360, 400, 600, 800, 1280, 1920})
+        for (const bool dark : {false, true})
+            QTest::addRow("%d %s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// The result's three buttons stand whole at every width: side by side while
+// they fit, on lines of their own when not, centred, never cut or overlapping.
+void tst_ImportWizard::resultButtonsShowWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    {
+        Harness h;
+        h.show(width, 820);
+        h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+        h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
+        h.wizard->nextButton()->click();
+        QTRY_COMPARE(h.wizard->step(), 4);
+        finishMotion();
+        h.settle();
+        const QList<VuvButton *> buttons{h.wizard->downloadButton(), h.wizard->anotherButton(),
+                                         h.wizard->attendanceButton()};
+        QList<QRect> places;
+        for (VuvButton *b : buttons) {
+            QVERIFY(b && b->isVisible());
+            const QRect at(b->mapTo(h.window.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(b->width() >= b->sizeHint().width(),
+                     qPrintable(u"%1: %2 < %3"_s.arg(b->text()).arg(b->width()).arg(b->sizeHint().width())));
+            QCOMPARE(b->shownLabel(), b->text());
+            QVERIFY2(at.left() >= 0 && at.right() < width, qPrintable(b->text()));
+            for (const QRect &other : std::as_const(places))
+                QVERIFY2(!other.intersects(at), qPrintable(b->text()));
+            places.append(at);
+        }
+        // Centred: as much room on either side of each line.
+        const QRect card(h.wizard->mapTo(h.window.get(), QPoint(0, 0)), h.wizard->size());
+        const QRect line = places.first().united(places.last());
+        if (places.first().top() == places.last().top())
+            QVERIFY(qAbs((line.left() - card.left()) - (card.right() - line.right())) <= 2);
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        if (width == 400)
+            VUV_EXPECT_PICTURE(u"result-400-"_s + (dark ? u"dark"_s : u"light"_s), *h.window);
+    }
+    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_ImportWizard)

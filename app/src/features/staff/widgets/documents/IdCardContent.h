@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace vuv::staff {
 
@@ -26,7 +29,31 @@ inline constexpr qreal kQrSide = 130;
 
 // "—" stands in for a fact without a value.
 QString factValue(const QString &value);
-// The right half of the second facts row: the employee's branch, else the company's city.
+// The name's type on the card, in card units: its own size, and the smallest
+// it is set at before it takes a second line (still easily read on a card
+// 54 mm wide).
+inline constexpr qreal kNameSize = 18;
+inline constexpr qreal kNameMinSize = 14;
+
+// How the name is set: the size and one or two lines. The width of a text at
+// a size is measured by the caller, in its own fonts (the screen's, the PDF's).
+struct NameFit
+{
+    qreal size = kNameSize;
+    QStringList lines;
+    // The last line still did not fit and is to be cut with an ellipsis.
+    bool cut = false;
+};
+using TextWidth = std::function<qreal(const QString &text, qreal size)>;
+// The name is never cut while it can be read whole: on one line at the
+// largest size from kNameSize down to kNameMinSize (half a unit at a time)
+// at which it fits `width`; else on two lines, broken at the space that
+// balances them best, at the largest size at which both fit; only past that,
+// at kNameMinSize with the second line cut.
+NameFit fitName(const QString &name, qreal width, const TextWidth &widthAt);
+
+// The right half of the second facts row: the employee's branch, else the
+// company's branch, else the company's city.
 QString branchOf(const Employee &employee, const CompanySettings &company);
 // "If found, please return to <company>[, <address or city>]".
 QString returnText(const CompanySettings &company);

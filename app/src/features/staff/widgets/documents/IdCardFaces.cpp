@@ -24,7 +24,8 @@ namespace cardColor = idcard::palette;
 
 constexpr qreal kPrintedIdCardFacesRadius = 20;
 constexpr qreal kPrintedIdCardFacesBandHeight = 104;
-constexpr qreal kHeadHeight = 146;
+// Between the photo frame and the name.
+constexpr qreal kNameGap = 8;
 constexpr qreal kPrintedIdCardFacesPad = 14;
 constexpr qreal kFrameTop = 62;
 constexpr qreal kPrintedIdCardFacesAvatar = 84;
@@ -183,10 +184,19 @@ void IdCardFront::paintCard(QPainter &p)
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF((w - frameSide) / 2, kFrameTop, frameSide, frameSide), 28, 28);
 
-    y = kHeadHeight;
+    // The name starts below the photo frame, as on the printed card: the
+    // frame reaches 8 below the head block, and a name drawn at the block's
+    // foot ran into it.
+    y = kFrameTop + frameSide + kNameGap;
     const qreal columnWidth = w - 2 * kPrintedIdCardFacesPad;
-    y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 30), m_employee.name,
-                  vuvText(18, {.weight = 800, .color = cardColor::ink}), Qt::AlignHCenter);
+    const auto nameStyle = [](qreal size) { return vuvText(size, {.weight = 800, .color = cardColor::ink}); };
+    const idcard::NameFit name =
+        idcard::fitName(m_employee.name, columnWidth, [&p, &nameStyle](const QString &text, qreal size) {
+            return QFontMetricsF(nameStyle(size).font(), p.device()).horizontalAdvance(text);
+        });
+    for (const QString &line : name.lines)
+        y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 30), line, nameStyle(name.size),
+                      Qt::AlignHCenter);
     // A blank designation still takes its line.
     const QString designation = m_employee.designation.isEmpty() ? QStringLiteral(" ") : m_employee.designation;
     y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 20), designation,

@@ -55,7 +55,13 @@ public:
         initialsText.draw(p, tile.center() - QPointF(initialsText.width() / 2, initialsText.height() / 2));
         y = tile.bottom() + 8;
 
-        y += centred(p, y, m_employee.name, style(PdfFonts::extraBold, 18, cardColor::ink));
+        // Smaller type, then a second line, before the name is ever cut.
+        const idcard::NameFit name =
+            idcard::fitName(m_employee.name, w - 2 * 14, [this](const QString &text, qreal size) {
+                return PdfText(text, style(PdfFonts::extraBold, size, cardColor::ink)).naturalWidth();
+            });
+        for (const QString &line : name.lines)
+            y += centred(p, y, line, style(PdfFonts::extraBold, name.size, cardColor::ink));
         if (!m_employee.designation.isEmpty())
             y += centred(p, y, m_employee.designation, style(PdfFonts::regular, 11.5, cardColor::muted));
         if (!m_employee.department.isEmpty())

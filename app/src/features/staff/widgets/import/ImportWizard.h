@@ -6,6 +6,8 @@
 #include "punches/PunchRows.h"
 #include "widgets/Screen.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -42,14 +44,21 @@ public:
 
     int step() const { return m_step; }
     QString fileName() const { return m_fileName; }
-    QStringList header() const { return m_header; }
-    const QList<QStringList> &dataRows() const { return m_rows; }
+    QStringList header() const { return m_sheet.header; }
+    qsizetype dataRowCount() const { return m_sheet.rowCount(); }
+    // Every data row as lists (a copy: for small files).
+    QList<QStringList> dataRows() const { return m_sheet.rows(); }
     QList<ColumnRole> roles() const { return m_roles; }
     bool isSettled(int column) const { return m_settled.value(column); }
     QString errorText() const { return m_error; }
     const std::optional<PunchImportResult> &dryRunResult() const { return m_dryRun; }
     const std::optional<PunchImportResult> &importResult() const { return m_imported; }
-    const QList<PunchRecord> &recordsSent() const { return m_sent; }
+    // How many rows the dry run's and the import's answers held; the results
+    // keep only the rows shown and those of the skipped file.
+    qsizetype dryRunRowCount() const { return m_dryRunRows; }
+    // The records of the last dry run, as sent, and their number.
+    QByteArray bodySent() const { return m_sent.body; }
+    qsizetype recordsSent() const { return m_sent.records; }
     bool isHovering() const { return m_hovering; }
     // A chosen file is being read (off the interface thread), and how far.
     bool isReading() const { return m_reading; }
@@ -77,6 +86,11 @@ public:
     // The number of preview rows laid out.
     int previewRowCount() const { return m_previewRows; }
 
+    // Added to the failure of an import that may have been done (no answer in
+    // time, or a conflict) once the preview has been read again, or could not be.
+    static QString readAgainText();
+    static QString readAgainFailedText();
+
     // The result's sentence ("In and out times … skipped because …").
     QString resultSentence() const;
 
@@ -100,17 +114,27 @@ private:
     QCoro::Task<void> picking();
     QCoro::Task<void> dryRun();
     QCoro::Task<void> apply();
+    QCoro::Task<void> rereadPreview(QString failure);
     QCoro::Task<void> savingSkipped();
 
     int m_step = upload;
     QString m_fileName;
-    QStringList m_header;
-    QList<QStringList> m_rows;
+    PunchSheet m_sheet;
     QList<ColumnRole> m_roles;
     QList<bool> m_settled;
     std::optional<PunchImportResult> m_dryRun;
     std::optional<PunchImportResult> m_imported;
-    QList<PunchRecord> m_sent;
+    // The request body of the last dry run: the import sends the same
+    // records, written once.
+    struct Sent
+    {
+        QByteArray body;
+        qsizetype records = 0;
+        std::optional<QDate> firstDay;
+        std::optional<QDate> lastDay;
+    };
+    Sent m_sent;
+    qsizetype m_dryRunRows = 0;
     bool m_hovering = false;
     QString m_error;
     bool m_reading = false;

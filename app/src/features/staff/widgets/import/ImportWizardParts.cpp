@@ -33,6 +33,100 @@ VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor 
     return l;
 }
 
+ImportCentredWrap::ImportCentredWrap(int spacing, QWidget *parent) : QLayout(parent), m_spacing(spacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+ImportCentredWrap::~ImportCentredWrap()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+void ImportCentredWrap::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem *ImportCentredWrap::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+}
+
+QLayoutItem *ImportCentredWrap::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int ImportCentredWrap::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize ImportCentredWrap::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        width += (width > 0 ? m_spacing : 0) + item->sizeHint().width();
+        height = std::max(height, item->sizeHint().height());
+    }
+    return {width, height};
+}
+
+QSize ImportCentredWrap::minimumSize() const
+{
+    // As narrow as the widest button's own minimum: the lines take the rest.
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            size = size.expandedTo(item->minimumSize());
+    return size;
+}
+
+void ImportCentredWrap::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int ImportCentredWrap::arrange(const QRect &rect, bool apply) const
+{
+    QList<std::pair<QLayoutItem *, QSize>> line;
+    int lineWidth = 0;
+    int y = rect.y();
+    int lineHeight = 0;
+    const auto flush = [&] {
+        if (apply) {
+            int x = rect.x() + std::max(0, (rect.width() - lineWidth) / 2);
+            for (const auto &[item, size] : line) {
+                item->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+                x += size.width() + m_spacing;
+            }
+        }
+        line.clear();
+        lineWidth = 0;
+    };
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize size = item->sizeHint().boundedTo(QSize(std::max(rect.width(), 1), QWIDGETSIZE_MAX));
+        if (!line.isEmpty() && lineWidth + m_spacing + size.width() > rect.width()) {
+            flush();
+            y += lineHeight + m_spacing;
+            lineHeight = 0;
+        }
+        lineWidth += (line.isEmpty() ? 0 : m_spacing) + size.width();
+        line.append({item, size});
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    flush();
+    return y + lineHeight - rect.y();
+}
+
 QHBoxLayout *importWizardRow(int spacing)
 {
     auto *r = new QHBoxLayout;

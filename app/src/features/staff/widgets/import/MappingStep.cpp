@@ -128,15 +128,16 @@ QWidget *ImportWizard::mappingStep()
     nameRow->addWidget(icon);
     nameRow->addWidget(importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800})));
     fileLine->addWidget(named);
-    fileLine->addWidget(importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_rows.size(), QStringLiteral("row")) +
-                                              QString::fromUtf8(" \u00b7 ") +
-                                              plural(m_header.size(), QStringLiteral("column")),
-                                          vuvText(13.5)));
+    fileLine->addWidget(
+        importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_sheet.rowCount(), QStringLiteral("row")) +
+                              QString::fromUtf8(" \u00b7 ") + plural(m_sheet.header.size(), QStringLiteral("column")),
+                          vuvText(13.5)));
     file->setObjectName(QStringLiteral("file"));
     stripRow->addWidget(file);
     const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
-    auto *guess = importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_header.size()),
-                                    vuvText(12.5), &ColorRoles::onSurfaceVariant);
+    auto *guess =
+        importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_sheet.header.size()),
+                          vuvText(12.5), &ColorRoles::onSurfaceVariant);
     guess->setObjectName(QStringLiteral("guessed"));
     stripRow->addWidget(guess);
     column->addWidget(strip);
@@ -145,7 +146,7 @@ QWidget *ImportWizard::mappingStep()
         auto *skipped = importWizardLabel(
             QStringLiteral("Skipped %1 above the %2.")
                 .arg(plural(m_skippedLines, QStringLiteral("line")),
-                     m_header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header")),
+                     m_sheet.header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header")),
             vuvText(12.5), &ColorRoles::onSurfaceVariant);
         skipped->setObjectName(QStringLiteral("skippedLines"));
         skipped->setWordWrap(true);
@@ -161,9 +162,9 @@ QWidget *ImportWizard::mappingStep()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addWidget(new HrTableHeader(cols));
-    const QStringList first = m_rows.value(0);
-    for (int i = 0; i < m_header.size(); ++i) {
-        auto *title = importWizardLabel(columnTitle(m_header, i), vuvText(13, {.mono = true}));
+    const QStringList first = m_sheet.row(0);
+    for (int i = 0; i < m_sheet.header.size(); ++i) {
+        auto *title = importWizardLabel(columnTitle(m_sheet.header, i), vuvText(13, {.mono = true}));
         auto *sample = importWizardLabel(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
         sample->setMinimumWidth(0);
         auto *arrow = new VuvIcon(importIcon::forward, 18);

@@ -5,6 +5,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
+#include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/async/OffThread.h"
 #include "platform/providers/Providers.h"
@@ -26,8 +27,6 @@
 namespace vuv::staff {
 
 namespace {
-
-constexpr int kPreviewLimit = 50;
 
 VuvLabel *coloured(const QString &text, TextStyle style, const QColor &color)
 {
@@ -157,7 +156,7 @@ QWidget *ImportWizard::previewStep()
     m_previewRows = shown;
     auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
     column->addWidget(new ImportSideways(card));
-    if (r.rows.size() > kPreviewLimit) {
+    if (m_dryRunRows > kPreviewLimit) {
         auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
                                        vuvText(12.5), &ColorRoles::onSurfaceVariant);
         more->setObjectName(QStringLiteral("moreRows"));
@@ -168,7 +167,7 @@ QWidget *ImportWizard::previewStep()
 
 QCoro::Task<void> ImportWizard::dryRun()
 {
-    if (const QString problem = mappingProblem(m_roles, m_rows); !problem.isEmpty()) {
+    if (const QString problem = mappingProblem(m_roles, m_sheet); !problem.isEmpty()) {
         setError(problem);
         co_return;
     }
@@ -178,32 +177,31 @@ QCoro::Task<void> ImportWizard::dryRun()
     setError({});
     struct Asked
     {
-        QList<PunchRecord> records;
-        PunchImportResult result;
+        Sent sent;
+        PunchAnswer answer;
     };
-    // A million rows take a while to turn into records: that happens on a
-    // thread of its own, inside the action, so the window answers and a
-    // second press waits for this one.
-    auto work = [api, rows = m_rows, roles = m_roles]() -> QCoro::Task<Asked> {
-        auto building = offThread([rows, roles] {
-            QList<PunchRecord> records = punchesFrom(rows, roles);
-            QJsonArray body;
-            for (const PunchRecord &r : std::as_const(records))
-                body.append(r.toJson());
-            return std::pair(std::move(records), std::move(body));
-        });
-        auto [records, body] = co_await std::move(building);
-        auto asking = api->importPunches(body, true);
-        PunchImportResult result = co_await std::move(asking);
-        co_return Asked{std::move(records), std::move(result)};
+    // A million rows take seconds to turn into a body and make an answer of a
+    // hundred megabytes: the body is written on a thread of its own straight
+    // from the table, and the answer is read on another as it arrives, inside
+    // the action, so the window answers and a second press waits for this one.
+    auto work = [api, sheet = m_sheet, roles = m_roles]() -> QCoro::Task<Asked> {
+        auto building = offThread([sheet, roles] { return punchImportBody(sheet, roles); });
+        PunchImportBody body = co_await std::move(building);
+        Asked asked;
+        asked.sent = {std::move(body.bytes), body.written.records, body.written.firstDay, body.written.lastDay};
+        auto asking = sendPunchImport(api, asked.sent.body, asked.sent.records, kPreviewLimit);
+        asked.answer = co_await std::move(asking);
+        co_return asked;
     };
     auto running = actFor<Asked>(std::move(work), {.button = m_next});
     std::optional<Asked> answer = co_await std::move(running);
     // Nothing is touched when the call failed (its text is shown) or the wizard went.
     if (!answer)
         co_return;
-    m_sent = std::move(answer->records);
-    m_dryRun = std::move(answer->result);
+    // Kept for the import: the same records, sent again with the flag off.
+    m_sent = std::move(answer->sent);
+    m_dryRun = std::move(answer->answer.result);
+    m_dryRunRows = answer->answer.rowCount;
     m_step = preview;
     rebuild();
 }

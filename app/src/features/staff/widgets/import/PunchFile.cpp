@@ -83,24 +83,26 @@ std::optional<QString> decodePunchText(const QByteArray &bytes)
     return text;
 }
 
-PunchFileRead readPunchBytes(const QByteArray &bytes, const std::function<void(int)> &progress)
+PunchFileRead readPunchBytes(QByteArray bytes, const std::function<void(int)> &progress)
 {
     const auto tell = [&progress](int percent) {
         if (progress)
             progress(percent);
     };
     std::optional<QString> text = decodePunchText(bytes);
+    // Only the text is kept from here on: the bytes are let go before the
+    // table is built beside the text.
+    bytes = QByteArray();
     if (!text)
         return {std::nullopt, punchFileNotTextText()};
     tell(10);
-    const CsvRead read =
-        parseCsv(std::move(*text), {.maxColumns = kPunchFileMaxColumns, .maxCellLength = kPunchFileMaxCell},
-                 [&tell](qsizetype done, qsizetype total) { tell(percentBetween(done, total, 10, 70)); });
+    CsvRead read = parseCsv(std::move(*text), {.maxColumns = kPunchFileMaxColumns, .maxCellLength = kPunchFileMaxCell},
+                            [&tell](qsizetype done, qsizetype total) { tell(percentBetween(done, total, 10, 70)); });
     if (read.stop == CsvRead::Stop::tooManyColumns)
         return {std::nullopt, punchFileTooManyColumnsText()};
     if (read.stop == CsvRead::Stop::cellTooLong)
         return {std::nullopt, punchFileCellTooLongText()};
-    std::optional<PunchSheet> sheet = punchSheet(read.table);
+    std::optional<PunchSheet> sheet = punchSheet(std::move(read.table));
     tell(100);
     if (!sheet)
         return {std::nullopt, QStringLiteral("That file has no data rows.")};
@@ -136,7 +138,7 @@ PunchFileRead readPunchFile(const QString &path, const std::function<void(int)> 
         tell(percentBetween(bytes.size(), std::max(size, qint64(bytes.size())), 0, 50));
     }
     file.close();
-    return readPunchBytes(bytes, [&tell](int percent) { tell(50 + percent / 2); });
+    return readPunchBytes(std::move(bytes), [&tell](int percent) { tell(50 + percent / 2); });
 }
 
 } // namespace vuv::staff

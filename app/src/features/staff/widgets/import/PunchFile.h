@@ -42,7 +42,7 @@ struct PunchFileRead
 
 // Decodes and reads the bytes under the column and cell bounds. `progress`
 // hears the share of the reading done, 0 to 100.
-PunchFileRead readPunchBytes(const QByteArray &bytes, const std::function<void(int)> &progress = {});
+PunchFileRead readPunchBytes(QByteArray bytes, const std::function<void(int)> &progress = {});
 
 // Reads the file at `path`: refused without reading when it is larger than
 // kPunchFileMaxBytes, then read in pieces (the first half of the progress)

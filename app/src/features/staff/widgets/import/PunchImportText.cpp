@@ -21,6 +21,14 @@ bool holdsDateOrTime(const QString &cell)
     return isoDate(cell, dateRoleFor(cell)).has_value() || hhmm(cell).has_value();
 }
 
+bool rowHoldsDateOrTime(const CsvTable &table, qsizetype row)
+{
+    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+        if (holdsDateOrTime(table.cell(row, c)))
+            return true;
+    return false;
+}
+
 qsizetype filledCells(const CsvTable &table, qsizetype row)
 {
     qsizetype filled = 0;
@@ -39,10 +47,12 @@ std::optional<QDate> dayKey(const QString &text)
 }
 
 // Server text opened in a spreadsheet: a cell that begins like a formula is
-// written as text, with the apostrophe spreadsheets read as "this is text".
+// written as text, with the apostrophe spreadsheets read as "this is text". A
+// leading TAB or CR counts: spreadsheets pass over it and read "\t=1+1" as
+// the formula it hides.
 QString asTextCell(const QString &cell)
 {
-    if (!cell.isEmpty() && QStringView(u"=+-@").contains(cell.front()))
+    if (!cell.isEmpty() && QStringView(u"=+-@\t\r").contains(cell.front()))
         return QLatin1Char('\'') + cell;
     return cell;
 }
@@ -54,31 +64,54 @@ std::optional<PunchSheet> punchSheet(const QString &text)
     return punchSheet(parseCsv(text));
 }
 
-std::optional<PunchSheet> punchSheet(const CsvTable &table)
+std::optional<PunchSheet> punchSheet(CsvTable parsed)
 {
-    if (table.isEmpty())
+    if (parsed.isEmpty())
         return std::nullopt;
-    // Rows without a filled cell are gone already: a leading row of one
-    // filled cell, above the first row of several, is a title or a note. A
-    // file of one column throughout keeps all its rows.
-    qsizetype start = 0;
-    while (start < table.rowCount() && filledCells(table, start) < 2)
-        ++start;
-    if (start == table.rowCount())
-        start = 0;
-    PunchSheet sheet;
-    sheet.skippedLines = int(start);
-    const QStringList first = table.row(start);
-    sheet.headerless = std::any_of(first.begin(), first.end(), holdsDateOrTime);
-    if (sheet.headerless) {
-        for (qsizetype i = 0; i < first.size(); ++i)
-            sheet.header.append(QString());
-        sheet.rows = table.rows(start);
+    auto table = std::make_shared<const CsvTable>(std::move(parsed));
+    const qsizetype count = table->rowCount();
+    // Rows without a filled cell are gone already. The first data row is the
+    // first row of two or more filled cells that holds a date or a time of
+    // day; the header, when there is one, is the row right above it. What
+    // stands higher is a report's title, a company's name and branch
+    // ("Brellcourt Infotech, Baner"), a note: left out, and counted. Only the
+    // first rows are searched: a punch file's data starts at its top.
+    constexpr qsizetype kSearched = 64;
+    qsizetype firstData = -1;
+    for (qsizetype r = 0; r < std::min(count, kSearched) && firstData < 0; ++r)
+        if (filledCells(*table, r) >= 2 && rowHoldsDateOrTime(*table, r))
+            firstData = r;
+    qsizetype headerRow = -1;
+    qsizetype dataRow = 0;
+    if (firstData >= 0) {
+        dataRow = firstData;
+        // A line of one filled cell right above the data is a note, not a
+        // header: the file has none.
+        if (firstData > 0 && filledCells(*table, firstData - 1) >= 2)
+            headerRow = firstData - 1;
     } else {
-        sheet.header = first;
-        sheet.rows = table.rows(start + 1);
+        // Nothing reads as a date or a time: a leading row of one filled
+        // cell, above the first row of several, is a title. A file of one
+        // column throughout keeps all its rows.
+        qsizetype start = 0;
+        while (start < count && filledCells(*table, start) < 2)
+            ++start;
+        if (start == count)
+            start = 0;
+        headerRow = start;
+        dataRow = start + 1;
     }
-    if (sheet.rows.isEmpty())
+    PunchSheet sheet;
+    sheet.table = table;
+    sheet.firstRow = dataRow;
+    sheet.headerless = headerRow < 0;
+    sheet.skippedLines = int(headerRow >= 0 ? headerRow : dataRow);
+    if (sheet.headerless)
+        for (qsizetype i = 0; i < table->cellCount(dataRow); ++i)
+            sheet.header.append(QString());
+    else
+        sheet.header = table->row(headerRow);
+    if (sheet.rowCount() <= 0)
         return std::nullopt;
     return sheet;
 }
@@ -89,20 +122,21 @@ QString columnTitle(const QStringList &header, int column)
     return text.isEmpty() ? QStringLiteral("(column %1)").arg(column + 1) : text;
 }
 
-QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> &dataRows)
+namespace {
+
+// The first mapping problem, told whether the rows hold no employee ID at all
+// in the ID column.
+QString problemOf(const QList<ColumnRole> &roles, bool idEmptyInEveryRow)
 {
     const auto has = [&roles](auto test) { return std::any_of(roles.begin(), roles.end(), test); };
-    const qsizetype idColumn = roles.indexOf(ColumnRole::employeeId);
-    if (idColumn < 0)
+    if (!roles.contains(ColumnRole::employeeId))
         return QStringLiteral("Choose which column is the employee ID.");
     // Only the first column of a role is read: a second one would be dropped
     // without a word, so the mapping is refused instead.
     for (ColumnRole role : roles)
         if ((role == ColumnRole::employeeId || isDateRole(role)) && roles.count(role) > 1)
             return QStringLiteral("Two columns are mapped to %1. Choose one of them.").arg(label(role));
-    if (!dataRows.isEmpty() && std::all_of(dataRows.begin(), dataRows.end(), [idColumn](const QStringList &row) {
-            return row.value(idColumn).trimmed().isEmpty();
-        }))
+    if (idEmptyInEveryRow)
         return QStringLiteral("The Employee ID column is empty in every row. Choose the column that holds the IDs.");
     if (!has([](ColumnRole r) { return isDateRole(r) || r == ColumnRole::punchDateTime; }))
         return QStringLiteral("Choose which column holds the date.");
@@ -114,6 +148,54 @@ QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> 
     return {};
 }
 
+} // namespace
+
+QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> &dataRows)
+{
+    const qsizetype idColumn = roles.indexOf(ColumnRole::employeeId);
+    return problemOf(roles, idColumn >= 0 && !dataRows.isEmpty() &&
+                                std::all_of(dataRows.begin(), dataRows.end(), [idColumn](const QStringList &row) {
+                                    return row.value(idColumn).trimmed().isEmpty();
+                                }));
+}
+
+QString mappingProblem(const QList<ColumnRole> &roles, const PunchSheet &sheet)
+{
+    // Read where the rows are: the first filled ID ends the search.
+    const qsizetype idColumn = roles.indexOf(ColumnRole::employeeId);
+    bool empty = idColumn >= 0 && sheet.rowCount() > 0;
+    for (qsizetype r = 0; empty && r < sheet.rowCount(); ++r)
+        empty = sheet.cell(r, idColumn).trimmed().isEmpty();
+    return problemOf(roles, empty);
+}
+
+namespace {
+constexpr char kDryRunOn[] = "{\"dryRun\":true ,\"rows\":";
+constexpr char kDryRunOff[] = "{\"dryRun\":false,\"rows\":";
+static_assert(sizeof kDryRunOn == sizeof kDryRunOff);
+} // namespace
+
+PunchImportBody punchImportBody(const PunchSheet &sheet, const QList<ColumnRole> &roles)
+{
+    PunchImportBody body;
+    if (!sheet.table)
+        return body;
+    // A record of a device's export takes about 70 bytes: room for them is
+    // taken at once, so the body never grows through copies of itself.
+    body.bytes.reserve(qsizetype(sizeof kDryRunOn) + 2 + sheet.rowCount() * 72);
+    body.bytes += kDryRunOn;
+    body.written = appendPunchesJson(body.bytes, *sheet.table, sheet.firstRow, roles);
+    body.bytes += '}';
+    return body;
+}
+
+void setPunchImportDryRun(QByteArray &body, bool dryRun)
+{
+    const qsizetype n = qsizetype(sizeof kDryRunOn - 1);
+    if (body.size() >= n)
+        std::copy_n(dryRun ? kDryRunOn : kDryRunOff, n, body.data());
+}
+
 QString importedRange(const QList<PunchRecord> &records)
 {
     QList<QDate> days;
@@ -123,6 +205,13 @@ QString importedRange(const QList<PunchRecord> &records)
     if (days.isEmpty())
         return {};
     const auto [first, last] = std::minmax_element(days.begin(), days.end());
+    return importedRange(*first, *last);
+}
+
+QString importedRange(const std::optional<QDate> &first, const std::optional<QDate> &last)
+{
+    if (!first || !last)
+        return {};
     if (*first == *last)
         return QStringLiteral(" for ") + dayMonth(*first);
     // Naming only the last month would read "28–3 Feb" for a span across two.

@@ -10,35 +10,53 @@
 #include "punches/PunchRows.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace vuv::staff {
 
 // A punch file as the wizard maps it: one header text per column ("" for a
-// column without a name) and every data row.
+// column without a name) and the data rows. A device's export of a year runs
+// to a million rows, so the rows stay in the parsed table (one copy of the
+// text) and are read from it by index, never copied into lists of strings.
 struct PunchSheet
 {
     QStringList header;
-    QList<QStringList> rows;
+    std::shared_ptr<const CsvTable> table;
+    // The table's row of the first data row.
+    qsizetype firstRow = 0;
     // The file starts with data: a terminal's log carries no header row.
     bool headerless = false;
     // Title and note lines above the header that were left out.
     int skippedLines = 0;
+
+    qsizetype rowCount() const { return table ? table->rowCount() - firstRow : 0; }
+    QStringList row(qsizetype i) const { return table ? table->row(firstRow + i) : QStringList(); }
+    QStringView cell(qsizetype row, qsizetype column) const
+    {
+        return table ? table->cellView(firstRow + row, column) : QStringView();
+    }
+    // Every data row as lists: for small files and tests.
+    QList<QStringList> rows() const { return table ? table->rows(firstRow) : QList<QStringList>(); }
 };
 
-// Reads decoded text. Leading lines of one filled cell (a report's title, a
-// note) above rows of several are left out. The first row left is data when
-// one of its cells reads as a date or a time of day (device logs: PIN, date
-// and time, no header; a PIN may hold letters, an ISO stamp holds a "T"), so
-// the file counts as headerless and keeps that row; otherwise it is the
-// header. Nothing when no data row is left.
+// Reads decoded text. The first data row is the first row of two or more
+// filled cells holding a date or a time of day (a PIN may hold letters, an
+// ISO stamp holds a "T"); the header is the row right above it, unless that
+// row has a single filled cell (a note over a terminal's log, which carries
+// no header: the file counts as headerless). Every line above the header (a
+// report's title, the company's name and branch, a note) is left out and
+// counted, whatever its cells. Without any date or time in the file's first
+// rows, leading lines of one filled cell above rows of several are left out
+// and the first row left is the header. Nothing when no data row is left.
 std::optional<PunchSheet> punchSheet(const QString &text);
 // The same over a table already read.
-std::optional<PunchSheet> punchSheet(const CsvTable &table);
+std::optional<PunchSheet> punchSheet(CsvTable table);
 
 // "(column 3)" for an empty header cell, else the header text.
 QString columnTitle(const QStringList &header, int column);
@@ -47,14 +65,33 @@ QString columnTitle(const QStringList &header, int column);
 // data rows it also refuses an Employee ID column that is empty in every row:
 // each punch would go out under the id "".
 QString mappingProblem(const QList<ColumnRole> &roles, const QList<QStringList> &dataRows = {});
+// The same over a loaded sheet's rows.
+QString mappingProblem(const QList<ColumnRole> &roles, const PunchSheet &sheet);
+
+// The punch import's request body for a sheet's rows under `roles`:
+// {"dryRun":true ,"rows":[…]}, the records written straight from the table
+// (appendPunchesJson). The flag's two values take the same room, so the body
+// of a dry run becomes that of the import without being written again.
+struct PunchImportBody
+{
+    QByteArray bytes;
+    PunchesWritten written;
+};
+PunchImportBody punchImportBody(const PunchSheet &sheet, const QList<ColumnRole> &roles);
+// Sets the flag of a body punchImportBody wrote.
+void setPunchImportDryRun(QByteArray &body, bool dryRun);
 
 // " for 5 Jan", " for 1–31 Jan", " for 28 Jan–3 Feb" from the records' dates
 // that are day keys; "" when none is.
 QString importedRange(const QList<PunchRecord> &records);
+// The same from the first and the last day already known.
+QString importedRange(const std::optional<QDate> &first, const std::optional<QDate> &last);
 
 // The rows the server reported as "unmatched", "invalid" or "locked", as the
 // "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM;
-// a cell that begins with "=", "+", "-" or "@" gets a leading "'" (text, never a formula).
+// a cell that begins with "=", "+", "-", "@", a TAB or a CR gets a leading
+// "'" (text, never a formula: a spreadsheet skips a leading TAB or CR and
+// reads what follows it as the cell's start).
 QByteArray skippedRowsCsv(const PunchImportResult &result);
 
 } // namespace vuv::staff

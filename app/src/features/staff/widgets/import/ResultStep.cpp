@@ -1,10 +1,13 @@
 #include "features/staff/widgets/import/ImportWizard.h"
 
+#include "Errors.h"
+#include "data/api/ApiError.h"
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrIn.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
+#include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchImportText.h"
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
@@ -17,6 +20,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -54,8 +58,8 @@ protected:
 QString ImportWizard::resultSentence() const
 {
     const PunchImportResult r = m_imported.value_or(PunchImportResult{});
-    QString text =
-        QStringLiteral("In and out times") + importedRange(m_sent) + QStringLiteral(" are filled in Daily attendance.");
+    QString text = QStringLiteral("In and out times") + importedRange(m_sent.firstDay, m_sent.lastDay) +
+                   QStringLiteral(" are filled in Daily attendance.");
     const qint64 skipped = r.unmatched + r.skipped;
     if (skipped > 0)
         text += QLatin1Char(' ') + plural(skipped, QStringLiteral("row was"), QStringLiteral("rows were")) +
@@ -89,8 +93,9 @@ QWidget *ImportWizard::resultStep()
     sentenceRow->addStretch(1);
     column->addLayout(sentenceRow);
 
-    auto *buttons = importWizardRow(8);
-    buttons->addStretch(1);
+    // A centred wrap: at a phone's width the buttons take lines of their own
+    // rather than being squeezed side by side and cut.
+    auto *buttons = new ImportCentredWrap(8);
     if (r.unmatched + r.skipped > 0) {
         m_download =
             new VuvButton(QStringLiteral("Download skipped rows"), VuvButtonVariant::secondary, VuvButtonSize::small);
@@ -105,7 +110,6 @@ QWidget *ImportWizard::resultStep()
     m_attendance->setIcon(importIcon::forward);
     m_attendance->setOnPressed([this] { go(QStringLiteral("/hr/attendance")); });
     buttons->addWidget(m_attendance);
-    buttons->addStretch(1);
     column->addLayout(buttons);
     return new HrIn(box, 0, 400, cubicEasing(0.3, 1.4, 0.5, 1.0));
 }
@@ -116,23 +120,77 @@ QCoro::Task<void> ImportWizard::apply()
     if (!api)
         co_return;
     setError({});
-    // Exactly what the preview showed: the records are not built again.
-    QJsonArray body;
-    for (const PunchRecord &r : std::as_const(m_sent))
-        body.append(r.toJson());
-    auto work = [api, body]() -> QCoro::Task<PunchImportResult> {
-        auto importing = api->importPunches(body, false);
+    // Exactly what the preview showed: the body of the dry run, its flag
+    // turned off where it lies (the dry run's call has let go of it by now,
+    // so the records are not copied).
+    setPunchImportDryRun(m_sent.body, false);
+    auto work = [api, sent = m_sent]() -> QCoro::Task<PunchAnswer> {
+        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit);
         co_return co_await std::move(importing);
     };
-    auto running = actFor<PunchImportResult>(std::move(work), {.button = m_next});
-    std::optional<PunchImportResult> answer = co_await std::move(running);
-    if (!answer)
+    // A call that ended without an answer, or that the server refused as a
+    // conflict (a month closed meanwhile), may have changed what the preview
+    // shows: the import may have been done after all. The preview is read
+    // again with the same records before anything else is offered.
+    bool readAgain = false;
+    auto running = actFor<PunchAnswer>(
+        std::move(work), {.button = m_next, .failed = [this, &readAgain](std::exception_ptr e) {
+                              const auto refused = errorAs<ApiError>(e);
+                              readAgain = errorAs<NetworkError>(e).has_value() || (refused && refused->status() == 409);
+                              setError(errorTextFor(e));
+                          }});
+    QPointer<ImportWizard> self(this);
+    std::optional<PunchAnswer> answer = co_await std::move(running);
+    if (!self)
         co_return;
+    if (!answer) {
+        if (readAgain)
+            runDetached(this, rereadPreview(m_error));
+        co_return;
+    }
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
-    m_imported = std::move(answer);
+    m_imported = std::move(answer->result);
     m_step = result;
     rebuild();
+}
+
+QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
+{
+    std::shared_ptr<const ApiClient> api = container() ? container()->read(apiProvider) : nullptr;
+    if (!api)
+        co_return;
+    // The server may have written: what depends on attendance reads again.
+    if (ProviderContainer *c = container())
+        c->invalidate(hrDashboardProvider);
+    setPunchImportDryRun(m_sent.body, true);
+    auto work = [api, body = m_sent.body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
+        auto asking = sendPunchImport(api, body, records, kPreviewLimit);
+        co_return co_await std::move(asking);
+    };
+    auto running =
+        actFor<PunchAnswer>(std::move(work), {.button = m_next, .failed = [this, failure](std::exception_ptr e) {
+                                                  setError(failure + QLatin1Char(' ') + readAgainFailedText() +
+                                                           QLatin1Char(' ') + errorTextFor(e));
+                                              }});
+    std::optional<PunchAnswer> answer = co_await std::move(running);
+    if (!answer || m_step != preview)
+        co_return;
+    m_dryRun = std::move(answer->result);
+    m_dryRunRows = answer->rowCount;
+    m_error = failure + QLatin1Char(' ') + readAgainText();
+    rebuild();
+}
+
+QString ImportWizard::readAgainText()
+{
+    return QStringLiteral(
+        "The preview was read again and shows what the server holds now: check it before you import.");
+}
+
+QString ImportWizard::readAgainFailedText()
+{
+    return QStringLiteral("The preview could not be read again:");
 }
 
 void ImportWizard::downloadSkipped()

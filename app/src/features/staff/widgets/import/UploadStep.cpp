@@ -202,15 +202,15 @@ void ImportWizard::load(const QString &name, PunchSheet sheet)
 {
     QList<ColumnRole> roles;
     QList<bool> settled;
-    const QStringList first = sheet.rows.first();
+    const QStringList first = sheet.row(0);
     for (int i = 0; i < sheet.header.size(); ++i) {
         const std::optional<ColumnRole> guess = guessRole(sheet.header.at(i), first.value(i));
         roles.append(guess.value_or(ColumnRole::ignore));
         settled.append(guess.has_value());
     }
     m_fileName = name;
-    m_header = sheet.header;
-    m_rows = std::move(sheet.rows);
+    m_sheet = std::move(sheet);
+    m_sent = {};
     m_roles = roles;
     m_settled = settled;
     m_skippedLines = sheet.skippedLines;

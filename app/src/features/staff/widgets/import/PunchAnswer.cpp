@@ -1,0 +1,244 @@
+#include "features/staff/widgets/import/PunchAnswer.h"
+
+#include "Errors.h"
+#include "data/api/ApiClient.h"
+#include "data/api/ApiError.h"
+#include "platform/async/OffThread.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vuv::staff {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+bool isSkippedStatus(const QString &status)
+{
+    return status == u"unmatched" || status == u"invalid" || status == u"locked";
+}
+
+void PunchAnswerScanner::row()
+{
+    qsizetype from = 0;
+    qsizetype to = m_element.size();
+    while (from < to && isBlank(m_element[from]))
+        ++from;
+    while (to > from && isBlank(m_element[to - 1]))
+        --to;
+    if (from == to) {
+        m_element.clear();
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArrayView(m_element).sliced(from, to - from).toByteArray());
+    m_element.clear();
+    if (!doc.isObject())
+        throw JsonTypeError(QStringLiteral("A row of the punch import's answer is not an object."));
+    PunchRowResult r = PunchRowResult::fromJson(doc.object());
+    if (m_answer.rowCount < m_keepFirst || isSkippedStatus(r.status))
+        m_answer.result.rows.append(std::move(r));
+    ++m_answer.rowCount;
+}
+
+void PunchAnswerScanner::take(QByteArrayView piece)
+{
+    for (const char c : piece) {
+        if (m_inRows) {
+            // Inside "rows": each element's bytes are gathered and read alone.
+            if (m_inString) {
+                m_element += c;
+                if (m_escaped)
+                    m_escaped = false;
+                else if (c == '\\')
+                    m_escaped = true;
+                else if (c == '"')
+                    m_inString = false;
+                continue;
+            }
+            if (c == '"') {
+                m_inString = true;
+            } else if (c == '{' || c == '[') {
+                ++m_depth;
+            } else if (c == '}' || c == ']') {
+                if (m_depth == 2) {
+                    if (c != ']')
+                        throw JsonTypeError(QStringLiteral("The punch import's answer has an unclosed row."));
+                    row();
+                    m_inRows = false;
+                    m_depth = 1;
+                    m_outer += ']';
+                    continue;
+                }
+                --m_depth;
+            } else if (c == ',' && m_depth == 2) {
+                row();
+                continue;
+            }
+            m_element += c;
+            continue;
+        }
+        // Outside "rows": the bytes are kept, and the keys of the outer object
+        // watched for "rows".
+        m_outer += c;
+        if (m_inString) {
+            if (m_escaped) {
+                m_escaped = false;
+                if (m_keyString)
+                    m_key += c;
+            } else if (c == '\\') {
+                m_escaped = true;
+                if (m_keyString)
+                    m_key += c;
+            } else if (c == '"') {
+                m_inString = false;
+                m_keyString = false;
+            } else if (m_keyString) {
+                m_key += c;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            m_inString = true;
+            m_keyString = m_depth == 1 && m_expectKey;
+            if (m_keyString)
+                m_key.clear();
+            break;
+        case '{':
+        case '[':
+            if (c == '[' && m_depth == 1 && !m_expectKey && m_key == "rows") {
+                m_inRows = true;
+                m_depth = 2;
+                m_element.clear();
+                break;
+            }
+            ++m_depth;
+            m_expectKey = m_depth == 1 && c == '{';
+            break;
+        case '}':
+        case ']':
+            --m_depth;
+            break;
+        case ',':
+            if (m_depth == 1)
+                m_expectKey = true;
+            break;
+        case ':':
+            if (m_depth == 1)
+                m_expectKey = false;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+PunchAnswer PunchAnswerScanner::end(int status)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(m_outer, &error);
+    if (m_inRows || error.error != QJsonParseError::NoError || !doc.isObject())
+        throw ApiError::unexpectedResponse(status);
+    PunchAnswer answer = std::move(m_answer);
+    QList<PunchRowResult> rows = std::move(answer.result.rows);
+    answer.result = PunchImportResult::fromJson(doc.object());
+    answer.result.rows = std::move(rows);
+    return answer;
+}
+
+PunchAnswerReader::PunchAnswerReader(qsizetype keepFirst) : m_scanner(keepFirst), m_thread([this] { run(); }) {}
+
+PunchAnswerReader::~PunchAnswerReader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_drained.notify_all();
+    stop();
+}
+
+void PunchAnswerReader::feed(QByteArrayView piece)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        // The network may bring the answer faster than it is parsed: past a
+        // few megabytes queued, the caller waits for one piece to be parsed
+        // (a fraction of a millisecond) rather than let the queue grow into
+        // a second copy of the answer.
+        m_drained.wait(lock, [this] { return m_queued < kQueueBound || m_error || m_cancelled; });
+        if (m_error || m_cancelled)
+            return;
+        m_queued += piece.size();
+        m_pieces.emplace_back(piece.toByteArray());
+    }
+    m_wake.notify_one();
+}
+
+void PunchAnswerReader::run()
+{
+    for (;;) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_cancelled || m_closed || !m_pieces.empty(); });
+            if (m_cancelled || m_pieces.empty())
+                return;
+            piece = std::move(m_pieces.front());
+            m_pieces.pop_front();
+            m_queued -= piece.size();
+        }
+        m_drained.notify_one();
+        try {
+            m_scanner.take(piece);
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            m_error = std::current_exception();
+            m_pieces.clear();
+            m_queued = 0;
+            m_drained.notify_one();
+            return;
+        }
+    }
+}
+
+void PunchAnswerReader::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QCoro::Task<PunchAnswer> PunchAnswerReader::finish(std::shared_ptr<PunchAnswerReader> reader, int status)
+{
+    auto ending = offThread([reader, status] {
+        reader->stop();
+        if (reader->m_error)
+            std::rethrow_exception(reader->m_error);
+        return reader->m_scanner.end(status);
+    });
+    co_return co_await std::move(ending);
+}
+
+QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
+                                         qsizetype keepFirst)
+{
+    auto reader = std::make_shared<PunchAnswerReader>(keepFirst);
+    auto sending =
+        api->importPunchesEncoded(std::move(body), records, [reader](QByteArrayView piece) { reader->feed(piece); });
+    const int status = co_await std::move(sending);
+    auto reading = PunchAnswerReader::finish(std::move(reader), status);
+    co_return co_await std::move(reading);
+}
+
+} // namespace vuv::staff

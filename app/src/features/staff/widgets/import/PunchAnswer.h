@@ -1,0 +1,113 @@
+#pragma once
+
+// The punch import's answer read as it arrives. The server answers one row per
+// record sent: a year's punches of a large company make an answer of a
+// hundred megabytes, which held whole, and then as a JSON tree, would cost the
+// window its memory. The reader keeps the counts and only the rows the wizard
+// shows or writes out, and does its parsing on a thread of its own.
+
+#include "data/api/AttendanceRecords.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <QCoroTask>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace vuv {
+class ApiClient;
+}
+
+namespace vuv::staff {
+
+// The rows of an answer the preview lays out.
+inline constexpr qsizetype kPreviewLimit = 50;
+
+// What the wizard keeps of an answer: its counts, the first `keepFirst` rows
+// and every row whose status puts it into the file of skipped rows, in the
+// answer's order, and how many rows the answer held in all.
+struct PunchAnswer
+{
+    PunchImportResult result;
+    qsizetype rowCount = 0;
+};
+
+// Whether a row's status puts it into the file of skipped rows.
+bool isSkippedStatus(const QString &status);
+
+// Splits an answer's bytes, given in pieces of any size, into the object
+// around "rows" and the rows one by one. Not thread-safe; used by the reader.
+class PunchAnswerScanner
+{
+public:
+    explicit PunchAnswerScanner(qsizetype keepFirst) : m_keepFirst(keepFirst) {}
+    // Throws JsonTypeError for a row that is not a punch row.
+    void take(QByteArrayView piece);
+    // Throws ApiError::unexpectedResponse(status) when the bytes were not one
+    // JSON object, JsonTypeError when it lacks what the result needs.
+    PunchAnswer end(int status);
+
+private:
+    void row();
+
+    qsizetype m_keepFirst;
+    PunchAnswer m_answer;
+    QByteArray m_outer;
+    QByteArray m_element;
+    QByteArray m_key;
+    int m_depth = 0;
+    bool m_inString = false;
+    bool m_escaped = false;
+    bool m_expectKey = false;
+    bool m_keyString = false;
+    bool m_inRows = false;
+};
+
+// The scanner behind a bounded queue: feed() copies a piece and returns at
+// once while little is queued, a thread of the reader's own parses. Gone before finish(), it stops its
+// thread.
+class PunchAnswerReader
+{
+public:
+    explicit PunchAnswerReader(qsizetype keepFirst);
+    ~PunchAnswerReader();
+    PunchAnswerReader(const PunchAnswerReader &) = delete;
+    PunchAnswerReader &operator=(const PunchAnswerReader &) = delete;
+
+    void feed(QByteArrayView piece);
+    // Waits, off the awaiting thread, for every piece to be parsed; gives the
+    // answer or throws what the scanner threw.
+    static QCoro::Task<PunchAnswer> finish(std::shared_ptr<PunchAnswerReader> reader, int status);
+
+private:
+    void run();
+    // Ends the input and waits for the thread.
+    void stop();
+
+    // The most bytes waiting to be parsed before feed() waits.
+    static constexpr qsizetype kQueueBound = 4 * 1024 * 1024;
+
+    PunchAnswerScanner m_scanner;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_drained;
+    std::deque<QByteArray> m_pieces;
+    qsizetype m_queued = 0;
+    bool m_closed = false;
+    bool m_cancelled = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// Sends a body that punchImportBody wrote, holding `records` records, and
+// reads the answer as it arrives, keeping its first `keepFirst` rows.
+QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
+                                         qsizetype keepFirst);
+
+} // namespace vuv::staff
