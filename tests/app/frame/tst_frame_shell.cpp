@@ -479,7 +479,8 @@ void tst_FrameShell::bottomBarLabelsShowWhole()
         const bool wasSelected = item->isSelected();
         for (bool selected : {false, true}) {
             item->setSelected(selected);
-            QVERIFY2(item->labelFits(), qPrintable(item->shownLabel() + (selected ? u" selected"_s : u""_s)));
+            QVERIFY2(item->labelFits(),
+                     qPrintable(item->shownLabel() + (selected ? QStringLiteral(" selected") : QString())));
         }
         item->setSelected(wasSelected);
     }
