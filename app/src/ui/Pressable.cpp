@@ -99,8 +99,9 @@ void Pressable::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (!busy)
-        meaningChanged(); // the call ended: what the control does next may differ
+    // Coming back from busy is no change of meaning by itself: the same
+    // action again is a retry (after a refusal, say). A label set while it
+    // was busy ("Submit report" turning "Save changes") is one.
     refreshEnabled();
 }
 

@@ -19,10 +19,10 @@ class Outset;
 // only; a press that leaves before release clears `pressed` without firing.
 //
 // A control whose meaning changes when the call it started ends ("Continue"
-// becoming "Import 50 rows" in place, a loading button coming back) takes no
-// click or key from the person for the desktop's double-click interval after
-// that change: the second click of a double-click must not do the new thing.
-// Programmatic click() is not held back.
+// becoming "Import 50 rows", "Submit report" back as "Save changes") takes no
+// click or key from the person for the double-click interval after that
+// change, so a double click never does the new thing; the same action again
+// (a retry) is not held back, nor is a programmatic click().
 class Pressable : public QAbstractButton
 {
     Q_OBJECT
@@ -64,8 +64,8 @@ protected:
     bool hasOutset() const { return !m_outset.isNull(); }
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
-    // What the control does changed (its label, or it came back from busy);
-    // subclasses call it when they change their label.
+    // What the control does changed (its label); subclasses call it when they
+    // change their label (a label set without it counts from the activation).
     void meaningChanged();
 
     void enterEvent(QEnterEvent *event) override;

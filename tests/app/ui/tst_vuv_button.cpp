@@ -182,12 +182,13 @@ void tst_VuvButton::secondClickAfterChangeHeldBack_data()
         << Change::relabel << 150 << interval << Input::click << 2;
     // A change long after the click cannot fall inside a double click.
     QTest::newRow("relabelled long after the click") << Change::relabel << interval + 50 << 0 << Input::click << 2;
-    // A loading button coming back: what it does next may differ (Save becoming Submit).
-    QTest::newRow("loading ends, click at once") << Change::loadingEnds << 200 << 0 << Input::click << 1;
-    QTest::newRow("loading ends, click after the interval")
-        << Change::loadingEnds << 200 << interval << Input::click << 2;
+    // A loading button coming back with a new label ("Submit report" turning
+    // "Save changes"); back with the same one, a second click is a retry.
     QTest::newRow("relabelled while loading, click at once")
         << Change::relabelAfterLoading << 300 << 50 << Input::click << 1;
+    QTest::newRow("relabelled while loading, click after the interval")
+        << Change::relabelAfterLoading << 300 << interval << Input::click << 2;
+    QTest::newRow("loading ends, same label") << Change::loadingEnds << 200 << 0 << Input::click << 2;
     // Nothing changed: a double click on a plain button still counts twice.
     QTest::newRow("same label") << Change::sameLabel << 150 << 0 << Input::click << 2;
 }
