@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <coroutine>
@@ -69,6 +70,73 @@ QList<QPointer<QWidget>> &actionBars()
     static QList<QPointer<QWidget>> bars;
     return bars;
 }
+
+// The hosts of every window, so a bar that moves can have the snacks placed again.
+QList<QPointer<OverlayHost>> &hosts()
+{
+    static QList<QPointer<OverlayHost>> all;
+    return all;
+}
+
+// Watches the action bars, and the widgets holding them, for what moves them
+// on screen: shown or hidden with their page, moved or resized by a layout,
+// moved into another page. Every window's snack is placed again then.
+class ActionBarWatcher : public QObject
+{
+public:
+    static ActionBarWatcher &instance()
+    {
+        static auto *watcher = new ActionBarWatcher;
+        return *watcher;
+    }
+
+    void watch(QWidget *bar)
+    {
+        bar->installEventFilter(this);
+        connect(bar, &QObject::destroyed, this, [] { placeAll(); });
+        watchAncestors(bar);
+    }
+
+    static void placeAll()
+    {
+        QList<QPointer<OverlayHost>> &all = hosts();
+        all.removeAll(nullptr);
+        for (const QPointer<OverlayHost> &host : std::as_const(all))
+            host->placeBarAgain();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Show:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && actionBars().contains(w))
+                watchAncestors(w);
+            placeAll();
+            break;
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeAll();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchAncestors(QWidget *bar)
+    {
+        // A page that moves (a cross-fade, a stack switching) moves its bar
+        // without the bar hearing of it.
+        for (QWidget *w = bar->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+            w->removeEventFilter(this);
+            w->installEventFilter(this);
+        }
+    }
+};
 
 qreal eased(const OverlayRoute *route)
 {
@@ -269,6 +337,7 @@ OverlayHost *OverlayHost::install(QWidget *root)
 
 OverlayHost::OverlayHost(QWidget *window) : QWidget(window), m_window(window), m_scrim(new Scrim(this))
 {
+    hosts().append(this);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     window->installEventFilter(this);
@@ -432,6 +501,7 @@ void OverlayHost::updateLayer()
 {
     const bool modal = !m_routes.isEmpty();
     const bool anything = modal || m_snack || m_nextSnack;
+    reportCover();
     if (!anything) {
         hide();
         return;
@@ -449,14 +519,56 @@ void OverlayHost::updateLayer()
     // drawer did: it stands above every route, never dimmed by a scrim.
     if (m_snack)
         m_snack->raise();
-    if (modal)
-        clearMask();
-    else if (m_snack && !m_snack->isHidden())
-        setMask(m_snack->geometry());
-    else
-        setMask(QRegion(0, 0, 1, 1));
+    updateInputRegion();
     show();
     raise();
+}
+
+void OverlayHost::updateInputRegion()
+{
+    if (!m_routes.isEmpty()) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        clearMask();
+        return;
+    }
+    // A leaving bar is still drawn, fading, but no longer there to be pressed.
+    const bool taking = m_snack && !m_snack->isHidden() && !m_snack->isLeaving();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !taking);
+    if (!taking) {
+        setMask(QRegion(0, 0, 1, 1));
+        return;
+    }
+    QPainterPath shape;
+    if (auto *snack = qobject_cast<SnackBar *>(m_snack.data()))
+        shape = snack->shape();
+    else
+        shape.addRect(QRectF(m_snack->rect()));
+    setMask(QRegion(shape.translated(m_snack->pos()).toFillPolygon().toPolygon()));
+}
+
+int OverlayHost::barCover() const
+{
+    return m_cover;
+}
+
+void OverlayHost::reportCover()
+{
+    // Where the bar stands once it is in, not along its rise: the page's
+    // room should not follow the animation.
+    int cover = 0;
+    if (m_snack && !m_snack->isHidden() && !m_snack->isLeaving()) {
+        const int w = m_snack->barWidth(width());
+        cover = std::max(0, height() - (barSlotBottom(w) - m_snack->heightForWidth(w)));
+    }
+    if (cover == m_cover)
+        return;
+    m_cover = cover;
+    emit barCoverChanged(cover);
+}
+
+void OverlayHost::placeBarAgain()
+{
+    placeSnack();
 }
 
 void OverlayHost::relayout()
@@ -507,8 +619,10 @@ void OverlayHost::markActionBar(QWidget *bar)
 {
     QList<QPointer<QWidget>> &bars = actionBars();
     bars.removeAll(nullptr);
-    if (!bars.contains(bar))
+    if (!bars.contains(bar)) {
         bars.append(bar);
+        ActionBarWatcher::instance().watch(bar);
+    }
 }
 
 int OverlayHost::barSlotBottom(int barWidth) const
@@ -530,15 +644,17 @@ int OverlayHost::barSlotBottom(int barWidth) const
 
 void OverlayHost::placeSnack()
 {
-    if (!m_snack)
+    if (!m_snack) {
+        reportCover();
         return;
+    }
     const int w = m_snack->barWidth(width());
     const int h = m_snack->heightForWidth(w);
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
     const int y = int(std::round(barSlotBottom(w) - h + rise + m_snack->dragOffset()));
     m_snack->setGeometry((width() - w) / 2, y, w, h);
-    if (m_routes.isEmpty() && !m_snack->isHidden())
-        setMask(m_snack->geometry());
+    updateInputRegion();
+    reportCover();
 }
 
 bool OverlayHost::event(QEvent *event)
@@ -622,7 +738,10 @@ bool OverlayHost::focusNextPrevChild(bool next)
 void OverlayHost::keepFocusInside(QWidget *now)
 {
     OverlayRoute *top = topRoute();
-    if (!top || !top->panel() || !now || !isInside(now, m_window))
+    // A route on its way out no longer holds the focus: the page it acted on
+    // may have been replaced meanwhile (signed out), and the new page's first
+    // field must keep the focus it takes.
+    if (!top || top->isClosing() || !top->panel() || !now || !isInside(now, m_window))
         return;
     if (!isInside(now, top->panel()))
         top->panel()->setFocus(Qt::OtherFocusReason);

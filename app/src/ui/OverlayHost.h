@@ -188,8 +188,15 @@ public:
 
     // Marks `bar` as a page's bottom bar holding its main action (a sticky
     // save bar): while it shows, snacks and toasts sit above it instead of
-    // covering the action.
+    // covering the action, also when it shows, moves or hides after the
+    // snack did (a change of page).
     static void markActionBar(QWidget *bar);
+    // How far the bar showing reaches up from the window's bottom edge: the
+    // room a scrolling page leaves at its end so its last row can be
+    // scrolled clear of it. 0 when none shows (or it is leaving).
+    int barCover() const;
+    // Places the bar again where it belongs now (the page under it changed).
+    void placeBarAgain();
     // Where the bar slot's bottom edge lies now, in host coordinates: above
     // the highest action bar showing in this window.
     int barSlotBottom(int barWidth) const;
@@ -200,6 +207,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+
+signals:
+    // The bar showing came, went or moved: barCover() may have changed.
+    void barCoverChanged(int cover);
 
 private:
     class Scrim;
@@ -213,6 +224,10 @@ private:
     void routeFinished(OverlayRoute *route);
     void snackGone(FloatingBar *bar);
     void updateLayer();
+    // The pointer reaches the page everywhere but on what the host draws:
+    // a modal route's scrim and panel, or the snack's shape while it stays.
+    void updateInputRegion();
+    void reportCover();
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusChain(QWidget *panel) const;
 
@@ -221,6 +236,7 @@ private:
     QList<OverlayRoute *> m_routes;
     QPointer<FloatingBar> m_snack;
     QPointer<FloatingBar> m_nextSnack;
+    int m_cover = 0;
 };
 
 } // namespace vuv

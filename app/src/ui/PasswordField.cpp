@@ -42,6 +42,15 @@ void PasswordField::updateToggle()
         m_toggle->setOnPressed({});
 }
 
+void tabPasswordTogglesAfter(VuvField *lastField, const QList<PasswordField *> &fields)
+{
+    QWidget *previous = lastField->lineEdit();
+    for (PasswordField *field : fields) {
+        QWidget::setTabOrder(previous, field->toggleButton());
+        previous = field->toggleButton();
+    }
+}
+
 void PasswordField::changeEvent(QEvent *event)
 {
     VuvField::changeEvent(event);

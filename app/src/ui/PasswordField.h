@@ -29,4 +29,9 @@ private:
     bool m_obscured = true;
 };
 
+// Moves the show/hide buttons of `fields` to just after `lastField` in the
+// Tab order, in the order given: Tab goes from field to field and reaches
+// the buttons after them instead of stopping on each on the way.
+void tabPasswordTogglesAfter(VuvField *lastField, const QList<PasswordField *> &fields);
+
 } // namespace vuv

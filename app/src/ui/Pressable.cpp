@@ -1,11 +1,32 @@
 #include "ui/Pressable.h"
 
+#include "platform/clock/Clock.h"
 #include "ui/Outset.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 
 namespace vuv {
+namespace {
+
+qint64 nowMicros()
+{
+    return Clock::instance().monotonicMicros();
+}
+
+qint64 doubleClickMicros()
+{
+    return qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 1000;
+}
+
+bool within(qint64 since, qint64 now)
+{
+    return since >= 0 && now >= since && now - since < doubleClickMicros();
+}
+
+} // namespace
 
 Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
 {
@@ -17,9 +38,8 @@ Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
     });
     connect(this, &QAbstractButton::released, this, [this] { setFlags(m_hovered, false, m_focusShown); });
     connect(this, &QAbstractButton::clicked, this, [this] {
-        // The action may destroy this control (a dialog closing): copy it first.
-        if (auto action = m_action; action && !m_busy && isEnabled())
-            action();
+        if (m_action && !m_busy && isEnabled())
+            activate();
     });
     refreshEnabled();
 }
@@ -29,8 +49,47 @@ Pressable::~Pressable()
     delete m_outset.data();
 }
 
+void Pressable::activate()
+{
+    const bool fromInput = m_fromInput;
+    if (fromInput) {
+        const qint64 now = nowMicros();
+        // The meaning changed since the last activation of the same double
+        // click (a label set without meaningChanged() shows in the text).
+        const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
+        if (within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince))
+            return;
+        m_activatedAt = now;
+        m_textAtActivation = text();
+        m_meaningAtActivation = m_meaning;
+        m_changedAt = -1;
+    }
+    // The action may destroy this control (a dialog closing): copy it first.
+    auto action = m_action;
+    action();
+}
+
+void Pressable::meaningChanged()
+{
+    ++m_meaning;
+    const qint64 now = nowMicros();
+    // Only a change that may fall between the two clicks of one double click
+    // holds the control back; one long after the last activation does not.
+    if (within(m_activatedAt, now))
+        m_changedAt = now;
+}
+
+bool Pressable::isSettling() const
+{
+    const qint64 now = nowMicros();
+    const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
+    return within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince);
+}
+
 void Pressable::setOnPressed(std::function<void()> action)
 {
+    // Not a change of meaning by itself: screens hand the same action again
+    // on every rebuild, and a stepper clicked twice must step twice.
     m_action = std::move(action);
     refreshEnabled();
 }
@@ -40,6 +99,9 @@ void Pressable::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    // Coming back from busy is no change of meaning by itself: the same
+    // action again is a retry (after a refusal, say). A label set while it
+    // was busy ("Submit report" turning "Save changes") is one.
     refreshEnabled();
 }
 
@@ -143,7 +205,11 @@ void Pressable::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() && m_action &&
         !m_busy) {
         event->accept();
+        const QPointer<Pressable> self(this);
+        m_fromInput = true;
         click();
+        if (self)
+            m_fromInput = false;
         return;
     }
     if (!m_action || m_busy) {
@@ -151,6 +217,24 @@ void Pressable::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void Pressable::keyReleaseEvent(QKeyEvent *event)
+{
+    const QPointer<Pressable> self(this);
+    m_fromInput = true;
+    QAbstractButton::keyReleaseEvent(event);
+    if (self)
+        m_fromInput = false;
+}
+
+void Pressable::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointer<Pressable> self(this);
+    m_fromInput = true;
+    QAbstractButton::mouseReleaseEvent(event);
+    if (self)
+        m_fromInput = false;
 }
 
 bool Pressable::event(QEvent *event)

@@ -17,6 +17,12 @@ class Outset;
 // is a disabled QWidget, so it takes neither input nor focus and reads as
 // disabled to assistive technology. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
+//
+// A control whose meaning changes when the call it started ends ("Continue"
+// becoming "Import 50 rows", "Submit report" back as "Save changes") takes no
+// click or key from the person for the double-click interval after that
+// change, so a double click never does the new thing; the same action again
+// (a retry) is not held back, nor is a programmatic click().
 class Pressable : public QAbstractButton
 {
     Q_OBJECT
@@ -37,6 +43,10 @@ public:
     // Puts the control into a state without input, for the gallery and tests.
     void showState(bool hovered, bool pressed, bool focusShown);
 
+    // True while a click or key from the person would be held back because
+    // the control's meaning changed just after it was activated.
+    bool isSettling() const;
+
 signals:
     // Any of the three flags changed.
     void interactionChanged();
@@ -54,12 +64,17 @@ protected:
     bool hasOutset() const { return !m_outset.isNull(); }
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
+    // What the control does changed (its label); subclasses call it when they
+    // change their label (a label set without it counts from the activation).
+    void meaningChanged();
 
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void nextCheckState() override {}
@@ -68,6 +83,7 @@ protected:
 private:
     void refreshEnabled();
     void setFlags(bool hovered, bool pressed, bool focusShown);
+    void activate();
 
     std::function<void()> m_action;
     bool m_busy = false;
@@ -77,6 +93,13 @@ private:
     bool m_focusShown = false;
     bool m_focusShownWhenAway = false; // focus left for a popup or window while the ring showed
     QPointer<Outset> m_outset;
+    // The double-click guard, in Clock monotonic microseconds.
+    bool m_fromInput = false;   // inside a mouse release or key event
+    qint64 m_activatedAt = -1;  // last activation by the person
+    QString m_textAtActivation; // the label it had then
+    quint64 m_meaning = 0;      // bumped at every change of meaning
+    quint64 m_meaningAtActivation = 0;
+    qint64 m_changedAt = -1; // a change that followed an activation closely
 };
 
 } // namespace vuv

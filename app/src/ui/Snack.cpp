@@ -8,10 +8,12 @@
 #include "ui/OverlayHost.h"
 #include "ui/Pressable.h"
 #include "ui/VuvIcon.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +29,7 @@ constexpr int kSnackIconSize = 20;
 constexpr int kSnackIconGap = 10;
 constexpr qreal kSnackRadius = 14;
 constexpr qreal kSwipeFraction = 0.4;
+constexpr char32_t kCloseIcon = 0xE5CD;
 
 TextStyle actionStyle()
 {
@@ -76,7 +79,7 @@ protected:
     }
 };
 
-//  |16| icon 20 |10| message (wraps) | action |8|      min height 48
+//  |16| icon 20 |10| message (wraps) | action | close |8|      min height 48
 SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget *parent)
     : FloatingBar(parent), m_message(message), m_kind(options.kind), m_onAction(options.onAction),
       m_label(new VuvLabel(message, vuvText(14))), m_presence(new AnimatedValue(this, 0)),
@@ -98,6 +101,13 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
         m_action = new SnackAction(options.action, this);
         m_action->setOnPressed([this] { triggerAction(); });
         row->addWidget(m_action, 0, Qt::AlignVCenter);
+        // On a desktop there is no swipe: the bar closes here instead.
+        m_close = new VuvIconButton(kCloseIcon, QStringLiteral("Close"), VuvIconButtonStyle::standard, 36, 18, this);
+        m_close->setOnPressed([this] { dismiss(); });
+        const auto ink = [this] { m_close->setColor(theme().colors().onInverseSurface); };
+        ink();
+        connect(&theme(), &Theme::changed, m_close, ink);
+        row->addWidget(m_close, 0, Qt::AlignVCenter);
     }
     setMinimumHeight(kMinHeight);
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
@@ -175,6 +185,13 @@ void SnackBar::presenceMoved()
     }
 }
 
+QPainterPath SnackBar::shape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kSnackRadius, kSnackRadius);
+    return path;
+}
+
 void SnackBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -182,7 +199,7 @@ void SnackBar::paintEvent(QPaintEvent *)
     const ColorRoles &c = theme().colors();
     p.setPen(Qt::NoPen);
     p.setBrush(c.inverseSurface);
-    p.drawRoundedRect(QRectF(rect()), kSnackRadius, kSnackRadius);
+    p.drawPath(shape());
     if (m_kind == SnackKind::info)
         return;
     const VuvColors &v = theme().vuv();
@@ -221,6 +238,19 @@ void SnackBar::mouseReleaseEvent(QMouseEvent *event)
     }
     m_drag = 0;
     emit moved();
+}
+
+void SnackBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_action && !m_leaving) {
+        // The page had the focus before; it gets it back, not the next control.
+        if (QWidget *page = parentWidget() ? parentWidget()->parentWidget() : nullptr)
+            page->setFocus(Qt::OtherFocusReason);
+        dismiss();
+        event->accept();
+        return;
+    }
+    FloatingBar::keyPressEvent(event);
 }
 
 void showSnack(QWidget *context, const QString &message, const SnackOptions &options)

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "ui/OverlayHost.h"
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,7 @@ namespace vuv {
 class AnimatedValue;
 class ScaleFadeEffect;
 class SnackAction;
+class VuvIconButton;
 class VuvLabel;
 
 enum class SnackKind { info, success, error };
@@ -28,7 +30,8 @@ struct SnackOptions
 // A short floating message at the bottom of the window. Without an action it
 // leaves by itself 4 s after it has entered (on the clock service); with one
 // it stays until its action is pressed, it is swiped down or dismissed, or
-// another bar replaces it.
+// another bar replaces it. A mouse does not swipe: a bar with an action also
+// carries a close button, and Escape closes it while the focus is in it.
 class SnackBar : public FloatingBar
 {
     Q_OBJECT
@@ -41,6 +44,10 @@ public:
     SnackKind kind() const { return m_kind; }
     bool hasAction() const { return m_action != nullptr; }
     QString actionLabel() const;
+    // The close button of a bar with an action; null without one.
+    VuvIconButton *closeButton() const { return m_close; }
+    // The shape drawn, in the bar's own coordinates: what takes clicks.
+    QPainterPath shape() const;
     // Runs the action (when there is one) and leaves.
     void triggerAction();
     // Starts leaving; emits gone() when it has.
@@ -65,6 +72,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void presenceMoved();
@@ -74,6 +82,7 @@ private:
     std::function<void()> m_onAction;
     VuvLabel *m_label;
     SnackAction *m_action = nullptr;
+    VuvIconButton *m_close = nullptr;
     AnimatedValue *m_presence;
     ScaleFadeEffect *m_effect;
     QPointer<ClockTimer> m_timer; // a fired single-shot timer deletes itself

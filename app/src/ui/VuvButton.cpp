@@ -83,7 +83,10 @@ VuvButton::VuvButton(const QString &label, VuvButtonVariant variant, VuvButtonSi
 
 void VuvButton::setLabel(const QString &label)
 {
+    const bool changed = label != text();
     setText(label);
+    if (changed)
+        meaningChanged();
     setAccessibleName(label);
     updateGeometry();
     update();

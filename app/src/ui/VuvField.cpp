@@ -312,18 +312,27 @@ bool VuvField::eventFilter(QObject *watched, QEvent *event)
 
 void VuvField::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
         refresh();
+        takeAutofocus();
+    }
     QWidget::changeEvent(event);
 }
 
 void VuvField::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_autofocus) {
-        m_autofocus = false;
-        m_edit->setFocus(Qt::OtherFocusReason);
-    }
+    takeAutofocus();
+}
+
+void VuvField::takeAutofocus()
+{
+    // A page built while the view is disabled (under a lock screen) cannot
+    // take the focus yet: it waits until it can, or the first keys are lost.
+    if (!m_autofocus || !isVisible() || !m_edit->isEnabled())
+        return;
+    m_autofocus = false;
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vuv

@@ -98,6 +98,7 @@ private:
     bool m_hovered = false;
     std::optional<bool> m_forcedFocus;
     bool m_autofocus = false;
+    void takeAutofocus();
     Look m_from;
     Look m_to;
     AnimatedValue *m_change;

@@ -12,11 +12,14 @@
 #include "features/auth/ChangePasswordScreen.h"
 #include "features/auth/ConnectScreen.h"
 #include "features/auth/SignInScreen.h"
+#include "features/employee/account/AccountRows.h"
+#include "features/employee/account/AccountScreen.h"
 #include "features/root/AppStart.h"
 #include "features/root/VuvApp.h"
 #include "platform/router/Router.h"
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/OverlayHost.h"
 #include "ui/PasswordField.h"
 #include "ui/Snack.h"
@@ -40,6 +43,7 @@ class tst_AuthFlow : public QObject
 private slots:
     void initTestCase() { registerFonts(); }
     void connectSignInAndReplaceTemporaryPassword();
+    void signOutLeavesTheFocusInTheFirstField();
 };
 
 namespace {
@@ -114,6 +118,65 @@ void tst_AuthFlow::connectSignInAndReplaceTemporaryPassword()
     SnackBar *snack = OverlayHost::of(&window)->snackBar();
     QVERIFY(snack);
     QCOMPARE(snack->message(), QStringLiteral("Password updated"));
+}
+
+// Signing out through the account page's confirmation: the sign-in page that
+// follows has its first field focused, so what is typed at once lands there.
+void tst_AuthFlow::signOutLeavesTheFocusInTheFirstField()
+{
+    QTemporaryDir dir;
+    MemorySecureStorage storage;
+    TestServer server;
+    QMainWindow window;
+    const Account account{QStringLiteral("e1"), QStringLiteral("VUV-0142"), QStringLiteral("Asha Rao"), Role::employee,
+                          QStringLiteral("Site")};
+    server.on("GET", "/api/health", Reply::json(200, QJsonObject{{"companyName", "Brellcourt Works"}}));
+    server.on("POST", "/api/auth/employee/login",
+              Reply::json(
+                  200, QJsonObject{{"token", "tok-9"}, {"account", account.toJson()}, {"mustChangePassword", false}}));
+    server.onAny(Reply::json(200, QJsonObject{}));
+
+    const StartResult started =
+        startApp(window, &storage, {dir.path(), {defaultServerProvider.overrideWithValue(std::nullopt)}});
+    QVERIFY2(started.ok(), qPrintable(started.failure));
+    Router *router = started.app->router();
+    window.resize(1000, 720);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/connect"));
+    auto *connect = pageOf<ConnectScreen>(router);
+    QVERIFY(connect);
+    type(connect->addressField(), server.url().toString());
+    QTRY_VERIFY(connect->continueButton()->isEnabled());
+    QTest::mouseClick(connect->continueButton(), Qt::LeftButton);
+    QTRY_COMPARE(router->location(), QStringLiteral("/sign-in"));
+    auto *signIn = pageOf<SignInScreen>(router);
+    QVERIFY(signIn);
+    type(signIn->identifierField(), QStringLiteral("VUV-0142"));
+    type(signIn->passwordField(), QStringLiteral("garden-pass"));
+    QTest::keyClick(signIn->passwordField()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(router->location(), QStringLiteral("/today"));
+
+    router->go(QStringLiteral("/me"));
+    employee::AccountScreen *me = nullptr;
+    QTRY_VERIFY((me = window.findChild<employee::AccountScreen *>()) && me->isVisible() && !me->rows().isEmpty());
+    employee::SettingsRow *signOutRow = me->rows().last();
+    QTest::mouseClick(signOutRow, Qt::LeftButton, {}, signOutRow->rect().center());
+    ConfirmDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<ConfirmDialog *>()));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/sign-in"));
+    signIn = pageOf<SignInScreen>(router);
+    QVERIFY(signIn);
+    QTRY_VERIFY(window.findChildren<ConfirmDialog *>().isEmpty());
+    deliverQueued();
+    QCOMPARE(QApplication::focusWidget(), signIn->identifierField()->lineEdit());
+    // Keys as the window system delivers them: to the window's focus.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VUV"));
+    QCOMPARE(signIn->identifierField()->text(), QStringLiteral("VUV"));
 }
 
 QTEST_MAIN(tst_AuthFlow)

@@ -19,6 +19,7 @@
 #include "ui/VuvField.h"
 #include "ui/VuvIconButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,12 +40,14 @@ void type(VuvField *field, const QString &text)
 const QString kStrong = QStringLiteral("Garden-path-42");
 
 // Whether the whole of `w` shows in the scaffold's form area, unscrolled.
-bool wholeInView(AuthScaffold *scaffold, QWidget *w)
+// Shown whole once the form pane is scrolled to its end.
+bool wholeAtTheEnd(AuthScaffold *scaffold, QWidget *w)
 {
     QScrollArea *area = scaffold->formArea();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
     const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-    return w->isVisibleTo(scaffold) && area->viewport()->rect().contains(inArea) &&
-           area->verticalScrollBar()->value() == 0;
+    return w->isVisibleTo(scaffold) && area->viewport()->rect().contains(inArea);
 }
 
 } // namespace
@@ -70,6 +73,8 @@ private slots:
     void forcedSavesAndGoesHome();
     void forcedSignsOut();
     void voluntaryGoesBack();
+    void tabGoesFieldToField_data();
+    void tabGoesFieldToField();
     void enterSavesFromAnyField_data();
     void enterSavesFromAnyField();
     void saveFailureKeepsTexts();
@@ -350,6 +355,61 @@ void tst_AuthPassword::forcedSignsOut()
     QCOMPARE(h.session().server, std::optional<QUrl>(h.server.url()));
 }
 
+void tst_AuthPassword::tabGoesFieldToField_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("forced change") << u"forced"_s;
+    QTest::newRow("change password") << u"change"_s;
+    QTest::newRow("first administrator") << u"first admin"_s;
+}
+
+// Tab goes from one field to the next, never stopping on a show/hide button
+// on the way; the buttons come after the fields, still reachable.
+void tst_AuthPassword::tabGoesFieldToField()
+{
+    QFETCH(QString, form);
+    AuthHarness h;
+    std::unique_ptr<QWidget> screen;
+    QList<VuvField *> fields;
+    QList<PasswordField *> passwords;
+    if (form == u"first admin") {
+        h.start();
+        auto *admin = new FirstAdminScreen(h.container.get());
+        screen.reset(admin);
+        fields = {admin->nameField(), admin->usernameField(), admin->passwordField(), admin->confirmField()};
+        passwords = {admin->passwordField()};
+    } else {
+        h.start(form == u"forced" ? test::employee() : admin(), form == u"forced");
+        auto *change = new ChangePasswordScreen(form == u"forced", h.container.get());
+        screen.reset(change);
+        fields = {change->currentField(), change->newField(), change->confirmField()};
+        passwords = {change->currentField(), change->newField()};
+    }
+    showAt(*screen, 1280, 820);
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    fields.first()->lineEdit()->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> expected;
+    for (VuvField *f : fields)
+        expected.append(f->lineEdit());
+    for (PasswordField *p : passwords)
+        expected.append(p->toggleButton());
+    QList<QWidget *> visited{QApplication::focusWidget()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    const auto names = [](const QList<QWidget *> &ws) {
+        QStringList out;
+        for (QWidget *w : ws)
+            out.append(w ? (w->accessibleName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                          : w->accessibleName())
+                         : u"none"_s);
+        return out.join(u" → "_s);
+    };
+    QVERIFY2(visited == expected, qPrintable(names(visited) + u"\nexpected "_s + names(expected)));
+}
+
 void tst_AuthPassword::voluntaryGoesBack()
 {
     AuthHarness h;
@@ -496,9 +556,10 @@ void tst_AuthPassword::actionsInViewAtDefaultSize_data()
     QTest::newRow("first administrator") << true;
 }
 
-// At the default window size the card makes room for everything the form
-// shows, the error banner and every checklist line included: the main action
-// (and "Sign out") stay in view without scrolling.
+// At the default window size the card keeps its cap of 640 whatever the
+// form shows, the error banner and every checklist line included: the form
+// pane scrolls, and at its end the main action (and "Sign out") show whole,
+// the pane ending 24 below the last of them.
 void tst_AuthPassword::actionsInViewAtDefaultSize()
 {
     QFETCH(bool, firstAdmin);
@@ -537,12 +598,13 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     QCoreApplication::processEvents();
     AuthScaffold *scaffold = screen->scaffold();
     QVERIFY(scaffold->isWide());
-    QVERIFY2(wholeInView(scaffold, action), "main action");
+    QCOMPARE(scaffold->cardRect().height(), 640);
+    QVERIFY2(wholeAtTheEnd(scaffold, action), "main action");
     if (signOut)
-        QVERIFY2(wholeInView(scaffold, signOut), "Sign out");
-    QVERIFY(scaffold->cardRect().height() <= 820 - 2 * 24);
-    // Nothing scrolls: the whole form fits the card.
-    QCOMPARE(scaffold->formArea()->verticalScrollBar()->maximum(), 0);
+        QVERIFY2(wholeAtTheEnd(scaffold, signOut), "Sign out");
+    QWidget *column = scaffold->formArea()->widget();
+    QWidget *last = signOut ? static_cast<QWidget *>(signOut) : action;
+    QCOMPARE(column->height() - (last->mapTo(column, QPoint(0, last->height())).y()), 24);
     VUV_EXPECT_AUTH_FACTS(*screen);
 }
 

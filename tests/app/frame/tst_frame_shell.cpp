@@ -177,6 +177,9 @@ private slots:
     void tappingTheCurrentDestinationReturnsToItsList();
     void collapsingTurnsCompactBelow200();
     void sidebarShowsTheAccount();
+    void railLeadsToTheAccount();
+    void bottomBarLabelsShowWhole_data();
+    void bottomBarLabelsShowWhole();
     void indicatorsLoadOnceWhenTheShellAppears_data();
     void indicatorsLoadOnceWhenTheShellAppears();
     void railItemShowsWholeRing();
@@ -417,6 +420,73 @@ void tst_FrameShell::sidebarShowsTheAccount()
     QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
 }
 
+// Between the phone's bar and the wide sidebar (the icon rail, 1056 px) the
+// account page, with the theme switch and sign-out, is one press away too.
+void tst_FrameShell::railLeadsToTheAccount()
+{
+    Frame f(Role::hr);
+    QVERIFY(f.open(QStringLiteral("/hr"), 1056));
+    f.settle();
+    QCOMPARE(f.shell()->navLayout(), NavLayout::rail);
+    SidebarAccount *account = f.shell()->rail()->accountButton();
+    QVERIFY(account);
+    QVERIFY(account->isVisible() && account->avatar()->isVisible() && !account->nameLabel()->isVisible());
+    QCOMPARE(account->toolTip(), QStringLiteral("Account"));
+    QCOMPARE(account->accessibleName(), QStringLiteral("Account · Meera Iyer"));
+    const QRect box(account->mapTo(f.shell()->rail(), QPoint(0, 0)), account->size());
+    QVERIFY(f.shell()->rail()->rect().contains(box));
+    // At the foot, below the last destination.
+    NavItem *last = f.shell()->rail()->items().last();
+    QVERIFY(box.top() >= last->mapTo(f.shell()->rail(), QPoint(0, last->height())).y());
+    QTest::mouseClick(account, Qt::LeftButton, {}, account->rect().center());
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
+    f.router->go(QStringLiteral("/hr"));
+    f.settle();
+    account->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(account, Qt::Key_Return);
+    f.settle();
+    QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));
+    // The employee's rail has Me among its destinations: no second way there.
+    Frame e(Role::employee);
+    QVERIFY(e.open(QStringLiteral("/today"), 1056));
+    e.settle();
+    QVERIFY(!e.shell()->rail()->accountButton());
+}
+
+void tst_FrameShell::bottomBarLabelsShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("360") << 360;
+    QTest::newRow("400") << 400;
+    QTest::newRow("599") << 599;
+}
+
+// Every label of the phone's bar reads whole, selected (bold) or not:
+// "Attendance" among five items at 360 px included.
+void tst_FrameShell::bottomBarLabelsShowWhole()
+{
+    QFETCH(int, width);
+    Frame f(Role::employee);
+    QVERIFY(f.open(QStringLiteral("/today"), width));
+    f.settle();
+    finishMotion();
+    QCOMPARE(f.shell()->navLayout(), NavLayout::bar);
+    const QList<NavItem *> items = f.shell()->bottomBar()->items();
+    QStringList labels;
+    for (NavItem *item : items) {
+        labels.append(item->shownLabel());
+        const bool wasSelected = item->isSelected();
+        for (bool selected : {false, true}) {
+            item->setSelected(selected);
+            QVERIFY2(item->labelFits(),
+                     qPrintable(item->shownLabel() + (selected ? QStringLiteral(" selected") : QString())));
+        }
+        item->setSelected(wasSelected);
+    }
+    QVERIFY2(labels.contains(QStringLiteral("Attendance")), qPrintable(labels.join('|')));
+}
+
 void tst_FrameShell::indicatorsLoadOnceWhenTheShellAppears_data()
 {
     QTest::addColumn<QString>("start");
@@ -519,7 +589,7 @@ void tst_FrameShell::railItemShowsWholeRing()
 void tst_FrameShell::renders()
 {
     for (Role role : {Role::employee, Role::admin}) {
-        for (int width : {599, 600, 1279, 1280}) {
+        for (int width : {599, 600, 1056, 1279, 1280}) {
             Frame f(role);
             f.badges.next = StaffNavBadges{true, 12};
             QVERIFY(f.open(role == Role::employee ? QStringLiteral("/reports") : QStringLiteral("/hr/inbox"), width));

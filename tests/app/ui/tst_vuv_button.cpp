@@ -5,9 +5,12 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 
+#include "FakeClock.h"
 #include "ManualAnimationDriver.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace vuv;
@@ -20,6 +23,8 @@ Q_DECLARE_METATYPE(vuv::VuvButtonIconSide)
 namespace {
 
 enum class Input { click, enter, returnKey, space };
+// What the first activation's call does to the button when it ends.
+enum class Change { relabel, sameLabel, loadingEnds, relabelAfterLoading };
 
 // A shown window holding one button, so that real mouse and key events reach it.
 struct Host
@@ -66,6 +71,7 @@ struct Host
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
+Q_DECLARE_METATYPE(Change)
 
 class tst_VuvButton : public QObject
 {
@@ -77,6 +83,9 @@ private slots:
     void activation_data();
     void activation();
     void pressLeaveReleaseDoesNotFire();
+    void secondClickAfterChangeHeldBack_data();
+    void secondClickAfterChangeHeldBack();
+    void programmaticClickNotHeldBack();
     void focus();
     void keyboardFocusShowsRing();
     void colours_data();
@@ -152,6 +161,95 @@ void tst_VuvButton::pressLeaveReleaseDoesNotFire()
     // And a proper click afterwards still works.
     QTest::mouseClick(host.button, Qt::LeftButton, {}, host.button->rect().center());
     QCOMPARE(host.fired, 1);
+}
+
+void tst_VuvButton::secondClickAfterChangeHeldBack_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("answerAfterMs"); // from the first activation to the call's end
+    QTest::addColumn<int>("secondAfterMs"); // from the call's end to the second activation
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<int>("fired");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QVERIFY(interval > 100);
+    // The import wizard's "Continue" turning into "Import 50 rows" between the two clicks.
+    QTest::newRow("relabelled, click at once") << Change::relabel << 150 << 0 << Input::click << 1;
+    QTest::newRow("relabelled, click just inside the interval")
+        << Change::relabel << 150 << interval - 1 << Input::click << 1;
+    QTest::newRow("relabelled, Enter at once") << Change::relabel << 150 << 0 << Input::returnKey << 1;
+    QTest::newRow("relabelled, Space at once") << Change::relabel << 150 << 0 << Input::space << 1;
+    QTest::newRow("relabelled, click once the interval passed")
+        << Change::relabel << 150 << interval << Input::click << 2;
+    // A change long after the click cannot fall inside a double click.
+    QTest::newRow("relabelled long after the click") << Change::relabel << interval + 50 << 0 << Input::click << 2;
+    // A loading button coming back with a new label ("Submit report" turning
+    // "Save changes"); back with the same one, a second click is a retry.
+    QTest::newRow("relabelled while loading, click at once")
+        << Change::relabelAfterLoading << 300 << 50 << Input::click << 1;
+    QTest::newRow("relabelled while loading, click after the interval")
+        << Change::relabelAfterLoading << 300 << interval << Input::click << 2;
+    QTest::newRow("loading ends, same label") << Change::loadingEnds << 200 << 0 << Input::click << 2;
+    // Nothing changed: a double click on a plain button still counts twice.
+    QTest::newRow("same label") << Change::sameLabel << 150 << 0 << Input::click << 2;
+}
+
+void tst_VuvButton::secondClickAfterChangeHeldBack()
+{
+    QFETCH(Change, change);
+    QFETCH(int, answerAfterMs);
+    QFETCH(int, secondAfterMs);
+    QFETCH(Input, input);
+    QFETCH(int, fired);
+    test::FakeClock clock;
+    test::ScopedClock use(clock);
+    Host host;
+    host.button->setLabel(QStringLiteral("Continue"));
+    host.button->setOnPressed([&] {
+        ++host.fired;
+        if (change == Change::loadingEnds || change == Change::relabelAfterLoading)
+            host.button->setLoading(true);
+    });
+    host.button->setFocus(Qt::TabFocusReason);
+    host.send(input);
+    QCOMPARE(host.fired, 1);
+    clock.advance(answerAfterMs);
+    switch (change) {
+    case Change::relabel:
+        host.button->setLabel(QStringLiteral("Import 50 rows"));
+        break;
+    case Change::sameLabel:
+        host.button->setLabel(QStringLiteral("Continue"));
+        break;
+    case Change::loadingEnds:
+        host.button->setLoading(false);
+        break;
+    case Change::relabelAfterLoading:
+        host.button->setLoading(false);
+        host.button->setLabel(QStringLiteral("Import 50 rows"));
+        break;
+    }
+    clock.advance(secondAfterMs);
+    QCOMPARE(host.button->isSettling(), fired == 1);
+    host.send(input);
+    QCOMPARE(host.fired, fired);
+    QVERIFY(!host.button->isPressedDown());
+}
+
+void tst_VuvButton::programmaticClickNotHeldBack()
+{
+    // The guard is for the person's double click; code and assistive
+    // technology pressing the button are not held back.
+    test::FakeClock clock;
+    test::ScopedClock use(clock);
+    Host host;
+    host.button->setOnPressed([&] {
+        ++host.fired;
+        host.button->setLabel(QStringLiteral("Import %1 rows").arg(host.fired));
+    });
+    host.send(Input::click);
+    QCOMPARE(host.fired, 1);
+    host.button->click();
+    QCOMPARE(host.fired, 2);
 }
 
 void tst_VuvButton::focus()

@@ -26,6 +26,7 @@ CallLimits punchImportLimits(qsizetype rows, CallLimits base)
     const auto extra = duration_cast<milliseconds>(kPunchImportTimePerRow * std::max<qsizetype>(rows, 0));
     base.responseStart += extra;
     base.call += extra;
+    base.ceiling += extra;
     base.answer =
         std::max(base.answer, std::min(kPunchImportMaxAnswer, base.answer + kPunchImportBytesPerRow * qint64(rows)));
     return base;
@@ -52,6 +53,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
                   limits.responseStart};
     call.callLimit = limits.call;
     call.answerLimit = limits.answer;
+    call.callCeiling = limits.ceiling;
     return sendCall(m_http, std::move(call));
 }
 

@@ -68,12 +68,13 @@ struct CallLimits
     std::chrono::milliseconds responseStart = kResponseStartLimit;
     std::chrono::milliseconds call = kCallLimit;
     qint64 answer = kAnswerSizeLimit;
+    std::chrono::milliseconds ceiling = kCallCeiling;
 };
 
 // The server checks every punch of an import against its employees and
 // locked months before it answers, and answers one row per record: a large
 // file takes it a while and a long answer. Each record adds
-// kPunchImportTimePerRow to the silence and call limits and
+// kPunchImportTimePerRow to the silence and call limits and the ceiling, and
 // kPunchImportBytesPerRow to the answer's size limit (up to
 // kPunchImportMaxAnswer), on top of the limits given.
 inline constexpr std::chrono::microseconds kPunchImportTimePerRow{100};

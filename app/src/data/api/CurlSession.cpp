@@ -325,7 +325,10 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
     connect(&t->limits, &QTimer::timeout, this, [this, t] { checkLimits(t); });
     t->sinceStart.start();
     t->sinceProgress.start();
-    t->limits.start(std::min(t->request.stallLimit, t->request.callLimit));
+    std::chrono::milliseconds first = std::min(t->request.stallLimit, t->request.callLimit);
+    if (t->request.ceiling.count() > 0)
+        first = std::min(first, t->request.ceiling);
+    t->limits.start(first);
 
     m_transfers.insert(e, t);
     std::shared_ptr<TransferState> state = t->state;
@@ -341,7 +344,9 @@ void CurlSession::checkLimits(Transfer *t)
     const qint64 quietLeft = t->request.stallLimit.count() - t->sinceProgress.elapsed();
     const qint64 earned = t->request.minimumRate > 0 ? t->moved * 1000 / t->request.minimumRate : 0;
     const qint64 callLeft = t->request.callLimit.count() + earned - t->sinceStart.elapsed();
-    const qint64 left = std::min(quietLeft, callLeft);
+    qint64 left = std::min(quietLeft, callLeft);
+    if (t->request.ceiling.count() > 0)
+        left = std::min(left, t->request.ceiling.count() - t->sinceStart.elapsed());
     if (left > 0) {
         t->limits.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
         return;

@@ -34,6 +34,8 @@ struct TransferRequest
     // (none when 0).
     std::chrono::milliseconds callLimit{30000};
     qint64 minimumRate = 0;
+    // The whole transfer's limit that no byte moved extends (none when 0).
+    std::chrono::milliseconds ceiling{0};
     qint64 answerLimit = 0;
     // When set, the body of a 2xx answer goes here piece by piece instead of
     // into the result, up to sinkLimit bytes; false from it ends the transfer

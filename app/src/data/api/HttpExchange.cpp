@@ -48,6 +48,19 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes)
+{
+    using std::chrono::milliseconds;
+    if (call.callCeiling.count() <= 0)
+        return milliseconds(0);
+    qint64 bytes = std::max<qint64>(bodyBytes, 0);
+    if (call.sink)
+        bytes += std::max<qint64>(call.sinkLimit, 0);
+    const qint64 needed =
+        call.minimumRate > 0 ? bytes / call.minimumRate * 1000 + bytes % call.minimumRate * 1000 / call.minimumRate : 0;
+    return call.callCeiling + milliseconds(needed);
+}
+
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
 {
     if (!http)
@@ -71,6 +84,7 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
     request.minimumRate = call.minimumRate;
     request.sink = call.sink;
     request.sinkLimit = call.sinkLimit;
+    request.ceiling = callCeiling(call, request.body.size());
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     for (int redirects = 0;; ++redirects) {

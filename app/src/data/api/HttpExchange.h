@@ -37,6 +37,14 @@ inline constexpr std::chrono::milliseconds kCallLimit{30000};
 // so a big answer on a slow line still arrives while a trickle ends.
 inline constexpr qint64 kMinimumRate = 16 * 1024; // bytes per second
 
+// How long a whole call may take at most, however fast it keeps its bytes
+// moving: the minimum rate earns time up to here and no further, so a server
+// that sends a never-ending answer a little faster than the rate holds a
+// call for minutes, not until the size limit. What the request's own body
+// needs at the minimum rate comes on top (the client decides its size), and
+// for a download into a sink what its size limit needs at that rate.
+inline constexpr std::chrono::milliseconds kCallCeiling{5 * 60 * 1000};
+
 // The largest answer a call accepts; a larger one fails before memory grows
 // with it.
 inline constexpr qint64 kAnswerSizeLimit = 64LL * 1024 * 1024;
@@ -61,6 +69,7 @@ struct HttpCall
     qint64 answerLimit = kAnswerSizeLimit;
     std::chrono::milliseconds callLimit = kCallLimit;
     qint64 minimumRate = kMinimumRate;
+    std::chrono::milliseconds callCeiling = kCallCeiling;
     // A large download goes here as it arrives rather than into the answer's
     // body: the body of a 2xx answer, up to sinkLimit bytes (answerLimit
     // still bounds any other answer, which is kept in the body as usual).
@@ -91,12 +100,19 @@ struct HttpAnswer
 // plain http never goes through a proxy. Throws NetworkError:
 //   nothing moves for the limit      -> "The server took too long to respond."
 //   the call outlasts callLimit plus its bytes at minimumRate -> the same
+//   the call outlasts callCeiling (plus its body's and sink's bytes at
+//   minimumRate), whatever moves    -> the same
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
 //   the client is destroyed first    -> the same
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call);
+
+// The ceiling of `call` with a request body of `bodyBytes`: callCeiling plus
+// what the body, and a sink's size limit, need at the minimum rate; 0 (none)
+// when callCeiling is 0.
+std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes);
 
 // The answer's text by the charset of its content type (UTF-8 for JSON without
 // one, Latin-1 otherwise or for an unknown charset), strictly; an empty text is

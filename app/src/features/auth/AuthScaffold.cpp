@@ -23,6 +23,7 @@ constexpr int kCardMaxHeight = 640;
 constexpr int kCardMargin = 24;
 constexpr qreal kAuthScaffoldCardRadius = 16;
 constexpr int kCardShadowLevel = 2;
+constexpr int kFooterGap = 12;
 
 const QMargins kWidePadding{44, 40, 44, 24};
 const QMargins kNarrowPadding{20, 16, 20, 24};
@@ -153,7 +154,10 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     m_layout->addStretch(1);
     m_layout->addSpacing(24);
     m_layout->addWidget(m_actionSlot);
-    m_layout->addSpacing(12);
+    // Only a footer stands apart from the action: without one the pane ends
+    // at its bottom padding below the button.
+    m_footerGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->addSpacerItem(m_footerGap);
     m_layout->addWidget(m_footerSlot);
     // The pane shows the card's surface through it.
     m_scroll = scrollingPage(this, m_column);
@@ -181,6 +185,8 @@ void AuthScaffold::setMainAction(QWidget *action)
 void AuthScaffold::setFooter(QWidget *footer)
 {
     fillSlot(m_footerSlot, footer);
+    m_footerGap->changeSize(0, footer ? kFooterGap : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->invalidate();
 }
 
 void AuthScaffold::setBackAction(std::function<void()> back)
@@ -199,10 +205,9 @@ QRect AuthScaffold::cardRect() const
 {
     const QRect room = rect().marginsRemoved(QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin));
     const int width = qMax(0, qMin(kCardMaxWidth, room.width()));
-    // At least the usual height, taller when the form needs it (it scrolls
-    // only once the card fills the window).
-    const int needed = m_column->heightForWidth((width - 2) / 2) + 2;
-    QRect card(0, 0, width, qMax(0, qMin(qMax(kCardMaxHeight, needed), room.height())));
+    // Never taller than its cap: a longer form (the forced password change
+    // with its banner and meter) scrolls inside the form pane.
+    QRect card(0, 0, width, qMax(0, qMin(kCardMaxHeight, room.height())));
     card.moveCenter(room.center());
     return card;
 }

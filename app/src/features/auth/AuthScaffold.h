@@ -7,6 +7,7 @@
 #include <optional>
 
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace vuv {
@@ -47,7 +48,8 @@ private:
 //   +--------------------------------------------------------------------------+
 //
 // The form column is at least as tall as its scroll area, so the main action
-// rests at the bottom of a short form and scrolls with a long one.
+// rests at the bottom of a short form and scrolls with a long one; the card
+// is at most 640 high, a longer form scrolls inside it.
 class AuthScaffold : public QWidget
 {
     Q_OBJECT
@@ -92,6 +94,7 @@ private:
     QWidget *m_contentSlot;
     QWidget *m_actionSlot;
     QWidget *m_footerSlot;
+    QSpacerItem *m_footerGap;
     std::function<void()> m_onBack;
     bool m_systemBack = true;
     bool m_wide = false;

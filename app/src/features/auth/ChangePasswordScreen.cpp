@@ -127,6 +127,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
                 next->lineEdit()->setFocus(Qt::TabFocusReason);
         });
     }
+    tabPasswordTogglesAfter(m_confirm, {m_current, m_new});
     refresh();
     attachWhenReady();
 }

@@ -72,6 +72,7 @@ FirstAdminScreen::FirstAdminScreen(ProviderContainer *container, QWidget *parent
         if (isValid())
             runDetached(this, create());
     });
+    tabPasswordTogglesAfter(m_confirm, {m_password});
     refresh();
     attachWhenReady();
 }

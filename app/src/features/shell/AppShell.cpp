@@ -28,6 +28,9 @@ AppShell::AppShell(ProviderContainer &container, ShellNavigator *navigator, QLis
         m_sidebar = new Sidebar(this);
         connect(m_sidebar, &Sidebar::branchTapped, this, &AppShell::goBranch);
         connect(m_sidebar, &Sidebar::accountTapped, this, [this] { go(QStringLiteral("/hr/more/account")); });
+        // The rail has no room for the account's name, but the way there stays.
+        connect(m_rail, &NavRail::accountTapped, this, [this] { go(QStringLiteral("/hr/more/account")); });
+        m_rail->setAccount(std::nullopt);
         connect(m_sidebar, &Sidebar::toggleRequested, this,
                 [this] { m_container.notifier(sidebarCollapsedProvider).toggle(); });
         connect(m_sidebar, &Sidebar::widthChanged, this, &AppShell::relayout);
@@ -45,6 +48,7 @@ void AppShell::attached(ProviderContainer &container)
     container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
         const SessionState *s = session.valueOrNull();
         m_sidebar->setAccount(s ? s->account : std::nullopt);
+        m_rail->setAccount(s ? s->account : std::nullopt);
     });
     // The last indicators that loaded stay while a reload runs or after it
     // failed; without any the destinations show as they are.

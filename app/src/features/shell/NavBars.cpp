@@ -1,6 +1,7 @@
 #include "features/shell/NavBars.h"
 
 #include "features/shell/NavItem.h"
+#include "features/shell/Sidebar.h"
 #include "theme/Theme.h"
 #include "ui/BrandMark.h"
 #include "widgets/ScrollingPage.h"
@@ -99,6 +100,19 @@ void NavRail::setDestinations(const QList<NavDestination> &destinations)
         w->setFixedWidth(railWidth - 8);
         m_items.append(w);
     }
+}
+
+void NavRail::setAccount(const std::optional<Account> &account)
+{
+    if (!m_account) {
+        m_account = new SidebarAccount(this);
+        m_account->setCompact(true);
+        m_account->setOnPressed([this] { emit accountTapped(); });
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->addSpacing(8);
+        column->addWidget(m_account, 0, Qt::AlignHCenter);
+    }
+    m_account->setAccount(account, account ? label(account->role) : QString());
 }
 
 void NavRail::setSelected(int index)

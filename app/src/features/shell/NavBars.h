@@ -1,12 +1,16 @@
 #pragma once
 
 #include "features/shell/NavDestination.h"
+#include "models/Account.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace vuv {
 
 class NavItem;
+class SidebarAccount;
 
 // The phone's bottom bar: 76 px with a line along its top; the items share
 // its width equally and show their full labels.
@@ -37,6 +41,8 @@ private:
 
 // The rail at the leading edge: 80 px wide, the brand mark, then one item per
 // destination; it scrolls when they do not fit. Badges, but no tags or dividers.
+// Given an account (staff), its avatar stands at the foot, the way to the
+// account page as in the wide sidebar.
 class NavRail : public QWidget
 {
     Q_OBJECT
@@ -49,9 +55,13 @@ public:
     // -1 selects nothing (a branch without a destination).
     void setSelected(int index);
     QList<NavItem *> items() const { return m_items; }
+    // Shows the account button at the foot (made on the first call).
+    void setAccount(const std::optional<Account> &account);
+    SidebarAccount *accountButton() const { return m_account; }
 
 signals:
     void branchTapped(int branch);
+    void accountTapped();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +69,7 @@ protected:
 private:
     QWidget *m_list;
     QList<NavItem *> m_items;
+    SidebarAccount *m_account = nullptr;
 };
 
 } // namespace vuv

@@ -31,6 +31,8 @@ Metrics metricsOf(NavItem::Kind kind)
 }
 
 constexpr qreal kLabelGap = 4;
+constexpr qreal kLabelInset = 2;      // each side
+constexpr qreal kLeastLabelSize = 10; // px
 
 } // namespace
 
@@ -63,6 +65,25 @@ void NavItem::setSelected(bool selected)
 QString NavItem::shownLabel() const
 {
     return m_kind == Kind::bar ? m_destination.label : m_destination.railLabel();
+}
+
+TextStyle NavItem::labelStyle() const
+{
+    const bool selected = isSelected();
+    const qreal room = width() - 2 * kLabelInset;
+    const QString text = shownLabel();
+    qreal size = metricsOf(m_kind).labelSize;
+    TextStyle style = vuvText(size, {.weight = selected ? 700 : 500});
+    while (size > kLeastLabelSize && TextBlock::measure(text, style, QWIDGETSIZE_MAX, false).width() > room) {
+        size -= 0.25;
+        style = vuvText(size, {.weight = selected ? 700 : 500});
+    }
+    return style;
+}
+
+bool NavItem::labelFits() const
+{
+    return TextBlock::measure(shownLabel(), labelStyle(), QWIDGETSIZE_MAX, false).width() <= width() - 2 * kLabelInset;
 }
 
 QSize NavItem::sizeHint() const
@@ -124,9 +145,12 @@ void NavItem::paintEvent(QPaintEvent *)
     VuvIcon::paint(p, pill, m_destination.icon, m.iconSize, selected ? c.onPrimaryContainer : c.onSurfaceVariant,
                    selected);
 
-    const TextStyle label = vuvText(m.labelSize, {.weight = selected ? 700 : 500});
+    const TextStyle label = labelStyle();
     const qreal labelTop = pill.bottom() + kLabelGap;
-    TextBlock::paint(p, QRectF(2, labelTop, width() - 4, label.lineHeight()), shownLabel(), label,
+    // The line keeps the height of the label's own size, so a smaller one
+    // stands where the others do.
+    const qreal line = vuvText(m.labelSize).lineHeight();
+    TextBlock::paint(p, QRectF(kLabelInset, labelTop, width() - 2 * kLabelInset, line), shownLabel(), label,
                      selected ? c.onSurface : c.onSurfaceVariant, false, Qt::AlignHCenter | Qt::AlignTop);
 
     if (m_destination.showsBadge()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/shell/NavDestination.h"
+#include "theme/Typography.h"
 #include "ui/Pressable.h"
 
 namespace vuv {
@@ -23,6 +24,13 @@ public:
     void setSelected(bool selected);
     // The text under the icon: the full label on the bar, the short one on the rail.
     QString shownLabel() const;
+
+    // The label's style as painted: its own size, or a little smaller when
+    // the label would not fit whole in the item's width (a long word such as
+    // "Attendance" in bold on a phone's bottom bar), down to a readable least.
+    TextStyle labelStyle() const;
+    // Whether the label is painted whole at the current width.
+    bool labelFits() const;
 
     // Where the pill (and the focus ring around it) is painted.
     QRectF pillRect() const;

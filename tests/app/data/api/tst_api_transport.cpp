@@ -111,6 +111,8 @@ private slots:
     void longUploadIsNotASilentServer();
     void wholeCallIsBounded_data();
     void wholeCallIsBounded();
+    void ceilingOfACall_data();
+    void ceilingOfACall();
     void answerSizeIsCapped_data();
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
@@ -276,6 +278,8 @@ void tst_ApiTransport::wholeCallIsBounded_data()
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<qint64>("minimumRate");
     QTest::addColumn<QString>("outcome");
+    // The call's ceiling in ms; -1 keeps the default of minutes.
+    QTest::addColumn<int>("ceilingMs");
 
     // A byte every 50 ms: never silent for the 600 ms limit, 10 s in all.
     Reply trickle = Reply::raw(200, "application/json", "{" + QByteArray(198, ' ') + "}");
@@ -287,10 +291,19 @@ void tst_ApiTransport::wholeCallIsBounded_data()
     large.chunkBytes = 32 * 1024;
     large.chunkDelayMs = 100;
 
-    QTest::newRow("a trickle outlasts the limit") << trickle << qint64(32 * 1024) << kTooSlow;
-    QTest::newRow("a trickle, no rate asked") << trickle << qint64(0) << kTooSlow;
-    QTest::newRow("a large answer at a good rate") << large << qint64(32 * 1024) << u"ok"_s;
-    QTest::newRow("the same answer with no rate to earn time") << large << qint64(0) << kTooSlow;
+    // A never-ending answer, 8 KiB every 50 ms: always above the rate asked,
+    // so every byte earns more time; only the ceiling ends it.
+    Reply endless = Reply::raw(200, "application/json", "{\"rows\":[");
+    endless.endless = true;
+    endless.chunkBytes = 8 * 1024;
+    endless.chunkDelayMs = 50;
+
+    QTest::newRow("a trickle outlasts the limit") << trickle << qint64(32 * 1024) << kTooSlow << -1;
+    QTest::newRow("a trickle, no rate asked") << trickle << qint64(0) << kTooSlow << -1;
+    QTest::newRow("a large answer at a good rate") << large << qint64(32 * 1024) << u"ok"_s << -1;
+    QTest::newRow("the same answer with no rate to earn time") << large << qint64(0) << kTooSlow << -1;
+    QTest::newRow("a large answer at a good rate, inside the ceiling") << large << qint64(32 * 1024) << u"ok"_s << 4000;
+    QTest::newRow("never-ending, faster than the rate") << endless << qint64(32 * 1024) << kTooSlow << 1500;
 }
 
 void tst_ApiTransport::wholeCallIsBounded()
@@ -298,18 +311,50 @@ void tst_ApiTransport::wholeCallIsBounded()
     QFETCH(Reply, reply);
     QFETCH(qint64, minimumRate);
     QFETCH(QString, outcome);
+    QFETCH(int, ceilingMs);
 
     TestServer server;
     server.onAny(reply);
     HttpCall c = call("GET", server.url(u"/api/me"_s), 600ms);
     c.callLimit = 1000ms;
     c.minimumRate = minimumRate;
+    // Room for the whole never-ending answer's time at this pace many times over.
+    c.answerLimit = 512LL * 1024 * 1024;
+    if (ceilingMs >= 0)
+        c.callCeiling = std::chrono::milliseconds(ceilingMs);
     QElapsedTimer clock;
     clock.start();
 
     QCOMPARE(outcomeOf(exchangeJson(&m_http, c), 30000), outcome);
     if (outcome == kTooSlow)
         QVERIFY2(clock.elapsed() < 5000, "the call limit was not applied");
+}
+
+void tst_ApiTransport::ceilingOfACall_data()
+{
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<qint64>("sinkLimit"); // 0: no sink
+    QTest::addColumn<qint64>("ceilingMs");
+    constexpr qint64 base = 5 * 60 * 1000;
+    QTest::newRow("a JSON call: minutes") << qint64(0) << qint64(0) << base;
+    // The client's own body is sent at the rate it can: 1 MiB at 16 KiB/s.
+    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 64'000;
+    // A 1 GiB download: what its limit needs at 16 KiB/s, not a second more.
+    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 65'536'000;
+}
+
+void tst_ApiTransport::ceilingOfACall()
+{
+    QFETCH(qint64, bodyBytes);
+    QFETCH(qint64, sinkLimit);
+    QFETCH(qint64, ceilingMs);
+    HttpCall c{"GET", QUrl(u"http://127.0.0.1/api/backup"_s)};
+    QCOMPARE(c.minimumRate, qint64(16 * 1024));
+    if (sinkLimit > 0) {
+        c.sink = [](QByteArrayView) { return true; };
+        c.sinkLimit = sinkLimit;
+    }
+    QCOMPARE(callCeiling(c, bodyBytes).count(), ceilingMs);
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()

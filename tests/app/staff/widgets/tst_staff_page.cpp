@@ -128,6 +128,7 @@ private slots:
     void bellTooltipAndBadge_data();
     void bellTooltipAndBadge();
     void closingMarksShownUnreadRead();
+    void openingReadsTheFeedAgain();
     void failedFeedMarksNothing();
     void rowLinks_data();
     void rowLinks();
@@ -327,6 +328,8 @@ void tst_StaffPage::closingMarksShownUnreadRead()
     QVERIFY(content);
     QTRY_COMPARE(content->showing(), BellSheetContent::Showing::list);
     QCOMPARE(content->rows().size(), 3);
+    // The opening read the feed again.
+    QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 2);
     const int gets = countOf(server, "GET", u"/api/me/notifications"_s);
     QTest::mouseClick(openSheet(&f.window)->closeButton(), Qt::LeftButton);
     QTRY_COMPARE(countOf(server, "POST", u"/api/me/notifications/read"_s), 1);
@@ -337,6 +340,33 @@ void tst_StaffPage::closingMarksShownUnreadRead()
     // The feed is fetched again after the close, so the badge follows.
     QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), gets + 1);
     QCOMPARE(f.router->location(), u"/hr/payroll"_s);
+}
+
+// A report resubmitted after sign-in shows on the first opening of the bell,
+// not only after the sheet was closed once; the held list shows meanwhile.
+void tst_StaffPage::openingReadsTheFeedAgain()
+{
+    TestServer server;
+    server.on("GET", "/api/me/notifications", feed({note(5, false, u"report-id:5"_s, u"Asha filed late"_s)}));
+    StaffFrame f(server.url(), u"/hr/payroll"_s, countingPage(u"Payroll"_s));
+    QVERIFY(f.open(u"/hr/payroll"_s, 1280));
+    QTRY_COMPARE(g_page ? g_page->bell()->unread() : 0, 1);
+
+    Reply later = feed({note(8, false, u"report-id:8"_s, u"Ravi resubmitted his report"_s),
+                        note(5, false, u"report-id:5"_s, u"Asha filed late"_s)});
+    later.delayMs = 300;
+    server.on("GET", "/api/me/notifications", later);
+    QTest::mouseClick(g_page->bell(), Qt::LeftButton);
+    QTRY_VERIFY(openSheet(&f.window));
+    auto *content = qobject_cast<BellSheetContent *>(openSheet(&f.window)->content());
+    QVERIFY(content);
+    // The held list at once, no spinner in its place.
+    QCOMPARE(content->showing(), BellSheetContent::Showing::list);
+    QCOMPARE(content->rows().size(), 1);
+    QTRY_COMPARE(content->rows().size(), 2);
+    QCOMPARE(content->rows().first()->accessibleName(), u"Report #8 needs review"_s);
+    QCOMPARE(g_page->bell()->unread(), 2);
+    QCOMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 2);
 }
 
 void tst_StaffPage::failedFeedMarksNothing()
@@ -352,13 +382,15 @@ void tst_StaffPage::failedFeedMarksNothing()
     QTest::mouseClick(g_page->bell(), Qt::LeftButton);
     QTRY_VERIFY(openSheet(&f.window));
     auto *content = qobject_cast<BellSheetContent *>(openSheet(&f.window)->content());
+    // The opening reads the feed again; the answer is still a failure.
+    QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 2);
     QTRY_COMPARE(content->showing(), BellSheetContent::Showing::error);
     QVERIFY(content->errorCard());
     // Retry fetches again; the answer is still a failure.
     QTest::mouseClick(content->errorCard()->retryButton(), Qt::LeftButton);
-    QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 2);
-    QTest::keyClick(openSheet(&f.window), Qt::Key_Escape);
     QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 3);
+    QTest::keyClick(openSheet(&f.window), Qt::Key_Escape);
+    QTRY_COMPARE(countOf(server, "GET", u"/api/me/notifications"_s), 4);
     QTest::qWait(50);
     QCOMPARE(countOf(server, "POST", u"/api/me/notifications/read"_s), 0);
 }

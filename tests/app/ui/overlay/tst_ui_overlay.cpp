@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -67,6 +68,11 @@ private slots:
     void snackSwipedDown();
     void snackLeavesPageClickable();
     void snackShownBeforeItsWindow();
+    void snackStandsAboveActionBar_data();
+    void snackStandsAboveActionBar();
+    void actionSnackClosedFromTheDesktop_data();
+    void actionSnackClosedFromTheDesktop();
+    void snackTakesClicksOnlyWhereDrawn();
 
     void confirmAnswers_data();
     void confirmAnswers();
@@ -191,6 +197,135 @@ void tst_UiOverlay::snackLeavesPageClickable()
     QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
     const QPoint onField = m_pageField->mapTo(m_window, m_pageField->rect().center());
     QCOMPARE(m_window->childAt(onField), m_pageField);
+}
+
+void tst_UiOverlay::snackStandsAboveActionBar_data()
+{
+    // What happens after the snack showed on a page without an action bar.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("barShows");
+    QTest::newRow("a page with an action bar opens") << u"page"_s << true;
+    QTest::newRow("the page's bar appears") << u"show"_s << true;
+    QTest::newRow("the bar grows taller") << u"grow"_s << true;
+    QTest::newRow("back to the page without a bar") << u"back"_s << false;
+}
+
+void tst_UiOverlay::snackStandsAboveActionBar()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, barShows);
+    QWidget window;
+    window.resize(800, 600);
+    auto *pages = new QStackedWidget;
+    auto *plain = new QWidget;
+    auto *withBar = new QWidget;
+    auto *column = new QVBoxLayout(withBar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto *bar = new QWidget;
+    bar->setFixedHeight(72);
+    column->addWidget(bar);
+    OverlayHost::markActionBar(bar);
+    pages->addWidget(plain);
+    pages->addWidget(withBar);
+    (new QVBoxLayout(&window))->addWidget(pages);
+    window.layout()->setContentsMargins(0, 0, 0, 0);
+    if (then == u"back" || then == u"show" || then == u"grow")
+        pages->setCurrentWidget(withBar);
+    if (then == u"show")
+        bar->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // "16 Dec report sent · View" stays until acted on.
+    showSnack(&window, u"16 Dec report sent"_s, {.kind = SnackKind::success, .action = u"View"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(&window)->snackBar());
+    SnackBar *snack = OverlayHost::of(&window)->snackBar();
+    QTRY_COMPARE(snack->presence(), 1.0);
+
+    if (then == u"page")
+        pages->setCurrentWidget(withBar);
+    else if (then == u"show")
+        bar->show();
+    else if (then == u"grow")
+        bar->setFixedHeight(140);
+    else
+        pages->setCurrentWidget(plain);
+    QCoreApplication::processEvents();
+
+    const QRect onScreen(snack->mapTo(&window, QPoint(0, 0)), snack->size());
+    if (barShows) {
+        const QRect barBox(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+        QVERIFY(bar->isVisible());
+        QVERIFY2(onScreen.bottom() < barBox.top(),
+                 qPrintable(u"snack ends at %1, bar starts at %2"_s.arg(onScreen.bottom()).arg(barBox.top())));
+    } else {
+        QCOMPARE(onScreen.bottom() + 1, window.height() - 10);
+    }
+}
+
+void tst_UiOverlay::actionSnackClosedFromTheDesktop_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button clicked") << u"click"_s;
+    QTest::newRow("Escape on the action") << u"escape on action"_s;
+    QTest::newRow("Escape on the close button") << u"escape on close"_s;
+}
+
+void tst_UiOverlay::actionSnackClosedFromTheDesktop()
+{
+    QFETCH(QString, how);
+    int viewed = 0;
+    showSnack(m_window, u"16 Dec report sent"_s, {.action = u"View"_s, .onAction = [&viewed] { ++viewed; }});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    VuvIconButton *close = bar->closeButton();
+    QVERIFY(close);
+    QVERIFY(close->isVisible());
+    QCOMPARE(close->toolTip(), u"Close"_s);
+    QVERIFY(bar->rect().contains(QRect(close->pos(), close->size())));
+    if (how == u"click") {
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    } else {
+        QWidget *focus = close;
+        if (how == u"escape on action") {
+            for (Pressable *p : bar->findChildren<Pressable *>())
+                if (p != close && p->text() == u"View"_s)
+                    focus = p;
+        }
+        QVERIFY(focus != close || how == u"escape on close");
+        focus->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Escape);
+    }
+    QVERIFY(bar->isLeaving());
+    QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+    QCOMPARE(viewed, 0);
+    // A plain bar leaves by itself and carries no close button.
+    showSnack(m_window, u"Draft saved"_s);
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    QVERIFY(!OverlayHost::of(m_window)->snackBar()->closeButton());
+}
+
+// The pointer reaches the page wherever no snack is drawn: past its rounded
+// corners, and anywhere once it is leaving.
+void tst_UiOverlay::snackTakesClicksOnlyWhereDrawn()
+{
+    auto *under = new QWidget(m_window);
+    under->setGeometry(m_window->rect());
+    under->show();
+    showSnack(m_window, u"16 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QTRY_COMPARE(bar->presence(), 1.0);
+    const QPoint origin = bar->mapTo(m_window, QPoint(0, 0));
+    const QPoint middle = origin + QPoint(bar->width() / 2, bar->height() / 2);
+    const QPoint corner = origin + QPoint(1, 1);
+    QVERIFY(bar->isAncestorOf(m_window->childAt(middle)) || m_window->childAt(middle) == bar);
+    QCOMPARE(m_window->childAt(corner), under);
+    bar->dismiss();
+    QVERIFY(bar->isVisible() || !visibleSnacks(m_window).contains(bar));
+    QCOMPARE(m_window->childAt(middle), under);
 }
 
 // A bar placed while its window is still hidden must still take its own clicks.

@@ -261,6 +261,10 @@ QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *con
     // Read once: the close marks read through the client of this moment.
     const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
     auto shownUnread = std::make_shared<QList<qint64>>();
+    // The feed is read again on every opening (a report resubmitted since
+    // the last read must be listed now, not on the next opening): the sheet
+    // shows the held list while the new one loads, and the badge follows.
+    container->invalidate(staffUnreadProvider);
     // Named, not temporaries of the co_await expression: g++ 12 destroys
     // those twice.
     SheetContent content = [container, shownUnread](VuvSheet *sheet) -> QWidget * {

@@ -22,7 +22,8 @@ QCoro::Task<NotificationFeed> loadStaffUnread(Ref ref);
 
 // The signed-in staff member's latest 20 notifications (GET
 // "/api/me/notifications?limit=20"). Lives while a bell shows; fetched again
-// after every close of the bell's sheet and on its "Retry".
+// on every opening and after every close of the bell's sheet, and on its
+// "Retry".
 extern const FutureProvider<NotificationFeed> staffUnreadProvider;
 
 // The header's notification bell: a badge while anything is unread; a click
@@ -83,7 +84,8 @@ private:
     QList<QWidget *> m_rows;
 };
 
-// Opens the bell's sheet over the window of `context`; after it closes,
+// Opens the bell's sheet over the window of `context`, reading the feed again
+// (the held list shows meanwhile); after it closes,
 // follows the tapped row's inbox link, marks read exactly the unread
 // notifications it showed, and reloads the feed.
 QCoro::Task<void> openNotificationSheet(QWidget *context, ProviderContainer *container);
