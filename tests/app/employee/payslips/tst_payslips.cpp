@@ -3,6 +3,7 @@
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 
+#include "Png.h"
 #include "features/employee/documents/PayslipText.h"
 #include "features/employee/payslips/CodeChip.h"
 #include "features/employee/payslips/HeroSlip.h"
@@ -185,6 +186,7 @@ void tst_Payslips::heroFootKeepsNumbersWhole()
     for (const QString &line : shown)
         QVERIFY2(!line.contains(u'…'), qPrintable(line));
     QCOMPARE(shown.join(u" · "_s), hero.footline());
+    savePng(hero, u"hero-slip-%1"_s.arg(width));
 }
 
 void tst_Payslips::listShowsWhatThereIs_data()

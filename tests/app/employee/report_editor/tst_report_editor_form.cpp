@@ -569,6 +569,8 @@ void tst_ReportEditorForm::listeningChipNeedsRoom()
     QCOMPARE(screen->listeningChip()->text(), QStringLiteral("Revov is listening"));
     const QString title = sentBack ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report");
     QCOMPARE(screen->titleText(), title);
+    savePng(*screen,
+            QStringLiteral("editor-bar-%1%2").arg(width).arg(sentBack ? QStringLiteral("-sent-back") : QString()));
     const QStringList cut = cutTexts(*screen, screen->findChild<PushedBar *>());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }

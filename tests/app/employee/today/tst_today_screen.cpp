@@ -4,6 +4,7 @@
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "Png.h"
 #include "QuietStage.h"
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/providers/EmployeeProviders.h"
@@ -420,6 +421,8 @@ void tst_TodayScreen::tilesStackBeforeTheirTextsAreCut()
         QCoreApplication::processEvents();
         const QStringList cut = cutTexts(*page.window, page.screen->statTiles());
         QVERIFY2(cut.isEmpty(), qPrintable(u"at %1 px: "_s.arg(width) + cut.join(u"; "_s)));
+        if (width == 1100)
+            savePng(*page.window, u"today-unmarked-1100"_s);
     }
 }
 
