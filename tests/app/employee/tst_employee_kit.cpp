@@ -1,6 +1,7 @@
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/reports/GardenCalendar.h"
 #include "features/employee/reports/ReportRow.h"
+#include "features/employee/today/GardenCard.h"
 #include "features/employee/today/SideCards.h"
 #include "features/employee/widgets/DashedBorder.h"
 #include "features/employee/widgets/EmpColors.h"
@@ -20,6 +21,7 @@
 #include "ui/VuvLabel.h"
 
 #include "ManualAnimationDriver.h"
+#include "QuietStage.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -540,15 +542,32 @@ void tst_EmployeeKit::cutTextsEndInAnEllipsis()
     auto *shownBody = watered->findChildren<VuvLabel *>().last();
     QCOMPARE(shownBody->height(), 60); // three 20 px lines, the last one whole
 
-    VuvLabel filed(longText, vuvText(13.5, {.weight = 700}));
-    filed.setWordWrap(true);
-    filed.setMaximumLines(2);
-    filed.resize(200, filed.heightForWidth(200));
-    QVERIFY(filed.shownText().endsWith(u'…'));
-    QCOMPARE(filed.height(), int(std::ceil(2 * vuvText(13.5, {.weight = 700}).lineHeight())));
-    // A text that fits is left alone.
-    filed.setText(u"Filed at 9:00 AM"_s);
-    QCOMPARE(filed.shownText(), u"Filed at 9:00 AM"_s);
+    // The garden card's line under a filed report: two lines at most, and on
+    // a card too narrow for it the second one ends in "…".
+    test::QuietStage stage;
+    auto *garden = new GardenCard({}, {});
+    GardenModel model;
+    model.today = QDate(2025, 6, 6);
+    model.filedToday = true;
+    const FiledInfo filedInfo{u"9:00 AM"_s, u"11:59 PM, 7 Jun"_s, false};
+    garden->setData({model, GardenPrefs{}, u"Asha"_s, filedInfo, std::nullopt, false});
+    Window narrow(garden);
+    narrow.window.resize(320, 700);
+    QCoreApplication::processEvents();
+    VuvLabel *filed = nullptr;
+    for (VuvLabel *label : garden->findChildren<VuvLabel *>())
+        if (label->text() == filedInfo.text())
+            filed = label;
+    QVERIFY(filed);
+    QVERIFY(filed->isVisibleTo(&narrow.window));
+    QVERIFY2(filed->shownText().endsWith(u'…'), qPrintable(filed->shownText()));
+    QVERIFY(filedInfo.text().startsWith(filed->shownText().chopped(1).simplified()));
+    QCOMPARE(filed->height(), int(std::ceil(2 * filed->textStyle().lineHeight())));
+    QCOMPARE(garden->actionText(), filedInfo.text());
+    // On a card with room the same line is left whole.
+    narrow.window.resize(900, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(filed->shownText(), filedInfo.text());
 }
 
 QTEST_MAIN(tst_EmployeeKit)

@@ -27,6 +27,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/VuvSegmented.h"
 #include "ui/VuvSheet.h"
 
 #include <QAbstractButton>
@@ -137,6 +138,8 @@ private slots:
     void remindersSwitch();
     void petName();
     void themeSwitchLeavesNoOldColour();
+    void narrowWindowsShowEveryTextWhole_data();
+    void narrowWindowsShowEveryTextWhole();
     void renderPages();
 
 private:
@@ -467,6 +470,54 @@ void tst_Account::themeSwitchLeavesNoOldColour()
         }
         QVERIFY2(after[i] == dark[i], qPrintable(u"part %1"_s.arg(i)));
     }
+}
+
+void tst_Account::narrowWindowsShowEveryTextWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (const int width : {360, 400, 480, 600, 1280})
+        for (const bool dark : {false, true})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// Nothing on the page is cut: no label loses words or lines (the statistics'
+// "Words learned" on a phone), and the theme's choices read whole ("System",
+// not "Syst…"), under "Theme" when the row has no room beside it.
+void tst_Account::narrowWindowsShowEveryTextWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    theme().applyToApplication();
+    AccountHarness a;
+    auto &c = a.start(a.h.signedInAs(employeeAccount()));
+    a.show(c, width);
+    QTRY_VERIFY(a.rowLabels().contains(u"Sign out"_s));
+    QTRY_VERIFY(a.screen->gameStats()->isVisible());
+    QTRY_VERIFY(!a.screen->secondLine().isEmpty());
+    finishMotion();
+    QCoreApplication::processEvents();
+    savePng(*a.window, u"account-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+
+    QStringList faults = cutTexts(*a.window, a.screen);
+    for (VuvLabel *label : a.screen->findChildren<VuvLabel *>())
+        if (label->isVisibleTo(a.window) && label->hasHeightForWidth() &&
+            label->height() + 1 < label->heightForWidth(label->width()))
+            faults << u"%1 shows %2 of %3 px"_s.arg(widgetName(label))
+                          .arg(label->height())
+                          .arg(label->heightForWidth(label->width()));
+    auto *picker = a.screen->findChild<VuvSegmented *>();
+    QVERIFY(picker);
+    for (int i = 0; i < picker->options().size(); ++i) {
+        const qreal room = picker->segmentRect(i).width() - 16;
+        const QString label = picker->options().at(i).label;
+        if (TextBlock::measure(label, vuvText(12.5, {.weight = 700}), 1e6, false).width() > room)
+            faults << u"the theme's \"%1\" is cut (%2 px of room)"_s.arg(label).arg(room);
+    }
+    QVERIFY2(picker->width() <= 210, qPrintable(QString::number(picker->width())));
+    faults << pastTheEdge(*a.window, a.screen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void tst_Account::renderPages()

@@ -17,6 +17,8 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include "Png.h"
+
 using namespace vuv;
 using namespace vuv::employee;
 using namespace vuv::test;
@@ -114,6 +116,8 @@ private slots:
     void errorTitles();
     void renders_data();
     void renders();
+    void yearsStayWhole_data();
+    void yearsStayWhole();
 };
 
 void tst_MyAttendance::limits_data()
@@ -404,6 +408,46 @@ void tst_MyAttendance::renders()
     screen->step(-1);
     QTRY_COMPARE(screen->shows(), MyAttendanceScreen::Shows::month);
     finishMotion();
+    VUV_EXPECT_PAGE_FACTS(t.window);
+}
+
+void tst_MyAttendance::yearsStayWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (const int width : {360, 400, 600, 1280})
+        for (const bool dark : {false, true})
+            QTest::addRow("%d-%s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// A financial year reads as one word: where the leave card's title wraps, it
+// goes to the next line whole, never "FY 2026–" over "27".
+void tst_MyAttendance::yearsStayWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    Theme::instance().setAppearance(dark ? Appearance::dark : Appearance::light);
+    PayslipsHarness t;
+    t.h.clock.setNow(at(u"2026-12-16T10:00:00"_s));
+    MyAttendance december = month(u"2026-12"_s);
+    december.el.fy = 2026;
+    december.holidays.clear();
+    t.h.server.on("GET", "/api/me/attendance", Reply::json(200, monthAnswer(december)));
+    auto &c = t.start();
+    auto *screen = t.show(new MyAttendanceScreen(&c), {width, 1500});
+    QTRY_COMPARE(screen->shows(), MyAttendanceScreen::Shows::month);
+    QCoreApplication::processEvents();
+    finishMotion();
+    savePng(t.window, u"attendance-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+    bool found = false;
+    for (VuvLabel *label : screen->findChildren<VuvLabel *>()) {
+        if (!label->text().contains(u"2026\u2013"_s))
+            continue;
+        found = true;
+        const QString shown = label->shownText();
+        QVERIFY2(!shown.contains(u"\u2013\n"_s) && !shown.contains(u"FY\n"_s), qPrintable(shown));
+    }
+    QVERIFY(found);
     VUV_EXPECT_PAGE_FACTS(t.window);
 }
 

@@ -234,9 +234,11 @@ void tst_PayslipPdf::document()
 // metadata's dates are not drawn, so they cannot make it differ.
 void tst_PayslipPdf::pageLooksAsBefore()
 {
-    const QImage page = test::pdfPage(payslipPdf(test::samplePayslip()), 1, 50);
+    // At 110 dpi a word space is two or three pixels wide: a lost one shows.
+    // The page's upper part holds every kind of line the slip draws.
+    const QImage page = test::pdfPage(payslipPdf(test::samplePayslip()), 1, 110);
     QVERIFY(!page.isNull());
-    VUV_EXPECT_PICTURE(u"first-page"_s, page);
+    VUV_EXPECT_PICTURE(u"first-page"_s, test::cropped(page, QRect(0, 0, page.width(), page.height() * 23 / 40)));
 }
 
 void tst_PayslipPdf::metadataIsEscaped()

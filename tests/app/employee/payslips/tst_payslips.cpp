@@ -3,6 +3,7 @@
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 
+#include "Png.h"
 #include "features/employee/documents/PayslipText.h"
 #include "features/employee/payslips/CodeChip.h"
 #include "features/employee/payslips/HeroSlip.h"
@@ -71,6 +72,8 @@ private slots:
     void sections();
     void texts_data();
     void texts();
+    void heroFootKeepsNumbersWhole_data();
+    void heroFootKeepsNumbersWhole();
     void listShowsWhatThereIs_data();
     void listShowsWhatThereIs();
     void listFailures_data();
@@ -156,6 +159,34 @@ void tst_Payslips::texts()
     QCOMPARE(hero.headline(), u"March 2025 · latest"_s);
     QCOMPARE(hero.amountText(), u"₹42,000.00"_s);
     QCOMPARE(hero.accessibleName(), u"March 2025, latest payslip, net ₹42,000.00. View slip."_s);
+}
+
+void tst_Payslips::heroFootKeepsNumbersWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    // The card's width in a window of 360, 400 and 600 px.
+    QTest::newRow("360 px") << 328 << 2;
+    QTest::newRow("400 px") << 368 << 1;
+    QTest::newRow("600 px") << 568 << 1;
+}
+
+// A month of long overtime (10,530 minutes) on a phone: the paid days and the
+// overtime each show whole, the overtime on a line of its own when both do
+// not fit beside "View slip"; nothing is cut inside a number.
+void tst_Payslips::heroFootKeepsNumbersWhole()
+{
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    HeroSlip hero(summaryOf(u"2025-05"_s, 4218750, 30.5, 31, 10530));
+    hero.resize(width, hero.sizeHint().height());
+    QCOMPARE(hero.footline(), u"30.5 of 31 paid days · OT 175.5 h"_s);
+    const QStringList shown = hero.footLines();
+    QCOMPARE(shown.size(), lines);
+    for (const QString &line : shown)
+        QVERIFY2(!line.contains(u'…'), qPrintable(line));
+    QCOMPARE(shown.join(u" · "_s), hero.footline());
+    savePng(hero, u"hero-slip-%1"_s.arg(width));
 }
 
 void tst_Payslips::listShowsWhatThereIs_data()

@@ -7,6 +7,7 @@
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reminders/ReminderService.h"
 #include "features/employee/reminders/ReminderSlots.h"
+#include "state/ReportProviders.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -121,6 +122,7 @@ private slots:
     void gating();
     void bodies_data();
     void bodies();
+    void bodyFollowsTodaysStreak();
     void requiredDataFailing_data();
     void requiredDataFailing();
     void optionalDataFailing();
@@ -234,6 +236,36 @@ void tst_Reminders::bodies()
              (QStringList{u"schedule 7000 2025-03-10 18:30 "_s + body, u"schedule 7001 2025-03-11 18:30 "_s + body,
                           u"schedule 7002 2025-03-12 18:30 "_s + body, u"schedule 7003 2025-03-13 18:30 "_s + body,
                           u"schedule 7004 2025-03-14 18:30 "_s + body, u"schedule 7005 2025-03-15 18:30 "_s + body}));
+}
+
+// The streak Today shows counts reports the server's streak has not taken in
+// yet; the reminders say the same number, and are handed over again when it
+// changes, since the desktop keeps a reminder's text from then on.
+void tst_Reminders::bodyFollowsTodaysStreak()
+{
+    ReminderHarness r;
+    r.h.server.on("GET", "/api/me/streak", Reply::json(200, obj(R"({"streak":{"current":3}})")));
+    QJsonArray filed;
+    for (const char *day :
+         {"2025-03-01", "2025-03-03", "2025-03-04", "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08"})
+        filed << reportOn(QString::fromLatin1(day));
+    r.h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", filed}}));
+    auto &c = r.start(r.employee());
+    QCOMPARE(r.run(c), 6);
+    const int shown = await(c.future(gardenProvider)).streak;
+    QCOMPARE(shown, 7);
+    QCOMPARE(r.notifications.lastScheduled().first(),
+             u"schedule 7000 2025-03-10 18:30 Keep your 7-day streak going."_s);
+
+    // Today's report is filed: today's reminder goes, the others say 8.
+    filed << reportOn(u"2025-03-10"_s);
+    r.h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", filed}}));
+    c.invalidate(myReportsProvider);
+    QTRY_COMPARE(r.notifications.lastScheduled().size(), 5);
+    QCOMPARE(await(c.future(gardenProvider)).streak, 8);
+    for (const QString &call : r.notifications.lastScheduled())
+        QVERIFY2(call.endsWith(u" 18:30 Keep your 8-day streak going."_s) && !call.contains(u"2025-03-10"_s),
+                 qPrintable(call));
 }
 
 void tst_Reminders::requiredDataFailing_data()

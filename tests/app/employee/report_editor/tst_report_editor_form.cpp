@@ -542,19 +542,37 @@ void tst_ReportEditorForm::lockedAndSentBack()
 void tst_ReportEditorForm::listeningChipNeedsRoom_data()
 {
     QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sentBack");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("339") << 339 << false;
-    QTest::newRow("340") << 340 << true;
+    QTest::newRow("339") << 339 << false << false;
+    QTest::newRow("340") << 340 << false << true;
+    // Edited: "More" joins the bar, and the chip gives way to the title.
+    QTest::newRow("360, sent back, edited") << 360 << true << false;
+    QTest::newRow("600, sent back, edited") << 600 << true << true;
 }
 
+// The chip is decoration: it shows only where the window has room for it and
+// the bar for the page's title beside it, whole.
 void tst_ReportEditorForm::listeningChipNeedsRoom()
 {
     QFETCH(int, width);
+    QFETCH(bool, sentBack);
     QFETCH(bool, shown);
     EditorHarness h;
+    if (sentBack)
+        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "sent_back"), true));
     auto screen = h.open(kToday, width);
+    if (sentBack)
+        typeInto(screen->planEdit(), " and labels");
+    QCoreApplication::processEvents();
     QCOMPARE(screen->listeningChip()->isVisible(), shown);
     QCOMPARE(screen->listeningChip()->text(), QStringLiteral("Revov is listening"));
+    const QString title = sentBack ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report");
+    QCOMPARE(screen->titleText(), title);
+    savePng(*screen,
+            QStringLiteral("editor-bar-%1%2").arg(width).arg(sentBack ? QStringLiteral("-sent-back") : QString()));
+    const QStringList cut = cutTexts(*screen, screen->findChild<PushedBar *>());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 }
 
 void tst_ReportEditorForm::settingsArriveWithoutLosingTheCursor()

@@ -6,6 +6,8 @@
 #include "features/employee/report_editor/EditorRules.h"
 #include "features/employee/widgets/Shake.h"
 #include "rules/DprRules.h"
+#include "state/CoreProviders.h"
+#include "state/ReportProviders.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvIconButton.h"
 
@@ -78,6 +80,8 @@ private slots:
     void busyDisablesTheForm();
     void filedAtIsWhenTheServerTookIt();
     void typedJustBeforeARefusalIsKept();
+    void lateOrConflictingAnswerReadsTheServerAgain_data();
+    void lateOrConflictingAnswerReadsTheServerAgain();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
@@ -288,6 +292,58 @@ void tst_ReportEditorSubmit::typedJustBeforeARefusalIsKept()
     h.clock().advance(2000);
     screen.reset();
     QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Audit"));
+}
+
+void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("answer after the client's limit") << true;
+    QTest::newRow("409, locked meanwhile") << false;
+}
+
+// The server may have filed a report whose answer came too late, and a
+// conflict means its copy changed: the report lists read what it holds, the
+// page shows its copy as it is now, and nothing typed is lost (it waits in
+// the outbox, or in the draft).
+void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain()
+{
+    QFETCH(bool, late);
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300));
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
+    h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{}}}));
+    Reply answer = late ? Reply::json(200, QJsonObject{{"report", reportJson(kToday)}})
+                        : Reply::json(409, QJsonObject{{"error", "This report is locked now"}});
+    answer.delayMs = late ? 900 : 0;
+    h.server.on("PUT", reportPath(kToday), answer);
+    auto &c = h.start();
+    QObject lists;
+    c.watch(&lists, myReportsProvider, [](const AsyncValue<QList<DprReport>> &) {});
+    auto screen = h.open(kToday);
+    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 1);
+    screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    h.clock().advance(800);
+    if (!late)
+        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "approved"), false));
+    press(*screen);
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTRY_VERIFY(!screen->isLoading());
+
+    QCOMPARE(puts(h.server).size(), 1);
+    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 2);
+    if (late) {
+        // Kept to be sent again, as the outbox does with every report it holds.
+        const QList<OutboxItem> held = h.local->outbox(h.here());
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first().input.tasks.first().name, QStringLiteral("Stock take"));
+    } else {
+        QCOMPARE(h.requestsTo(reportPath(kToday)), 3); // opened, refused, read again
+        QVERIFY(!screen->isEditable());
+        QCOMPARE(screen->titleText(), QStringLiteral("Report"));
+        QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
+        QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
+    }
 }
 
 void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()

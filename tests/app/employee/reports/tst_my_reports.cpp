@@ -24,6 +24,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vuv;
@@ -108,6 +109,7 @@ private slots:
     void layoutFollowsWidth();
     void layoutFollowsTheWindowInTheShell();
     void viewsCrossFade();
+    void firstOpeningPrintsNoWarning();
     void gardenSwitchHidesViews();
     void filedCountIsThisFinancialYear();
     void refreshSendsTheOutboxFirst();
@@ -386,6 +388,48 @@ void tst_MyReports::viewsCrossFade()
     screen->setView(ReportsView::album);
     QCOMPARE(screen->comingOpacity(), 1.0);
     QCOMPARE(screen->leavingOpacity(), 0.0);
+}
+
+// Opening the page for the first time cross-fades from the loading rows to
+// the list: nothing of it may reach the console as a Qt warning.
+void tst_MyReports::firstOpeningPrintsNoWarning()
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            // The offscreen platform says this of every window it shows; a
+            // real desktop does not.
+            if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(u"This plugin does not support"_s))
+                warnings << message;
+        });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+    auto h = harness({reportOn(u"2025-06-03"_s), reportOn(u"2025-06-02"_s)});
+    Reply late = Reply::json(200, listOf({reportOn(u"2025-06-03"_s), reportOn(u"2025-06-02"_s)}));
+    late.delayMs = 150;
+    h->state.server.on("GET", "/api/me/reports", late);
+    h->a11y.setReducedMotionSetting(false);
+    ManualAnimationDriver driver;
+    auto &c = h->start({fixedGarden()});
+    auto *screen = new MyReportsScreen(&c);
+    h->window->resize(600, 800);
+    h->show(screen);
+    QVERIFY(screen->showsSkeleton());
+    for (int i = 0; i < 3; ++i) {
+        driver.advance(16);
+        QCoreApplication::processEvents();
+        h->window->grab();
+    }
+    QTRY_COMPARE(screen->list()->days().size(), 2);
+    for (int t = 0; t <= MyReportsScreen::fadeMs + 32; t += 16) {
+        driver.advance(16);
+        QCoreApplication::processEvents();
+        h->window->grab();
+    }
+    QCOMPARE(screen->comingOpacity(), 1.0);
+    QVERIFY2(warnings.isEmpty(),
+             qPrintable(u"%1 warnings, the first: %2"_s.arg(warnings.size()).arg(warnings.mid(0, 3).join(u" | "_s))));
 }
 
 void tst_MyReports::gardenSwitchHidesViews()

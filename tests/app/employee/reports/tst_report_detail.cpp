@@ -3,6 +3,7 @@
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PdfProbe.h"
 
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/reports/DetailBody.h"
@@ -11,6 +12,7 @@
 #include "features/employee/reports/ReportDetailView.h"
 #include "features/employee/widgets/EnterUp.h"
 #include "platform/async/RunDetached.h"
+#include "state/CoreProviders.h"
 #include "state/ReportProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -21,6 +23,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vuv;
@@ -72,12 +76,16 @@ private slots:
     void states();
     void texts();
     void replySends();
+    void replyStaysInView();
     void replyFailuresKeepTheText_data();
     void replyFailuresKeepTheText();
+    void replyReadsAgainAfterTimeoutOrConflict_data();
+    void replyReadsAgainAfterTimeoutOrConflict();
     void blankAndDoubleRepliesSendNothing();
     void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
     void exportSavesUnderASafeName();
+    void exportReadsTheReportAgain();
     void unreadableReportDateEndsExportWithASnack();
     void pictures_data();
     void pictures();
@@ -262,6 +270,46 @@ void tst_ReportDetail::replySends()
     QVERIFY(h->snack().isEmpty());
 }
 
+// A reply is sent from the foot of a long report: the page keeps its place
+// and the reply, once back from the server, stands in sight.
+void tst_ReportDetail::replyStaysInView()
+{
+    auto h = harness();
+    DprReport before = filedReport();
+    for (int i = 0; i < 12; ++i)
+        before.tasks << task(u"Shelf %1"_s.arg(i + 1), TaskStatus::completed, u"Labelled and counted"_s);
+    before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
+    DprReport after = before;
+    after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
+    h->state.server.on("POST", kPath + "/comments", Reply::json(200, QJsonObject{{"report", after.toJson()}}));
+    auto &c = h->start();
+    h->window->resize(420, 700);
+    auto *view = new ReportDetailView(kDay, false, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QTRY_VERIFY(!view->isLoading());
+    auto *scroll = view->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int bottom = scroll->verticalScrollBar()->value();
+
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true)));
+    view->replyBar()->edit()->setPlainText(u"Ramesh Traders"_s);
+    await(view->send());
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
+    QTRY_VERIFY(!view->isLoading());
+    QCoreApplication::processEvents();
+    QVERIFY2(scroll->verticalScrollBar()->value() >= bottom,
+             qPrintable(u"%1 < %2"_s.arg(scroll->verticalScrollBar()->value()).arg(bottom)));
+    EnterUp *sent = view->detailBody()->commentRows().last();
+    const QRect shown(sent->mapTo(scroll->viewport(), QPoint()), sent->size());
+    QVERIFY2(
+        scroll->viewport()->rect().contains(shown),
+        qPrintable(u"reply at %1..%2 of %3"_s.arg(shown.top()).arg(shown.bottom()).arg(scroll->viewport()->height())));
+}
+
 void tst_ReportDetail::replyFailuresKeepTheText_data()
 {
     QTest::addColumn<bool>("closedPort");
@@ -293,6 +341,59 @@ void tst_ReportDetail::replyFailuresKeepTheText()
     QVERIFY(!view->isSending());
     QVERIFY(view->replyBar()->sendButton()->isEnabled());
     QVERIFY(view->freshComments().isEmpty());
+}
+
+void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("snack");
+    QTest::newRow("answered late, stored") << true << true << QString();
+    QTest::newRow("answered late, not stored") << true << false << u"The server took too long to respond."_s;
+    QTest::newRow("conflict") << false << false << u"This report was changed meanwhile."_s;
+}
+
+// The server may have taken a reply whose answer never came, and a conflict
+// means the report changed: either way the page reads the report again and
+// shows what the server holds. A reply it holds is not offered again; one it
+// does not hold stays in the field.
+void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict()
+{
+    QFETCH(bool, late);
+    QFETCH(bool, stored);
+    QFETCH(QString, snack);
+    auto h = harness();
+    DprReport before = filedReport();
+    before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
+    DprReport after = before;
+    if (stored)
+        after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
+    else
+        after.status = DprStatus::approved;
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
+    Reply post =
+        late ? Reply::json(200, QJsonObject{{"report", after.toJson()}})
+             : Reply::json(409, QJsonObject{{"error", "This report was changed meanwhile."}, {"code", "conflict"}});
+    post.delayMs = late ? 900 : 0;
+    h->state.server.on("POST", kPath + "/comments", post);
+    auto &c = h->start({responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QTRY_VERIFY(!view->isLoading());
+    const int loads = h->requestsTo("GET", QString::fromLatin1(kPath));
+
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true)));
+    view->replyBar()->edit()->setPlainText(u"Ramesh Traders"_s);
+    await(view->send(), 5000);
+    QTRY_VERIFY(!view->isLoading());
+    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
+    QCOMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), loads + 1);
+    QCOMPARE(view->shownReport(), std::optional<DprReport>(after));
+    QCOMPARE(view->replyBar()->text(), stored ? QString() : u"Ramesh Traders"_s);
+    QCOMPARE(view->freshComments(), stored ? QSet<qint64>{2} : QSet<qint64>{});
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), int(after.comments.size()));
+    QCOMPARE(h->snack(), snack);
 }
 
 void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
@@ -411,6 +512,38 @@ void tst_ReportDetail::exportSavesUnderASafeName()
     QCOMPARE(h->share.shared.size(), 1);
     QCOMPARE(h->share.shared.first().first, u"DPR-E_._1-2025-06-03.pdf"_s);
     QVERIFY(view->exportAction()->isEnabled());
+}
+
+// The page was opened before HR approved the report: the document states
+// what the server holds when it is written, not what the page loaded.
+void tst_ReportDetail::exportReadsTheReportAgain()
+{
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), false)));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"report.pdf"_s);
+    h->dialogs.choose(target);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, false, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QTRY_VERIFY(!view->isLoading());
+    const int loads = h->requestsTo("GET", QString::fromLatin1(kPath));
+
+    DprReport approved = filedReport();
+    approved.status = DprStatus::approved;
+    approved.statusBy = u"Meera Iyer"_s;
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(approved, false)));
+    view->exportAction()->click();
+    QTRY_VERIFY(!view->isExporting());
+    QCOMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), loads + 1);
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString text = PdfProbe(saved.readAll()).text().simplified();
+    QVERIFY2(text.contains(u"· Approved"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"Submitted"_s), qPrintable(text));
+    // The page shows the same state as the file it wrote.
+    QCOMPARE(view->shownReport()->status, DprStatus::approved);
 }
 
 void tst_ReportDetail::unreadableReportDateEndsExportWithASnack()

@@ -206,9 +206,10 @@ void tst_ReportPdf::fileNameIsSafe()
 // first tasks and the page's margins, kept as a reference.
 void tst_ReportPdf::firstPageLooksAsBefore()
 {
-    const QImage page = pdfPage(reportPdf(longReport()), 1, 50);
+    // At 110 dpi a word space is two or three pixels wide: a lost one shows.
+    const QImage page = pdfPage(reportPdf(longReport()), 1, 110);
     QVERIFY(!page.isNull());
-    VUV_EXPECT_PICTURE(u"first-page"_s, page);
+    VUV_EXPECT_PICTURE(u"first-page"_s, cropped(page, QRect(0, 0, page.width(), page.height() / 2)));
 }
 
 QTEST_MAIN(tst_ReportPdf)

@@ -4,6 +4,7 @@
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "Png.h"
 #include "QuietStage.h"
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/providers/EmployeeProviders.h"
@@ -21,6 +22,7 @@
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
+#include "ui/VuvAvatar.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -169,6 +171,8 @@ private slots:
     void tapsSurviveNewModels();
     void columnsFollowTheBodyWidth();
     void attendanceTileFollowsTheClock();
+    void tilesStackBeforeTheirTextsAreCut();
+    void wateredAvatarFollowsTheTheme();
     void sideCardsEnterInTurn_data();
     void sideCardsEnterInTurn();
     void renderCards();
@@ -391,6 +395,55 @@ void tst_TodayScreen::attendanceTileFollowsTheClock()
     QTest::keyClick(page.screen->header()->bell(), Qt::Key_F5);
     QTRY_COMPARE(page.screen->statTiles()->attendance().title, u"1h 54m"_s);
     QCOMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
+}
+
+// Between the widths where the tiles first stand side by side, a day not yet
+// marked has the widest leading chip (34 px for its dash): its tile's texts
+// must still show whole, or the tiles go one above the other.
+void tst_TodayScreen::tilesStackBeforeTheirTextsAreCut()
+{
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    QJsonObject unmarked{{"date", "2025-06-09"}};
+    h.server.on("GET", "/api/me/attendance",
+                Reply::json(200, QJsonObject{{"month", "2025-06"},
+                                             {"constants", monthConstants()},
+                                             {"summary", attendanceSummary()},
+                                             {"today", unmarked},
+                                             {"weeklyOffs", QJsonArray{6, 7}},
+                                             {"el", elBalance()}}));
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c, 1040);
+    QTRY_COMPARE(page.screen->statTiles()->attendance().subtitle, u"HR marks attendance daily"_s);
+    for (int width = 1040; width <= 1200; width += 3) {
+        page.window->resize(width, 1200);
+        QCoreApplication::processEvents();
+        const QStringList cut = cutTexts(*page.window, page.screen->statTiles());
+        QVERIFY2(cut.isEmpty(), qPrintable(u"at %1 px: "_s.arg(width) + cut.join(u"; "_s)));
+        if (width == 1100)
+            savePng(*page.window, u"today-unmarked-1100"_s);
+    }
+}
+
+// The avatar of the watering card takes the colours of a theme chosen while
+// the page is open, as a page built in that theme shows them.
+void tst_TodayScreen::wateredAvatarFollowsTheTheme()
+{
+    QuietStage stage;
+    const Watering watering{u"Meera"_s, u"2025-06-06"_s, u"Neat work."_s};
+    WateredCard switched;
+    switched.setData(watering, true, {});
+    theme().setAppearance(Appearance::dark);
+    WateredCard built;
+    built.setData(watering, true, {});
+    const StateColors seen = switched.findChild<VuvAvatar *>()->effectiveColors();
+    QCOMPARE(seen, built.findChild<VuvAvatar *>()->effectiveColors());
+    theme().setAppearance(Appearance::light);
+    WateredCard light;
+    light.setData(watering, true, {});
+    QVERIFY(!(seen == light.findChild<VuvAvatar *>()->effectiveColors()));
+    QCOMPARE(switched.findChild<VuvAvatar *>()->effectiveColors(), light.findChild<VuvAvatar *>()->effectiveColors());
 }
 
 void tst_TodayScreen::sideCardsEnterInTurn_data()

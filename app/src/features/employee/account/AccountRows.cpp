@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vuv::employee {
 
 AccountRow::AccountRow(QWidget *parent) : Pressable(parent)
@@ -107,15 +109,64 @@ SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing,
         m_label->setColorRole(colorRole);
     setAccessibleName(label);
     setMinimumHeight(52);
-    auto *row = new QHBoxLayout(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *row = m_line = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(m_icon);
     row->addWidget(m_label, 1);
+    column->addLayout(row, 1);
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignVCenter);
         keepLabelWhole();
+    }
+}
+
+void SettingsRow::setTrailingWraps(bool wraps)
+{
+    m_wraps = wraps;
+    placeTrailing();
+}
+
+// A row that can put its control under the label asks only for the wider
+// of the two lines: asking for both side by side would keep it from ever
+// being narrow enough to wrap.
+QSize SettingsRow::minimumSizeHint() const
+{
+    QSize hint = AccountRow::minimumSizeHint();
+    if (m_wraps && m_trailing)
+        hint.setWidth(std::max(m_icon->sizeHint().width() + m_line->spacing() + m_label->minimumWidth(),
+                               m_trailing->minimumWidth()));
+    return hint;
+}
+
+void SettingsRow::resizeEvent(QResizeEvent *event)
+{
+    AccountRow::resizeEvent(event);
+    placeTrailing();
+}
+
+void SettingsRow::placeTrailing()
+{
+    if (!m_trailing)
+        return;
+    const int beside = m_icon->sizeHint().width() + m_line->spacing() + m_label->sizeHint().width() +
+                       m_line->spacing() + m_trailing->minimumWidth();
+    const bool wrap = m_wraps && width() > 0 && beside > width();
+    if (wrap == m_wrapped)
+        return;
+    m_wrapped = wrap;
+    updateGeometry();
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (wrap) {
+        m_line->removeWidget(m_trailing);
+        column->addWidget(m_trailing);
+    } else {
+        column->removeWidget(m_trailing);
+        m_line->addWidget(m_trailing, 0, Qt::AlignVCenter);
     }
 }
 

@@ -66,13 +66,26 @@ public:
     QString label() const;
     QWidget *trailing() const { return m_trailing; }
     VuvIcon *icon() const { return m_icon; }
+    // On a row too narrow for the label and the control's minimum width side
+    // by side, the control takes a line of its own under the label, where it
+    // has the row's whole width.
+    void setTrailingWraps(bool wraps);
+    bool trailingWrapped() const { return m_wrapped; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void keepLabelWhole();
+    void placeTrailing();
 
     VuvIcon *m_icon;
     VuvLabel *m_label;
     QWidget *m_trailing;
+    QHBoxLayout *m_line = nullptr;
+    bool m_wraps = false;
+    bool m_wrapped = false;
 };
 
 // The chevron that ends a row leading to another page.

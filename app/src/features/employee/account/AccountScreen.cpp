@@ -28,6 +28,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vuv::employee {
 
 namespace {
@@ -94,9 +97,15 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
                          {int(ThemeMode::dark), QStringLiteral("Dark"), std::nullopt}});
     m_theme->setShowAllIcons(false);
     m_theme->setFontSize(12.5);
-    // 210 wide where the row has room; narrower on a phone, beside a whole "Theme".
+    // 210 wide where the row has room; on a phone never so narrow that a
+    // segment cuts its label ("Syst…"): the row then puts it under "Theme".
+    qreal widest = 0;
+    for (const SegmentOption &option : m_theme->options())
+        widest = std::max(widest, TextBlock::measure(option.label, vuvText(12.5, {.weight = 700}), 1e6, false).width());
+    constexpr int kSegments = 3, kGap = 4, kLabelPadding = 16;
     m_theme->setMaximumWidth(210);
-    m_theme->setMinimumWidth(150);
+    m_theme->setMinimumWidth(
+        std::min(210, int(std::ceil(kSegments * (widest + kLabelPadding + 1) + (kSegments + 1) * kGap))));
     m_theme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_theme->setOnChanged([this](const QVariant &v) {
         if (ProviderContainer *c = this->container())
@@ -104,6 +113,7 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
     });
     m_themeRow = new SettingsRow(0xE51C, QStringLiteral("Theme"), m_theme);
     m_themeRow->layout()->setContentsMargins(0, 10, 0, 10);
+    m_themeRow->setTrailingWraps(true);
     m_password = new SettingsRow(0xE73C, QStringLiteral("Change password"), chevron());
     m_password->setAction([this] { push(QStringLiteral("/password")); });
     m_unlock = new VuvSwitch(false, {}, QStringLiteral("Unlock"));

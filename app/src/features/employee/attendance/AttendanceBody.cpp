@@ -1,4 +1,5 @@
 #include "features/employee/attendance/AttendanceBody.h"
+#include "features/employee/widgets/EmployeeText.h"
 
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
@@ -298,8 +299,8 @@ QWidget *AttendanceBody::elCard(const ElBalance &balance)
     row->addWidget(m_ring, 0, Qt::AlignVCenter);
 
     auto *texts = attendanceBodyColumn(6);
-    auto *title =
-        new VuvLabel(QStringLiteral("Earned leave · ") + fyLabel(int(balance.fy)), vuvText(14, {.weight = 800}));
+    auto *title = new VuvLabel(keepYearsWhole(QStringLiteral("Earned leave · ") + fyLabel(int(balance.fy))),
+                               vuvText(14, {.weight = 800}));
     title->setWordWrap(true);
     texts->layout()->addWidget(title);
     for (const ElLine &line : elLines(balance)) {

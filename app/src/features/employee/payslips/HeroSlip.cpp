@@ -162,9 +162,44 @@ void HeroSlip::paintEvent(QPaintEvent *)
     VuvIcon::paint(p, arrow, kHeroSlipArrowForward, 16, Qt::white);
     p.restore();
 
-    const TextStyle foot = vuvText(12.5);
-    TextBlock::paint(p, QRectF(inner.left(), pill.top(), pill.left() - inner.left() - 8, pill.height()), footline(),
-                     foot, withAlpha(Qt::white, 0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
+    const TextStyle foot = footStyle();
+    const QStringList lines = footLines();
+    const qreal lineBox = pill.height() / lines.size();
+    for (int i = 0; i < lines.size(); ++i)
+        TextBlock::paint(p, QRectF(inner.left(), pill.top() + i * lineBox, footRoom(), lineBox), lines.at(i), foot,
+                         withAlpha(Qt::white, 0.85), false, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TextStyle HeroSlip::footStyle()
+{
+    return vuvText(12.5);
+}
+
+qreal HeroSlip::footRoom() const
+{
+    const qreal viewWidth =
+        TextBlock::measure(QStringLiteral("View slip"), vuvText(12.5, {.weight = 700}), 1e6, false).width();
+    const qreal pillWidth = 14 + viewWidth + 4 + 16 + 10;
+    return width() - 2 * kHeroSlipPad - pillWidth - 8;
+}
+
+// One line beside the pill while it fits; on a narrow card the overtime
+// takes a line of its own under the paid days rather than being cut
+// inside its number. Only a line too long alone is cut, with "…".
+QStringList HeroSlip::footLines() const
+{
+    const TextStyle foot = footStyle();
+    const qreal room = footRoom();
+    const QString whole = footline();
+    QStringList lines;
+    if (m_slip.otMinutes == 0 || TextBlock::measure(whole, foot, 1e6, false).width() <= room)
+        lines << whole;
+    else
+        lines << paidText(m_slip)
+              << QStringLiteral("OT ") + dayCount(double(m_slip.otMinutes) / 60) + QStringLiteral(" h");
+    for (QString &line : lines)
+        line = TextBlock::elided(line, foot, room);
+    return lines;
 }
 
 } // namespace vuv::employee

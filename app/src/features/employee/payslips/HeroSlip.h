@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/Payslip.h"
+#include "theme/Typography.h"
 #include "ui/Pressable.h"
 
 namespace vuv::employee {
@@ -23,6 +24,9 @@ public:
     QString finalisedText() const;
     QString amountText() const;
     QString footline() const;
+    // The foot line as drawn at the card's width: one line, or the paid days
+    // over the overtime when both do not fit beside "View slip".
+    QStringList footLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,6 +40,8 @@ private:
     // The glow under the card (light theme only), painted beyond the widget's
     // edges by its outset: clipped to the widget it ended in hard lines.
     void updateGlow();
+    static TextStyle footStyle();
+    qreal footRoom() const;
 
     PayslipSummary m_slip;
 };

@@ -132,6 +132,13 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
     const std::optional<QList<Holiday>> holidays = co_await std::move(holidaysTask);
     auto streakTask = orNone(ref.future(myStreakProvider));
     const std::optional<DprStreak> streak = co_await std::move(streakTask);
+    // The reminder names the streak Today shows, which counts what the server
+    // has not seen yet (a report filed a moment ago, one in the outbox). The
+    // desktop keeps a reminder's text from the moment it was handed over, so
+    // depending on the garden hands the reminders over again whenever that
+    // streak changes.
+    auto gardenTask = orNone(ref.future(gardenProvider));
+    const std::optional<GardenModel> garden = co_await std::move(gardenTask);
 
     QSet<QString> skip;
     for (const DprReport &report : reports)
@@ -144,7 +151,7 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
 
     const QString time = prefs.reminder.value_or(settings ? settings->dpr.reminderTime : QStringLiteral("18:30"));
     const QList<QDateTime> times = reminderSlots(time, now, skip, thisMonth.weeklyOffs);
-    const QString body = reminderBody(streak ? streak->current : 0);
+    const QString body = reminderBody(garden ? garden->streak : streak ? streak->current : 0);
     // A newer run (an input changed while this one waited) decides instead.
     if (!service->isCurrent(run))
         co_return 0;

@@ -15,6 +15,7 @@
 #include "features/employee/widgets/EmpColors.h"
 #include "features/employee/widgets/EmployeeText.h"
 #include "features/employee/widgets/EnterUp.h"
+#include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/Shake.h"
 #include "features/employee/widgets/StickyBar.h"
@@ -545,8 +546,14 @@ void DprEditorScreen::styleSubmit()
 void DprEditorScreen::refreshListening()
 {
     m_listening->setPet(m_prefs.pet());
+    // The chip is decoration: it gives way to the page's title, which would
+    // otherwise be cut ("Fix and res…") once "More" joins it on a phone.
+    const QMargins bar = m_bar->layout()->contentsMargins();
+    const int actions = m_listening->sizeHint().width() + (m_more->isHidden() ? 0 : m_more->sizeHint().width());
+    const int titleRoom = width() - bar.left() - bar.right() - m_bar->backButton()->sizeHint().width() - 4 - actions;
+    const bool titleWhole = m_bar->titleLabel()->sizeHint().width() <= titleRoom;
     m_listening->setVisible(m_prefs.garden && isEditable() && m_dayValid && !m_loading &&
-                            width() >= editor::kListeningChipMinWidth);
+                            width() >= editor::kListeningChipMinWidth && titleWhole);
 }
 
 void DprEditorScreen::paintEvent(QPaintEvent *)

@@ -47,6 +47,9 @@ struct DprEditorScreen::Filing
     enum class Kind { saved, queued, keptAsDraft, refused };
     Kind kind = Kind::refused;
     QStringList problems;
+    // Refused because the report changed on the server meanwhile (409): the
+    // page reads it again.
+    bool conflict = false;
 };
 
 QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderContainer> container,
@@ -96,6 +99,15 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         filing.kind = Filing::Kind::saved;
         co_return filing;
     }
+    const auto refusal = errorAs<ApiError>(failure);
+    // Without an answer the server may have filed it all the same, and a
+    // conflict says its copy changed: the lists read what it holds now.
+    if (container && (errorAs<NetworkError>(failure) || (refusal && refusal->status() == 409))) {
+        container->invalidate(myReportsProvider);
+        container->invalidate(myReportProvider(day));
+        container->invalidate(myStreakProvider);
+    }
+    filing.conflict = refusal && refusal->status() == 409;
     if (errorAs<NetworkError>(failure)) {
         bool queued = false;
         if (outbox) {
@@ -109,7 +121,7 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         if (queued)
             deleteDraft();
         filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
-    } else if (const auto refusal = errorAs<ApiError>(failure); refusal && !refusal->errors().isEmpty()) {
+    } else if (refusal && !refusal->errors().isEmpty()) {
         filing.problems = refusal->errors();
     } else {
         // A refusal without field problems shows its message; an answer we
@@ -165,6 +177,15 @@ QCoro::Task<void> DprEditorScreen::submit()
     m_submit->setLoading(false);
 
     if (outcome.kind == Filing::Kind::refused) {
+        if (outcome.conflict) {
+            // The page shows the server's copy as it is now; what was typed
+            // is in the draft, which the load puts back while the report may
+            // still be edited. Busy until then: the refusal shows with it.
+            auto reloading = load();
+            co_await std::move(reloading);
+            if (!self)
+                co_return;
+        }
         m_busy = false;
         m_showErrors = true;
         ++m_shakeCount;

@@ -147,8 +147,13 @@ DetailBody::DetailBody(std::function<void(const QString &)> onEdit, QWidget *par
 
 void DetailBody::setData(const Data &data)
 {
-    rebuildTop(data);
+    // The page refreshes for reasons of its own (a reply on its way): an
+    // unchanged report keeps its blocks, and the reader's place with them.
+    if (!m_top || !m_shown || m_shown->report != data.report || m_shown->settings != data.settings ||
+        m_shown->garden != data.garden)
+        rebuildTop(data);
     reconcileComments(data);
+    m_shown = data;
 }
 
 void DetailBody::rebuildTop(const Data &data)
@@ -285,6 +290,10 @@ void DetailBody::rebuildTop(const Data &data)
     top->addWidget(new Overline(QStringLiteral("Comments"), 13));
 
     m_column->insertWidget(0, m_top);
+    // Shown now, not on the next turn of the event loop as a new child of a
+    // shown widget would be: a layout pass in between found the page without
+    // it, and the scroll area, briefly that short, put the reader at the top.
+    m_top->setVisible(true);
 }
 
 void DetailBody::reconcileComments(const Data &data)
@@ -314,6 +323,7 @@ void DetailBody::reconcileComments(const Data &data)
     for (const qint64 id : std::as_const(m_order)) {
         m_comments->removeWidget(m_rows[id]);
         m_comments->addWidget(m_rows[id]);
+        m_rows[id]->setVisible(true);
     }
     m_commentsHolder->setVisible(!m_order.isEmpty());
     m_noComments->setVisible(m_order.isEmpty());

@@ -75,6 +75,7 @@ private:
     VuvLabel *m_noComments;
     QHash<qint64, EnterUp *> m_rows;
     QList<qint64> m_order;
+    std::optional<Data> m_shown;
 };
 
 } // namespace vuv::employee

@@ -125,6 +125,10 @@ MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
     m_bodyLayout->addWidget(m_list);
     m_current = m_list;
     m_fade->setOpacity(1);
+    // On only while a view fades in: the loading rows fade in under an
+    // effect of their own, and an effect around another one makes Qt's
+    // painter warn on every frame.
+    m_fade->setEnabled(false);
     m_body->setGraphicsEffect(m_fade);
 
     auto *inner = new QWidget;
@@ -137,6 +141,7 @@ MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
     m_leaving = new Leaving(inner);
     connect(m_fadeValue, &AnimatedValue::valueChanged, this, [this](qreal v) {
         m_fade->setOpacity(v);
+        m_fade->setEnabled(v < 1);
         m_leaving->setOpacity(1 - v);
     });
     auto *listLayout = new QVBoxLayout(m_listColumn);

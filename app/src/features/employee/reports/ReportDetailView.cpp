@@ -3,15 +3,18 @@
 
 #include "Errors.h"
 #include "data/api/ApiClient.h"
+#include "data/api/ApiError.h"
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
 #include "features/employee/documents/EmployeeFiles.h"
 #include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/reports/CommentRow.h"
 #include "features/employee/reports/DetailBody.h"
 #include "features/employee/reports/QueuedDetail.h"
 #include "features/employee/reports/ReplyBar.h"
 #include "features/employee/reports/ReportPdf.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/EnterUp.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
@@ -33,6 +36,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 #include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -174,6 +178,7 @@ void ReportDetailView::setDate(const QString &date)
     m_date = date;
     m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
     m_fresh.clear();
+    m_reveal.reset();
     m_sending = false;
     m_reply->clear();
     if (m_inPane)
@@ -277,6 +282,25 @@ QString ReportDetailView::headerSubtitle() const
     return m_inPane ? m_paneSubtitle->text() : pageSubtitle(m_date, shownReport());
 }
 
+void ReportDetailView::revealReply()
+{
+    DetailBody *body = detailBody();
+    if (!m_reveal || !body)
+        return;
+    EnterUp *row = nullptr;
+    for (EnterUp *each : body->commentRows())
+        if (static_cast<CommentRow *>(each->child())->comment().id == *m_reveal)
+            row = each;
+    if (!row)
+        return; // its report has not come back from the server yet
+    m_reveal.reset();
+    // Each layout that settles asks its parent's to settle next: let them all
+    // run now, so that the row stands where it will be drawn.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->ensureWidgetVisible(row, 0, 24);
+}
+
 void ReportDetailView::editDay(const QString &day)
 {
     push(QStringLiteral("/dpr/") + day);
@@ -360,6 +384,8 @@ void ReportDetailView::refresh()
             showBody(BodyKind::report, framed);
         }
         detailBody()->setData({.report = *state, .settings = m_settings, .garden = m_garden, .freshComments = m_fresh});
+        if (m_reveal)
+            QMetaObject::invokeMethod(this, &ReportDetailView::revealReply, Qt::QueuedConnection);
     }
     if (m_kind != BodyKind::queued)
         m_shownQueued.reset();
@@ -402,9 +428,26 @@ QCoro::Task<void> ReportDetailView::send()
     };
     auto sending = attempt(std::move(work));
     const Attempt<DprReport> outcome = co_await std::move(sending);
-    const std::optional<DprReport> &answer = outcome.value;
+    std::optional<DprReport> answer = outcome.value;
 
-    if (answer && c) {
+    // No answer in time, or a conflict: the server may hold the reply (or a
+    // changed report) all the same. Read the report again; a reply of this
+    // text that was not there before was sent, and is not offered again.
+    const auto conflict = errorAs<ApiError>(outcome.error);
+    if (outcome.error && c && (errorAs<NetworkError>(outcome.error) || (conflict && conflict->status() == 409))) {
+        c->invalidate(myReportProvider(day));
+        auto reading = orNone(c->future(myReportProvider(day)));
+        const std::optional<std::optional<ReportWithEditState>> fresh = co_await std::move(reading);
+        if (fresh && *fresh) {
+            for (const DprComment &comment : (**fresh).report.comments)
+                if (!before.contains(comment.id) && comment.byEmployee() && comment.body.trimmed() == text)
+                    answer = (**fresh).report;
+        }
+        if (answer && c)
+            c->invalidate(myReportsProvider);
+    }
+
+    if (outcome.value && c) {
         // The day's report and the list change on the server whether or not
         // this view is still there to see it.
         c->invalidate(myReportProvider(day));
@@ -417,8 +460,11 @@ QCoro::Task<void> ReportDetailView::send()
         Haptics::instance().light();
         m_reply->clear();
         for (const DprComment &comment : answer->comments) {
-            if (!before.contains(comment.id))
+            if (!before.contains(comment.id)) {
                 m_fresh.insert(comment.id);
+                // The reply just sent stays in sight: the thread ends the page.
+                m_reveal = comment.id;
+            }
         }
     } else {
         showSnack(this, errorMessage(outcome.error), {.kind = SnackKind::error});
@@ -437,9 +483,11 @@ QCoro::Task<void> ReportDetailView::exportPdf(bool share)
     m_exporting = true;
     refresh();
 
-    // The copy on show may be the held one while the server's loads: the
-    // document states what the server holds (approved a minute ago, say).
+    // The copy on show may be older than a change made since the page opened
+    // (HR approved it a minute ago, say): read it again so that the document
+    // states what the server holds; without an answer the shown copy is used.
     auto loading = attempt([c, day]() -> QCoro::Task<std::optional<ReportWithEditState>> {
+        c->invalidate(myReportProvider(day));
         auto next = c->future(myReportProvider(day));
         co_return co_await std::move(next);
     });

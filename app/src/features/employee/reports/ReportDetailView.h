@@ -88,6 +88,8 @@ private:
     void editDay(const QString &day);
     std::optional<OutboxItem> queuedItem() const;
     bool canStillFile() const;
+    // Scrolls the reply just sent into view once its row is laid out.
+    void revealReply();
 
     QString m_date;
     bool m_inPane;
@@ -100,6 +102,7 @@ private:
     bool m_exporting = false;
     bool m_shownBefore = false;
     QSet<qint64> m_fresh;
+    std::optional<qint64> m_reveal;
     Subscription m_daySubscription;
 
     QWidget *m_paneHeader = nullptr;

@@ -3,6 +3,7 @@
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/Themed.h"
 #include "theme/Theme.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvIcon.h"
@@ -51,6 +52,11 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     avatarBox->setFixedSize(44, 44);
     m_avatar = new VuvAvatar({}, 40, avatarBox);
     m_avatar->move(0, 0);
+    // The avatar keeps the colours it is given: a switch of theme gives new ones.
+    themed(m_avatar, [avatar = m_avatar] {
+        const ColorRoles &c = VuvThemeX::colors();
+        avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
+    });
     m_badge = new DropBadge(avatarBox);
     m_badge->move(44 - 22, 44 - 22);
 
@@ -81,9 +87,7 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
 
 void WateredCard::setData(const Watering &watering, bool gardenOn, std::function<void()> onTap)
 {
-    const ColorRoles &c = VuvThemeX::colors();
     m_avatar->setName(watering.who);
-    m_avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
     m_badge->setVisible(gardenOn);
     m_who->setText(watering.who +
                    (gardenOn ? QStringLiteral(" watered your plant") : QStringLiteral(" reviewed your work")));

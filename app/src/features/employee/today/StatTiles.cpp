@@ -218,7 +218,10 @@ void StatTiles::placeTiles()
     const int half = (width() - m_row->spacing()) / 2;
     bool fits = true;
     for (int i = 0; i < 2; ++i) {
-        const int lead = (i == 0 ? m_chipBox : static_cast<QWidget *>(m_ring))->sizeHint().width();
+        // A widget is laid out at least as wide as its minimum: the code chip
+        // of a day with no mark holds a dash far narrower than its 34 px.
+        const QWidget *leading = i == 0 ? m_chipBox : static_cast<QWidget *>(m_ring);
+        const int lead = leading->sizeHint().expandedTo(leading->minimumSize()).width();
         const int text = std::max(m_titles[i]->sizeHint().width(), m_subtitles[i]->sizeHint().width());
         fits = fits && 12 + lead + 10 + text + 12 <= half;
     }

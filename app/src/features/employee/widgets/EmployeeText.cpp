@@ -96,4 +96,10 @@ QString firstNameOf(const std::optional<QString> &name)
     return words.isEmpty() ? QString() : words.first();
 }
 
+QString keepYearsWhole(QString text)
+{
+    static const QRegularExpression year(QStringLiteral("FY (\\d{4}\u2013)(\\d{2})"));
+    return text.replace(year, QStringLiteral("FY\u00A0\\1\u2060\\2"));
+}
+
 } // namespace vuv::employee

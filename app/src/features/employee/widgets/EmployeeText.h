@@ -37,4 +37,9 @@ QString weekdayLong(QDate date);
 // none or a blank name.
 QString firstNameOf(const std::optional<QString> &name);
 
+// `text` with its financial years ("FY 2026–27") held together where a label
+// wraps: a no-break space after "FY" and a word joiner after the dash, which
+// draws nothing and which screen readers pass over.
+QString keepYearsWhole(QString text);
+
 } // namespace vuv::employee
