@@ -1,0 +1,167 @@
+// Every page of the staff console at every window size, in the light theme
+// and then, switched while the pages live, in the dark one, with the long
+// texts a company's server sends.
+
+#include "StaffConsole.h"
+#include "Sweep.h"
+
+#include "features/staff/widgets/HrSearchField.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTabs.h"
+#include "state/ThemeModeController.h"
+#include "theme/Fonts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Faults of the console's pages found by this sweep and not yet mended. Each
+// entry: page, widths, theme (empty: both), the message it gives. Empty this
+// list as the pages are mended; the sweep writes the entries it no longer
+// meets to staff-layout-faults.txt in the build's png folder.
+std::vector<KnownFault> knownFaults()
+{
+    return {
+        // filled in from the sweep's findings
+    };
+}
+
+} // namespace
+
+class tst_LayoutStaff : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void everyPageFitsEverySize();
+    void tabStripsShowNoScrollBar_data();
+    void tabStripsShowNoScrollBar();
+    void pagesOpenWithoutFocusInTheSearch();
+};
+
+// Each page is opened once per theme and the one window is resized through
+// every size: what a person does who drags the window's edge.
+void tst_LayoutStaff::everyPageFitsEverySize()
+{
+    Sweep sweep(u"staff-layout"_s, knownFaults());
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    auto &mode = console.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        console.settle();
+        for (const QString &location : kStaffPages) {
+            console.resize(1280, 820);
+            QVERIFY2(console.open(location), qPrintable(location + u" opened "_s + console.router->location()));
+            const auto sweepSizes = [&](const QString &where) {
+                for (const int height : kSweepHeights)
+                    for (const int width : kSweepWidths) {
+                        console.resize(width, height);
+                        sweep.check(console.window, where, dark);
+                    }
+            };
+            sweepSizes(location);
+            // Every tab of the page's tab bars (its views, its filters), each
+            // chosen in turn as a person would.
+            QWidget *page = console.router->currentPage();
+            QList<QPointer<staff::HrTabsBase>> bars;
+            for (staff::HrTabsBase *bar : page->findChildren<staff::HrTabsBase *>())
+                bars << bar;
+            for (const QPointer<staff::HrTabsBase> &bar : bars)
+                for (int i = 0; bar && i < bar->buttons().size(); ++i) {
+                    if (i == bar->selectedIndex())
+                        continue;
+                    const QString where = location + u" › "_s + bar->buttons().at(i)->text();
+                    console.resize(1280, 820);
+                    bar->buttons().at(i)->click();
+                    console.settle();
+                    sweepSizes(where);
+                }
+        }
+    }
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutStaff::tabStripsShowNoScrollBar_data()
+{
+    QTest::addColumn<QString>("location");
+    for (const QString &location : {u"/hr/settings"_s, u"/hr/tools"_s, u"/hr/employees/e1"_s, u"/hr/inbox"_s})
+        QTest::newRow(qPrintable(location)) << location;
+}
+
+// At phone width a tab bar wider than the window scrolls sideways in a strip
+// as high as the bar: no scroll bar under it takes the tabs' room.
+void tst_LayoutStaff::tabStripsShowNoScrollBar()
+{
+    QFETCH(QString, location);
+    StaffConsole console;
+    QVERIFY(console.start(360, 700));
+    QVERIFY(console.open(location));
+    int strips = 0;
+    for (staff::HrTabsBase *tabs : console.window.findChildren<staff::HrTabsBase *>()) {
+        auto *strip = tabs->parentWidget() ? qobject_cast<QScrollArea *>(tabs->parentWidget()->parentWidget()) : nullptr;
+        if (!strip || !tabs->isVisibleTo(&console.window))
+            continue;
+        ++strips;
+        QVERIFY2(!strip->horizontalScrollBar()->isVisible(), qPrintable(location));
+        QVERIFY2(strip->viewport()->height() >= tabs->height(),
+                 qPrintable(u"%1: %2 of %3 px"_s.arg(location).arg(strip->viewport()->height()).arg(tabs->height())));
+        // Still scrolls to the last tab.
+        if (tabs->width() > strip->viewport()->width()) {
+            QScrollBar *bar = strip->horizontalScrollBar();
+            QCOMPARE(bar->maximum(), tabs->width() - strip->viewport()->width());
+            strip->ensureWidgetVisible(tabs->buttons().constLast(), 0, 0);
+            QCOMPARE(bar->value(), bar->maximum());
+        }
+    }
+    QVERIFY2(strips > 0, qPrintable(location));
+    const QStringList cut = cutByScrollers(console.window, console.router->currentPage());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+}
+
+// Opening a page (and the window) leaves the header search alone: no caret
+// blinks in it, and a key typed at once does not land there. A click puts the
+// focus there as before.
+void tst_LayoutStaff::pagesOpenWithoutFocusInTheSearch()
+{
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    const auto search = [&] {
+        for (staff::HrSearchField *field : console.window.findChildren<staff::HrSearchField *>())
+            if (field->isVisibleTo(&console.window))
+                return field;
+        return static_cast<staff::HrSearchField *>(nullptr);
+    };
+    for (const QString &location : kStaffPages) {
+        QVERIFY2(console.open(location), qPrintable(location));
+        QTRY_VERIFY(QApplication::activeWindow() == &console.window);
+        staff::HrSearchField *field = search();
+        if (!field)
+            continue;
+        QVERIFY2(!field->edit()->hasFocus(), qPrintable(location));
+        QTest::keyClick(&console.window, Qt::Key_A);
+        QVERIFY2(field->edit()->text().isEmpty(), qPrintable(location));
+    }
+    QVERIFY(console.open(u"/hr"_s));
+    staff::HrSearchField *field = search();
+    QVERIFY(field);
+    QTest::mouseClick(field->edit(), Qt::LeftButton);
+    QVERIFY(field->edit()->hasFocus());
+    QTest::keyClicks(field->edit(), u"Asha"_s);
+    QCOMPARE(field->edit()->text(), u"Asha"_s);
+}
+
+QTEST_MAIN(tst_LayoutStaff)
+#include "tst_layout_staff.moc"
