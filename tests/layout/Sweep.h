@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 #include "Png.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -31,6 +32,15 @@ struct KnownFault
     const char *theme;
     const char *fault;
 };
+
+// The visible button under `root` whose text, accessible name or tool tip is `label`.
+inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+        if (button->isVisible() && (button->text() == label || button->accessibleName() == label || button->toolTip() == label))
+            return button;
+    return nullptr;
+}
 
 class Sweep
 {

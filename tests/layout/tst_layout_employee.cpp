@@ -8,6 +8,7 @@
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 
 #include <QTest>
 
@@ -80,6 +81,7 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
     void todayWithoutAttendanceFits();
+    void signOutDialogFits();
 };
 
 // Each page is opened once per theme and the one window is resized through
@@ -129,6 +131,36 @@ void tst_LayoutEmployee::todayWithoutAttendanceFits()
             sweep.check(app.window, u"/today unmarked"_s, dark);
         }
     }
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+// The dialog over the Me page that asks before signing out.
+void tst_LayoutEmployee::signOutDialogFits()
+{
+    Sweep sweep(u"employee-dialog-layout"_s, knownFaults());
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    QVERIFY(app.open(u"/me"_s));
+    QAbstractButton *signOut = buttonLabelled(&app.window, u"Sign out"_s);
+    QVERIFY(signOut);
+    signOut->click();
+    app.settle();
+    OverlayHost *host = OverlayHost::of(&app.window);
+    QVERIFY(host && host->topRoute());
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        app.settle();
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                app.resize(width, height);
+                sweep.check(app.window, u"/me › Sign out"_s, dark, host->topRoute()->panel());
+            }
+    }
+    host->topRoute()->close();
     mode.set(ThemeMode::light);
     app.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

@@ -10,6 +10,7 @@
 #include "features/staff/widgets/HrTabs.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ class tst_LayoutStaff : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
+    void everyOverlayFitsEverySize_data();
+    void everyOverlayFitsEverySize();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void pagesOpenWithoutFocusInTheSearch();
@@ -89,6 +92,62 @@ void tst_LayoutStaff::everyPageFitsEverySize()
                 }
         }
     }
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutStaff::everyOverlayFitsEverySize_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("notifications") << u"/hr"_s << QString() << u"1 unread notifications"_s;
+    QTest::newRow("holiday") << u"/hr/settings"_s << u"Holidays"_s << u"Add holiday"_s;
+    QTest::newRow("finalise") << u"/hr/payroll"_s << QString() << u"Finalise month"_s;
+    QTest::newRow("sign out") << u"/hr/more/account"_s << QString() << u"Sign out"_s;
+}
+
+// The dialogs, drawers and sheets over the console, at every size in both
+// themes.
+void tst_LayoutStaff::everyOverlayFitsEverySize()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, tab);
+    QFETCH(QString, opener);
+    Sweep sweep(u"staff-overlay-layout-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'),
+                knownFaults());
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    auto &mode = console.container().notifier(themeModeProvider);
+    QVERIFY(console.open(location));
+    if (!tab.isEmpty()) {
+        QAbstractButton *tabButton = nullptr;
+        for (staff::HrTabsBase *bar : console.window.findChildren<staff::HrTabsBase *>())
+            for (staff::HrTabButton *b : bar->buttons())
+                if (b->text() == tab)
+                    tabButton = b;
+        QVERIFY(tabButton);
+        tabButton->click();
+        console.settle();
+    }
+    QAbstractButton *button = buttonLabelled(&console.window, opener);
+    QVERIFY2(button, qPrintable(opener));
+    button->click();
+    console.settle();
+    OverlayHost *host = OverlayHost::of(&console.window);
+    QVERIFY(host && host->topRoute());
+    const QString where = location + u" › "_s + opener;
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        console.settle();
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                console.resize(width, height);
+                sweep.check(console.window, where, dark, host->topRoute()->panel());
+            }
+    }
+    host->topRoute()->close();
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
