@@ -13,11 +13,19 @@
 namespace vuv::test {
 
 // Every page of the console, and the pages opened from its lists.
-inline const QStringList kStaffPages{
-    QStringLiteral("/hr"),           QStringLiteral("/hr/inbox"),          QStringLiteral("/hr/inbox/41"),
-    QStringLiteral("/hr/employees"), QStringLiteral("/hr/employees/e1"),   QStringLiteral("/hr/employees/new"), QStringLiteral("/hr/attendance"),
-    QStringLiteral("/hr/payroll"),   QStringLiteral("/hr/tools"),          QStringLiteral("/hr/settings"),
-    QStringLiteral("/hr/users"),     QStringLiteral("/hr/more"),           QStringLiteral("/hr/more/account")};
+inline const QStringList kStaffPages{QStringLiteral("/hr"),
+                                     QStringLiteral("/hr/inbox"),
+                                     QStringLiteral("/hr/inbox/41"),
+                                     QStringLiteral("/hr/employees"),
+                                     QStringLiteral("/hr/employees/e1"),
+                                     QStringLiteral("/hr/employees/new"),
+                                     QStringLiteral("/hr/attendance"),
+                                     QStringLiteral("/hr/payroll"),
+                                     QStringLiteral("/hr/tools"),
+                                     QStringLiteral("/hr/settings"),
+                                     QStringLiteral("/hr/users"),
+                                     QStringLiteral("/hr/more"),
+                                     QStringLiteral("/hr/more/account")};
 
 // Friday 12 December 2025, mid-morning.
 inline const QDateTime kStaffFriday(QDate(2025, 12, 12), QTime(10, 30));
@@ -40,8 +48,8 @@ inline QString longComment()
     return text.left(430).trimmed();
 }
 
-inline QJsonObject staffEmployee(const QString &id, const QString &code, const QString &name,
-                                 const QString &department, const QString &designation, bool active = true)
+inline QJsonObject staffEmployee(const QString &id, const QString &code, const QString &name, const QString &department,
+                                 const QString &designation, bool active = true)
 {
     QJsonObject o{{"id", id},
                   {"code", code},
@@ -112,16 +120,16 @@ inline QJsonObject staffDashboard()
         {"fy", 2025},
         {"employees", QJsonObject{{"active", 24}, {"joinedThisMonth", 2}, {"left", 1}}},
         {"attendanceToday",
-         QJsonObject{{"byCode", QJsonObject{{"P", 18}, {"WFH", 3}, {"EL", 1}, {"HD", 1}}},
-                     {"present", 21},
-                     {"inOffice", 18},
-                     {"wfh", 3},
-                     {"onLeave", QJsonArray{QJsonObject{
-                                     {"employee", QJsonObject{{"id", "e3"},
-                                                              {"code", "VUV003"},
-                                                              {"name", "Priyadarshini Subramaniam"}}},
-                                     {"code", "EL"}}}},
-                     {"unmarked", 1}}},
+         QJsonObject{
+             {"byCode", QJsonObject{{"P", 18}, {"WFH", 3}, {"EL", 1}, {"HD", 1}}},
+             {"present", 21},
+             {"inOffice", 18},
+             {"wfh", 3},
+             {"onLeave",
+              QJsonArray{QJsonObject{
+                  {"employee", QJsonObject{{"id", "e3"}, {"code", "VUV003"}, {"name", "Priyadarshini Subramaniam"}}},
+                  {"code", "EL"}}}},
+             {"unmarked", 1}}},
         {"dprToday",
          QJsonObject{{"filed", 17}, {"expected", 23}, {"missing", 6}, {"unreviewed", 4}, {"locksAt", "23:59"}}},
         {"submissionRate", QJsonObject{{"days", days}, {"average", 82}}},
@@ -139,11 +147,9 @@ inline QJsonObject staffDashboard()
                     item("payroll_draft", "December payroll is a draft", "2 adjusted rows"),
                     item("missing_out", "Priyadarshini Subramaniam has no out time", "Yesterday")}},
         {"upcomingHolidays",
-         QJsonArray{QJsonObject{{"date", "2025-12-25"}, {"name", "Christmas"}, {"daysAway", 13}, {"longWeekend", false}},
-                    QJsonObject{{"date", "2026-01-26"},
-                                {"name", "Republic Day"},
-                                {"daysAway", 45},
-                                {"longWeekend", true}}}},
+         QJsonArray{
+             QJsonObject{{"date", "2025-12-25"}, {"name", "Christmas"}, {"daysAway", 13}, {"longWeekend", false}},
+             QJsonObject{{"date", "2026-01-26"}, {"name", "Republic Day"}, {"daysAway", 45}, {"longWeekend", true}}}},
     };
 }
 
@@ -206,38 +212,36 @@ inline void scriptStaffServer(TestServer &server)
                   "title":"Venkatesh Ramakrishnan filed the report of 12 December","body":"3 tasks, 1 delayed",
                   "link":"report-id:41","createdAt":"2025-12-12T09:12:00Z","read":false}]})")));
     server.on("GET", "/api/dashboard", Reply::json(200, staffDashboard()));
-    const QJsonArray comments{
-        QJsonObject{{"id", 1},
-                    {"authorName", "Meera Iyer"},
-                    {"authorKind", "staff"},
-                    {"body", longComment()},
-                    {"createdAt", "2025-12-12T10:05:00Z"}},
-        QJsonObject{{"id", 2},
-                    {"authorName", "Venkatesh Ramakrishnan"},
-                    {"authorKind", "employee"},
-                    {"body", "I will add the measurements and the photographs by this evening."},
-                    {"createdAt", "2025-12-12T10:20:00Z"}}};
+    const QJsonArray comments{QJsonObject{{"id", 1},
+                                          {"authorName", "Meera Iyer"},
+                                          {"authorKind", "staff"},
+                                          {"body", longComment()},
+                                          {"createdAt", "2025-12-12T10:05:00Z"}},
+                              QJsonObject{{"id", 2},
+                                          {"authorName", "Venkatesh Ramakrishnan"},
+                                          {"authorKind", "employee"},
+                                          {"body", "I will add the measurements and the photographs by this evening."},
+                                          {"createdAt", "2025-12-12T10:20:00Z"}}};
     const QJsonObject report = staffReport(41, "e1", "Venkatesh Ramakrishnan", "submitted", comments);
-    server.on("GET", "/api/reports",
-              Reply::json(200, QJsonObject{{"reports", QJsonArray{report,
-                                                                  staffReport(42, "e3", "Priyadarshini Subramaniam",
-                                                                              "reviewed"),
-                                                                  staffReport(43, "e4", "Rohan Mehta", "sent_back")}}}));
+    server.on(
+        "GET", "/api/reports",
+        Reply::json(200, QJsonObject{{"reports",
+                                      QJsonArray{report, staffReport(42, "e3", "Priyadarshini Subramaniam", "reviewed"),
+                                                 staffReport(43, "e4", "Rohan Mehta", "sent_back")}}}));
     server.on("GET", "/api/reports/41", Reply::json(200, QJsonObject{{"report", report}}));
-    server.on("GET", "/api/reports/counts",
-              Reply::json(200, QJsonObject{{"date", "2025-12-12"},
-                                           {"filed", 3},
-                                           {"unreviewed", 2},
-                                           {"missing", 1},
-                                           {"unreviewedAll", 2}}));
-    server.on("GET", "/api/reports/missing",
-              Reply::json(200, QJsonObject{{"rows", QJsonArray{QJsonObject{{"employee", people[1]},
-                                                                           {"lastFiledDate", "2025-12-10"},
-                                                                           {"lastFiledAt", "2025-12-10T18:42:00Z"}}}}}));
+    server.on(
+        "GET", "/api/reports/counts",
+        Reply::json(
+            200, QJsonObject{
+                     {"date", "2025-12-12"}, {"filed", 3}, {"unreviewed", 2}, {"missing", 1}, {"unreviewedAll", 2}}));
+    server.on(
+        "GET", "/api/reports/missing",
+        Reply::json(200, QJsonObject{{"rows", QJsonArray{QJsonObject{{"employee", people[1]},
+                                                                     {"lastFiledDate", "2025-12-10"},
+                                                                     {"lastFiledAt", "2025-12-10T18:42:00Z"}}}}}));
     server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", people}}));
     server.on("GET", "/api/employees/next-code", Reply::json(200, QJsonObject{{"code", "VUV006"}}));
-    server.on("GET", "/api/employees/e1",
-              Reply::json(200, QJsonObject{{"employee", people[0]}, {"el", elBalance()}}));
+    server.on("GET", "/api/employees/e1", Reply::json(200, QJsonObject{{"employee", people[0]}, {"el", elBalance()}}));
     server.on("GET", "/api/leave/el",
               Reply::json(200, QJsonObject{{"balances", QJsonArray{QJsonObject{{"employeeId", "e1"},
                                                                                {"fy", 2025},
@@ -285,16 +289,17 @@ inline void scriptStaffServer(TestServer &server)
         lines.append(payrollLineOf(people[i].toObject(), i == 0 ? 12345 : 90 * i));
         net += 4000000;
     }
-    const QJsonObject totals{{"employees", lines.size()}, {"earnedPaise", 17129032}, {"otPayPaise", 5143750},
+    const QJsonObject totals{{"employees", lines.size()}, {"earnedPaise", 17129032},   {"otPayPaise", 5143750},
                              {"bonusPaise", 0},           {"deductionsPaise", 720000}, {"grossPaise", 22272782},
                              {"netPaise", 21552782},      {"adjustedRows", 0},         {"projectedDays", 0}};
     for (const char *month : {"/api/payroll/2025-12", "/api/payroll/2025-11"})
-        server.on("GET", month,
-                  Reply::json(200, QJsonObject{{"register", QJsonObject{{"yearMonth", QString::fromLatin1(month).right(7)},
-                                                                        {"status", "draft"},
-                                                                        {"constants", monthConstants()},
-                                                                        {"lines", lines},
-                                                                        {"totals", totals}}}}));
+        server.on(
+            "GET", month,
+            Reply::json(200, QJsonObject{{"register", QJsonObject{{"yearMonth", QString::fromLatin1(month).right(7)},
+                                                                  {"status", "draft"},
+                                                                  {"constants", monthConstants()},
+                                                                  {"lines", lines},
+                                                                  {"totals", totals}}}}));
     server.on("GET", "/api/settings",
               Reply::json(200, QJsonObject{{"settings", QJsonDocument::fromJson(R"({
       "company": {"name": "Vozivida Works and Services", "branch": "Head office", "city": "Bengaluru",
@@ -308,15 +313,13 @@ inline void scriptStaffServer(TestServer &server)
                   "esiWageLimitPaise": 2100000, "otAutoRateBp": 80},
       "leave": {"perMonth": 1.5, "minAttendancePct": 70, "carryOver": true, "carryOverCap": 30},
       "hasLogo": false})")
-                                                              .object()}}));
+                                                            .object()}}));
     server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
-    server.on("GET", "/api/holidays",
-              Reply::json(200, obj(R"({"holidays":[
+    server.on("GET", "/api/holidays", Reply::json(200, obj(R"({"holidays":[
                   {"id":1,"date":"2025-08-15","name":"Independence Day"},
                   {"id":2,"date":"2025-10-02","name":"Gandhi Jayanti and Dussehra"},
                   {"id":3,"date":"2025-12-25","name":"Christmas"}]})")));
-    server.on("GET", "/api/staff",
-              Reply::json(200, obj(R"({"staff":[
+    server.on("GET", "/api/staff", Reply::json(200, obj(R"({"staff":[
                   {"id":"s1","username":"meera","name":"Meera Iyer","role":"admin","active":true},
                   {"id":"s2","username":"venkatesh.ramakrishnan","name":"Venkatesh Ramakrishnan","role":"hr",
                    "active":true}]})")));

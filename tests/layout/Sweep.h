@@ -37,7 +37,8 @@ struct KnownFault
 inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
 {
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
-        if (button->isVisible() && (button->text() == label || button->accessibleName() == label || button->toolTip() == label))
+        if (button->isVisible() &&
+            (button->text() == label || button->accessibleName() == label || button->toolTip() == label))
             return button;
     return nullptr;
 }
@@ -129,8 +130,8 @@ private:
     do {                                                                                                               \
         (sweep).writeReport();                                                                                         \
         const QStringList vuvUnexpected = (sweep).unexpected();                                                        \
-        QVERIFY2(vuvUnexpected.isEmpty(), qPrintable(QStringLiteral("%1 faults in %2 states:\n")                      \
-                                                         .arg(vuvUnexpected.size())                                    \
-                                                         .arg((sweep).states()) +                                      \
-                                                     vuvUnexpected.join(QLatin1Char('\n'))));                          \
+        QVERIFY2(                                                                                                      \
+            vuvUnexpected.isEmpty(),                                                                                   \
+            qPrintable(QStringLiteral("%1 faults in %2 states:\n").arg(vuvUnexpected.size()).arg((sweep).states()) +   \
+                       vuvUnexpected.join(QLatin1Char('\n'))));                                                        \
     } while (false)

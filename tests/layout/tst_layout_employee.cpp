@@ -46,13 +46,13 @@ void scriptLongTexts(TestServer &server)
                                            {"company", obj(R"({"name":"Vozivida Works and Services"})")},
                                            {"validUntil", "2026-03-31"},
                                            {"el", elBalance()}}));
-    server.on("GET", "/api/me/payslips",
-              Reply::json(200, QJsonObject{{"payslips", QJsonArray{summaryOf(u"2025-05"_s, 12345678, 30, 31, 12345)
-                                                                       .toJson(),
-                                                                   summaryOf(u"2024-12"_s, 9876543).toJson(),
-                                                                   summaryOf(u"2024-09"_s, 8765432).toJson()}},
-                                           {"fy", 2025},
-                                           {"fyNetPaise", 30987653}}));
+    server.on(
+        "GET", "/api/me/payslips",
+        Reply::json(200, QJsonObject{{"payslips", QJsonArray{summaryOf(u"2025-05"_s, 12345678, 30, 31, 12345).toJson(),
+                                                             summaryOf(u"2024-12"_s, 9876543).toJson(),
+                                                             summaryOf(u"2024-09"_s, 8765432).toJson()}},
+                                     {"fy", 2025},
+                                     {"fyNetPaise", 30987653}}));
     Payslip may = samplePayslip();
     may.yearMonth = u"2025-05"_s;
     may.employee.name = u"Venkatesh Ramakrishnan"_s;
@@ -62,8 +62,7 @@ void scriptLongTexts(TestServer &server)
     may.line.otPayPaise = 4115000;
     may.finalisedAt = u"2025-06-01T20:00:00Z"_s;
     server.on("GET", "/api/me/payslips/2025-05", Reply::json(200, QJsonObject{{"payslip", may.toJson()}}));
-    server.on("GET", "/api/me/notifications",
-              Reply::json(200, obj(R"({"unread":2,"notifications":[
+    server.on("GET", "/api/me/notifications", Reply::json(200, obj(R"({"unread":2,"notifications":[
                   {"id":8,"kind":"comment","title":"Meera Iyer commented on your 6 Jun report",
                    "body":"Please add the vendor's name and the site address to the second task.",
                    "link":"report:2025-06-06","createdAt":"2025-06-08T10:00:00Z","read":false},

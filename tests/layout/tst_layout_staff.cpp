@@ -170,7 +170,8 @@ void tst_LayoutStaff::tabStripsShowNoScrollBar()
     QVERIFY(console.open(location));
     int strips = 0;
     for (staff::HrTabsBase *tabs : console.window.findChildren<staff::HrTabsBase *>()) {
-        auto *strip = tabs->parentWidget() ? qobject_cast<QScrollArea *>(tabs->parentWidget()->parentWidget()) : nullptr;
+        auto *strip =
+            tabs->parentWidget() ? qobject_cast<QScrollArea *>(tabs->parentWidget()->parentWidget()) : nullptr;
         if (!strip || !tabs->isVisibleTo(&console.window))
             continue;
         ++strips;

@@ -140,9 +140,9 @@ inline QStringList cutByScrollers(QWidget &window, QWidget *root)
                        .arg(widgetName(area))
                        .arg(room.height())
                        .arg(content->height())
-                       .arg(widgetName(content),
-                            area->horizontalScrollBar()->isVisible() ? QStringLiteral(" under its scroll bar")
-                                                                     : QString());
+                       .arg(widgetName(content), area->horizontalScrollBar()->isVisible()
+                                                     ? QStringLiteral(" under its scroll bar")
+                                                     : QString());
         if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->width() > room.width() &&
             area->horizontalScrollBar()->maximum() == 0)
             out << QStringLiteral("%1 shows %2 of %3 px of %4's width")
@@ -173,9 +173,8 @@ inline QString brokenInsideAWord(const VuvLabel *label)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const int end = line.textStart() + line.textLength();
-        if (found.isEmpty() && end > 0 && end < laid.size() && !laid.at(end - 1).isSpace() &&
-            !laid.at(end).isSpace() && laid.at(end - 1) != QChar::LineSeparator &&
-            laid.at(end - 1) != QChar(0x2026)) {
+        if (found.isEmpty() && end > 0 && end < laid.size() && !laid.at(end - 1).isSpace() && !laid.at(end).isSpace() &&
+            laid.at(end - 1) != QChar::LineSeparator && laid.at(end - 1) != QChar(0x2026)) {
             const int from = int(laid.lastIndexOf(QLatin1Char(' '), end - 1)) + 1;
             int to = int(laid.indexOf(QLatin1Char(' '), end));
             if (to < 0)
@@ -291,6 +290,20 @@ inline QStringList faintButtons(QWidget &window, QWidget *root, const QImage &pi
     return faint;
 }
 
+// The widgets under `root` reaching past either side of the window.
+inline QStringList edgeFaults(QWidget &window, QWidget *root)
+{
+    return pastTheEdge(window, root) + beforeTheEdge(window, root);
+}
+
+// The texts under `root`, of labels and of buttons, that read too faintly in
+// `picture` (a grab of `window`).
+inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture)
+{
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    return faintTexts(window, root, opaque) + faintButtons(window, root, opaque);
+}
+
 // Every layout fault of `window` showing `root` (the whole window when null),
 // from one grab. Empty when a person would find nothing amiss.
 inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const LayoutRules &rules = {})
@@ -298,9 +311,8 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
     if (!root)
         root = &window;
     const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return overlaps(window, root) + pastTheEdge(window, root) + beforeTheEdge(window, root) +
-           cutByScrollers(window, root) + cutWhereNotMeant(window, root, rules) + faintTexts(window, root, picture) +
-           faintButtons(window, root, picture);
+    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) +
+           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, picture);
 }
 
 // Collects every warning and critical message printed while it lives (Qt's

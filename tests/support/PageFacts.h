@@ -47,8 +47,8 @@ inline bool inHorizontalScroller(const QWidget *w, const QWidget *top)
 {
     for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
         if (auto *area = qobject_cast<const QScrollArea *>(p);
-            area && (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
-                     area->horizontalScrollBar()->maximum() > 0))
+            area &&
+            (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || area->horizontalScrollBar()->maximum() > 0))
             return true;
     return false;
 }

@@ -8,8 +8,8 @@
 #include "ui/Keycap.h"
 #include "ui/VuvIcon.h"
 
-#include <QHBoxLayout>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
