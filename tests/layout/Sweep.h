@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <vector>
@@ -43,6 +44,26 @@ inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
     return nullptr;
 }
 
+// The texts the pages mean to cut with an ellipsis when they have no room:
+// one line each, held by
+//  - a staff page's header (its title and its subtitle),
+//  - an employee page's frame (its title),
+//  - a row of the report inbox (name, department) and the report's header (name).
+inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
+{
+    static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::PageFrame"),
+                                       QStringLiteral("vuv::staff::ReportRow"),
+                                       QStringLiteral("vuv::staff::DetailHeader")};
+    return marksElision(w, top) || holders.contains(holderOf(w));
+}
+
+// What the offscreen platform itself says when a window is resized: not the
+// program's.
+inline bool platformNotice(const QString &warning)
+{
+    return warning.startsWith(QStringLiteral("This plugin does not support propagateSizeHints()"));
+}
+
 class Sweep
 {
 public:
@@ -53,7 +74,8 @@ public:
 
     // Checks the window as it shows now; `where` names the page, `root` what
     // is checked (the whole window when null).
-    void check(QWidget &window, const QString &where, bool dark, QWidget *root = nullptr, const LayoutRules &rules = {})
+    void check(QWidget &window, const QString &where, bool dark, QWidget *root = nullptr,
+               const LayoutRules &rules = {elidesOnThePage})
     {
         const QString state = QStringLiteral("%1 %2×%3 %4")
                                   .arg(where)
@@ -62,7 +84,8 @@ public:
                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         QStringList faults = layoutFaults(window, root, rules);
         for (const QString &warning : m_warnings.take())
-            faults << QStringLiteral("warning: ") + warning;
+            if (!platformNotice(warning))
+                faults << QStringLiteral("warning: ") + warning;
         faults.removeDuplicates();
         ++m_states;
         for (const QString &fault : faults) {
@@ -102,7 +125,7 @@ private:
     {
         for (std::size_t i = 0; i < m_known.size(); ++i) {
             const KnownFault &k = m_known[i];
-            if (where != QLatin1String(k.where) || width < k.fromWidth || width > k.toWidth)
+            if (where != QString::fromUtf8(k.where) || width < k.fromWidth || width > k.toWidth)
                 continue;
             const QLatin1String theme(k.theme);
             if (!theme.isEmpty() && theme != (dark ? QLatin1String("dark") : QLatin1String("light")))

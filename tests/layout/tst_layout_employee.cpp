@@ -3,6 +3,7 @@
 // texts real people and real months bring.
 
 #include "../app/employee/EmployeeApp.h"
+#include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
 #include "state/ThemeModeController.h"
@@ -25,7 +26,49 @@ namespace {
 std::vector<KnownFault> knownFaults()
 {
     return {
-        // filled in from the sweep's findings
+        // Each entry ends with what it is: an item of the issue these faults
+        // were filed in, or a fault this sweep found besides them (to be
+        // looked at and assigned).
+        {"/attendance", 360, 360, "",
+         "^vuv::VuvLabel \"Earned leave · FY [0-9.]+–[0-9.]+\" breaks \"[0-9.]+–\\|[0-9.]+\""}, // issue: "FY 2026–" /
+                                                                                                // "27" across lines
+        {"/me", 360, 360, "",
+         "^vuv::VuvLabel \"Words learned\" is [0-9.]+ px high for [0-9.]+ px of lines"}, // issue: Me's tile clips its
+                                                                                         // label
+        {"/today unmarked", 1100, 1120, "",
+         "^vuv::VuvLabel \"HR marks attendance daily\" in vuv::VuvCard reads \"HR marks attendance d…\""}, // issue:
+                                                                                                           // Today's
+                                                                                                           // stat tiles
+                                                                                                           // cut
+                                                                                                           // between
+                                                                                                           // the widths
+        {"/attendance", 360, 360, "",
+         "^vuv::NavItem \"Attendance\" \"Attendance\" reads \"Attendan…\""}, // issue: the bottom bar's selected label
+                                                                             // cut
+        {"/me", 360, 360, "",
+         "^vuv::VuvSegmented cuts its labels \\(segments [0-9.]+ px for [0-9.]+\\)"}, // issue: the theme control cut
+                                                                                      // ("Syst…")
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::begin: A paint device can only be painted by one painter at a time\\."}, // found by this
+                                                                                                       // sweep, not in
+                                                                                                       // issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::translate: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::worldTransform: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QWidgetEffectSourcePrivate::pixmap: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::save: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::setOpacity: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::setWorldTransform: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::restore: Unbalanced save/restore"}, // found by this sweep, not in issue 83
+        {"/id-card", 360, 1920, "light",
+         "^vuv::VuvLabel \"Tap the card to flip\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in
+                                                                                       // issue 83
     };
 }
 
@@ -64,7 +107,7 @@ void scriptLongTexts(TestServer &server)
     server.on("GET", "/api/me/payslips/2025-05", Reply::json(200, QJsonObject{{"payslip", may.toJson()}}));
     server.on("GET", "/api/me/notifications", Reply::json(200, obj(R"({"unread":2,"notifications":[
                   {"id":8,"kind":"comment","title":"Meera Iyer commented on your 6 Jun report",
-                   "body":"Please add the vendor's name and the site address to the second task.",
+                   "body":"Please add the name of the vendor and the site address to the second task.",
                    "link":"report:2025-06-06","createdAt":"2025-06-08T10:00:00Z","read":false},
                   {"id":7,"kind":"reviewed","title":"Meera Iyer reviewed your 6 Jun report","body":"Neat work.",
                    "link":"report:2025-06-06","createdAt":"2025-06-07T10:00:00Z","read":false}]})")));
@@ -88,18 +131,25 @@ private slots:
 void tst_LayoutEmployee::everyPageFitsEverySize()
 {
     Sweep sweep(u"employee-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        app.settle();
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
         for (const QString &location : kEmployeePages) {
             QVERIFY2(app.open(location), qPrintable(location));
             for (const int height : kSweepHeights)
                 for (const int width : kSweepWidths) {
                     app.resize(width, height);
+                    driver.advance(1000);
+                    QCoreApplication::processEvents();
                     sweep.check(app.window, location, dark);
                 }
         }
@@ -115,6 +165,8 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
 void tst_LayoutEmployee::todayWithoutAttendanceFits()
 {
     Sweep sweep(u"employee-today-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     app.h.server.on("GET", "/api/me/attendance", Reply::json(500, QJsonObject{{"error", "Down"}}));
@@ -122,11 +174,16 @@ void tst_LayoutEmployee::todayWithoutAttendanceFits()
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        app.settle();
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
         QList<int> widths(std::begin(kSweepWidths), std::end(kSweepWidths));
         widths << 1085 << 1100 << 1120 << 1142;
         for (const int width : widths) {
             app.resize(width, 820);
+            driver.advance(1000);
+            QCoreApplication::processEvents();
             sweep.check(app.window, u"/today unmarked"_s, dark);
         }
     }
@@ -139,6 +196,8 @@ void tst_LayoutEmployee::todayWithoutAttendanceFits()
 void tst_LayoutEmployee::signOutDialogFits()
 {
     Sweep sweep(u"employee-dialog-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
@@ -152,10 +211,15 @@ void tst_LayoutEmployee::signOutDialogFits()
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        app.settle();
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
         for (const int height : kSweepHeights)
             for (const int width : kSweepWidths) {
                 app.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
                 sweep.check(app.window, u"/me › Sign out"_s, dark, host->topRoute()->panel());
             }
     }

@@ -17,12 +17,17 @@
 
 #include "features/shell/NavBars.h"
 #include "features/shell/NavItem.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrPage.h"
 #include "ui/OverlayHost.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvIcon.h"
 #include "ui/VuvSegmented.h"
 
 #include <QAbstractScrollArea>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QTextOption>
@@ -52,6 +57,16 @@ inline bool isCut(const QString &shown, const QString &text)
     return shown != text;
 }
 
+// The class of the nearest widget holding `w` that is more than a plain
+// QWidget: where a message says the text is.
+inline QString holderOf(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qstrcmp(p->metaObject()->className(), "QWidget") != 0)
+            return QString::fromLatin1(p->metaObject()->className());
+    return {};
+}
+
 struct LayoutRules
 {
     // Whether the text of `w` may be cut with an ellipsis. Default: where the
@@ -63,13 +78,29 @@ struct LayoutRules
 // widget drawn over others by design:
 //  - a shadow's or focus ring's Outset, stacked right under its target;
 //  - the overlay layer (scrim, dialogs, sheets, snack bars) over the page;
-//  - a floating bar (snack, toast, unsaved-changes bar) over the content;
-//  - a scroll area's scroll bars over their viewport's margin.
+//  - a floating bar (snack, toast) over the content;
+//  - a staff page's sticky bar, laid over the page's body (HrPage's overlay);
+//  - a layer that takes no input and covers all of its parent: an outline
+//    drawn over a card's content, fireflies over the garden card;
+//  - a badge of at most 24 × 24 on an avatar or an icon;
+//  - the figures of the garden scene: the plant, the perch, the bird on it and
+//    its speech bubble stand on each other.
 inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
 {
-    for (const QWidget *w : {a, b}) {
+    static const QSet<QByteArray> scene{"vuv::employee::GardenPlant", "vuv::employee::Perch",
+                                        "vuv::employee::TappableRevov", "vuv::employee::SpeechBubble"};
+    if (scene.contains(a->metaObject()->className()) && scene.contains(b->metaObject()->className()))
+        return true;
+    for (const auto &[w, other] : {std::pair{a, b}, std::pair{b, a}}) {
         if (qobject_cast<const Outset *>(w) || qobject_cast<const OverlayHost *>(w) ||
             qobject_cast<const FloatingBar *>(w))
+            return true;
+        if (auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget()); page && page->overlay() == w)
+            return true;
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->geometry() == w->parentWidget()->rect())
+            return true;
+        if (w->width() <= 24 && w->height() <= 24 &&
+            (qobject_cast<const VuvAvatar *>(other) || qobject_cast<const VuvIcon *>(other)))
             return true;
     }
     return false;
@@ -211,14 +242,14 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
                            .arg(label->height())
                            .arg(needed);
             if (isCut(shown, label->text()) && !rules.mayElide(label, root))
-                cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(label), shown);
+                cut << QStringLiteral("%1 in %2 reads \"%3\"").arg(widgetName(label), holderOf(label), shown);
         } else if (metrics.horizontalAdvance(shown) > room + 0.5) {
             cut << QStringLiteral("%1 overflows (%2 > %3)")
                        .arg(widgetName(label))
                        .arg(metrics.horizontalAdvance(shown))
                        .arg(room);
         } else if (isCut(shown, label->text()) && !rules.mayElide(label, root)) {
-            cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(label), shown);
+            cut << QStringLiteral("%1 in %2 reads \"%3\"").arg(widgetName(label), holderOf(label), shown);
         }
     }
     for (VuvButton *button : root->findChildren<VuvButton *>())
