@@ -26,6 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Why a line edit last took the focus (a Qt::FocusReason), for the failure
+// message of the focus check.
 int g_lastReason = -1;
 
 // Faults of the console's pages found by this sweep and not yet mended. Each
@@ -246,10 +248,9 @@ std::vector<KnownFault> knownFaults()
                                                                                                // not in issue 83
         {"/hr/payroll", 360, 360, "",
          "^vuv::VuvLabel \"Deductions \\(PF, ESI, other\\)\" in vuv::staff::HrCard reads \"Deductions \\(PF, E…\""}, // found by this sweep, not in issue 83
-        {
-            "/hr/payroll", 400, 400, "",
-            "^vuv::VuvLabel \"Deductions \\(PF, ESI, other\\)\" in vuv::staff::HrCard reads \"Deductions \\(PF, ESI, "
-            "…\""}, // found by this sweep, not in issue 83
+        {"/hr/payroll", 400, 400, "",
+         "^vuv::VuvLabel \"Deductions \\(PF, ESI, other\\)\" in vuv::staff::HrCard reads \"Deductions \\(PF, ESI, "
+         "…\""}, // found by this sweep, not in issue 83
         {"/hr/tools › Serial device", 600, 1920, "light",
          "^vuv::VuvButton \"Use Biometric import\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in
                                                                                         // issue 83
@@ -494,7 +495,7 @@ void tst_LayoutStaff::pagesOpenWithoutFocusInTheSearch()
         if (!field)
             continue;
         QVERIFY2(!field->edit()->hasFocus(),
-                 qPrintable(location + u" focus came from "_s + QString::number(g_lastReason)));
+                 qPrintable(location + u": the search took the focus, reason "_s + QString::number(g_lastReason)));
         QTest::keyClick(&console.window, Qt::Key_A);
         QVERIFY2(field->edit()->text().isEmpty(), qPrintable(location));
     }
