@@ -6,6 +6,7 @@
 #include "StaffConsole.h"
 #include "Sweep.h"
 
+#include "features/staff/widgets/HrBell.h"
 #include "features/staff/widgets/HrSearchField.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTabs.h"
@@ -284,14 +285,7 @@ std::vector<KnownFault> knownFaults()
         {"/hr/users", 360, 1920, "dark",
          "^vuv::VuvLabel \"Type a password\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in issue
                                                                                   // 83
-        {"/hr › 1 unread notifications", 360, 360, "dark",
-         "^vuv::VuvLabel \"Notifications\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in issue 83
-        {"/hr › 1 unread notifications", 360, 360, "dark",
-         "^vuv::VuvLabel \"Venkatesh Ramakrishnan filed the report of [0-9.]+ December\" #[0-9a-f]+ on #[0-9a-f]+: "
-         "[0-9.]+"}, // found by this sweep, not in issue 83
-        {"/hr › 1 unread notifications", 360, 360, "dark",
-         "^vuv::VuvLabel \"[0-9.]+ tasks, [0-9.]+ delayed\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep,
-                                                                                                 // not in issue 83
+                                                                                  // not in issue 83
     };
 }
 
@@ -368,7 +362,7 @@ void tst_LayoutStaff::everyOverlayFitsEverySize_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("opener");
-    QTest::newRow("notifications") << u"/hr"_s << QString() << u"1 unread notifications"_s;
+    QTest::newRow("notifications") << u"/hr"_s << QString() << u"Notifications"_s;
     QTest::newRow("holiday") << u"/hr/settings"_s << u"Holidays"_s << u"Add holiday"_s;
     QTest::newRow("finalise") << u"/hr/payroll"_s << QString() << u"Finalise month"_s;
     QTest::newRow("sign out") << u"/hr/more/account"_s << QString() << u"Sign out"_s;
@@ -399,7 +393,12 @@ void tst_LayoutStaff::everyOverlayFitsEverySize()
         tabButton->click();
         console.settle();
     }
+    // The bell's tool tip reads "Notifications" or, once the feed is in,
+    // "1 unread notifications": it is found by what it is.
     QAbstractButton *button = buttonLabelled(&console.window, opener);
+    for (staff::HrBell *bell : console.window.findChildren<staff::HrBell *>())
+        if (!button && opener == u"Notifications"_s && bell->isVisible())
+            button = bell;
     QVERIFY2(button, qPrintable(opener));
     button->click();
     console.settle();
