@@ -10,6 +10,7 @@
 
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/widgets/TintButton.h"
+#include "features/staff/widgets/FrozenTable.h"
 #include "theme/Theme.h"
 #include "ui/Outset.h"
 #include "ui/StatusSelector.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
 
@@ -40,13 +42,19 @@ inline QString widgetName(const QWidget *w)
 }
 
 // Whether `w` or one of its ancestors up to `top` is a horizontally
-// scrolling strip: what it holds may run past the edge on purpose.
+// scrolling strip: what it holds may run past the edge on purpose. A strip
+// may scroll without showing its scroll bar.
 inline bool inHorizontalScroller(const QWidget *w, const QWidget *top)
 {
-    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
         if (auto *area = qobject_cast<const QScrollArea *>(p);
-            area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            area &&
+            (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || area->horizontalScrollBar()->maximum() > 0))
             return true;
+        // A staff table scrolls its columns sideways in bands of its own.
+        if (qobject_cast<const staff::FrozenTable *>(p))
+            return true;
+    }
     return false;
 }
 

@@ -4,8 +4,8 @@
 
 #include "EmployeeApp.h"
 
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
-#include "PageFacts.h"
 #include "Picture.h"
 #include "Png.h"
 #include "Wheel.h"
@@ -126,7 +126,7 @@ void tst_EmployeePages::pagesFitPhoneWidths()
         QVERIFY2(app.open(location), qPrintable(location));
         QWidget *page = app.router->currentPage();
         QVERIFY(page);
-        const QStringList past = pastTheEdge(app.window, page);
+        const QStringList past = edgeFaults(app.window, page);
         QVERIFY2(past.isEmpty(), qPrintable(location + u": "_s + past.join(u"; "_s)));
     }
 }
@@ -142,7 +142,7 @@ void tst_EmployeePages::darkTextsReadWell()
     app.settle();
     for (const QString &location : kEmployeePages) {
         QVERIFY2(app.open(location), qPrintable(location));
-        const QStringList faint = faintTexts(app.window, app.router->currentPage(), app.window.grab().toImage());
+        const QStringList faint = contrastFaults(app.window, app.router->currentPage(), app.window.grab().toImage());
         QVERIFY2(faint.isEmpty(), qPrintable(location + u": "_s + faint.join(u"; "_s)));
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/Keycap.h"
 #include "ui/VuvIcon.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,8 +60,30 @@ bool HrSearchField::isFocusShortcut(const QKeyEvent *event) const
 
 // The field would take Ctrl+K as "delete to the end of the line"; here it
 // only (re)focuses the field.
+//
+// A window that is shown or activated with nothing focused hands the focus to
+// the first field in its tab order, and a page switch moves the focus from the
+// page left into the first field of the page shown: on every staff page that
+// is this one. A caret would blink in the header and a key typed at once would
+// land in the search. The field takes the focus only when the person puts it
+// there (a click, Tab, Ctrl+K), and gets it back when the window, a popup or
+// an overlay returns it to where they left it.
 bool HrSearchField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason) && !m_chosen) {
+            m_edit->clearFocus();
+            return true;
+        }
+        m_chosen = true;
+    } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Leaving the window, or a popup or overlay taking the focus for a
+        // while, keeps the person's choice.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason)
+            m_chosen = false;
+    }
     if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isFocusShortcut(key)) {

@@ -38,6 +38,8 @@ private:
 
     QLineEdit *m_edit;
     QPointer<ProviderContainer> m_container;
+    // Whether the person put the focus in the field (and has not moved it away).
+    bool m_chosen = false;
 };
 
 } // namespace vuv::staff

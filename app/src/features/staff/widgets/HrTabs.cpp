@@ -6,6 +6,8 @@
 #include "ui/Motion.h"
 #include "ui/VuvIcon.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -192,6 +194,25 @@ void HrTabsBase::place()
         b->setGeometry(rtl ? width() - x - s.width() : x, pad, s.width(), height() - 2 * pad);
         x += s.width() + kBetweenTabs;
     }
+}
+
+// A bar wider than the window is put in a strip that scrolls sideways. The
+// strip is only as high as the bar: a scroll bar under it would take that room
+// and cut the tabs, so it scrolls by wheel, by dragging and by the keyboard
+// focus, without one.
+bool HrTabsBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        hideStripScrollBar();
+    return QWidget::event(event);
+}
+
+void HrTabsBase::hideStripScrollBar()
+{
+    QWidget *viewport = parentWidget();
+    auto *strip = viewport ? qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()) : nullptr;
+    if (strip && strip->viewport() == viewport)
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void HrTabsBase::resizeEvent(QResizeEvent *event)

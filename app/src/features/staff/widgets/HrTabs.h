@@ -49,9 +49,11 @@ protected:
     virtual void tapped(int index) = 0;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void place();
+    void hideStripScrollBar();
     bool m_compact;
     int m_selected = -1;
     QList<HrTabButton *> m_buttons;

@@ -1,0 +1,160 @@
+#pragma once
+
+// Walks a window through every width and height a person may give it, in
+// either theme, and holds each state to the layout check. What the check
+// finds is compared with the list of faults known and not yet mended on the
+// pages (each sweep keeps one such list, in one place): anything else fails.
+
+#include "LayoutCheck.h"
+#include "Png.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include <vector>
+
+namespace vuv::test {
+
+inline constexpr int kSweepWidths[] = {360, 400, 600, 800, 1056, 1280, 1440, 1920};
+inline constexpr int kSweepHeights[] = {700, 820};
+
+// A fault found on a page and not yet mended. `where` is the page (a route or
+// the name of a dialog or sheet), the widths are inclusive, `theme` is "light",
+// "dark" or empty for both, `fault` a regular expression the check's message
+// matches.
+struct KnownFault
+{
+    const char *where;
+    int fromWidth;
+    int toWidth;
+    const char *theme;
+    const char *fault;
+};
+
+// The visible button under `root` whose text, accessible name or tool tip is `label`.
+inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>())
+        if (button->isVisible() &&
+            (button->text() == label || button->accessibleName() == label || button->toolTip() == label))
+            return button;
+    return nullptr;
+}
+
+// The texts the pages mean to cut with an ellipsis when they have no room:
+// one line each, held by
+//  - a staff page's header (its title and its subtitle),
+//  - an employee page's frame (its title),
+//  - a row of the report inbox (name, department) and the report's header (name).
+inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
+{
+    static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::PageFrame"),
+                                       QStringLiteral("vuv::staff::ReportRow"),
+                                       QStringLiteral("vuv::staff::DetailHeader")};
+    return marksElision(w, top) || holders.contains(holderOf(w));
+}
+
+// What the offscreen platform itself says when a window is resized: not the
+// program's.
+inline bool platformNotice(const QString &warning)
+{
+    return warning.startsWith(QStringLiteral("This plugin does not support propagateSizeHints()"));
+}
+
+class Sweep
+{
+public:
+    Sweep(QString name, std::vector<KnownFault> known) : m_name(std::move(name)), m_known(std::move(known))
+    {
+        m_used.assign(m_known.size(), false);
+    }
+
+    // Checks the window as it shows now; `where` names the page, `root` what
+    // is checked (the whole window when null).
+    void check(QWidget &window, const QString &where, bool dark, QWidget *root = nullptr,
+               const LayoutRules &rules = {elidesOnThePage})
+    {
+        const QString state = QStringLiteral("%1 %2×%3 %4")
+                                  .arg(where)
+                                  .arg(window.width())
+                                  .arg(window.height())
+                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QStringList faults = layoutFaults(window, root, rules);
+        for (const QString &warning : m_warnings.take())
+            if (!platformNotice(warning))
+                faults << QStringLiteral("warning: ") + warning;
+        faults.removeDuplicates();
+        ++m_states;
+        for (const QString &fault : faults) {
+            const QString line = state + QStringLiteral(": ") + fault;
+            m_all << line;
+            const int known = knownIndex(where, window.width(), dark, fault);
+            if (known < 0)
+                m_unexpected << line;
+            else
+                m_used[std::size_t(known)] = true;
+        }
+    }
+
+    // The faults found that are not on the known list, one per line.
+    QStringList unexpected() const { return m_unexpected; }
+    int states() const { return m_states; }
+
+    // Writes every fault found, and the known ones not met (mended, or the
+    // list entry is stale), beside the test's pictures.
+    void writeReport() const
+    {
+        QFile file(pngDir() + QStringLiteral("/") + m_name + QStringLiteral("-faults.txt"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return;
+        QTextStream out(&file);
+        out << m_states << " states checked\n";
+        for (const QString &line : m_all)
+            out << line << '\n';
+        for (std::size_t i = 0; i < m_known.size(); ++i)
+            if (!m_used[i])
+                out << "known fault not met: " << m_known[i].where << ' ' << m_known[i].fromWidth << "–"
+                    << m_known[i].toWidth << ' ' << m_known[i].fault << '\n';
+    }
+
+private:
+    int knownIndex(const QString &where, int width, bool dark, const QString &fault) const
+    {
+        for (std::size_t i = 0; i < m_known.size(); ++i) {
+            const KnownFault &k = m_known[i];
+            if (where != QString::fromUtf8(k.where) || width < k.fromWidth || width > k.toWidth)
+                continue;
+            const QLatin1String theme(k.theme);
+            if (!theme.isEmpty() && theme != (dark ? QLatin1String("dark") : QLatin1String("light")))
+                continue;
+            if (QRegularExpression(QString::fromUtf8(k.fault)).match(fault).hasMatch())
+                return int(i);
+        }
+        return -1;
+    }
+
+    QString m_name;
+    std::vector<KnownFault> m_known;
+    std::vector<bool> m_used;
+    WarningCatcher m_warnings;
+    QStringList m_all;
+    QStringList m_unexpected;
+    int m_states = 0;
+};
+
+} // namespace vuv::test
+
+// Fails the current test function with every fault the sweep found that is
+// not on its known list.
+#define VUV_EXPECT_SWEEP_CLEAN(sweep)                                                                                  \
+    do {                                                                                                               \
+        (sweep).writeReport();                                                                                         \
+        const QStringList vuvUnexpected = (sweep).unexpected();                                                        \
+        QVERIFY2(                                                                                                      \
+            vuvUnexpected.isEmpty(),                                                                                   \
+            qPrintable(QStringLiteral("%1 faults in %2 states:\n").arg(vuvUnexpected.size()).arg((sweep).states()) +   \
+                       vuvUnexpected.join(QLatin1Char('\n'))));                                                        \
+    } while (false)

@@ -1,0 +1,233 @@
+// Every page of the employee area at every window size, in the light theme
+// and then, switched while the pages live, in the dark one, with the long
+// texts real people and real months bring.
+
+#include "../app/employee/EmployeeApp.h"
+#include "ManualAnimationDriver.h"
+#include "Sweep.h"
+
+#include "state/ThemeModeController.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Faults of the employee pages found by this sweep and not yet mended. Each
+// entry: page, widths, theme (empty: both), the message it gives. Empty this
+// list as the pages are mended; the sweep writes the entries it no longer
+// meets to employee-layout-faults.txt in the build's png folder.
+std::vector<KnownFault> knownFaults()
+{
+    return {
+        // Each entry ends with what it is: an item of the issue these faults
+        // were filed in, or a fault this sweep found besides them (to be
+        // looked at and assigned).
+        {"/attendance", 360, 360, "",
+         "^vuv::VuvLabel \"Earned leave · FY [0-9.]+–[0-9.]+\" breaks \"[0-9.]+–\\|[0-9.]+\""}, // issue: "FY 2026–" /
+                                                                                                // "27" across lines
+        {"/me", 360, 360, "",
+         "^vuv::VuvLabel \"Words learned\" is [0-9.]+ px high for [0-9.]+ px of lines"}, // issue: Me's tile clips its
+                                                                                         // label
+        {"/today unmarked", 1100, 1120, "",
+         "^vuv::VuvLabel \"HR marks attendance daily\" in vuv::VuvCard reads \"HR marks attendance d…\""}, // issue:
+                                                                                                           // Today's
+                                                                                                           // stat tiles
+                                                                                                           // cut
+                                                                                                           // between
+                                                                                                           // the widths
+        {"/attendance", 360, 360, "",
+         "^vuv::NavItem \"Attendance\" \"Attendance\" reads \"Attendan…\""}, // issue: the bottom bar's selected label
+                                                                             // cut
+        {"/me", 360, 360, "",
+         "^vuv::VuvSegmented cuts its labels \\(segments [0-9.]+ px for [0-9.]+\\)"}, // issue: the theme control cut
+                                                                                      // ("Syst…")
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::begin: A paint device can only be painted by one painter at a time\\."}, // found by this
+                                                                                                       // sweep, not in
+                                                                                                       // issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::translate: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::worldTransform: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QWidgetEffectSourcePrivate::pixmap: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::save: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::setOpacity: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::setWorldTransform: Painter not active"}, // found by this sweep, not in issue 83
+        {"/reports", 360, 1920, "",
+         "^warning: QPainter::restore: Unbalanced save/restore"}, // found by this sweep, not in issue 83
+        {"/id-card", 360, 1920, "light",
+         "^vuv::VuvLabel \"Tap the card to flip\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in
+                                                                                       // issue 83
+    };
+}
+
+// The employee server's answers with the long texts real data has: a long
+// name, a long designation, September and December slips, five-digit overtime.
+void scriptLongTexts(TestServer &server)
+{
+    using namespace fixtures;
+    const Account venkatesh = employeeAccount(u"e1"_s, u"Venkatesh Ramakrishnan"_s);
+    server.on("GET", "/api/me", jsonReply(200, accountAnswer(venkatesh, false)));
+    QJsonObject person = fixtures::employee();
+    person["name"] = "Venkatesh Ramakrishnan";
+    person["designation"] = "Senior field service engineer";
+    person["department"] = "Field operations";
+    person["joiningDate"] = "2023-09-04";
+    server.on("GET", "/api/me/profile",
+              Reply::json(200, QJsonObject{{"employee", person},
+                                           {"company", obj(R"({"name":"Vozivida Works and Services"})")},
+                                           {"validUntil", "2026-03-31"},
+                                           {"el", elBalance()}}));
+    server.on(
+        "GET", "/api/me/payslips",
+        Reply::json(200, QJsonObject{{"payslips", QJsonArray{summaryOf(u"2025-05"_s, 12345678, 30, 31, 12345).toJson(),
+                                                             summaryOf(u"2024-12"_s, 9876543).toJson(),
+                                                             summaryOf(u"2024-09"_s, 8765432).toJson()}},
+                                     {"fy", 2025},
+                                     {"fyNetPaise", 30987653}}));
+    Payslip may = samplePayslip();
+    may.yearMonth = u"2025-05"_s;
+    may.employee.name = u"Venkatesh Ramakrishnan"_s;
+    may.employee.designation = u"Senior field service engineer"_s;
+    may.line.employeeName = may.employee.name;
+    may.line.otMinutes = 12345;
+    may.line.otPayPaise = 4115000;
+    may.finalisedAt = u"2025-06-01T20:00:00Z"_s;
+    server.on("GET", "/api/me/payslips/2025-05", Reply::json(200, QJsonObject{{"payslip", may.toJson()}}));
+    server.on("GET", "/api/me/notifications", Reply::json(200, obj(R"({"unread":2,"notifications":[
+                  {"id":8,"kind":"comment","title":"Meera Iyer commented on your 6 Jun report",
+                   "body":"Please add the name of the vendor and the site address to the second task.",
+                   "link":"report:2025-06-06","createdAt":"2025-06-08T10:00:00Z","read":false},
+                  {"id":7,"kind":"reviewed","title":"Meera Iyer reviewed your 6 Jun report","body":"Neat work.",
+                   "link":"report:2025-06-06","createdAt":"2025-06-07T10:00:00Z","read":false}]})")));
+}
+
+} // namespace
+
+class tst_LayoutEmployee : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void everyPageFitsEverySize();
+    void todayWithoutAttendanceFits();
+    void signOutDialogFits();
+};
+
+// Each page is opened once per theme and the one window is resized through
+// every size: what a person does who drags the window's edge.
+void tst_LayoutEmployee::everyPageFitsEverySize()
+{
+    Sweep sweep(u"employee-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        for (const QString &location : kEmployeePages) {
+            QVERIFY2(app.open(location), qPrintable(location));
+            for (const int height : kSweepHeights)
+                for (const int width : kSweepWidths) {
+                    app.resize(width, height);
+                    driver.advance(1000);
+                    QCoreApplication::processEvents();
+                    sweep.check(app.window, location, dark);
+                }
+        }
+    }
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+// Today on a day HR has not marked yet: the attendance tile holds a longer
+// text, and the stat tiles must go one over the other before it is cut, also
+// between the widths above.
+void tst_LayoutEmployee::todayWithoutAttendanceFits()
+{
+    Sweep sweep(u"employee-today-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    app.h.server.on("GET", "/api/me/attendance", Reply::json(500, QJsonObject{{"error", "Down"}}));
+    QVERIFY(app.start(1280, 820));
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        QList<int> widths(std::begin(kSweepWidths), std::end(kSweepWidths));
+        widths << 1085 << 1100 << 1120 << 1142;
+        for (const int width : widths) {
+            app.resize(width, 820);
+            driver.advance(1000);
+            QCoreApplication::processEvents();
+            sweep.check(app.window, u"/today unmarked"_s, dark);
+        }
+    }
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+// The dialog over the Me page that asks before signing out.
+void tst_LayoutEmployee::signOutDialogFits()
+{
+    Sweep sweep(u"employee-dialog-layout"_s, knownFaults());
+    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    QVERIFY(app.open(u"/me"_s));
+    QAbstractButton *signOut = buttonLabelled(&app.window, u"Sign out"_s);
+    QVERIFY(signOut);
+    signOut->click();
+    app.settle();
+    OverlayHost *host = OverlayHost::of(&app.window);
+    QVERIFY(host && host->topRoute());
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                app.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                sweep.check(app.window, u"/me › Sign out"_s, dark, host->topRoute()->panel());
+            }
+    }
+    host->topRoute()->close();
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+QTEST_MAIN(tst_LayoutEmployee)
+#include "tst_layout_employee.moc"

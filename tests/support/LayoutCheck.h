@@ -1,0 +1,405 @@
+#pragma once
+
+// The layout check every page, dialog, drawer and sheet of both areas is held
+// to, at any window size and in either theme. It adds to the page facts what a
+// person notices when a page does not fit its window:
+//  - two visible siblings drawn over each other,
+//  - a widget reaching past the window's left or right edge,
+//  - a text cut inside a word or a number, cut with an ellipsis where the
+//    page does not mean it to be, or a wrapped text shown in fewer lines than
+//    it takes,
+//  - a text (of a label or of a button) reading under 4.5:1 on what is behind
+//    it (3:1 for large text),
+//  - a warning printed while the page was laid out and painted.
+// One grab of the window serves every check of a state.
+
+#include "PageFacts.h"
+
+#include "features/shell/NavBars.h"
+#include "features/shell/NavItem.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrPage.h"
+#include "ui/OverlayHost.h"
+#include "ui/VuvAvatar.h"
+#include "ui/VuvIcon.h"
+#include "ui/VuvSegmented.h"
+
+#include <QAbstractScrollArea>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <functional>
+
+namespace vuv::test {
+
+// A text may end in "…" where the page means it to be cut: the label (or a
+// widget holding it) carries the dynamic property `vuvElides`. Everywhere else
+// a cut text is a fault, with or without its ellipsis.
+inline bool marksElision(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (p->property("vuvElides").toBool())
+            return true;
+        if (p == top)
+            break;
+    }
+    return false;
+}
+
+// Whether a text `shown` for `text` is cut: shortened, with or without the
+// ellipsis.
+inline bool isCut(const QString &shown, const QString &text)
+{
+    return shown != text;
+}
+
+// The class of the nearest widget holding `w` that is more than a plain
+// QWidget: where a message says the text is.
+inline QString holderOf(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qstrcmp(p->metaObject()->className(), "QWidget") != 0)
+            return QString::fromLatin1(p->metaObject()->className());
+    return {};
+}
+
+struct LayoutRules
+{
+    // Whether the text of `w` may be cut with an ellipsis. Default: where the
+    // page marks it so.
+    std::function<bool(const QWidget *w, const QWidget *top)> mayElide = marksElision;
+};
+
+// Whether `a` and `b`, siblings, may share pixels on purpose. Each case is a
+// widget drawn over others by design:
+//  - a shadow's or focus ring's Outset, stacked right under its target;
+//  - the overlay layer (scrim, dialogs, sheets, snack bars) over the page;
+//  - a floating bar (snack, toast) over the content;
+//  - a staff page's sticky bar, laid over the page's body (HrPage's overlay);
+//  - a layer that takes no input and covers all of its parent: an outline
+//    drawn over a card's content, fireflies over the garden card;
+//  - a badge of at most 24 × 24 on an avatar or an icon;
+//  - the figures of the garden scene: the plant, the perch, the bird on it and
+//    its speech bubble stand on each other.
+inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
+{
+    static const QSet<QByteArray> scene{"vuv::employee::GardenPlant", "vuv::employee::Perch",
+                                        "vuv::employee::TappableRevov", "vuv::employee::SpeechBubble"};
+    if (scene.contains(a->metaObject()->className()) && scene.contains(b->metaObject()->className()))
+        return true;
+    for (const auto &[w, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (qobject_cast<const Outset *>(w) || qobject_cast<const OverlayHost *>(w) ||
+            qobject_cast<const FloatingBar *>(w))
+            return true;
+        if (auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget()); page && page->overlay() == w)
+            return true;
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->geometry() == w->parentWidget()->rect())
+            return true;
+        if (w->width() <= 24 && w->height() <= 24 &&
+            (qobject_cast<const VuvAvatar *>(other) || qobject_cast<const VuvIcon *>(other)))
+            return true;
+    }
+    return false;
+}
+
+// Visible sibling widgets under `root` whose rectangles share pixels, as
+// "<a> overlaps <b> by w×h in <parent>".
+inline QStringList overlaps(QWidget &window, QWidget *root)
+{
+    QStringList out;
+    QList<QWidget *> parents{root};
+    parents += root->findChildren<QWidget *>();
+    for (QWidget *parent : parents) {
+        if (!parent->isVisibleTo(&window) || (parent != &window && parent->isWindow()))
+            continue;
+        // A scroll area's viewport, bars and corner are its own frame.
+        if (qobject_cast<const QAbstractScrollArea *>(parent))
+            continue;
+        QList<QWidget *> kids;
+        for (QObject *o : parent->children())
+            if (auto *w = qobject_cast<QWidget *>(o);
+                w && !w->isWindow() && w->isVisibleTo(&window) && !w->geometry().isEmpty())
+                kids << w;
+        for (int i = 0; i < kids.size(); ++i)
+            for (int j = i + 1; j < kids.size(); ++j) {
+                const QRect shared = kids[i]->geometry().intersected(kids[j]->geometry());
+                if (shared.isEmpty() || overlapsByDesign(kids[i], kids[j]))
+                    continue;
+                out << QStringLiteral("%1 overlaps %2 by %3×%4 in %5")
+                           .arg(widgetName(kids[i]), widgetName(kids[j]))
+                           .arg(shared.width())
+                           .arg(shared.height())
+                           .arg(widgetName(parent));
+            }
+    }
+    return out;
+}
+
+// The visible widgets under `root` that begin left of the window's edge
+// (those past the right edge: pastTheEdge).
+inline QStringList beforeTheEdge(QWidget &window, QWidget *root)
+{
+    QStringList out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow() || inHorizontalScroller(w, root) ||
+            qobject_cast<const Outset *>(w))
+            continue;
+        const int left = w->mapTo(&window, QPoint(0, 0)).x();
+        if (left < 0)
+            out << QStringLiteral("%1 begins at %2").arg(widgetName(w)).arg(left);
+    }
+    return out;
+}
+
+// The scroll areas under `root` that scroll one way only whose content is cut
+// the other way: a scroll bar took the room of a strip as high as its content
+// (or as wide), or the strip is simply too small.
+inline QStringList cutByScrollers(QWidget &window, QWidget *root)
+{
+    QStringList out;
+    for (QScrollArea *area : root->findChildren<QScrollArea *>()) {
+        QWidget *content = area->widget();
+        if (!area->isVisibleTo(&window) || !content || !content->isVisibleTo(&window))
+            continue;
+        const QSize room = area->viewport()->size();
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->height() > room.height())
+            out << QStringLiteral("%1 shows %2 of %3 px of %4's height%5")
+                       .arg(widgetName(area))
+                       .arg(room.height())
+                       .arg(content->height())
+                       .arg(widgetName(content), area->horizontalScrollBar()->isVisible()
+                                                     ? QStringLiteral(" under its scroll bar")
+                                                     : QString());
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->width() > room.width() &&
+            area->horizontalScrollBar()->maximum() == 0)
+            out << QStringLiteral("%1 shows %2 of %3 px of %4's width")
+                       .arg(widgetName(area))
+                       .arg(room.width())
+                       .arg(content->width())
+                       .arg(widgetName(content));
+    }
+    return out;
+}
+
+// Where a wrapped label's text, laid out at the label's width as the label
+// lays it out, goes to a new line between two characters that are not blanks:
+// inside a word or a number ("2026–" over "27"). Shown as "2026–|27"; empty
+// when every line ends at a blank.
+inline QString brokenInsideAWord(const VuvLabel *label)
+{
+    const QString text = label->shownText();
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(label->textStyle().font());
+    const qreal width = std::max<qreal>(1, label->contentsRect().width());
+    QString found;
+    const QString laid = layout.text();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int end = line.textStart() + line.textLength();
+        if (found.isEmpty() && end > 0 && end < laid.size() && !laid.at(end - 1).isSpace() && !laid.at(end).isSpace() &&
+            laid.at(end - 1) != QChar::LineSeparator && laid.at(end - 1) != QChar(0x2026)) {
+            const int from = int(laid.lastIndexOf(QLatin1Char(' '), end - 1)) + 1;
+            int to = int(laid.indexOf(QLatin1Char(' '), end));
+            if (to < 0)
+                to = int(laid.size());
+            found = laid.mid(from, end - from) + QLatin1Char('|') + laid.mid(end, to - end);
+        }
+    }
+    layout.endLayout();
+    return found;
+}
+
+// The texts under `root` cut where the page does not mean them to be: one
+// line ending in "…" (or wider than its box), a wrapped text broken inside a
+// word or shown in fewer lines than it takes, a button's label shortened.
+inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const LayoutRules &rules = {})
+{
+    QStringList cut;
+    for (VuvLabel *label : root->findChildren<VuvLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
+            continue;
+        const QFontMetricsF metrics(label->textStyle().font());
+        const qreal room = label->contentsRect().width();
+        const QString shown = label->shownText();
+        if (label->hasHeightForWidth()) {
+            if (const QString broken = brokenInsideAWord(label); !broken.isEmpty())
+                cut << QStringLiteral("%1 breaks \"%2\"").arg(widgetName(label), broken);
+            // The lines the text takes at this width, clamped or not, must
+            // all be inside the box: a box lower than them shows some lines
+            // cut through and hides the rest without an ellipsis.
+            const int needed = label->heightForWidth(label->width());
+            if (label->height() + 1 < needed)
+                cut << QStringLiteral("%1 is %2 px high for %3 px of lines")
+                           .arg(widgetName(label))
+                           .arg(label->height())
+                           .arg(needed);
+            if (isCut(shown, label->text()) && !rules.mayElide(label, root))
+                cut << QStringLiteral("%1 in %2 reads \"%3\"").arg(widgetName(label), holderOf(label), shown);
+        } else if (metrics.horizontalAdvance(shown) > room + 0.5) {
+            cut << QStringLiteral("%1 overflows (%2 > %3)")
+                       .arg(widgetName(label))
+                       .arg(metrics.horizontalAdvance(shown))
+                       .arg(room);
+        } else if (isCut(shown, label->text()) && !rules.mayElide(label, root)) {
+            cut << QStringLiteral("%1 in %2 reads \"%3\"").arg(widgetName(label), holderOf(label), shown);
+        }
+    }
+    for (VuvButton *button : root->findChildren<VuvButton *>())
+        if (button->isVisibleTo(&window) && isCut(button->shownLabel(), button->text()) &&
+            !rules.mayElide(button, root))
+            cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
+    for (employee::TintButton *button : root->findChildren<employee::TintButton *>())
+        if (button->isVisibleTo(&window) && button->shownLabel().contains(QChar(0x2026)) &&
+            !rules.mayElide(button, root))
+            cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
+    // A segmented control as narrow as its widest label cuts it.
+    for (VuvSegmented *segmented : root->findChildren<VuvSegmented *>()) {
+        const int n = int(segmented->options().size());
+        if (!segmented->isVisibleTo(&window) || n == 0)
+            continue;
+        const qreal segment = segmented->segmentRect(0).width();
+        const qreal gap = (segmented->width() - n * segment) / (n + 1);
+        // Its size hint gives each segment 24 px beside its widest label; it
+        // paints the label in all but 16 of them.
+        const qreal needed = (segmented->sizeHint().width() - (n + 1) * gap) / n - 8;
+        if (segment + 0.5 < needed)
+            cut << QStringLiteral("%1 cuts its labels (segments %2 px for %3)")
+                       .arg(widgetName(segmented))
+                       .arg(segment)
+                       .arg(needed);
+    }
+    // The label under a destination of the bottom bar (12 px) or the rail (11 px).
+    for (NavItem *item : root->findChildren<NavItem *>()) {
+        if (!item->isVisibleTo(&window))
+            continue;
+        const bool bar = qobject_cast<const BottomBar *>(item->parentWidget());
+        const TextStyle style = vuvText(bar ? 12 : 11, {.weight = item->isChecked() ? 700 : 500});
+        const QString shown = TextBlock::elided(item->shownLabel(), style, item->width() - 4);
+        if (shown != item->shownLabel())
+            cut << QStringLiteral("%1 \"%2\" reads \"%3\"").arg(widgetName(item), item->shownLabel(), shown);
+    }
+    for (StatusSelector *selector : root->findChildren<StatusSelector *>())
+        for (int i = 0; selector->isVisibleTo(&window) && i < selector->count(); ++i)
+            if (!selector->textFits(i))
+                cut << QStringLiteral("%1 fades \"%2\"").arg(widgetName(selector), selector->segmentLabel(i));
+    return cut;
+}
+
+// The buttons under `root` whose label reads too faintly on their own fill.
+// A button without a fill of its own (text or outlined) is read against what
+// the grab shows behind it.
+inline QStringList faintButtons(QWidget &window, QWidget *root, const QImage &picture)
+{
+    QStringList faint;
+    for (VuvButton *button : root->findChildren<VuvButton *>()) {
+        if (!button->isVisibleTo(&window) || !button->isEnabled() || button->shownLabel().trimmed().isEmpty())
+            continue;
+        QColor box = button->boxColor();
+        if (box.alpha() < 255) {
+            const QRect visible = button->visibleRegion().boundingRect();
+            if (visible.isEmpty())
+                continue;
+            const QRect area(button->mapTo(&window, visible.topLeft()), visible.size());
+            box = composited(box, groundBehind(picture, area, button->contentColor()));
+        }
+        const QColor ink = composited(button->contentColor(), box);
+        const double ratio = contrastRatio(ink, box);
+        // Button labels are 14–15 px bold: not large text.
+        if (ratio < 4.5)
+            faint << QStringLiteral("%1 %2 on %3: %4")
+                         .arg(widgetName(button), ink.name(), box.name())
+                         .arg(ratio, 0, 'f', 2);
+    }
+    return faint;
+}
+
+// The widgets under `root` reaching past either side of the window.
+inline QStringList edgeFaults(QWidget &window, QWidget *root)
+{
+    return pastTheEdge(window, root) + beforeTheEdge(window, root);
+}
+
+// The texts under `root`, of labels and of buttons, that read too faintly in
+// `picture` (a grab of `window`).
+inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture)
+{
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    return faintTexts(window, root, opaque) + faintButtons(window, root, opaque);
+}
+
+// Every layout fault of `window` showing `root` (the whole window when null),
+// from one grab. Empty when a person would find nothing amiss.
+inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const LayoutRules &rules = {})
+{
+    if (!root)
+        root = &window;
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) +
+           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, picture);
+}
+
+// Collects every warning and critical message printed while it lives (Qt's
+// own, such as a painter used on a device it cannot paint, and the program's),
+// and passes them on to the handler before it.
+class WarningCatcher
+{
+public:
+    WarningCatcher()
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&WarningCatcher::handle);
+    }
+    ~WarningCatcher()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    WarningCatcher(const WarningCatcher &) = delete;
+    WarningCatcher &operator=(const WarningCatcher &) = delete;
+
+    // The messages caught since the last call.
+    QStringList take()
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::exchange(m_caught, {});
+    }
+
+private:
+    static WarningCatcher *&current()
+    {
+        static WarningCatcher *catcher = nullptr;
+        return catcher;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        WarningCatcher *self = current();
+        if (self && (type == QtWarningMsg || type == QtCriticalMsg)) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_caught << message;
+        }
+        if (self && self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    QMutex m_mutex;
+    QStringList m_caught;
+};
+
+} // namespace vuv::test
+
+// Fails the current test function when the window (or `root` in it) has a
+// layout fault.
+#define VUV_EXPECT_LAYOUT(window, ...)                                                                                 \
+    do {                                                                                                               \
+        const QStringList vuvFaults = ::vuv::test::layoutFaults((window), ##__VA_ARGS__);                              \
+        QVERIFY2(vuvFaults.isEmpty(), qPrintable(vuvFaults.join(QStringLiteral("\n"))));                               \
+    } while (false)
