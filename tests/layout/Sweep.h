@@ -103,7 +103,7 @@ public:
     QStringList unexpected() const { return m_unexpected; }
     int states() const { return m_states; }
 
-    // Writes every fault found, and the known ones not met (mended, or the
+    // Writes every fault found, those not on the known list, and the known ones not met (mended, or the
     // list entry is stale), beside the test's pictures.
     void writeReport() const
     {
@@ -114,6 +114,8 @@ public:
         out << m_states << " states checked\n";
         for (const QString &line : m_all)
             out << line << '\n';
+        for (const QString &line : m_unexpected)
+            out << "not on the known list: " << line << '\n';
         for (std::size_t i = 0; i < m_known.size(); ++i)
             if (!m_used[i])
                 out << "known fault not met: " << m_known[i].where << ' ' << m_known[i].fromWidth << "–"

@@ -283,7 +283,23 @@ bool HrPage::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         attach();
+    if (event->type() == QEvent::Show)
+        holdFocusIfAdrift();
     return QWidget::event(event);
+}
+
+// A page's keys (F5, Ctrl+R, Escape) reach it only while the focus is inside
+// it. A window first shown hands the focus to the sidebar's scroll area, and
+// the header search does not take it unasked; so a page just shown holds the
+// focus itself unless the person is already working in a page on screen.
+void HrPage::holdFocusIfAdrift()
+{
+    QWidget *focus = window()->focusWidget();
+    bool inPage = false;
+    for (QWidget *w = focus; w && !inPage; w = w->parentWidget())
+        inPage = qobject_cast<HrPage *>(w) != nullptr;
+    if (!inPage || !focus->isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool HrPage::eventFilter(QObject *watched, QEvent *event)

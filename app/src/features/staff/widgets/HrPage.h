@@ -71,6 +71,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void holdFocusIfAdrift();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "features/staff/widgets/HrSearchField.h"
 
 #include "features/staff/providers/StaffIntents.h"
+#include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/SearchEdit.h"
 #include "platform/async/RunDetached.h"
 #include "router/AppRouter.h"
@@ -73,7 +74,15 @@ bool HrSearchField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if ((reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason) && !m_chosen) {
-            m_edit->clearFocus();
+            // The focus stays on the page, not nowhere: its keys (F5, Ctrl+R,
+            // Escape) only reach a page that holds the focus.
+            QWidget *page = this;
+            while (page && !qobject_cast<HrPage *>(page))
+                page = page->parentWidget();
+            if (page)
+                page->setFocus(Qt::OtherFocusReason);
+            else
+                m_edit->clearFocus();
             return true;
         }
         m_chosen = true;
