@@ -50,6 +50,15 @@ protected:
         p.setBrush(m_colours().fill);
         p.drawRoundedRect(rect(), 16, 16);
     }
+    // The row does not ask the tiles their height for a new width when the
+    // window narrows, so a caption that wraps claims its second line itself.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int left = width() - 24;
+        if (left > 0)
+            m_caption->setMinimumHeight(m_caption->heightForWidth(left));
+    }
 
 private:
     void recolour()

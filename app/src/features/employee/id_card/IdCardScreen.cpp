@@ -114,7 +114,9 @@ QWidget *IdCardScreen::buildCardPage(const MyProfile &profile)
     auto *icon = new VuvIcon(kTouchIcon, 16);
     icon->setColorRole(&ColorRoles::onSurfaceVariant);
     auto *hintText = new VuvLabel(QStringLiteral("Tap the card to flip"), vuvText(12.5, {.weight = 600}));
-    hintText->setColorRole(&ColorRoles::onSurfaceVariant);
+    // The page's tinted ground behind the hint takes the muted colour below
+    // 4.5:1 on wide windows; the full text colour reads there.
+    hintText->setColorRole(&ColorRoles::onSurface);
     hintRow->addWidget(icon);
     hintRow->addWidget(hintText);
     layout->addWidget(hint, 0, Qt::AlignHCenter);
