@@ -498,8 +498,15 @@ void tst_LayoutStaff::pagesOpenWithoutFocusInTheSearch()
         // The page keeps the focus itself, so its keys (F5, Ctrl+R) still reach it.
         QWidget *page = console.router->currentPage();
         QWidget *focus = QApplication::focusWidget();
-        QVERIFY2(focus && (focus == page || page->isAncestorOf(focus)),
-                 qPrintable(location + u": the focus is on "_s + (focus ? widgetName(focus) + u" in "_s + (focus->parentWidget() ? widgetName(focus->parentWidget()) : u""_s) + u" in "_s + (focus->parentWidget() && focus->parentWidget()->parentWidget() ? widgetName(focus->parentWidget()->parentWidget()) : u""_s) : u"nothing"_s)));
+        QVERIFY2(
+            focus && (focus == page || page->isAncestorOf(focus)),
+            qPrintable(location + u": the focus is on "_s +
+                       (focus ? widgetName(focus) + u" in "_s +
+                                    (focus->parentWidget() ? widgetName(focus->parentWidget()) : u""_s) + u" in "_s +
+                                    (focus->parentWidget() && focus->parentWidget()->parentWidget()
+                                         ? widgetName(focus->parentWidget()->parentWidget())
+                                         : u""_s)
+                              : u"nothing"_s)));
         QTest::keyClick(&console.window, Qt::Key_A);
         QVERIFY2(field->edit()->text().isEmpty(), qPrintable(location));
     }

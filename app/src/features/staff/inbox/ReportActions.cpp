@@ -3,13 +3,13 @@
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
 #include "platform/services/HostServiceProviders.h"
 
-#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
@@ -52,7 +52,7 @@ QCoro::Task<bool> request(QPointer<QWidget> context, Call call, std::function<vo
     auto task = attempt(std::move(call));
     const auto outcome = co_await std::move(task);
     if (outcome.error) {
-        if (serverMayDiffer(outcome.error))
+        if (writeLeftStateUnknown(outcome.error))
             reread();
         toastIfShown(context, staffErrorText(outcome.error), true);
     }
@@ -171,7 +171,7 @@ QCoro::Task<void> sendNote(QPointer<SendBackDialog> dialog, QPointer<OverlayRout
     };
     auto sending = attempt(std::move(work));
     const auto outcome = co_await std::move(sending);
-    if (!outcome.error || serverMayDiffer(outcome.error)) {
+    if (!outcome.error || writeLeftStateUnknown(outcome.error)) {
         // After a time-out or a conflict the server may hold the send-back
         // (or another change): the report is read again either way.
         if (container)

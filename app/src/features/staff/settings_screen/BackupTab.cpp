@@ -4,7 +4,6 @@
 #include "data/api/ApiClient.h"
 #include "data/api/ApiError.h"
 #include "documents/Files.h"
-#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
 #include "features/staff/settings_screen/BackupReader.h"
@@ -14,6 +13,7 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
@@ -478,7 +478,7 @@ QCoro::Task<void> BackupTab::restoring()
     const Attempt<QJsonObject> restored = co_await std::move(restoring);
     // The data changed whether or not the tab is still there to say so; after
     // a time-out or a conflict it may have changed all the same.
-    if (!restored.error || serverMayDiffer(restored.error))
+    if (!restored.error || writeLeftStateUnknown(restored.error))
         refreshAll(c);
     if (!self)
         co_return;
@@ -534,7 +534,7 @@ QCoro::Task<void> BackupTab::importing()
     setRunning(Operation::legacy);
     auto realRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, false); });
     const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
-    if (!imported.error || serverMayDiffer(imported.error))
+    if (!imported.error || writeLeftStateUnknown(imported.error))
         refreshAll(c);
     if (!self)
         co_return;

@@ -1,6 +1,6 @@
 #include "features/staff/settings_screen/CompanyForm.h"
 
-#include "features/staff/inbox/WriteOutcome.h"
+#include "features/staff/widgets/LateWrite.h"
 
 #include "Errors.h"
 #include "documents/Files.h"
@@ -293,7 +293,7 @@ QCoro::Task<void> CompanyForm::uploadLogo()
     };
     auto uploading = attempt(std::move(work));
     const Attempt<bool> uploaded = co_await std::move(uploading);
-    if ((!uploaded.error || serverMayDiffer(uploaded.error)) && c)
+    if ((!uploaded.error || writeLeftStateUnknown(uploaded.error)) && c)
         c->invalidate(companyLogoProvider);
     if (!self)
         co_return;
@@ -313,7 +313,7 @@ QCoro::Task<void> CompanyForm::dropLogo()
         attempt([api = c ? c->read(apiProvider) : nullptr] { return requireClient(api)->removeCompanyLogo(); });
     const Attempt<QJsonObject> removed = co_await std::move(removing);
     // After a time-out or a conflict the logo shown may not be the server's.
-    if ((!removed.error || serverMayDiffer(removed.error)) && c)
+    if ((!removed.error || writeLeftStateUnknown(removed.error)) && c)
         c->invalidate(companyLogoProvider);
     if (!self)
         co_return;

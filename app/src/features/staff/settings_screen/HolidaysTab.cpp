@@ -1,7 +1,6 @@
 #include "features/staff/settings_screen/HolidaysTab.h"
 
 #include "dates/Dates.h"
-#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/HolidayDialog.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
@@ -10,6 +9,7 @@
 #include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrTones.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
@@ -286,7 +286,7 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
             *added = *saved.value;
             co_return std::nullopt;
         }
-        if (serverMayDiffer(saved.error) && c) {
+        if (writeLeftStateUnknown(saved.error) && c) {
             // The server may have saved it after all, or holds another
             // change: the years it touches are read again.
             c->invalidate(holidaysProvider(shown));
@@ -343,7 +343,7 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     const Attempt<QJsonObject> deleted = co_await std::move(deleting);
     if (deleted.error) {
         // The holiday may be gone after all, or changed by someone else.
-        if (serverMayDiffer(deleted.error) && c) {
+        if (writeLeftStateUnknown(deleted.error) && c) {
             c->invalidate(holidaysProvider(year));
             c->invalidate(hrDashboardProvider);
         }

@@ -1,8 +1,8 @@
 #include "features/staff/settings_screen/SectionForm.h"
 
-#include "features/staff/inbox/WriteOutcome.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
@@ -85,7 +85,7 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
     // After a time-out or a conflict the server may hold the save, or another
     // one: the settings are read again as after a success. The form's typed
     // values stay, now compared with what the server holds.
-    if ((!saved.error || serverMayDiffer(saved.error)) && container) {
+    if ((!saved.error || writeLeftStateUnknown(saved.error)) && container) {
         container->invalidate(hrSettingsProvider);
         container->invalidate(hrDashboardProvider);
     }
