@@ -21,7 +21,7 @@ struct FocusRing
 {
     qreal radius = 0;
     qreal offset = 2;
-    std::optional<QColor> color;
+    std::optional<QColor> color{};
     // A field's focus halo is a wider, paler ring of the same shape.
     qreal thickness = width;
 

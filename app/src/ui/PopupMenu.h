@@ -30,7 +30,7 @@ public:
         char32_t icon = 0;
         // Or something of the caller's own ahead of the label, painted into
         // a box `leadWidth` wide and as high as the row.
-        std::function<void(QPainter &, const QRectF &)> lead;
+        std::function<void(QPainter &, const QRectF &)> lead{};
         qreal leadWidth = 0;
     };
 

@@ -63,8 +63,8 @@ struct HttpCall
 {
     QByteArray method; // "GET", "POST", "PUT", "PATCH", "DELETE"
     QUrl url;
-    std::optional<QString> token;
-    std::optional<QJsonObject> body;
+    std::optional<QString> token{};
+    std::optional<QJsonObject> body{};
     std::chrono::milliseconds responseStartLimit = kResponseStartLimit;
     qint64 answerLimit = kAnswerSizeLimit;
     std::chrono::milliseconds callLimit = kCallLimit;
@@ -74,12 +74,12 @@ struct HttpCall
     // body: the body of a 2xx answer, up to sinkLimit bytes (answerLimit
     // still bounds any other answer, which is kept in the body as usual).
     // Returning false ends the call with StateError "Couldn't write the file.".
-    std::function<bool(QByteArrayView)> sink;
+    std::function<bool(QByteArrayView)> sink{};
     qint64 sinkLimit = 0;
     // A body already written as JSON bytes (a large one built off the
     // interface thread); sent as given, in place of `body`. Whoever builds it
     // writes its texts through JsonText, as `body` is written.
-    std::optional<QByteArray> encodedBody;
+    std::optional<QByteArray> encodedBody{};
 };
 
 struct HttpAnswer

@@ -16,8 +16,8 @@ enum class DirectoryStatus { active, left, all };
 // The directory's choices and what follows from them, without any widget.
 struct DirectoryFilter
 {
-    QString search;
-    std::optional<QString> department;
+    QString search{};
+    std::optional<QString> department{};
     DirectoryStatus status = DirectoryStatus::active;
     bool ascending = true;
 
