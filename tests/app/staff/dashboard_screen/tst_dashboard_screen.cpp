@@ -1,4 +1,5 @@
 #include "FixedSession.h"
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -734,6 +735,50 @@ private slots:
         QVERIFY2(detail->height() >= 2 * line - 1 && detail->height() < 3 * line,
                  qPrintable(QString::number(detail->height())));
         QVERIFY(detail->heightForWidth(detail->width()) <= detail->height());
+    }
+
+    // Long names in the attention titles wrap and show whole, on the phone's
+    // list and on the desktop card; only a detail past two lines is cut, and
+    // the page marks that cut as meant.
+    void attentionTitlesShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("phone 360") << 360 << false;
+        QTest::newRow("phone 400 dark") << 400 << true;
+        QTest::newRow("desktop 600") << 600 << false;
+        QTest::newRow("desktop 800 dark") << 800 << true;
+        QTest::newRow("desktop 1440") << 1440 << false;
+    }
+    void attentionTitlesShowWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const QStringList titles{u"Venkatesh Ramakrishnan has 3 delayed tasks"_s,
+                                 u"Priyadarshini Subramaniam has no out time"_s};
+        QJsonObject o = longTextsJson();
+        o.insert(u"needsAttention"_s, QJsonArray{item(u"delayed_tasks"_s, titles[0], longDetail(), 41),
+                                                 item(u"missing_out"_s, titles[1], u"Yesterday"_s)});
+        Harness h(o);
+        QVERIFY(h.open(width, 820));
+        finishMotion();
+        h.settle();
+        int seen = 0;
+        for (VuvLabel *l : h.screen->findChildren<VuvLabel *>()) {
+            if (!l->isVisibleTo(&h.window))
+                continue;
+            if (titles.contains(l->text())) {
+                ++seen;
+                QCOMPARE(l->shownText().simplified(), l->text());
+            }
+            if (l->text() == longDetail())
+                QVERIFY(l->property("vuvElides").toBool());
+        }
+        QCOMPARE(seen, 2);
+        const QStringList cut = cutWhereNotMeant(h.window, h.screen);
+        theme().setAppearance(Appearance::light);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
     }
 
     // The legend's labels all start at one x, whatever the width of the code

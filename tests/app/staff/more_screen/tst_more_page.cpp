@@ -1,5 +1,6 @@
 #include "../StaffFixture.h"
 
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -94,6 +95,8 @@ private slots:
     void entries_data();
     void entries();
     void linksGo();
+    void linesShowWhole_data();
+    void linesShowWhole();
     void renders_data();
     void renders();
 };
@@ -142,6 +145,42 @@ void tst_MorePage::linksGo()
     QTRY_COMPARE(::titles().size(), 4);
     g_page->links().at(3)->click();
     QTRY_COMPARE(h.frame->router->location(), u"/hr/users"_s);
+}
+
+void tst_MorePage::linesShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("360") << 360 << false;
+    QTest::newRow("360 dark") << 360 << true;
+    QTest::newRow("400") << 400 << false;
+    QTest::newRow("1056 dark") << 1056 << true;
+}
+
+// The muted line under each link wraps on a phone rather than losing its end.
+void tst_MorePage::linesShowWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    Harness h(Role::admin, Summary::draft);
+    QVERIFY(h.open(width));
+    finishMotion();
+    h.frame->settle();
+    QStringList lines;
+    for (MoreLink *l : g_page->links())
+        lines << l->line();
+    QCOMPARE(lines.size(), 4);
+    int seen = 0;
+    for (VuvLabel *label : g_page->findChildren<VuvLabel *>())
+        if (lines.contains(label->text()) && label->isVisibleTo(g_page->window())) {
+            ++seen;
+            QCOMPARE(label->shownText().simplified(), label->text());
+        }
+    QCOMPARE(seen, 4);
+    const QStringList cut = cutWhereNotMeant(*g_page->window(), g_page);
+    theme().setAppearance(Appearance::light);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
 }
 
 void tst_MorePage::renders_data()

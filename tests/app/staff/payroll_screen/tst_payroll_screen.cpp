@@ -1,6 +1,7 @@
 #include "PayrollFixture.h"
 
 #include "Contrast.h"
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
@@ -1313,6 +1314,43 @@ private slots:
                      qPrintable(u"\"%1\" %2 px of %3"_s.arg(label->text()).arg(label->width()).arg(banner->width())));
         }
         theme().setAppearance(Appearance::light);
+    }
+
+    // The totals tiles' labels keep one line: on a phone, two tiles side by
+    // side cut the longest one with an ellipsis, a cut the page means; from
+    // four tiles in a row it reads whole.
+    void kpiLabelsKeepOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("360") << 360 << false << false;
+        QTest::newRow("400 dark") << 400 << true << false;
+        QTest::newRow("1280") << 1280 << false << true;
+    }
+    void kpiLabelsKeepOneLine()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(bool, whole);
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.serve(decemberRegister());
+        QVERIFY(h.open(width, 820));
+        finishMotion();
+        h.settle();
+        const QString deductions = u"Deductions (PF, ESI, other)"_s;
+        QVERIFY(bodyOf(h)->kpis()->labels().contains(deductions));
+        const VuvLabel *label = nullptr;
+        for (const VuvLabel *l : bodyOf(h)->kpis()->findChildren<VuvLabel *>())
+            if (l->text() == deductions)
+                label = l;
+        QVERIFY(label);
+        QVERIFY(!label->hasHeightForWidth());
+        QCOMPARE(label->shownText() == deductions, whole);
+        const QStringList cut = cutWhereNotMeant(h.window, h.screen);
+        theme().setAppearance(Appearance::light);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // A month with rows at 1280 in both themes and on a phone against

@@ -45,12 +45,18 @@ void MoreLink::build(QWidget *leading, const QString &title, const QString &line
     m_title = new VuvLabel(title, vuvText(15, {.weight = 700}));
     m_line = new VuvLabel(line, vuvText(12.5));
     m_line->setColorRole(&ColorRoles::onSurfaceVariant);
-    // Cut with an ellipsis on a narrow window rather than widening the page.
+    // Neither widens the page: the title is cut with an ellipsis on a narrow
+    // window, the line below it wraps to show whole.
+    m_line->setWordWrap(true);
     for (VuvLabel *l : {m_title, m_line}) {
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setMinimumWidth(40);
         text->addWidget(l);
     }
+    // The page's scroll area measures the wrapped line at the column's least
+    // width: at 40 px it stacks a word a line and makes the page scroll for
+    // nothing. The line keeps room for a few words, which any phone has.
+    m_line->setMinimumWidth(120);
     m_row->addLayout(text, 1);
     auto *chevron = new VuvIcon(kMoreLinkChevron, 22);
     chevron->setColorRole(&ColorRoles::onSurfaceVariant);

@@ -275,6 +275,9 @@ Kpis::Kpis(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
         column->setSpacing(6);
         auto *label = new VuvLabel({}, vuvText(12.5, {.weight = 600}), content);
         label->setColorRole(&ColorRoles::onSurfaceVariant);
+        // One line: two tiles side by side on a phone leave the longest
+        // label too little room, and it is cut with an ellipsis there.
+        label->setProperty("vuvElides", true);
         auto *count = new KpiCount(0, {}, vuvText(22, {.weight = 800, .tabularFigures = true}), content);
         column->addWidget(label);
         column->addWidget(count);
