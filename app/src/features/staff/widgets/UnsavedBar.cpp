@@ -9,6 +9,7 @@
 
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -199,9 +200,11 @@ void UnsavedBar::place()
     QString text = m_fullMessage;
     if (const int sep = text.indexOf(QStringLiteral(" · ")); sep > 0 && !fits(text))
         text = text.left(sep);
-    // Then "changes": "4 unsaved" is what a phone's bar says anyway.
-    while (!fits(text) && text.count(QLatin1Char(' ')) > 1)
-        text = text.left(text.lastIndexOf(QLatin1Char(' ')));
+    // Then "changes": "4 unsaved" is what a phone's bar says anyway. Any
+    // other message is cut with an ellipsis on its second line.
+    static const QRegularExpression counted(QStringLiteral("^(\\d+ unsaved) changes?$"));
+    if (const QRegularExpressionMatch m = counted.match(text); m.hasMatch() && !fits(text))
+        text = m.captured(1);
     m_message->setText(text);
     const int messageHeight = std::min(m_message->heightForWidth(messageWidth), barHeight - 8);
     m_message->setGeometry(messageLeft, mid - messageHeight / 2, messageWidth, messageHeight);
