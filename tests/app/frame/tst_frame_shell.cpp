@@ -456,19 +456,24 @@ void tst_FrameShell::railLeadsToTheAccount()
 
 void tst_FrameShell::bottomBarLabelsShowWhole_data()
 {
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<QString>("start");
     QTest::addColumn<int>("width");
-    QTest::newRow("360") << 360;
-    QTest::newRow("400") << 400;
-    QTest::newRow("599") << 599;
+    for (int width : {360, 400, 599}) {
+        QTest::addRow("employee %d", width) << Role::employee << QStringLiteral("/today") << width;
+        QTest::addRow("staff %d", width) << Role::hr << QStringLiteral("/hr/attendance") << width;
+    }
 }
 
 // Every label of the phone's bar reads whole, selected (bold) or not:
-// "Attendance" among five items at 360 px included.
+// "Attendance" among five items at 360 px included, in either area's bar.
 void tst_FrameShell::bottomBarLabelsShowWhole()
 {
+    QFETCH(Role, role);
+    QFETCH(QString, start);
     QFETCH(int, width);
-    Frame f(Role::employee);
-    QVERIFY(f.open(QStringLiteral("/today"), width));
+    Frame f(role);
+    QVERIFY(f.open(start, width));
     f.settle();
     finishMotion();
     QCOMPARE(f.shell()->navLayout(), NavLayout::bar);
@@ -479,8 +484,12 @@ void tst_FrameShell::bottomBarLabelsShowWhole()
         const bool wasSelected = item->isSelected();
         for (bool selected : {false, true}) {
             item->setSelected(selected);
+            f.shell()->bottomBar()->layout()->activate();
             QVERIFY2(item->labelFits(),
                      qPrintable(item->shownLabel() + (selected ? QStringLiteral(" selected") : QString())));
+            // The selected label takes the room to read at the bar's own size.
+            if (selected)
+                QVERIFY2(item->labelStyle().size == 12, qPrintable(item->shownLabel()));
         }
         item->setSelected(wasSelected);
     }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv {
 
@@ -57,7 +58,13 @@ void NavItem::setDestination(const NavDestination &destination)
 
 void NavItem::setSelected(bool selected)
 {
+    const bool changed = selected != isChecked();
     setChecked(selected);
+    // The selected bar label turns bold and may need more than an equal share
+    // of a crowded bar (the staff bar's "Attendance" at 360 px): the item asks
+    // its bar for the room to show it whole at its own size.
+    if (changed && m_kind == Kind::bar)
+        updateGeometry();
     m_fill->animateTo(selected ? 1 : 0, motion::stateMs, standardEasing());
     update();
 }
@@ -94,7 +101,14 @@ QSize NavItem::sizeHint() const
 
 QSize NavItem::minimumSizeHint() const
 {
-    return {int(metricsOf(m_kind).pill.width()), metricsOf(m_kind).height};
+    const Metrics m = metricsOf(m_kind);
+    int least = int(m.pill.width());
+    if (m_kind == Kind::bar && isSelected()) {
+        const TextStyle bold = vuvText(m.labelSize, {.weight = 700});
+        const qreal label = TextBlock::measure(shownLabel(), bold, QWIDGETSIZE_MAX, false).width();
+        least = std::max(least, int(std::ceil(label + 2 * kLabelInset)));
+    }
+    return {least, m.height};
 }
 
 QRectF NavItem::pillRect() const

@@ -126,7 +126,9 @@ QRect barBox(UnsavedBar *bar, QWidget *page)
 {
     VuvLabel *message = bar->findChild<VuvLabel *>();
     HrTextButton *save = bar->saveButton();
-    const int left = message->mapTo(page, QPoint(0, 0)).x() - 40;
+    // 40 before the message, or 18 where a narrow bar leaves out its dot.
+    const int left =
+        message->mapTo(page, QPoint(0, 0)).x() - (message->x() - int(bar->barRect().left()) < 40 ? 18 : 40);
     const int right = save->mapTo(page, QPoint(save->width(), 0)).x() + 10;
     const int middle = save->mapTo(page, QPoint(0, save->height() / 2)).y();
     return QRect(left, middle - UnsavedBar::barHeight / 2, right - left, UnsavedBar::barHeight);
@@ -174,6 +176,8 @@ private slots:
     void dialogDimsTheBar();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
+    void unsavedBarMessageReadsWhole_data();
+    void unsavedBarMessageReadsWhole();
     void renders_data();
     void renders();
 
@@ -648,14 +652,12 @@ void tst_AttendancePage::fitsEveryWidth()
     QVERIFY(bar->isVisible());
     const QStringList cut = cutTexts(*window, page->toolbar());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-    // The message gives up its room first, with an ellipsis; from 400 px there is room for it whole.
+    // The message gives up its room first, yet what it shows reads whole:
+    // the count and "unsaved" at the least.
     VuvLabel *message = bar->findChild<VuvLabel *>();
     QVERIFY(message);
-    if (width >= 400)
-        QCOMPARE(message->shownText(), message->text());
-    else
-        QVERIFY2(elided(message->shownText(), message->text()) && message->shownText().size() > 2,
-                 qPrintable(message->shownText()));
+    QCOMPARE(message->shownText(), message->text());
+    QVERIFY2(message->text().contains(u" unsaved"_s), qPrintable(message->text()));
     const QRect box = barBox(bar, page);
     QCOMPARE(page->height() - (box.bottom() + 1), 20);
     QVERIFY2(box.left() >= 16 && page->width() - (box.right() + 1) >= 16,
@@ -761,6 +763,33 @@ void tst_AttendancePage::renders()
     }
     QVERIFY(showsAt(shot, QPoint(2, shot.height() / shot.devicePixelRatio() - 2), theme().colors().surface));
     theme().setAppearance(Appearance::light);
+}
+
+void tst_AttendancePage::unsavedBarMessageReadsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("whole");
+    QTest::newRow("360") << 360 << u"4 unsaved"_s;
+    QTest::newRow("400") << 400 << u"4 unsaved changes"_s;
+    QTest::newRow("600") << 600 << u"4 unsaved changes · 12 Dec"_s;
+}
+
+// On a phone the bar's message takes a second line rather than cutting what
+// is pending; its buttons keep their room.
+void tst_AttendancePage::unsavedBarMessageReadsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QString, whole);
+    UnsavedBar bar(u"4 unsaved changes · 12 Dec"_s, u"Save attendance"_s, {}, {});
+    bar.resize(width, bar.sizeHint().height());
+    bar.show();
+    VuvLabel *message = bar.findChild<VuvLabel *>();
+    QVERIFY(message);
+    const QString shown = message->shownText().simplified();
+    QVERIFY2(shown.startsWith(whole) && !shown.left(whole.size() + 1).contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(message->geometry().bottom() < bar.barRect().bottom());
+    QVERIFY(message->geometry().top() > bar.barRect().top());
+    QVERIFY(bar.saveButton()->geometry().right() <= int(bar.barRect().right()));
 }
 
 QTEST_MAIN(tst_AttendancePage)

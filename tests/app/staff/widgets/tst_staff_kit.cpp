@@ -471,13 +471,17 @@ void tst_StaffKit::unsavedBarFitsItsMessage_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("whole"); // else cut with an ellipsis
     QTest::newRow("wide") << 800 << u"3 unsaved changes"_s << true;
-    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << false;
+    QTest::newRow("phone") << 400 << u"3 unsaved changes"_s << true;
     QTest::newRow("long, wide")
-        << 800 << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah and four more people"_s << false;
+        << 800
+        << u"12 unsaved changes across Asha, Rohan, Meera, Kabir, Ishaan, Farah, Vikram, Sunita, Devika, Arjun, Nisha, "
+           u"Kavya, Mohan, Lakshmi, Harish, Anjali, Pooja, Rahul, Sneha, Tarun "
+           u"and four more people"_s
+        << false;
 }
 
-// The message keeps to one line and gives up its room first: the bar stays
-// 56 high and both buttons whole at any width.
+// The message keeps to two lines at most and gives up its room first: the
+// bar stays 56 high and both buttons whole at any width.
 void tst_StaffKit::unsavedBarFitsItsMessage()
 {
     QFETCH(int, width);
@@ -499,8 +503,8 @@ void tst_StaffKit::unsavedBarFitsItsMessage()
     QVERIFY(shown);
     QTRY_COMPARE(bar->entry(), 1.0);
     const qreal line = shown->textStyle().lineHeight();
-    QVERIFY2(shown->height() < 2 * line, qPrintable(QString::number(shown->height())));
-    QVERIFY(!shown->shownText().contains(u'\n'));
+    QVERIFY2(shown->height() < 3 * line, qPrintable(QString::number(shown->height())));
+    QVERIFY(shown->shownText().count(u'\n') <= 1);
     if (whole)
         QCOMPARE(shown->shownText(), message);
     else

@@ -9,6 +9,7 @@
 
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ private:
 //  |18| dot 8 |14| message (one line, shrinks first) |14| Discard |4| [Save] |10|     56 high, radius 16
 UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
                        std::function<void()> onSave, QWidget *parent)
-    : QWidget(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))),
+    : QWidget(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))), m_fullMessage(message),
       m_discard(new HrTextButton(QStringLiteral("Discard"), {.text = [] { return theme().colors().inversePrimary; },
                                                              .style = vuvText(13.5, {.weight = 700}),
                                                              .height = 38,
@@ -96,9 +97,10 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
     followTheme(this);
     setAttribute(Qt::WA_TranslucentBackground);
     m_message->setColorRole(&ColorRoles::onInverseSurface);
-    // One line, cut with an ellipsis: the message gives up its room before
-    // the buttons do.
-    m_message->setWordWrap(false);
+    // The message gives up its room before the buttons do; on a narrow bar it
+    // takes a second line rather than cutting "unsaved changes".
+    m_message->setWordWrap(true);
+    m_message->setMaximumLines(2);
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_message->setParent(this);
     m_discard->setParent(this);
@@ -121,8 +123,9 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
 
 void UnsavedBar::setMessage(const QString &message)
 {
-    if (m_message->text() == message)
+    if (m_fullMessage == message)
         return;
+    m_fullMessage = message;
     m_message->setText(message);
     updateGeometry();
     place();
@@ -171,11 +174,40 @@ void UnsavedBar::place()
     const int discardLeft = saveLeft - 4 - discard.width();
     m_save->setGeometry(saveLeft, mid - save.height() / 2, save.width(), save.height());
     m_discard->setGeometry(discardLeft, mid - discard.height() / 2, discard.width(), discard.height());
-    // The message gives up its room first, cut with an ellipsis.
-    const int messageLeft = bar.left() + 18 + 8 + 14;
-    const int messageHeight = m_message->sizeHint().height();
-    m_message->setGeometry(messageLeft, mid - messageHeight / 2, std::max(0, discardLeft - 14 - messageLeft),
-                           messageHeight);
+    // The message gives up its room first, wrapping onto a second line. On
+    // the narrowest bars, where a word such as "unsaved" would still be cut,
+    // the dot goes and then the message steps down a little.
+    // What follows " · " (the day) goes first when the whole would not show
+    // on two lines.
+    m_message->setText(m_fullMessage);
+    const auto widestWord = [this](const TextStyle &style) {
+        qreal widest = 0;
+        for (const QString &word : m_message->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, TextBlock::measure(word, style, QWIDGETSIZE_MAX, false).width());
+        return widest;
+    };
+    const int roomRight = discardLeft - 14;
+    m_dotShown = roomRight - (bar.left() + 18 + 8 + 14) >= widestWord(vuvText(14, {.weight = 600}));
+    const int messageLeft = bar.left() + (m_dotShown ? 18 + 8 + 14 : 18);
+    const int messageWidth = std::max(0, roomRight - messageLeft);
+    qreal size = 14;
+    while (size > 12 && widestWord(vuvText(size, {.weight = 600})) > messageWidth)
+        size -= 0.5;
+    m_message->setTextStyle(vuvText(size, {.weight = 600}));
+    const auto fits = [&](const QString &text) {
+        return TextBlock::clamped(text, m_message->textStyle(), messageWidth, 2) == text;
+    };
+    QString text = m_fullMessage;
+    if (const int sep = text.indexOf(QStringLiteral(" · ")); sep > 0 && !fits(text))
+        text = text.left(sep);
+    // Then "changes": "4 unsaved" is what a phone's bar says anyway. Any
+    // other message is cut with an ellipsis on its second line.
+    static const QRegularExpression counted(QStringLiteral("^(\\d+ unsaved) changes?$"));
+    if (const QRegularExpressionMatch m = counted.match(text); m.hasMatch() && !fits(text))
+        text = m.captured(1);
+    m_message->setText(text);
+    const int messageHeight = std::min(m_message->heightForWidth(messageWidth), barHeight - 8);
+    m_message->setGeometry(messageLeft, mid - messageHeight / 2, messageWidth, messageHeight);
 }
 
 void UnsavedBar::showEvent(QShowEvent *event)
@@ -204,6 +236,8 @@ void UnsavedBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(c.inverseSurface);
     p.drawRoundedRect(bar, kUnsavedBarRadius, kUnsavedBarRadius);
+    if (!m_dotShown)
+        return;
     p.setBrush(theme().vuv().accent());
     p.drawEllipse(QRectF(bar.left() + 18, bar.top() + barHeight / 2.0 - 4, 8, 8));
 }

@@ -52,11 +52,13 @@ private:
     void place();
 
     VuvLabel *m_message;
+    QString m_fullMessage;
     HrTextButton *m_discard;
     HrTextButton *m_save;
     AnimatedValue *m_entry;
     bool m_entered = false;
     bool m_saving = false;
+    bool m_dotShown = true;
 };
 
 } // namespace vuv::staff
