@@ -1,6 +1,7 @@
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -286,6 +287,8 @@ private slots:
     void lateCreateLooksBeforeARetry();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
+    void longTextsShowWhole_data();
+    void longTextsShowWhole();
     void writesReadAgainWhenTheirOutcomeIsUnknown_data();
     void writesReadAgainWhenTheirOutcomeIsUnknown();
     void leaveKeys_data();
@@ -518,6 +521,51 @@ void tst_EmployeeProfile::fitsEveryWidth()
     h.frame->settle();
     VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
     theme().setAppearance(Appearance::light);
+}
+
+QStringList rowTexts(QWidget *in, const QString &part);
+
+void tst_EmployeeProfile::longTextsShowWhole_data()
+{
+    QTest::addColumn<int>("tabIndex");
+    QTest::addColumn<int>("width");
+    const QList<std::pair<ProfileTab, const char *>> tabs{
+        {ProfileTab::overview, "overview"}, {ProfileTab::reports, "reports"}, {ProfileTab::payslips, "payslips"}};
+    for (const auto &[tab, name] : tabs)
+        for (int width : {360, 800})
+            QTest::addRow("%s-%d", name, width) << int(tab) << width;
+}
+
+// A long name beside the avatar and the tabs, the password title beside its
+// button and the history titles of a phone-wide card wrap rather than being
+// cut; only the history subtitles are cut with their "…".
+void tst_EmployeeProfile::longTextsShowWhole()
+{
+    QFETCH(int, tabIndex);
+    const auto tab = ProfileTab(tabIndex);
+    QFETCH(int, width);
+    QJsonObject employee = record();
+    employee.insert("name", "Venkatesh Ramakrishnan");
+    Harness h(Role::admin, employee);
+    serveHistory(h.server, {}, someReports(),
+                 QJsonArray{QJsonObject{{"yearMonth", "2025-09"},
+                                        {"netPaise", 12345678},
+                                        {"paidDays", 30},
+                                        {"totalDays", 30},
+                                        {"otMinutes", 0}},
+                            QJsonObject{{"yearMonth", "2025-11"},
+                                        {"netPaise", 12345678},
+                                        {"paidDays", 30},
+                                        {"totalDays", 30},
+                                        {"otMinutes", 0}}});
+    QVERIFY(h.open(u"e7"_s, width, 700));
+    g_page->selectTab(tab);
+    if (tab != ProfileTab::overview)
+        QTRY_VERIFY(!rowTexts(g_page->tabContent(), u"title"_s).isEmpty());
+    finishMotion();
+    h.frame->settle();
+    const QStringList cut = cutWhereNotMeant(h.frame->window, g_page);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown_data()

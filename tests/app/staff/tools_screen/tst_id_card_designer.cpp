@@ -137,6 +137,8 @@ private slots:
     void choosingByPointerAndKeyboard();
     void selectedToneFadesIn();
     void render();
+    void buttonsShowWhole_data();
+    void buttonsShowWhole();
 };
 
 void tst_IdCardDesigner::orderAndSearch_data()
@@ -392,6 +394,41 @@ void tst_IdCardDesigner::render()
         }
     }
     theme().setAppearance(Appearance::light);
+}
+
+void tst_IdCardDesigner::buttonsShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("phone") << 360 << false << false;
+    QTest::newRow("small tablet") << 400 << false << true;
+    QTest::newRow("narrow window") << 700 << false << true;
+    QTest::newRow("wide window") << 1200 << true << true;
+}
+
+// Under the faces the two buttons stand side by side while both fit; on a
+// phone-wide panel the print button takes a line of its own rather than
+// either label being cut.
+void tst_IdCardDesigner::buttonsShowWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    QFETCH(bool, sideBySide);
+    Harness h;
+    h.show(wide, width, 1400);
+    QTRY_VERIFY(h.designer->front() && h.designer->front()->isVisible());
+    VuvButton *blood = h.designer->bloodGroupButton();
+    VuvButton *print = h.designer->printButton();
+    QCOMPARE(blood->shownLabel(), u"Show blood group"_s);
+    QCOMPARE(print->shownLabel(), u"Print card · CR80"_s);
+    const QRect bloodBox(blood->mapTo(h.window.get(), QPoint()), blood->size());
+    const QRect printBox(print->mapTo(h.window.get(), QPoint()), print->size());
+    QVERIFY(!bloodBox.intersects(printBox));
+    QVERIFY(h.window->rect().contains(bloodBox));
+    QVERIFY(h.window->rect().contains(printBox));
+    QCOMPARE(printBox.top() == bloodBox.top(), sideBySide);
+    VUV_VERIFY_NOTHING_SPILLS(h.designer);
 }
 
 QTEST_MAIN(tst_IdCardDesigner)

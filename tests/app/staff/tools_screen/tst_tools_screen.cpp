@@ -1,5 +1,6 @@
 #include "../../data/api/ApiFixtures.h"
 #include "../settings_screen/SettingsFixture.h"
+#include "Contrast.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -63,6 +64,8 @@ private slots:
     void exports();
     void oneExportAtATime();
     void serialLeadsToImport();
+    void serialButtonReadsOnTheLog_data();
+    void serialButtonReadsOnTheLog();
     void panelsFollowTheWindow();
     void fixedSelectors();
     void render_data();
@@ -239,6 +242,33 @@ void tst_ToolsScreen::serialLeadsToImport()
 
 // Crossing 800 px re-lays the open panel in place: the designer keeps the
 // employee chosen and the text searched for.
+void tst_ToolsScreen::serialButtonReadsOnTheLog_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The import button stands on the log panel, dark in either theme: its label
+// reads there at 4.5:1.
+void tst_ToolsScreen::serialButtonReadsOnTheLog()
+{
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    SerialDevice serial(true, [] {});
+    serial.resize(1000, 600);
+    serial.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&serial));
+    VuvButton *button = serial.useImportButton();
+    const QImage picture = serial.grab().toImage();
+    // The log's own fill, just left of the button.
+    const QPoint beside = button->mapTo(&serial, QPoint(-6, button->height() / 2));
+    const QColor ground = picture.pixelColor(beside);
+    const double ratio = contrastRatio(button->contentColor(), ground);
+    theme().setAppearance(Appearance::light);
+    QVERIFY2(ratio >= 4.5, qPrintable(u"%1 on %2: %3"_s.arg(button->contentColor().name(), ground.name()).arg(ratio)));
+}
+
 void tst_ToolsScreen::panelsFollowTheWindow()
 {
     SettingsHarness h;

@@ -1,5 +1,6 @@
 #include "../StaffFixture.h"
 
+#include "Contrast.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -10,6 +11,7 @@
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSwitch.h"
+#include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/Toast.h"
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
@@ -130,6 +132,8 @@ private slots:
     void score();
     void meterFades_data();
     void meterFades();
+    void scoreLineFollowsTheTheme_data();
+    void scoreLineFollowsTheTheme();
     void validity_data();
     void validity();
     void notForOthers_data();
@@ -213,6 +217,48 @@ void tst_UsersPage::meterFades()
     const QColor lit = card.meterBarColor(3);
     QVERIFY(lit != neutral);
     QCOMPARE(card.meterBarColor(0), lit);
+}
+
+void tst_UsersPage::scoreLineFollowsTheTheme_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none typed") << QString() << u"Type a password"_s;
+    QTest::newRow("strong") << u"Abcdefgh1!xyzuvw"_s << QString();
+}
+
+// The score line under the password takes its colour from the theme in
+// effect: after a switch it reads as it does on a card built in that theme,
+// legibly on the card.
+void tst_UsersPage::scoreLineFollowsTheTheme()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, line);
+    QuietStage stage;
+    const auto scoreLine = [](AddUserCard &card) {
+        for (VuvLabel *label : card.findChildren<VuvLabel *>())
+            if (label->parentWidget() == &card && label->textStyle().color.has_value())
+                return label;
+        return static_cast<VuvLabel *>(nullptr);
+    };
+    for (bool toDark : {true, false}) {
+        theme().setAppearance(toDark ? Appearance::light : Appearance::dark);
+        AddUserCard card(nullptr);
+        card.passwordField()->lineEdit()->setText(password);
+        theme().setAppearance(toDark ? Appearance::dark : Appearance::light);
+        AddUserCard fresh(nullptr);
+        fresh.passwordField()->lineEdit()->setText(password);
+        VuvLabel *shown = scoreLine(card);
+        QVERIFY(shown && scoreLine(fresh));
+        if (!line.isEmpty())
+            QCOMPARE(shown->text(), line);
+        QCOMPARE(shown->effectiveColor(), scoreLine(fresh)->effectiveColor());
+        const double ratio = contrastRatio(shown->effectiveColor(), HrTonesX::hr().card);
+        QVERIFY2(
+            ratio >= 4.5,
+            qPrintable(u"%1 on %2: %3"_s.arg(shown->effectiveColor().name(), HrTonesX::hr().card.name()).arg(ratio)));
+    }
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_UsersPage::validity_data()

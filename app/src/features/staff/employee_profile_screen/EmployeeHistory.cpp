@@ -74,8 +74,13 @@ public:
         texts->setSpacing(2);
         auto *title = new VuvLabel(row.title, vuvText(14, {.weight = 700}));
         title->setObjectName(QStringLiteral("title"));
+        // A narrow window leaves the title little room: it wraps rather than
+        // losing the month or the task count.
+        title->setWordWrap(true);
         auto *subtitle = new VuvLabel(row.subtitle, vuvText(13));
         subtitle->setObjectName(QStringLiteral("subtitle"));
+        // The subtitle stays on one line and is cut with an ellipsis.
+        subtitle->setProperty("vuvElides", true);
         subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
         texts->addWidget(title);
         texts->addWidget(subtitle);

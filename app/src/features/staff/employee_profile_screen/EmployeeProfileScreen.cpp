@@ -65,6 +65,8 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = new VuvLabel(QString(), vuvText(22, {.weight = 800}));
+    // A long name wraps instead of being cut beside the avatar and the tabs.
+    m_title->setWordWrap(true);
     m_subtitle = new VuvLabel(QString(), vuvText(13));
     m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
     m_subtitle->setWordWrap(true);

@@ -76,6 +76,8 @@ QWidget *EmployeeProfileScreen::loginCard()
     auto *pw = new QVBoxLayout;
     pw->setSpacing(2);
     m_passwordTitle = new VuvLabel(QString(), vuvText(13.5, {.weight = 700}));
+    // Beside the button on a phone-wide card the title needs a second line.
+    m_passwordTitle->setWordWrap(true);
     // After a reset the line starts with the password in the monospaced font.
     auto *line = new QHBoxLayout;
     line->setSpacing(0);

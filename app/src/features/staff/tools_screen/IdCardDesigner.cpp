@@ -27,6 +27,7 @@
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -298,9 +299,12 @@ QWidget *IdCardDesigner::buildBody()
     m_front = new IdCardFront(Employee{}, m_company, m_bloodGroup);
     m_back = new IdCardBack(Employee{}, m_company);
     panelLayout->addWidget(new Faces(m_front, m_back));
-    auto *controls = new QHBoxLayout;
-    controls->setSpacing(10);
-    controls->addStretch(1);
+    // Side by side and centred while both fit; on a phone-wide panel the
+    // print button moves to a line of its own rather than cutting either label.
+    auto *controlsRow = new QWidget;
+    controlsRow->setObjectName(QStringLiteral("cardControls"));
+    auto *controls = new WrapLayout(10, 10, controlsRow);
+    controls->setContentsMargins(0, 0, 0, 0);
     m_bloodButton = new VuvButton(QStringLiteral("Show blood group"), VuvButtonVariant::tonal, VuvButtonSize::small);
     m_bloodButton->setVariant(VuvButtonVariant::secondary);
     m_bloodButton->setIcon(kTicked);
@@ -324,8 +328,7 @@ QWidget *IdCardDesigner::buildBody()
             runDetached(this, print());
     });
     controls->addWidget(m_printButton);
-    controls->addStretch(1);
-    panelLayout->addLayout(controls);
+    panelLayout->addWidget(controlsRow, 0, Qt::AlignHCenter);
     content->addWidget(panel, 1, Qt::AlignTop);
     applyWidth();
     return body;

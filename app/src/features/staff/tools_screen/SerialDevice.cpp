@@ -103,6 +103,9 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     m_useImport =
         new VuvButton(QStringLiteral("Use Biometric import"), VuvButtonVariant::secondary, VuvButtonSize::small);
     m_useImport->setIcon(kSerialDeviceFingerprint);
+    // It sits on the log panel, dark in either theme: the log's own light
+    // text, not the theme's on-surface ink (near black in the light theme).
+    m_useImport->setInk(kLogText);
     m_useImport->setOnPressed(std::move(useBiometricImport));
     auto *log = new LogPanel(m_useImport);
 

@@ -276,6 +276,12 @@ AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
     });
     layout->addWidget(m_create);
     refresh();
+    // The score line's colour is taken from the theme in effect: a switch of
+    // theme takes it again, or the light theme's grey stays on the dark card.
+    connect(&theme(), &Theme::changed, this, [this] {
+        const PasswordScore score = scorePassword(m_password->text());
+        m_line->setTextStyle(vuvText(12.5, {.weight = 700, .color = scoreLook(score.score).text}));
+    });
 }
 
 void AddUserCard::paintEvent(QPaintEvent *)
