@@ -25,51 +25,10 @@ namespace {
 // meets to employee-layout-faults.txt in the build's png folder.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-        // Each entry ends with what it is: an item of the issue these faults
-        // were filed in, or a fault this sweep found besides them (to be
-        // looked at and assigned).
-        {"/attendance", 360, 360, "",
-         "^vuv::VuvLabel \"Earned leave · FY [0-9.]+–[0-9.]+\" breaks \"[0-9.]+–\\|[0-9.]+\""}, // issue: "FY 2026–" /
-                                                                                                // "27" across lines
-        {"/me", 360, 360, "",
-         "^vuv::VuvLabel \"Words learned\" is [0-9.]+ px high for [0-9.]+ px of lines"}, // issue: Me's tile clips its
-                                                                                         // label
-        {"/today unmarked", 1100, 1120, "",
-         "^vuv::VuvLabel \"HR marks attendance daily\" in vuv::VuvCard reads \"HR marks attendance d…\""}, // issue:
-                                                                                                           // Today's
-                                                                                                           // stat tiles
-                                                                                                           // cut
-                                                                                                           // between
-                                                                                                           // the widths
-        {"/attendance", 360, 360, "",
-         "^vuv::NavItem \"Attendance\" \"Attendance\" reads \"Attendan…\""}, // issue: the bottom bar's selected label
-                                                                             // cut
-        {"/me", 360, 360, "",
-         "^vuv::VuvSegmented cuts its labels \\(segments [0-9.]+ px for [0-9.]+\\)"}, // issue: the theme control cut
-                                                                                      // ("Syst…")
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::begin: A paint device can only be painted by one painter at a time\\."}, // found by this
-                                                                                                       // sweep, not in
-                                                                                                       // issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::translate: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::worldTransform: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QWidgetEffectSourcePrivate::pixmap: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::save: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::setOpacity: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::setWorldTransform: Painter not active"}, // found by this sweep, not in issue 83
-        {"/reports", 360, 1920, "",
-         "^warning: QPainter::restore: Unbalanced save/restore"}, // found by this sweep, not in issue 83
-        {"/id-card", 360, 1920, "light",
-         "^vuv::VuvLabel \"Tap the card to flip\" #[0-9a-f]+ on #[0-9a-f]+: [0-9.]+"}, // found by this sweep, not in
-                                                                                       // issue 83
-    };
+    // None known: a fault the sweep finds is a fault of the page. An entry
+    // ({page, from width, to width, theme, message pattern}) holds one back
+    // only while its mend is under way, with a comment saying which.
+    return {};
 }
 
 // The employee server's answers with the long texts real data has: a long

@@ -332,7 +332,15 @@ inline QStringList edgeFaults(QWidget &window, QWidget *root)
 inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture)
 {
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    return faintTexts(window, root, opaque) + faintButtons(window, root, opaque);
+    QList<const QWidget *> covering;
+    for (const QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        const auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget());
+        if (qobject_cast<const FloatingBar *>(w) || (page && page->overlay() == w))
+            covering << w;
+    }
+    return faintTexts(window, root, opaque, covering) + faintButtons(window, root, opaque);
 }
 
 // Every layout fault of `window` showing `root` (the whole window when null),

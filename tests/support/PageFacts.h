@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -137,7 +138,11 @@ inline QColor groundBehind(const QImage &picture, const QRect &area, const QColo
 
 // The texts under `root` that read too faintly against what is drawn behind
 // them in `picture` (a grab of `window`), as "<label> <ink> on <ground>: <ratio>".
-inline QStringList faintTexts(QWidget &window, QWidget *root, const QImage &picture)
+// `covering` are layers drawn over the content (a sticky bar, a floating
+// bar): what lies under them is not seen, whatever their see-through room for
+// a shadow lets through to the window's picture.
+inline QStringList faintTexts(QWidget &window, QWidget *root, const QImage &picture,
+                              const QList<const QWidget *> &covering = {})
 {
     const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
     QStringList faint;
@@ -147,7 +152,18 @@ inline QStringList faintTexts(QWidget &window, QWidget *root, const QImage &pict
         const QRect visible = label->visibleRegion().boundingRect();
         if (visible.isEmpty())
             continue;
-        const QRect area(label->mapTo(&window, visible.topLeft()), visible.size());
+        QRegion seen(QRect(label->mapTo(&window, visible.topLeft()), visible.size()));
+        for (const QWidget *layer : covering)
+            if (layer != label && !layer->isAncestorOf(label))
+                seen -= QRect(layer->mapTo(&window, QPoint(0, 0)), layer->size());
+        if (seen.isEmpty())
+            continue;
+        // The largest piece left: on either side of a narrower bar the two
+        // pieces' bounding box would take the bar in again.
+        QRect area;
+        for (const QRect &piece : seen)
+            if (piece.width() * piece.height() > area.width() * area.height())
+                area = piece;
         const QColor ground = groundBehind(opaque, area, label->effectiveColor());
         const QColor ink = composited(label->effectiveColor(), ground);
         const TextStyle &style = label->textStyle();
