@@ -24,6 +24,12 @@ void WrapLayout::setSpread(bool spread)
     invalidate();
 }
 
+void WrapLayout::setCentred(bool centred)
+{
+    m_centred = centred;
+    invalidate();
+}
+
 void WrapLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -93,7 +99,9 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
             const int room = run.isEmpty() ? 0 : rect.x() + rect.width() - (run.last().x + run.last().size.width());
             for (qsizetype i = 0; i < run.size(); ++i) {
                 const Placed &p = run[i];
-                const int shift = m_spread && gaps > 0 && room > 0 ? int(room * i / gaps) : 0;
+                int shift = m_spread && gaps > 0 && room > 0 ? int(room * i / gaps) : 0;
+                if (m_centred && room > 0)
+                    shift = room / 2;
                 p.item->setGeometry(QRect(QPoint(p.x + shift, y + (runHeight - p.size.height()) / 2), p.size));
             }
         }

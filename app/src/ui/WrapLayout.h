@@ -17,6 +17,8 @@ public:
     ~WrapLayout() override;
 
     void setSpread(bool spread);
+    // Each run stands in the middle of the width rather than at its start.
+    void setCentred(bool centred);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
@@ -36,6 +38,7 @@ private:
     int m_spacing;
     int m_runSpacing;
     bool m_spread = false;
+    bool m_centred = false;
 };
 
 } // namespace vuv

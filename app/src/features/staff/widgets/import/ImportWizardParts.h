@@ -38,33 +38,6 @@ VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor 
 
 QHBoxLayout *importWizardRow(int spacing = 8);
 
-// Buttons on centred lines: side by side while they fit, the next line taken
-// when they do not, each at its full width (a button is never cut) unless it
-// alone is wider than the room. heightForWidth follows the lines.
-class ImportCentredWrap : public QLayout
-{
-public:
-    explicit ImportCentredWrap(int spacing, QWidget *parent = nullptr);
-    ~ImportCentredWrap() override;
-
-    void addItem(QLayoutItem *item) override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    int count() const override { return int(m_items.size()); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    void setGeometry(const QRect &rect) override;
-
-private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
-    int m_spacing;
-};
-
 // Lays its content out at least 700 wide, scrolling sideways when narrower.
 class ImportSideways : public QScrollArea
 {

@@ -19,6 +19,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -95,7 +96,9 @@ QWidget *ImportWizard::resultStep()
 
     // A centred wrap: at a phone's width the buttons take lines of their own
     // rather than being squeezed side by side and cut.
-    auto *buttons = new ImportCentredWrap(8);
+    auto *buttons = new WrapLayout(8, 8);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setCentred(true);
     if (r.unmatched + r.skipped > 0) {
         m_download =
             new VuvButton(QStringLiteral("Download skipped rows"), VuvButtonVariant::secondary, VuvButtonSize::small);
