@@ -82,7 +82,6 @@ void setUpApplication()
     // the icon that entry names; the copy built in serves where the icon
     // theme has none.
     QGuiApplication::setDesktopFileName(appId);
-    QGuiApplication::setWindowIcon(windowIcon());
     // The program is its one window: closing it ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 }
@@ -96,6 +95,13 @@ QIcon windowIcon()
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+void giveWindowItsIcon(QWidget *window)
+{
+    // A turn of the event loop later, so that whatever else waits for the
+    // first frame is done first.
+    QTimer::singleShot(0, window, [] { QGuiApplication::setWindowIcon(windowIcon()); });
 }
 
 void connectSessionBusAside(const SessionBusLaunch &launch)

@@ -51,9 +51,15 @@ void keepStartupIdLast();
 // by a later start of the program finds this one (see AppActivation).
 void answerOnSessionBus(PlatformServices &services, QWidget *window);
 
-// Names the application, ties it to its desktop entry and icon, and has it
-// quit when its window is closed. Called once the application object exists.
+// Names the application, ties it to its desktop entry, and has it quit when
+// its window is closed. Called once the application object exists.
 void setUpApplication();
+
+// Gives the window the program's icon once the first frame is out: turning
+// its seven sizes into the window's icon property costs about 10 ms, which
+// the first picture does not wait for. The desktop entry names the icon
+// meanwhile.
+void giveWindowItsIcon(QWidget *window);
 
 // The program's icon, as installed in the icon theme.
 QIcon windowIcon();

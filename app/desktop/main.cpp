@@ -58,6 +58,7 @@ int main(int argc, char *argv[])
         vuv::host::traceStart("first frame");
         vuv::followDesktop();
         vuv::host::answerOnSessionBus(services, &window);
+        vuv::host::giveWindowItsIcon(&window);
     });
     return QApplication::exec();
 }

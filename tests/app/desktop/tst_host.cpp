@@ -114,6 +114,27 @@ private slots:
         }
     }
 
+    // Setting up the application leaves the icon to after the first frame:
+    // turning its sizes into the window's property held the first picture up.
+    void iconComesAfterTheFirstFrame()
+    {
+        host::setUpApplication();
+        QVERIFY(QGuiApplication::windowIcon().isNull());
+        QWidget window;
+        window.resize(320, 200);
+        bool framed = false;
+        host::afterFirstFrame(&window, [&] {
+            framed = true;
+            host::giveWindowItsIcon(&window);
+            QVERIFY(QGuiApplication::windowIcon().isNull());
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(framed);
+        QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+        QCOMPARE(QGuiApplication::windowIcon().availableSizes().size(), 7);
+    }
+
     void mainWindowOpensAtItsInitialSize()
     {
         host::MainWindow window;
