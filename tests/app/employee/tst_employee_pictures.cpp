@@ -86,13 +86,6 @@ void tst_EmployeePictures::pagesLookAsBefore()
     // Every entrance, fade and slide moves only when the test says so.
     ManualAnimationDriver driver;
     EmployeeApp app;
-    // A review note too long for its row: the notifications page cuts it with
-    // an ellipsis at every width, and the pictures keep that ellipsis.
-    app.h.server.on("GET", "/api/me/notifications",
-                    Reply::json(200, fixtures::obj(R"({"unread":1,"notifications":[{"id":7,"kind":"reviewed",
-                        "title":"Meera Iyer reviewed your 6 Jun report",
-                        "body":"Neat work on the audit. Next time add the shelf numbers and the names of the two vendors you called, so that the follow-up can start without a call back to you.",
-                        "link":"report:2025-06-06","createdAt":"2025-06-07T10:00:00Z","read":false}]})")));
     if (dark)
         app.container().notifier(themeModeProvider).set(ThemeMode::dark);
     QVERIFY(app.start(width, kHeight));

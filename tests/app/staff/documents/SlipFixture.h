@@ -43,7 +43,8 @@ inline Payslip sampleSlip(const QString &code = QStringLiteral("VUV-014"),
     l.otPayPaise = 22500;
     l.bonusPaise = 100000;
     l.pfPaise = 180000;
-    l.esiPaise = 18500;
+    // ₹30,000 a month is above the ESI wage limit (₹21,000): no ESI.
+    l.esiPaise = 0;
     l.otherDeductionPaise = 20000;
     l.oneTimeDeductionPaise = 0;
     l.statutory = true;

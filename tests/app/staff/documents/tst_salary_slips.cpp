@@ -199,8 +199,13 @@ private slots:
 
     void threeSlipsMakeThreePagesInOrder()
     {
+        // A draft is not finalised: its slip says when it was generated, the
+        // moment the finalised ones were.
+        FakeClock clock(QDateTime(QDate(2025, 4, 1), QTime(12, 0)));
+        ScopedClock use(clock);
         Payslip draft = sampleSlip(u"VUV-001"_qs, u"Ravi Kumar"_qs);
         draft.status = PayrollStatus::draft;
+        draft.finalisedAt.reset();
         Payslip zero = sampleSlip(u"VUV-002"_qs, u"Meera Nair"_qs);
         zero.line.statutory = false;
         zero.line.pfPaise = zero.line.esiPaise = 0;

@@ -1,6 +1,7 @@
 #include "features/employee/reports/CommentRow.h"
 
 #include "features/employee/widgets/EmployeeText.h"
+#include "features/employee/widgets/Themed.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/VuvAvatar.h"
@@ -66,12 +67,12 @@ CommentRow::CommentRow(const DprComment &comment, QWidget *parent)
 {
     const bool own = comment.byEmployee();
     auto *avatar = new VuvAvatar(comment.authorName, kCommentRowAvatar);
-    const auto &v = theme().vuv();
-    const auto &c = theme().colors();
-    if (own)
-        avatar->setColors(v.status(TaskStatus::completed));
-    else
-        avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
+    // The avatar keeps the colours it is given: a switch of theme gives new ones.
+    themed(avatar, [avatar, own] {
+        const auto &c = theme().colors();
+        avatar->setColors(own ? theme().vuv().status(TaskStatus::completed)
+                              : StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
+    });
 
     m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
