@@ -176,6 +176,20 @@ inline PayrollRegister withUnmarked(PayrollRegister r)
     return r;
 }
 
+// March as the server drafts it on 13 March: the 14 working days from 14 March
+// on (Holi and three Sundays left out) are projected as present for everyone,
+// and so are Meena's 2 unmarked days (her present days are 3 marked and 16
+// projected).
+inline PayrollRegister projectedOn13March(PayrollRegister r)
+{
+    r.totals.projectedDays = 0;
+    for (PayrollLine &l : r.lines) {
+        l.projectedDays = l.employeeId == u"e3"_s ? 16 : 14;
+        r.totals.projectedDays += l.projectedDays;
+    }
+    return r;
+}
+
 inline PayrollRegister finalised(PayrollRegister r, std::optional<QString> by = u"Meera Iyer"_s,
                                  std::optional<QString> at = u"2025-04-03T10:35:00Z"_s)
 {

@@ -1377,8 +1377,8 @@ private slots:
         QFETCH(bool, picture);
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         PayrollHarness h;
-        PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
-        reg.totals.projectedDays = isFinal ? 0 : 6;
+        const PayrollRegister reg =
+            isFinal ? finalised(marchRegister()) : projectedOn13March(withUnmarked(marchRegister()));
         h.serve(reg);
         QVERIFY(h.open(width, 820));
         QCOMPARE(bodyOf(h)->isNarrow(), width < 600);
