@@ -7,8 +7,11 @@
 
 namespace vuv::test {
 
-// March 2025 of E001: 31 days, 29.5 paid, PF 1,800, a one-time deduction
-// without a note, 90 minutes of OT, finalised in the evening of 1 April UTC.
+// March 2025 of E001: 31 days, of which 10 weekly offs (Saturdays and
+// Sundays) and Holi; 17 days present, one from home, a half day and an
+// absence make the other 20, so 29.5 days are paid (₹1,000 a day). PF 1,800,
+// a one-time deduction without a note, 90 minutes of OT, finalised in the
+// evening of 1 April UTC.
 inline Payslip samplePayslip()
 {
     Payslip slip;
@@ -23,16 +26,19 @@ inline Payslip samplePayslip()
     slip.employee.bankAccountMasked = QStringLiteral("XXXXXX4321");
     slip.employee.pan = QStringLiteral("ABCDE1234F");
     slip.constants.totalDays = 31;
+    slip.constants.holidays = 1;
+    slip.constants.weeklyOffs = 10;
+    slip.constants.workingDays = 20;
     PayrollLine &line = slip.line;
     line.employeeCode = QStringLiteral("E001");
     line.employeeName = QStringLiteral("Asha Rao");
     line.monthlySalaryPaise = 3100000;
     line.totalDays = 31;
     line.employedDays = 31;
-    line.present = 19;
+    line.present = 17;
     line.wfhFull = 1;
     line.halfDay = 1;
-    line.weeklyOffs = 8;
+    line.weeklyOffs = 10;
     line.holidays = 1;
     line.absent = 1;
     line.paidDays = 29.5;

@@ -176,7 +176,7 @@ void tst_PayslipPdf::document_data()
                        u"Payslip · March 2025"_s,
                        u"Employee Asha Rao (E001)"_s,
                        u"Joined 12 Jun 2023"_s,
-                       u"Paid days 29.5 of 31 (P 19 · WFH 1 · HD 1 · EL 0 · PL 0 · A 1 · CO 0 · WO 8 · H 1)"_s,
+                       u"Paid days 29.5 of 31 (P 17 · WFH 1 · HD 1 · EL 0 · PL 0 · A 1 · CO 0 · WO 10 · H 1)"_s,
                        u"EARNINGS"_s,
                        u"OT 1.5 h × ₹200.00 ₹300.00"_s,
                        u"PF − ₹1,800.00"_s,

@@ -415,8 +415,8 @@ void tst_Payslips::slipBodyParts()
     for (CodeChip *chip : body.chips())
         chips << AttendanceUi::display(chip->code()) + u' ' + chip->countText();
     // Only codes above 0, in the slip's order.
-    QCOMPARE(chips, (QStringList{"P 19", "WFH 1", "HD 1", "A 1", "WO 8", "H 1"}));
-    QCOMPARE(body.chips().first()->accessibleName(), u"Present: 19"_s);
+    QCOMPARE(chips, (QStringList{"P 17", "WFH 1", "HD 1", "A 1", "WO 10", "H 1"}));
+    QCOMPARE(body.chips().first()->accessibleName(), u"Present: 17"_s);
     QCOMPARE(body.paidDays(), u"29.5 of 31"_s);
     QCOMPARE(body.netPay()->heading(), u"Net pay · finalised 2 Apr 2025"_s);
     QCOMPARE(body.netPay()->amount()->value(), qint64(2750000));

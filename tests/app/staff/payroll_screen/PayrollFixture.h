@@ -16,6 +16,7 @@
 #include "features/staff/payroll_screen/PayrollScreen.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
+#include "money/Money.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
@@ -29,51 +30,61 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace vuv::test {
 
 using namespace Qt::StringLiterals;
 
-inline PayrollLine payLine(const QString &id, const QString &name, qint64 netBase = 2000000)
+// One employee's line as the server computes it for a month of `month`'s
+// days: every working day marked (two from home, one half day from home, two
+// half days, `absent` absences, present on the rest), weekly offs and holidays
+// paid, so the paid days are the month's days less the unpaid ones. Earned pay
+// is the monthly salary × the paid days ÷ the month's days (the salaries here
+// are whole rupees a day, so the slip's daily rate × paid days gives the same
+// amount); 90 minutes of overtime at ₹150 an hour.
+inline PayrollLine payLine(const QString &id, const QString &name, qint64 salaryPaise, const MonthConstants &month,
+                           qint64 absent = 0)
 {
     PayrollLine l;
     l.employeeId = id;
     l.employeeCode = u"VUV-"_s + id;
     l.employeeName = name;
     l.department = u"Operations"_s;
-    l.monthlySalaryPaise = 2500000;
-    l.totalDays = 31;
-    l.present = 20;
+    l.monthlySalaryPaise = salaryPaise;
+    l.totalDays = month.totalDays;
+    l.employedDays = month.totalDays;
+    l.weeklyOffs = month.weeklyOffs;
+    l.holidays = month.holidays;
     l.wfhFull = 2;
     l.wfhHalf = 1;
     l.halfDay = 2;
-    l.paidDays = 24.5;
-    l.earnedPaise = netBase;
+    l.absent = absent;
+    l.present = month.workingDays - l.wfhFull - l.wfhHalf - l.halfDay - l.absent;
+    const qint64 paidHalves = 2 * (month.totalDays - l.absent) - l.halfDay - l.wfhHalf;
+    l.paidDays = double(paidHalves) / 2;
+    l.earnedPaise = divRound(salaryPaise * paidHalves, 2 * month.totalDays);
     l.otMinutes = 90;
     l.otRatePaise = 15000;
+    l.otPayPaise = divRound(l.otMinutes * l.otRatePaise, 60);
     return l;
 }
 
-// March 2025: 31 days, 25 working; three lines, one adjusted, statutory on.
-inline PayrollRegister marchRegister()
+// PF and ESI at the rates of statutorySettingsReply(): PF 12 % of the salary
+// up to ₹15,000; ESI 0.75 % of the gross for a salary up to ₹21,000, none above.
+inline PayrollLine withStatutory(PayrollLine l)
 {
-    PayrollRegister r;
-    r.yearMonth = u"2025-03"_s;
-    r.constants = {31, 1, 5, 25};
-    PayrollLine a = payLine(u"e1"_s, u"Asha Verma"_s);
-    a.pfPaise = 180000;
-    a.esiPaise = 18500;
-    a.statutory = true;
-    PayrollLine b = payLine(u"e2"_s, u"Ravi Kumar"_s, 1850000);
-    b.bonusPaise = 250000;
-    b.oneTimeDeductionPaise = 10000;
-    b.adjusted = true;
-    b.note = u"Diwali incentive"_s;
-    PayrollLine c = payLine(u"e3"_s, u"Meena Pillai"_s, 2200000);
-    c.absent = 1;
-    r.lines = {a, b, c};
-    r.totals.employees = 3;
+    l.statutory = true;
+    l.pfPaise = divRound(std::min<qint64>(l.monthlySalaryPaise, 1500000) * 1200, 10000);
+    l.esiPaise = l.monthlySalaryPaise <= 2100000 ? *PayrollLine::esiOn(l.grossPaise(), 75) : 0;
+    return l;
+}
+
+inline void addUpTotals(PayrollRegister &r)
+{
+    r.totals = {};
+    r.totals.employees = r.lines.size();
     for (const PayrollLine &l : r.lines) {
         r.totals.earnedPaise += l.earnedPaise;
         r.totals.otPayPaise += l.otPayPaise;
@@ -81,51 +92,65 @@ inline PayrollRegister marchRegister()
         r.totals.deductionsPaise += l.deductionsPaise();
         r.totals.grossPaise += l.grossPaise();
         r.totals.netPaise += l.netPaise();
+        r.totals.adjustedRows += l.adjusted;
     }
-    r.totals.adjustedRows = 1;
+}
+
+// March 2025: 31 days, 5 Sundays off, Holi, 25 working days; three lines, one
+// adjusted, one with PF and ESI.
+// - Asha Verma, ₹18,600 a month, 29.5 paid days: earned ₹17,700, OT ₹225,
+//   gross ₹17,925; PF ₹1,800, ESI ₹134.44 (0.75 % of ₹17,925 is ₹134.4375);
+//   net ₹15,990.56.
+// - Ravi Kumar, ₹24,800 a month, 29.5 paid days: earned ₹23,600, OT ₹225, a
+//   bonus of ₹2,500 and a one-time deduction of ₹100; net ₹26,225.
+// - Meena Pillai, ₹21,700 a month, absent a day, 28.5 paid days: earned
+//   ₹19,950, OT ₹225; net ₹20,175.
+// Totals: earned ₹61,250, gross ₹64,425, deductions ₹2,034.44, net ₹62,390.56.
+inline PayrollRegister marchRegister()
+{
+    PayrollRegister r;
+    r.yearMonth = u"2025-03"_s;
+    r.constants = {31, 1, 5, 25};
+    PayrollLine a = withStatutory(payLine(u"e1"_s, u"Asha Verma"_s, 1860000, r.constants));
+    PayrollLine b = payLine(u"e2"_s, u"Ravi Kumar"_s, 2480000, r.constants);
+    b.bonusPaise = 250000;
+    b.oneTimeDeductionPaise = 10000;
+    b.adjusted = true;
+    b.note = u"Holi incentive"_s;
+    PayrollLine c = payLine(u"e3"_s, u"Meena Pillai"_s, 2170000, r.constants, 1);
+    r.lines = {a, b, c};
+    addUpTotals(r);
     return r;
 }
 
 // December 2026, with the names and figures a real month has: long names,
-// five-digit overtime, PF and ESI. Venkatesh earns ₹18,000 a month: gross
-// ₹17,028.27, PF ₹1,800, ESI at 0.75 % of the gross ₹127.71.
+// five-digit overtime, PF and ESI; 4 Sundays off, Christmas, 26 working days.
+// - Venkatesh Ramakrishnan, ₹18,600 a month, 29.5 paid days: earned ₹17,700,
+//   375 minutes of OT ₹937.50, gross ₹18,637.50; PF ₹1,800, ESI ₹139.78
+//   (0.75 % of the gross is ₹139.78125); net ₹16,697.72.
+// - Lakshmi Subramanian, ₹86,800 a month: earned ₹82,600, 83 hours of OT
+//   ₹12,450, a bonus of ₹10,000; PF ₹1,800 and no ESI (above the wage limit).
+// - Meena Pillai, ₹21,700 a month, absent a day: earned ₹19,950, OT ₹225; PF
+//   ₹1,800 and no ESI.
 inline PayrollRegister decemberRegister()
 {
     PayrollRegister r;
     r.yearMonth = u"2026-12"_s;
     r.constants = {31, 1, 4, 26};
-    PayrollLine v = payLine(u"e1"_s, u"Venkatesh Ramakrishnan"_s, 1612827);
-    v.monthlySalaryPaise = 1800000;
-    v.otMinutes = 360;
-    v.otRatePaise = 15000;
-    v.otPayPaise = 90000;
-    v.pfPaise = 180000;
-    v.esiPaise = 12771;
-    v.statutory = true;
-    PayrollLine l = payLine(u"e2"_s, u"Lakshmi Subramanian"_s, 8250000);
-    l.monthlySalaryPaise = 8500000;
+    PayrollLine v = payLine(u"e1"_s, u"Venkatesh Ramakrishnan"_s, 1860000, r.constants);
+    v.otMinutes = 375;
+    v.otPayPaise = 93750;
+    v = withStatutory(v);
+    PayrollLine l = payLine(u"e2"_s, u"Lakshmi Subramanian"_s, 8680000, r.constants);
     l.otMinutes = 4980;
-    l.otRatePaise = 15000;
     l.otPayPaise = 1245000;
     l.bonusPaise = 1000000;
     l.adjusted = true;
     l.note = u"Year-end incentive"_s;
-    l.pfPaise = 180000;
-    l.statutory = true;
-    PayrollLine m = payLine(u"e3"_s, u"Meena Pillai"_s, 2200000);
-    m.absent = 1;
-    m.statutory = true;
+    l = withStatutory(l);
+    PayrollLine m = withStatutory(payLine(u"e3"_s, u"Meena Pillai"_s, 2170000, r.constants, 1));
     r.lines = {v, l, m};
-    r.totals.employees = 3;
-    for (const PayrollLine &line : r.lines) {
-        r.totals.earnedPaise += line.earnedPaise;
-        r.totals.otPayPaise += line.otPayPaise;
-        r.totals.bonusPaise += line.bonusPaise;
-        r.totals.deductionsPaise += line.deductionsPaise();
-        r.totals.grossPaise += line.grossPaise();
-        r.totals.netPaise += line.netPaise();
-    }
-    r.totals.adjustedRows = 1;
+    addUpTotals(r);
     return r;
 }
 
@@ -148,6 +173,20 @@ inline PayrollRegister withUnmarked(PayrollRegister r)
     r.unmarkedDays = 2;
     r.unmarkedEmployees = 1;
     r.unmarked = {UnmarkedEmployee{u"e3"_s, u"VUV-e3"_s, u"Meena Pillai"_s, {u"2025-03-12"_s, u"2025-03-04"_s}}};
+    return r;
+}
+
+// March as the server drafts it on 13 March: the 14 working days from 14 March
+// on (Holi and three Sundays left out) are projected as present for everyone,
+// and so are Meena's 2 unmarked days (her present days are 3 marked and 16
+// projected).
+inline PayrollRegister projectedOn13March(PayrollRegister r)
+{
+    r.totals.projectedDays = 0;
+    for (PayrollLine &l : r.lines) {
+        l.projectedDays = l.employeeId == u"e3"_s ? 16 : 14;
+        r.totals.projectedDays += l.projectedDays;
+    }
     return r;
 }
 

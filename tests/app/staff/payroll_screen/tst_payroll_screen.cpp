@@ -269,13 +269,13 @@ private slots:
         QCOMPARE(table->cellText(0, 2), u"–"_s);  // no holidays this month
         QCOMPARE(table->cellText(0, 12), u"–"_s); // no absence
         QCOMPARE(table->cellText(2, 12), u"1"_s);
-        QCOMPARE(table->cellText(0, 14), u"₹20,000.00"_s);
+        QCOMPARE(table->cellText(0, 14), u"₹17,700.00"_s);
         QCOMPARE(table->cellText(1, 17), u"₹100.00"_s);   // one-time deduction in column 17
-        QCOMPARE(table->cellText(0, 17), u"₹1,985.00"_s); // PF + ESI
+        QCOMPARE(table->cellText(0, 17), u"₹1,934.44"_s); // PF + ESI
         QCOMPARE(table->cellText(0, 18), formatInr(reg.lines[0].netPaise()));
         QCOMPARE(table->cellText(-1, 0), u"Total · 3 employees"_s);
         QCOMPARE(table->cellText(-1, 1), QString());
-        QCOMPARE(table->cellText(-1, 5), u"60"_s);
+        QCOMPARE(table->cellText(-1, 5), u"59"_s);
         QCOMPARE(table->cellText(-1, 12), u"1"_s);
         QCOMPARE(table->cellText(-1, 8), u"–"_s); // no comp off anywhere
         QCOMPARE(table->cellText(-1, 18), formatInr(reg.totals.netPaise));
@@ -749,22 +749,22 @@ private slots:
         const QStringList statutory{u"Earned salary"_s, u"OT pay"_s,          u"Bonus / incentive"_s, u"PF"_s,
                                     u"ESI"_s,           u"Other + one-time"_s};
         const QStringList plain{u"Earned salary"_s, u"OT pay"_s, u"Bonus / incentive"_s, u"Other + one-time"_s};
-        QTest::newRow("bonus typed") << u"e3"_s << false << u"1,500.50"_s << u"-"_s << u"-"_s << u"₹23,500.50"_s
+        QTest::newRow("bonus typed") << u"e3"_s << false << u"1,500.50"_s << u"-"_s << u"-"_s << u"₹21,675.50"_s
                                      << plain << u"150050 0 "_s << 1;
-        QTest::newRow("no edit") << u"e3"_s << false << u"-"_s << u"-"_s << u"-"_s << u"₹22,000.00"_s << plain
+        QTest::newRow("no edit") << u"e3"_s << false << u"-"_s << u"-"_s << u"-"_s << u"₹20,175.00"_s << plain
                                  << QString() << 0;
-        QTest::newRow("cleared deduction") << u"e2"_s << false << u"-"_s << u""_s << u"-"_s << u"₹21,000.00"_s << plain
-                                           << u"250000 0 Diwali incentive"_s << 1;
+        QTest::newRow("cleared deduction") << u"e2"_s << false << u"-"_s << u""_s << u"-"_s << u"₹26,325.00"_s << plain
+                                           << u"250000 0 Holi incentive"_s << 1;
         QTest::newRow("note of spaces, no change")
-            << u"e3"_s << false << u"-"_s << u"-"_s << u"   "_s << u"₹22,000.00"_s << plain << QString() << 0;
+            << u"e3"_s << false << u"-"_s << u"-"_s << u"   "_s << u"₹20,175.00"_s << plain << QString() << 0;
         QTest::newRow("statutory lines, PF and ESI taken off")
-            << u"e1"_s << false << u"-"_s << u"-"_s << u" Night shift "_s << u"₹18,015.00"_s << statutory
+            << u"e1"_s << false << u"-"_s << u"-"_s << u" Night shift "_s << u"₹15,990.56"_s << statutory
             << u"0 0 Night shift"_s << 1;
         QTest::newRow("1.2.3 is never saved as 0")
-            << u"e2"_s << false << u"1.2.3"_s << u"-"_s << u"-"_s << u"₹18,400.00"_s << plain << QString() << -1;
+            << u"e2"_s << false << u"1.2.3"_s << u"-"_s << u"-"_s << u"₹23,725.00"_s << plain << QString() << -1;
         QTest::newRow("nor a deduction of 1.2.3")
-            << u"e2"_s << false << u"-"_s << u"1.2.3"_s << u"-"_s << u"₹21,000.00"_s << plain << QString() << -2;
-        QTest::newRow("locked") << u"e2"_s << true << u"-"_s << u"-"_s << u"-"_s << u"₹20,900.00"_s << plain
+            << u"e2"_s << false << u"-"_s << u"1.2.3"_s << u"-"_s << u"₹26,325.00"_s << plain << QString() << -2;
+        QTest::newRow("locked") << u"e2"_s << true << u"-"_s << u"-"_s << u"-"_s << u"₹26,225.00"_s << plain
                                 << QString() << 0;
     }
     void drawer()
@@ -937,7 +937,7 @@ private slots:
 
     // The drawer's net pay is the finalised slip's: a bonus of ₹500 on a line
     // whose ESI is 0.75 % of its gross adds ₹3.75 of ESI. It once read
-    // ₹15,600.56 against the slip's ₹15,596.81.
+    // ₹17,197.72 against the slip's ₹17,193.97.
     void drawerNetIsTheSlips()
     {
         PayrollHarness h(QDate(2026, 12, 10));
@@ -952,12 +952,12 @@ private slots:
         QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
         AdjustmentDrawer *d = nullptr;
         QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
-        QCOMPARE(d->netText(), u"₹15,100.56"_s);
+        QCOMPARE(d->netText(), u"₹16,697.72"_s);
         d->bonusField()->lineEdit()->selectAll();
         QTest::keyClick(d->bonusField()->lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(d->bonusField()->lineEdit(), u"500"_s);
-        QTRY_COMPARE(d->netText(), u"₹15,596.81"_s);
-        QVERIFY(d->breakdown().contains({u"ESI"_s, u"− ₹131.46"_s}));
+        QTRY_COMPARE(d->netText(), u"₹17,193.97"_s);
+        QVERIFY(d->breakdown().contains({u"ESI"_s, u"− ₹143.53"_s}));
         QVERIFY(d->breakdown().contains({u"PF"_s, u"− ₹1,800.00"_s}));
         QTest::mouseClick(d->doneButton(), Qt::LeftButton);
         QTRY_VERIFY(h.screen->selectedId().isEmpty());
@@ -1377,8 +1377,8 @@ private slots:
         QFETCH(bool, picture);
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         PayrollHarness h;
-        PayrollRegister reg = isFinal ? finalised(marchRegister()) : withUnmarked(marchRegister());
-        reg.totals.projectedDays = isFinal ? 0 : 6;
+        const PayrollRegister reg =
+            isFinal ? finalised(marchRegister()) : projectedOn13March(withUnmarked(marchRegister()));
         h.serve(reg);
         QVERIFY(h.open(width, 820));
         QCOMPARE(bodyOf(h)->isNarrow(), width < 600);
