@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Snack.h"
+#include "ui/SnackRoom.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -562,6 +563,10 @@ void OverlayHost::reportCover()
     }
     if (cover == m_cover)
         return;
+    // Every scroll area of the window, not only the pages built to expect a
+    // snack, leaves room for it at its end.
+    if ((cover > 0) != (m_cover > 0))
+        keepSnackRoomWhileCovered(m_window, cover > 0);
     m_cover = cover;
     emit barCoverChanged(cover);
 }
