@@ -3,6 +3,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/PointerActivation.h"
 #include "ui/Snack.h"
 #include "ui/SnackRoom.h"
 
@@ -292,7 +293,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (OverlayRoute *top = m_host->topRoute(); top && top->isDismissible() && event->button() == Qt::LeftButton)
+        // The second click of the double click that opened the route closes
+        // nothing: the scrim came under the pointer after the first.
+        if (OverlayRoute *top = m_host->topRoute();
+            top && top->isDismissible() && event->button() == Qt::LeftButton && admitPointerActivation(top, 0, *event))
             top->close();
     }
 
