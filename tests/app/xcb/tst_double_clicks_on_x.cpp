@@ -5,6 +5,7 @@
 #include "../staff/inbox/InboxFixture.h"
 #include "../staff/payroll_screen/PayrollFixture.h"
 
+#include "DoubleClick.h"
 #include "ManualAnimationDriver.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportSections.h"
@@ -34,35 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kWait = 20000;
-
-// Sends one press or release at the global point `at` to the window the X
-// server has there, stamped `time`: a second press close enough in time and
-// place comes to the widgets as a double click, as from a mouse.
-void pointer(QPoint at, QEvent::Type type, int time)
-{
-    QWindow *window = QGuiApplication::topLevelAt(at);
-    QVERIFY2(window, "no window under the pointer");
-    const QPointF local = window->mapFromGlobal(QPointF(at));
-    const bool press = type == QEvent::MouseButtonPress;
-    qt_handleMouseEvent(window, local, QPointF(at), press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type, {},
-                        time);
-    QCoreApplication::processEvents();
-}
-
-// A double click at the global point `at`, its clicks `gapMs` apart by the
-// events' stamps and the fake clock; `between` runs after the first click
-// (a call answering in between). QTest's own clicks afterwards stay single.
-void doubleClick(QPoint at, int gapMs, FakeClock &clock, const std::function<void()> &between)
-{
-    const int start = QTest::lastMouseTimestamp + 1000;
-    pointer(at, QEvent::MouseButtonPress, start);
-    pointer(at, QEvent::MouseButtonRelease, start + 60);
-    between();
-    clock.advance(gapMs);
-    pointer(at, QEvent::MouseButtonPress, start + gapMs);
-    pointer(at, QEvent::MouseButtonRelease, start + gapMs + 60);
-    QTest::lastMouseTimestamp = start + gapMs + 60 + 1000;
-}
 
 QPoint centreOf(QWidget *w)
 {
@@ -108,7 +80,7 @@ void tst_DoubleClicksOnX::doubleClickOnFinaliseMonthKeepsItsDialog()
     h.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&h.window, kWait));
     const QPoint at = centreOf(h.screen->body()->finaliseButton());
-    doubleClick(at, gapMs, h.stage.clock, [&] { QTRY_VERIFY_WITH_TIMEOUT(h.topPanel<HrConfirmDialog>(), kWait); });
+    doubleClickAt(at, gapMs, h.stage.clock, [&] { QTRY_VERIFY_WITH_TIMEOUT(h.topPanel<HrConfirmDialog>(), kWait); });
     h.settle();
     QVERIFY(h.topPanel<HrConfirmDialog>());
     // A click of its own on the scrim, later, closes it.
@@ -165,7 +137,7 @@ void tst_DoubleClicksOnX::finaliseThenReopenAtTheSamePlace()
     const bool finalises = confirm && answer.status == 200;
     h.serve(finalises ? finalised(marchRegister()) : marchRegister());
 
-    doubleClick(at, gapMs, h.stage.clock, [&] {
+    doubleClickAt(at, gapMs, h.stage.clock, [&] {
         if (confirm)
             QTRY_VERIFY_WITH_TIMEOUT(!h.screen->isFinalising() && !h.toastText().isEmpty(), kWait);
         if (finalises)
@@ -196,6 +168,9 @@ void tst_DoubleClicksOnX::approveFromTheMenu_data()
             QTest::addRow("%d ms at %d", gap, width) << gap << width;
 }
 
+// "Approve" is a menu entry: the first click chooses it and closes the menu,
+// so the second lands on the report under the menu (its summary, at these
+// widths); it approves once and opens nothing.
 void tst_DoubleClicksOnX::approveFromTheMenu()
 {
     QFETCH(int, gapMs);
@@ -219,14 +194,12 @@ void tst_DoubleClicksOnX::approveFromTheMenu()
     const QPoint at = menu->mapToGlobal(menu->entryRect(0).center());
 
     int before = 0;
-    doubleClick(at, gapMs, h.stage.clock, [&] {
+    doubleClickAt(at, gapMs, h.stage.clock, [&] {
         QTRY_COMPARE_WITH_TIMEOUT(h.countOf("POST", QString::fromLatin1(reportPath(5, u"/approve"_s))), 1, kWait);
         h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s, u"approved"_s)));
         QTRY_VERIFY_WITH_TIMEOUT(!h.toastText().isEmpty(), kWait);
         h.settle();
         before = h.server.count();
-        QWidget *under = QApplication::widgetAt(at);
-        qInfo() << "under the second click:" << under << (under ? under->parentWidget() : nullptr);
     });
     h.settle();
     // One approval, and nothing else asked of the server by the second click.
@@ -235,6 +208,7 @@ void tst_DoubleClicksOnX::approveFromTheMenu()
     for (const RecordedRequest &r : h.server.requests().mid(before))
         after << QString::fromLatin1(r.method) + u' ' + r.path;
     QVERIFY2(after.filter(u"POST"_s).isEmpty(), qPrintable(after.join(u", "_s)));
+    QVERIFY(!OverlayHost::of(&h.window)->topRoute());
 }
 
 QTEST_MAIN(tst_DoubleClicksOnX)
