@@ -81,12 +81,17 @@ private:
         QWidget *column = m_area ? m_area->widget() : nullptr;
         if (!column)
             return;
+        QMargins margins = column->contentsMargins();
+        // A page that set its column's margins since holds no room of ours
+        // there any more.
+        if (m_room != 0 && margins.bottom() != m_bottom)
+            m_room = 0;
         const int room = wantedRoom();
         if (room == m_room)
             return;
-        QMargins margins = column->contentsMargins();
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
+        m_bottom = margins.bottom();
         column->setContentsMargins(margins);
         // A column the area does not size keeps its size otherwise.
         if (!m_area->widgetResizable())
@@ -97,6 +102,7 @@ private:
     QPointer<QScrollArea> m_area;
     QPointer<OverlayHost> m_host;
     int m_room = 0;
+    int m_bottom = 0; // the column's bottom margin as we set it
 };
 
 bool scrollsVertically(const QScrollArea *area)
