@@ -3,7 +3,9 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/PointerActivation.h"
 #include "ui/Snack.h"
+#include "ui/SnackRoom.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -291,7 +293,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
-        if (OverlayRoute *top = m_host->topRoute(); top && top->isDismissible() && event->button() == Qt::LeftButton)
+        // The second click of the double click that opened the route closes
+        // nothing: the scrim came under the pointer after the first.
+        if (OverlayRoute *top = m_host->topRoute();
+            top && top->isDismissible() && event->button() == Qt::LeftButton && admitPointerActivation(top, 0, *event))
             top->close();
     }
 
@@ -562,6 +567,10 @@ void OverlayHost::reportCover()
     }
     if (cover == m_cover)
         return;
+    // Every scroll area of the window, not only the pages built to expect a
+    // snack, leaves room for it at its end.
+    if ((cover > 0) != (m_cover > 0))
+        keepSnackRoomWhileCovered(m_window, cover > 0);
     m_cover = cover;
     emit barCoverChanged(cover);
 }

@@ -3,6 +3,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/PointerActivation.h"
 #include "ui/VuvIcon.h"
 
 #include <QFontMetricsF>
@@ -253,7 +254,9 @@ void PopupMenu::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const int index = indexAt(event->position().toPoint());
-    if (index >= 0)
+    // A menu that opened under the pointer takes no choice from the second
+    // click of the double click that opened it.
+    if (index >= 0 && admitPointerActivation(this, quint64(index), *event))
         choose(index);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "ui/Outset.h"
+#include "ui/PointerActivation.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -58,6 +59,10 @@ void Pressable::activate()
         // click (a label set without meaningChanged() shows in the text).
         const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
         if (within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince))
+            return;
+        // The second click of a double click whose first went to another
+        // control, or to this one before it changed, lands here.
+        if (m_release && !admitPointerActivation(this, m_meaning, *m_release))
             return;
         m_activatedAt = now;
         m_textAtActivation = text();
@@ -232,9 +237,12 @@ void Pressable::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointer<Pressable> self(this);
     m_fromInput = true;
+    m_release = event;
     QAbstractButton::mouseReleaseEvent(event);
-    if (self)
+    if (self) {
         m_fromInput = false;
+        m_release = nullptr;
+    }
 }
 
 bool Pressable::event(QEvent *event)

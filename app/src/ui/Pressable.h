@@ -22,7 +22,9 @@ class Outset;
 // becoming "Import 50 rows", "Submit report" back as "Save changes") takes no
 // click or key from the person for the double-click interval after that
 // change, so a double click never does the new thing; the same action again
-// (a retry) is not held back, nor is a programmatic click().
+// (a retry) is not held back, nor is a programmatic click(). Nor does a
+// double click whose first click went elsewhere activate a control that
+// appeared under the pointer since (see PointerActivation.h).
 class Pressable : public QAbstractButton
 {
     Q_OBJECT
@@ -94,10 +96,11 @@ private:
     bool m_focusShownWhenAway = false; // focus left for a popup or window while the ring showed
     QPointer<Outset> m_outset;
     // The double-click guard, in Clock monotonic microseconds.
-    bool m_fromInput = false;   // inside a mouse release or key event
-    qint64 m_activatedAt = -1;  // last activation by the person
-    QString m_textAtActivation; // the label it had then
-    quint64 m_meaning = 0;      // bumped at every change of meaning
+    bool m_fromInput = false;               // inside a mouse release or key event
+    const QMouseEvent *m_release = nullptr; // the mouse release being handled
+    qint64 m_activatedAt = -1;              // last activation by the person
+    QString m_textAtActivation;             // the label it had then
+    quint64 m_meaning = 0;                  // bumped at every change of meaning
     quint64 m_meaningAtActivation = 0;
     qint64 m_changedAt = -1; // a change that followed an activation closely
 };

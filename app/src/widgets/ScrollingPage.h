@@ -19,8 +19,8 @@ public:
 // A vertical scroll area over its owner's background holding `column`, which
 // takes the area's width (no horizontal scrolling). The column's own size
 // hints decide when it scrolls. While a snack covers the area's bottom, the
-// column gets that much more room at its end (the area's property
-// "vuvSnackRoom" says how much), so its last row can be scrolled clear.
+// column gets that much more room at its end (see SnackRoom.h), so its last
+// row can be scrolled clear.
 QScrollArea *scrollingPage(QWidget *owner, QWidget *column);
 
 // A list that scrolls when its items do not fit: a scrolling page whose

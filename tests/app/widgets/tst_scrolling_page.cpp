@@ -71,6 +71,7 @@ private slots:
     void initTestCase() { registerFonts(); }
     void endScrollsClearOfASnack_data();
     void endScrollsClearOfASnack();
+    void marginsTheColumnTakesMeanwhileStay();
 };
 
 void tst_ScrollingPage::endScrollsClearOfASnack_data()
@@ -110,6 +111,31 @@ void tst_ScrollingPage::endScrollsClearOfASnack()
     QTRY_VERIFY(!OverlayHost::of(&page.window)->snackBar());
     QTRY_COMPARE(page.room(), 0);
     QCOMPARE(page.list->contentsMargins(), before);
+}
+
+// The page sets its column's margins while the snack shows (a layout for a
+// new width): the room comes on top of them, and goes without taking them.
+void tst_ScrollingPage::marginsTheColumnTakesMeanwhileStay()
+{
+    Page page(0, 30);
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    showSnack(&page.window, u"16 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(&page.window)->snackBar());
+    SnackBar *snack = OverlayHost::of(&page.window)->snackBar();
+    QTRY_COMPARE(snack->presence(), 1.0);
+    QTRY_VERIFY(page.room() > 0);
+
+    const QMargins set(4, 4, 4, 4);
+    page.list->setContentsMargins(set);
+    page.window.resize(820, 500);
+    QTRY_COMPARE(page.list->contentsMargins().bottom(), 4 + page.room());
+    QVERIFY(page.room() > 0);
+    QVERIFY2(page.lastRowUnderSnack(snack) <= 0, qPrintable(QString::number(page.lastRowUnderSnack(snack))));
+
+    snack->dismiss();
+    QTRY_VERIFY(!OverlayHost::of(&page.window)->snackBar());
+    QTRY_COMPARE(page.room(), 0);
+    QCOMPARE(page.list->contentsMargins(), set);
 }
 
 QTEST_MAIN(tst_ScrollingPage)

@@ -2,6 +2,7 @@
 
 #include "features/staff/widgets/FrozenTable.h"
 #include "theme/Theme.h"
+#include "ui/PointerActivation.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -346,6 +347,10 @@ void FrozenBody::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    // A row that came under the pointer after the first click of a double
+    // click (a dialog closing over it) is not tapped by the second.
+    if (!admitPointerActivation(m_table, quint64(row), *event))
+        return;
     // Copies: the callbacks may hand the table new params.
     const FrozenTableParams &params = m_table->params();
     const auto cellTap = params.onCellTap;

@@ -1,0 +1,174 @@
+#include "ui/SnackRoom.h"
+
+#include "ui/OverlayHost.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace vuv {
+namespace {
+
+constexpr int kSnackRoomMargin = 8;
+constexpr char kSnackRoomName[] = "vuvSnackRoom";
+
+class SnackRoom : public QObject
+{
+public:
+    explicit SnackRoom(QScrollArea *area) : QObject(area), m_area(area)
+    {
+        setObjectName(QString::fromLatin1(kSnackRoomName));
+        area->installEventFilter(this);
+        attach();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::ParentChange:
+                attach();
+                update();
+                break;
+            case QEvent::Resize:
+            case QEvent::Move:
+                update();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void attach()
+    {
+        if (!m_area || !m_area->isVisible())
+            return;
+        OverlayHost *host = OverlayHost::of(m_area);
+        if (host == m_host)
+            return;
+        if (m_host)
+            disconnect(m_host, nullptr, this, nullptr);
+        m_host = host;
+        if (host)
+            connect(host, &OverlayHost::barCoverChanged, this, [this] { update(); });
+    }
+
+    int wantedRoom() const
+    {
+        if (!m_host || !m_area || !m_area->isVisible() || m_host->barCover() <= 0)
+            return 0;
+        FloatingBar *bar = m_host->bar();
+        QWidget *root = m_host->parentWidget();
+        if (!bar || !root || !root->isAncestorOf(m_area))
+            return 0;
+        const int snackTop = m_host->height() - m_host->barCover();
+        const QRect viewport(m_area->viewport()->mapTo(root, QPoint(0, 0)), m_area->viewport()->size());
+        const QRect snack(bar->x(), snackTop, bar->width(), m_host->barCover());
+        if (!viewport.intersects(snack))
+            return 0;
+        return viewport.bottom() + 1 - snackTop + kSnackRoomMargin;
+    }
+
+    void update()
+    {
+        QWidget *column = m_area ? m_area->widget() : nullptr;
+        if (!column)
+            return;
+        QMargins margins = column->contentsMargins();
+        // A page that set its column's margins since holds no room of ours
+        // there any more.
+        if (m_room != 0 && margins.bottom() != m_bottom)
+            m_room = 0;
+        const int room = wantedRoom();
+        if (room == m_room)
+            return;
+        margins.setBottom(margins.bottom() - m_room + room);
+        m_room = room;
+        m_bottom = margins.bottom();
+        column->setContentsMargins(margins);
+        // A column the area does not size keeps its size otherwise.
+        if (!m_area->widgetResizable())
+            column->adjustSize();
+        m_area->setProperty(kSnackRoomName, room);
+    }
+
+    QPointer<QScrollArea> m_area;
+    QPointer<OverlayHost> m_host;
+    int m_room = 0;
+    int m_bottom = 0; // the column's bottom margin as we set it
+};
+
+bool scrollsVertically(const QScrollArea *area)
+{
+    return area->widget() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+constexpr char kScoutName[] = "vuvSnackRoomScout";
+
+// While a bar covers its window: a scroll area shown in the window (a page
+// opened under the snack) gets its room as it shows.
+class SnackRoomScout : public QObject
+{
+public:
+    explicit SnackRoomScout(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QString::fromLatin1(kScoutName));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *area = qobject_cast<QScrollArea *>(watched);
+            if (area && m_window && m_window->isAncestorOf(area) && scrollsVertically(area))
+                keepSnackRoom(area);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+void keepSnackRoom(QScrollArea *area)
+{
+    if (!area || area->findChild<QObject *>(QString::fromLatin1(kSnackRoomName), Qt::FindDirectChildrenOnly))
+        return;
+    new SnackRoom(area);
+}
+
+void keepSnackRoomWhileCovered(QWidget *window, bool covered)
+{
+    if (!window)
+        return;
+    auto *scout = window->findChild<QObject *>(QString::fromLatin1(kScoutName), Qt::FindDirectChildrenOnly);
+    if (!covered) {
+        delete scout;
+        return;
+    }
+    keepSnackRoomBelow(window);
+    if (!scout)
+        new SnackRoomScout(window);
+}
+
+void keepSnackRoomBelow(QWidget *root)
+{
+    if (!root)
+        return;
+    for (QScrollArea *area : root->findChildren<QScrollArea *>()) {
+        if (scrollsVertically(area))
+            keepSnackRoom(area);
+    }
+}
+
+} // namespace vuv

@@ -1,0 +1,140 @@
+// Every page of the staff console under a snack: whatever scrolls on the
+// page, a list or a form in a scroll area of its own included, can be
+// scrolled until its last row lies clear above the snack.
+
+#include "../../layout/StaffConsole.h"
+
+#include "features/staff/providers/StaffIntents.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
+
+#include <QAbstractItemView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The bottom of what `area` shows at its end, in `window`'s coordinates:
+// the lowest row of a list view, or the lowest widget of a scroll area's
+// column. -1 when it holds nothing.
+int contentBottom(QAbstractScrollArea *area, QWidget *window)
+{
+    if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
+        QAbstractItemModel *model = view->model();
+        if (!model || model->rowCount(view->rootIndex()) == 0)
+            return -1;
+        const QModelIndex last = model->index(model->rowCount(view->rootIndex()) - 1, 0, view->rootIndex());
+        const QRect rect = view->visualRect(last);
+        return view->viewport()->mapTo(window, rect.bottomLeft()).y();
+    }
+    auto *scroll = qobject_cast<QScrollArea *>(area);
+    QWidget *column = scroll ? scroll->widget() : nullptr;
+    if (!column)
+        return -1;
+    int bottom = -1;
+    for (QWidget *child : column->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(column) || child->isWindow() || child->height() <= 0)
+            continue;
+        // What a scroll area inside the column holds is that area's own.
+        bool nested = false;
+        for (QWidget *w = child->parentWidget(); w && w != column && !nested; w = w->parentWidget())
+            nested = qobject_cast<QAbstractScrollArea *>(w);
+        if (!nested)
+            bottom = std::max(bottom, child->mapTo(window, QPoint(0, child->height() - 1)).y());
+    }
+    return bottom;
+}
+
+} // namespace
+
+class tst_SnackRoom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void pageEndScrollsClearOfASnack_data();
+    void pageEndScrollsClearOfASnack();
+};
+
+void tst_SnackRoom::pageEndScrollsClearOfASnack_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QSize>("window");
+    // Whether the snack appeared on another page before this one opened.
+    QTest::addColumn<bool>("snackFirst");
+    for (const QSize size : {QSize(1280, 700), QSize(400, 700)}) {
+        for (const QString &page : kStaffPages)
+            QTest::addRow("%s at %d", qPrintable(page), size.width()) << page << size << false;
+        QTest::addRow("/hr/inbox missing at %d", size.width()) << u"/hr/inbox#missing"_s << size << false;
+        for (const QString &tab : {u"timing"_s, u"holidays"_s, u"dpr"_s, u"pay"_s, u"backup"_s})
+            QTest::addRow("/hr/settings %s at %d", qPrintable(tab), size.width())
+                << u"/hr/settings#"_s + tab << size << false;
+    }
+    for (const QString &page : {u"/hr/inbox/41"_s, u"/hr/employees/e1"_s})
+        QTest::addRow("%s opened under the snack", qPrintable(page)) << page << QSize(1280, 700) << true;
+}
+
+void tst_SnackRoom::pageEndScrollsClearOfASnack()
+{
+    QFETCH(QString, location);
+    QFETCH(QSize, window);
+    QFETCH(bool, snackFirst);
+    StaffConsole console;
+    QVERIFY(console.start(window.width(), window.height()));
+    const auto snackUp = [&console] {
+        showSnack(&console.window, u"16 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+    };
+    if (snackFirst)
+        snackUp();
+    // "#tab": the page opens on that tab, as a link from another page opens it.
+    const QString path = location.section(u'#', 0, 0);
+    const QString tab = location.section(u'#', 1);
+    if (path == u"/hr/settings"_s && !tab.isEmpty())
+        console.container().notifier(staff::settingsTabIntent).set(tab);
+    if (path == u"/hr/inbox"_s && tab == u"missing"_s)
+        console.container().notifier(staff::inboxTabIntent).set(staff::InboxTab::missing);
+    console.router->go(path);
+    console.settle();
+    if (!snackFirst)
+        snackUp();
+    OverlayHost *host = OverlayHost::of(&console.window);
+    QTRY_VERIFY(host->snackBar());
+    SnackBar *snack = host->snackBar();
+    QTRY_COMPARE(snack->presence(), 1.0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QRect snackRect(snack->mapTo(&console.window, QPoint(0, 0)), snack->size());
+
+    int checked = 0;
+    for (QAbstractScrollArea *area : console.window.findChildren<QAbstractScrollArea *>()) {
+        if (!area->isVisible() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        const QRect viewport(area->viewport()->mapTo(&console.window, QPoint(0, 0)), area->viewport()->size());
+        if (!viewport.intersects(snackRect))
+            continue;
+        QScrollBar *bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const int bottom = contentBottom(area, &console.window);
+        if (bottom < 0)
+            continue;
+        ++checked;
+        QVERIFY2(bottom < snackRect.top(), qPrintable(u"%1 (%2): its end at y %3, the snack's top at %4"_s.arg(
+                                               QString::fromLatin1(area->metaObject()->className()), area->objectName(),
+                                               QString::number(bottom), QString::number(snackRect.top()))));
+    }
+    // Beside a phone's bottom bar the snack covers the bar, not the page.
+    if (checked == 0)
+        QVERIFY(window.width() < 600);
+}
+
+QTEST_MAIN(tst_SnackRoom)
+#include "tst_snack_room.moc"
