@@ -8,6 +8,7 @@
 #include "Sweep.h"
 
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+#include "features/staff/inbox/ReportSections.h"
 #include "features/staff/settings_screen/HolidaysTab.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrBell.h"
@@ -38,19 +39,6 @@ std::vector<KnownFault> knownFaults()
     return {};
 }
 
-// Chooses the tab labelled `label` of the page's tab bars.
-bool chooseTab(StaffConsole &console, const QString &label)
-{
-    for (staff::HrTabsBase *bar : console.window.findChildren<staff::HrTabsBase *>())
-        for (staff::HrTabButton *b : bar->buttons())
-            if (b->isVisibleTo(&console.window) && b->text() == label) {
-                b->click();
-                console.settle();
-                return true;
-            }
-    return false;
-}
-
 bool press(StaffConsole &console, const QString &label)
 {
     QAbstractButton *button = buttonLabelled(&console.window, label);
@@ -61,11 +49,30 @@ bool press(StaffConsole &console, const QString &label)
     return true;
 }
 
+// Chooses the tab labelled `label` of the page's tab bars.
+bool chooseTab(StaffConsole &console, const QString &label)
+{
+    for (staff::HrTabsBase *bar : console.window.findChildren<staff::HrTabsBase *>())
+        for (staff::HrTabButton *b : bar->buttons())
+            if (b->isVisibleTo(&console.window) && b->text() == label) {
+                b->click();
+                console.settle();
+                return true;
+            }
+    // On a wide window the settings' tabs are rows of a side list.
+    return press(console, label);
+}
+
 staff::settings::HolidaysTab *holidays(StaffConsole &console)
 {
     if (!console.open(u"/hr/settings"_s) || !chooseTab(console, u"Holidays"_s))
         return nullptr;
-    auto *tab = console.window.findChild<staff::settings::HolidaysTab *>();
+    // The year's holidays come in a moment later.
+    staff::settings::HolidaysTab *tab = nullptr;
+    for (int i = 0; i < 20 && !(tab && !tab->rows().isEmpty()); ++i) {
+        console.settle();
+        tab = console.window.findChild<staff::settings::HolidaysTab *>();
+    }
     return tab && !tab->rows().isEmpty() ? tab : nullptr;
 }
 
@@ -188,8 +195,19 @@ const std::vector<Scene> &scenes()
              c.settle();
              return true;
          }},
+        // From the report's menu (a pop-up): chosen as choosing it does.
         {"send back",
-         [](StaffConsole &c, QTemporaryDir &) { return c.open(u"/hr/inbox/41"_s) && press(c, u"Send back"_s); }},
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/inbox/41"_s))
+                 return false;
+             for (staff::DetailHeader *header : c.window.findChildren<staff::DetailHeader *>())
+                 if (header->isVisible()) {
+                     header->choose(u"Send back"_s);
+                     c.settle();
+                     return true;
+                 }
+             return false;
+         }},
         {"delete employee",
          [](StaffConsole &c, QTemporaryDir &) {
              return c.open(u"/hr/employees/e1"_s) && press(c, u"Delete employee"_s);
