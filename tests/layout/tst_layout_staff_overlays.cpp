@@ -41,12 +41,30 @@ std::vector<KnownFault> knownFaults()
 
 bool press(StaffConsole &console, const QString &label)
 {
+    // The page's data may come in a moment after it opens.
     QAbstractButton *button = buttonLabelled(&console.window, label);
+    for (int i = 0; i < 20 && !button; ++i) {
+        console.settle();
+        button = buttonLabelled(&console.window, label);
+    }
     if (!button)
         return false;
     button->click();
     console.settle();
     return true;
+}
+
+// Settles the console until `done` holds (it may act, as a person tries
+// again once a page has its data), for at most twenty rounds.
+template<class Done>
+bool waitFor(StaffConsole &console, Done done)
+{
+    for (int i = 0; i < 20; ++i) {
+        if (done())
+            return true;
+        console.settle();
+    }
+    return done();
 }
 
 // Chooses the tab labelled `label` of the page's tab bars.
@@ -188,25 +206,30 @@ const std::vector<Scene> &scenes()
          [](StaffConsole &c, QTemporaryDir &) {
              if (!c.open(u"/hr/payroll"_s))
                  return false;
-             auto *table = c.router->currentPage()->findChild<staff::FrozenTable *>();
-             if (!table)
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
+                     return true;
+                 if (auto *table = c.router->currentPage()->findChild<staff::FrozenTable *>();
+                     table && table->isVisible() && !table->frozenRect(0).isEmpty())
+                     QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
                  return false;
-             QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
-             c.settle();
-             return true;
+             });
          }},
         // From the report's menu (a pop-up): chosen as choosing it does.
         {"send back",
          [](StaffConsole &c, QTemporaryDir &) {
              if (!c.open(u"/hr/inbox/41"_s))
                  return false;
-             for (staff::DetailHeader *header : c.window.findChildren<staff::DetailHeader *>())
-                 if (header->isVisible()) {
-                     header->choose(u"Send back"_s);
-                     c.settle();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
                      return true;
-                 }
-             return false;
+                 for (staff::DetailHeader *header : c.window.findChildren<staff::DetailHeader *>())
+                     if (header->isVisible())
+                         header->choose(u"Send back"_s);
+                 return false;
+             });
          }},
         {"delete employee",
          [](StaffConsole &c, QTemporaryDir &) {
@@ -226,12 +249,17 @@ const std::vector<Scene> &scenes()
         // The daily sheet with unsaved rows: its bar and the bar's buttons.
         {"unsaved sheet",
          [](StaffConsole &c, QTemporaryDir &) {
-             if (!c.open(u"/hr/attendance"_s) || !press(c, u"Mark all present"_s))
+             if (!c.open(u"/hr/attendance"_s))
                  return false;
-             for (staff::UnsavedBar *bar : c.window.findChildren<staff::UnsavedBar *>())
-                 if (bar->isVisible())
-                     return true;
-             return false;
+             // "Mark all present" does something once the day's rows are in.
+             return waitFor(c, [&c] {
+                 for (staff::UnsavedBar *bar : c.window.findChildren<staff::UnsavedBar *>())
+                     if (bar->isVisible())
+                         return true;
+                 if (QAbstractButton *mark = buttonLabelled(&c.window, u"Mark all present"_s))
+                     mark->click();
+                 return false;
+             });
          }},
         {"import: pick a file", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 1, dir); }},
         {"import: mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); }},
