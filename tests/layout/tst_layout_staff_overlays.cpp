@@ -3,18 +3,29 @@
 // rows, each step of the import wizard), at every window size, in the light
 // theme and then, switched while they live, in the dark one.
 
+#include "../app/employee/PayslipSamples.h"
+#include "../app/staff/settings_screen/BackupFixtures.h"
 #include "ManualAnimationDriver.h"
 #include "StaffConsole.h"
 #include "Sweep.h"
 
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
+#include "features/staff/attendance_screen/DailySheetView.h"
+#include "features/staff/attendance_screen/DayRow.h"
+#include "features/staff/attendance_screen/HrAttendanceScreen.h"
+#include "features/staff/attendance_screen/TimeField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/inbox/ReportSections.h"
+#include "features/staff/payroll_screen/PayrollScreen.h"
+#include "features/staff/settings_screen/BackupTab.h"
 #include "features/staff/settings_screen/HolidaysTab.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrBell.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/UnsavedBar.h"
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "features/staff/widgets/import/ImportWizard.h"
 #include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
@@ -22,6 +33,7 @@
 #include "ui/OverlayHost.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -260,6 +272,109 @@ const std::vector<Scene> &scenes()
                      mark->click();
                  return false;
              });
+         }},
+        // Going to another day with unsaved rows asks first.
+        {"discard attendance",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/attendance"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             const bool marked = waitFor(c, [&c] {
+                 for (staff::UnsavedBar *bar : c.window.findChildren<staff::UnsavedBar *>())
+                     if (bar->isVisible())
+                         return true;
+                 if (QAbstractButton *mark = buttonLabelled(&c.window, u"Mark all present"_s))
+                     mark->click();
+                 return false;
+             });
+             if (!marked)
+                 return false;
+             // A time typed by hand, then to the day before by the date stepper.
+             auto *page = c.window.findChild<staff::HrAttendanceScreen *>();
+             if (!page || !page->toolbar() || !page->dailyView() || !page->dailyView()->rowFor(u"e1"_s))
+                 return false;
+             staff::TimeField *out = page->dailyView()->rowFor(u"e1"_s)->outField();
+             out->editor()->setFocus();
+             out->editor()->selectAll();
+             QTest::keyClicks(out->editor(), u"1945"_s);
+             c.settle();
+             page->toolbar()->stepper()->previousButton()->click();
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Cancelling the new-employee form with something typed asks first.
+        {"discard profile changes",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/employees/new"_s))
+                 return false;
+             QLineEdit *field = nullptr;
+             waitFor(c, [&c, &field] {
+                 for (QLineEdit *edit : c.router->currentPage()->findChildren<QLineEdit *>())
+                     if (edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                         return (field = edit) != nullptr;
+                 return false;
+             });
+             if (!field)
+                 return false;
+             field->setFocus();
+             QTest::keyClicks(field, u"Venkatesh Ramakrishnan"_s);
+             c.settle();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             if (!press(c, u"Cancel"_s))
+                 return false;
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Finalising with days nobody marked.
+        {"unmarked days",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/payroll"_s))
+                 return false;
+             auto *screen = c.window.findChild<staff::payroll::PayrollScreen *>();
+             if (!screen)
+                 return false;
+             QList<UnmarkedEmployee> people;
+             people.append({u"e1"_s, u"VUV001"_s, u"Venkatesh Ramakrishnan"_s, {u"2025-12-10"_s, u"2025-12-11"_s}});
+             people.append({u"e3"_s, u"VUV003"_s, u"Priyadarshini Subramaniam"_s, {u"2025-12-11"_s}});
+             runDetached(screen, screen->showUnmarked(3, people));
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // A month's salary slip over the register.
+        {"salary slip",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/payroll"_s))
+                 return false;
+             Payslip slip = samplePayslip();
+             slip.yearMonth = u"2025-12"_s;
+             slip.employee.name = u"Venkatesh Ramakrishnan"_s;
+             slip.employee.designation = u"Senior full stack developer"_s;
+             slip.line.employeeName = slip.employee.name;
+             slip.line.otMinutes = 12345;
+             c.h.server.on("GET", "/api/payroll/2025-12/payslips/e1",
+                           Reply::json(200, QJsonObject{{"payslip", slip.toJson()}}));
+             runDetached(&c.window, staff::showSalarySlip(&c.window, c.container(), u"e1"_s, u"2025-12"_s));
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Restoring a backup: the confirmation with its rows and its tick.
+        {"restore backup",
+         [](StaffConsole &c, QTemporaryDir &dir) {
+             if (!c.open(u"/hr/settings"_s) || !chooseTab(c, u"Backup & restore"_s))
+                 return false;
+             auto *tab = c.window.findChild<staff::settings::BackupTab *>();
+             if (!tab)
+                 return false;
+             QFile file(dir.filePath(u"vuv-backup-Brellcourt-Infotech-Baner.json"_s));
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             file.write(backup::kBackupFile);
+             file.close();
+             c.h.server.on(
+                 "POST", "/api/backup/restore",
+                 Reply::json(200, QJsonObject{{"diff", QJsonDocument::fromJson(backup::kDiffTwoRemoved).object()}}));
+             c.dialogs.choose(file.fileName());
+             tab->restore();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
          }},
         {"import: pick a file", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 1, dir); }},
         {"import: mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); }},
