@@ -31,6 +31,7 @@
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
+#include "ui/TimePicker.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -373,6 +374,33 @@ const std::vector<Scene> &scenes()
                  Reply::json(200, QJsonObject{{"diff", QJsonDocument::fromJson(backup::kDiffTwoRemoved).object()}}));
              c.dialogs.choose(file.fileName());
              tab->restore();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // The sheet's day, picked from the date stepper's label.
+        {"date picker",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/attendance"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
+                     return true;
+                 if (auto *page = c.window.findChild<staff::HrAttendanceScreen *>(); page && page->toolbar())
+                     page->toolbar()->stepper()->labelButton()->click();
+                 return false;
+             });
+         }},
+        // The clock the settings' times are picked on (the office's default in-time).
+        {"time picker",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/settings"_s))
+                 return false;
+             const auto ask = [](QWidget *context) -> QCoro::Task<void> {
+                 auto picking = showTimePicker(context, 9 * 60 + 30);
+                 co_await std::move(picking);
+             };
+             runDetached(&c.window, ask(&c.window));
              OverlayHost *host = OverlayHost::of(&c.window);
              return waitFor(c, [host] { return host && host->topRoute(); });
          }},
