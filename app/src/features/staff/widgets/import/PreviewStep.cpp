@@ -107,6 +107,21 @@ QWidget *countTile(qint64 value, const QString &caption, std::function<QColor()>
     return tile;
 }
 
+// A row's status pill, in the colours of the theme in effect.
+class StatusPill : public VuvPill
+{
+public:
+    explicit StatusPill(QString status)
+        : VuvPill(importWizardStatusLook(status), PillSize::list), m_status(std::move(status))
+    {
+        followTheme(this);
+    }
+    PillLook look() const override { return importWizardStatusLook(m_status); }
+
+private:
+    QString m_status;
+};
+
 // The three count tiles side by side, or one under the other where three
 // side by side would break their captions.
 class CountTiles : public QWidget
@@ -201,7 +216,7 @@ QWidget *ImportWizard::previewStep()
         auto *day = importWizardLabel(date, vuvText(13));
         auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
-        auto *pill = new VuvPill(importWizardStatusLook(pr.status), PillSize::list);
+        auto *pill = new StatusPill(pr.status);
         auto *line = new HrTableRow(cols, {id, who, day, in, out, pill});
         if (pr.status == u"unmatched" || pr.status == u"invalid") {
             line->setBackground(tint());
