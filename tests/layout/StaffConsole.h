@@ -6,6 +6,9 @@
 // December and September, five-digit overtime.
 
 #include "../app/employee/EmployeeApp.h"
+#include "ScriptedFileDialogs.h"
+
+#include "platform/services/HostServiceProviders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -326,25 +329,41 @@ inline void scriptStaffServer(TestServer &server)
     server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
 }
 
+// How the program finds the machine when it starts.
+enum class StaffStart {
+    signedIn,   // a saved session: the console
+    signedOut,  // a server chosen, no session: the sign-in page
+    noServer,   // nothing saved: the connect page
+    mustChange, // a session whose password must be changed first
+};
+
 // The program as a staff member starts it: a saved session restored against
-// the server, the console's pages in a window.
+// the server, the console's pages in a window (or, by `start`, the pages
+// before it).
 struct StaffConsole
 {
     StateHarness h;
+    ScriptedFileDialogs dialogs;
     QWidget window;
     VuvApp *app = nullptr;
     Router *router = nullptr;
 
-    StaffConsole()
+    explicit StaffConsole(StaffStart start = StaffStart::signedIn)
     {
         h.clock.setNow(kStaffFriday);
         scriptStaffServer(h.server);
-        h.storage.values = {{"vuv.server_url", h.server.url().toString()},
-                            {"vuv.token", kToken},
-                            {"vuv.account", QString::fromUtf8(QJsonDocument(staffAdmin().toJson()).toJson())},
-                            {"vuv.must_change_password", "false"}};
+        if (start != StaffStart::noServer)
+            h.storage.values.insert("vuv.server_url", h.server.url().toString());
+        if (start == StaffStart::signedIn || start == StaffStart::mustChange) {
+            h.storage.values.insert("vuv.token", kToken);
+            h.storage.values.insert("vuv.account", QString::fromUtf8(QJsonDocument(staffAdmin().toJson()).toJson()));
+            h.storage.values.insert("vuv.must_change_password", start == StaffStart::mustChange ? "true" : "false");
+        }
+        if (start == StaffStart::mustChange)
+            h.server.on("GET", "/api/me", jsonReply(200, accountAnswer(staffAdmin(), true)));
         h.start({employee::gardenStoreProvider.overrideWithValue(
-            std::make_shared<employee::GardenPrefsStore>(employee::GardenPrefsStore::inMemory()))});
+                     std::make_shared<employee::GardenPrefsStore>(employee::GardenPrefsStore::inMemory())),
+                 fileDialogsProvider.overrideWithValue(&dialogs), StateHarness::noDefaultServer()});
         h.container->attachTo(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -366,13 +385,13 @@ struct StaffConsole
         window.resize(width, height);
         settle();
     }
-    bool start(int width, int height)
+    bool start(int width, int height, const QString &landing = QStringLiteral("/hr"))
     {
         resize(width, height);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
-        const bool home = QTest::qWaitFor([&] { return router->location() == QStringLiteral("/hr"); });
+        const bool home = QTest::qWaitFor([&] { return router->location() == landing; });
         if (!home)
             qWarning() << "the console stopped at" << router->location();
         settle();

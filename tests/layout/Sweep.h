@@ -83,6 +83,13 @@ public:
                                   .arg(window.height())
                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         QStringList faults = layoutFaults(window, root, rules);
+        // VUV_SWEEP_PNG=<part of a state's name>: the states that match are
+        // also written as pictures beside the faults, to look at.
+        if (const QString wanted = qEnvironmentVariable("VUV_SWEEP_PNG"); !wanted.isEmpty() && state.contains(wanted))
+            window.grab().save(
+                pngDir() + QLatin1Char('/') + m_name + QLatin1Char('-') +
+                QString(state).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9×]+")), QStringLiteral("-")) +
+                QStringLiteral(".png"));
         for (const QString &warning : m_warnings.take())
             if (!platformNotice(warning))
                 faults << QStringLiteral("warning: ") + warning;

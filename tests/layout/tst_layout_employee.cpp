@@ -6,6 +6,8 @@
 #include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
+#include "features/employee/report_editor/DprEditorScreen.h"
+#include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -83,6 +85,8 @@ private slots:
     void everyPageFitsEverySize();
     void todayWithoutAttendanceFits();
     void signOutDialogFits();
+    void everySceneFitsEverySize_data();
+    void everySceneFitsEverySize();
 };
 
 // Each page is opened once per theme and the one window is resized through
@@ -183,6 +187,105 @@ void tst_LayoutEmployee::signOutDialogFits()
             }
     }
     host->topRoute()->close();
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+namespace {
+
+// A sheet, dialog or page an employee opens from a page, and how: true when
+// it showed.
+struct Scene
+{
+    const char *name;
+    const char *location;
+    std::function<bool(EmployeeApp &)> open;
+};
+
+const std::vector<Scene> &scenes()
+{
+    static const std::vector<Scene> all{
+        // The garden's evening call: the time sheet.
+        {"reminder time", "/me",
+         [](EmployeeApp &app) {
+             for (QAbstractButton *b : app.window.findChildren<QAbstractButton *>())
+                 if (b->accessibleName().startsWith(u"Reminder time "_s)) {
+                     b->click();
+                     app.settle();
+                     return true;
+                 }
+             return false;
+         }},
+        // The editor's "Discard this draft?" sheet.
+        {"discard draft", "/dpr/2025-06-09",
+         [](EmployeeApp &app) {
+             auto *editor = app.window.findChild<employee::DprEditorScreen *>();
+             if (!editor)
+                 return false;
+             runDetached(editor, editor->confirmDiscard());
+             app.settle();
+             return true;
+         }},
+        // The password form asked for from Me, a page of its own.
+        {"change password", "/me",
+         [](EmployeeApp &app) {
+             QAbstractButton *b = buttonLabelled(&app.window, u"Change password"_s);
+             if (!b)
+                 return app.open(u"/password"_s);
+             b->click();
+             app.settle();
+             return app.router->location() == u"/password"_s;
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+void tst_LayoutEmployee::everySceneFitsEverySize_data()
+{
+    QTest::addColumn<int>("scene");
+    for (std::size_t i = 0; i < scenes().size(); ++i)
+        QTest::newRow(scenes()[i].name) << int(i);
+}
+
+// Each sheet or page opened from a page, checked at every size in both
+// themes: an overlay on its own, a page as the whole window.
+void tst_LayoutEmployee::everySceneFitsEverySize()
+{
+    QFETCH(int, scene);
+    const Scene &s = scenes()[std::size_t(scene)];
+    Sweep sweep(u"employee-scene-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-'), knownFaults());
+    // The theme's blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    QVERIFY(app.open(QString::fromLatin1(s.location)));
+    QVERIFY2(s.open(app), s.name);
+    OverlayHost *host = OverlayHost::of(&app.window);
+    QVERIFY(host);
+    const bool overlay = host->topRoute() != nullptr;
+    const QString where = app.router->location() + u" › "_s + QString::fromLatin1(s.name);
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                app.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
+                sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+            }
+    }
+    if (overlay && host->topRoute())
+        host->topRoute()->close();
     mode.set(ThemeMode::light);
     app.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

@@ -1,18 +1,18 @@
 // Every page of the staff console at every window size, in the light theme
 // and then, switched while the pages live, in the dark one, with the long
-// texts a company's server sends.
+// texts a company's server sends. The dialogs, drawers and sheets over the
+// pages are swept by tst_layout_staff_overlays, the pages before the console
+// (connect, sign-in, password) by tst_layout_frame.
 
 #include "ManualAnimationDriver.h"
 #include "StaffConsole.h"
 #include "Sweep.h"
 
-#include "features/staff/widgets/HrBell.h"
 #include "features/staff/widgets/HrSearchField.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTabs.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
-#include "ui/OverlayHost.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,8 +52,6 @@ class tst_LayoutStaff : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
-    void everyOverlayFitsEverySize_data();
-    void everyOverlayFitsEverySize();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void pagesOpenWithoutFocusInTheSearch();
@@ -106,74 +104,6 @@ void tst_LayoutStaff::everyPageFitsEverySize()
                 }
         }
     }
-    mode.set(ThemeMode::light);
-    console.settle();
-    VUV_EXPECT_SWEEP_CLEAN(sweep);
-}
-
-void tst_LayoutStaff::everyOverlayFitsEverySize_data()
-{
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("tab");
-    QTest::addColumn<QString>("opener");
-    QTest::newRow("notifications") << u"/hr"_s << QString() << u"Notifications"_s;
-    QTest::newRow("holiday") << u"/hr/settings"_s << u"Holidays"_s << u"Add holiday"_s;
-    QTest::newRow("finalise") << u"/hr/payroll"_s << QString() << u"Finalise month"_s;
-    QTest::newRow("sign out") << u"/hr/more/account"_s << QString() << u"Sign out"_s;
-}
-
-// The dialogs, drawers and sheets over the console, at every size in both
-// themes.
-void tst_LayoutStaff::everyOverlayFitsEverySize()
-{
-    QFETCH(QString, location);
-    QFETCH(QString, tab);
-    QFETCH(QString, opener);
-    Sweep sweep(u"staff-overlay-layout-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'),
-                knownFaults());
-    // The theme\'s blend, entrances and bars are moved to their end before each check.
-    ManualAnimationDriver driver;
-    StaffConsole console;
-    QVERIFY(console.start(1280, 820));
-    auto &mode = console.container().notifier(themeModeProvider);
-    QVERIFY(console.open(location));
-    if (!tab.isEmpty()) {
-        QAbstractButton *tabButton = nullptr;
-        for (staff::HrTabsBase *bar : console.window.findChildren<staff::HrTabsBase *>())
-            for (staff::HrTabButton *b : bar->buttons())
-                if (b->text() == tab)
-                    tabButton = b;
-        QVERIFY(tabButton);
-        tabButton->click();
-        console.settle();
-    }
-    // The bell's tool tip reads "Notifications" or, once the feed is in,
-    // "1 unread notifications": it is found by what it is.
-    QAbstractButton *button = buttonLabelled(&console.window, opener);
-    for (staff::HrBell *bell : console.window.findChildren<staff::HrBell *>())
-        if (!button && opener == u"Notifications"_s && bell->isVisible())
-            button = bell;
-    QVERIFY2(button, qPrintable(opener));
-    button->click();
-    console.settle();
-    OverlayHost *host = OverlayHost::of(&console.window);
-    QVERIFY(host && host->topRoute());
-    const QString where = location + u" › "_s + opener;
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
-        for (const int height : kSweepHeights)
-            for (const int width : kSweepWidths) {
-                console.resize(width, height);
-                driver.advance(1000);
-                QCoreApplication::processEvents();
-                sweep.check(console.window, where, dark, host->topRoute()->panel());
-            }
-    }
-    host->topRoute()->close();
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

@@ -19,6 +19,7 @@
 #include "features/shell/NavItem.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrPage.h"
+#include "features/staff/widgets/HrTextButton.h"
 #include "ui/OverlayHost.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvIcon.h"
@@ -256,6 +257,18 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
         if (button->isVisibleTo(&window) && isCut(button->shownLabel(), button->text()) &&
             !rules.mayElide(button, root))
             cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
+    // The staff dialogs' and bars' painted buttons draw their label on one
+    // line, clipped by their box.
+    for (staff::HrTextButton *button : root->findChildren<staff::HrTextButton *>()) {
+        if (!button->isVisibleTo(&window) || button->text().trimmed().isEmpty() || button->isBusy())
+            continue;
+        const qreal label = QFontMetricsF(button->textStyle().font()).horizontalAdvance(button->text());
+        if (label > button->width() + 0.5)
+            cut << QStringLiteral("%1 \"%2\" is cut (%3 > %4)")
+                       .arg(widgetName(button), button->text())
+                       .arg(label)
+                       .arg(button->width());
+    }
     for (employee::TintButton *button : root->findChildren<employee::TintButton *>())
         if (button->isVisibleTo(&window) && button->shownLabel().contains(QChar(0x2026)) &&
             !rules.mayElide(button, root))
@@ -293,30 +306,49 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
     return cut;
 }
 
-// The buttons under `root` whose label reads too faintly on their own fill.
+// Whether a label painted in `ink` on a fill `fill` (see-through or not) of
+// `button` reads well enough; "<button> <ink> on <ground>: <ratio>" when not.
 // A button without a fill of its own (text or outlined) is read against what
 // the grab shows behind it.
+inline QString faintButton(QWidget &window, QWidget *button, QColor fill, const QColor &ink, const QImage &picture,
+                           bool large = false)
+{
+    if (fill.alpha() < 255) {
+        const QRect visible = button->visibleRegion().boundingRect();
+        if (visible.isEmpty())
+            return {};
+        const QRect area(button->mapTo(&window, visible.topLeft()), visible.size());
+        fill = composited(fill, groundBehind(picture, area, ink));
+    }
+    const QColor shown = composited(ink, fill);
+    const double ratio = contrastRatio(shown, fill);
+    if (ratio >= (large ? 3.0 : 4.5))
+        return {};
+    return QStringLiteral("%1 %2 on %3: %4").arg(widgetName(button), shown.name(), fill.name()).arg(ratio, 0, 'f', 2);
+}
+
+// The buttons under `root` whose label reads too faintly on their own fill:
+// the design system's buttons and the staff dialogs' and bars' painted ones
+// (such as an unsaved bar's save button, shown only while rows are unsaved).
 inline QStringList faintButtons(QWidget &window, QWidget *root, const QImage &picture)
 {
     QStringList faint;
     for (VuvButton *button : root->findChildren<VuvButton *>()) {
         if (!button->isVisibleTo(&window) || !button->isEnabled() || button->shownLabel().trimmed().isEmpty())
             continue;
-        QColor box = button->boxColor();
-        if (box.alpha() < 255) {
-            const QRect visible = button->visibleRegion().boundingRect();
-            if (visible.isEmpty())
-                continue;
-            const QRect area(button->mapTo(&window, visible.topLeft()), visible.size());
-            box = composited(box, groundBehind(picture, area, button->contentColor()));
-        }
-        const QColor ink = composited(button->contentColor(), box);
-        const double ratio = contrastRatio(ink, box);
         // Button labels are 14–15 px bold: not large text.
-        if (ratio < 4.5)
-            faint << QStringLiteral("%1 %2 on %3: %4")
-                         .arg(widgetName(button), ink.name(), box.name())
-                         .arg(ratio, 0, 'f', 2);
+        if (QString f = faintButton(window, button, button->boxColor(), button->contentColor(), picture); !f.isEmpty())
+            faint << f;
+    }
+    for (staff::HrTextButton *button : root->findChildren<staff::HrTextButton *>()) {
+        if (!button->isVisibleTo(&window) || !button->isEnabled() || button->isBusy() ||
+            button->text().trimmed().isEmpty())
+            continue;
+        const TextStyle &style = button->textStyle();
+        const bool large = style.size >= 24 || (style.size >= 18.66 && style.weight >= 700);
+        if (QString f = faintButton(window, button, button->fillColor(), button->labelColor(), picture, large);
+            !f.isEmpty())
+            faint << f;
     }
     return faint;
 }

@@ -1,10 +1,13 @@
 #include "ui/ConfirmDialog.h"
 
+#include "ui/WrapLayout.h"
+
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -78,9 +81,10 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogOptions &options, QWidget *paren
     message->setColorRole(&ColorRoles::onSurfaceVariant);
     column->addWidget(message);
     column->addSpacing(14);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
+    // At the end, side by side where they fit; on a phone-wide window a long
+    // confirm label goes under Cancel rather than cutting both.
+    auto *buttons = new WrapLayout(8, 8);
+    buttons->setTrailing(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);

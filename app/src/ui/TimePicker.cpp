@@ -21,15 +21,21 @@ namespace vuv {
 class TimePicker::Unit : public QWidget
 {
 public:
-    Unit(TimePicker *picker, Part part, QSize size) : m_picker(picker), m_part(part)
+    Unit(TimePicker *picker, Part part, QSize size) : m_picker(picker), m_part(part), m_size(size)
     {
         followTheme(this);
-        setFixedSize(size);
+        // Its full width where the dialog has room; a quarter narrower at most
+        // on a phone-wide window, where the three boxes would run into each other.
+        setFixedHeight(size.height());
+        setMinimumWidth(size.width() * 3 / 4);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         static const char *const names[] = {"Hour", "Minute", "AM or PM"};
         setAccessibleName(TimePicker::tr(names[int(part)]));
     }
+
+    QSize sizeHint() const override { return m_size; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -95,6 +101,7 @@ protected:
 private:
     TimePicker *m_picker;
     Part m_part;
+    QSize m_size;
 };
 
 TimePicker::TimePicker(int initialMinutes, QWidget *parent)

@@ -30,6 +30,12 @@ void WrapLayout::setCentred(bool centred)
     invalidate();
 }
 
+void WrapLayout::setTrailing(bool trailing)
+{
+    m_trailing = trailing;
+    invalidate();
+}
+
 void WrapLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -102,6 +108,8 @@ int WrapLayout::arrange(const QRect &rect, bool apply) const
                 int shift = m_spread && gaps > 0 && room > 0 ? int(room * i / gaps) : 0;
                 if (m_centred && room > 0)
                     shift = room / 2;
+                if (m_trailing && room > 0)
+                    shift = room;
                 p.item->setGeometry(QRect(QPoint(p.x + shift, y + (runHeight - p.size.height()) / 2), p.size));
             }
         }

@@ -19,6 +19,8 @@ public:
     void setSpread(bool spread);
     // Each run stands in the middle of the width rather than at its start.
     void setCentred(bool centred);
+    // Each run stands at the end of the width (a dialog's buttons).
+    void setTrailing(bool trailing);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
@@ -39,6 +41,7 @@ private:
     int m_runSpacing;
     bool m_spread = false;
     bool m_centred = false;
+    bool m_trailing = false;
 };
 
 } // namespace vuv

@@ -96,9 +96,11 @@ AuthBrandPane::AuthBrandPane(QWidget *parent) : QWidget(parent)
     column->addStretch(1);
 
     m_server = new VuvLabel({}, onBrand(vuvText(13, {.weight = 500, .mono = true})), this);
-    m_server->setOpacity(0.75);
+    // In full white: at 75 % the small monospace line read about 4:1 on the
+    // gradient's light end.
     m_server->hide();
-    column->addWidget(m_server);
+    // As wide as its text: the pane's circle is not behind it.
+    column->addWidget(m_server, 0, Qt::AlignLeft);
     followTheme(this);
 }
 

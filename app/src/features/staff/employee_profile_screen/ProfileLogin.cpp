@@ -125,12 +125,15 @@ QCoro::Task<void> EmployeeProfileScreen::showPassword(QWidget *context, QString 
         co_return;
     auto *panel = new PasswordPanel;
     panel->setObjectName(QStringLiteral("temporaryPasswordDialog"));
-    panel->setMinimumWidth(400);
+    // At least 400 wide only where the window has room for it: a minimum would
+    // push the dialog past a phone-wide window's edge.
     panel->setMaximumWidth(480);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(0);
-    column->addWidget(new VuvLabel(QStringLiteral("Temporary password created"), vuvText(20, {.weight = 800})));
+    auto *title = new VuvLabel(QStringLiteral("Temporary password created"), vuvText(20, {.weight = 800}));
+    title->setWordWrap(true);
+    column->addWidget(title);
     column->addSpacing(12);
     auto *text = new VuvLabel(name + QStringLiteral(" signs in with employee ID ") + code +
                                   QStringLiteral(" and this password, then chooses their own. It is shown only once."),

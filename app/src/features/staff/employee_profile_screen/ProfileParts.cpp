@@ -190,6 +190,13 @@ PasswordPanel::PasswordPanel(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+QSize PasswordPanel::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(std::max(hint.width(), 400));
+    return hint;
+}
+
 QColor PasswordPanel::fillColor()
 {
     const ColorRoles &c = theme().colors();

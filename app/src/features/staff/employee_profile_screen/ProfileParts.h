@@ -110,6 +110,8 @@ class PasswordPanel : public QWidget
 public:
     explicit PasswordPanel(QWidget *parent = nullptr);
     static QColor fillColor();
+    // 400 px wide where the window has room; narrower on a phone-wide window.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

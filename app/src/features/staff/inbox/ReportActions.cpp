@@ -252,7 +252,8 @@ SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    column->addWidget(new IconTile(kSendBackIcon, delayed.fill, delayed.fg, 52, 16, 28), 0, Qt::AlignLeft);
+    auto *tile = new IconTile(kSendBackIcon, delayed.fill, delayed.fg, 52, 16, 28);
+    column->addWidget(tile, 0, Qt::AlignLeft);
     column->addSpacing(14);
     auto *heading = new VuvLabel(title, vuvText(20, {.weight = 800}));
     heading->setWordWrap(true);
@@ -262,6 +263,13 @@ SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
                                      QStringLiteral(" can fix it. Your note is posted as a comment."),
                                  vuvText(14, {.color = HrTonesX::hr().body, .line = 21}));
     message->setWordWrap(true);
+    // The tile's and the message's colours are the theme's: kept in step
+    // while the dialog is open.
+    connect(&theme(), &Theme::changed, this, [tile, message] {
+        const StateColors &late = theme().vuv().status(TaskStatus::delayed);
+        tile->setColors(late.fill, late.fg);
+        message->setTextStyle(vuvText(14, {.color = HrTonesX::hr().body, .line = 21}));
+    });
     column->addWidget(message);
     column->addSpacing(16);
     m_note->setHint(QStringLiteral("e.g. Add details for the CMS migration task"));

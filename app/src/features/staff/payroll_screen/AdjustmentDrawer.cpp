@@ -53,9 +53,11 @@ QColor completedText()
     return theme().vuv().status(TaskStatus::completed).fg;
 }
 
+// The absent code's text colour: its strong tone (a chart's and a dot's)
+// read about 4:1 on the breakdown's input fill in light and 3.3:1 in dark.
 QColor absentStrong()
 {
-    return theme().vuv().attendance(AttendanceCode::absent).strong;
+    return theme().vuv().attendance(AttendanceCode::absent).fg;
 }
 
 // A hairline across the drawer.
@@ -79,12 +81,15 @@ public:
         *value = new VuvLabel({}, vuvText(16, {.weight = 700, .tabularFigures = true}), this);
         *label = new VuvLabel({}, vuvText(11.5), this);
         (*label)->setColorRole(&ColorRoles::onSurfaceVariant);
+        // On a phone-wide drawer "Present + WFH" takes a second line.
+        (*label)->setWordWrap(true);
         column->addStretch();
         column->addWidget(*value);
         column->addWidget(*label);
         column->addStretch();
-        // About 1.9 times as wide as high in the 420 px drawer's three columns.
-        setFixedHeight(64);
+        // About 1.9 times as wide as high in the 420 px drawer's three columns;
+        // higher only when a label wraps.
+        setMinimumHeight(64);
     }
 };
 
@@ -108,6 +113,9 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
 {
     setAccessibleName(m_line.employeeName);
     followTheme(this);
+    // The breakdown's amounts carry the theme's colours in their style: they
+    // are written again when it changes.
+    connect(&theme(), &Theme::changed, this, [this] { refreshBreakdown(); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

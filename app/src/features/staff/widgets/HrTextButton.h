@@ -39,6 +39,11 @@ public:
     SmallSpinner *spinner() const { return m_spinner; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // What the label is painted in, and on (transparent for a text button):
+    // for whoever has to read the button as a person sees it.
+    QColor labelColor() const { return m_look.text(); }
+    QColor fillColor() const { return m_look.fill ? m_look.fill() : QColor(Qt::transparent); }
+    const TextStyle &textStyle() const { return m_look.style; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

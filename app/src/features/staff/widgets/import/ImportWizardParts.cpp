@@ -12,12 +12,6 @@
 
 namespace vuv::staff {
 
-namespace {
-
-constexpr int kPreviewWidth = 700;
-
-} // namespace
-
 QString importWizardFailureText(std::exception_ptr error)
 {
     if (const std::optional<VuvError> own = errorAs<VuvError>(error))
@@ -41,7 +35,7 @@ QHBoxLayout *importWizardRow(int spacing)
     return r;
 }
 
-ImportSideways::ImportSideways(QWidget *content)
+ImportSideways::ImportSideways(QWidget *content, int minWidth) : m_minWidth(minWidth)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -55,7 +49,7 @@ ImportSideways::ImportSideways(QWidget *content)
     setPalette(clear);
     viewport()->setPalette(clear);
     viewport()->setAutoFillBackground(false);
-    content->setMinimumWidth(kPreviewWidth);
+    content->setMinimumWidth(m_minWidth);
     setWidget(content);
     content->installEventFilter(this);
     fit();
@@ -82,8 +76,8 @@ void ImportSideways::resizeEvent(QResizeEvent *event)
 
 void ImportSideways::fit()
 {
-    const int bar = width() < kPreviewWidth ? horizontalScrollBar()->sizeHint().height() : 0;
-    const int h = widget()->heightForWidth(std::max(width(), kPreviewWidth));
+    const int bar = width() < m_minWidth ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int h = widget()->heightForWidth(std::max(width(), m_minWidth));
     setFixedHeight((h > 0 ? h : widget()->sizeHint().height()) + bar);
 }
 

@@ -42,7 +42,8 @@ QHBoxLayout *importWizardRow(int spacing = 8);
 class ImportSideways : public QScrollArea
 {
 public:
-    explicit ImportSideways(QWidget *content);
+    // `minWidth`: the width below which the content scrolls sideways.
+    explicit ImportSideways(QWidget *content, int minWidth = 700);
 
 protected:
     // The rows settle their heights once polished; the view follows them.
@@ -52,6 +53,8 @@ protected:
 
 private:
     void fit();
+
+    int m_minWidth;
 };
 
 } // namespace vuv::staff

@@ -126,7 +126,10 @@ QWidget *ImportWizard::mappingStep()
     auto *icon = new VuvIcon(importIcon::document, 20);
     icon->setColor(theme().vuv().status(TaskStatus::completed).fg);
     nameRow->addWidget(icon);
-    nameRow->addWidget(importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800})));
+    // A long file name takes more lines on a narrow window rather than being cut.
+    auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
+    name->setWordWrap(true);
+    nameRow->addWidget(name, 1);
     fileLine->addWidget(named);
     fileLine->addWidget(
         importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_sheet.rowCount(), QStringLiteral("row")) +

@@ -17,21 +17,33 @@
 #include "ui/VuvPill.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace vuv::staff {
 
 namespace {
 
-VuvLabel *coloured(const QString &text, TextStyle style, const QColor &color)
+constexpr qreal kIdMaxWidth = 240;
+constexpr int kEmployeeMinWidth = 200;
+
+// A label in a colour of the theme in effect, written again when it changes.
+VuvLabel *coloured(const QString &text, TextStyle style, std::function<QColor()> color)
 {
-    style.color = color;
-    return new VuvLabel(text, style);
+    style.color = color();
+    auto *label = new VuvLabel(text, style);
+    QObject::connect(&theme(), &Theme::changed, label, [label, style, color]() mutable {
+        style.color = color();
+        label->setTextStyle(style);
+    });
+    return label;
 }
 
 std::optional<QDate> dayOf(const QString &text)
@@ -62,13 +74,13 @@ PillLook importWizardStatusLook(const QString &status)
     return {QStringLiteral("Unmatched"), s.fill, s.fg, char32_t(0xE8FD), true, std::nullopt, true};
 }
 
-// A coloured figure over its caption.
-QWidget *countTile(qint64 value, const QString &caption, const QColor &fill, const QColor &fg)
+// A coloured figure over its caption, in colours of the theme in effect.
+QWidget *countTile(qint64 value, const QString &caption, std::function<QColor()> fill, std::function<QColor()> fg)
 {
     class Tile : public QWidget
     {
     public:
-        explicit Tile(QColor fill) : m_fill(std::move(fill)) {}
+        explicit Tile(std::function<QColor()> fill) : m_fill(std::move(fill)) { followTheme(this); }
 
     protected:
         void paintEvent(QPaintEvent *) override
@@ -76,14 +88,14 @@ QWidget *countTile(qint64 value, const QString &caption, const QColor &fill, con
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(m_fill);
+            p.setBrush(m_fill());
             p.drawRoundedRect(QRectF(rect()), 14, 14);
         }
 
     private:
-        QColor m_fill;
+        std::function<QColor()> m_fill;
     };
-    auto *tile = new Tile(fill);
+    auto *tile = new Tile(std::move(fill));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(2);
@@ -91,71 +103,130 @@ QWidget *countTile(qint64 value, const QString &caption, const QColor &fill, con
     auto *text = coloured(caption, vuvText(12.5, {.weight = 600}), fg);
     text->setWordWrap(true);
     column->addWidget(text);
+    column->addStretch(1);
     return tile;
 }
+
+// A row's status pill, in the colours of the theme in effect.
+class StatusPill : public VuvPill
+{
+public:
+    explicit StatusPill(QString status)
+        : VuvPill(importWizardStatusLook(status), PillSize::list), m_status(std::move(status))
+    {
+        followTheme(this);
+    }
+    PillLook look() const override { return importWizardStatusLook(m_status); }
+
+private:
+    QString m_status;
+};
+
+// The three count tiles side by side, or one under the other where three
+// side by side would break their captions.
+class CountTiles : public QWidget
+{
+public:
+    CountTiles()
+    {
+        m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_box->setContentsMargins(0, 0, 0, 0);
+        m_box->setSpacing(12);
+    }
+    void add(QWidget *tile) { m_box->addWidget(tile, 1); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const auto direction = width() >= kSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_box->direction() != direction)
+            m_box->setDirection(direction);
+    }
+
+private:
+    static constexpr int kSideBySide = 560;
+    QBoxLayout *m_box = nullptr;
+};
 
 } // namespace
 
 QWidget *ImportWizard::previewStep()
 {
-    const ColorRoles &c = theme().colors();
-    const VuvColors &v = theme().vuv();
-    const HrTones tones = HrTonesX::hr();
     const PunchImportResult r = m_dryRun.value_or(PunchImportResult{});
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *tiles = importWizardRow(12);
-    const StateColors &done = v.status(TaskStatus::completed);
-    const StateColors &late = v.status(TaskStatus::delayed);
-    tiles->addWidget(countTile(r.read, QStringLiteral("rows read"), tones.inputFill, c.onSurface), 1);
-    tiles->addWidget(countTile(r.matched,
-                               QStringLiteral("matched to ") + plural(r.matchedEmployees, QStringLiteral("employee")),
-                               done.fill, done.fg),
-                     1);
-    tiles->addWidget(countTile(r.unmatched + r.skipped,
-                               QString::fromUtf8("unmatched \u00b7 unknown IDs") +
-                                   (r.skipped >= 1 ? QStringLiteral(" or bad dates") : QString()),
-                               late.fill, late.fg),
-                     1);
-    column->addLayout(tiles);
+    // The colours are read again on every theme change: the step lives
+    // through a switch between light and dark.
+    const auto done = [] { return theme().vuv().status(TaskStatus::completed); };
+    const auto late = [] { return theme().vuv().status(TaskStatus::delayed); };
+    auto *tiles = new CountTiles;
+    tiles->add(countTile(
+        r.read, QStringLiteral("rows read"), [] { return HrTonesX::hr().inputFill; },
+        [] { return theme().colors().onSurface; }));
+    tiles->add(countTile(
+        r.matched, QStringLiteral("matched to ") + plural(r.matchedEmployees, QStringLiteral("employee")),
+        [done] { return done().fill; }, [done] { return done().fg; }));
+    tiles->add(countTile(
+        r.unmatched + r.skipped,
+        QString::fromUtf8("unmatched \u00b7 unknown IDs") +
+            (r.skipped >= 1 ? QStringLiteral(" or bad dates") : QString()),
+        [late] { return late().fill; }, [late] { return late().fg; }));
+    column->addWidget(tiles);
 
-    const QList<HrCol> cols{{QStringLiteral("CSV ID"), 120.0}, {QStringLiteral("Employee"), std::nullopt, 1.4},
-                            {QStringLiteral("Date"), 110.0},   {QStringLiteral("In"), 90.0},
-                            {QStringLiteral("Out"), 90.0},     {QStringLiteral("Status"), 140.0}};
+    const int shown = int(std::min<qsizetype>(r.rows.size(), kPreviewLimit));
+    // The CSV ID column is 120 px unless an id shown needs more: a device's
+    // ids may be longer than the ones made here, and a cut id is no use.
+    const TextStyle idStyle = vuvText(13, {.mono = true});
+    qreal idWidth = 120;
+    for (int i = 0; i < shown; ++i)
+        idWidth = std::max(idWidth, std::ceil(QFontMetricsF(idStyle.font()).horizontalAdvance(r.rows.at(i).id)));
+    idWidth = std::min<qreal>(idWidth, kIdMaxWidth);
+    const QList<HrCol> cols{{QStringLiteral("CSV ID"), idWidth}, {QStringLiteral("Employee"), std::nullopt, 1.4},
+                            {QStringLiteral("Date"), 110.0},     {QStringLiteral("In"), 90.0},
+                            {QStringLiteral("Out"), 90.0},       {QStringLiteral("Status"), 140.0}};
+    // Below this width the table scrolls sideways; the employee column keeps
+    // room for "Unknown ID", its heading and most names.
+    int tableWidth = 2 * 18 + 5 * hrColumnGap + kEmployeeMinWidth;
+    for (const HrCol &col : cols)
+        tableWidth += int(std::ceil(col.width.value_or(0)));
     auto *table = new QWidget;
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addWidget(new HrTableHeader(cols));
-    const QColor tint = theme().isDark() ? tones.dirty : QColor::fromRgba(0xFFFFFBF7);
+    const auto tint = [] { return theme().isDark() ? HrTonesX::hr().dirty : QColor::fromRgba(0xFFFFFBF7); };
     const QString dash(QChar(0x2014));
-    const int shown = int(std::min<qsizetype>(r.rows.size(), kPreviewLimit));
     for (int i = 0; i < shown; ++i) {
         const PunchRowResult &pr = r.rows.at(i);
-        auto *id = importWizardLabel(pr.id, vuvText(13, {.mono = true}));
+        auto *id = importWizardLabel(pr.id, idStyle);
         VuvLabel *who = pr.employee ? importWizardLabel(pr.employee->name, vuvText(13.5, {.weight = 700}))
                                     : coloured(pr.status == u"invalid" ? QStringLiteral("Unreadable row")
                                                                        : QStringLiteral("Unknown ID"),
-                                               vuvText(13.5, {.weight = 700}), late.fg);
+                                               vuvText(13.5, {.weight = 700}), [late] { return late().fg; });
         who->setMinimumWidth(0);
+        // A name longer than its column is cut with an ellipsis.
+        who->setProperty("vuvElides", true);
         QString date;
         if (pr.date)
             date = dayOf(*pr.date) ? dayMonth(*dayOf(*pr.date)) : *pr.date;
         auto *day = importWizardLabel(date, vuvText(13));
         auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
-        auto *pill = new VuvPill(importWizardStatusLook(pr.status), PillSize::list);
+        auto *pill = new StatusPill(pr.status);
         auto *line = new HrTableRow(cols, {id, who, day, in, out, pill});
-        if (pr.status == u"unmatched" || pr.status == u"invalid")
-            line->setBackground(tint);
+        if (pr.status == u"unmatched" || pr.status == u"invalid") {
+            line->setBackground(tint());
+            connect(&theme(), &Theme::changed, line, [line, tint] { line->setBackground(tint()); });
+        }
         rows->addWidget(line);
     }
     m_previewRows = shown;
     auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
-    column->addWidget(new ImportSideways(card));
+    column->addWidget(new ImportSideways(card, tableWidth));
     if (m_dryRunRows > kPreviewLimit) {
         auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
                                        vuvText(12.5), &ColorRoles::onSurfaceVariant);

@@ -1,0 +1,476 @@
+// The dialogs, drawers and sheets over the staff console, and the states a
+// page only shows after a person did something (the daily sheet with unsaved
+// rows, each step of the import wizard), at every window size, in the light
+// theme and then, switched while they live, in the dark one.
+
+#include "../app/employee/PayslipSamples.h"
+#include "../app/staff/settings_screen/BackupFixtures.h"
+#include "ManualAnimationDriver.h"
+#include "StaffConsole.h"
+#include "Sweep.h"
+
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
+#include "features/staff/attendance_screen/DailySheetView.h"
+#include "features/staff/attendance_screen/DayRow.h"
+#include "features/staff/attendance_screen/HrAttendanceScreen.h"
+#include "features/staff/attendance_screen/TimeField.h"
+#include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+#include "features/staff/inbox/ReportSections.h"
+#include "features/staff/payroll_screen/PayrollScreen.h"
+#include "features/staff/settings_screen/BackupTab.h"
+#include "features/staff/settings_screen/HolidaysTab.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrBell.h"
+#include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/PeriodStepper.h"
+#include "features/staff/widgets/UnsavedBar.h"
+#include "features/staff/widgets/documents/SalarySlipOverlay.h"
+#include "features/staff/widgets/import/ImportWizard.h"
+#include "platform/async/RunDetached.h"
+#include "state/ThemeModeController.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "ui/TimePicker.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// None known: a fault the sweep finds is a fault of the dialog or page.
+std::vector<KnownFault> knownFaults()
+{
+    return {};
+}
+
+bool press(StaffConsole &console, const QString &label)
+{
+    // The page's data may come in a moment after it opens.
+    QAbstractButton *button = buttonLabelled(&console.window, label);
+    for (int i = 0; i < 20 && !button; ++i) {
+        console.settle();
+        button = buttonLabelled(&console.window, label);
+    }
+    if (!button)
+        return false;
+    button->click();
+    console.settle();
+    return true;
+}
+
+// Settles the console until `done` holds (it may act, as a person tries
+// again once a page has its data), for at most twenty rounds.
+template<class Done>
+bool waitFor(StaffConsole &console, Done done)
+{
+    for (int i = 0; i < 20; ++i) {
+        if (done())
+            return true;
+        console.settle();
+    }
+    return done();
+}
+
+// Chooses the tab labelled `label` of the page's tab bars.
+bool chooseTab(StaffConsole &console, const QString &label)
+{
+    for (staff::HrTabsBase *bar : console.window.findChildren<staff::HrTabsBase *>())
+        for (staff::HrTabButton *b : bar->buttons())
+            if (b->isVisibleTo(&console.window) && b->text() == label) {
+                b->click();
+                console.settle();
+                return true;
+            }
+    // On a wide window the settings' tabs are rows of a side list.
+    return press(console, label);
+}
+
+staff::settings::HolidaysTab *holidays(StaffConsole &console)
+{
+    if (!console.open(u"/hr/settings"_s) || !chooseTab(console, u"Holidays"_s))
+        return nullptr;
+    // The year's holidays come in a moment later.
+    staff::settings::HolidaysTab *tab = nullptr;
+    for (int i = 0; i < 20 && !(tab && !tab->rows().isEmpty()); ++i) {
+        console.settle();
+        tab = console.window.findChild<staff::settings::HolidaysTab *>();
+    }
+    return tab && !tab->rows().isEmpty() ? tab : nullptr;
+}
+
+// A punch log with a long name and a long employee code, as a machine exports it.
+QByteArray punchLog()
+{
+    return "Emp Code,Employee Name,Date,In Time,Out Time\n"
+           "VUV001,Venkatesh Ramakrishnan,12/12/2025,09:01,18:05\n"
+           "VUV003,Priyadarshini Subramaniam,12/12/2025,09:40,\n"
+           "BIOMETRIC-000077,Unknown,12/12/2025,09:02,18:30\n";
+}
+
+QJsonObject punchAnswer(bool dryRun)
+{
+    const auto row = [](const char *id, const char *in, const QJsonValue &out, const char *status,
+                        const QJsonValue &who) {
+        return QJsonObject{{"id", id},       {"date", "2025-12-12"}, {"inTime", in},
+                           {"outTime", out}, {"status", status},     {"employee", who}};
+    };
+    const QJsonObject venkatesh{{"id", "e1"}, {"code", "VUV001"}, {"name", "Venkatesh Ramakrishnan"}};
+    const QJsonObject priya{{"id", "e3"}, {"code", "VUV003"}, {"name", "Priyadarshini Subramaniam"}};
+    return {{"dryRun", dryRun},
+            {"read", 3},
+            {"matched", 2},
+            {"matchedEmployees", 2},
+            {"unmatched", 1},
+            {"noOut", 1},
+            {"skipped", 1},
+            {"rows", QJsonArray{row("VUV001", "09:01", "18:05", "matched", venkatesh),
+                                row("VUV003", "09:40", QJsonValue(), "no_out", priya),
+                                row("BIOMETRIC-000077", "09:02", "18:30", "unmatched", QJsonValue())}}};
+}
+
+// The import wizard of the Tools page at step `step` (1 to 4).
+bool wizardAt(StaffConsole &console, int step, QTemporaryDir &dir)
+{
+    if (!console.open(u"/hr/tools"_s) || !chooseTab(console, u"Biometric import"_s))
+        return false;
+    auto *wizard = console.window.findChild<staff::ImportWizard *>();
+    if (!wizard)
+        return false;
+    if (step == 1)
+        return wizard->step() == 1;
+    QFile file(dir.filePath(u"December punches from the Baner office.csv"_s));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(punchLog());
+    file.close();
+    console.dialogs.choose(file.fileName());
+    wizard->uploadZone()->click();
+    if (!QTest::qWaitFor([&] { return wizard->step() == 2; }))
+        return false;
+    console.settle();
+    if (step == 2)
+        return true;
+    console.h.server.on("POST", "/api/attendance/punches", Reply::json(200, punchAnswer(true)));
+    wizard->nextButton()->click();
+    if (!QTest::qWaitFor([&] { return wizard->step() == 3; }))
+        return false;
+    console.settle();
+    if (step == 3)
+        return true;
+    console.h.server.on("POST", "/api/attendance/punches", Reply::json(200, punchAnswer(false)));
+    wizard->nextButton()->click();
+    const bool done = QTest::qWaitFor([&] { return wizard->step() == 4; });
+    console.settle();
+    return done;
+}
+
+// What is swept: a name, the page it is over, and how a person gets there
+// (true when it showed).
+struct Scene
+{
+    const char *name;
+    std::function<bool(StaffConsole &, QTemporaryDir &)> open;
+};
+
+const std::vector<Scene> &scenes()
+{
+    static const std::vector<Scene> all{
+        {"notifications",
+         [](StaffConsole &c, QTemporaryDir &) {
+             for (staff::HrBell *bell : c.window.findChildren<staff::HrBell *>())
+                 if (bell->isVisible()) {
+                     bell->click();
+                     c.settle();
+                     return true;
+                 }
+             return false;
+         }},
+        {"add holiday", [](StaffConsole &c, QTemporaryDir &) { return holidays(c) && press(c, u"Add holiday"_s); }},
+        {"edit holiday",
+         [](StaffConsole &c, QTemporaryDir &) {
+             staff::settings::HolidaysTab *tab = holidays(c);
+             if (!tab)
+                 return false;
+             tab->edit(tab->rows().constFirst()->holiday());
+             c.settle();
+             return true;
+         }},
+        {"delete holiday",
+         [](StaffConsole &c, QTemporaryDir &) {
+             staff::settings::HolidaysTab *tab = holidays(c);
+             if (!tab)
+                 return false;
+             tab->remove(tab->rows().constFirst()->holiday());
+             c.settle();
+             return true;
+         }},
+        {"finalise",
+         [](StaffConsole &c, QTemporaryDir &) { return c.open(u"/hr/payroll"_s) && press(c, u"Finalise month"_s); }},
+        {"adjustment drawer",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/payroll"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
+                     return true;
+                 if (auto *table = c.router->currentPage()->findChild<staff::FrozenTable *>();
+                     table && table->isVisible() && !table->frozenRect(0).isEmpty())
+                     QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
+                 return false;
+             });
+         }},
+        // From the report's menu (a pop-up): chosen as choosing it does.
+        {"send back",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/inbox/41"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
+                     return true;
+                 for (staff::DetailHeader *header : c.window.findChildren<staff::DetailHeader *>())
+                     if (header->isVisible())
+                         header->choose(u"Send back"_s);
+                 return false;
+             });
+         }},
+        {"delete employee",
+         [](StaffConsole &c, QTemporaryDir &) {
+             return c.open(u"/hr/employees/e1"_s) && press(c, u"Delete employee"_s);
+         }},
+        {"temporary password",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/employees/e1"_s))
+                 return false;
+             runDetached(&c.window, staff::EmployeeProfileScreen::showPassword(&c.window, u"Venkatesh Ramakrishnan"_s,
+                                                                               u"VUV001"_s, u"K7mQ-4vTx-92Lp"_s));
+             c.settle();
+             return true;
+         }},
+        {"sign out",
+         [](StaffConsole &c, QTemporaryDir &) { return c.open(u"/hr/more/account"_s) && press(c, u"Sign out"_s); }},
+        // The daily sheet with unsaved rows: its bar and the bar's buttons.
+        {"unsaved sheet",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/attendance"_s))
+                 return false;
+             // "Mark all present" does something once the day's rows are in.
+             return waitFor(c, [&c] {
+                 for (staff::UnsavedBar *bar : c.window.findChildren<staff::UnsavedBar *>())
+                     if (bar->isVisible())
+                         return true;
+                 if (QAbstractButton *mark = buttonLabelled(&c.window, u"Mark all present"_s))
+                     mark->click();
+                 return false;
+             });
+         }},
+        // Going to another day with unsaved rows asks first.
+        {"discard attendance",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/attendance"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             const bool marked = waitFor(c, [&c] {
+                 for (staff::UnsavedBar *bar : c.window.findChildren<staff::UnsavedBar *>())
+                     if (bar->isVisible())
+                         return true;
+                 if (QAbstractButton *mark = buttonLabelled(&c.window, u"Mark all present"_s))
+                     mark->click();
+                 return false;
+             });
+             if (!marked)
+                 return false;
+             // A time typed by hand, then to the day before by the date stepper.
+             auto *page = c.window.findChild<staff::HrAttendanceScreen *>();
+             if (!page || !page->toolbar() || !page->dailyView() || !page->dailyView()->rowFor(u"e1"_s))
+                 return false;
+             staff::TimeField *out = page->dailyView()->rowFor(u"e1"_s)->outField();
+             out->editor()->setFocus();
+             out->editor()->selectAll();
+             QTest::keyClicks(out->editor(), u"1945"_s);
+             c.settle();
+             page->toolbar()->stepper()->previousButton()->click();
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Cancelling the new-employee form with something typed asks first.
+        {"discard profile changes",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/employees/new"_s))
+                 return false;
+             QLineEdit *field = nullptr;
+             waitFor(c, [&c, &field] {
+                 for (QLineEdit *edit : c.router->currentPage()->findChildren<QLineEdit *>())
+                     if (edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                         return (field = edit) != nullptr;
+                 return false;
+             });
+             if (!field)
+                 return false;
+             field->setFocus();
+             QTest::keyClicks(field, u"Venkatesh Ramakrishnan"_s);
+             c.settle();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             if (!press(c, u"Cancel"_s))
+                 return false;
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Finalising with days nobody marked.
+        {"unmarked days",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/payroll"_s))
+                 return false;
+             auto *screen = c.window.findChild<staff::payroll::PayrollScreen *>();
+             if (!screen)
+                 return false;
+             QList<UnmarkedEmployee> people;
+             people.append({u"e1"_s, u"VUV001"_s, u"Venkatesh Ramakrishnan"_s, {u"2025-12-10"_s, u"2025-12-11"_s}});
+             people.append({u"e3"_s, u"VUV003"_s, u"Priyadarshini Subramaniam"_s, {u"2025-12-11"_s}});
+             runDetached(screen, screen->showUnmarked(3, people));
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // A month's salary slip over the register.
+        {"salary slip",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/payroll"_s))
+                 return false;
+             Payslip slip = samplePayslip();
+             slip.yearMonth = u"2025-12"_s;
+             slip.employee.name = u"Venkatesh Ramakrishnan"_s;
+             slip.employee.designation = u"Senior full stack developer"_s;
+             slip.line.employeeName = slip.employee.name;
+             slip.line.otMinutes = 12345;
+             c.h.server.on("GET", "/api/payroll/2025-12/payslips/e1",
+                           Reply::json(200, QJsonObject{{"payslip", slip.toJson()}}));
+             runDetached(&c.window, staff::showSalarySlip(&c.window, c.container(), u"e1"_s, u"2025-12"_s));
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // Restoring a backup: the confirmation with its rows and its tick.
+        {"restore backup",
+         [](StaffConsole &c, QTemporaryDir &dir) {
+             if (!c.open(u"/hr/settings"_s) || !chooseTab(c, u"Backup & restore"_s))
+                 return false;
+             auto *tab = c.window.findChild<staff::settings::BackupTab *>();
+             if (!tab)
+                 return false;
+             QFile file(dir.filePath(u"vuv-backup-Brellcourt-Infotech-Baner.json"_s));
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             file.write(backup::kBackupFile);
+             file.close();
+             c.h.server.on(
+                 "POST", "/api/backup/restore",
+                 Reply::json(200, QJsonObject{{"diff", QJsonDocument::fromJson(backup::kDiffTwoRemoved).object()}}));
+             c.dialogs.choose(file.fileName());
+             tab->restore();
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // The sheet's day, picked from the date stepper's label.
+        {"date picker",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/attendance"_s))
+                 return false;
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [&c, host] {
+                 if (host && host->topRoute())
+                     return true;
+                 if (auto *page = c.window.findChild<staff::HrAttendanceScreen *>(); page && page->toolbar())
+                     page->toolbar()->stepper()->labelButton()->click();
+                 return false;
+             });
+         }},
+        // The clock the settings' times are picked on (the office's default in-time).
+        {"time picker",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/settings"_s))
+                 return false;
+             const auto ask = [](QWidget *context) -> QCoro::Task<void> {
+                 auto picking = showTimePicker(context, 9 * 60 + 30);
+                 co_await std::move(picking);
+             };
+             runDetached(&c.window, ask(&c.window));
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        {"import: pick a file", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 1, dir); }},
+        {"import: mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); }},
+        {"import: preview", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 3, dir); }},
+        {"import: result", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 4, dir); }},
+    };
+    return all;
+}
+
+} // namespace
+
+class tst_LayoutStaffOverlays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void everySceneFitsEverySize_data();
+    void everySceneFitsEverySize();
+};
+
+void tst_LayoutStaffOverlays::everySceneFitsEverySize_data()
+{
+    QTest::addColumn<int>("scene");
+    for (std::size_t i = 0; i < scenes().size(); ++i)
+        QTest::newRow(scenes()[i].name) << int(i);
+}
+
+// The scene is opened at 1280 × 820 in the light theme, then checked at every
+// size in both themes: an overlay over the page is checked on its own, a
+// page's state as the whole window.
+void tst_LayoutStaffOverlays::everySceneFitsEverySize()
+{
+    QFETCH(int, scene);
+    const Scene &s = scenes()[std::size_t(scene)];
+    Sweep sweep(u"staff-scene-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-').remove(u':'), knownFaults());
+    // The theme's blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    QTemporaryDir dir;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    QVERIFY2(s.open(console, dir), s.name);
+    OverlayHost *host = OverlayHost::of(&console.window);
+    QVERIFY(host);
+    const bool overlay = host->topRoute() != nullptr;
+    const QString where = console.router->location() + u" › "_s + QString::fromLatin1(s.name);
+    auto &mode = console.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            console.settle();
+            driver.advance(1000);
+        }
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                console.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
+                sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+            }
+    }
+    if (overlay && host->topRoute())
+        host->topRoute()->close();
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+QTEST_MAIN(tst_LayoutStaffOverlays)
+#include "tst_layout_staff_overlays.moc"
