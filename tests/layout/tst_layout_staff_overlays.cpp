@@ -246,7 +246,9 @@ const std::vector<Scene> &scenes()
          }},
         {"delete employee",
          [](StaffConsole &c, QTemporaryDir &) {
-             return c.open(u"/hr/employees/e1"_s) && press(c, u"Delete employee"_s);
+             // The confirmation opens once the page has checked what the employee has on file.
+             return c.open(u"/hr/employees/e1"_s) && press(c, u"Delete employee"_s) &&
+                    waitFor(c, [&c] { return OverlayHost::of(&c.window)->topRoute() != nullptr; });
          }},
         {"temporary password",
          [](StaffConsole &c, QTemporaryDir &) {

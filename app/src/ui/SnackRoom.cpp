@@ -27,7 +27,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_area) {
+        // Compared with the parent, not through m_area: while the area is
+        // being destroyed it is no longer a QScrollArea, and the guarded
+        // pointer's cast would read a widget of another type.
+        if (watched == parent()) {
             switch (event->type()) {
             case QEvent::Show:
             case QEvent::ParentChange:
