@@ -30,6 +30,7 @@
 #include "state/CoreProviders.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -368,9 +369,18 @@ int main(int argc, char **argv)
                                  fileDialogsProvider.overrideWithValue(&dialogs)});
     QWidget window;
     container.attachTo(&window);
-    auto *layout = new QVBoxLayout(&window);
+    // As the tools page holds it: in a column that scrolls, so that a long
+    // step (the mapping of 256 columns) scrolls rather than growing the
+    // window past the screen.
+    auto *column = new QWidget;
+    auto *stack = new QVBoxLayout(column);
+    stack->setContentsMargins(28, 16, 28, 28);
     auto *wizard = new ImportWizard;
-    layout->addWidget(wizard);
+    stack->addWidget(wizard);
+    stack->addStretch(1);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollingPage(&window, column));
     window.resize(1280, 900);
     window.show();
     waitFor([] { return false; }, 300);
