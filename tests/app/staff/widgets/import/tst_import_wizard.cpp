@@ -214,6 +214,7 @@ private slots:
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
+    void wideFileMappedInBatches();
     void previewRows_data();
     void previewRows();
     void nothingMatchedCannotImport();
@@ -731,6 +732,40 @@ void tst_ImportWizard::handChosenIgnoreCountsButStaysWarm()
     QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), false);
     h.wizard->chooseRole(1, ColumnRole::outTime);
     QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), true);
+}
+
+void tst_ImportWizard::wideFileMappedInBatches()
+{
+    // 256 columns, a row of widgets each: a screenful is laid out at once and
+    // the rest on later turns of the event loop, which the window keeps
+    // turning meanwhile. Choosing a role starts the page anew; what was
+    // queued for the old one adds nothing to the new.
+    QByteArray header = "ID,Date,In,Out";
+    QByteArray row = "BC001,05/01/2024,09:00,18:00";
+    for (int c = 5; c <= kPunchFileMaxColumns; ++c) {
+        header += ",Field " + QByteArray::number(c);
+        row += ',';
+    }
+    Harness h;
+    h.show();
+    h.pick(header + '\n' + row + '\n');
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.guessed(), u"We guessed 4 of 256 columns"_s);
+    const qsizetype first = h.wizard->roleSelects().size();
+    QVERIFY2(first >= 12 && first < 256, QByteArray::number(first));
+    QTRY_COMPARE(h.wizard->roleSelects().size(), 256);
+
+    h.wizard->chooseRole(255, ColumnRole::inTime);
+    QVERIFY(!h.wizard->roleSelects().isEmpty() && h.wizard->roleSelects().size() < 256);
+    QTRY_COMPARE(h.wizard->roleSelects().size(), 256);
+    h.settle();
+    QCOMPARE(h.wizard->roleSelects().size(), 256);
+    qsizetype selectsShown = 0;
+    for (QWidget *w : h.wizard->findChildren<QWidget *>())
+        selectsShown += w->accessibleName() == u"Maps to" ? 1 : 0;
+    QCOMPARE(selectsShown, 256);
+    QCOMPARE(h.wizard->roleSelects().at(255)->property("highlighted").toBool(), true);
+    QCOMPARE(h.wizard->roleSelects().at(254)->property("highlighted").toBool(), false);
 }
 
 void tst_ImportWizard::mappingMessagesInOrder()
