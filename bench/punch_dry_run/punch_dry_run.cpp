@@ -16,13 +16,14 @@
 // for a CPU: the CPU time it spent is printed beside it, and the longest
 // dispatches of events with what received them. PUNCH_WATCHDOG=1 also samples
 // the interface thread's stacks (kernel and its own) while a dispatch runs
-// past 40 ms.
+// past 40 ms (PUNCH_WATCHDOG=<ms>: past that).
 
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
+#include "data/api/HttpExchange.h"
 #include "features/staff/widgets/import/ImportWizard.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -155,6 +156,7 @@ struct Watchdog
 {
     pid_t tid = 0;
     pthread_t handle{};
+    qint64 thresholdNs = 40'000'000;
     std::map<QByteArray, int> kernel;
     std::map<QByteArray, int> user;
     std::thread thread;
@@ -172,7 +174,7 @@ struct Watchdog
         while (!g_stop.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
             const qint64 started = g_dispatchStartNs.load();
-            if (started == 0 || g_mono.nsecsElapsed() - started < 40'000'000)
+            if (started == 0 || g_mono.nsecsElapsed() - started < thresholdNs)
                 continue;
             QFile f(QStringLiteral("/proc/self/task/%1/stack").arg(tid));
             QByteArray k;
@@ -367,6 +369,24 @@ int main(int argc, char **argv)
                                                  QStringLiteral("tok"), &http);
     ProviderContainer container({apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
                                  fileDialogsProvider.overrideWithValue(&dialogs)});
+    // Staff reach the import signed in, after the console has talked to the
+    // server: the transport (libcurl and the libraries it loads on its first
+    // call) is up already. One call stands for that.
+    {
+        bool answered = false;
+        auto ask = [&http, port, &answered]() -> QCoro::Task<void> {
+            try {
+                auto call =
+                    exchangeJson(&http, HttpCall{"GET", QUrl(QStringLiteral("http://127.0.0.1:%1/api/me").arg(port))});
+                co_await std::move(call);
+            } catch (...) {
+            }
+            answered = true;
+        };
+        auto asking = ask();
+        if (!waitFor([&answered] { return answered; }, 60000))
+            return 1;
+    }
     QWidget window;
     container.attachTo(&window);
     // As the tools page holds it: in a column that scrolls, so that a long
@@ -398,8 +418,12 @@ int main(int argc, char **argv)
     app.clock = &clock;
     g_mono.start();
     Watchdog watchdog;
-    if (qEnvironmentVariableIsSet("PUNCH_WATCHDOG"))
+    if (qEnvironmentVariableIsSet("PUNCH_WATCHDOG")) {
+        // PUNCH_WATCHDOG=<ms> sets how long a dispatch runs before it is sampled.
+        if (const int ms = qEnvironmentVariableIntValue("PUNCH_WATCHDOG"); ms > 0)
+            watchdog.thresholdNs = qint64(ms) * 1'000'000;
         watchdog.start();
+    }
     qint64 last = 0;
     qint64 longest = 0;
     QString longestAt;
