@@ -65,7 +65,8 @@ enum class SinkTake {
     // Not taken now: the transport stops reading the answer (the server
     // waits, as on a slow line) until the sink calls the `resume` it was
     // handed, from any thread, and then offers the same piece again. The
-    // time the transfer stands paused is never counted as a silent server.
+    // time the transfer stands paused is never counted as a silent server
+    // (the bounds on the whole call still hold).
     full,
     // Ends the call as a sink's false does.
     failed,
