@@ -4,18 +4,26 @@
 // client's memory is measured), whose answer holds one row per record.
 //
 //   punch_dry_run [rows]
+//   punch_dry_run --wide[=<cell>]   the 49 MB file of 256 columns, the 252
+//                                   not mapped empty or holding <cell>
 //
 // It prints the longest time the interface thread went without turning its
 // event loop (a 1 ms heartbeat), the peak memory of the process and the size
 // of the file, and last "ratio=<x>": the memory the run added to the window's
 // own (peak resident size minus the size before the file was chosen) over the
 // file's size. Targets: the longest block at most 100 ms, the ratio at most 8.
+// On a loaded machine a block's wall time includes the time the thread waited
+// for a CPU: the CPU time it spent is printed beside it, and the longest
+// dispatches of events with what received them. PUNCH_WATCHDOG=1 also samples
+// the interface thread's stacks (kernel and its own) while a dispatch runs
+// past 40 ms (PUNCH_WATCHDOG=<ms>: past that).
 
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
+#include "data/api/HttpExchange.h"
 #include "features/staff/widgets/import/ImportWizard.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -23,17 +31,32 @@
 #include "state/CoreProviders.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <limits>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <execinfo.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -48,24 +71,37 @@ QByteArray employeeCode(qint64 person)
     return QByteArray("E") + QByteArray::number(1000 + person);
 }
 
-// One row per employee and day: "E1001,05/01/2025,09:31,18:02".
-QByteArray punchFile(qint64 rows)
+// The columns of the wide file: the four a punch needs and as many more as a
+// file may have, left empty (the cells that cost a table the most for their
+// size), or holding `filler`.
+constexpr int kWideColumns = 256;
+
+// One row per employee and day: "E1001,05/01/2025,09:31,18:02", followed in
+// a wide file by the rest of its 256 columns.
+QByteArray punchRow(qint64 r, bool wide, const QByteArray &filler)
 {
-    QByteArray out = "ID,Date,In,Out\n";
-    out.reserve(rows * 30 + 64);
-    const QDate first(2020, 1, 1);
-    for (qint64 r = 0; r < rows; ++r) {
-        const QDate day = first.addDays(r / kPeople);
-        out += employeeCode(r % kPeople);
-        out += ',';
-        out += day.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
-        out += ",09:";
-        out += QByteArray::number(10 + r % 50);
-        out += ",18:";
-        out += QByteArray::number(10 + (r * 7) % 50);
-        out += '\n';
-    }
+    const QDate day = QDate(2020, 1, 1).addDays(r / kPeople);
+    QByteArray out = employeeCode(r % kPeople);
+    out += ',';
+    out += day.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    out += ",09:";
+    out += QByteArray::number(10 + r % 50);
+    out += ",18:";
+    out += QByteArray::number(10 + (r * 7) % 50);
+    if (wide)
+        for (int c = 4; c < kWideColumns; ++c)
+            out += ',' + filler;
+    out += '\n';
     return out;
+}
+
+QByteArray punchHeader(bool wide)
+{
+    QByteArray out = "ID,Date,In,Out";
+    if (wide)
+        for (int c = 4; c < kWideColumns; ++c)
+            out += ",Field " + QByteArray::number(c + 1);
+    return out + '\n';
 }
 
 // The server's dry-run answer for `rows` records: one row each, every
@@ -94,6 +130,154 @@ QByteArray dryRunAnswer(qint64 rows)
     out += "],\"skipped\":0,\"unmatched\":" + QByteArray::number(unmatched) + "}";
     return out;
 }
+
+qint64 threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// A watchdog for blocks: while one dispatch of the interface thread runs past
+// 40 ms it samples the thread's kernel stack and, through a signal, its own.
+std::atomic<qint64> g_dispatchStartNs{0};
+std::atomic<bool> g_stop{false};
+void *g_frames[64];
+std::atomic<int> g_frameCount{-1};
+
+void onSample(int)
+{
+    g_frameCount.store(backtrace(g_frames, 64));
+}
+
+QElapsedTimer g_mono;
+
+struct Watchdog
+{
+    pid_t tid = 0;
+    pthread_t handle{};
+    qint64 thresholdNs = 40'000'000;
+    std::map<QByteArray, int> kernel;
+    std::map<QByteArray, int> user;
+    std::thread thread;
+
+    void start()
+    {
+        tid = pid_t(syscall(SYS_gettid));
+        handle = pthread_self();
+        std::signal(SIGUSR2, onSample);
+        backtrace(g_frames, 1); // loads what backtrace needs outside a handler
+        thread = std::thread([this] { run(); });
+    }
+    void run()
+    {
+        while (!g_stop.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            const qint64 started = g_dispatchStartNs.load();
+            if (started == 0 || g_mono.nsecsElapsed() - started < thresholdNs)
+                continue;
+            QFile f(QStringLiteral("/proc/self/task/%1/stack").arg(tid));
+            QByteArray k;
+            if (f.open(QIODevice::ReadOnly))
+                k = f.readAll();
+            ++kernel[k];
+            g_frameCount.store(-1);
+            pthread_kill(handle, SIGUSR2);
+            for (int i = 0; i < 200 && g_frameCount.load() < 0; ++i)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const int n = g_frameCount.load();
+            if (n > 0) {
+                char **names = backtrace_symbols(g_frames, n);
+                QByteArray u;
+                for (int i = 2; i < n && i < 40; ++i)
+                    u += QByteArray("    ") + names[i] + '\n';
+                free(names);
+                ++user[u];
+            }
+        }
+    }
+    void stop()
+    {
+        g_stop.store(true);
+        thread.join();
+        auto print = [](const char *what, const std::map<QByteArray, int> &seen) {
+            std::vector<std::pair<int, QByteArray>> order;
+            for (const auto &[k, n] : seen)
+                order.push_back({n, k});
+            std::sort(order.begin(), order.end(), [](auto &a, auto &b) { return a.first > b.first; });
+            for (std::size_t i = 0; i < order.size() && i < 6; ++i)
+                std::fprintf(stderr, "%s stack seen %d times:\n%s\n", what, order[i].first,
+                             order[i].second.constData());
+        };
+        print("kernel", kernel);
+        print("user", user);
+    }
+};
+
+// Times every event the interface thread dispatches from its loop (the
+// outermost only), in wall time and in the thread's own CPU time, and keeps
+// the longest with what received them: where a block comes from, and whether
+// the thread worked or waited through it.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    struct Dispatch
+    {
+        qint64 wallUs = 0;
+        qint64 cpuUs = 0;
+        QByteArray receiver;
+        int type = 0;
+        qint64 endedMs = 0;
+        long waits = 0; // voluntary context switches: the thread slept
+        long preempted = 0;
+        long faults = 0;
+    };
+    std::vector<Dispatch> longest;
+    QElapsedTimer *clock = nullptr;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0 || QThread::currentThread() != thread() || !clock)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const QByteArray what =
+            QByteArray(receiver->metaObject()->className()) +
+            (receiver->objectName().isEmpty() ? QByteArray() : " \"" + receiver->objectName().toUtf8() + '"');
+        const int type = int(event->type());
+        g_dispatchStartNs.store(g_mono.nsecsElapsed());
+        const qint64 cpu = threadCpuUs();
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        QElapsedTimer wall;
+        wall.start();
+        const bool done = QApplication::notify(receiver, event);
+        g_dispatchStartNs.store(0);
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        Dispatch d{wall.nsecsElapsed() / 1000,
+                   threadCpuUs() - cpu,
+                   what,
+                   type,
+                   clock->elapsed(),
+                   after.ru_nvcsw - before.ru_nvcsw,
+                   after.ru_nivcsw - before.ru_nivcsw,
+                   after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt};
+        --m_depth;
+        if (d.wallUs >= 30000) {
+            longest.push_back(std::move(d));
+            std::sort(longest.begin(), longest.end(),
+                      [](const Dispatch &a, const Dispatch &b) { return a.wallUs > b.wallUs; });
+            if (longest.size() > 8)
+                longest.pop_back();
+        }
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 int serve(int argc, char **argv, qint64 rows)
 {
@@ -136,17 +320,40 @@ int main(int argc, char **argv)
         return serve(argc, argv, QByteArray(argv[2]).toLongLong());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const qint64 rows = argc >= 2 ? QByteArray(argv[1]).toLongLong() : 1'000'000;
+    TimedApplication app(argc, argv);
+    // "--wide": the 49 MB file of 256 columns, as many rows as fit;
+    // "--wide=<cell>" fills its other columns with <cell>.
+    const QByteArray mode = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
+    const bool wide = mode.startsWith("--wide");
+    const QByteArray filler = mode.startsWith("--wide=") ? mode.mid(7) : QByteArray();
+    constexpr qint64 kWideBytes = 49LL * 1000 * 1000;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("punches.csv"));
     qint64 fileBytes = 0;
+    qint64 rows = 0;
     {
-        const QByteArray bytes = punchFile(rows);
-        fileBytes = bytes.size();
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        const qint64 wanted =
+            wide ? std::numeric_limits<qint64>::max() : (argc >= 2 ? QByteArray(argv[1]).toLongLong() : 1'000'000);
+        QByteArray bytes = punchHeader(wide);
+        for (;;) {
+            if (rows == wanted)
+                break;
+            const QByteArray row = punchRow(rows, wide, filler);
+            if (wide && fileBytes + bytes.size() + row.size() > kWideBytes)
+                break;
+            bytes += row;
+            ++rows;
+            if (bytes.size() >= (1 << 20)) {
+                fileBytes += f.write(bytes);
+                bytes.clear();
+            }
+        }
+        fileBytes += f.write(bytes);
+        if (fileBytes != f.size())
             return 1;
     }
 
@@ -162,11 +369,38 @@ int main(int argc, char **argv)
                                                  QStringLiteral("tok"), &http);
     ProviderContainer container({apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
                                  fileDialogsProvider.overrideWithValue(&dialogs)});
+    // Staff reach the import signed in, after the console has talked to the
+    // server: the transport (libcurl and the libraries it loads on its first
+    // call) is up already. One call stands for that.
+    {
+        bool answered = false;
+        auto ask = [&http, port, &answered]() -> QCoro::Task<void> {
+            try {
+                auto call =
+                    exchangeJson(&http, HttpCall{"GET", QUrl(QStringLiteral("http://127.0.0.1:%1/api/me").arg(port))});
+                co_await std::move(call);
+            } catch (...) {
+            }
+            answered = true;
+        };
+        auto asking = ask();
+        if (!waitFor([&answered] { return answered; }, 60000))
+            return 1;
+    }
     QWidget window;
     container.attachTo(&window);
-    auto *layout = new QVBoxLayout(&window);
+    // As the tools page holds it: in a column that scrolls, so that a long
+    // step (the mapping of 256 columns) scrolls rather than growing the
+    // window past the screen.
+    auto *column = new QWidget;
+    auto *stack = new QVBoxLayout(column);
+    stack->setContentsMargins(28, 16, 28, 28);
     auto *wizard = new ImportWizard;
-    layout->addWidget(wizard);
+    stack->addWidget(wizard);
+    stack->addStretch(1);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollingPage(&window, column));
     window.resize(1280, 900);
     window.show();
     waitFor([] { return false; }, 300);
@@ -181,9 +415,23 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
+    app.clock = &clock;
+    g_mono.start();
+    Watchdog watchdog;
+    if (qEnvironmentVariableIsSet("PUNCH_WATCHDOG")) {
+        // PUNCH_WATCHDOG=<ms> sets how long a dispatch runs before it is sampled.
+        if (const int ms = qEnvironmentVariableIntValue("PUNCH_WATCHDOG"); ms > 0)
+            watchdog.thresholdNs = qint64(ms) * 1'000'000;
+        watchdog.start();
+    }
     qint64 last = 0;
     qint64 longest = 0;
     QString longestAt;
+    // The same gaps in the interface thread's own CPU time: what it worked
+    // through, apart from the time a loaded machine kept it waiting.
+    qint64 lastCpuUs = threadCpuUs();
+    qint64 longestCpuUs = 0;
+    qint64 longestCpuInLongestUs = 0;
     qint64 ticks = 0;
     qint64 sampledKb = 0;
     QString sampledAt;
@@ -191,14 +439,18 @@ int main(int argc, char **argv)
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
+        const qint64 cpuUs = threadCpuUs();
+        longestCpuUs = std::max(longestCpuUs, cpuUs - lastCpuUs);
         if (now - last > longest) {
             longest = now - last;
+            longestCpuInLongestUs = cpuUs - lastCpuUs;
             longestAt = QStringLiteral("step %1%2, ended at %3 ms")
                             .arg(wizard->step())
                             .arg(wizard->isBusy() ? QStringLiteral(", busy") : QString())
                             .arg(now);
         }
         last = now;
+        lastCpuUs = cpuUs;
         // Where the memory goes, now and then: the step and whether a call is under way.
         if (++ticks % 20 == 0) {
             const qint64 kb = statusKb("VmRSS:");
@@ -231,12 +483,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the dry run failed: %s\n", qPrintable(wizard->errorText()));
         return 1;
     }
+    const qint64 dryRunMs = total.elapsed();
+    // The preview's first layout and paint are part of what the person waits
+    // through: the loop turns on a while, still timed.
+    waitFor([] { return false; }, 700);
     heartbeat.stop();
+    if (watchdog.thread.joinable())
+        watchdog.stop();
     const qint64 peakKb = statusKb("VmHWM:");
     std::printf("rows: %lld, file: %.1f MB, read in %lld ms, dry run done in %lld ms, %lld rows in the answer\n",
-                qlonglong(rows), fileBytes / 1e6, qlonglong(readMs), qlonglong(total.elapsed()),
+                qlonglong(rows), fileBytes / 1e6, qlonglong(readMs), qlonglong(dryRunMs),
                 qlonglong(wizard->dryRunRowCount()));
-    std::printf("longest block of the interface thread: %lld ms (%s)\n", qlonglong(longest), qPrintable(longestAt));
+    std::printf("longest block of the interface thread: %lld ms, %.1f ms of it on the CPU (%s)\n", qlonglong(longest),
+                longestCpuInLongestUs / 1000.0, qPrintable(longestAt));
+    std::printf("most CPU time between two turns of the interface thread's loop: %.1f ms\n", longestCpuUs / 1000.0);
+    for (const TimedApplication::Dispatch &d : app.longest)
+        std::printf(
+            "  dispatch of %.1f ms (%.1f ms on the CPU, %ld sleeps, %ld preemptions, %ld page faults): event %d "
+            "to %s, ended at %lld ms\n",
+            d.wallUs / 1000.0, d.cpuUs / 1000.0, d.waits, d.preempted, d.faults, d.type, d.receiver.constData(),
+            qlonglong(d.endedMs));
     std::printf("memory: %.1f MB before the file, peak %.1f MB while it was read, %.1f MB in all (%.2f times the "
                 "file)\n",
                 baseKb / 1024.0, readPeakKb / 1024.0, peakKb / 1024.0, peakKb * 1024.0 / double(fileBytes));

@@ -1,5 +1,6 @@
 #include "punches/Csv.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -72,6 +73,18 @@ Rows plainReading(QString text)
         endRow();
     }
     return rows;
+}
+
+// Peak resident memory of this process, in bytes.
+qint64 peakResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
 }
 
 } // namespace
@@ -169,6 +182,13 @@ private slots:
         QTest::newRow("ragged rows") << u"a,b,c\n1\n2,3"_s
                                      << Rows{{u"a"_s, u"b"_s, u"c"_s}, {u"1"_s}, {u"2"_s, u"3"_s}};
         QTest::newRow("final delimiter gives an empty cell") << u"a,"_s << Rows{{u"a"_s, u""_s}};
+        // Lengths from 255 on are written in more room than one byte.
+        const QString x254(254, u'x'), y255(255, u'y'), z70000(70000, u'z');
+        QTest::newRow("long cells around short ones")
+            << u"a,"_s + x254 + u",b\n"_s + y255 + u",\"  "_s + z70000 + u"\",c\n,"_s + y255 + u"\nd"_s
+            << Rows{{u"a"_s, x254, u"b"_s}, {y255, z70000, u"c"_s}, {u""_s, y255}, {u"d"_s}};
+        QTest::newRow("long cells in a dropped row")
+            << u"a,b\n"_s + QString(300, u' ') + u",\n1,2"_s << Rows{{u"a"_s, u"b"_s}, {u"1"_s, u"2"_s}};
     }
 
     void parse()
@@ -200,6 +220,30 @@ private slots:
                 text += alphabet[random.bounded(int(alphabet.size()))];
             QCOMPARE(parseCsv(text).rows(), plainReading(text));
         }
+    }
+
+    // A wide file of empty cells (256 columns, four of them filled, about
+    // 8 M characters) costs the table little more than its text: the table
+    // once kept two offsets per cell, eight bytes for each character here.
+    void emptyCellsCostLittle()
+    {
+        const QString row = u"E1001,01/01/2025,09:00,18:00"_s + QString(252, u',') + u'\n';
+        QString text;
+        text.reserve(row.size() * 30000);
+        for (int r = 0; r < 30000; ++r)
+            text += row;
+        const qsizetype characters = text.size();
+        const qint64 before = peakResidentBytes();
+
+        const CsvTable table = parseCsv(std::move(text));
+
+        QCOMPARE(table.rowCount(), 30000);
+        QCOMPARE(table.cellCount(29999), 256);
+        QCOMPARE(table.cellView(29999, 3), u"18:00");
+        QCOMPARE(table.cellView(29999, 255), QStringView());
+        const qint64 growth = peakResidentBytes() - before;
+        QVERIFY2(growth < 2 * characters,
+                 QByteArray::number(growth) + " bytes for " + QByteArray::number(characters) + " characters");
     }
 
     void callersTextUnchanged()

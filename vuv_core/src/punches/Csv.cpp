@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -90,28 +91,51 @@ qsizetype findSpecial(const char16_t *p, qsizetype i, qsizetype n, char16_t deli
 
 } // namespace
 
+qsizetype CsvTable::lengthAt(std::size_t &at) const
+{
+    const quint8 first = m_lengths[at++];
+    if (first < 255)
+        return first;
+    quint32 length = 0;
+    std::memcpy(&length, m_lengths.data() + at, sizeof length);
+    at += sizeof length;
+    return length;
+}
+
 qsizetype CsvTable::cellCount(qsizetype row) const
 {
     if (row < 0 || row >= rowCount())
         return 0;
-    return m_rowEnds[std::size_t(row)] - firstCell(row);
+    return m_rows[std::size_t(row)].cells;
 }
 
 QStringView CsvTable::cellView(qsizetype row, qsizetype column) const
 {
     if (column < 0 || column >= cellCount(row))
         return {};
-    const Span &s = m_cells[std::size_t(firstCell(row) + column)];
-    return QStringView(m_text).sliced(s.begin, s.end - s.begin);
+    const Row &r = m_rows[std::size_t(row)];
+    std::size_t at = std::size_t(r.lengths);
+    qsizetype begin = r.text;
+    for (qsizetype c = 0; c < column; ++c)
+        begin += lengthAt(at);
+    return QStringView(m_text).sliced(begin, lengthAt(at));
 }
 
 QStringList CsvTable::row(qsizetype row) const
 {
     QStringList out;
     const qsizetype count = cellCount(row);
+    if (count == 0)
+        return out;
     out.reserve(count);
-    for (qsizetype c = 0; c < count; ++c)
-        out.append(cell(row, c));
+    const Row &r = m_rows[std::size_t(row)];
+    std::size_t at = std::size_t(r.lengths);
+    qsizetype begin = r.text;
+    for (qsizetype c = 0; c < count; ++c) {
+        const qsizetype length = lengthAt(at);
+        out.append(QStringView(m_text).sliced(begin, length).toString());
+        begin += length;
+    }
     return out;
 }
 
@@ -137,11 +161,12 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     if (text.size() > kMaxText)
         text.truncate(kMaxText);
     const qsizetype n = text.size();
-    // Unquoting only ever shortens a cell, so it is done in place: the text
-    // the cells point into is the caller's text, rewritten where a cell held
-    // quotes or a CR inside quotes. Only then is it detached from a caller
-    // that still shares it.
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    // The table's text is the caller's text, rewritten in place: each cell's
+    // characters, trimmed and unquoted, are moved down to follow the cell
+    // before, over the delimiters and line ends (a cell only ever shrinks,
+    // so the writing never overtakes the reading). Only then is it detached
+    // from a caller that still shares it.
+    char16_t *const p = n > 0 ? reinterpret_cast<char16_t *>(text.data()) : nullptr;
     qsizetype i = (n > 0 && p[0] == u'\xFEFF') ? 1 : 0;
     const char16_t delimiter = chooseDelimiter(p, i, n);
 
@@ -163,8 +188,8 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         const bool sampleFits = limits.maxColumns <= 0 || cells / lines <= limits.maxColumns;
         if (!bounded || sampleFits) {
             const double share = sample > 0 ? double(n - i) / double(sample) : 1.0;
-            t.m_cells.reserve(std::size_t(double(cells) * share * 1.05) + 16);
-            t.m_rowEnds.reserve(std::size_t(double(lines) * share * 1.05) + 4);
+            t.m_lengths.reserve(std::size_t(double(cells) * share * 1.05) + 16);
+            t.m_rows.reserve(std::size_t(double(lines) * share * 1.05) + 4);
         }
     }
     // The furthest a cell may run before it is too long; n when unbounded.
@@ -174,28 +199,52 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     constexpr qsizetype kProgressStep = 1 << 20;
     qsizetype nextProgress = kProgressStep;
 
+    // The end of the text written so far, and where the row under way began
+    // in it and in the lengths.
+    qsizetype written = 0;
+    qsizetype rowText = 0;
+    std::size_t rowLengths = 0;
+    qsizetype rowCells = 0;
     bool rowFilled = false;
-    std::size_t rowStart = 0;
     auto endCell = [&](qsizetype begin, qsizetype end) {
         while (begin < end && isSpace(p[begin]))
             ++begin;
         while (end > begin && isSpace(p[end - 1]))
             --end;
-        t.m_cells.push_back({quint32(begin), quint32(end)});
-        rowFilled = rowFilled || end > begin;
+        const qsizetype length = end - begin;
+        if (length > 0 && begin != written)
+            std::memmove(p + written, p + begin, std::size_t(length) * sizeof(char16_t));
+        written += length;
+        if (length < 255) {
+            t.m_lengths.push_back(quint8(length));
+        } else {
+            t.m_lengths.push_back(255);
+            const quint32 wide = quint32(length);
+            quint8 bytes[sizeof wide];
+            std::memcpy(bytes, &wide, sizeof wide);
+            t.m_lengths.insert(t.m_lengths.end(), bytes, bytes + sizeof wide);
+        }
+        ++rowCells;
+        rowFilled = rowFilled || length > 0;
+    };
+    // Drops the row under way: a row of empty cells, or one a bound stopped.
+    auto dropRow = [&] {
+        written = rowText;
+        t.m_lengths.resize(rowLengths);
     };
     auto endRow = [&] {
-        if (rowFilled) {
-            t.m_rowEnds.push_back(qsizetype(t.m_cells.size()));
-            rowStart = t.m_cells.size();
-        } else {
-            t.m_cells.resize(rowStart);
-        }
+        if (rowFilled)
+            t.m_rows.push_back({qsizetype(rowLengths), quint32(rowText), quint32(rowCells)});
+        else
+            dropRow();
+        rowText = written;
+        rowLengths = t.m_lengths.size();
+        rowCells = 0;
         rowFilled = false;
     };
     auto stop = [&](CsvRead::Stop why, qsizetype at) {
         // The row under way is not kept: only whole rows are read.
-        t.m_cells.resize(rowStart);
+        dropRow();
         result.stop = why;
         result.readTo = at;
     };
@@ -211,8 +260,6 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         if (i < n && p[i] == u'"') {
             // From the first quote on, the cell is copied down over its own
             // quotes; what stands before it is already in place.
-            char16_t *const out = reinterpret_cast<char16_t *>(text.data());
-            p = out;
             qsizetype w = i;
             bool quoted = false;
             const qsizetype bound = cellBound(cellStart);
@@ -221,17 +268,17 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
                 if (quoted) {
                     if (c == u'"') {
                         if (i + 1 < n && p[i + 1] == u'"') {
-                            out[w++] = u'"';
+                            p[w++] = u'"';
                             i += 2;
                         } else {
                             quoted = false;
                             ++i;
                         }
                     } else if (c == u'\r') {
-                        out[w++] = u'\n';
+                        p[w++] = u'\n';
                         i += (i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
                     } else {
-                        out[w++] = c;
+                        p[w++] = c;
                         ++i;
                     }
                 } else if (c == u'"') {
@@ -240,7 +287,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
                 } else if (c == delimiter || isLineEnd(c)) {
                     break;
                 } else {
-                    out[w++] = c;
+                    p[w++] = c;
                     ++i;
                 }
             }
@@ -251,7 +298,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
             cellEnd = w;
         }
         endCell(cellStart, cellEnd);
-        if (limits.maxColumns > 0 && qsizetype(t.m_cells.size() - rowStart) > limits.maxColumns) {
+        if (limits.maxColumns > 0 && rowCells > limits.maxColumns) {
             stop(CsvRead::Stop::tooManyColumns, i);
             break;
         }
@@ -275,6 +322,10 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         result.readTo = n;
     if (progress)
         progress(result.readTo, n);
+    // What follows the last cell's text is given back: the string shrinks in
+    // place, and the pages past its end return to the system.
+    text.truncate(written);
+    text.squeeze();
     t.m_text = std::move(text);
     return result;
 }

@@ -10,17 +10,19 @@
 
 namespace vuv {
 
-// A table read from CSV text. Punch exports run to a million rows, so the
-// table keeps one normalised copy of the text and the offsets of each cell
-// instead of a string per cell; a cell becomes a QString only when it is read.
-// Rows may differ in length; no row is treated as a header.
+// A table read from CSV text. Punch exports run to a million rows, and a
+// file may have 256 columns of mostly empty cells, so the table keeps the
+// cells' texts one after another in one string (trimmed and unquoted, without
+// the delimiters and line ends) and the length of each cell in a byte, rather
+// than a string or a pair of offsets per cell; a cell becomes a QString only
+// when it is read. Rows may differ in length; no row is treated as a header.
 class CsvTable
 {
 public:
     CsvTable() = default;
 
-    qsizetype rowCount() const { return qsizetype(m_rowEnds.size()); }
-    bool isEmpty() const { return m_rowEnds.empty(); }
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
     // The number of cells of one row.
     qsizetype cellCount(qsizetype row) const;
     // The cell's text, empty past the row's last cell (or past the last row).
@@ -34,21 +36,23 @@ public:
 private:
     friend struct CsvReader;
 
-    // Offsets into the text, in 32 bits: a cell costs 8 bytes, which for a
-    // million rows of short cells is as much as the text itself. A text is
-    // read up to its first 4 G characters (the import takes 50 MB files).
-    struct Span
+    // Where a row's cells start: their first length in m_lengths, their
+    // first character in m_text (a text is read up to its first 4 G
+    // characters; the import takes 50 MB files), and how many there are.
+    struct Row
     {
-        quint32 begin;
-        quint32 end;
+        qsizetype lengths;
+        quint32 text;
+        quint32 cells;
     };
 
-    qsizetype firstCell(qsizetype row) const { return row == 0 ? 0 : m_rowEnds[std::size_t(row - 1)]; }
+    // A cell's length: one byte below 255, else 255 and the length in the
+    // next four bytes. `at` moves past it.
+    qsizetype lengthAt(std::size_t &at) const;
 
     QString m_text;
-    std::vector<Span> m_cells;
-    // One past each row's last cell in m_cells.
-    std::vector<qsizetype> m_rowEnds;
+    std::vector<quint8> m_lengths;
+    std::vector<Row> m_rows;
 };
 
 // Reads the text of a punch file (already decoded from UTF-8). One leading

@@ -57,8 +57,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     return sendCall(m_http, std::move(call));
 }
 
-QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows,
-                                                 std::function<void(QByteArrayView)> sink) const
+QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const
 {
     const CallLimits limits = punchImportLimits(rows, {.responseStart = m_responseStartLimit});
     HttpCall call{"POST", apiUrl(m_baseUrl, QStringLiteral("/api/attendance/punches")), m_token, std::nullopt,
@@ -67,10 +66,7 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
     call.callLimit = limits.call;
     call.answerLimit = limits.answer;
     call.sinkLimit = limits.answer;
-    call.sink = [sink = std::move(sink)](QByteArrayView piece) {
-        sink(piece);
-        return true;
-    };
+    call.pacedSink = std::move(sink);
     HttpClient *http = m_http;
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
     if (answer.status >= 400)

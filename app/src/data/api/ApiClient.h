@@ -157,10 +157,10 @@ public:
     // The same call for a body already written as JSON (the punch records of
     // a large file, built off the interface thread through JsonText) with
     // `rows` records in it. A 2xx answer goes to `sink` piece by piece as it
-    // arrives, never held whole; the answer's status is given back. A refusal
-    // throws ApiError as send() does.
-    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows,
-                                          std::function<void(QByteArrayView)> sink) const;
+    // arrives, never held whole, at the pace the sink takes it (PacedSink);
+    // the answer's status is given back. A refusal throws ApiError as send()
+    // does.
+    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const;
 
     // Staff: reports.
     QCoro::Task<QList<DprReport>> reports(std::optional<QString> from = std::nullopt,

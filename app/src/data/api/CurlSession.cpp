@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace vuv::detail {
@@ -54,6 +55,7 @@ struct Curl
     decltype(&curl_easy_setopt) easySetopt = nullptr;
     decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_pause) easyPause = nullptr;
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
     decltype(&curl_multi_init) multiInit = nullptr;
@@ -78,6 +80,7 @@ const Curl &curl()
             library.bind(c.easySetopt, "curl_easy_setopt");
             library.bind(c.easyGetinfo, "curl_easy_getinfo");
             library.bind(c.easyCleanup, "curl_easy_cleanup");
+            library.bind(c.easyPause, "curl_easy_pause");
             library.bind(c.slistAppend, "curl_slist_append");
             library.bind(c.slistFreeAll, "curl_slist_free_all");
             library.bind(c.multiInit, "curl_multi_init");
@@ -98,6 +101,16 @@ const Curl &curl()
 }
 
 } // namespace
+
+// How a paced sink on another thread finds its transfer again: the session
+// and the transfer while it runs, cleared (on the session's thread) when it
+// ends.
+struct CurlSession::Pacer
+{
+    std::mutex mutex;
+    CurlSession *session = nullptr;
+    Transfer *transfer = nullptr;
+};
 
 struct CurlSession::Transfer
 {
@@ -120,6 +133,10 @@ struct CurlSession::Transfer
     QElapsedTimer sinceStart;
     QElapsedTimer sinceProgress;
     QTimer limits;
+    std::shared_ptr<Pacer> pacer = std::make_shared<Pacer>();
+    // Handed to a paced sink that is full: asks for the transfer to go on.
+    std::function<void()> resume;
+    bool paused = false;
 
     void progressed(qint64 bytes)
     {
@@ -129,6 +146,11 @@ struct CurlSession::Transfer
 
     ~Transfer()
     {
+        {
+            std::lock_guard lock(pacer->mutex);
+            pacer->session = nullptr;
+            pacer->transfer = nullptr;
+        }
         if (easy)
             curl().easyCleanup(easy);
         curl().slistFreeAll(headers);
@@ -138,25 +160,36 @@ struct CurlSession::Transfer
     {
         auto *t = static_cast<Transfer *>(self);
         const size_t n = size * count;
-        t->answerBytes += qint64(n);
-        t->progressed(qint64(n));
         if (t->request.sink && !t->sinking) {
             long status = 0;
             curl().easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->sinking = status >= 200 && status < 300;
         }
         if (t->sinking.value_or(false)) {
-            t->sunk += qint64(n);
-            if (t->sunk > t->request.sinkLimit) {
+            if (t->sunk + qint64(n) > t->request.sinkLimit) {
                 t->tooLarge = true;
                 return 0;
             }
-            if (!t->request.sink(QByteArrayView(data, qsizetype(n)))) {
+            // A piece the sink has no room for stays with libcurl, which
+            // offers it again once the sink resumes the transfer: counted
+            // only when taken.
+            switch (t->request.sink(QByteArrayView(data, qsizetype(n)), t->resume)) {
+            case SinkTake::full:
+                t->paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            case SinkTake::failed:
                 t->sinkFailed = true;
                 return 0;
+            case SinkTake::taken:
+                break;
             }
+            t->sunk += qint64(n);
+            t->answerBytes += qint64(n);
+            t->progressed(qint64(n));
             return n;
         }
+        t->answerBytes += qint64(n);
+        t->progressed(qint64(n));
         QByteArray &body = t->state->result.body;
         if (qint64(body.size()) + qint64(n) > t->request.answerLimit) {
             t->tooLarge = true;
@@ -323,6 +356,33 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
     // earn at the minimum rate: a server that trickles ends too.
     t->limits.setSingleShot(true);
     connect(&t->limits, &QTimer::timeout, this, [this, t] { checkLimits(t); });
+    {
+        std::lock_guard lock(t->pacer->mutex);
+        t->pacer->session = this;
+        t->pacer->transfer = t;
+    }
+    // Called by a paced sink from its own thread: the transfer goes on from
+    // this session's event loop, never from inside the sink or libcurl.
+    t->resume = [pacer = std::weak_ptr<Pacer>(t->pacer)] {
+        const std::shared_ptr<Pacer> p = pacer.lock();
+        if (!p)
+            return;
+        std::lock_guard lock(p->mutex);
+        if (!p->session)
+            return;
+        QMetaObject::invokeMethod(
+            p->session,
+            [p] {
+                Transfer *transfer = nullptr;
+                {
+                    std::lock_guard lock(p->mutex);
+                    transfer = p->transfer;
+                }
+                if (transfer)
+                    transfer->session->unpause(transfer);
+            },
+            Qt::QueuedConnection);
+    };
     t->sinceStart.start();
     t->sinceProgress.start();
     std::chrono::milliseconds first = std::min(t->request.stallLimit, t->request.callLimit);
@@ -341,7 +401,9 @@ void CurlSession::checkLimits(Transfer *t)
 {
     if (!m_transfers.contains(t->easy))
         return;
-    const qint64 quietLeft = t->request.stallLimit.count() - t->sinceProgress.elapsed();
+    // A transfer paused for its sink is waiting on this side, not the server's.
+    const qint64 quietLeft =
+        t->request.stallLimit.count() - (t->paused ? qint64(0) : qint64(t->sinceProgress.elapsed()));
     const qint64 earned = t->request.minimumRate > 0 ? t->moved * 1000 / t->request.minimumRate : 0;
     const qint64 callLeft = t->request.callLimit.count() + earned - t->sinceStart.elapsed();
     qint64 left = std::min(quietLeft, callLeft);
@@ -352,6 +414,19 @@ void CurlSession::checkLimits(Transfer *t)
         return;
     }
     finish(t, TransferResult::Outcome::TimedOut);
+}
+
+void CurlSession::unpause(Transfer *t)
+{
+    if (!t->paused || !m_transfers.contains(t->easy))
+        return;
+    t->paused = false;
+    // The wait was the sink's, not the server's.
+    t->progressed(0);
+    // The piece held back is offered again from inside this call; the sink
+    // may pause the transfer once more.
+    curl().easyPause(t->easy, CURLPAUSE_CONT);
+    collectFinished();
 }
 
 int CurlSession::onSocket(void *, int fd, int what, void *self, void *watch)

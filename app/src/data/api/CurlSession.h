@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/api/HttpExchange.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -38,9 +40,10 @@ struct TransferRequest
     std::chrono::milliseconds ceiling{0};
     qint64 answerLimit = 0;
     // When set, the body of a 2xx answer goes here piece by piece instead of
-    // into the result, up to sinkLimit bytes; false from it ends the transfer
-    // as SinkFailed. Answers of other statuses are kept as usual.
-    std::function<bool(QByteArrayView)> sink;
+    // into the result, up to sinkLimit bytes; `failed` from it ends the
+    // transfer as SinkFailed, `full` pauses it until the sink resumes it.
+    // Answers of other statuses are kept as usual.
+    PacedSink sink;
     qint64 sinkLimit = 0;
 };
 
@@ -96,6 +99,7 @@ public:
 private:
     struct Transfer;
     struct SocketWatch;
+    struct Pacer;
 
     explicit CurlSession(QObject *parent);
 
@@ -106,6 +110,7 @@ private:
     void finish(Transfer *transfer, TransferResult::Outcome outcome);
     void resumeFinished();
     void checkLimits(Transfer *transfer);
+    void unpause(Transfer *transfer);
 
     CURLM *m_multi = nullptr;
     QTimer m_timer;

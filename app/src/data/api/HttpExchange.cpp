@@ -54,7 +54,7 @@ std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes)
     if (call.callCeiling.count() <= 0)
         return milliseconds(0);
     qint64 bytes = std::max<qint64>(bodyBytes, 0);
-    if (call.sink)
+    if (call.sink || call.pacedSink)
         bytes += std::max<qint64>(call.sinkLimit, 0);
     const qint64 needed =
         call.minimumRate > 0 ? bytes / call.minimumRate * 1000 + bytes % call.minimumRate * 1000 / call.minimumRate : 0;
@@ -82,7 +82,12 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
     request.answerLimit = call.answerLimit;
     request.callLimit = call.callLimit;
     request.minimumRate = call.minimumRate;
-    request.sink = call.sink;
+    if (call.pacedSink)
+        request.sink = call.pacedSink;
+    else if (call.sink)
+        request.sink = [sink = call.sink](QByteArrayView piece, const std::function<void()> &) {
+            return sink(piece) ? SinkTake::taken : SinkTake::failed;
+        };
     request.sinkLimit = call.sinkLimit;
     request.ceiling = callCeiling(call, request.body.size());
 

@@ -59,6 +59,23 @@ QUrl apiUrl(const QUrl &base, const QString &encodedPath, const std::optional<Qu
 // resolved away by the URL parser and are refused with FormatError.
 QString pathSegment(const QString &value);
 
+// What a paced sink did with a piece of the answer.
+enum class SinkTake {
+    taken,
+    // Not taken now: the transport stops reading the answer (the server
+    // waits, as on a slow line) until the sink calls the `resume` it was
+    // handed, from any thread, and then offers the same piece again. The
+    // time the transfer stands paused is never counted as a silent server
+    // (the bounds on the whole call still hold).
+    full,
+    // Ends the call as a sink's false does.
+    failed,
+};
+// A sink that works through what it is given at its own pace (a parser on a
+// thread of its own): when it falls behind, the transfer waits for it rather
+// than the interface thread, and nothing piles up in memory.
+using PacedSink = std::function<SinkTake(QByteArrayView piece, const std::function<void()> &resume)>;
+
 struct HttpCall
 {
     QByteArray method; // "GET", "POST", "PUT", "PATCH", "DELETE"
@@ -75,6 +92,8 @@ struct HttpCall
     // still bounds any other answer, which is kept in the body as usual).
     // Returning false ends the call with StateError "Couldn't write the file.".
     std::function<bool(QByteArrayView)> sink{};
+    // A sink that can be full, in place of `sink`: see PacedSink.
+    PacedSink pacedSink{};
     qint64 sinkLimit = 0;
     // A body already written as JSON bytes (a large one built off the
     // interface thread); sent as given, in place of `body`. Whoever builds it

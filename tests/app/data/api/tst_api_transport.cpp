@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
 
@@ -117,6 +119,7 @@ private slots:
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
     void callEndsWhenItsManagerGoesAway();
+    void fullSinkPausesTheTransfer();
 };
 
 void tst_ApiTransport::droppedRequestIsSentOnce_data()
@@ -433,6 +436,67 @@ void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
 
     QVERIFY(done); // at once, not when the server would have answered
     QCOMPARE(message, kUnreachable);
+}
+
+void tst_ApiTransport::fullSinkPausesTheTransfer()
+{
+    // A sink that is full every 256 KiB, and resumed from a thread of its own
+    // 800 ms later: longer than the 600 ms a silent server gets. The
+    // transfer waits for it (the event loop turning meanwhile), the refused
+    // piece comes again, and the answer arrives whole and in order.
+    QByteArray expected;
+    for (int i = 0; expected.size() < 2 * 1024 * 1024; ++i)
+        expected += QByteArray::number(i) + ',';
+    TestServer server;
+    server.onAny(Reply::raw(200, "application/json", expected));
+
+    struct Sink
+    {
+        QByteArray got;
+        QByteArray refused;
+        qint64 nextPause = 256 * 1024;
+        int pauses = 0;
+        int offeredAgain = 0;
+        bool paused = false;
+        std::vector<std::thread> resumers;
+    };
+    auto sink = std::make_shared<Sink>();
+    HttpCall c = call("GET", server.url(u"/api/backup"_s), 600ms);
+    c.sinkLimit = 64LL * 1024 * 1024;
+    c.pacedSink = [sink](QByteArrayView piece, const std::function<void()> &resume) {
+        sink->paused = false;
+        if (!sink->refused.isNull()) {
+            sink->offeredAgain += piece.startsWith(sink->refused) ? 1 : 0;
+            sink->refused = QByteArray();
+        }
+        if (sink->got.size() >= sink->nextPause && sink->pauses < 3) {
+            sink->nextPause += 256 * 1024;
+            ++sink->pauses;
+            sink->refused = piece.toByteArray();
+            sink->paused = true;
+            sink->resumers.emplace_back([resume, sink] {
+                std::this_thread::sleep_for(800ms);
+                resume();
+            });
+            return SinkTake::full;
+        }
+        sink->got += piece;
+        return SinkTake::taken;
+    };
+    int ticksWhilePaused = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticksWhilePaused += sink->paused ? 1 : 0; });
+    tick.start(10);
+
+    const HttpAnswer answer = await(exchangeJson(&m_http, c), 30000);
+    for (std::thread &t : sink->resumers)
+        t.join();
+
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(sink->pauses, 3);
+    QCOMPARE(sink->offeredAgain, 3);
+    QVERIFY(sink->got == expected);
+    QVERIFY2(ticksWhilePaused > 10, "the event loop stood still while the sink was full");
 }
 
 QTEST_MAIN(tst_ApiTransport)

@@ -21,6 +21,8 @@ private slots:
     void workRunsElsewhereWhileTheLoopTurns();
     void failureReachesTheAwaiter();
     void abandonedWorkEndsCleanly();
+    void resultIsMovedNotCopied();
+    void voidWorkAndItsFailure();
 };
 
 void tst_OffThread::workRunsElsewhereWhileTheLoopTurns()
@@ -65,6 +67,44 @@ void tst_OffThread::abandonedWorkEndsCleanly()
     }
     gate->release();
     QTest::qWait(100);
+}
+
+void tst_OffThread::resultIsMovedNotCopied()
+{
+    // A request body or a file's text of many megabytes, copied on the
+    // interface thread on its way out, froze it for as long as the copy took.
+    struct Counted
+    {
+        std::shared_ptr<int> copies = std::make_shared<int>(0);
+        QByteArray bytes;
+        Counted() = default;
+        Counted(const Counted &other) : copies(other.copies), bytes(other.bytes) { ++*copies; }
+        Counted(Counted &&) = default;
+        Counted &operator=(const Counted &other)
+        {
+            copies = other.copies;
+            bytes = other.bytes;
+            ++*copies;
+            return *this;
+        }
+        Counted &operator=(Counted &&) = default;
+    };
+    auto task = offThread([] {
+        Counted c;
+        c.bytes = QByteArray(1024, 'x');
+        return c;
+    });
+    const Counted got = await(std::move(task));
+    QCOMPARE(got.bytes.size(), 1024);
+    QCOMPARE(*got.copies, 0);
+}
+
+void tst_OffThread::voidWorkAndItsFailure()
+{
+    bool ran = false;
+    await(offThread([&ran] { ran = true; }));
+    QVERIFY(ran);
+    QVERIFY_THROWS_EXCEPTION(FormatError, await(offThread([] { throw FormatError(u"No room"_s); })));
 }
 
 QTEST_MAIN(tst_OffThread)

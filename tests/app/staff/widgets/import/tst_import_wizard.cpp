@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -214,6 +215,7 @@ private slots:
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
+    void wideFileMappedInBatches();
     void previewRows_data();
     void previewRows();
     void nothingMatchedCannotImport();
@@ -224,6 +226,7 @@ private slots:
     void surrogatesSentAsReplacement();
     void answerReadInPieces_data();
     void answerReadInPieces();
+    void fullReaderNeverHoldsTheCaller();
     void importInDoubtReadsAgain_data();
     void importInDoubtReadsAgain();
     void resultButtonsShowWhole_data();
@@ -733,6 +736,40 @@ void tst_ImportWizard::handChosenIgnoreCountsButStaysWarm()
     QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), true);
 }
 
+void tst_ImportWizard::wideFileMappedInBatches()
+{
+    // 256 columns, a row of widgets each: a screenful is laid out at once and
+    // the rest on later turns of the event loop, which the window keeps
+    // turning meanwhile. Choosing a role starts the page anew; what was
+    // queued for the old one adds nothing to the new.
+    QByteArray header = "ID,Date,In,Out";
+    QByteArray row = "BC001,05/01/2024,09:00,18:00";
+    for (int c = 5; c <= kPunchFileMaxColumns; ++c) {
+        header += ",Field " + QByteArray::number(c);
+        row += ',';
+    }
+    Harness h;
+    h.show();
+    h.pick(header + '\n' + row + '\n');
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.guessed(), u"We guessed 4 of 256 columns"_s);
+    const qsizetype first = h.wizard->roleSelects().size();
+    QVERIFY2(first >= 12 && first < 256, QByteArray::number(first));
+    QTRY_COMPARE(h.wizard->roleSelects().size(), 256);
+
+    h.wizard->chooseRole(255, ColumnRole::inTime);
+    QVERIFY(!h.wizard->roleSelects().isEmpty() && h.wizard->roleSelects().size() < 256);
+    QTRY_COMPARE(h.wizard->roleSelects().size(), 256);
+    h.settle();
+    QCOMPARE(h.wizard->roleSelects().size(), 256);
+    qsizetype selectsShown = 0;
+    for (QWidget *w : h.wizard->findChildren<QWidget *>())
+        selectsShown += w->accessibleName() == u"Maps to" ? 1 : 0;
+    QCOMPARE(selectsShown, 256);
+    QCOMPARE(h.wizard->roleSelects().at(255)->property("highlighted").toBool(), true);
+    QCOMPARE(h.wizard->roleSelects().at(254)->property("highlighted").toBool(), false);
+}
+
 void tst_ImportWizard::mappingMessagesInOrder()
 {
     Harness h;
@@ -1029,6 +1066,45 @@ void tst_ImportWizard::answerReadInPieces()
         cut.take(broken);
         QVERIFY_THROWS_EXCEPTION(ApiError, cut.end(200));
     }
+}
+
+void tst_ImportWizard::fullReaderNeverHoldsTheCaller()
+{
+    // Pieces of some megabytes of rows, offered faster than they are parsed:
+    // past the queue's bound the reader takes nothing and says so at once
+    // (the transfer then pauses) rather than hold the interface thread until
+    // the parser has made room; it resumes the offerer once it has, from its
+    // own thread, and the same piece is taken then.
+    QByteArray rowsPiece;
+    qsizetype rowsInPiece = 0;
+    while (rowsPiece.size() < 3 * 1024 * 1024) {
+        rowsPiece += R"({"id":"E1","date":"2024-01-05","status":"matched"},)";
+        ++rowsInPiece;
+    }
+    const QByteArray head = R"({"dryRun":true,"read":0,"matched":0,"matchedEmployees":0,"unmatched":0,"skipped":0,)"
+                            R"("noOut":0,"rows":[)";
+    const QByteArray tail = R"({"id":"E2","status":"unmatched"}]})";
+    auto reader = std::make_shared<PunchAnswerReader>(2);
+    QSemaphore resumed;
+    const std::function<void()> resume = [&resumed] { resumed.release(); };
+
+    QCOMPARE(reader->offer(head, resume), SinkTake::taken);
+    int offered = 0;
+    SinkTake took = SinkTake::taken;
+    while (took == SinkTake::taken && offered < 8) {
+        took = reader->offer(rowsPiece, resume);
+        offered += took == SinkTake::taken ? 1 : 0;
+    }
+    QCOMPARE(took, SinkTake::full);
+    QVERIFY(resumed.tryAcquire(1, 60000));
+    QCOMPARE(reader->offer(rowsPiece, resume), SinkTake::taken);
+    ++offered;
+    QCOMPARE(reader->offer(tail, resume), SinkTake::taken);
+
+    const PunchAnswer got = await(PunchAnswerReader::finish(reader, 200), 120000);
+    QCOMPARE(got.rowCount, rowsInPiece * offered + 1);
+    QCOMPARE(got.result.rows.size(), 3);
+    QCOMPARE(got.result.rows.last().status, u"unmatched"_s);
 }
 
 // An import whose answer came too late, or that the server refused as a

@@ -100,6 +100,7 @@ void ImportWizard::updateButtons()
 
 void ImportWizard::rebuild()
 {
+    ++m_builds;
     m_zone = nullptr;
     m_readingLine = nullptr;
     m_readingText = nullptr;

@@ -108,6 +108,9 @@ private:
     void rebuild();
     QWidget *uploadStep();
     QWidget *mappingStep();
+    // Adds the mapping rows of columns `from` on to `rows`, a batch now and
+    // the next on a later turn.
+    void addMappingRows(QVBoxLayout *rows, int from);
     QWidget *previewStep();
     QWidget *resultStep();
     void updateButtons();
@@ -159,6 +162,8 @@ private:
     VuvButton *m_another = nullptr;
     VuvButton *m_attendance = nullptr;
     int m_previewRows = 0;
+    // Counts the rebuilds: work queued for one step's page stops once another is built.
+    int m_builds = 0;
 };
 
 // The step indicator: four segments with a circle, a label and a connector;

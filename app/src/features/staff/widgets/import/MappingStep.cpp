@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,12 +85,18 @@ private:
     std::function<void(ColumnRole)> m_chosen;
 };
 
+QList<HrCol> mappingColumns()
+{
+    return {{QStringLiteral("CSV column"), std::nullopt, 1.0},
+            {QStringLiteral("Sample"), std::nullopt, 1.2},
+            {QString(), 40.0},
+            {QStringLiteral("Maps to"), std::nullopt, 1.4}};
+}
+
 } // namespace
 
 QWidget *ImportWizard::mappingStep()
 {
-    const ColorRoles &c = theme().colors();
-    const HrTones tones = HrTonesX::hr();
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -156,17 +163,29 @@ QWidget *ImportWizard::mappingStep()
         column->addWidget(skipped);
     }
 
-    const QList<HrCol> cols{{QStringLiteral("CSV column"), std::nullopt, 1.0},
-                            {QStringLiteral("Sample"), std::nullopt, 1.2},
-                            {QString(), 40.0},
-                            {QStringLiteral("Maps to"), std::nullopt, 1.4}};
+    const QList<HrCol> cols = mappingColumns();
     auto *table = new QWidget;
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addWidget(new HrTableHeader(cols));
+    addMappingRows(rows, 0);
+    column->addWidget(new ImportSideways(new HrCard(table, QMargins(0, 0, 0, 0))));
+    return box;
+}
+
+void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
+{
+    // A file may have 256 columns, a row of widgets each: made all at once
+    // (with their layout and first paint) they held the window for a tenth
+    // of a second and more, on every choice of a role. A screenful is made
+    // at once and the rest a batch per turn of the event loop.
+    constexpr int kBatch = 24;
+    const int to = int(std::min<qsizetype>(m_sheet.header.size(), from + kBatch));
+    const ColorRoles &c = theme().colors();
+    const QList<HrCol> cols = mappingColumns();
     const QStringList first = m_sheet.row(0);
-    for (int i = 0; i < m_sheet.header.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         auto *title = importWizardLabel(columnTitle(m_sheet.header, i), vuvText(13, {.mono = true}));
         auto *sample = importWizardLabel(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
         sample->setMinimumWidth(0);
@@ -180,9 +199,16 @@ QWidget *ImportWizard::mappingStep()
         line->setMinimumHeight(58);
         rows->addWidget(line);
     }
-    Q_UNUSED(tones);
-    column->addWidget(new ImportSideways(new HrCard(table, QMargins(0, 0, 0, 0))));
-    return box;
+    if (to >= m_sheet.header.size())
+        return;
+    // Only while this very table is the one shown: a rebuild starts anew.
+    QMetaObject::invokeMethod(
+        this,
+        [this, rows = QPointer<QLayout>(rows), to, build = m_builds] {
+            if (rows && build == m_builds && m_step == mapColumns)
+                addMappingRows(static_cast<QVBoxLayout *>(rows.data()), to);
+        },
+        Qt::QueuedConnection);
 }
 
 void ImportWizard::chooseRole(int column, ColumnRole role)

@@ -159,32 +159,37 @@ PunchAnswerReader::~PunchAnswerReader()
     {
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
+        m_resume = nullptr;
     }
-    m_drained.notify_all();
     stop();
 }
 
-void PunchAnswerReader::feed(QByteArrayView piece)
+SinkTake PunchAnswerReader::offer(QByteArrayView piece, const std::function<void()> &resume)
 {
     {
-        std::unique_lock lock(m_mutex);
-        // The network may bring the answer faster than it is parsed: past a
-        // few megabytes queued, the caller waits for one piece to be parsed
-        // (a fraction of a millisecond) rather than let the queue grow into
-        // a second copy of the answer.
-        m_drained.wait(lock, [this] { return m_queued < kQueueBound || m_error || m_cancelled; });
+        std::lock_guard lock(m_mutex);
         if (m_error || m_cancelled)
-            return;
+            return SinkTake::taken;
+        // The network may bring the answer faster than it is parsed: past a
+        // few megabytes queued the transfer waits for the parser (the server
+        // with it), never the caller, and the queue never grows into a second
+        // copy of the answer.
+        if (m_queued >= kQueueBound) {
+            m_resume = resume;
+            return SinkTake::full;
+        }
         m_queued += piece.size();
         m_pieces.emplace_back(piece.toByteArray());
     }
     m_wake.notify_one();
+    return SinkTake::taken;
 }
 
 void PunchAnswerReader::run()
 {
     for (;;) {
         QByteArray piece;
+        std::function<void()> resume;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_cancelled || m_closed || !m_pieces.empty(); });
@@ -193,16 +198,24 @@ void PunchAnswerReader::run()
             piece = std::move(m_pieces.front());
             m_pieces.pop_front();
             m_queued -= piece.size();
+            if (m_resume && m_queued < kResumeBelow)
+                resume = std::exchange(m_resume, nullptr);
         }
-        m_drained.notify_one();
+        if (resume)
+            resume();
         try {
             m_scanner.take(piece);
         } catch (...) {
-            std::lock_guard lock(m_mutex);
-            m_error = std::current_exception();
-            m_pieces.clear();
-            m_queued = 0;
-            m_drained.notify_one();
+            {
+                std::lock_guard lock(m_mutex);
+                m_error = std::current_exception();
+                m_pieces.clear();
+                m_queued = 0;
+                resume = std::exchange(m_resume, nullptr);
+            }
+            // The transfer goes on to its end, its pieces dropped unread.
+            if (resume)
+                resume();
             return;
         }
     }
@@ -234,8 +247,9 @@ QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, Q
                                          qsizetype keepFirst)
 {
     auto reader = std::make_shared<PunchAnswerReader>(keepFirst);
-    auto sending =
-        api->importPunchesEncoded(std::move(body), records, [reader](QByteArrayView piece) { reader->feed(piece); });
+    auto sending = api->importPunchesEncoded(
+        std::move(body), records,
+        [reader](QByteArrayView piece, const std::function<void()> &resume) { return reader->offer(piece, resume); });
     const int status = co_await std::move(sending);
     auto reading = PunchAnswerReader::finish(std::move(reader), status);
     co_return co_await std::move(reading);

@@ -7,6 +7,7 @@
 // shows or writes out, and does its parsing on a thread of its own.
 
 #include "data/api/AttendanceRecords.h"
+#include "data/api/HttpExchange.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -69,9 +71,11 @@ private:
     bool m_inRows = false;
 };
 
-// The scanner behind a bounded queue: feed() copies a piece and returns at
-// once while little is queued, a thread of the reader's own parses. Gone before finish(), it stops its
-// thread.
+// The scanner behind a bounded queue, parsing on a thread of the reader's
+// own: offer() copies a piece and returns at once; with the queue full it
+// takes nothing and says so, and calls the `resume` it was handed once the
+// parser has made room. The caller never waits for the parser. Gone before
+// finish(), it stops its thread.
 class PunchAnswerReader
 {
 public:
@@ -80,7 +84,9 @@ public:
     PunchAnswerReader(const PunchAnswerReader &) = delete;
     PunchAnswerReader &operator=(const PunchAnswerReader &) = delete;
 
-    void feed(QByteArrayView piece);
+    // `full` when the queue has no room; a piece offered after the scanner
+    // failed is taken and dropped (finish() throws the failure).
+    SinkTake offer(QByteArrayView piece, const std::function<void()> &resume);
     // Waits, off the awaiting thread, for every piece to be parsed; gives the
     // answer or throws what the scanner threw.
     static QCoro::Task<PunchAnswer> finish(std::shared_ptr<PunchAnswerReader> reader, int status);
@@ -90,14 +96,17 @@ private:
     // Ends the input and waits for the thread.
     void stop();
 
-    // The most bytes waiting to be parsed before feed() waits.
+    // The most bytes waiting to be parsed before offer() refuses a piece, and
+    // what the queue drains to before the refused offerer is resumed.
     static constexpr qsizetype kQueueBound = 4 * 1024 * 1024;
+    static constexpr qsizetype kResumeBelow = kQueueBound / 2;
 
     PunchAnswerScanner m_scanner;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_drained;
     std::deque<QByteArray> m_pieces;
+    // The resume of an offer refused for room, until it is called.
+    std::function<void()> m_resume;
     qsizetype m_queued = 0;
     bool m_closed = false;
     bool m_cancelled = false;
