@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Uncompressed: the test checks the contents, and compressing 30 MB of an
-# unoptimised library would be most of its time.
+# unoptimised program would be most of its time.
 (cd "$build" && cpack -B "$tmp/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=none >"$tmp/cpack.log" 2>&1) ||
   { cat "$tmp/cpack.log"; fail "cpack"; }
 debs=("$tmp"/out/*.deb)
@@ -39,25 +39,22 @@ for size in 16 24 32 48 64 128 256 512; do
   [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "missing the ${size} px icon"
 done
 [ -x "$root/usr/bin/$exe" ] || fail "the program is not executable"
-# Nothing of the build tree is left in the program: it finds its library
-# beside itself, whatever folder it was unpacked into.
+# Nothing of the build tree is left in the program, and it needs no library
+# of its own: the application's code is linked in.
 if readelf -d "$root/usr/bin/$exe" | grep -q "$build"; then fail "the program still looks in the build tree"; fi
-lib=$(ldd "$root/usr/bin/$exe" | awk '$1 == "libApp.so" { print $3 }')
-[ "$lib" -ef "$(find "$root/usr/lib" -name libApp.so | head -n 1)" ] || fail "libApp.so resolves to '$lib'"
+if ldd "$root/usr/bin/$exe" | grep -q "not found"; then fail "the program needs a library the package lacks"; fi
+[ -z "$(find "$root/usr/lib" -name '*.so*' 2>/dev/null)" ] || fail "the package carries a library of its own"
 # The distribution's hardening: relocations read-only and bound at start in
 # every build; in an optimising build (the package's own) also the stack
 # protector and FORTIFY's checked functions.
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
-libapp=$(find "$root/usr/lib" -name libApp.so | head -n 1)
-for binary in "$root/usr/bin/$exe" "$libapp"; do
-  name=$(basename "$binary")
-  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$name has no read-only relocations"
-  readelf -dW "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$name does not bind its symbols at start"
-done
+binary=$root/usr/bin/$exe
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "$exe has no read-only relocations"
+readelf -dW "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$exe does not bind its symbols at start"
 if [ "$type" != Check ]; then
-  symbols=$(readelf --dyn-syms -W "$libapp")
-  grep -q '__stack_chk_fail' <<<"$symbols" || fail "libApp.so has no stack protector"
-  grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || fail "libApp.so calls none of FORTIFY's checked functions"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$exe has no stack protector"
+  grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || fail "$exe calls none of FORTIFY's checked functions"
 fi
 grep -qx "Exec=$exe" "$root/usr/share/applications/$id.desktop" || fail "Exec line"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "Icon line"
