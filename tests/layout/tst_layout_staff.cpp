@@ -55,6 +55,7 @@ private slots:
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void pagesOpenWithoutFocusInTheSearch();
+    void scrollingEndsWithTheContent();
 };
 
 // Each page is opened once per theme and the one window is resized through
@@ -201,6 +202,62 @@ void tst_LayoutStaff::pagesOpenWithoutFocusInTheSearch()
     QVERIFY(field->edit()->hasFocus());
     QTest::keyClicks(field->edit(), u"Asha"_s);
     QCOMPARE(field->edit()->text(), u"Asha"_s);
+}
+
+// A page scrolls as far as its content goes, not further: the settings'
+// Backup tab once scrolled 570 px into blank space at 1280 × 700, its column
+// as tall as its wrapped texts would be at their narrowest.
+void tst_LayoutStaff::scrollingEndsWithTheContent()
+{
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 700));
+    QStringList faults;
+    const auto check = [&](const QString &where) {
+        for (const int width : {400, 800, 1280}) {
+            console.resize(width, 700);
+            driver.advance(1000);
+            QCoreApplication::processEvents();
+            for (QScrollArea *area : console.window.findChildren<QScrollArea *>()) {
+                QWidget *column = area->widget();
+                if (!area->isVisible() || !column || !area->widgetResizable() ||
+                    area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                    continue;
+                int end = 0;
+                for (QWidget *child : column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (child->isVisible())
+                        end = std::max(end, child->geometry().bottom() + 1);
+                end += column->contentsMargins().bottom() +
+                       (column->layout() ? column->layout()->contentsMargins().bottom() : 0);
+                // A few pixels of rounding and spacing are no blank page.
+                if (column->height() > std::max(area->viewport()->height(), end + 24))
+                    faults << u"%1 at %2: the column is %3 px tall, its content ends at %4"_s.arg(where)
+                                  .arg(width)
+                                  .arg(column->height())
+                                  .arg(end);
+            }
+        }
+    };
+    for (const QString &location : kStaffPages) {
+        console.resize(1280, 700);
+        QVERIFY2(console.open(location), qPrintable(location));
+        check(location);
+        QList<QPointer<staff::HrTabsBase>> bars;
+        for (staff::HrTabsBase *bar : console.router->currentPage()->findChildren<staff::HrTabsBase *>())
+            bars << bar;
+        for (const QPointer<staff::HrTabsBase> &bar : bars)
+            for (int i = 0; bar && i < bar->buttons().size(); ++i) {
+                if (i == bar->selectedIndex())
+                    continue;
+                console.resize(1280, 700);
+                bar->buttons().at(i)->click();
+                console.settle();
+                check(location + u" › "_s + bar->buttons().at(i)->text());
+            }
+    }
+    for (const QString &fault : std::as_const(faults))
+        qInfo().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(u"%1 pages scroll past their content"_s.arg(faults.size())));
 }
 
 QTEST_MAIN(tst_LayoutStaff)

@@ -35,6 +35,15 @@ using namespace Qt::StringLiterals;
 
 using Rows = QList<QPair<QString, QString>>;
 
+// A backup is read, checked and written on worker threads, and each step
+// here waits for one of them. On a busy machine (a sanitizer build among
+// other work) such a step has taken more than the five seconds these waits
+// give by default; they are bounds, not timings, so they are wide.
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 60000)
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 60000)
+
 Q_DECLARE_METATYPE(vuv::test::Reply)
 
 namespace {

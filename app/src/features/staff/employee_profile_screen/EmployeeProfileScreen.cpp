@@ -21,9 +21,11 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include "widgets/ScrollingPage.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -44,7 +46,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     : Screen(container), m_id(id)
 {
     setFocusPolicy(Qt::StrongFocus);
-    m_content = new QWidget;
+    m_content = new ScrollColumn;
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(28, 20, 28, 96);
     column->setSpacing(16);

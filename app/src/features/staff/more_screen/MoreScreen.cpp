@@ -78,7 +78,7 @@ MoreScreen::MoreScreen(ProviderContainer *container) : Screen(container)
     content->addWidget(m_linksCard);
     content->addStretch(1);
     column->setMaximumWidth(kMoreScreenMaxWidth);
-    auto *holder = new QWidget;
+    auto *holder = new ScrollColumn;
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(column, 1, Qt::AlignTop);

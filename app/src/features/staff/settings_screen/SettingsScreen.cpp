@@ -92,7 +92,7 @@ SettingsTab settingsTabNamed(const QString &name)
 
 // The scrolling column; its width decides between the side navigation and
 // the tab bar.
-class SettingsScreen::Body : public QWidget
+class SettingsScreen::Body : public ScrollColumn
 {
 public:
     explicit Body(SettingsScreen *screen) : m_screen(screen) {}

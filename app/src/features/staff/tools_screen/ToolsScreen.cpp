@@ -21,7 +21,7 @@ constexpr char32_t kToolsScreenBadge = 0xEA67;
 } // namespace
 
 ToolsScreen::ToolsScreen(ProviderContainer *container)
-    : Screen(container), m_tabs(new HrTabs<Tool>(false)), m_column(new QWidget)
+    : Screen(container), m_tabs(new HrTabs<Tool>(false)), m_column(new ScrollColumn)
 {
     m_tabs->setTabs({{Tool::exportTool, QStringLiteral("Excel export"), kTable},
                      {Tool::bio, QStringLiteral("Biometric import"), kToolsScreenFingerprint},
