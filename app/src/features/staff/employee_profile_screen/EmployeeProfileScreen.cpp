@@ -21,11 +21,9 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
-#include "widgets/ScrollingPage.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -46,7 +44,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     : Screen(container), m_id(id)
 {
     setFocusPolicy(Qt::StrongFocus);
-    m_content = new ScrollColumn;
+    m_content = new QWidget;
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(28, 20, 28, 96);
     column->setSpacing(16);
