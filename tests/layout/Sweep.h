@@ -6,12 +6,16 @@
 // pages (each sweep keeps one such list, in one place): anything else fails.
 
 #include "LayoutCheck.h"
+#include "ManualAnimationDriver.h"
 #include "Png.h"
+
+#include "state/ThemeModeController.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextStream>
 
 #include <vector>
@@ -62,6 +66,32 @@ inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 inline bool platformNotice(const QString &warning)
 {
     return warning.startsWith(QStringLiteral("This plugin does not support propagateSizeHints()"));
+}
+
+// Runs `check(dark)` on `app` at every sweep size, in light and then in dark,
+// switched while the pages stay open. The theme's blend and the entrances
+// run to their end first, and each resize's motion after it. A check that
+// fails stops the walk.
+template<class App, class Check>
+void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
+{
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                app.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                check(dark);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+    }
 }
 
 class Sweep

@@ -172,20 +172,9 @@ void tst_LayoutEmployee::signOutDialogFits()
     OverlayHost *host = OverlayHost::of(&app.window);
     QVERIFY(host && host->topRoute());
     auto &mode = app.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            app.settle();
-            driver.advance(1000);
-        }
-        for (const int height : kSweepHeights)
-            for (const int width : kSweepWidths) {
-                app.resize(width, height);
-                driver.advance(1000);
-                QCoreApplication::processEvents();
-                sweep.check(app.window, u"/me › Sign out"_s, dark, host->topRoute()->panel());
-            }
-    }
+    atEverySize(app, driver,
+                [&](bool dark) { sweep.check(app.window, u"/me › Sign out"_s, dark, host->topRoute()->panel()); });
+    QVERIFY(!QTest::currentTestFailed());
     host->topRoute()->close();
     mode.set(ThemeMode::light);
     app.settle();
@@ -269,21 +258,11 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     const bool overlay = host->topRoute() != nullptr;
     const QString where = app.router->location() + u" › "_s + QString::fromLatin1(s.name);
     auto &mode = app.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            app.settle();
-            driver.advance(1000);
-        }
-        for (const int height : kSweepHeights)
-            for (const int width : kSweepWidths) {
-                app.resize(width, height);
-                driver.advance(1000);
-                QCoreApplication::processEvents();
-                QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
-                sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
-            }
-    }
+    atEverySize(app, driver, [&](bool dark) {
+        QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
+        sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+    });
+    QVERIFY(!QTest::currentTestFailed());
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);

@@ -111,21 +111,11 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
             10000);
     }
     auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
-        for (const int height : kSweepHeights)
-            for (const int width : kSweepWidths) {
-                console.resize(width, height);
-                driver.advance(1000);
-                QCoreApplication::processEvents();
-                QCOMPARE(console.router->location(), location);
-                sweep.check(console.window, location, dark);
-            }
-    }
+    atEverySize(console, driver, [&](bool dark) {
+        QCOMPARE(console.router->location(), location);
+        sweep.check(console.window, location, dark);
+    });
+    QVERIFY(!QTest::currentTestFailed());
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

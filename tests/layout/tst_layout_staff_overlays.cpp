@@ -452,21 +452,11 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     const bool overlay = host->topRoute() != nullptr;
     const QString where = console.router->location() + u" › "_s + QString::fromLatin1(s.name);
     auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
-        for (const int height : kSweepHeights)
-            for (const int width : kSweepWidths) {
-                console.resize(width, height);
-                driver.advance(1000);
-                QCoreApplication::processEvents();
-                QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
-                sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
-            }
-    }
+    atEverySize(console, driver, [&](bool dark) {
+        QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
+        sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+    });
+    QVERIFY(!QTest::currentTestFailed());
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);
