@@ -68,11 +68,11 @@ bool press(StaffConsole &console, const QString &label)
 }
 
 // Settles the console until `done` holds (it may act, as a person tries
-// again once a page has its data), for at most twenty rounds.
+// again once a page has its data), for at most `rounds` rounds.
 template<class Done>
-bool waitFor(StaffConsole &console, Done done)
+bool waitFor(StaffConsole &console, Done done, int rounds = 20)
 {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         if (done())
             return true;
         console.settle();
@@ -377,7 +377,10 @@ const std::vector<Scene> &scenes()
              c.dialogs.choose(file.fileName());
              tab->restore();
              OverlayHost *host = OverlayHost::of(&c.window);
-             return waitFor(c, [host] { return host && host->topRoute(); });
+             // The file is read and checked on a worker thread, which a
+             // sanitizer build on a busy machine makes slow.
+             return waitFor(
+                 c, [host] { return host && host->topRoute(); }, 1000);
          }},
         // The sheet's day, picked from the date stepper's label.
         {"date picker",

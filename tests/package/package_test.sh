@@ -3,9 +3,9 @@
 # (nothing is built again), unpacks it with dpkg-deb into a temporary root,
 # checks that each file is where the desktop looks for it, and starts the
 # unpacked program, from another folder, headless to its first frame and out.
-# Usage: package_test.sh <build-dir> <app-id> <executable> <first-frame-class>
+# Usage: package_test.sh <build-dir> <app-id> <executable> <first-frame-class> [hardened: 1|0]
 set -euo pipefail
-build=$1 id=$2 exe=$3 watched=$4
+build=$1 id=$2 exe=$3 watched=$4 hardened=${5:-1}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -44,14 +44,17 @@ done
 if readelf -d "$root/usr/bin/$exe" | grep -q "$build"; then fail "the program still looks in the build tree"; fi
 if ldd "$root/usr/bin/$exe" | grep -q "not found"; then fail "the program needs a library the package lacks"; fi
 [ -z "$(find "$root/usr/lib" -name '*.so*' 2>/dev/null)" ] || fail "the package carries a library of its own"
-# The distribution's hardening: relocations read-only and bound at start in
-# every build; in an optimising build (the package's own) also the stack
-# protector and FORTIFY's checked functions.
+# The distribution's hardening, in every build that takes it (a sanitizer
+# build does not): relocations read-only and bound at start; in an optimising
+# build (the package's own) also the stack protector and FORTIFY's checked
+# functions.
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 binary=$root/usr/bin/$exe
-readelf -lW "$binary" | grep -q GNU_RELRO || fail "$exe has no read-only relocations"
-readelf -dW "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$exe does not bind its symbols at start"
-if [ "$type" != Check ]; then
+if [ "$hardened" = 1 ]; then
+  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$exe has no read-only relocations"
+  readelf -dW "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "$exe does not bind its symbols at start"
+fi
+if [ "$hardened" = 1 ] && [ "$type" != Check ]; then
   symbols=$(readelf --dyn-syms -W "$binary")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$exe has no stack protector"
   grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || fail "$exe calls none of FORTIFY's checked functions"
