@@ -52,12 +52,16 @@ inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
 // one line each, held by
 //  - a staff page's header (its title and its subtitle),
 //  - an employee page's frame (its title),
-//  - a row of the report inbox (name, department) and the report's header (name).
+//  - a row of the report inbox (name, department) and the report's header (name),
+//  - a staff table's frozen column (a person's name) and a list of people
+//    (name, code and designation), which paint their rows themselves.
 inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 {
     static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::PageFrame"),
                                        QStringLiteral("vuv::staff::ReportRow"),
-                                       QStringLiteral("vuv::staff::DetailHeader")};
+                                       QStringLiteral("vuv::staff::DetailHeader"),
+                                       QStringLiteral("vuv::staff::FrozenTable"),
+                                       QStringLiteral("vuv::staff::PeopleListView")};
     return marksElision(w, top) || holders.contains(holderOf(w));
 }
 
