@@ -99,6 +99,16 @@ inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
     return false;
 }
 
+// Whether `w` may reach outside its parent on purpose: the figures of the
+// garden scene keep room around what they draw (a bird's box is wider than
+// the bird), and reach into the scene's margin with it.
+inline bool spillsByDesign(const QWidget *w)
+{
+    static const QSet<QByteArray> scene{"vuv::employee::GardenPlant", "vuv::employee::Perch",
+                                        "vuv::employee::TappableRevov", "vuv::employee::SpeechBubble"};
+    return scene.contains(w->metaObject()->className());
+}
+
 // Visible sibling widgets under `root` whose rectangles share pixels, as
 // "<a> overlaps <b> by w×h in <parent>".
 inline QStringList overlaps(QWidget &window, QWidget *root)
@@ -388,7 +398,7 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
         root = &window;
     const GrabbedWindow grab = grabWithTexts(window);
     const QList<const QWidget *> covering = coveringLayers(window);
-    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) + spilled(root) +
+    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) + spilled(root, 0, spillsByDesign) +
            cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, grab.picture, covering) +
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
 }

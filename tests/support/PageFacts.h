@@ -30,6 +30,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace vuv::test {
 
 inline QString widgetName(const QWidget *w)
@@ -251,12 +253,13 @@ inline void steadyCaret()
 // The visible widgets under `root` that reach outside their parent, which
 // cuts them off where they do. What a scroll area holds is meant to be larger
 // than its viewport, and is passed over (its own children are still looked at).
-inline QStringList spilled(const QWidget *root, int slack = 0)
+inline QStringList spilled(const QWidget *root, int slack = 0,
+                           const std::function<bool(const QWidget *)> &byDesign = {})
 {
     QStringList out;
     const auto children = root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *child : children) {
-        if (!child->isVisible() || child->isWindow())
+        if (!child->isVisible() || child->isWindow() || (byDesign && byDesign(child)))
             continue;
         const auto *area = qobject_cast<const QAbstractScrollArea *>(root->parentWidget());
         // Content larger than its holder in a direction is scrolled through
@@ -274,7 +277,7 @@ inline QStringList spilled(const QWidget *root, int slack = 0)
                        .arg(widgetName(root))
                        .arg(root->width())
                        .arg(root->height());
-        out << spilled(child, slack);
+        out << spilled(child, slack, byDesign);
     }
     return out;
 }
