@@ -403,6 +403,28 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
 }
 
+// Where a pop-up menu (a window of its own) reaches past either side of the
+// window it was opened from: it hangs over the desktop beside it. (Below its
+// foot is where a long list opens from a control near the bottom.)
+inline QStringList hangsPastTheWindow(const QWidget &window, const QWidget &menu)
+{
+    QStringList out;
+    const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const QRect box = menu.geometry();
+    if (box.right() > frame.right())
+        out << QStringLiteral("%1 hangs %2 px past the window's right edge").arg(widgetName(&menu)).arg(box.right() - frame.right());
+    if (box.left() < frame.left())
+        out << QStringLiteral("%1 hangs %2 px past the window's left edge").arg(widgetName(&menu)).arg(frame.left() - box.left());
+    return out;
+}
+
+// Every layout fault of a pop-up menu opened from `window`: its own (its
+// entries whole and legible) and where it stands.
+inline QStringList menuFaults(QWidget &window, QWidget &menu, const LayoutRules &rules = {})
+{
+    return layoutFaults(menu, &menu, rules) + hangsPastTheWindow(window, menu);
+}
+
 // Collects every warning and critical message printed while it lives (Qt's
 // own, such as a painter used on a device it cannot paint, and the program's),
 // and passes them on to the handler before it.

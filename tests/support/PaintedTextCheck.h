@@ -12,6 +12,7 @@
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrTones.h"
 #include "ui/PaintedText.h"
+#include "ui/PopupMenu.h"
 #include "ui/VuvLabel.h"
 
 #include <QFontMetricsF>
@@ -102,6 +103,10 @@ inline QStringList paintedTextFaults(QWidget &window, QWidget *root, const Grabb
         QRectF inside = bounds.adjusted(-0.5, -2, 0.5, 2);
         if (sideways)
             inside.adjust(-1e6, 0, 1e6, 0);
+        // A menu longer than its window scrolls its entries through it.
+        if (auto *menu = qobject_cast<const PopupMenu *>(w);
+            menu && menu->sizeHint().height() >= PopupMenu::maxHeight && menu->height() >= PopupMenu::maxHeight)
+            inside.adjust(0, -1e6, 0, 1e6);
         if (!inside.contains(t.inked))
             out << QStringLiteral("%1 outside its widget (%2, %3 %4×%5 in %6×%7)")
                        .arg(name)
