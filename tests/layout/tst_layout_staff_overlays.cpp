@@ -35,6 +35,7 @@
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 #include "ui/TimePicker.h"
 #include "ui/VuvIconButton.h"
 
@@ -60,6 +61,12 @@ std::vector<KnownFault> knownFaults()
         // The report's ⋮ menu hangs past the window's right edge: mended on
         // the branch that mends the faults found in use, which empties this.
         {"/hr/inbox/41 › report menu", 360, 1920, "", "PopupMenu .* hangs [0-9]+ px past the window's right edge"},
+        // The snack lies over the phone's navigation and the rail's account
+        // button, and the room it gives the rail's column brings up a bar
+        // that cuts it: the same branch stands the snack above the bars
+        // anchored at the window's foot.
+        {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
+        {"/hr/inbox/41 › action snack", 360, 1920, "", "QScrollArea shows [0-9]+ of [0-9]+ px of QWidget's width"},
     };
 }
 
@@ -419,6 +426,16 @@ const std::vector<Scene> &scenes()
              runDetached(&c.window, ask(&c.window));
              OverlayHost *host = OverlayHost::of(&c.window);
              return waitFor(c, [host] { return host && host->topRoute(); });
+         }},
+        // A snack with an action, which stays until it is closed, over the
+        // report: over the phone's navigation and the reply field.
+        {"action snack",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/inbox/41"_s))
+                 return false;
+             showSnack(&c.window, u"10 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->snackBar(); });
          }},
         {"import: pick a file", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 1, dir); }},
         {"import: mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); }},
