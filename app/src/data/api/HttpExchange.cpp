@@ -56,8 +56,8 @@ std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes)
     qint64 bytes = std::max<qint64>(bodyBytes, 0);
     if (call.sink || call.pacedSink)
         bytes += std::max<qint64>(call.sinkLimit, 0);
-    const qint64 needed =
-        call.minimumRate > 0 ? bytes / call.minimumRate * 1000 + bytes % call.minimumRate * 1000 / call.minimumRate : 0;
+    const qint64 rate = call.ceilingRate;
+    const qint64 needed = rate > 0 ? bytes / rate * 1000 + bytes % rate * 1000 / rate : 0;
     return call.callCeiling + milliseconds(needed);
 }
 

@@ -340,10 +340,14 @@ void tst_ApiTransport::ceilingOfACall_data()
     QTest::addColumn<qint64>("ceilingMs");
     constexpr qint64 base = 5 * 60 * 1000;
     QTest::newRow("a JSON call: minutes") << qint64(0) << qint64(0) << base;
-    // The client's own body is sent at the rate it can: 1 MiB at 16 KiB/s.
-    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 64'000;
-    // A 1 GiB download: what its limit needs at 16 KiB/s, not a second more.
-    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 65'536'000;
+    // The client's own body gets what it needs at a slow but steady 1 MiB/s:
+    // a 1 GiB restore goes out in 17 min and ends by 22.
+    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 1'000;
+    QTest::newRow("a 1 GiB request body") << (qint64(1) << 30) << qint64(0) << base + 1'024'000;
+    // A 1 GiB download: what its limit needs at 1 MiB/s, 22 min in all; not
+    // the 18 hours it would take at the minimum rate, for which a server that
+    // trickles just above that rate could hold the call.
+    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 1'024'000;
 }
 
 void tst_ApiTransport::ceilingOfACall()
@@ -358,6 +362,7 @@ void tst_ApiTransport::ceilingOfACall()
         c.sinkLimit = sinkLimit;
     }
     QCOMPARE(callCeiling(c, bodyBytes).count(), ceilingMs);
+    QVERIFY(callCeiling(c, bodyBytes) <= std::chrono::minutes(23));
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()
