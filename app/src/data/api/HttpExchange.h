@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -107,6 +108,11 @@ struct HttpCall
     // interface thread); sent as given, in place of `body`. Whoever builds it
     // writes its texts through JsonText, as `body` is written.
     std::optional<QByteArray> encodedBody{};
+    // When set, the call ends as soon as this object is destroyed (the page
+    // that asked went, or the run was dropped on signing out): the transfer
+    // stops in both directions and frees its body and sink at once. Set to an
+    // object already gone, the call ends before anything is sent.
+    std::optional<QPointer<QObject>> scope{};
 };
 
 struct HttpAnswer
@@ -132,6 +138,7 @@ struct HttpAnswer
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
 //   the client is destroyed first    -> the same
+//   the call's scope is destroyed    -> "The call was cancelled."
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call);
