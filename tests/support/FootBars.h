@@ -3,6 +3,7 @@
 // Controls hidden under the bars drawn over a window's foot. The bars are
 // found as one kind, by where they are and what they do, not from a list:
 //  - the overlay host's bar (a snack or a toast), floating over everything;
+//  - every FootBar (the kind the overlay host keeps snacks above);
 //  - any widget whose bottom edge lies at the window's foot (within a bar's
 //    margin) that is drawn over what its parent holds beneath it: the phone
 //    navigation, a reply bar, a sticky action bar, the sheet's unsaved bar.
@@ -11,6 +12,7 @@
 
 #include "PageFacts.h"
 
+#include "ui/FootBar.h"
 #include "ui/OverlayHost.h"
 #include "ui/Outset.h"
 
@@ -60,7 +62,7 @@ inline QList<const QWidget *> footBars(QWidget &window)
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window) || w->isWindow() || w->size().isEmpty())
             continue;
-        if (qobject_cast<const FloatingBar *>(w)) {
+        if (qobject_cast<const FloatingBar *>(w) || qobject_cast<const FootBar *>(w)) {
             bars << w;
             continue;
         }
