@@ -58,7 +58,10 @@ void Pressable::activate()
         // The meaning changed since the last activation of the same double
         // click (a label set without meaningChanged() shows in the text).
         const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
-        if (within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince))
+        // A second press within the interval belongs to the first's double
+        // click whatever became of its action (done, refused at once, still
+        // running): it never does the action again.
+        if (within(m_changedAt, now) || (within(m_activatedAt, now) && (changedSince || !m_repeatable)))
             return;
         // The second click of a double click whose first went to another
         // control, or to this one before it changed, lands here.
@@ -88,7 +91,7 @@ bool Pressable::isSettling() const
 {
     const qint64 now = nowMicros();
     const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
-    return within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince);
+    return within(m_changedAt, now) || (within(m_activatedAt, now) && (changedSince || !m_repeatable));
 }
 
 void Pressable::setOnPressed(std::function<void()> action)
