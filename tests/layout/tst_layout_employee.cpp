@@ -132,6 +132,10 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
                     sweep.check(app.window, location, dark);
                 }
         }
+        // The page as switched, against the page opened anew in that theme.
+        compareWithFresh(app, driver, sweep, location, location == u"/me"_s ? u"/today"_s : u"/me"_s, dark);
+        if (QTest::currentTestFailed())
+            return;
     }
     mode.set(ThemeMode::light);
     app.settle();
