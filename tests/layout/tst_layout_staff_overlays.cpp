@@ -65,6 +65,12 @@ std::vector<KnownFault> knownFaults()
         // branch that stands snacks above the bars at the window's foot
         // mends it.
         {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
+        // The profile's "Temporary password" box, under these dialogs, keeps
+        // its fill across a switch of theme: the same branch mends it.
+        {"/hr/employees/e1 › delete employee", 1280, 1280, "dark", "after a switch of theme .* within \\(784, 528\\) 440×62"},
+        {"/hr/employees/e1 › temporary password", 1280, 1280, "dark", "after a switch of theme .* within \\(784, 528\\) 440×62"},
+        {"/hr/employees/new › discard profile changes", 1280, 1280, "dark",
+         "after a switch of theme .* within \\(784, 528\\) 440×62"},
     };
 }
 
@@ -606,6 +612,38 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
         sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
     });
     QVERIFY(!QTest::currentTestFailed());
+    // The scene, switched to the dark theme while it showed, against the same
+    // scene opened anew in the dark theme: a colour taken at construction
+    // shows where they differ.
+    const auto still = [&](StaffConsole &c) {
+        for (int i = 0; i < 2; ++i) {
+            c.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+    };
+    console.resize(1280, 820);
+    still(console);
+    const QImage switched = console.window.grab().toImage();
+    {
+        QTemporaryDir freshDir;
+        StaffConsole fresh;
+        fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
+        QVERIFY(fresh.start(1280, 820));
+        QVERIFY2(s.open(fresh, freshDir), s.name);
+        still(fresh);
+        const QImage opened = fresh.window.grab().toImage();
+        still(fresh);
+        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage());
+            !stale.isEmpty()) {
+            sweep.record(console.window, where, true, stale);
+            switched.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') + u"-after-switch.png"_s);
+            opened.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') + u"-opened-anew.png"_s);
+        }
+        if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
+            freshHost->topRoute()->close();
+        fresh.settle();
+    }
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);

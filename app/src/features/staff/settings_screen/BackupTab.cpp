@@ -223,7 +223,6 @@ QWidget *cardBody(IconTile *tile, const QString &title, const QString &text, QWi
 
 BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container)
 {
-    const ColorRoles &c = theme().colors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -237,7 +236,6 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
 
-    const StateColors &done = theme().vuv().status(TaskStatus::completed);
     m_download = new VuvButton(QStringLiteral("Download"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_download->setIcon(kBackupTabDownload);
     m_download->setOnPressed([this] { download(); });
@@ -248,7 +246,14 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     downloadRow->addStretch(1);
     downloadBox->setLayout(downloadRow);
     cards->addWidget(new HrCard(cardBody(
-        new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
+        new IconTile(
+            kBackupTabDownload,
+            [] {
+                const StateColors &done = theme().vuv().status(TaskStatus::completed);
+                return std::pair(done.fill, done.fg);
+            },
+            44, 14, 24),
+        QStringLiteral("Download backup"),
         QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
                        "includes password hashes, so store it safely."),
         downloadBox)));
@@ -256,7 +261,10 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     auto *drop = new DropZone;
     drop->setOnPressed([this] { restore(); });
     m_drop = drop;
-    auto *restoreCard = new HrCard(cardBody(new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24),
+    auto *restoreCard = new HrCard(cardBody(new IconTile(
+                                                kRestore,
+                                                [] { return std::pair(theme().colors().errorContainer, theme().colors().error); },
+                                                44, 14, 24),
                                             QStringLiteral("Restore from file"),
                                             QStringLiteral("Replaces current data with the backup. You'll see exactly "
                                                            "what changes before anything happens."),
@@ -273,7 +281,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     legacyRow->setContentsMargins(0, 0, 0, 0);
     legacyRow->addWidget(m_legacy);
     legacyRow->addStretch(1);
-    cards->addWidget(new HrCard(cardBody(new IconTile(kHistory, c.tertiaryContainer, c.onTertiaryContainer, 44, 14, 24),
+    cards->addWidget(new HrCard(cardBody(new IconTile(
+                                             kHistory,
+                                             [] {
+                                                 return std::pair(theme().colors().tertiaryContainer,
+                                                                  theme().colors().onTertiaryContainer);
+                                             },
+                                             44, 14, 24),
                                          QStringLiteral("Import from the old VUV app"),
                                          QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
                                                         "see a summary before anything is saved."),

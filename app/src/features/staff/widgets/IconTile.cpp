@@ -1,5 +1,6 @@
 #include "features/staff/widgets/IconTile.h"
 
+#include "theme/Theme.h"
 #include "ui/VuvIcon.h"
 
 #include <QPainter>
@@ -12,6 +13,15 @@ IconTile::IconTile(char32_t icon, QColor fill, QColor iconColor, int size, qreal
       m_iconSize(iconSize)
 {
     setFixedSize(size, size);
+}
+
+IconTile::IconTile(char32_t icon, Tones tones, int size, qreal radius, qreal iconSize, QWidget *parent)
+    : IconTile(icon, tones().first, tones().second, size, radius, iconSize, parent)
+{
+    connect(&theme(), &Theme::changed, this, [this, tones = std::move(tones)] {
+        const auto [fill, iconColor] = tones();
+        setColors(fill, iconColor);
+    });
 }
 
 void IconTile::setColors(QColor fill, QColor iconColor)

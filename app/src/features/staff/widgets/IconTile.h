@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace vuv::staff {
 
 // A tinted square with an outlined icon in its centre (usually 52, radius 16,
@@ -12,6 +15,11 @@ class IconTile : public QWidget
     Q_OBJECT
 public:
     IconTile(char32_t icon, QColor fill, QColor iconColor, int size = 52, qreal radius = 16, qreal iconSize = 28,
+             QWidget *parent = nullptr);
+    // The fill and the icon's colour, read from the theme by `tones` now and
+    // again at every switch of theme.
+    using Tones = std::function<std::pair<QColor, QColor>()>;
+    IconTile(char32_t icon, Tones tones, int size = 52, qreal radius = 16, qreal iconSize = 28,
              QWidget *parent = nullptr);
 
     void setColors(QColor fill, QColor iconColor);
