@@ -283,6 +283,40 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
         sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
     });
     QVERIFY(!QTest::currentTestFailed());
+    // The scene, switched to the dark theme while it showed, against the same
+    // scene opened anew in the dark theme.
+    const auto still = [&](EmployeeApp &a) {
+        for (int i = 0; i < 2; ++i) {
+            a.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+    };
+    app.resize(1280, 820);
+    still(app);
+    const QImage switched = app.window.grab().toImage();
+    {
+        EmployeeApp fresh;
+        scriptLongTexts(fresh.h.server);
+        fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
+        QVERIFY(fresh.start(1280, 820));
+        QVERIFY(fresh.open(QString::fromLatin1(s.location)));
+        QVERIFY2(s.open(fresh), s.name);
+        still(fresh);
+        const QImage opened = fresh.window.grab().toImage();
+        still(fresh);
+        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage());
+            !stale.isEmpty()) {
+            sweep.record(app.window, where, true, stale);
+            switched.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') +
+                          u"-after-switch.png"_s);
+            opened.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') +
+                        u"-opened-anew.png"_s);
+        }
+        if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
+            freshHost->topRoute()->close();
+        fresh.settle();
+    }
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);
