@@ -3,8 +3,10 @@
 // without it must come out clean. The sweeps trust what is proved here.
 
 #include "LayoutCheck.h"
+#include "Sweep.h"
 
 #include "theme/Fonts.h"
+#include "ui/AmbientLoop.h"
 #include "ui/FootBar.h"
 #include "ui/PaintedText.h"
 #include "ui/PopupMenu.h"
@@ -97,6 +99,8 @@ private slots:
     void controlsUnderFootBars_data();
     void controlsUnderFootBars();
     void menuHangingPastTheWindow();
+    void colourLeftBehindBySwitch_data();
+    void colourLeftBehindBySwitch();
 };
 
 void tst_LayoutCheck::paintedTexts_data()
@@ -231,6 +235,48 @@ void tst_LayoutCheck::menuHangingPastTheWindow()
     menu->close();
     const QString wrong = verdict(faults, u"px past the window's right edge"_s);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::colourLeftBehindBySwitch_data()
+{
+    QTest::addColumn<QColor>("afterSwitch");
+    QTest::addColumn<bool>("movesByItself");
+    QTest::addColumn<QString>("fault");
+    const QColor dark(0x2A, 0x29, 0x33);
+    QTest::newRow("followed the switch") << dark << false << QString();
+    // A card kept the light fill it was given when it was made.
+    QTest::newRow("kept the light fill") << QColor(0xEC, 0xEB, 0xF3) << false
+                                         << u"after a switch of theme 4800 px differ"_s;
+    // What moves by itself shows another phase in each picture: not a colour left behind.
+    QTest::newRow("moves by itself") << QColor(0xEC, 0xEB, 0xF3) << true << QString();
+}
+
+// The page switched to the dark theme, against the page opened anew in it.
+void tst_LayoutCheck::colourLeftBehindBySwitch()
+{
+    QFETCH(QColor, afterSwitch);
+    QFETCH(bool, movesByItself);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 200});
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(0x1F, 0x1E, 0x28));
+    window->setPalette(palette);
+    auto *card = new QWidget(window.get());
+    card->setGeometry(20, 20, 120, 40);
+    card->setAutoFillBackground(true);
+    if (movesByItself)
+        new AmbientLoop(card, {});
+    show(*window);
+    const auto paintCard = [&](const QColor &fill) {
+        QPalette p = card->palette();
+        p.setColor(QPalette::Window, fill);
+        card->setPalette(p);
+        return window->grab().toImage();
+    };
+    const QImage switched = paintCard(afterSwitch);
+    const QImage fresh = paintCard(QColor(0x2A, 0x29, 0x33));
+    const QString stale = staleAfterSwitch(*window, switched, fresh, fresh);
+    QVERIFY2(fault.isEmpty() ? stale.isEmpty() : stale.startsWith(fault), qPrintable(stale));
 }
 
 QTEST_MAIN(tst_LayoutCheck)
