@@ -47,7 +47,13 @@ AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidge
         const AlertStyle style = alertStyle(item.kind);
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22), 0, Qt::AlignTop);
+        row->addWidget(new IconTile(
+                              style.icon,
+                              [kind = item.kind] {
+                                  const AlertStyle now = alertStyle(kind);
+                                  return std::pair{now.fill, now.iconColor};
+                              },
+                              40, 12, 22), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // The server words the title, names and all: it wraps to show whole.

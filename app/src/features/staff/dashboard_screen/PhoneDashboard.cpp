@@ -132,12 +132,17 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(2);
         auto *icon = new VuvIcon(t.icon, 20, card);
-        icon->setColor(t.ink());
         inner->addWidget(icon);
         inner->addStretch(1);
-        inner->addWidget(
-            new VuvLabel(t.value, vuvText(22, {.weight = 800, .color = t.ink(), .tabularFigures = true}), card));
-        inner->addWidget(new VuvLabel(t.label, vuvText(12, {.weight = 600, .color = t.ink()}), card));
+        auto *value = new VuvLabel(t.value, vuvText(22, {.weight = 800, .tabularFigures = true}), card);
+        auto *label = new VuvLabel(t.label, vuvText(12, {.weight = 600}), card);
+        themed(card, [icon, value, label, ink = t.ink] {
+            icon->setColor(ink());
+            value->setTextStyle(vuvText(22, {.weight = 800, .color = ink(), .tabularFigures = true}));
+            label->setTextStyle(vuvText(12, {.weight = 600, .color = ink()}));
+        });
+        inner->addWidget(value);
+        inner->addWidget(label);
         grid->addWidget(card, i / 2, i % 2);
     }
     column->addLayout(grid);
@@ -150,11 +155,8 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
     for (const NeedsEntry &entry : entries) {
         m_titles.append(entry.title);
         AlertStyle style = alertStyle(entry.kind);
-        if (entry.kind == u"unreviewed"_s) {
+        if (entry.kind == u"unreviewed"_s)
             style.icon = 0xE560;
-            style.fill = theme().colors().primaryContainer;
-            style.iconColor = theme().colors().onPrimaryContainer;
-        }
         auto *card = new TapCard([] { return theme().cardColor(); }, 0);
         card->setAccessibleName(entry.title);
         if (entry.kind == u"unreviewed"_s)
@@ -166,7 +168,16 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
-        row->addWidget(new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22), 0, Qt::AlignTop);
+        row->addWidget(new IconTile(
+                              style.icon,
+                              [kind = entry.kind] {
+                                  if (kind == u"unreviewed"_s)
+                                      return std::pair{theme().colors().primaryContainer,
+                                                       theme().colors().onPrimaryContainer};
+                                  const AlertStyle now = alertStyle(kind);
+                                  return std::pair{now.fill, now.iconColor};
+                              },
+                              40, 12, 22), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // The server words the title, names and all: it wraps to show whole.

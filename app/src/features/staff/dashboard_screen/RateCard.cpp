@@ -30,8 +30,10 @@ RateCard::RateCard(const DashboardSummary &s, QWidget *parent) : QWidget(parent)
     figure->setSpacing(0);
     m_average = new VuvLabel(rateAverage(s), vuvText(26, {.weight = 800, .tabularFigures = true}));
     m_average->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *caption = new VuvLabel(u"30-day average"_s,
-                                 vuvText(12, {.weight = 600, .color = theme().vuv().status(TaskStatus::completed).fg}));
+    auto *caption = new VuvLabel(u"30-day average"_s, vuvText(12, {.weight = 600}));
+    themed(caption, [caption] {
+        caption->setTextStyle(vuvText(12, {.weight = 600, .color = theme().vuv().status(TaskStatus::completed).fg}));
+    });
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figure->addWidget(m_average);
     figure->addWidget(caption);
