@@ -9,6 +9,7 @@
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/TintButton.h"
+#include "ui/PopupMenu.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QGraphicsEffect>
-#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -211,7 +211,20 @@ void tst_ReportEditorForm::discardSheetDeletesTheDraftAndLeaves()
     fill(screen->tasks().last(), "Second", "");
     screen->addTask(); // unnamed
     QVERIFY(screen->moreButton()->isVisible());
-    screen->moreMenu()->actions().first()->trigger();
+    QTest::mouseClick(screen->moreButton(), Qt::LeftButton);
+    auto *menu = screen->findChild<PopupMenu *>(QStringLiteral("moreMenu"));
+    QVERIFY(menu && menu->isVisible());
+    // The design system's menu, inside the window's sides.
+    const QRect window(screen->window()->mapToGlobal(QPoint(0, 0)), screen->window()->size());
+    QVERIFY2(menu->geometry().right() <= window.right() && menu->geometry().left() >= window.left(),
+             qPrintable(QStringLiteral("menu %1..%2, window %3..%4")
+                            .arg(menu->geometry().left())
+                            .arg(menu->geometry().right())
+                            .arg(window.left())
+                            .arg(window.right())));
+    QCOMPARE(menu->entries().first().label, QStringLiteral("Discard draft"));
+    menu->setHighlighted(0);
+    QTest::keyClick(menu, Qt::Key_Return);
     OverlayHost *host = OverlayHost::of(screen.get());
     QTRY_VERIFY(host->topRoute());
     const QList<VuvLabel *> message = host->findChildren<VuvLabel *>();

@@ -32,6 +32,7 @@
 #include "ui/Skeleton.h"
 #include "ui/Snack.h"
 #include "ui/VuvBanner.h"
+#include "ui/PopupMenu.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
@@ -44,7 +45,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -123,11 +123,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     m_bar->setClose(true);
     m_listening = new ListeningChip;
     m_more = new VuvIconButton(icons::moreVert, QStringLiteral("More"), VuvIconButtonStyle::standard, 48, 24);
-    m_moreMenu = new QMenu(this);
-    QAction *discard = m_moreMenu->addAction(QStringLiteral("Discard draft"));
-    discard->setData(QStringLiteral("discard"));
-    connect(discard, &QAction::triggered, this, [this] { runDetached(this, confirmDiscard()); });
-    m_more->setOnPressed([this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+    m_more->setOnPressed([this] { openMoreMenu(); });
     m_bar->addAction(m_listening);
     m_bar->addAction(m_more);
     page->addWidget(m_bar);
@@ -234,6 +230,22 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     followTheme(this);
     refresh();
     attachWhenReady();
+}
+
+// The design system's menu, kept inside the window: it opens leftwards from
+// the ⋮ at the top bar's right end.
+PopupMenu *DprEditorScreen::openMoreMenu()
+{
+    auto *menu = new PopupMenu({{QStringLiteral("Discard draft"), false, 0xE872}}, this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
+    menu->setMinimumMenuWidth(200);
+    QPointer<DprEditorScreen> self(this);
+    menu->setOnChosen([self](int index) {
+        if (self && index == 0)
+            runDetached(self, self->confirmDiscard());
+    });
+    menu->popup(m_more);
+    return menu;
 }
 
 DprEditorScreen::~DprEditorScreen()
