@@ -9,6 +9,8 @@
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/TintButton.h"
+#include "Png.h"
+#include "theme/Theme.h"
 #include "ui/PopupMenu.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
@@ -232,6 +234,14 @@ void tst_ReportEditorForm::discardSheetDeletesTheDraftAndLeaves()
     for (VuvLabel *l : message)
         found = found || l->text() == editor::discardMessage(2);
     QVERIFY(found);
+    // The tile shows its red fill, not the page beneath it.
+    QWidget *tile = host->findChild<QWidget *>(QStringLiteral("discardTile"));
+    QVERIFY(tile);
+    QTRY_COMPARE(host->topRoute()->progress(), 1.0);
+    const QImage shot = screen->window()->grab().toImage();
+    const QPoint inTile = tile->mapTo(screen->window(), QPoint(8, tile->height() / 2));
+    QCOMPARE(QColor(shot.pixel(inTile)).name(), theme().colors().errorContainer.name());
+    test::savePng(*screen->window(), QStringLiteral("discard-sheet"));
     VuvButton *discard = buttonLabelled(screen.get(), QStringLiteral("Discard draft"));
     QVERIFY(discard);
     QTest::mouseClick(discard, Qt::LeftButton);

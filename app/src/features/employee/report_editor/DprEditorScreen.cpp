@@ -70,19 +70,39 @@ VuvLabel *dprEditorScreenMuted(const QString &text, qreal size)
 }
 
 // A sheet's content closes it with true (discard) or false (keep).
+// The sheet's 52 × 52 tile: the bin on the error container's red. Painted:
+// a filled background does not show through the sheet's entrance effect, and
+// the tile showed the editor beneath it.
+class DiscardTile : public QWidget
+{
+public:
+    DiscardTile()
+    {
+        setFixedSize(52, 52);
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.errorContainer);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+        VuvIcon::paint(p, QRectF(rect()), kDprEditorScreenDeleteGlyph, 26, c.onErrorContainer);
+    }
+};
+
 QWidget *discardContent(VuvSheet *sheet, const QString &message)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(12);
-    auto *tile = new VuvIcon(kDprEditorScreenDeleteGlyph, 26);
-    tile->setColorRole(&ColorRoles::onErrorContainer);
-    tile->setFixedSize(52, 52);
-    tile->setAutoFillBackground(true);
-    QPalette pal = tile->palette();
-    pal.setColor(QPalette::Window, theme().colors().errorContainer);
-    tile->setPalette(pal);
+    auto *tile = new DiscardTile;
+    tile->setObjectName(QStringLiteral("discardTile"));
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addWidget(dprEditorScreenMuted(message, 14));
     auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive, VuvButtonSize::large);
