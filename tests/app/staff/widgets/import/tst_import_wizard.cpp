@@ -211,6 +211,8 @@ private slots:
     void boundsStopEarly();
     void readingShowsProgress();
     void titleLinesSaidAndFirstPunchKept();
+    void datedTitleLinesLeftOut_data();
+    void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
@@ -292,6 +294,42 @@ void tst_ImportWizard::sheets_data()
         << named << 1 << 1;
     QTest::newRow("title and header only")
         << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
+    // Title and period lines whose dates stand in cells of their own: the
+    // data starts where a date column goes on row after row, and the header
+    // is the row of words right above it.
+    const QStringList idDateInOut{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s};
+    const QString data = u"ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"
+                         u"E001,02/12/2026,09:00,18:00\n"_s;
+    QTest::newRow("report title with its dates")
+        << u"Attendance report,01/12/2026,15/12/2026\n"_s + data << true << false << idDateInOut << 3 << 1;
+    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut
+                                     << 3 << 1;
+    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut
+                                 << 3 << 1;
+    QTest::newRow("company, branch and period")
+        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut
+        << 3 << 2;
+    QTest::newRow("two period lines, one data row")
+        << u"From,01/12/2026\nTo,15/12/2026\nID,Date,In,Out\nE001,01/12/2026,09:01,18:05\n"_s << true << false
+        << idDateInOut << 1 << 2;
+    QTest::newRow("period line above a log without header")
+        << u"Period,01/12/2026 - 15/12/2026\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true
+        << true << QStringList{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s} << 2 << 1;
+    // A header may name its columns by their times.
+    QTest::newRow("shift times in the header")
+        << u"Emp Code,Date,09:00 shift in,18:00 shift out\nE001,01/12/2026,09:02,18:01\nE002,01/12/2026,09:10,18:00\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    QTest::newRow("shift times in the header, no date column")
+        << u"Emp,09:00 shift in,18:00 shift out\nE001,09:02,18:01\nE002,09:10,18:00\n"_s << true << false
+        << QStringList{u"Emp"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    // The first data row may lack its out punch and stays data.
+    QTest::newRow("first row without its out punch")
+        << u"ID,Date,In,Out\nE001,01/12/2026,09:01\nE002,01/12/2026,09:30,18:00\nE003,01/12/2026,09:10,18:02\n"_s
+        << true << false << idDateInOut << 3 << 0;
+    // Data rows wider than their header: every column they fill is offered.
+    QTest::newRow("header shorter than the data")
+        << u"ID,Date,In\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true << false
+        << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"(column 4)"_s} << 2 << 0;
 }
 
 void tst_ImportWizard::sheets()
@@ -380,7 +418,9 @@ void tst_ImportWizard::ranges()
 
 void tst_ImportWizard::skippedFile()
 {
-    QFile golden(QFINDTESTDATA("skipped_rows.golden.csv"));
+    // The folder the build names: -ffile-prefix-map makes __FILE__, where
+    // QFINDTESTDATA starts, relative in a hardened build.
+    QFile golden(QStringLiteral(VUV_TEST_DATA_DIR "/skipped_rows.golden.csv"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const PunchImportResult mixed = PunchImportResult::fromJson(answer(false, 1, 1, 1, mixedRows()));
     QCOMPARE(skippedRowsCsv(mixed), golden.readAll());
@@ -603,6 +643,37 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     QTRY_COMPARE(h.wizard->skippedLines(), 0);
     h.settle();
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
+}
+
+void tst_ImportWizard::datedTitleLinesLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("above");
+    QTest::newRow("report title with its dates") << QByteArray("Attendance report,01/12/2026,15/12/2026\n");
+    QTest::newRow("generated stamp") << QByteArray("Generated,16/12/2026 10:32\n");
+    QTest::newRow("from and to") << QByteArray("From,2026-12-01,To,2026-12-15\n");
+    QTest::newRow("company, branch and period")
+        << QByteArray("Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n");
+}
+
+// Lines with dates above the header: every column is guessed from the real
+// header, and the dry run sends the data rows and nothing else.
+void tst_ImportWizard::datedTitleLinesLeftOut()
+{
+    QFETCH(QByteArray, above);
+    Harness h;
+    h.show();
+    h.pick(above + "ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 2, 0, 0, {})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().size(), 1);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(),
+             (QJsonArray{
+                 QJsonObject{{"id", "E001"}, {"date", "2026-12-01"}, {"inTime", "09:01"}, {"outTime", "18:05"}},
+                 QJsonObject{{"id", "E002"}, {"date", "2026-12-01"}, {"inTime", "09:30"}, {"outTime", QJsonValue()}},
+             }));
 }
 
 void tst_ImportWizard::importLimitsGrowWithRows()

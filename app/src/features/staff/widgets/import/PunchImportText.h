@@ -45,15 +45,20 @@ struct PunchSheet
     QList<QStringList> rows() const { return table ? table->rows(firstRow) : QList<QStringList>(); }
 };
 
-// Reads decoded text. The first data row is the first row of two or more
-// filled cells holding a date or a time of day (a PIN may hold letters, an
-// ISO stamp holds a "T"); the header is the row right above it, unless that
-// row has a single filled cell (a note over a terminal's log, which carries
-// no header: the file counts as headerless). Every line above the header (a
-// report's title, the company's name and branch, a note) is left out and
-// counted, whatever its cells. Without any date or time in the file's first
-// rows, leading lines of one filled cell above rows of several are left out
-// and the first row left is the header. Nothing when no data row is left.
+// Reads decoded text. The data starts where its shape repeats: the first row
+// of two or more filled cells with a date or a time (the whole cell: a PIN may
+// hold letters, an ISO stamp a "T") in a column where the next rows (up to
+// three) hold one too, as many filled cells as one of them has. The header
+// is the row of words right above it (two or more filled cells, none a date
+// or a time: "09:00 shift in" names a column); without one (a note of one
+// cell, a period line) the file counts as headerless. Every line above (a
+// report's title and period, the company's name and branch, a note) is left
+// out and counted, whatever its cells. A file too short to show a repeat
+// starts at its first row of two or more filled cells holding a date or a
+// time. Without any date or time in the file's first rows, leading lines of
+// one filled cell above rows of several are left out and the first row left
+// is the header. The sheet has as many columns as its widest data row (more
+// when the header names more). Nothing when no data row is left.
 std::optional<PunchSheet> punchSheet(const QString &text);
 // The same over a table already read.
 std::optional<PunchSheet> punchSheet(CsvTable table);
