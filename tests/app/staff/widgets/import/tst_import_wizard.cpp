@@ -1094,7 +1094,7 @@ void tst_ImportWizard::surrogatesSentAsReplacement()
 }
 
 // The answer is read as it arrives, in pieces cut anywhere: what is kept
-// (the counts, the first rows, every row of the skipped file) is what the
+// (the counts, the first rows, the file of skipped rows) is what the
 // whole answer says, whatever the order of its keys or the texts in its rows.
 void tst_ImportWizard::answerReadInPieces_data()
 {
@@ -1124,12 +1124,11 @@ void tst_ImportWizard::answerReadInPieces()
     QCOMPARE(got.rowCount, rows.size());
     QCOMPARE(got.result.read, 7);
     QCOMPARE(got.result.matched, 3);
-    QList<PunchRowResult> kept;
-    for (qsizetype i = 0; i < all.rows.size(); ++i)
-        if (i < 2 || isSkippedStatus(all.rows.at(i).status))
-            kept.append(all.rows.at(i));
-    QCOMPARE(got.result.rows, kept);
-    QCOMPARE(skippedRowsCsv(got.result), skippedRowsCsv(all));
+    QCOMPARE(got.result.rows, all.rows.first(2));
+    // The skipped rows are kept only as the lines of their file, the first
+    // ones and those past the preview alike.
+    QCOMPARE(got.skippedRows.bytes(), skippedRowsCsv(all));
+    QCOMPARE(got.skippedRows.rowCount(), 4);
 
     // Not an object, or cut short: the answer is refused as unreadable.
     for (const QByteArray &broken : {QByteArray("[1,2]"), bytes.first(bytes.size() - 1), QByteArray()}) {
@@ -1174,8 +1173,8 @@ void tst_ImportWizard::fullReaderNeverHoldsTheCaller()
 
     const PunchAnswer got = await(PunchAnswerReader::finish(reader, 200), 120000);
     QCOMPARE(got.rowCount, rowsInPiece * offered + 1);
-    QCOMPARE(got.result.rows.size(), 3);
-    QCOMPARE(got.result.rows.last().status, u"unmatched"_s);
+    QCOMPARE(got.result.rows.size(), 2);
+    QCOMPARE(got.skippedRows.bytes(), QByteArray("id,date,in,out,reason\nE2,,,,unmatched"));
 }
 
 // An import whose answer came too late, or that the server refused as a

@@ -272,6 +272,7 @@ QCoro::Task<void> ImportWizard::dryRun()
     // Kept for the import: the same records, sent again with the flag off.
     m_sent = std::move(answer->sent);
     m_dryRun = std::move(answer->answer.result);
+    m_dryRunSkipped = std::move(answer->answer.skippedRows);
     m_dryRunRows = answer->answer.rowCount;
     m_step = preview;
     rebuild();

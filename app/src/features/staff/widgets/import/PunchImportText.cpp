@@ -302,16 +302,56 @@ QString importedRange(const std::optional<QDate> &first, const std::optional<QDa
     return QStringLiteral(" for ") + from + QChar(0x2013) + dayMonth(*last);
 }
 
+bool isSkippedStatus(const QString &status)
+{
+    return status == u"unmatched" || status == u"invalid" || status == u"locked";
+}
+
+namespace {
+constexpr qsizetype kSkippedPiece = 1024 * 1024 - 64;
+} // namespace
+
+SkippedRowsFile::SkippedRowsFile() : m_pieces{QByteArray("id,date,in,out,reason")} {}
+
+void SkippedRowsFile::add(const PunchRowResult &r)
+{
+    if (!isSkippedStatus(r.status))
+        return;
+    const QByteArray line =
+        '\n' + toCsv({{asTextCell(r.id), asTextCell(r.date.value_or(QString())),
+                       asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
+                       asTextCell(r.status)}})
+                   .toUtf8();
+    if (m_pieces.last().size() + line.size() > std::max(m_pieces.last().capacity(), kSkippedPiece)) {
+        m_pieces.append(QByteArray());
+        m_pieces.last().reserve(std::max(kSkippedPiece, line.size()));
+    }
+    m_pieces.last() += line;
+    ++m_rows;
+}
+
+QByteArray SkippedRowsFile::bytes() const
+{
+    QByteArray out;
+    for (const QByteArray &piece : m_pieces)
+        out += piece;
+    return out;
+}
+
+bool SkippedRowsFile::writeTo(QIODevice &out) const
+{
+    for (const QByteArray &piece : m_pieces)
+        if (out.write(piece) != piece.size())
+            return false;
+    return true;
+}
+
 QByteArray skippedRowsCsv(const PunchImportResult &result)
 {
-    QList<QStringList> rows{{QStringLiteral("id"), QStringLiteral("date"), QStringLiteral("in"), QStringLiteral("out"),
-                             QStringLiteral("reason")}};
+    SkippedRowsFile file;
     for (const PunchRowResult &r : result.rows)
-        if (r.status == u"unmatched" || r.status == u"invalid" || r.status == u"locked")
-            rows.append({asTextCell(r.id), asTextCell(r.date.value_or(QString())),
-                         asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
-                         asTextCell(r.status)});
-    return toCsv(rows).toUtf8();
+        file.add(r);
+    return file.bytes();
 }
 
 } // namespace vuv::staff

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,11 +93,39 @@ QString importedRange(const QList<PunchRecord> &records);
 // The same from the first and the last day already known.
 QString importedRange(const std::optional<QDate> &first, const std::optional<QDate> &last);
 
-// The rows the server reported as "unmatched", "invalid" or "locked", as the
-// "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM;
-// a cell that begins with "=", "+", "-", "@", a TAB or a CR gets a leading
-// "'" (text, never a formula: a spreadsheet skips a leading TAB or CR and
-// reads what follows it as the cell's start).
+// Whether a row's status puts it into the file of skipped rows: "unmatched",
+// "invalid" or "locked".
+bool isSkippedStatus(const QString &status);
+
+// The "skipped_rows.csv" file of the rows the server skipped: header
+// id,date,in,out,reason, LF, UTF-8, no BOM; a cell that begins with "=", "+",
+// "-", "@", a TAB or a CR gets a leading "'" (text, never a formula: a
+// spreadsheet skips a leading TAB or CR and reads what follows it as the
+// cell's start). Written a row at a time as the answer is read: a month the
+// server refuses whole skips every row of a year's file, and its rows kept as
+// records until the file was saved took forty times the file's memory, where
+// their lines take about its size. Copies share the lines.
+class SkippedRowsFile
+{
+public:
+    SkippedRowsFile();
+    // Adds the row when its status is a skipped one.
+    void add(const PunchRowResult &row);
+    qsizetype rowCount() const { return m_rows; }
+    // The whole file in one piece: for small files and tests.
+    QByteArray bytes() const;
+    // Writes the file to `out` a piece at a time; false when a write fails.
+    bool writeTo(QIODevice &out) const;
+
+private:
+    // The lines in pieces of about a megabyte, each filled in the room taken
+    // for it: one string grown by doubling left the copies it outgrew in the
+    // reading thread's heap, as much again as the file.
+    QList<QByteArray> m_pieces;
+    qsizetype m_rows = 0;
+};
+
+// The file of the skipped rows among a result's rows.
 QByteArray skippedRowsCsv(const PunchImportResult &result);
 
 } // namespace vuv::staff
