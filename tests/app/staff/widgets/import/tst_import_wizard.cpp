@@ -214,6 +214,8 @@ private slots:
     void datedTitleLinesLeftOut_data();
     void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
+    void importCeiling_data();
+    void importCeiling();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
@@ -223,7 +225,8 @@ private slots:
     void nothingMatchedCannotImport();
     void failedImportKeepsPreview();
     void resultWithoutSkippedRows();
-    void deletedDuringDryRun();
+    void runEndsWithThePage_data();
+    void runEndsWithThePage();
     void render();
     void surrogatesSentAsReplacement();
     void answerReadInPieces_data();
@@ -704,6 +707,40 @@ void tst_ImportWizard::importLimitsGrowWithRows()
     QCOMPARE(await(api.importPunches(many, true), 60000).read, 0);
 }
 
+void tst_ImportWizard::importCeiling_data()
+{
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::newRow("a day's log") << qint64(500) << qint64(500 * 70);
+    QTest::newRow("a year of a large device") << qint64(1'000'000) << qint64(1'000'000 * 70);
+    // The largest file of the shortest rows ("1,1,1"): a record each, of at
+    // least 51 bytes in the body.
+    const qint64 shortest = kPunchFileMaxBytes / 6;
+    QTest::newRow("the largest file, shortest rows") << shortest << shortest * 51;
+}
+
+// The whole call's ceiling: an import of any size whose server works through
+// its rows in their time and sends the largest answer allowed at a slow but
+// steady 1 MiB/s stays inside it; a server that trickles for ever is cut off
+// at most the usual few minutes later (before, up to 73 minutes for a day's
+// log, whose 64 MiB answer limit counted at 16 KiB/s).
+void tst_ImportWizard::importCeiling()
+{
+    using namespace std::chrono;
+    QFETCH(qint64, records);
+    QFETCH(qint64, bodyBytes);
+    vuv::HttpClient http;
+    const ApiClient api(QUrl(u"http://127.0.0.1:1"_s), u"tok"_s, &http);
+    const HttpCall call =
+        api.punchImportCall({}, records, [](QByteArrayView, const std::function<void()> &) { return SinkTake::taken; });
+    const qint64 steady = 1024 * 1024;
+    const milliseconds server = duration_cast<milliseconds>(kPunchImportTimePerRow * records);
+    const milliseconds transfer((bodyBytes + call.answerLimit) * 1000 / steady);
+    const milliseconds ceiling = callCeiling(call, bodyBytes);
+    QVERIFY2(ceiling >= server + transfer, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
+    QVERIFY2(ceiling <= server + transfer + kCallCeiling, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
+}
+
 void tst_ImportWizard::headerlessLogImportsEveryPunch()
 {
     Harness h;
@@ -944,19 +981,61 @@ void tst_ImportWizard::resultWithoutSkippedRows()
     QVERIFY(!h.wizard->resultSentence().contains(u"skipped"_s));
 }
 
-void tst_ImportWizard::deletedDuringDryRun()
+void tst_ImportWizard::runEndsWithThePage_data()
 {
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("dry run, body being written") << u"writing"_s;
+    QTest::newRow("dry run, answer awaited") << u"awaited"_s;
+    QTest::newRow("dry run, answer arriving") << u"arriving"_s;
+    QTest::newRow("import, answer awaited") << u"import"_s;
+}
+
+// The page that goes (its tab left, the console left on signing out) takes
+// its run with it: the transfer ends at once, nothing more reaches the
+// server, and the file's table, the body and the answer read so far are let
+// go, where the run used to go on reading for minutes holding them all.
+void tst_ImportWizard::runEndsWithThePage()
+{
+    QFETCH(QString, stage);
     Harness h;
     h.show();
-    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
-    QTRY_COMPARE(h.wizard->step(), 2);
-    h.server.on("POST", kPunches, delayed(Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})), 200));
+    // What holds the client while the run goes on: the page's run keeps a
+    // copy of it, with the table, the body and the reader.
+    const std::shared_ptr<const ApiClient> api = h.container->read(apiProvider);
+    const long idle = api.use_count();
+    if (stage == u"import") {
+        h.toPreview(answer(true, 2, 0, 0, {mixedRows().at(0)}));
+        h.server.on("POST", kPunches, delayed(Reply::json(200, answer(false, 2, 0, 0, {})), 60000));
+    } else {
+        h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\nBC002,05/01/2024,09:05\n");
+        QTRY_COMPARE(h.wizard->step(), 2);
+        Reply reply = delayed(Reply::json(200, answer(true, 2, 0, 0, {})), 60000);
+        if (stage == u"arriving") {
+            // Steady and without end, far below the answer's size limit.
+            reply = Reply::raw(200, "application/json", R"({"dryRun":true,"rows":[)");
+            reply.endless = true;
+            reply.chunkBytes = 16 * 1024;
+            reply.chunkDelayMs = 20;
+        }
+        h.server.on("POST", kPunches, reply);
+    }
+    const int postsBefore = int(h.posts().size());
     h.wizard->nextButton()->click();
-    QTRY_VERIFY(h.wizard->isBusy());
+    QVERIFY(h.wizard->isBusy());
+    if (stage == u"arriving")
+        QTRY_VERIFY_WITH_TIMEOUT(h.server.bodyBytesSent() > 64 * 1024, 30000);
+    else if (stage != u"writing")
+        QTRY_COMPARE_WITH_TIMEOUT(h.posts().size(), postsBefore + 1, 30000);
+    QVERIFY(api.use_count() > idle);
+    const int closedBefore = h.server.closedConnections();
+
     delete h.wizard.data();
-    QTRY_COMPARE(h.posts().size(), 1);
-    // The answer goes out to a wizard that is no longer there.
-    QTRY_VERIFY(h.server.bodyBytesSent() > 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(api.use_count(), idle, 5000);
+    if (stage == u"writing")
+        QCOMPARE(h.posts().size(), postsBefore);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(h.server.closedConnections() > closedBefore, 5000);
     h.settle();
     QCOMPARE(h.lastToast(), QString());
 }

@@ -243,12 +243,13 @@ QCoro::Task<PunchAnswer> PunchAnswerReader::finish(std::shared_ptr<PunchAnswerRe
 }
 
 QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
-                                         qsizetype keepFirst)
+                                         qsizetype keepFirst, QPointer<QObject> scope)
 {
     auto reader = std::make_shared<PunchAnswerReader>(keepFirst);
     auto sending = api->importPunchesEncoded(
         std::move(body), records,
-        [reader](QByteArrayView piece, const std::function<void()> &resume) { return reader->offer(piece, resume); });
+        [reader](QByteArrayView piece, const std::function<void()> &resume) { return reader->offer(piece, resume); },
+        std::move(scope));
     const int status = co_await std::move(sending);
     auto reading = PunchAnswerReader::finish(std::move(reader), status);
     co_return co_await std::move(reading);

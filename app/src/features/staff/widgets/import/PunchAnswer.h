@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QPointer>
 
 #include <QCoroTask>
 
@@ -114,8 +115,10 @@ private:
 };
 
 // Sends a body that punchImportBody wrote, holding `records` records, and
-// reads the answer as it arrives, keeping its first `keepFirst` rows.
+// reads the answer as it arrives, keeping its first `keepFirst` rows. The
+// call ends, and lets go of all it holds, once `scope` (the page that asked)
+// is gone: NetworkError "The call was cancelled.".
 QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
-                                         qsizetype keepFirst);
+                                         qsizetype keepFirst, QPointer<QObject> scope);
 
 } // namespace vuv::staff

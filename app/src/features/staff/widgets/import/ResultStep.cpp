@@ -146,8 +146,8 @@ QCoro::Task<void> ImportWizard::apply()
     // turned off where it lies (the dry run's call has let go of it by now,
     // so the records are not copied).
     setPunchImportDryRun(m_sent.body, false);
-    auto work = [api, sent = m_sent]() -> QCoro::Task<PunchAnswer> {
-        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit);
+    auto work = [api, sent = m_sent, scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit, scope);
         co_return co_await std::move(importing);
     };
     // A call that ended without an answer, or that the server refused as a
@@ -187,8 +187,9 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
     setPunchImportDryRun(m_sent.body, true);
-    auto work = [api, body = m_sent.body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
-        auto asking = sendPunchImport(api, body, records, kPreviewLimit);
+    auto work = [api, body = m_sent.body, records = m_sent.records,
+                 scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        auto asking = sendPunchImport(api, body, records, kPreviewLimit, scope);
         co_return co_await std::move(asking);
     };
     auto running =
