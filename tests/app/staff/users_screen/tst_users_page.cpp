@@ -1,3 +1,4 @@
+#include "../ShownToasts.h"
 #include "../StaffFixture.h"
 
 #include "Contrast.h"
@@ -94,22 +95,6 @@ struct Harness
     {
         const auto toasts = frame->window.findChildren<Toast *>();
         return toasts.isEmpty() ? QString() : toasts.last()->text();
-    }
-};
-
-// Every toast that comes up while it exists, in order, also one that a later
-// toast replaces before a test could look.
-struct ShownToasts : QObject
-{
-    QStringList texts;
-    ShownToasts() { qApp->installEventFilter(this); }
-    ~ShownToasts() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *toast = qobject_cast<Toast *>(watched))
-                texts << toast->text();
-        return false;
     }
 };
 

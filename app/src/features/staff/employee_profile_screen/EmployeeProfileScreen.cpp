@@ -380,7 +380,7 @@ void EmployeeProfileScreen::refresh()
             m_barText->setText(parts.join(QStringLiteral(" · ")));
         }
     }
-    m_save->setLoading(m_saving);
+    m_save->setLoading(m_saving || m_checking);
 
     if (m_joiningBox) {
         m_joiningBox->setDay(m_form.joiningDate);

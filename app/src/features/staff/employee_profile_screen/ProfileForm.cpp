@@ -213,7 +213,7 @@ void EmployeeProfileScreen::showErrors()
 
 QCoro::Task<void> EmployeeProfileScreen::save()
 {
-    if (m_saving)
+    if (m_saving || m_checking)
         co_return;
     m_errors = m_form.validate();
     showErrors();
