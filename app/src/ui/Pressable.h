@@ -18,11 +18,12 @@ class Outset;
 // disabled to assistive technology. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
 //
-// A second click or key from the person within the desktop's double-click
-// interval (measured on the Clock service) of the control's last activation
+// The second click of a person's double click on a control (within the
+// desktop's double-click interval of the click that activated it, measured on
+// the Clock service and by the times the window system stamped on the two)
 // does nothing: a double click never does a write twice, whether the first
-// finished, was refused at once or still runs; a press after the interval is a
-// deliberate retry. A control whose meaning changes when the call it started
+// finished, was refused at once or still runs; a click after the interval is
+// a deliberate retry. A control whose meaning changes when the call it started
 // ends ("Continue" becoming "Import 50 rows") also takes nothing for the
 // interval after that change, so a double click never does the new thing.
 // Controls whose every press is wanted (a stepper's arrows) say so with
@@ -50,10 +51,11 @@ public:
     void showState(bool hovered, bool pressed, bool focusShown);
 
     // True while a click or key from the person would be held back: within
-    // the interval after its last activation, or after its meaning changed.
+    // the interval after its meaning changed (or, for a click, after its last
+    // activation by a click).
     bool isSettling() const;
 
-    // Every press acts, however close to the last (a stepper's arrows, which
+    // Every click acts, however close to the last (a stepper's arrows, which
     // change nothing on the server); a change of meaning still holds it back.
     void setRepeatable(bool repeatable) { m_repeatable = repeatable; }
     bool isRepeatable() const { return m_repeatable; }
@@ -108,6 +110,7 @@ private:
     bool m_fromInput = false;               // inside a mouse release or key event
     const QMouseEvent *m_release = nullptr; // the mouse release being handled
     qint64 m_activatedAt = -1;              // last activation by the person
+    quint64 m_activatedStamp = 0;           // its event's time (ms), 0 from a key
     QString m_textAtActivation;             // the label it had then
     quint64 m_meaning = 0;                  // bumped at every change of meaning
     quint64 m_meaningAtActivation = 0;
