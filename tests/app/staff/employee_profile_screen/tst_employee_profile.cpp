@@ -163,6 +163,13 @@ int reads(const TestServer &server, const QString &path)
     return n;
 }
 
+// Lets the toasts showing leave, on the clock.
+void toastsGone(Harness &h)
+{
+    h.stage.clock.advance(10000);
+    QTRY_COMPARE(toastText(&h.frame->window), QString());
+}
+
 QWidget *passwordDialog(QWidget *window)
 {
     return window->findChild<QWidget *>(u"temporaryPasswordDialog"_s);
@@ -546,6 +553,8 @@ void tst_EmployeeProfile::lateWrites()
     }
     // Back in the directory, the new employee is listed.
     QTRY_VERIFY(g_page && g_page->isFilled());
+    // Escape closes a toast first; the page is left once none shows.
+    toastsGone(h);
     QTest::keyClick(g_page, Qt::Key_Escape);
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
@@ -721,6 +730,8 @@ void tst_EmployeeProfile::conflictsReadAgain()
     QVERIFY(!g_page->saveButton()->isLoading());
     // Left afterwards, the directory is read again too.
     const int before = reads(h.server, u"/api/employees"_s);
+    // Escape closes a toast first; the page is left once none shows.
+    toastsGone(h);
     QTest::keyClick(g_page, Qt::Key_Escape);
     if (auto *ask = h.frame->window.findChild<ConfirmDialog *>(); ask || g_page->isDirty()) {
         QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
