@@ -57,21 +57,7 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-        // The report's ⋮ menu hangs past the window's right edge: mended on
-        // the branch that mends the faults found in use, which empties this.
-        {"/hr/inbox/41 › report menu", 360, 1920, "", "PopupMenu .* hangs [0-9]+ px past the window's right edge"},
-        // The snack lies over the rail's account button at 600 px: the
-        // branch that stands snacks above the bars at the window's foot
-        // mends it.
-        {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
-        // The profile's "Temporary password" box, under these dialogs, keeps
-        // its fill across a switch of theme: the same branch mends it.
-        {"/hr/employees/e1 › delete employee", 1280, 1280, "dark", "after a switch of theme .* within \\(784, 528\\) 440×62"},
-        {"/hr/employees/e1 › temporary password", 1280, 1280, "dark", "after a switch of theme .* within \\(784, 528\\) 440×62"},
-        {"/hr/employees/new › discard profile changes", 1280, 1280, "dark",
-         "after a switch of theme .* within \\(784, 528\\) 440×62"},
-    };
+    return {};
 }
 
 bool press(StaffConsole &console, const QString &label)

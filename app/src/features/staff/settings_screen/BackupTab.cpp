@@ -223,6 +223,7 @@ QWidget *cardBody(IconTile *tile, const QString &title, const QString &text, QWi
 
 BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container)
 {
+    const ColorRoles &c = theme().colors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -236,6 +237,7 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
 
+    const StateColors &done = theme().vuv().status(TaskStatus::completed);
     m_download = new VuvButton(QStringLiteral("Download"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_download->setIcon(kBackupTabDownload);
     m_download->setOnPressed([this] { download(); });
@@ -245,15 +247,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     downloadRow->addWidget(m_download);
     downloadRow->addStretch(1);
     downloadBox->setLayout(downloadRow);
+    auto *downloadTile = new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24);
+    themed(downloadTile, [downloadTile] {
+        const StateColors &done = theme().vuv().status(TaskStatus::completed);
+        downloadTile->setColors(done.fill, done.fg);
+    });
     cards->addWidget(new HrCard(cardBody(
-        new IconTile(
-            kBackupTabDownload,
-            [] {
-                const StateColors &done = theme().vuv().status(TaskStatus::completed);
-                return std::pair(done.fill, done.fg);
-            },
-            44, 14, 24),
-        QStringLiteral("Download backup"),
+        downloadTile, QStringLiteral("Download backup"),
         QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
                        "includes password hashes, so store it safely."),
         downloadBox)));
@@ -261,15 +261,16 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     auto *drop = new DropZone;
     drop->setOnPressed([this] { restore(); });
     m_drop = drop;
-    auto *restoreCard = new HrCard(cardBody(new IconTile(
-                                                kRestore,
-                                                [] { return std::pair(theme().colors().errorContainer, theme().colors().error); },
-                                                44, 14, 24),
+    auto *restoreTile = new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24);
+    auto *restoreCard = new HrCard(cardBody(restoreTile,
                                             QStringLiteral("Restore from file"),
                                             QStringLiteral("Replaces current data with the backup. You'll see exactly "
                                                            "what changes before anything happens."),
                                             m_drop));
-    restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    themed(restoreCard, [restoreCard, restoreTile] {
+        restoreTile->setColors(theme().colors().errorContainer, theme().colors().error);
+        restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    });
     cards->addWidget(restoreCard);
 
     m_legacy =
@@ -284,8 +285,8 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     cards->addWidget(new HrCard(cardBody(new IconTile(
                                              kHistory,
                                              [] {
-                                                 return std::pair(theme().colors().tertiaryContainer,
-                                                                  theme().colors().onTertiaryContainer);
+                                                 return std::pair{theme().colors().tertiaryContainer,
+                                                                  theme().colors().onTertiaryContainer};
                                              },
                                              44, 14, 24),
                                          QStringLiteral("Import from the old VUV app"),

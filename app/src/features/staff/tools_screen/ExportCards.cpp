@@ -63,6 +63,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
     : QWidget(parent), m_container(container), m_attMonth(thisMonthKey()), m_payMonth(thisMonthKey()),
       m_attSelect(new HrSelect<QString>), m_paySelect(new HrSelect<QString>)
 {
+    const ColorRoles &c = theme().colors();
     QList<QPair<QString, QString>> months = monthChoices(Clock::instance().today());
     QList<std::pair<QString, QString>> items;
     for (const auto &[key, label] : months)
@@ -106,7 +107,7 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         column->addWidget(new IconTile(
             wish.icon,
             [fill = wish.fill, ink = wish.ink] {
-                return std::pair(theme().colors().*fill, theme().colors().*ink);
+                return std::pair{theme().colors().*fill, theme().colors().*ink};
             },
             44, 14, 24));
         column->addWidget(new VuvLabel(wish.title, vuvText(16, {.weight = 800})));
