@@ -8,6 +8,7 @@
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "Png.h"
+#include "SameInBothWays.h"
 
 #include "state/ThemeModeController.h"
 #include "ui/AmbientLoop.h"
@@ -119,67 +120,37 @@ inline QRegion ambientMotion(QWidget &window)
 // Where `switched` (a page built in one theme, then switched to the other)
 // differs from `fresh` (the same page opened anew in the theme it was
 // switched to): a colour that did not follow the switch. What moves by
-// itself (the garden's fireflies and swaying plant) is left out: the pixels
-// in which `fresh` and `later` (the fresh page a moment on) differ. Empty when
-// the two agree but for a few stray pixels (a caret, antialiasing).
-inline QString staleAfterSwitch(QWidget &window, const QImage &switched, const QImage &fresh, const QImage &later)
+// itself is left out: the widgets that own an AmbientLoop, and the pixels near
+// which `fresh` and `later` (the fresh page a moment on) differ. Empty when
+// the two agree; the pictures are left in the png folder under `name`.
+inline QString staleAfterSwitch(QWidget &window, const QImage &switched, const QImage &fresh, const QImage &later,
+                                const QString &name)
 {
-    if (switched.size() != fresh.size())
-        return QStringLiteral("after a switch of theme the window is %1×%2, opened anew %3×%4")
-            .arg(switched.width())
-            .arg(switched.height())
-            .arg(fresh.width())
-            .arg(fresh.height());
-    const QImage a = switched.convertToFormat(QImage::Format_RGB32);
     const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
     const QImage c = later.convertToFormat(QImage::Format_RGB32);
+    const QRegion ambient = ambientMotion(window);
     const auto apart = [](QRgb p, QRgb q) {
         return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24;
     };
-    // Whether the fresh page moves near (x, y): a figure swaying by a pixel
-    // or two is not a colour left behind.
-    const auto moving = [&](int x, int y) {
+    // A figure swaying by a pixel or two is not a colour left behind.
+    const auto moves = [&](int x, int y) {
+        if (ambient.contains(QPoint(x, y)))
+            return true;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
                 const int px = x + dx;
                 const int py = y + dy;
-                if (px >= 0 && py >= 0 && px < b.width() && py < b.height() && apart(b.pixel(px, py), c.pixel(px, py)))
+                if (px >= 0 && py >= 0 && px < b.width() && py < b.height() && c.size() == b.size() &&
+                    apart(b.pixel(px, py), c.pixel(px, py)))
                     return true;
             }
         return false;
     };
-    const QRegion ambient = ambientMotion(window);
-    QRect box;
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (apart(ra[x], rb[x]) && !moving(x, y) && !ambient.contains(QPoint(x, y))) {
-                ++differ;
-                box |= QRect(x, y, 1, 1);
-            }
-    }
-    if (differ < 64)
+    const QString left = themeLeftovers(switched, fresh, name, moves);
+    if (left.isEmpty())
         return {};
-    QWidget *at = window.childAt(box.center());
-    return QStringLiteral("after a switch of theme %1 px differ from the page opened anew in it, within (%2, %3) %4×%5%6")
-        .arg(differ)
-        .arg(box.x())
-        .arg(box.y())
-        .arg(box.width())
-        .arg(box.height())
-        .arg(at ? QStringLiteral(", around ") + widgetName(at) : QString());
+    return QStringLiteral("after a switch of theme it differs from the page opened anew in it: ") + left;
 }
-
-class Sweep;
-
-// Holds the page at `location`, switched to the theme it shows now, against
-// the same page opened anew (by way of `elsewhere`) at 1280 × 820: where
-// they differ a colour did not follow the switch.
-template<class App>
-void compareWithFresh(App &app, ManualAnimationDriver &driver, Sweep &sweep, const QString &location,
-                      const QString &elsewhere, bool dark);
 
 class Sweep
 {
@@ -295,36 +266,6 @@ private:
     QStringList m_unexpected;
     int m_states = 0;
 };
-
-template<class App>
-void compareWithFresh(App &app, ManualAnimationDriver &driver, Sweep &sweep, const QString &location,
-                      const QString &elsewhere, bool dark)
-{
-    const auto still = [&] {
-        for (int i = 0; i < 2; ++i) {
-            app.settle();
-            driver.advance(1000);
-        }
-        QCoreApplication::processEvents();
-    };
-    app.resize(1280, 820);
-    still();
-    const QImage switched = app.window.grab().toImage();
-    QVERIFY(app.open(elsewhere));
-    QVERIFY(app.open(location));
-    still();
-    const QImage fresh = app.window.grab().toImage();
-    still();
-    const QImage later = app.window.grab().toImage();
-    if (const QString stale = staleAfterSwitch(app.window, switched, fresh, later); !stale.isEmpty()) {
-        sweep.record(app.window, location, dark, stale);
-        // Both pictures, to look at.
-        const QString stem = pngDir() + QStringLiteral("/switched-") +
-                             QString(location).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-        switched.save(stem + QStringLiteral("-after-switch.png"));
-        fresh.save(stem + QStringLiteral("-opened-anew.png"));
-    }
-}
 
 } // namespace vuv::test
 

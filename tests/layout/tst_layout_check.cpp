@@ -3,6 +3,7 @@
 // without it must come out clean. The sweeps trust what is proved here.
 
 #include "LayoutCheck.h"
+#include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
 #include "theme/Fonts.h"
@@ -98,6 +99,7 @@ private slots:
     void childCutByItsParent();
     void controlsUnderFootBars_data();
     void controlsUnderFootBars();
+    void menuHangingPastTheWindow_data();
     void menuHangingPastTheWindow();
     void colourLeftBehindBySwitch_data();
     void colourLeftBehindBySwitch();
@@ -220,10 +222,23 @@ void tst_LayoutCheck::controlsUnderFootBars()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
+void tst_LayoutCheck::menuHangingPastTheWindow_data()
+{
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("fault");
+    // Where the menu puts itself, under a ⋮ at the window's right edge.
+    QTest::newRow("as it places itself") << 0 << QString();
+    // Hanging over the desktop beside the window.
+    QTest::newRow("past the right edge") << 80 << u"hangs 80 px past the window's right edge"_s;
+}
+
 // A menu opened from a control at the window's right edge must not hang over
-// the desktop beside it.
+// the desktop beside it, and its entries are held to the check.
 void tst_LayoutCheck::menuHangingPastTheWindow()
 {
+    QFETCH(int, shift);
+    QFETCH(QString, fault);
+    ManualAnimationDriver driver;
     auto window = whiteWindow({360, 400});
     auto *anchor = new QPushButton(u"⋮"_s, window.get());
     anchor->setGeometry(316, 8, 36, 36);
@@ -231,9 +246,14 @@ void tst_LayoutCheck::menuHangingPastTheWindow()
     auto *menu = new PopupMenu({{.label = u"Send back"_s}, {.label = u"Mark reviewed"_s}}, window.get());
     menu->popup(anchor);
     QVERIFY(QTest::qWaitForWindowExposed(menu));
+    driver.advance(1000);
+    if (shift > 0) {
+        const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+        menu->move(frame.right() + 1 + shift - menu->width(), menu->y());
+    }
     const QStringList faults = menuFaults(*window, *menu);
     menu->close();
-    const QString wrong = verdict(faults, u"px past the window's right edge"_s);
+    const QString wrong = verdict(faults, fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -246,7 +266,7 @@ void tst_LayoutCheck::colourLeftBehindBySwitch_data()
     QTest::newRow("followed the switch") << dark << false << QString();
     // A card kept the light fill it was given when it was made.
     QTest::newRow("kept the light fill") << QColor(0xEC, 0xEB, 0xF3) << false
-                                         << u"after a switch of theme 4800 px differ"_s;
+                                         << u"after a switch of theme it differs from the page opened anew in it: 4800 pixels differ"_s;
     // What moves by itself shows another phase in each picture: not a colour left behind.
     QTest::newRow("moves by itself") << QColor(0xEC, 0xEB, 0xF3) << true << QString();
 }
@@ -275,7 +295,7 @@ void tst_LayoutCheck::colourLeftBehindBySwitch()
     };
     const QImage switched = paintCard(afterSwitch);
     const QImage fresh = paintCard(QColor(0x2A, 0x29, 0x33));
-    const QString stale = staleAfterSwitch(*window, switched, fresh, fresh);
+    const QString stale = staleAfterSwitch(*window, switched, fresh, fresh, u"check-switched"_s);
     QVERIFY2(fault.isEmpty() ? stale.isEmpty() : stale.startsWith(fault), qPrintable(stale));
 }
 

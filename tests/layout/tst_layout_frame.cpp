@@ -149,13 +149,11 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
         still(fresh);
         const QImage opened = fresh.window.grab().toImage();
         still(fresh);
-        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage());
-            !stale.isEmpty()) {
+        const QString name = u"switched-frame-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        if (const QString stale =
+                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+            !stale.isEmpty())
             sweep.record(console.window, location, true, stale);
-            const QString stem = pngDir() + u"/switched-frame-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-            switched.save(stem + u"-after-switch.png"_s);
-            opened.save(stem + u"-opened-anew.png"_s);
-        }
     }
     mode.set(ThemeMode::light);
     console.settle();

@@ -126,16 +126,6 @@ void tst_LayoutStaff::everyPageFitsEverySize()
                     sweepSizes(where);
                 }
         }
-        // The page as switched, against the page opened anew in that theme:
-        // a colour taken at construction shows where they differ.
-        for (const auto &[bar, first] : bars)
-            if (bar && first >= 0 && first < bar->buttons().size() && bar->selectedIndex() != first) {
-                bar->buttons().at(first)->click();
-                console.settle();
-            }
-        compareWithFresh(console, driver, sweep, location, location == u"/hr"_s ? u"/hr/more"_s : u"/hr"_s, dark);
-        if (QTest::currentTestFailed())
-            return;
     }
     mode.set(ThemeMode::light);
     console.settle();

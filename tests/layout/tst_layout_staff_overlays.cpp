@@ -620,12 +620,11 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
         still(fresh);
         const QImage opened = fresh.window.grab().toImage();
         still(fresh);
-        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage());
-            !stale.isEmpty()) {
+        const QString name = u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        if (const QString stale =
+                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+            !stale.isEmpty())
             sweep.record(console.window, where, true, stale);
-            switched.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') + u"-after-switch.png"_s);
-            opened.save(pngDir() + u"/switched-"_s + QString::fromLatin1(s.name).replace(u' ', u'-') + u"-opened-anew.png"_s);
-        }
         if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
             freshHost->topRoute()->close();
         fresh.settle();
