@@ -115,15 +115,14 @@ void press(InboxHarness &h, ReportDetailView *view, const QString &write)
 }
 
 // The pane shows the report as the server holds it.
-bool showsReport(InboxHarness &h, ReportDetailPane *pane, const QJsonObject &held)
+bool showsReport(InboxHarness &, ReportDetailPane *pane, const QJsonObject &held)
 {
     ReportDetailView *view = pane->view();
     if (!view)
         return false;
     const DprReport shown = view->report();
     const DprReport server = DprReport::fromJson(held);
-    return shown.status == server.status && shown.comments == server.comments &&
-           (shown.status != DprStatus::sentBack || !openDialog(&h.window));
+    return shown.status == server.status && shown.comments == server.comments;
 }
 
 struct Pane

@@ -70,9 +70,8 @@ std::function<QCoro::Task<bool>()> reportShows(QPointer<ProviderContainer> conta
 // Runs one write about a report through the shared layer: after a lost
 // answer the page checks whether the server did it. A refusal, or a check
 // that could not confirm it, is shown as the error toast while `context`
-// lives, and the report read again. True when the server did it.
-QCoro::Task<bool> request(QPointer<QWidget> context, QPointer<ProviderContainer> container, const DprReport &report,
-                          CheckedWrite<DprReport> write)
+// lives, and `reread` reads again what it shows. True when the server did it.
+QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread)
 {
     write.onChecking = [context] { toastIfShown(context, writeCheckingText()); };
     auto writing = writeChecked(QPointer<QObject>(context.data()), std::move(write));
@@ -81,10 +80,8 @@ QCoro::Task<bool> request(QPointer<QWidget> context, QPointer<ProviderContainer>
         co_return false;
     if (outcome.done())
         co_return true;
-    if (outcome.end == WriteEnd::unconfirmed || writeLeftStateUnknown(outcome.error)) {
-        if (container)
-            afterChange(*container, report);
-    }
+    if (outcome.end == WriteEnd::unconfirmed || writeLeftStateUnknown(outcome.error))
+        reread();
     toastIfShown(context, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error),
                  true);
     co_return false;
@@ -146,7 +143,10 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
                                                staffCommentsSaying(r, *note) > notesBefore);
                                    }),
     };
-    auto task = request(context, container, report, std::move(write));
+    auto task = request(context, std::move(write), [container, report] {
+        if (container)
+            afterChange(*container, report);
+    });
     if (!co_await std::move(task))
         co_return false;
     if (container)
@@ -180,7 +180,10 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
         .effectShows = reportShows(container, report.id,
                                    [body, before](const DprReport &r) { return staffCommentsSaying(r, body) > before; }),
     };
-    auto task = request(context, container, report, std::move(write));
+    auto task = request(context, std::move(write), [container, id = report.id] {
+        if (container)
+            container->invalidate(reportDetailProvider(id));
+    });
     if (!co_await std::move(task))
         co_return false;
     // A comment changes the report alone: no list shows comments.
