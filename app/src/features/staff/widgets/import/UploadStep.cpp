@@ -217,6 +217,8 @@ void ImportWizard::load(const QString &name, PunchSheet sheet)
     m_step = mapColumns;
     m_dryRun.reset();
     m_imported.reset();
+    m_dryRunSkipped = {};
+    m_importSkipped = {};
     rebuild();
 }
 
