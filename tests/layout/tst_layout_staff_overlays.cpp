@@ -57,15 +57,7 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-        // The report's ⋮ menu hangs past the window's right edge: mended on
-        // the branch that mends the faults found in use, which empties this.
-        {"/hr/inbox/41 › report menu", 360, 1920, "", "PopupMenu .* hangs [0-9]+ px past the window's right edge"},
-        // The snack lies over the rail's account button at 600 px: the
-        // branch that stands snacks above the bars at the window's foot
-        // mends it.
-        {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
-    };
+    return {};
 }
 
 bool press(StaffConsole &console, const QString &label)
