@@ -1,5 +1,7 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
+#include "ui/PaintedText.h"
+
 #include "Errors.h"
 #include "data/api/ApiClient.h"
 #include "data/api/ApiError.h"
@@ -166,20 +168,31 @@ protected:
         const qreal wa = QFontMetricsF(body).horizontalAdvance(a);
         const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
         const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
-        const qreal total = 22 + 8 + wa + wb + wd;
-        qreal x = std::max<qreal>(12, (width() - total) / 2);
-        const QRectF line(0, 0, width(), height());
-        VuvIcon::paint(p, QRectF(x, (height() - 22) / 2.0, 22, 22), kUpload, 22, c.onSurfaceVariant);
+        // Too narrow for one line (a phone), the end of the sentence goes
+        // on a line of its own under the rest, rather than past the edge.
+        const bool oneLine = 22 + 8 + wa + wb + wd + 24 <= width();
+        const QString rest = oneLine ? d : d.trimmed();
+        const qreal wr = QFontMetricsF(body).horizontalAdvance(rest);
+        const qreal first = 22 + 8 + wa + wb + (oneLine ? wd : 0);
+        const qreal lineHeight = 22;
+        const QRectF band(0, oneLine ? 0 : height() / 2.0 - lineHeight, width(), oneLine ? height() : lineHeight);
+        qreal x = std::max<qreal>(12, (width() - first) / 2);
+        VuvIcon::paint(p, QRectF(x, band.center().y() - 11, 22, 22), kUpload, 22, c.onSurfaceVariant);
         x += 30;
         p.setPen(c.onSurface);
         p.setFont(body);
-        p.drawText(QRectF(x, 0, wa, height()), Qt::AlignVCenter | Qt::AlignLeft, a);
+        drawReportedText(p, QRectF(x, band.top(), wa, band.height()), Qt::AlignVCenter | Qt::AlignLeft, a);
         x += wa;
         p.setFont(mono);
-        p.drawText(QRectF(x, 0, wb, height()), Qt::AlignVCenter | Qt::AlignLeft, b);
+        drawReportedText(p, QRectF(x, band.top(), wb, band.height()), Qt::AlignVCenter | Qt::AlignLeft, b);
         x += wb;
         p.setFont(body);
-        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, d);
+        if (oneLine)
+            drawReportedText(p, QRectF(x, band.top(), width() - x, band.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                             rest);
+        else
+            drawReportedText(p, QRectF((width() - wr) / 2, band.bottom() + 2, wr, lineHeight),
+                             Qt::AlignVCenter | Qt::AlignLeft, rest);
     }
     void interactionUpdated() override
     {
