@@ -43,7 +43,8 @@ std::vector<KnownFault> knownFaults()
     return {
         // The ID card designer's person list runs past a 360 px window: the
         // same branch mends it.
-        {"/hr/tools › ID card designer", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
+        {"/hr/tools › ID card designer", 360, 360, "",
+         "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
     };
 }
 

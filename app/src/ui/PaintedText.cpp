@@ -25,7 +25,8 @@ void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked
     const QTransform t = p.combinedTransform();
     QColor seen = ink;
     seen.setAlphaF(float(ink.alphaF() * p.opacity()));
-    detail::paintedTextListener->painted(PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped, inactive});
+    detail::paintedTextListener->painted(
+        PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped, inactive});
 }
 
 void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole,

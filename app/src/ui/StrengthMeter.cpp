@@ -151,7 +151,7 @@ void StrengthMeter::paintEvent(QPaintEvent *)
     p.setFont(style.font());
     p.setPen(theme().colors().onSurfaceVariant);
     drawReportedText(p, rest, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-               TextBlock::elided(counter(), style, rest.width()));
+                     TextBlock::elided(counter(), style, rest.width()));
 }
 
 } // namespace vuv

@@ -118,7 +118,8 @@ void ReplyEdit::paintEvent(QPaintEvent *event)
         QPainter p(viewport());
         p.setPen(c.onSurfaceVariant);
         p.setFont(font());
-        drawReportedText(p, viewport()->rect().adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_hint);
+        drawReportedText(p, viewport()->rect().adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         m_hint);
     }
     QPlainTextEdit::paintEvent(event);
 }

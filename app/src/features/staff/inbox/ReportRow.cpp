@@ -234,7 +234,8 @@ void TaskCounts::paintEvent(QPaintEvent *)
         const QString text = QString::number(n);
         p.setFont(style.font());
         p.setPen(theme().colors().onSurfaceVariant);
-        drawReportedText(p, QRectF(x, 0, fm.horizontalAdvance(text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawReportedText(p, QRectF(x, 0, fm.horizontalAdvance(text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
         x += fm.horizontalAdvance(text) + kCountGap;
     }
 }

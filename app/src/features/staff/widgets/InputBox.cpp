@@ -49,7 +49,7 @@ void InputButton::paintValue(QPainter &p, qreal left, qreal rightRoom, const QSt
     p.setPen(color);
     const QRectF area(left, 0, width() - left - rightRoom, height());
     drawReportedText(p, area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               p.fontMetrics().elidedText(text, Qt::ElideRight, int(area.width())));
+                     p.fontMetrics().elidedText(text, Qt::ElideRight, int(area.width())));
 }
 
 void InputButton::paintTrailingIcon(QPainter &p, char32_t icon) const

@@ -121,7 +121,8 @@ protected:
         p.setFont(font);
         p.setPen(c.onSurface);
         const qreal tx = rtl ? width() - x - textWidth : x;
-        drawReportedText(p, QRectF(tx, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_stepper->m_label);
+        drawReportedText(p, QRectF(tx, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_stepper->m_label);
     }
     void interactionUpdated() override { update(); }
 

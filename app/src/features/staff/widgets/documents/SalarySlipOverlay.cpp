@@ -84,7 +84,8 @@ protected:
         VuvIcon::paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), kPrintIcon, 18, kSalarySlipOverlayInk);
         p.setFont(printLabelFont());
         p.setPen(kSalarySlipOverlayInk);
-        drawReportedText(p, QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        drawReportedText(p, QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
         if (hasFocus())
             p.strokePath(shape, QPen(QColor(0xC2, 0xB8, 0xFF), 2));
     }
