@@ -285,6 +285,7 @@ private slots:
     void lateWrites_data();
     void lateWrites();
     void takenIdIsShown();
+    void lostCreateThenSomebodyElsesId();
     void lostResetSaysWhatToDo();
     void doubleClicks_data();
     void doubleClicks();
@@ -564,6 +565,34 @@ void tst_EmployeeProfile::lateWrites()
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+// The person's create lost its answer and the server never made it; by the
+// retry somebody else holds the employee ID. The read before sending and the
+// one after the 409 find no employee of this name with it, so the refusal is
+// shown as it is.
+void tst_EmployeeProfile::lostCreateThenSomebodyElsesId()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.onWrite("POST", "/api/employees", lateWrite({}, 400000));
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    ShownToasts shown;
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page->isChecking(); }));
+    QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+    const QJsonObject ravi{{"id", "e4"}, {"code", "VUV-031"}, {"name", "Ravi Kulkarni"}, {"active", true}};
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{ravi}}}));
+    h.server.on("POST", "/api/employees",
+                Reply::json(409, QJsonObject{{"error", "Employee ID VUV-031 is already used by Ravi Kulkarni"}}));
+    h.stage.clock.advance(1000);
+    g_page->saveButton()->click();
+    QTRY_COMPARE(shown.texts.last(), u"Employee ID VUV-031 is already used by Ravi Kulkarni"_s);
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 2);
+    QCOMPARE(h.location(), u"/hr/employees/new"_s);
+    QVERIFY(!g_page->isChecking());
+    QVERIFY(!g_page->saveButton()->isLoading());
 }
 
 // A new password cannot be read back: after a lost answer the page says one
