@@ -83,22 +83,29 @@ void tst_UiPickers::menuPlacement_data()
 {
     QTest::addColumn<QRect>("anchor");
     QTest::addColumn<QSize>("menu");
+    QTest::addColumn<QRect>("window"); // on a 1000 × 800 screen; none: the screen's
     QTest::addColumn<QRect>("expected");
-    const QRect screen(0, 0, 1000, 800);
-    QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect(100, 144, 240, 200);
+    QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect() << QRect(100, 144, 240, 200);
     QTest::newRow("above without room below")
-        << QRect(100, 700, 240, 44) << QSize(240, 200) << QRect(100, 500, 240, 200);
+        << QRect(100, 700, 240, 44) << QSize(240, 200) << QRect() << QRect(100, 500, 240, 200);
     QTest::newRow("kept inside on the right")
-        << QRect(900, 100, 200, 44) << QSize(240, 100) << QRect(760, 144, 240, 100);
-    Q_UNUSED(screen);
+        << QRect(900, 100, 200, 44) << QSize(240, 100) << QRect() << QRect(760, 144, 240, 100);
+    // A ⋮ at the right of a window that does not fill the screen.
+    QTest::newRow("ends at its anchor's right, inside the window")
+        << QRect(540, 20, 48, 48) << QSize(220, 100) << QRect(0, 0, 600, 700) << QRect(368, 68, 220, 100);
+    QTest::newRow("inside the window's left side")
+        << QRect(120, 20, 48, 48) << QSize(220, 100) << QRect(100, 0, 200, 700) << QRect(100, 68, 220, 100);
+    QTest::newRow("a window wide enough leaves it under its anchor")
+        << QRect(100, 20, 48, 48) << QSize(220, 100) << QRect(0, 0, 600, 700) << QRect(100, 68, 220, 100);
 }
 
 void tst_UiPickers::menuPlacement()
 {
     QFETCH(QRect, anchor);
     QFETCH(QSize, menu);
+    QFETCH(QRect, window);
     QFETCH(QRect, expected);
-    QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800)), expected);
+    QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800), window), expected);
 }
 
 void tst_UiPickers::menuKeys()

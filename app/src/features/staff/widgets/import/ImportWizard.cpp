@@ -159,6 +159,8 @@ void ImportWizard::restart()
     m_fileName.clear();
     m_dryRun.reset();
     m_imported.reset();
+    m_dryRunSkipped = {};
+    m_importSkipped = {};
     m_error.clear();
     rebuild();
 }

@@ -53,8 +53,8 @@ public:
     QString errorText() const { return m_error; }
     const std::optional<PunchImportResult> &dryRunResult() const { return m_dryRun; }
     const std::optional<PunchImportResult> &importResult() const { return m_imported; }
-    // How many rows the dry run's and the import's answers held; the results
-    // keep only the rows shown and those of the skipped file.
+    // How many rows the dry run's answer held; the results keep only the
+    // rows shown, and the file of skipped rows is kept as its bytes.
     qsizetype dryRunRowCount() const { return m_dryRunRows; }
     // The records of the last dry run, as sent, and their number.
     QByteArray bodySent() const { return m_sent.body; }
@@ -127,6 +127,9 @@ private:
     QList<bool> m_settled;
     std::optional<PunchImportResult> m_dryRun;
     std::optional<PunchImportResult> m_imported;
+    // The files of skipped rows of the dry run and of the import.
+    SkippedRowsFile m_dryRunSkipped;
+    SkippedRowsFile m_importSkipped;
     // The request body of the last dry run: the import sends the same
     // records, written once.
     struct Sent

@@ -9,6 +9,7 @@
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <QPointer>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -53,6 +55,23 @@ protected:
         VuvIcon::paint(p, QRectF(26, 26, 40, 40), importIcon::check, 40, Qt::white);
     }
 };
+
+// Asks where, then writes the file on a thread of its own a piece at a time:
+// every row of a year's file may have been skipped, tens of megabytes.
+QCoro::Task<bool> saveSkippedRows(FileDialogs *dialogs, SkippedRowsFile file, QString name)
+{
+    auto choosing = chooseSavePath(*dialogs, {QStringLiteral("csv")}, QStringLiteral("CSV"), name);
+    const std::optional<QString> path = co_await std::move(choosing);
+    if (!path)
+        co_return false;
+    auto writing = offThread([path = *path, file = std::move(file)] {
+        const std::unique_ptr<QSaveFile> out = openSaveFile(path);
+        if (!file.writeTo(*out) || !out->commit())
+            throw StateError(QStringLiteral("Could not save %1: %2").arg(path, out->errorString()));
+    });
+    co_await std::move(writing);
+    co_return true;
+}
 
 } // namespace
 
@@ -127,8 +146,8 @@ QCoro::Task<void> ImportWizard::apply()
     // turned off where it lies (the dry run's call has let go of it by now,
     // so the records are not copied).
     setPunchImportDryRun(m_sent.body, false);
-    auto work = [api, sent = m_sent]() -> QCoro::Task<PunchAnswer> {
-        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit);
+    auto work = [api, sent = m_sent, scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit, scope);
         co_return co_await std::move(importing);
     };
     // A call that ended without an answer, or that the server refused as a
@@ -154,6 +173,7 @@ QCoro::Task<void> ImportWizard::apply()
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
     m_imported = std::move(answer->result);
+    m_importSkipped = std::move(answer->skippedRows);
     m_step = result;
     rebuild();
 }
@@ -167,8 +187,9 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
     setPunchImportDryRun(m_sent.body, true);
-    auto work = [api, body = m_sent.body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
-        auto asking = sendPunchImport(api, body, records, kPreviewLimit);
+    auto work = [api, body = m_sent.body, records = m_sent.records,
+                 scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        auto asking = sendPunchImport(api, body, records, kPreviewLimit, scope);
         co_return co_await std::move(asking);
     };
     auto running =
@@ -180,6 +201,7 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     if (!answer || m_step != preview)
         co_return;
     m_dryRun = std::move(answer->result);
+    m_dryRunSkipped = std::move(answer->skippedRows);
     m_dryRunRows = answer->rowCount;
     m_error = failure + QLatin1Char(' ') + readAgainText();
     rebuild();
@@ -210,12 +232,9 @@ QCoro::Task<void> ImportWizard::savingSkipped()
         toast(this, QStringLiteral("Saving files is not available here."), true);
         co_return;
     }
-    const QByteArray bytes = skippedRowsCsv(m_imported ? *m_imported : *m_dryRun);
+    const SkippedRowsFile file = m_imported ? m_importSkipped : m_dryRunSkipped;
     const QString name = QStringLiteral("skipped_rows.csv");
-    auto saving = attempt([dialogs, bytes, name] {
-        return saveBytes(*dialogs, bytes, {QStringLiteral("csv")}, QStringLiteral("CSV"), QStringLiteral("text/csv"),
-                         name);
-    });
+    auto saving = attempt([dialogs, file, name] { return saveSkippedRows(dialogs, file, name); });
     const Attempt<bool> saved = co_await std::move(saving);
     if (!self)
         co_return;
