@@ -806,6 +806,10 @@ void tst_BackupTab::failedDownloadLeavesNoFile_data()
     trailing.fillerBytes = 1024 * 1024;
     QTest::newRow("an object with a stray bracket, megabytes long")
         << trailing << u"The server sent an unexpected response."_s;
+    // Braces at both ends, but the last is inside a string that never ends.
+    QTest::newRow("an object cut short inside a string")
+        << Reply::raw(200, "application/json", R"({"employees": [], "note": "}")")
+        << u"The server sent an unexpected response."_s;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
     QTest::newRow("connection closed midway")
         << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
