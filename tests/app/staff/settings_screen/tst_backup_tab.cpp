@@ -808,7 +808,7 @@ void tst_BackupTab::failedDownloadLeavesNoFile_data()
         << trailing << u"The server sent an unexpected response."_s;
     // Braces at both ends, but the last is inside a string that never ends.
     QTest::newRow("an object cut short inside a string")
-        << Reply::raw(200, "application/json", R"({"employees": [], "note": "}")")
+        << Reply::raw(200, "application/json", R"({"employees": [], "note": "})")
         << u"The server sent an unexpected response."_s;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
     QTest::newRow("connection closed midway")
