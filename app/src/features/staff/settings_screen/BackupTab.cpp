@@ -45,6 +45,8 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 namespace vuv::staff::settings {
 
 namespace {
@@ -433,6 +435,13 @@ QCoro::Task<void> BackupTab::downloading()
             file->cancelWriting();
             throw ApiError::unexpectedResponse(200);
         }
+        // Committing waits until the disk holds the file: for hundreds of
+        // megabytes that wait (most of a second) is had off the interface
+        // thread first, and the commit finds nothing left to wait for.
+        if (!file->flush())
+            throw writeFailure(*file, *path);
+        auto syncing = offThread([descriptor = file->handle()] { ::fdatasync(descriptor); });
+        co_await std::move(syncing);
         if (!file->commit())
             throw writeFailure(*file, *path);
         co_return QFileInfo(*path).fileName();
