@@ -3,8 +3,10 @@
 #include "data/api/ApiClient.h"
 #include "features/staff/settings_screen/JsonObjectCheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstring>
@@ -66,6 +68,21 @@ ChosenBackup readChosenBackup(const QString &path, const std::atomic<bool> *stop
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return {std::move(bytes), Refusal::none};
+}
+
+void releaseOffThread(QByteArray bytes)
+{
+    if (bytes.size() < kReadPiece || !QCoreApplication::instance())
+        return;
+    // From the event loop: the calls that sent the bytes are gone by then, so
+    // this is the last copy, and the worker thread frees them.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [bytes = std::move(bytes)]() mutable {
+            if (bytes.isDetached())
+                QThreadPool::globalInstance()->start([bytes = std::move(bytes)]() mutable { bytes = QByteArray(); });
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace vuv::staff::settings

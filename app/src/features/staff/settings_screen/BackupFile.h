@@ -29,4 +29,8 @@ struct ChosenBackup
 // `stop`, when it turns true, ends the reading early (Refusal::stopped).
 ChosenBackup readChosenBackup(const QString &path, const std::atomic<bool> *stop = nullptr);
 
+// Lets go of a file's bytes on a worker thread: handing a gigabyte's pages
+// back to the system holds the thread that does it for a tenth of a second.
+void releaseOffThread(QByteArray bytes);
+
 } // namespace vuv::staff::settings

@@ -41,6 +41,7 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -465,8 +466,18 @@ QCoro::Task<void> BackupTab::downloading()
 QCoro::Task<void> BackupTab::restoring()
 {
     QPointer<BackupTab> self(this);
-    auto reading = readChosen(Operation::restore);
-    const std::optional<QByteArray> backup = co_await std::move(reading);
+    std::optional<QByteArray> backup;
+    {
+        // Gone before the guard below: it would hold a copy of the bytes.
+        auto reading = readChosen(Operation::restore);
+        backup = co_await std::move(reading);
+    }
+    // Whatever becomes of the restore, the file's bytes go last (the calls
+    // below hold copies that go first) and off this thread.
+    const auto release = qScopeGuard([&backup] {
+        if (backup)
+            releaseOffThread(std::move(*backup));
+    });
     QPointer<ProviderContainer> c(self ? m_container : nullptr);
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
     if (!backup || !self || !api) {
@@ -527,8 +538,16 @@ QCoro::Task<void> BackupTab::restoring()
 QCoro::Task<void> BackupTab::importing()
 {
     QPointer<BackupTab> self(this);
-    auto reading = readChosen(Operation::legacy);
-    const std::optional<QByteArray> legacy = co_await std::move(reading);
+    std::optional<QByteArray> legacy;
+    {
+        // Gone before the guard below: it would hold a copy of the bytes.
+        auto reading = readChosen(Operation::legacy);
+        legacy = co_await std::move(reading);
+    }
+    const auto release = qScopeGuard([&legacy] {
+        if (legacy)
+            releaseOffThread(std::move(*legacy));
+    });
     QPointer<ProviderContainer> c(self ? m_container : nullptr);
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
     if (!legacy || !self || !api) {
