@@ -232,8 +232,22 @@ IdCardDesigner::IdCardDesigner(bool wide, ProviderContainer *container, QWidget 
 bool IdCardDesigner::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    const bool connected = m_connected;
     if (!m_connected && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         connectProviders();
+    // Each opening reads the employees again (a rename made elsewhere is
+    // printed), the list held meanwhile; not when the first watch is what
+    // loads it.
+    if (event->type() == QEvent::Show && connected && m_container && !isWindow()) {
+        QPointer<IdCardDesigner> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && self->m_container && self->isVisible())
+                    self->m_container->invalidate(directoryProvider);
+            },
+            Qt::QueuedConnection);
+    }
     return handled;
 }
 
