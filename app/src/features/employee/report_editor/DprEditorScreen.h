@@ -128,7 +128,11 @@ protected:
 private:
     struct Filing;
     static QCoro::Task<Filing> file(QPointer<ProviderContainer> container, std::optional<LocalAccount> account,
-                                    DprInput input, std::optional<QString> accountId);
+                                    DprInput input, std::optional<QString> accountId,
+                                    std::optional<QString> serverCopy);
+    // The server's copy this page writes over, as the outbox notes it: empty
+    // when there is none, none when the page could not read the day.
+    std::optional<QString> serverCopyWrittenOver() const;
 
     QCoro::Task<void> load();
     void applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,

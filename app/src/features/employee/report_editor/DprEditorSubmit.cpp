@@ -20,6 +20,7 @@
 #include "state/ApiProviders.h"
 #include "state/CoreProviders.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
 #include "theme/Paint.h"
@@ -54,7 +55,8 @@ struct DprEditorScreen::Filing
 
 QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderContainer> container,
                                                            std::optional<LocalAccount> account, DprInput input,
-                                                           std::optional<QString> accountId)
+                                                           std::optional<QString> accountId,
+                                                           std::optional<QString> serverCopy)
 {
     // Nothing here touches the page: the bookkeeping ends also when it closed.
     Filing filing;
@@ -111,7 +113,7 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
     if (errorAs<NetworkError>(failure)) {
         bool queued = false;
         if (outbox) {
-            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId); });
+            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId, serverCopy); });
             if (enqueued.error) {
                 filing.problems << errorMessage(enqueued.error);
                 co_return filing;
@@ -170,7 +172,8 @@ QCoro::Task<void> DprEditorScreen::submit()
     m_submit->setLoading(true);
     refresh();
 
-    auto filing = file(QPointer<ProviderContainer>(container()), m_account, input, accountId());
+    auto filing =
+        file(QPointer<ProviderContainer>(container()), m_account, input, accountId(), serverCopyWrittenOver());
     const Filing outcome = co_await std::move(filing);
     if (!self)
         co_return;
@@ -233,6 +236,16 @@ QCoro::Task<void> DprEditorScreen::submit()
         text = QStringLiteral("Changes saved");
     showSnack(this, text, {.kind = SnackKind::success});
     close(true);
+}
+
+std::optional<QString> DprEditorScreen::serverCopyWrittenOver() const
+{
+    if (m_serverCopy)
+        return serverCopyMark(m_serverCopy->report);
+    // Offline the page shows the copy the report list last held, if any.
+    if (m_offline)
+        return m_filedReport ? std::optional<QString>(serverCopyMark(*m_filedReport)) : std::nullopt;
+    return QString();
 }
 
 void DprEditorScreen::scrollToFirstError()
