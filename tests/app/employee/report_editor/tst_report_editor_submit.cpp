@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "LateWrites.h"
 
 #include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/DateChips.h"
@@ -9,7 +10,11 @@
 #include "state/CoreProviders.h"
 #include "state/ReportProviders.h"
 #include "ui/StatusSelector.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QSignalSpy>
 
 using namespace vuv;
 using namespace vuv::employee;
@@ -80,8 +85,9 @@ private slots:
     void busyDisablesTheForm();
     void filedAtIsWhenTheServerTookIt();
     void typedJustBeforeARefusalIsKept();
-    void lateOrConflictingAnswerReadsTheServerAgain_data();
-    void lateOrConflictingAnswerReadsTheServerAgain();
+    void conflictReadsTheServerAgain();
+    void lostAnswer_data();
+    void lostAnswer();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
@@ -294,55 +300,153 @@ void tst_ReportEditorSubmit::typedJustBeforeARefusalIsKept()
     QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Audit"));
 }
 
-void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain_data()
+void tst_ReportEditorSubmit::conflictReadsTheServerAgain()
 {
-    QTest::addColumn<bool>("late");
-    QTest::newRow("answer after the client's limit") << true;
-    QTest::newRow("409, locked meanwhile") << false;
-}
-
-// The server may have filed a report whose answer came too late, and a
-// conflict means its copy changed: the report lists read what it holds, the
-// page shows its copy as it is now, and nothing typed is lost (it waits in
-// the outbox, or in the draft).
-void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain()
-{
-    QFETCH(bool, late);
     EditorHarness h;
-    h.extra << responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300));
     h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
-    h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{}}}));
-    Reply answer = late ? Reply::json(200, QJsonObject{{"report", reportJson(kToday)}})
-                        : Reply::json(409, QJsonObject{{"error", "This report is locked now"}});
-    answer.delayMs = late ? 900 : 0;
-    h.server.on("PUT", reportPath(kToday), answer);
-    auto &c = h.start();
-    QObject lists;
-    c.watch(&lists, myReportsProvider, [](const AsyncValue<QList<DprReport>> &) {});
+    h.server.on("PUT", reportPath(kToday), Reply::json(409, QJsonObject{{"error", "This report is locked now"}}));
     auto screen = h.open(kToday);
-    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 1);
     screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen, "Stock take");
-    h.clock().advance(800);
-    if (!late)
-        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "approved"), false));
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "approved"), false));
     press(*screen);
     QTRY_VERIFY(!screen->isSubmitting());
     QTRY_VERIFY(!screen->isLoading());
 
+    // The page shows the server's copy as it is now; nothing typed is lost.
     QCOMPARE(puts(h.server).size(), 1);
-    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 2);
-    if (late) {
-        // Kept to be sent again, as the outbox does with every report it holds.
-        const QList<OutboxItem> held = h.local->outbox(h.here());
-        QCOMPARE(held.size(), 1);
-        QCOMPARE(held.first().input.tasks.first().name, QStringLiteral("Stock take"));
+    QVERIFY(!screen->isEditable());
+    QCOMPARE(screen->titleText(), QStringLiteral("Report"));
+    QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
+    QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
+    QVERIFY(h.local->outbox(h.here()).isEmpty());
+}
+
+void tst_ReportEditorSubmit::lostAnswer_data()
+{
+    QTest::addColumn<Copy>("copy");
+    QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
+                                         // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
+    QTest::addColumn<QString>("celebration"); // the filed line; empty: none
+    QTest::addColumn<QString>("snack");
+    QTest::addColumn<QString>("banner");     // the page's own line once it settled
+    QTest::addColumn<QString>("outboxThen"); // what the outbox does with it afterwards: "sent", "draft", ""
+
+    const QString filedLine = QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM");
+    // clang-format off
+    QTest::newRow("new, filed late") << Copy::none << "late" << filedLine << "" << "" << "";
+    QTest::newRow("edited, saved late") << Copy::editable << "late" << "" << "Changes saved" << "" << "";
+    QTest::newRow("sent back, dropped, resubmitted late")
+        << Copy::sentBack << "dropped" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
+    // Not seen within the bound: it waits in the outbox, which reads the day
+    // before it sends and finds it filed.
+    QTest::newRow("new, filed after the bound")
+        << Copy::none << "after the bound" << "" << "" << writeUnconfirmedText() << "sent";
+    // Never stored, and HR sent the report back meanwhile: the outbox keeps it
+    // as a draft instead of resubmitting it over HR's decision.
+    QTest::newRow("edited, HR sends it back meanwhile")
+        << Copy::editable << "sent back meanwhile" << "" << "" << writeUnconfirmedText() << "draft";
+    // Never sent at all: queued at once, nothing to check.
+    QTest::newRow("new, server unreachable")
+        << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
+    // clang-format on
+}
+
+// A submit whose answer never came: the page says it checks, reads the day on
+// the shared schedule, and says "filed" once the server shows the report; the
+// report reaches the server once, and is never sent over a copy HR changed.
+void tst_ReportEditorSubmit::lostAnswer()
+{
+    QFETCH(Copy, copy);
+    QFETCH(QString, server);
+    QFETCH(QString, celebration);
+    QFETCH(QString, snack);
+    QFETCH(QString, banner);
+    QFETCH(QString, outboxThen);
+
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
+    const QString held = copy == Copy::sentBack ? "sent_back" : "submitted";
+    if (copy != Copy::none)
+        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, held), true));
+    std::optional<SessionState> session;
+    if (server == "unreachable") {
+        session = h.signedIn();
+        session->server = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    }
+    h.start(session);
+    auto screen = h.open(kToday);
+    if (copy != Copy::none)
+        screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    const DprInput typed = screen->currentInput();
+    // The server's copy once it stored the report.
+    QJsonObject stored = reportJson(kToday, "submitted", {});
+    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
+    stored["planTomorrow"] = typed.planTomorrow;
+    stored["roadblocks"] = "None";
+    const auto store = [&] { h.server.on("GET", reportPath(kToday), serverCopy(stored, true)); };
+    if (server == "late")
+        h.server.onWrite("PUT", reportPath(kToday), lateWrite(store));
+    else if (server == "dropped")
+        h.server.onWrite("PUT", reportPath(kToday), droppedWrite(store));
+    else if (server == "after the bound") // past the last check (77 s), before the outbox's second pass (120 s)
+        h.server.onWrite("PUT", reportPath(kToday), lateWrite(store, 100000));
+    Reply never = Reply::json(500, QJsonObject{});
+    never.delayMs = 600000;
+    if (server == "sent back meanwhile")
+        h.server.on("PUT", reportPath(kToday), never);
+
+    press(*screen);
+    if (server == "sent back meanwhile") {
+        QTRY_COMPARE(puts(h.server).size(), 1);
+        QJsonObject back = reportJson(kToday, "sent_back");
+        back["statusAt"] = "2025-03-14T09:01:00Z";
+        h.server.on("GET", reportPath(kToday), serverCopy(back, true));
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+    } else if (server != "unreachable") {
+        QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
+        QVERIFY(screen->isSubmitting());
+        // Kept on this machine meanwhile, and not sent by the outbox.
+        QCOMPARE(h.local->outbox(h.here()).size(), 1);
+    }
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
+
+    QCOMPARE(bool(screen->celebrationView()), !celebration.isEmpty());
+    if (!celebration.isEmpty())
+        QCOMPARE(screen->celebrationData()->filedLine, celebration);
+    if (!snack.isEmpty())
+        QCOMPARE(snackText(screen.get()), snack);
+    if (banner.isEmpty()) {
+        QVERIFY(!screen->checkingBanner()->isVisible());
     } else {
-        QCOMPARE(h.requestsTo(reportPath(kToday)), 3); // opened, refused, read again
-        QVERIFY(!screen->isEditable());
-        QCOMPARE(screen->titleText(), QStringLiteral("Report"));
-        QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
-        QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
+        QVERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
+        QVERIFY(!screen->celebrationView());
+        QVERIFY(screen->submitButton()->isEnabled());
+    }
+    QCOMPARE(h.local->outbox(h.here()).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
+    QCOMPARE(h.drafts(), 0);
+
+    if (!outboxThen.isEmpty()) {
+        // Later the server has finished (or HR acted); the outbox's next pass.
+        QSignalSpy delivered(&h.container->notifier(outboxProvider), &OutboxController::delivered);
+        h.clock().advance(130000);
+        QVERIFY(waitForChecks());
+        QTRY_VERIFY(h.local->outbox(h.here()).isEmpty());
+        QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
+        QCOMPARE(delivered.size(), outboxThen == "sent" ? 1 : 0);
+        QCOMPARE(h.local->draft(h.here(), kToday).has_value(), outboxThen == "draft");
+        if (outboxThen == "draft")
+            QCOMPARE(*h.local->draft(h.here(), kToday), typed);
+    }
+    if (server != "unreachable") {
+        h.clock().advance(130000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(puts(h.server).size(), 1);
+        QCOMPARE(h.server.applied("PUT", reportPath(kToday)), server == "sent back meanwhile" ? 0 : 1);
     }
 }
 
@@ -351,7 +455,8 @@ void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()
     EditorHarness h;
     auto screen = submittingSlowly(h, Reply::dropConnection());
     h.container->notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
-    QTRY_VERIFY(!screen->isSubmitting());
+    // The answer was lost: the page checks, signed out it cannot see the report.
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
     QVERIFY(!screen->celebrationView());
     QVERIFY(h.local->draft(h.here(), kToday).has_value());
     QVERIFY(h.local->outbox(h.here()).isEmpty());

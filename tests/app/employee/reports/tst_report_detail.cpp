@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "AsyncTest.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
@@ -79,8 +80,8 @@ private slots:
     void replyStaysInView();
     void replyFailuresKeepTheText_data();
     void replyFailuresKeepTheText();
-    void replyReadsAgainAfterTimeoutOrConflict_data();
-    void replyReadsAgainAfterTimeoutOrConflict();
+    void replyWhoseAnswerWasLost_data();
+    void replyWhoseAnswerWasLost();
     void blankAndDoubleRepliesSendNothing();
     void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
@@ -343,57 +344,88 @@ void tst_ReportDetail::replyFailuresKeepTheText()
     QVERIFY(view->freshComments().isEmpty());
 }
 
-void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict_data()
+void tst_ReportDetail::replyWhoseAnswerWasLost_data()
 {
-    QTest::addColumn<bool>("late");
-    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("server"); // "late", "dropped", "after the bound", "conflict"
+    QTest::addColumn<bool>("again");     // sent once more, after the server posted it
+    QTest::addColumn<bool>("shown");     // the reply ends in the thread, the field empty
     QTest::addColumn<QString>("snack");
-    QTest::newRow("answered late, stored") << true << true << QString();
-    QTest::newRow("answered late, not stored") << true << false << u"The server took too long to respond."_s;
-    QTest::newRow("conflict") << false << false << u"This report was changed meanwhile."_s;
+    QTest::addColumn<int>("sent"); // requests that reached the server's route
+    QTest::newRow("posted late") << u"late"_s << false << true << QString() << 1;
+    QTest::newRow("connection dropped, posted late") << u"dropped"_s << false << true << QString() << 1;
+    QTest::newRow("not seen within the bound") << u"after the bound"_s << false << false << writeUnconfirmedText() << 1;
+    // Send again reads first: the reply is there by then and is not posted twice.
+    QTest::newRow("not seen within the bound, sent again") << u"after the bound"_s << true << true << QString() << 1;
+    // Someone else's change: said as it is, and the page shows the report as it is now.
+    QTest::newRow("conflict") << u"conflict"_s << false << false << u"This report was changed meanwhile."_s << 1;
 }
 
-// The server may have taken a reply whose answer never came, and a conflict
-// means the report changed: either way the page reads the report again and
-// shows what the server holds. A reply it holds is not offered again; one it
-// does not hold stays in the field.
-void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict()
+// The server may post a reply whose answer never came a few seconds after the
+// client gave up. The page checks on the shared schedule and ends showing what
+// the server holds; the reply is never posted twice.
+void tst_ReportDetail::replyWhoseAnswerWasLost()
 {
-    QFETCH(bool, late);
-    QFETCH(bool, stored);
+    QFETCH(QString, server);
+    QFETCH(bool, again);
+    QFETCH(bool, shown);
     QFETCH(QString, snack);
+    QFETCH(int, sent);
     auto h = harness();
     DprReport before = filedReport();
     before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
     DprReport after = before;
-    if (stored)
-        after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
-    else
+    if (server == u"conflict")
         after.status = DprStatus::approved;
+    else
+        after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
     h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
-    Reply post =
-        late ? Reply::json(200, QJsonObject{{"report", after.toJson()}})
-             : Reply::json(409, QJsonObject{{"error", "This report was changed meanwhile."}, {"code", "conflict"}});
-    post.delayMs = late ? 900 : 0;
-    h->state.server.on("POST", kPath + "/comments", post);
-    auto &c = h->start({responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    const auto post = [&] { h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true))); };
+    const Reply repeat = alreadyDone(u"You already replied."_s);
+    if (server == u"late")
+        h->state.server.onWrite("POST", kPath + "/comments", lateWrite(post, kLateBy, repeat));
+    else if (server == u"dropped")
+        h->state.server.onWrite("POST", kPath + "/comments", droppedWrite(post, kLateBy, repeat));
+    else if (server == u"after the bound")
+        h->state.server.onWrite("POST", kPath + "/comments", lateWrite(post, 120000, repeat));
+    else
+        h->state.server.onWrite("POST", kPath + "/comments",
+                                writeOnce(post, alreadyDone(u"This report was changed meanwhile."_s)));
+    auto &c = h->start({responseLimitProvider.overrideWithValue(kShortClientLimit)});
     auto *view = new ReportDetailView(kDay, true, &c);
     h->show(view);
     QTRY_VERIFY(view->detailBody());
     QTRY_VERIFY(!view->isLoading());
-    const int loads = h->requestsTo("GET", QString::fromLatin1(kPath));
 
-    h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true)));
     view->replyBar()->edit()->setPlainText(u"Ramesh Traders"_s);
-    await(view->send(), 5000);
+    QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    if (server != u"conflict") {
+        QVERIFY(waitForLoss(h->state.server, "POST", kPath + "/comments"));
+        QTRY_COMPARE(h->snack(), writeCheckingText());
+        QVERIFY(view->isSending());
+    }
+    QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    if (again) {
+        // Later the server has it; a deliberate second send.
+        h->state.clock.advance(130000);
+        QVERIFY(waitForChecks());
+        QTRY_COMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+        QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+        QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    }
+
+    // What the server holds by then.
+    const DprReport held = server == u"after the bound" && !again ? before : after;
     QTRY_VERIFY(!view->isLoading());
-    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
-    QCOMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), loads + 1);
-    QCOMPARE(view->shownReport(), std::optional<DprReport>(after));
-    QCOMPARE(view->replyBar()->text(), stored ? QString() : u"Ramesh Traders"_s);
-    QCOMPARE(view->freshComments(), stored ? QSet<qint64>{2} : QSet<qint64>{});
-    QTRY_COMPARE(view->detailBody()->commentRows().size(), int(after.comments.size()));
-    QCOMPARE(h->snack(), snack);
+    QCOMPARE(view->shownReport(), std::optional<DprReport>(held));
+    QCOMPARE(view->replyBar()->text(), shown ? QString() : u"Ramesh Traders"_s);
+    QCOMPARE(view->freshComments(), shown ? QSet<qint64>{2} : QSet<qint64>{});
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), int(held.comments.size()));
+    if (!snack.isEmpty())
+        QCOMPARE(h->snack(), snack);
+    h->state.clock.advance(130000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+    QCOMPARE(h->state.server.requestCount("POST", QString::fromLatin1(kPath + "/comments")), sent);
 }
 
 void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
