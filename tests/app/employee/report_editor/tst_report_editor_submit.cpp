@@ -117,11 +117,14 @@ void tst_ReportEditorSubmit::outcomes_data()
     QTest::newRow("sent back, saved") << Copy::sentBack << saved << false << false << ""
                                       << "Resubmitted · your 14 Mar report is back with HR" << QStringList{}
                                       << QStringList{"back"};
+    // The server went away after the page opened: the report never left.
+    Reply gone;
+    gone.status = 0;
     QTest::newRow("new, connection refused")
-        << Copy::none << Reply::dropConnection() << false << true << "Queued · sends when online"
+        << Copy::none << gone << false << true << "Queued · sends when online"
         << "" << QStringList{} << QStringList{};
     QTest::newRow("editable, connection refused")
-        << Copy::editable << Reply::dropConnection() << false << true << ""
+        << Copy::editable << gone << false << true << ""
         << "Saved on this phone · sends when online" << QStringList{} << QStringList{"back"};
     QTest::newRow("422 with two errors") << Copy::none
                                          << Reply::json(422, QJsonObject{{"error", "Invalid"},
@@ -158,17 +161,26 @@ void tst_ReportEditorSubmit::outcomes()
     if (copy != Copy::none)
         screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen);
+    const bool refused = answer.status == 0;
+    const LocalAccount me = h.here();
+    if (refused)
+        h.server.refuseConnections();
     press(*screen);
     QTRY_VERIFY(!screen->isSubmitting());
     QTRY_VERIFY(!celebration.isEmpty() == bool(screen->celebrationView()));
 
-    QCOMPARE(puts(h.server).size(), 1);
-    QCOMPARE(bodyTask(puts(h.server).first()), QStringLiteral("Audit"));
-    const std::optional<DprInput> draft = h.local->draft(h.here(), kToday);
+    QCOMPARE(puts(h.server).size(), refused ? 0 : 1);
+    if (refused) {
+        QCOMPARE(h.local->outbox(me).size(), 1);
+        QCOMPARE(h.local->outbox(me).first().input.tasks.first().name, QStringLiteral("Audit"));
+    }
+    else
+        QCOMPARE(bodyTask(puts(h.server).first()), QStringLiteral("Audit"));
+    const std::optional<DprInput> draft = h.local->draft(me, kToday);
     QCOMPARE(draft.has_value(), draftKept);
     if (draftKept)
         QCOMPARE(*draft, screen->currentInput());
-    QCOMPARE(h.local->outbox(h.here()).size(), queued ? 1 : 0);
+    QCOMPARE(h.local->outbox(me).size(), queued ? 1 : 0);
     if (!celebration.isEmpty()) {
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
         QCOMPARE(screen->celebrationData()->queued, queued);
@@ -427,7 +439,8 @@ void tst_ReportEditorSubmit::lostAnswer()
         QVERIFY(!screen->celebrationView());
         QVERIFY(screen->submitButton()->isEnabled());
     }
-    QCOMPARE(h.local->outbox(h.here()).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
+    const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};
+    QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
 
     if (!outboxThen.isEmpty()) {

@@ -409,6 +409,10 @@ void tst_ReportDetail::replyWhoseAnswerWasLost()
         h->state.clock.advance(130000);
         QVERIFY(waitForChecks());
         QTRY_COMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+        // The page read the day meanwhile (shown again): the reply is in the
+        // thread, and its text still in the field.
+        c.reload(myReportProvider(kDay));
+        QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
         QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
         QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
     }
