@@ -513,7 +513,7 @@ void tst_AuthPassword::lostAnswer_data()
     const QString notRight = u"The current password is not right."_s;
     const QString forcedLost = ChangePasswordScreen::mayBeInForceText() + u" Sign in with it to go on."_s;
     const QString voluntaryLost = ChangePasswordScreen::mayBeInForceText() + u" Next time you sign in, try it first."_s;
-    const QString afterLost = ChangePasswordScreen::mayBeInForceText() + u" Your last try may have gone through."_s;
+    const QString afterLost = u"Your new password may already be in force from your last try. Sign in with it to go on."_s;
     const QString noAnswer = ChangePasswordScreen::noAnswerTitle();
     const QString signIn = ChangePasswordScreen::signInWithNewText();
     // clang-format off

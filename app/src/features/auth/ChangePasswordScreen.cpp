@@ -212,7 +212,7 @@ QString ChangePasswordScreen::mayBeInForceText()
 
 QString ChangePasswordScreen::signInWithNewText()
 {
-    return QStringLiteral("Sign in with new password");
+    return QStringLiteral("Sign in");
 }
 
 QCoro::Task<void> ChangePasswordScreen::save()
@@ -307,7 +307,8 @@ QCoro::Task<void> ChangePasswordScreen::save()
         // server holding the new one already: not the person's mistake.
         if (self->m_answerLost && isRefusal(outcome->error)) {
             self->setNotice(BannerKind::error, self->errorTextFor(outcome->error),
-                            mayBeInForceText() + QStringLiteral(" Your last try may have gone through."),
+                            QStringLiteral("Your new password may already be in force from your last try. "
+                                           "Sign in with it to go on."),
                             signInWithNewText(), [self] {
                                 if (self)
                                     runDetached(self.data(), self->signOut());

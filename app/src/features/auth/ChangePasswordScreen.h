@@ -33,7 +33,7 @@ public:
     static QString forcedSubtitle(const QString &accountName);
     // What the page says when the answer to a change never came, or when a
     // refusal follows such a try: the new password may be in force, and the
-    // way on is to sign in with it.
+    // way on is to sign in with it (the banner's action signs out first).
     static QString noAnswerTitle();
     static QString mayBeInForceText();
     static QString signInWithNewText();

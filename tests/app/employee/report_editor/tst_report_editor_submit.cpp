@@ -424,7 +424,9 @@ void tst_ReportEditorSubmit::lostAnswer()
         // Kept on this machine meanwhile, and not sent by the outbox.
         QCOMPARE(h.local->outbox(h.here()).size(), 1);
     }
-    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
+    // Not confirmed, the page reads the day again before it says so.
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting() || screen->isLoading(); }));
+    QTRY_VERIFY(!screen->isSubmitting());
 
     QCOMPARE(bool(screen->celebrationView()), !celebration.isEmpty());
     if (!celebration.isEmpty())
@@ -437,6 +439,10 @@ void tst_ReportEditorSubmit::lostAnswer()
         QVERIFY(screen->checkingBanner()->isVisible());
         QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
         QVERIFY(!screen->celebrationView());
+        // What the server holds now, with the text that waits to be sent.
+        QCOMPARE(screen->titleText(),
+                 server == "sent back meanwhile" ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report"));
+        QCOMPARE(screen->currentInput(), typed);
         QVERIFY(screen->submitButton()->isEnabled());
     }
     const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};

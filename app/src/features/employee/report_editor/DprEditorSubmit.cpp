@@ -239,8 +239,10 @@ QCoro::Task<void> DprEditorScreen::submit()
     // The draft holds exactly what is sent, also the last keys typed, so a
     // refusal or a closed page loses nothing.
     m_debounce->stop();
-    if (m_dirty || m_unsaved)
-        writeDraft();
+    // Written now: the save line says so rather than "Saving…" for as long
+    // as the server takes (or is checked on).
+    if ((m_dirty || m_unsaved) && writeDraft() && m_saveState == SaveState::saving)
+        m_saveState = SaveState::saved;
     const std::optional<GardenModel> garden = m_garden;
     const bool firstFiling = !m_serverCopy;
     m_busy = true;
@@ -263,11 +265,14 @@ QCoro::Task<void> DprEditorScreen::submit()
     }
     if (outcome.kind == Filing::Kind::unconfirmed) {
         // The report waits in the outbox, which reads the day before it
-        // sends; submitting again here reads first too.
+        // sends; submitting again here reads first too. The page shows the
+        // server's copy as it is now (sent back meanwhile, say) with the
+        // text that waits.
+        auto reloading = load();
+        co_await std::move(reloading);
+        if (!self)
+            co_return;
         m_busy = false;
-        m_dirty = false;
-        m_hasDraft = false;
-        m_unsaved = false;
         m_checking->setKind(BannerKind::error);
         m_checking->setTitle(writeUnconfirmedText());
         m_checking->show();
