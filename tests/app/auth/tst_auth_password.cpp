@@ -1,4 +1,5 @@
 #include "AuthFixture.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 using namespace vuv;
@@ -81,6 +83,8 @@ private slots:
     void saveFailureKeepsTexts();
     void lostAnswer_data();
     void lostAnswer();
+    void doubleClickChangesOnce_data();
+    void doubleClickChangesOnce();
     void stepIndicator();
     void forcedLooksAsBefore_data();
     void forcedLooksAsBefore();
@@ -614,6 +618,43 @@ void tst_AuthPassword::lostAnswer()
         QTest::mouseClick(screen.banner()->actionButton(), Qt::LeftButton);
         QTRY_VERIFY(!h.session().signedIn());
     }
+}
+
+void tst_AuthPassword::doubleClickChangesOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"ok", true}});
+    slow.delayMs = 300;
+    QTest::newRow("first one changed it") << Reply::json(200, QJsonObject{{"ok", true}}) << true;
+    QTest::newRow("first one refused at once")
+        << Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on "Save and continue" sends the change once, whatever
+// became of the first click's request.
+void tst_AuthPassword::doubleClickChangesOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    AuthHarness h;
+    h.start(admin());
+    h.server.on("POST", "/api/me/password", answer);
+    ChangePasswordScreen screen(false, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.currentField(), u"old"_s);
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(screen.saveButton(), screen.saveButton()->rect().center(), gap, h.clock, [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!screen.isBusy());
+    });
+    QTRY_VERIFY(!screen.isBusy());
+    QTest::qWait(100);
+    QCOMPARE(h.server.requestCount("POST", u"/api/me/password"_s), 1);
 }
 
 void tst_AuthPassword::stepIndicator()

@@ -1,3 +1,4 @@
+#include "DoubleClick.h"
 #include "EditorFixture.h"
 #include "LateWrites.h"
 
@@ -14,7 +15,9 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 using namespace vuv;
 using namespace vuv::employee;
@@ -86,6 +89,8 @@ private slots:
     void filedAtIsWhenTheServerTookIt();
     void typedJustBeforeARefusalIsKept();
     void conflictReadsTheServerAgain();
+    void doubleClickSubmitsOnce_data();
+    void doubleClickSubmitsOnce();
     void lostAnswer_data();
     void lostAnswer();
     void signOutDuringTheRequestKeepsTheDraft();
@@ -332,6 +337,39 @@ void tst_ReportEditorSubmit::conflictReadsTheServerAgain()
     QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
     QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
     QVERIFY(h.local->outbox(h.here()).isEmpty());
+}
+
+void tst_ReportEditorSubmit::doubleClickSubmitsOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
+    slow.delayMs = 300;
+    QTest::newRow("first one filed") << Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}) << true;
+    QTest::newRow("first one refused at once")
+        << Reply::json(422, QJsonObject{{"error", "Invalid"}, {"errors", QJsonArray{"Plan is empty"}}}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on the submit button files the report once, whatever
+// became of the first click's request.
+void tst_ReportEditorSubmit::doubleClickSubmitsOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    EditorHarness h;
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
+    h.server.on("PUT", reportPath(kToday), answer);
+    auto screen = h.open(kToday);
+    fillReport(*screen, "Stock take");
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(screen->submitButton(), screen->submitButton()->rect().center(), gap, h.clock(), [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!screen->isSubmitting());
+    });
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTest::qWait(100);
+    QCOMPARE(puts(h.server).size(), 1);
 }
 
 void tst_ReportEditorSubmit::lostAnswer_data()

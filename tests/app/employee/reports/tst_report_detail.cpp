@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "AsyncTest.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -24,6 +25,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -82,6 +85,8 @@ private slots:
     void replyFailuresKeepTheText();
     void replyWhoseAnswerWasLost_data();
     void replyWhoseAnswerWasLost();
+    void doubleClickRepliesOnce_data();
+    void doubleClickRepliesOnce();
     void blankAndDoubleRepliesSendNothing();
     void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
@@ -430,6 +435,42 @@ void tst_ReportDetail::replyWhoseAnswerWasLost()
     QVERIFY(waitForChecks());
     QCOMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
     QCOMPARE(h->state.server.requestCount("POST", QString::fromLatin1(kPath + "/comments")), sent);
+}
+
+void tst_ReportDetail::doubleClickRepliesOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"report", filedReport().toJson()}});
+    slow.delayMs = 300;
+    QTest::newRow("first one posted") << Reply::json(200, QJsonObject{{"report", filedReport().toJson()}}) << true;
+    QTest::newRow("first one refused at once") << Reply::json(500, QJsonObject{}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on send posts the reply once, whatever became of the first
+// click's request.
+void tst_ReportDetail::doubleClickRepliesOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), true)));
+    h->state.server.on("POST", kPath + "/comments", answer);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    view->replyBar()->edit()->setPlainText(u"Thanks"_s);
+    VuvIconButton *send = view->replyBar()->sendButton();
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(send, send->rect().center(), gap, h->state.clock, [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!view->isSending());
+    });
+    QTRY_VERIFY(!view->isSending());
+    QTest::qWait(100);
+    QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
 }
 
 void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
