@@ -30,7 +30,12 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {};
+    return {
+        // The latest slip's "View slip" pill: white on white at 18 % over the
+        // brand gradient, as its design gives it, reads 3.7:1. Held back
+        // until the design settles a fill that reads.
+        {"/payslips", 360, 1920, "light", "HeroSlip .* paints \"View slip\" #ffffff on #[0-9a-f]{6}: 3\\."},
+    };
 }
 
 // The employee server's answers with the long texts real data has: a long
@@ -89,25 +94,36 @@ private slots:
     void everySceneFitsEverySize();
 };
 
-// Each page is opened once per theme and the one window is resized through
-// every size: what a person does who drags the window's edge.
+// Each page is opened once and the one window is resized through every size,
+// what a person does who drags the window's edge; then the theme is switched
+// while the page stays open and the walk is done again. The theme a page
+// opens in alternates, so each page is seen built in one theme and switched
+// to the other.
 void tst_LayoutEmployee::everyPageFitsEverySize()
 {
     Sweep sweep(u"employee-layout"_s, knownFaults());
-    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
     auto &mode = app.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
+    bool dark = false;
+    const auto switchTheme = [&](bool toDark) {
+        dark = toDark;
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
         for (int i = 0; i < 4; ++i) {
             app.settle();
             driver.advance(1000);
         }
-        for (const QString &location : kEmployeePages) {
-            QVERIFY2(app.open(location), qPrintable(location));
+    };
+    switchTheme(false);
+    for (const QString &location : kEmployeePages) {
+        app.resize(1280, 820);
+        QVERIFY2(app.open(location), qPrintable(location));
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                switchTheme(!dark);
             for (const int height : kSweepHeights)
                 for (const int width : kSweepWidths) {
                     app.resize(width, height);
@@ -263,6 +279,37 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
         sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
     });
     QVERIFY(!QTest::currentTestFailed());
+    // The scene, switched to the dark theme while it showed, against the same
+    // scene opened anew in the dark theme.
+    const auto still = [&](EmployeeApp &a) {
+        for (int i = 0; i < 2; ++i) {
+            a.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+    };
+    app.resize(1280, 820);
+    still(app);
+    const QImage switched = app.window.grab().toImage();
+    {
+        EmployeeApp fresh;
+        scriptLongTexts(fresh.h.server);
+        fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
+        QVERIFY(fresh.start(1280, 820));
+        QVERIFY(fresh.open(QString::fromLatin1(s.location)));
+        QVERIFY2(s.open(fresh), s.name);
+        still(fresh);
+        const QImage opened = fresh.window.grab().toImage();
+        still(fresh);
+        const QString name = u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        if (const QString stale =
+                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+            !stale.isEmpty())
+            sweep.record(app.window, where, true, stale);
+        if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
+            freshHost->topRoute()->close();
+        fresh.settle();
+    }
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);

@@ -155,6 +155,9 @@ public:
 
     // How many connections the server has accepted.
     int connectionCount() const { return m_connections; }
+    // How many of them have ended, closed by either side (a call the client
+    // gave up or dropped ends its connection).
+    int closedConnections() const { return m_closed; }
     // Body bytes written to clients so far, all answers together.
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }
     // Reads request bytes at most `bytes` every `intervalMs` (a slow reader of
@@ -189,6 +192,7 @@ private:
     Reply m_fallback;
     QList<RecordedRequest> m_requests;
     int m_connections = 0;
+    int m_closed = 0;
     qint64 m_bodyBytesSent = 0;
     int m_throttleBytes = 0;
     int m_throttleIntervalMs = 0;

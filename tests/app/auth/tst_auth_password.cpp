@@ -20,6 +20,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,7 +43,29 @@ void type(VuvField *field, const QString &text)
 
 const QString kStrong = QStringLiteral("Garden-path-42");
 
-// Whether the whole of `w` shows in the scaffold's form area, unscrolled.
+// The controls and texts of the form that the form pane's edge cuts through
+// as it shows now: a person sees them sliced (the top of "Sign out").
+QStringList slicedByThePane(AuthScaffold *scaffold)
+{
+    QScrollArea *area = scaffold->formArea();
+    const QRect view = area->viewport()->rect();
+    QStringList sliced;
+    for (QWidget *w : area->widget()->findChildren<QWidget *>()) {
+        const bool part = (w->focusPolicy() & Qt::TabFocus) || qobject_cast<VuvLabel *>(w) ||
+                          qobject_cast<VuvButton *>(w);
+        if (!part || !w->isVisibleTo(scaffold))
+            continue;
+        const QRect box(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (box.intersects(view) && !view.contains(box))
+            sliced << QStringLiteral("%1 \"%2\" at %3..%4 of %5")
+                          .arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName())
+                          .arg(box.top())
+                          .arg(box.bottom())
+                          .arg(view.height());
+    }
+    return sliced;
+}
+
 // Shown whole once the form pane is scrolled to its end.
 bool wholeAtTheEnd(AuthScaffold *scaffold, QWidget *w)
 {
@@ -60,7 +83,12 @@ class tst_AuthPassword : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerFonts(); }
+    void initTestCase()
+    {
+        registerFonts();
+        // The program's own style, as the program runs with it: its scroll bars.
+        theme().applyToApplication();
+    }
 
     void checklist_data();
     void checklist();
@@ -699,6 +727,8 @@ void tst_AuthPassword::forcedLooksAsBefore()
     screen.setFocus();
     driver.advance(3000);
     VUV_EXPECT_AUTH_FACTS(screen);
+    const QStringList sliced = slicedByThePane(screen.scaffold());
+    QVERIFY2(sliced.isEmpty(), qPrintable(sliced.join(u'\n')));
     // The brand half is the same as on the sign-in page, whose pictures keep it.
     QImage picture = screen.grab().toImage();
     if (width >= AuthScaffold::wideFrom)
@@ -757,6 +787,10 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     AuthScaffold *scaffold = screen->scaffold();
     QVERIFY(scaffold->isWide());
     QCOMPARE(scaffold->cardRect().height(), 640);
+    // The form as it shows from its top, the error banner in it.
+    scaffold->formArea()->verticalScrollBar()->setValue(0);
+    const QStringList sliced = slicedByThePane(scaffold);
+    QVERIFY2(sliced.isEmpty(), qPrintable(sliced.join(u'\n')));
     QVERIFY2(wholeAtTheEnd(scaffold, action), "main action");
     if (signOut)
         QVERIFY2(wholeAtTheEnd(scaffold, signOut), "Sign out");

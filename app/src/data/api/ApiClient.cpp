@@ -57,7 +57,7 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     return sendCall(m_http, std::move(call));
 }
 
-QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const
+HttpCall ApiClient::punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const
 {
     const CallLimits limits = punchImportLimits(rows, {.responseStart = m_responseStartLimit});
     HttpCall call{"POST", apiUrl(m_baseUrl, QStringLiteral("/api/attendance/punches")), m_token, std::nullopt,
@@ -67,6 +67,17 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
     call.answerLimit = limits.answer;
     call.sinkLimit = limits.answer;
     call.pacedSink = std::move(sink);
+    // The server's time for the rows comes on top of the transfer's at a
+    // steady rate (the body's and the answer's, up to its size limit).
+    call.callCeiling = limits.ceiling;
+    return call;
+}
+
+QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink,
+                                                 QPointer<QObject> scope) const
+{
+    HttpCall call = punchImportCall(std::move(body), rows, std::move(sink));
+    call.scope = std::move(scope);
     HttpClient *http = m_http;
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
     if (answer.status >= 400)

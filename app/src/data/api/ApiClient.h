@@ -159,8 +159,13 @@ public:
     // `rows` records in it. A 2xx answer goes to `sink` piece by piece as it
     // arrives, never held whole, at the pace the sink takes it (PacedSink);
     // the answer's status is given back. A refusal throws ApiError as send()
-    // does.
-    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const;
+    // does. The call ends when `scope` goes (HttpCall::scope), and is never
+    // sent when it is gone already.
+    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink,
+                                          QPointer<QObject> scope) const;
+    // The call importPunchesEncoded makes, but for its scope: its limits, the
+    // ceiling (callCeiling) included, follow the rows.
+    HttpCall punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const;
 
     // Staff: reports.
     QCoro::Task<QList<DprReport>> reports(std::optional<QString> from = std::nullopt,

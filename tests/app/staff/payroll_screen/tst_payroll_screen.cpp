@@ -374,8 +374,6 @@ private slots:
         QTest::newRow("other refusal") << false << true << true
                                        << refusal(403, {{u"error"_s, u"Payroll is locked by audit"_s}}) << 1
                                        << u"Payroll is locked by audit"_s << QString() << 0;
-        QTest::newRow("network failure") << false << true << true << Reply::dropConnection() << 1
-                                         << u"Can't reach the server. Check your connection."_s << QString() << 0;
         QTest::newRow("no client") << false << true << false << ok << 0 << u"Something went wrong. Try again."_s
                                    << QString() << 0;
     }
@@ -1037,50 +1035,30 @@ private slots:
         QVERIFY(h.shows(u"December 2026 · 31 days · 26 working days"_s));
     }
 
-    // Every write of the page against a server that answers after the
-    // client's limit, and against one that answers 409: the write may have
-    // been done (late, or by someone else), so the page reads the month again
-    // and shows what the server holds.
-    void lateOrConflictingWrites_data()
+    // Every write of the page against a server that answers 409 on a first
+    // try: someone else changed the month, so the page shows the refusal and
+    // reads the month again. (Answers that never come: tst_payroll_late_writes.)
+    void conflictingWrites_data()
     {
         QTest::addColumn<QString>("write"); // finalise, reopen, adjust
-        QTest::addColumn<bool>("late");     // else a 409
         QTest::addColumn<QString>("toast");
-        const QString tooLong = u"The server took too long to respond."_s;
-        QTest::newRow("finalise, late") << u"finalise"_s << true << tooLong;
-        QTest::newRow("finalise, already finalised")
-            << u"finalise"_s << false << u"December 2026 is already finalised."_s;
-        QTest::newRow("reopen, late") << u"reopen"_s << true << tooLong;
-        QTest::newRow("reopen, not finalised") << u"reopen"_s << false << u"December 2026 is not finalised."_s;
-        QTest::newRow("adjustment, late") << u"adjust"_s << true << tooLong;
-        QTest::newRow("adjustment, month locked") << u"adjust"_s << false << u"December 2026 is locked."_s;
+        QTest::newRow("finalise, already finalised") << u"finalise"_s << u"December 2026 is already finalised."_s;
+        QTest::newRow("reopen, not finalised") << u"reopen"_s << u"December 2026 is not finalised."_s;
+        QTest::newRow("adjustment, month locked") << u"adjust"_s << u"December 2026 is locked."_s;
     }
-    void lateOrConflictingWrites()
+    void conflictingWrites()
     {
         QFETCH(QString, write);
-        QFETCH(bool, late);
         QFETCH(QString, toast);
         PayrollHarness h(QDate(2026, 12, 10));
-        h.answerWithin(std::chrono::milliseconds(300));
         const PayrollRegister draft = decemberRegister();
         const PayrollRegister locked = finalised(draft, u"Meera Iyer"_s, u"2026-12-10T03:30:00Z"_s);
         const bool reopening = write == u"reopen"_s;
         h.serve(reopening ? locked : draft);
-        // What the server holds once the write is done (late) or was done by
-        // someone else: a late adjustment saved, a month locked meanwhile.
-        PayrollRegister after = reopening ? draft : locked;
-        if (write == u"adjust"_s && late) {
-            after = draft;
-            after.lines[2].bonusPaise = 500;
-            after.lines[2].adjusted = true;
-        }
-        Reply answer = late ? registerReply(after, 1500)
-                            : Reply::json(409, QJsonObject{{u"error"_s, toast}, {u"code"_s, u"conflict"_s}});
-        if (write == u"adjust"_s && late)
-            answer = Reply::json(
-                200, QJsonObject{{u"line"_s, draft.lines[0].toJson()}, {u"totals"_s, draft.totals.toJson()}});
-        if (write == u"adjust"_s)
-            answer.delayMs = late ? 1500 : 0;
+        // What the server holds once someone else changed the month: a month
+        // locked, or reopened, meanwhile.
+        const PayrollRegister after = reopening ? draft : locked;
+        const Reply answer = Reply::json(409, QJsonObject{{u"error"_s, toast}, {u"code"_s, u"conflict"_s}});
         const QByteArray path =
             write == u"adjust"_s ? "/api/payroll/2026-12/adjustments/e3" : "/api/payroll/2026-12/" + write.toLatin1();
         h.server.on(write == u"adjust"_s ? "PUT" : "POST", path, answer);

@@ -1,3 +1,7 @@
+#include "../NoMoreRequests.h"
+#include "../ShownToasts.h"
+#include "DoubleClick.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -30,6 +34,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 using namespace vuv;
@@ -73,6 +78,10 @@ private slots:
     void saveRefusedLocally();
     void saveOutcomes_data();
     void saveOutcomes();
+    void lateSettingsWrites_data();
+    void lateSettingsWrites();
+    void doubleClicks_data();
+    void doubleClicks();
     void saveAfterTheFormIsGone();
     void editsTypedDuringASaveSurviveTheReload();
     void loadedFormsAreClean_data();
@@ -203,12 +212,8 @@ void tst_SettingsScreen::saveOutcomes_data()
     QTest::addColumn<int>("lateBy");
     QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s << 0;
     QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
-    // The server may have saved it, or holds another change: read again.
-    QTest::newRow("network") << 0 << true << QStringList{u"Can't reach the server. Check your connection."_s}
-                             << QString() << 0;
+    // The server holds another change: read again.
     QTest::newRow("conflict") << 409 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
-    QTest::newRow("late") << 200 << false << QStringList{u"The server took too long to respond."_s} << QString()
-                          << 5000;
 }
 
 void tst_SettingsScreen::saveOutcomes()
@@ -288,6 +293,187 @@ void tst_SettingsScreen::saveOutcomes()
         QCOMPARE(form->messages(), messages);
         QVERIFY(!h.lastToastIsError());
     }
+}
+
+void tst_SettingsScreen::lateSettingsWrites_data()
+{
+    QTest::addColumn<QString>("write"); // "section", "logo", "no logo"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<bool>("drop");     // the connection goes at once instead
+    QTest::addColumn<bool>("retry");    // the person saves again once the page gave up checking
+    QTest::addColumn<bool>("done");     // the page ends showing the write done
+    QTest::newRow("section, done late") << u"section"_s << kLateBy << false << false << true;
+    QTest::newRow("section, connection dropped, done late") << u"section"_s << kLateBy << true << false << true;
+    QTest::newRow("section, done after the bound, retry reads first") << u"section"_s << 95000 << false << true << true;
+    QTest::newRow("section, never done") << u"section"_s << 400000 << false << false << false;
+    QTest::newRow("logo, done late") << u"logo"_s << kLateBy << false << false << true;
+    QTest::newRow("logo, never done") << u"logo"_s << 400000 << false << false << false;
+    QTest::newRow("logo removed, done late") << u"no logo"_s << kLateBy << false << false << true;
+}
+
+// A settings write whose answer was lost: the card (or a toast, for the logo)
+// says the page checks, nothing is sent again, and the settings are read on
+// the schedule until they hold what was sent; then the page goes on as if
+// the answer had come. A retry reads first. The server does each write once.
+void tst_SettingsScreen::lateSettingsWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(bool, drop);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    const QString redUri = u"data:image/png;base64,"_s;
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString picture = dir.filePath(u"Logo.png"_s);
+    QVERIFY(image.save(picture, "PNG"));
+    QFile read(picture);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    const QString uri = redUri + QString::fromLatin1(read.readAll().toBase64());
+    const bool section = write == u"section"_s;
+    const QByteArray method = section ? "PUT" : write == u"logo"_s ? "PUT" : "DELETE";
+    const QByteArray path = section ? "/api/settings/attendance" : "/api/settings/logo";
+    const QJsonValue logoBefore = write == u"no logo"_s ? QJsonValue(uri) : QJsonValue();
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", logoBefore}}));
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject saved = withSection(settingsFixture(), u"attendance"_s, attendance);
+    ServerWrite late = lateWrite(
+        [&] {
+            if (section)
+                h.server.on("GET", "/api/settings", settingsReply(saved));
+            else
+                h.server.on(
+                    "GET", "/api/settings/logo",
+                    Reply::json(200, QJsonObject{{"dataUrl", logoBefore.isNull() ? QJsonValue(uri) : QJsonValue()}}));
+        },
+        lateMs);
+    late.drop = drop;
+    late.answer = section ? settingsReply(saved) : Reply::json(200, QJsonObject{});
+    h.server.onWrite(method, path, late);
+    h.container->notifier(settingsTabIntent).set(section ? u"timing"_s : u"company"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    ShownToasts shown;
+    SectionForm *form = nullptr;
+    CompanyForm *company = nullptr;
+    if (section) {
+        QTRY_VERIFY((form = formOf<TimingForm>(*screen)));
+        typeText(formOf<TimingForm>(*screen)->graceField()->lineEdit(), u"20"_s);
+    } else {
+        QTRY_VERIFY((company = formOf<CompanyForm>(*screen)));
+        form = company;
+        QTRY_COMPARE(company->logoBox()->look(), logoBefore.isNull() ? LogoLook::none : LogoLook::picture);
+    }
+    const auto press = [&] {
+        if (section) {
+            form->save();
+        } else if (write == u"logo"_s) {
+            h.dialogs.choose(picture);
+            company->pickLogo();
+        } else {
+            company->removeLogo();
+        }
+    };
+    press();
+    QVERIFY(waitForLoss(h.server, method, path));
+    if (section) {
+        QVERIFY(form->card()->isChecking());
+        QVERIFY(form->isBusy());
+        QVERIFY(form->messages().isEmpty());
+        // Another press meanwhile sends nothing.
+        form->save();
+    } else {
+        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+    }
+    const QString success = section ? u"Settings saved"_s : write == u"logo"_s ? u"Logo updated"_s : u"Logo removed"_s;
+    const auto settled = [&] {
+        return section ? !form->isBusy()
+                       : shown.texts.contains(success) || shown.texts.contains(writeUnconfirmedText());
+    };
+    QVERIFY(checkUntil(h.stage.clock, settled));
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (retry) {
+        QCOMPARE(form->messages(), QStringList{writeUnconfirmedText()});
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied(method, path) == 1; }));
+        h.stage.clock.advance(1000);
+        press();
+        QVERIFY(checkUntil(h.stage.clock, settled));
+    }
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (section) {
+        QVERIFY(!form->card()->isChecking());
+        QCOMPARE(form->messages(), done ? QStringList{} : QStringList{writeUnconfirmedText()});
+        QCOMPARE(shown.texts.contains(success), done);
+        // What the server holds is what the form shows, as saved.
+        QTRY_COMPARE(form->isDirty(), !done);
+        QCOMPARE(formOf<TimingForm>(*screen)->graceField()->text(), u"20"_s);
+        return;
+    }
+    QCOMPARE(shown.texts.last(), done ? success : writeUnconfirmedText());
+    const bool pictureShown = (write == u"logo"_s) == done;
+    QTRY_COMPARE(company->logoBox()->look(), pictureShown ? LogoLook::picture : LogoLook::none);
+}
+
+void tst_SettingsScreen::doubleClicks_data()
+{
+    QTest::addColumn<QString>("control"); // "save", "remove logo"
+    QTest::addColumn<QString>("first");   // the first click's answer: "done", "refused", "slow"
+    for (const char *control : {"save", "remove logo"})
+        for (const char *first : {"done", "refused", "slow"})
+            QTest::addRow("%s, %s", control, first) << QString::fromLatin1(control) << QString::fromLatin1(first);
+}
+
+// A person's double click on a settings write control: one request, whether
+// the first click's answer came (done or refused) before the second click or
+// not. The window fits the offscreen screen, so the second click lands on
+// whatever stands there by then.
+void tst_SettingsScreen::doubleClicks()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, first);
+    SettingsHarness h;
+    const bool save = control == u"save"_s;
+    const QByteArray method = save ? "PUT" : "DELETE";
+    const QByteArray path = save ? "/api/settings/attendance" : "/api/settings/logo";
+    h.server.on("GET", "/api/settings/logo",
+                Reply::json(200, QJsonObject{{"dataUrl", u"data:image/svg+xml;base64,PHN2Zy8+"_s}}));
+    Reply answer = first == u"refused"_s ? Reply::json(422, QJsonObject{{"error", "Not now"}})
+                   : save                ? settingsReply(settingsFixture())
+                                         : Reply::json(200, QJsonObject{});
+    if (first == u"slow"_s)
+        answer.delayMs = 600;
+    h.server.on(method, path, answer);
+    h.container->notifier(settingsTabIntent).set(save ? u"timing"_s : u"company"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, 780, 760);
+    QWidget *target = nullptr;
+    if (save) {
+        QTRY_VERIFY(formOf<TimingForm>(*screen));
+        typeText(formOf<TimingForm>(*screen)->graceField()->lineEdit(), u"20"_s);
+        target = formOf<TimingForm>(*screen)->card()->saveButton();
+    } else {
+        QTRY_VERIFY(formOf<CompanyForm>(*screen));
+        QTRY_VERIFY(!formOf<CompanyForm>(*screen)->removeLogoButton()->isHidden());
+        target = formOf<CompanyForm>(*screen)->removeLogoButton();
+    }
+    // In full view, as a person clicks it: the page does not scroll under the pointer.
+    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target, 40, 120);
+    h.settle();
+    ShownToasts shown;
+    doubleClickOn(target, target->rect().center(), 250, h.stage.clock, [&] {
+        QTRY_COMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+        if (first != u"slow"_s)
+            QTRY_VERIFY(!shown.texts.isEmpty() || (save && !formOf<TimingForm>(*screen)->messages().isEmpty()));
+        h.settle();
+    });
+    QTRY_VERIFY(!shown.texts.isEmpty() || (save && !formOf<TimingForm>(*screen)->messages().isEmpty()));
+    QVERIFY(noMoreRequests(h.server, method, QString::fromLatin1(path), 1));
 }
 
 void tst_SettingsScreen::saveAfterTheFormIsGone()

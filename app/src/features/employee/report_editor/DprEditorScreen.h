@@ -18,7 +18,6 @@
 #include <optional>
 
 class QLineEdit;
-class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -26,6 +25,7 @@ class QVBoxLayout;
 namespace vuv {
 class ClockTimer;
 class LocalStore;
+class PopupMenu;
 class VuvBanner;
 class VuvButton;
 class VuvIconButton;
@@ -100,7 +100,8 @@ public:
     TintButton *submitButton() const { return m_submit; }
     VuvButton *viewReportButton() const { return m_viewReport; }
     VuvIconButton *moreButton() const { return m_more; }
-    QMenu *moreMenu() const { return m_moreMenu; }
+    // Opens the ⋮ menu ("Discard draft") under its button.
+    PopupMenu *openMoreMenu();
     ListeningChip *listeningChip() const { return m_listening; }
     PushedBar *topBar() const { return m_bar; }
     QWidget *invalidDayState() const { return m_invalid; }
@@ -201,7 +202,6 @@ private:
     PushedBar *m_bar;
     ListeningChip *m_listening;
     VuvIconButton *m_more;
-    QMenu *m_moreMenu;
     QStackedWidget *m_body;
     QWidget *m_invalid;
     QWidget *m_loadingPage = nullptr;

@@ -247,8 +247,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     downloadRow->addWidget(m_download);
     downloadRow->addStretch(1);
     downloadBox->setLayout(downloadRow);
+    auto *downloadTile = new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24);
+    themed(downloadTile, [downloadTile] {
+        const StateColors &done = theme().vuv().status(TaskStatus::completed);
+        downloadTile->setColors(done.fill, done.fg);
+    });
     cards->addWidget(new HrCard(cardBody(
-        new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
+        downloadTile, QStringLiteral("Download backup"),
         QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
                        "includes password hashes, so store it safely."),
         downloadBox)));
@@ -256,12 +261,16 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     auto *drop = new DropZone;
     drop->setOnPressed([this] { restore(); });
     m_drop = drop;
-    auto *restoreCard = new HrCard(cardBody(new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24),
+    auto *restoreTile = new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24);
+    auto *restoreCard = new HrCard(cardBody(restoreTile,
                                             QStringLiteral("Restore from file"),
                                             QStringLiteral("Replaces current data with the backup. You'll see exactly "
                                                            "what changes before anything happens."),
                                             m_drop));
-    restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    themed(restoreCard, [restoreCard, restoreTile] {
+        restoreTile->setColors(theme().colors().errorContainer, theme().colors().error);
+        restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    });
     cards->addWidget(restoreCard);
 
     m_legacy =
@@ -273,7 +282,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     legacyRow->setContentsMargins(0, 0, 0, 0);
     legacyRow->addWidget(m_legacy);
     legacyRow->addStretch(1);
-    cards->addWidget(new HrCard(cardBody(new IconTile(kHistory, c.tertiaryContainer, c.onTertiaryContainer, 44, 14, 24),
+    cards->addWidget(new HrCard(cardBody(new IconTile(
+                                             kHistory,
+                                             [] {
+                                                 return std::pair{theme().colors().tertiaryContainer,
+                                                                  theme().colors().onTertiaryContainer};
+                                             },
+                                             44, 14, 24),
                                          QStringLiteral("Import from the old VUV app"),
                                          QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
                                                         "see a summary before anything is saved."),
