@@ -1,7 +1,5 @@
 #include "features/staff/settings_screen/BackupTab.h"
 
-#include "ui/PaintedText.h"
-
 #include "Errors.h"
 #include "data/api/ApiClient.h"
 #include "data/api/ApiError.h"
@@ -32,6 +30,7 @@
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
+#include "ui/PaintedText.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -133,31 +132,33 @@ protected:
         const qreal wa = QFontMetricsF(body).horizontalAdvance(a);
         const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
         const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
-        // Too narrow for one line (a phone), the end of the sentence goes
-        // on a line of its own under the rest, rather than past the edge.
-        const bool oneLine = 22 + 8 + wa + wb + wd + 24 <= width();
-        const QString rest = oneLine ? d : d.trimmed();
-        const qreal wr = QFontMetricsF(body).horizontalAdvance(rest);
-        const qreal first = 22 + 8 + wa + wb + (oneLine ? wd : 0);
-        const qreal lineHeight = 22;
-        const QRectF band(0, oneLine ? 0 : height() / 2.0 - lineHeight, width(), oneLine ? height() : lineHeight);
+        const qreal total = 22 + 8 + wa + wb + wd;
+        const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
+        // One line where it fits; on a phone-wide card "to see what would
+        // change" takes a second line rather than being cut ("…to see w").
+        const bool oneLine = total + 24 <= width();
+        const qreal lineHeight = QFontMetricsF(body).height();
+        const qreal top = oneLine ? (height() - lineHeight) / 2 : (height() - 2 * lineHeight - 4) / 2;
+        const qreal first = oneLine ? total : 22 + 8 + wa + wb;
         qreal x = std::max<qreal>(12, (width() - first) / 2);
-        VuvIcon::paint(p, QRectF(x, band.center().y() - 11, 22, 22), kUpload, 22, c.onSurfaceVariant);
+        VuvIcon::paint(p, QRectF(x, top + (lineHeight - 22) / 2, 22, 22), kUpload, 22, c.onSurfaceVariant);
         x += 30;
         p.setPen(c.onSurface);
         p.setFont(body);
-        drawReportedText(p, QRectF(x, band.top(), wa, band.height()), Qt::AlignVCenter | Qt::AlignLeft, a);
+        drawReportedText(p, QRectF(x, top, wa, lineHeight), flags, a);
         x += wa;
         p.setFont(mono);
-        drawReportedText(p, QRectF(x, band.top(), wb, band.height()), Qt::AlignVCenter | Qt::AlignLeft, b);
+        drawReportedText(p, QRectF(x, top, wb, lineHeight), flags, b);
         x += wb;
         p.setFont(body);
-        if (oneLine)
-            drawReportedText(p, QRectF(x, band.top(), width() - x, band.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                             rest);
-        else
-            drawReportedText(p, QRectF((width() - wr) / 2, band.bottom() + 2, wr, lineHeight),
-                             Qt::AlignVCenter | Qt::AlignLeft, rest);
+        if (oneLine) {
+            drawReportedText(p, QRectF(x, top, wd, lineHeight), flags, d);
+            return;
+        }
+        const QString rest = d.trimmed();
+        const QRectF below(12, top + lineHeight + 4, width() - 24, lineHeight);
+        drawReportedText(p, below, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
+                         QFontMetricsF(body).elidedText(rest, Qt::ElideRight, below.width()), rest);
     }
     void interactionUpdated() override
     {
