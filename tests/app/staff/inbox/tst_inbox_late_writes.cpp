@@ -12,6 +12,7 @@
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/Toast.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
@@ -184,6 +185,8 @@ private slots:
             QCOMPARE(dialog->noteField()->help(), writeCheckingText());
         } else {
             QTRY_COMPARE(p.h.toastText(), writeCheckingText());
+            auto *t = qobject_cast<staff::Toast *>(OverlayHost::of(&p.h.window)->bar());
+            QVERIFY(t && t->isPending());
         }
         QVERIFY(checkUntil(p.h.stage.clock, [&] { return showsReport(p.h, p.pane, w.after); }));
         QTRY_COMPARE(p.h.toastText(), w.done);
