@@ -262,7 +262,12 @@ private slots:
             p.h.server.on("POST", w.path, Reply::json(403, QJsonObject{{"error", refusal}}));
         } else {
             ServerWrite script;
-            script.apply = [&p, after = w.after] { p.holds(after); };
+            // The pane's read after the first answer is slow.
+            script.apply = [&p, after = w.after] {
+                Reply slow = reportReply(after);
+                slow.delayMs = 800;
+                p.h.server.on("GET", reportPath(5), slow);
+            };
             script.answer = reportReply(w.after);
             if (first == u"slow"_s)
                 script.answer.delayMs = 1500;

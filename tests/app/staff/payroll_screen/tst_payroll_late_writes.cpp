@@ -239,7 +239,9 @@ private slots:
         h.serve(w.before);
         const QString refusal = u"Payroll is locked by audit"_s;
         ServerWrite script;
-        script.apply = [&h, after = w.after] { h.serve(after); };
+        // The page's read after the first answer is slow: the control it
+        // pressed is still there for the second click.
+        script.apply = [&h, after = w.after] { h.serve(after, 800); };
         script.answer = write == u"adjustment"_s
                             ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
                                                            {u"totals"_s, w.after.totals.toJson()}})
