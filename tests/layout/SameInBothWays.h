@@ -12,14 +12,17 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 namespace vuv::test {
 
-// Where `switched` differs from `built` by more than a rendering's noise:
-// empty when alike; else the count and the box of the differing pixels. Both
-// pictures and a map of the differences are left in the png folder as
-// <name>-switched.png, <name>-built.png and <name>-diff.png.
-inline QString themeLeftovers(const QImage &switched, const QImage &built, const QString &name)
+// Where `switched` differs from `built` by more than a rendering's noise,
+// leaving out the pixels `ignored` says move by themselves: empty when alike;
+// else the count and the box of the differing pixels. Both pictures and a map
+// of the differences are left in the png folder as <name>-switched.png,
+// <name>-built.png and <name>-diff.png.
+inline QString themeLeftovers(const QImage &switched, const QImage &built, const QString &name,
+                              const std::function<bool(int x, int y)> &ignored = {})
 {
     if (switched.size() != built.size())
         return QStringLiteral("sizes differ");
@@ -34,7 +37,7 @@ inline QString themeLeftovers(const QImage &switched, const QImage &built, const
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
             const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            if (d > 48) {
+            if (d > 48 && !(ignored && ignored(x, y))) {
                 ++count;
                 box |= QRect(x, y, 1, 1);
                 diff.setPixel(x, y, qRgb(220, 0, 0));

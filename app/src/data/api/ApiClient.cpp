@@ -57,6 +57,15 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     return sendCall(m_http, std::move(call));
 }
 
+QCoro::Task<QJsonObject> ApiClient::sendEncoded(QString encodedPath, QByteArray body, QueryItems query,
+                                                std::optional<QPointer<QObject>> scope) const
+{
+    HttpCall call{"POST", apiUrl(m_baseUrl, encodedPath, query), m_token, std::nullopt, m_responseStartLimit};
+    call.encodedBody = std::move(body);
+    call.scope = std::move(scope);
+    return sendCall(m_http, std::move(call));
+}
+
 HttpCall ApiClient::punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const
 {
     const CallLimits limits = punchImportLimits(rows, {.responseStart = m_responseStartLimit});
@@ -87,7 +96,8 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
     co_return answer.status;
 }
 
-QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit) const
+QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit,
+                                                std::optional<QPointer<QObject>> scope) const
 {
     // What is needed to tell a JSON object from anything else without
     // holding it: its first and last characters that are not white space.
@@ -101,6 +111,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
     call.sinkLimit = limit;
+    call.scope = std::move(scope);
     call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
         shape->bytes += piece.size();
         qsizetype i = 0;

@@ -315,11 +315,16 @@ SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
     followTheme(this);
     const QString title = QStringLiteral("Send back to ") + firstName + QLatin1Char('?');
     setAccessibleName(title);
-    const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    auto *tile = new IconTile(kSendBackIcon, delayed.fill, delayed.fg, 52, 16, 28);
+    auto *tile = new IconTile(
+        kSendBackIcon,
+        [] {
+            const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
+            return std::pair(delayed.fill, delayed.fg);
+        },
+        52, 16, 28);
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addSpacing(14);
     auto *heading = new VuvLabel(title, vuvText(20, {.weight = 800}));

@@ -1,5 +1,7 @@
+#include "../../../data/api/ApiFixtures.h"
 #include "AsyncTest.h"
 #include "FixedSession.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -234,6 +236,8 @@ private slots:
     void fullReaderNeverHoldsTheCaller();
     void importInDoubtReadsAgain_data();
     void importInDoubtReadsAgain();
+    void lateImport_data();
+    void lateImport();
     void resultButtonsShowWhole_data();
     void resultButtonsShowWhole();
 };
@@ -305,13 +309,13 @@ void tst_ImportWizard::sheets_data()
                          u"E001,02/12/2026,09:00,18:00\n"_s;
     QTest::newRow("report title with its dates")
         << u"Attendance report,01/12/2026,15/12/2026\n"_s + data << true << false << idDateInOut << 3 << 1;
-    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut
-                                     << 3 << 1;
-    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut
-                                 << 3 << 1;
+    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut << 3
+                                     << 1;
+    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut << 3
+                                 << 1;
     QTest::newRow("company, branch and period")
-        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut
-        << 3 << 2;
+        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut << 3
+        << 2;
     QTest::newRow("two period lines, one data row")
         << u"From,01/12/2026\nTo,15/12/2026\nID,Date,In,Out\nE001,01/12/2026,09:01,18:05\n"_s << true << false
         << idDateInOut << 1 << 2;
@@ -1256,19 +1260,16 @@ void tst_ImportWizard::fullReaderNeverHoldsTheCaller()
     QCOMPARE(got.skippedRows.bytes(), QByteArray("id,date,in,out,reason\nE2,,,,unmatched"));
 }
 
-// An import whose answer came too late, or that the server refused as a
-// conflict, may have been done or have met a month closed meanwhile: the
-// preview is read again with the same records, says so, and shows what the
-// server holds; nothing is lost and nothing is sent twice for real.
+// An import that the server refused as a conflict may have met a month
+// closed meanwhile: the preview is read again with the same records, says
+// so, and shows what the server holds; nothing is lost and nothing is sent
+// twice for real.
 void tst_ImportWizard::importInDoubtReadsAgain_data()
 {
     QTest::addColumn<Reply>("importReply");
     QTest::addColumn<QString>("failure");
     QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "January 2024 is finalised."}})
                               << u"January 2024 is finalised."_s;
-    QTest::newRow("answer after the client's limit")
-        << delayed(Reply::json(200, answer(false, 1, 1, 1, mixedRows())), 1500)
-        << u"The server took too long to respond."_s;
 }
 
 void tst_ImportWizard::importInDoubtReadsAgain()
@@ -1313,6 +1314,83 @@ void tst_ImportWizard::importInDoubtReadsAgain()
     h.wizard->backButton()->click();
     QCOMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->dataRowCount(), 2);
+}
+
+void tst_ImportWizard::lateImport_data()
+{
+    QTest::addColumn<int>("lateMs"); // after the client gave up, the server does it
+    QTest::addColumn<bool>("drop");  // the connection goes at once instead
+    QTest::addColumn<bool>("retry"); // the person imports again once the wizard gave up checking
+    QTest::addColumn<bool>("done");  // the wizard ends showing the import done
+    QTest::newRow("done late") << kLateBy << false << false << true;
+    QTest::newRow("connection dropped, done late") << kLateBy << true << false << true;
+    QTest::newRow("done after the bound, retry reads first") << 95000 << false << true << true;
+    QTest::newRow("never done") << 400000 << false << false << false;
+}
+
+// An import whose answer was lost: the wizard says it checks, sends nothing
+// more, and reads the days the import fills on the schedule until they hold
+// the preview's times; then it shows the result as if the answer had come.
+// Never does it say it shows what the server holds before the server has
+// finished. A retry reads first. The server imports once.
+void tst_ImportWizard::lateImport()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, drop);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    Harness h(kShortClientLimit);
+    const auto day = [&](const QJsonValue &entry) {
+        QJsonObject sheet = fixtures::attendanceSheet();
+        sheet.insert("date", "2024-01-05");
+        sheet.insert("rows", QJsonArray{QJsonObject{{"employee", person(u"e1"_s, u"Asha Kulkarni"_s)},
+                                                    {"entry", entry},
+                                                    {"suggestedCode", "P"},
+                                                    {"elBalance", 1}}});
+        h.server.on("GET", "/api/attendance/day", Reply::json(200, sheet));
+    };
+    day(QJsonValue::Null);
+    h.show();
+    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    ServerWrite late = lateWrite(
+        [&] {
+            day(QJsonObject{{"date", "2024-01-05"}, {"code", "P"}, {"inTime", "09:01"}, {"outTime", "18:05"}});
+        },
+        lateMs);
+    late.drop = drop;
+    late.answer = Reply::json(200, answer(false, 1, 1, 1, mixedRows()));
+    h.server.onWrite("POST", kPunches, late);
+    h.wizard->nextButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", kPunches));
+    QVERIFY(h.wizard->isChecking());
+    QCOMPARE(h.wizard->footnote(), writeCheckingText());
+    QVERIFY(h.wizard->errorText().isEmpty());
+    QVERIFY(h.wizard->nextButton()->isLoading());
+    // Another press meanwhile sends nothing.
+    h.wizard->nextButton()->click();
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !h.wizard->isChecking(); }));
+    if (retry) {
+        QCOMPARE(h.wizard->errorText(), writeUnconfirmedText());
+        QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied("POST", kPunches) == 1; }));
+        h.stage.clock.advance(1000);
+        h.wizard->nextButton()->click();
+        QTRY_VERIFY(!h.wizard->isBusy());
+    }
+    QCOMPARE(h.server.applied("POST", kPunches), done ? 1 : 0);
+    QCOMPARE(h.posts().size(), 2);
+    QVERIFY(!h.wizard->errorText().contains(ImportWizard::readAgainText()));
+    if (!done) {
+        QCOMPARE(h.wizard->errorText(), writeUnconfirmedText());
+        QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(h.wizard->footnote().isEmpty());
+        QVERIFY(h.wizard->nextButton()->isEnabled());
+        return;
+    }
+    QTRY_COMPARE(h.wizard->step(), 4);
+    QVERIFY(h.wizard->errorText().isEmpty());
+    QCOMPARE(h.wizard->importResult()->matched, 1);
+    QVERIFY(h.wizard->resultSentence().startsWith(u"In and out times for 5–6 Jan are filled in Daily attendance."_s));
 }
 
 void tst_ImportWizard::resultButtonsShowWhole_data()

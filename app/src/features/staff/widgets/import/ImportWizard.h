@@ -51,6 +51,10 @@ public:
     QList<ColumnRole> roles() const { return m_roles; }
     bool isSettled(int column) const { return m_settled.value(column); }
     QString errorText() const { return m_error; }
+    // The import's answer was lost: the wizard reads the days it fills until
+    // they show it done.
+    bool isChecking() const { return m_checking; }
+    QString footnote() const;
     const std::optional<PunchImportResult> &dryRunResult() const { return m_dryRun; }
     const std::optional<PunchImportResult> &importResult() const { return m_imported; }
     // How many rows the dry run's answer held; the results keep only the
@@ -104,6 +108,7 @@ private:
     void setReading(const QString &name, int percent);
     void stopReading();
     void setError(const QString &text);
+    void setChecking(bool checking);
     void setHovering(bool hovering);
     void rebuild();
     QWidget *uploadStep();
@@ -142,6 +147,7 @@ private:
     Sent m_sent;
     qsizetype m_dryRunRows = 0;
     bool m_hovering = false;
+    bool m_checking = false;
     QString m_error;
     bool m_reading = false;
     int m_readProgress = 0;
