@@ -10,6 +10,9 @@
 #include "Png.h"
 
 #include "state/ThemeModeController.h"
+#include "ui/PopupMenu.h"
+
+#include <QApplication>
 
 #include <QAbstractButton>
 #include <QFile>
@@ -52,12 +55,16 @@ inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
 // one line each, held by
 //  - a staff page's header (its title and its subtitle),
 //  - an employee page's frame (its title),
-//  - a row of the report inbox (name, department) and the report's header (name).
+//  - a row of the report inbox (name, department) and the report's header (name),
+//  - a staff table's frozen column (a person's name) and a list of people
+//    (name, code and designation), which paint their rows themselves.
 inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 {
     static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::PageFrame"),
                                        QStringLiteral("vuv::staff::ReportRow"),
-                                       QStringLiteral("vuv::staff::DetailHeader")};
+                                       QStringLiteral("vuv::staff::DetailHeader"),
+                                       QStringLiteral("vuv::staff::FrozenTable"),
+                                       QStringLiteral("vuv::staff::PeopleListView")};
     return marksElision(w, top) || holders.contains(holderOf(w));
 }
 
@@ -65,7 +72,9 @@ inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 // program's.
 inline bool platformNotice(const QString &warning)
 {
-    return warning.startsWith(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    return warning.startsWith(QStringLiteral("This plugin does not support propagateSizeHints()")) ||
+           warning.startsWith(QStringLiteral("This plugin does not support raise()")) ||
+           warning.startsWith(QStringLiteral("This plugin does not support grabbing the keyboard"));
 }
 
 // Runs `check(dark)` on `app` at every sweep size, in light and then in dark,
@@ -113,13 +122,21 @@ public:
                                   .arg(window.height())
                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         QStringList faults = layoutFaults(window, root, rules);
+        // The pop-up menus open over it, windows of their own.
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != &window && top->isVisible() && qobject_cast<PopupMenu *>(top))
+                faults << menuFaults(window, *top, rules);
         // VUV_SWEEP_PNG=<part of a state's name>: the states that match are
         // also written as pictures beside the faults, to look at.
-        if (const QString wanted = qEnvironmentVariable("VUV_SWEEP_PNG"); !wanted.isEmpty() && state.contains(wanted))
-            window.grab().save(
+        if (const QString wanted = qEnvironmentVariable("VUV_SWEEP_PNG"); !wanted.isEmpty() && state.contains(wanted)) {
+            const QString stem =
                 pngDir() + QLatin1Char('/') + m_name + QLatin1Char('-') +
-                QString(state).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9×]+")), QStringLiteral("-")) +
-                QStringLiteral(".png"));
+                QString(state).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9×]+")), QStringLiteral("-"));
+            window.grab().save(stem + QStringLiteral(".png"));
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != &window && top->isVisible() && qobject_cast<PopupMenu *>(top))
+                    top->grab().save(stem + QStringLiteral("-menu.png"));
+        }
         for (const QString &warning : m_warnings.take())
             if (!platformNotice(warning))
                 faults << QStringLiteral("warning: ") + warning;

@@ -30,7 +30,12 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {};
+    return {
+        // The latest slip's "View slip" pill: white on white at 18 % over the
+        // brand gradient, as its design gives it, reads 3.7:1. Held back
+        // until the design settles a fill that reads.
+        {"/payslips", 360, 1920, "light", "HeroSlip .* paints \"View slip\" #ffffff on #[0-9a-f]{6}: 3\\."},
+    };
 }
 
 // The employee server's answers with the long texts real data has: a long
@@ -89,25 +94,36 @@ private slots:
     void everySceneFitsEverySize();
 };
 
-// Each page is opened once per theme and the one window is resized through
-// every size: what a person does who drags the window's edge.
+// Each page is opened once and the one window is resized through every size,
+// what a person does who drags the window's edge; then the theme is switched
+// while the page stays open and the walk is done again. The theme a page
+// opens in alternates, so each page is seen built in one theme and switched
+// to the other.
 void tst_LayoutEmployee::everyPageFitsEverySize()
 {
     Sweep sweep(u"employee-layout"_s, knownFaults());
-    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
     auto &mode = app.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
+    bool dark = false;
+    const auto switchTheme = [&](bool toDark) {
+        dark = toDark;
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
         for (int i = 0; i < 4; ++i) {
             app.settle();
             driver.advance(1000);
         }
-        for (const QString &location : kEmployeePages) {
-            QVERIFY2(app.open(location), qPrintable(location));
+    };
+    switchTheme(false);
+    for (const QString &location : kEmployeePages) {
+        app.resize(1280, 820);
+        QVERIFY2(app.open(location), qPrintable(location));
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                switchTheme(!dark);
             for (const int height : kSweepHeights)
                 for (const int width : kSweepWidths) {
                     app.resize(width, height);

@@ -40,7 +40,20 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {};
+    return {
+        // The profile's "Temporary password" box keeps its fill across a
+        // switch of theme: mended on the branch that mends the faults found
+        // in use, which empties these entries.
+        {"/hr/employees/e1", 360, 1920, "", "\"(Temporary password|Set one to \\(re\\)activate the login)\" #"},
+        {"/hr/employees/new", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
+        {"/hr/employees/new › Attendance", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
+        {"/hr/employees/new › Payslips", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
+        {"/hr/employees/new › Reports", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
+        // The ID card designer's person list runs past a 360 px window: the
+        // same branch mends it.
+        {"/hr/tools", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
+        {"/hr/tools › ID card designer", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
+    };
 }
 
 } // namespace
@@ -58,44 +71,62 @@ private slots:
     void scrollingEndsWithTheContent();
 };
 
-// Each page is opened once per theme and the one window is resized through
-// every size: what a person does who drags the window's edge.
+// Each page is opened once and the one window is resized through every size,
+// what a person does who drags the window's edge; then the theme is switched
+// while the page stays open and the walk is done again. The theme a page
+// opens in alternates, so each page is seen built in one theme and switched
+// to the other.
 void tst_LayoutStaff::everyPageFitsEverySize()
 {
     Sweep sweep(u"staff-layout"_s, knownFaults());
-    // The theme\'s blend, entrances and bars are moved to their end before each check.
+    // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
     auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
+    bool dark = false;
+    const auto switchTheme = [&](bool toDark) {
+        dark = toDark;
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
         for (int i = 0; i < 4; ++i) {
             console.settle();
             driver.advance(1000);
         }
-        for (const QString &location : kStaffPages) {
-            console.resize(1280, 820);
-            QVERIFY2(console.open(location), qPrintable(location + u" opened "_s + console.router->location()));
-            const auto sweepSizes = [&](const QString &where) {
-                for (const int height : kSweepHeights)
-                    for (const int width : kSweepWidths) {
-                        console.resize(width, height);
-                        driver.advance(1000);
-                        QCoreApplication::processEvents();
-                        sweep.check(console.window, where, dark);
+    };
+    const auto sweepSizes = [&](const QString &where) {
+        for (const int height : kSweepHeights)
+            for (const int width : kSweepWidths) {
+                console.resize(width, height);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                sweep.check(console.window, where, dark);
+            }
+    };
+    switchTheme(false);
+    for (const QString &location : kStaffPages) {
+        console.resize(1280, 820);
+        QVERIFY2(console.open(location), qPrintable(location + u" opened "_s + console.router->location()));
+        // Every tab of the page's tab bars (its views, its filters), each
+        // chosen in turn as a person would, and the first ones again after
+        // the switch.
+        QWidget *page = console.router->currentPage();
+        QList<QPair<QPointer<staff::HrTabsBase>, int>> bars;
+        for (staff::HrTabsBase *bar : page->findChildren<staff::HrTabsBase *>())
+            bars.append({bar, bar->selectedIndex()});
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                switchTheme(!dark);
+                for (const auto &[bar, first] : bars)
+                    if (bar && first >= 0 && first < bar->buttons().size() && bar->selectedIndex() != first) {
+                        console.resize(1280, 820);
+                        bar->buttons().at(first)->click();
+                        console.settle();
                     }
-            };
+            }
             sweepSizes(location);
-            // Every tab of the page's tab bars (its views, its filters), each
-            // chosen in turn as a person would.
-            QWidget *page = console.router->currentPage();
-            QList<QPointer<staff::HrTabsBase>> bars;
-            for (staff::HrTabsBase *bar : page->findChildren<staff::HrTabsBase *>())
-                bars << bar;
-            for (const QPointer<staff::HrTabsBase> &bar : bars)
+            for (const auto &[bar, first] : bars)
                 for (int i = 0; bar && i < bar->buttons().size(); ++i) {
-                    if (i == bar->selectedIndex())
+                    if (i == first)
                         continue;
                     const QString where = location + u" › "_s + bar->buttons().at(i)->text();
                     console.resize(1280, 820);

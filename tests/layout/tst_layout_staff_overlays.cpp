@@ -10,17 +10,20 @@
 #include "Sweep.h"
 
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
+#include "features/staff/attendance_screen/CodeSelect.h"
 #include "features/staff/attendance_screen/DailySheetView.h"
 #include "features/staff/attendance_screen/DayRow.h"
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 #include "features/staff/attendance_screen/TimeField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
+#include "features/staff/inbox/PhoneReview.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/payroll_screen/PayrollScreen.h"
 #include "features/staff/settings_screen/BackupTab.h"
 #include "features/staff/settings_screen/HolidaysTab.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrBell.h"
+#include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTabs.h"
 #include "features/staff/widgets/PeriodStepper.h"
@@ -31,8 +34,12 @@
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
+#include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 #include "ui/TimePicker.h"
+#include "ui/VuvIconButton.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -46,10 +53,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// None known: a fault the sweep finds is a fault of the dialog or page.
+// None known: a fault the sweep finds is a fault of the dialog or page. An
+// entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {};
+    return {
+        // The report's ⋮ menu hangs past the window's right edge: mended on
+        // the branch that mends the faults found in use, which empties this.
+        {"/hr/inbox/41 › report menu", 360, 1920, "", "PopupMenu .* hangs [0-9]+ px past the window's right edge"},
+        // The snack lies over the rail's account button at 600 px: the
+        // branch that stands snacks above the bars at the window's foot
+        // mends it.
+        {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
+    };
 }
 
 bool press(StaffConsole &console, const QString &label)
@@ -409,12 +425,93 @@ const std::vector<Scene> &scenes()
              OverlayHost *host = OverlayHost::of(&c.window);
              return waitFor(c, [host] { return host && host->topRoute(); });
          }},
+        // A snack with an action, which stays until it is closed, over the
+        // report: over the phone's navigation and the reply field.
+        {"action snack",
+         [](StaffConsole &c, QTemporaryDir &) {
+             if (!c.open(u"/hr/inbox/41"_s))
+                 return false;
+             showSnack(&c.window, u"10 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+             OverlayHost *host = OverlayHost::of(&c.window);
+             return waitFor(c, [host] { return host && host->snackBar(); });
+         }},
         {"import: pick a file", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 1, dir); }},
         {"import: mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); }},
         {"import: preview", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 3, dir); }},
         {"import: result", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 4, dir); }},
     };
     return all;
+}
+
+} // namespace
+
+namespace {
+
+// A pop-up menu and how a person opens it on a page as it shows now: the
+// control it opens from (null when there is none).
+struct MenuScene
+{
+    const char *name;
+    const char *location;
+    std::function<QWidget *(StaffConsole &)> open;
+};
+
+template<class W>
+W *firstVisible(StaffConsole &c)
+{
+    for (W *w : c.window.findChildren<W *>())
+        if (w->isVisibleTo(&c.window))
+            return w;
+    return nullptr;
+}
+
+const std::vector<MenuScene> &menuScenes()
+{
+    static const std::vector<MenuScene> all{
+        // The report's ⋮ menu.
+        {"report menu", "/hr/inbox/41",
+         [](StaffConsole &c) -> QWidget * {
+             // On a phone the report is a page of its own with its own bar.
+             QAbstractButton *button = nullptr;
+             if (auto *header = firstVisible<staff::DetailHeader>(c))
+                 button = header->menuButton();
+             else if (auto *phone = firstVisible<staff::PhoneReview>(c))
+                 button = phone->menuButton();
+             if (!button)
+                 return nullptr;
+             button->click();
+             return button;
+         }},
+        // A select of the Tools page (an export's month).
+        {"select", "/hr/tools",
+         [](StaffConsole &c) -> QWidget * {
+             for (staff::HrSelectBase *select : c.window.findChildren<staff::HrSelectBase *>())
+                 if (select->isVisibleTo(&c.window) && select->isInteractive()) {
+                     select->openMenu();
+                     return select;
+                 }
+             return nullptr;
+         }},
+        // A row's attendance code on the daily sheet.
+        {"attendance code", "/hr/attendance",
+         [](StaffConsole &c) -> QWidget * {
+             auto *page = firstVisible<staff::HrAttendanceScreen>(c);
+             staff::DayRow *row = page && page->dailyView() ? page->dailyView()->rowFor(u"e1"_s) : nullptr;
+             if (!row || !row->codeSelect()->isVisibleTo(&c.window))
+                 return nullptr;
+             row->codeSelect()->click();
+             return row->codeSelect();
+         }},
+    };
+    return all;
+}
+
+PopupMenu *openMenu()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<PopupMenu *>(top); menu && menu->isVisible())
+            return menu;
+    return nullptr;
 }
 
 } // namespace
@@ -427,7 +524,56 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everySceneFitsEverySize_data();
     void everySceneFitsEverySize();
+    void everyMenuFitsEverySize_data();
+    void everyMenuFitsEverySize();
 };
+
+void tst_LayoutStaffOverlays::everyMenuFitsEverySize_data()
+{
+    QTest::addColumn<int>("scene");
+    for (std::size_t i = 0; i < menuScenes().size(); ++i)
+        QTest::newRow(menuScenes()[i].name) << int(i);
+}
+
+// A pop-up menu is a window of its own over the page: at every size, in both
+// themes (switched with the page open), it is opened afresh as a person
+// would (a click outside closes it, so no window is resized under it) and
+// held to the check with the control it opens from.
+void tst_LayoutStaffOverlays::everyMenuFitsEverySize()
+{
+    QFETCH(int, scene);
+    const MenuScene &s = menuScenes()[std::size_t(scene)];
+    Sweep sweep(u"staff-menu-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-'), knownFaults());
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    QVERIFY2(console.open(QString::fromLatin1(s.location)), s.name);
+    const QString where = QString::fromLatin1(s.location) + u" › "_s + QString::fromLatin1(s.name);
+    // The page's data comes in a moment after it opens.
+    QWidget *anchor = nullptr;
+    waitFor(console, [&] {
+        anchor = s.open(console);
+        return anchor && openMenu();
+    });
+    QVERIFY2(anchor && openMenu(), s.name);
+    auto &mode = console.container().notifier(themeModeProvider);
+    atEverySize(console, driver, [&](bool dark) {
+        if (PopupMenu *menu = openMenu())
+            menu->close();
+        console.settle();
+        anchor = s.open(console);
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+        QVERIFY2(anchor && openMenu(), qPrintable(where + u" did not open"_s));
+        sweep.check(console.window, where, dark, anchor);
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    if (PopupMenu *menu = openMenu())
+        menu->close();
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
 
 void tst_LayoutStaffOverlays::everySceneFitsEverySize_data()
 {

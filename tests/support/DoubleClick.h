@@ -1,12 +1,16 @@
 #pragma once
 
-// A person's double click on a real X window, stamped with synthetic times:
-// the second press, close enough in time and place, comes to the widgets as
-// a double click, as from a mouse; the fake clock moves by the same gap.
+// A person's double click, stamped with synthetic times: the second press,
+// close enough in time and place, comes as a double click, as from a mouse;
+// the fake clock moves by the same gap. doubleClickAt goes through the window
+// system (a real X window); doubleClickOn goes to the widgets (any platform).
 
 #include "FakeClock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -41,6 +45,35 @@ inline void doubleClickAt(QPoint at, int gapMs, FakeClock &clock, const std::fun
     pointerAt(at, QEvent::MouseButtonPress, start + gapMs);
     pointerAt(at, QEvent::MouseButtonRelease, start + gapMs + 60);
     QTest::lastMouseTimestamp = start + gapMs + 60 + 1000;
+}
+
+// A double click at `pos` of `w`, its clicks `gapMs` apart (event time and
+// `clock`); `between` runs after the first click (a call answering, or
+// failing, in between). The second click goes to whatever widget stands at
+// that place by then. QTest's own clicks afterwards stay single.
+inline void doubleClickOn(QWidget *w, QPoint pos, int gapMs, FakeClock &clock,
+                          const std::function<void()> &between = {})
+{
+    const QPoint global = w->mapToGlobal(pos);
+    QPointer<QWidget> first(w);
+    QTest::mousePress(w, Qt::LeftButton, {}, pos);
+    const int pressedAt = QTest::lastMouseTimestamp;
+    if (first)
+        QTest::mouseRelease(first, Qt::LeftButton, {}, pos);
+    if (between)
+        between();
+    clock.advance(gapMs);
+    QWidget *second = QApplication::widgetAt(global);
+    if (!second)
+        second = first;
+    QVERIFY2(second, "nothing under the pointer for the second click");
+    // The next press is stamped one past this.
+    QTest::lastMouseTimestamp = pressedAt + gapMs - 1;
+    QPointer<QWidget> target(second);
+    QTest::mousePress(second, Qt::LeftButton, {}, second->mapFromGlobal(global));
+    if (target)
+        QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(global));
+    QTest::lastMouseTimestamp = pressedAt + gapMs + 2000;
 }
 
 } // namespace vuv::test

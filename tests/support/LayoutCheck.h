@@ -13,7 +13,9 @@
 //  - a warning printed while the page was laid out and painted.
 // One grab of the window serves every check of a state.
 
+#include "FootBars.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 
 #include "features/shell/NavBars.h"
 #include "features/shell/NavItem.h"
@@ -58,16 +60,6 @@ inline bool isCut(const QString &shown, const QString &text)
     return shown != text;
 }
 
-// The class of the nearest widget holding `w` that is more than a plain
-// QWidget: where a message says the text is.
-inline QString holderOf(const QWidget *w)
-{
-    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qstrcmp(p->metaObject()->className(), "QWidget") != 0)
-            return QString::fromLatin1(p->metaObject()->className());
-    return {};
-}
-
 struct LayoutRules
 {
     // Whether the text of `w` may be cut with an ellipsis. Default: where the
@@ -105,6 +97,16 @@ inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
             return true;
     }
     return false;
+}
+
+// Whether `w` may reach outside its parent on purpose: the figures of the
+// garden scene keep room around what they draw (a bird's box is wider than
+// the bird), and reach into the scene's margin with it.
+inline bool spillsByDesign(const QWidget *w)
+{
+    static const QSet<QByteArray> scene{"vuv::employee::GardenPlant", "vuv::employee::Perch",
+                                        "vuv::employee::TappableRevov", "vuv::employee::SpeechBubble"};
+    return scene.contains(w->metaObject()->className());
 }
 
 // Visible sibling widgets under `root` whose rectangles share pixels, as
@@ -176,7 +178,7 @@ inline QStringList cutByScrollers(QWidget &window, QWidget *root)
                                                      ? QStringLiteral(" under its scroll bar")
                                                      : QString());
         if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->width() > room.width() &&
-            area->horizontalScrollBar()->maximum() == 0)
+            !scrollsSideways(area))
             out << QStringLiteral("%1 shows %2 of %3 px of %4's width")
                        .arg(widgetName(area))
                        .arg(room.width())
@@ -359,20 +361,33 @@ inline QStringList edgeFaults(QWidget &window, QWidget *root)
     return pastTheEdge(window, root) + beforeTheEdge(window, root);
 }
 
-// The texts under `root`, of labels and of buttons, that read too faintly in
-// `picture` (a grab of `window`).
-inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture)
+// The layers drawn over a page's content (a sticky bar, a floating bar, a
+// bar over the window's foot): what lies under them is not seen, whatever
+// their see-through room for a shadow lets through to the window's picture.
+inline QList<const QWidget *> coveringLayers(QWidget &window)
 {
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    QList<const QWidget *> covering;
+    QList<const QWidget *> covering = footBars(window);
     for (const QWidget *w : window.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window))
             continue;
         const auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget());
-        if (qobject_cast<const FloatingBar *>(w) || (page && page->overlay() == w))
+        if (page && page->overlay() == w && !covering.contains(w))
             covering << w;
     }
-    return faintTexts(window, root, opaque, covering) + faintButtons(window, root, opaque);
+    return covering;
+}
+
+// The texts under `root`, of labels, of buttons and those widgets paint
+// themselves, that read too faintly in `grab`.
+inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture,
+                                  const QList<const QWidget *> &covering)
+{
+    return faintTexts(window, root, picture, covering) + faintButtons(window, root, picture);
+}
+
+inline QStringList contrastFaults(QWidget &window, QWidget *root, const QImage &picture)
+{
+    return contrastFaults(window, root, picture.convertToFormat(QImage::Format_RGB32), coveringLayers(window));
 }
 
 // Every layout fault of `window` showing `root` (the whole window when null),
@@ -381,9 +396,33 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
 {
     if (!root)
         root = &window;
-    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) +
-           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, picture);
+    const GrabbedWindow grab = grabWithTexts(window);
+    const QList<const QWidget *> covering = coveringLayers(window);
+    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) + spilled(root, 0, spillsByDesign) +
+           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, grab.picture, covering) +
+           paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
+}
+
+// Where a pop-up menu (a window of its own) reaches past either side of the
+// window it was opened from: it hangs over the desktop beside it. (Below its
+// foot is where a long list opens from a control near the bottom.)
+inline QStringList hangsPastTheWindow(const QWidget &window, const QWidget &menu)
+{
+    QStringList out;
+    const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const QRect box = menu.geometry();
+    if (box.right() > frame.right())
+        out << QStringLiteral("%1 hangs %2 px past the window's right edge").arg(widgetName(&menu)).arg(box.right() - frame.right());
+    if (box.left() < frame.left())
+        out << QStringLiteral("%1 hangs %2 px past the window's left edge").arg(widgetName(&menu)).arg(frame.left() - box.left());
+    return out;
+}
+
+// Every layout fault of a pop-up menu opened from `window`: its own (its
+// entries whole and legible) and where it stands.
+inline QStringList menuFaults(QWidget &window, QWidget &menu, const LayoutRules &rules = {})
+{
+    return layoutFaults(menu, &menu, rules) + hangsPastTheWindow(window, menu);
 }
 
 // Collects every warning and critical message printed while it lives (Qt's

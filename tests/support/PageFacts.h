@@ -30,6 +30,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace vuv::test {
 
 inline QString widgetName(const QWidget *w)
@@ -42,15 +44,34 @@ inline QString widgetName(const QWidget *w)
     return name;
 }
 
-// Whether `w` or one of its ancestors up to `top` is a horizontally
-// scrolling strip: what it holds may run past the edge on purpose. A strip
-// may scroll without showing its scroll bar.
+// The class of the nearest widget holding `w` that is more than a plain
+// QWidget: where a message says the text is.
+inline QString holderOf(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qstrcmp(p->metaObject()->className(), "QWidget") != 0)
+            return QString::fromLatin1(p->metaObject()->className());
+    return {};
+}
+
+// Whether `area` really scrolls sideways and shows it: its scroll bar shows,
+// or it is a strip that scrolls only sideways (a row of tabs or chips cut at
+// the edge). A page that scrolls up and down with its sideways bar kept off
+// does not: what runs past its side is simply out of reach.
+inline bool scrollsSideways(const QAbstractScrollArea *area)
+{
+    const QScrollBar *bar = area->horizontalScrollBar();
+    if (bar->maximum() <= 0)
+        return false;
+    return bar->isVisible() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+// Whether `w` or one of its ancestors up to `top` is held by an area that
+// scrolls sideways: what it holds may run past the edge on purpose.
 inline bool inHorizontalScroller(const QWidget *w, const QWidget *top)
 {
     for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
-        if (auto *area = qobject_cast<const QScrollArea *>(p);
-            area &&
-            (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || area->horizontalScrollBar()->maximum() > 0))
+        if (auto *area = qobject_cast<const QScrollArea *>(p); area && scrollsSideways(area))
             return true;
         // A staff table scrolls its columns sideways in bands of its own.
         if (qobject_cast<const staff::FrozenTable *>(p))
@@ -232,12 +253,13 @@ inline void steadyCaret()
 // The visible widgets under `root` that reach outside their parent, which
 // cuts them off where they do. What a scroll area holds is meant to be larger
 // than its viewport, and is passed over (its own children are still looked at).
-inline QStringList spilled(const QWidget *root, int slack = 0)
+inline QStringList spilled(const QWidget *root, int slack = 0,
+                           const std::function<bool(const QWidget *)> &byDesign = {})
 {
     QStringList out;
     const auto children = root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *child : children) {
-        if (!child->isVisible() || child->isWindow())
+        if (!child->isVisible() || child->isWindow() || (byDesign && byDesign(child)))
             continue;
         const auto *area = qobject_cast<const QAbstractScrollArea *>(root->parentWidget());
         // Content larger than its holder in a direction is scrolled through
@@ -255,7 +277,7 @@ inline QStringList spilled(const QWidget *root, int slack = 0)
                        .arg(widgetName(root))
                        .arg(root->width())
                        .arg(root->height());
-        out << spilled(child, slack);
+        out << spilled(child, slack, byDesign);
     }
     return out;
 }

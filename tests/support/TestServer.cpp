@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,6 +249,91 @@ QUrl TestServer::url(const QString &path) const
 void TestServer::on(const QByteArray &method, const QByteArray &rawPath, const Reply &reply)
 {
     m_routes.insert(routeKey(method, rawPath), reply);
+    m_writes.remove(routeKey(method, rawPath));
+}
+
+struct TestServer::WriteRoute
+{
+    ServerWrite script;
+    int applied = 0;
+    bool pending = false; // a late write held, not done yet
+    bool givenUp = false; // ... and its client gave up on it
+};
+
+void TestServer::onWrite(const QByteArray &method, const QByteArray &rawPath, const ServerWrite &write)
+{
+    auto w = std::make_shared<WriteRoute>();
+    w->script = write;
+    m_writes.insert(routeKey(method, rawPath), w);
+    m_routes.remove(routeKey(method, rawPath));
+}
+
+int TestServer::applied(const QByteArray &method, const QByteArray &rawPath) const
+{
+    const auto w = m_writes.value(routeKey(method, rawPath));
+    return w ? w->applied : 0;
+}
+
+bool TestServer::writePending(const QByteArray &method, const QByteArray &rawPath) const
+{
+    const auto w = m_writes.value(routeKey(method, rawPath));
+    return w && w->pending && w->givenUp;
+}
+
+int TestServer::requestCount(const QByteArray &method, const QString &path) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [&](const RecordedRequest &r) { return r.method == method && r.path == path; }));
+}
+
+void TestServer::applyNow(WriteRoute &w)
+{
+    w.pending = false;
+    w.givenUp = false;
+    ++w.applied;
+    if (w.script.apply)
+        w.script.apply();
+}
+
+void TestServer::write(const std::shared_ptr<Connection> &c, const std::shared_ptr<WriteRoute> &w)
+{
+    if (w->applied > 0 && w->script.repeat) {
+        answer(c, *w->script.repeat);
+        return;
+    }
+    if (w->pending) {
+        // The first is still being done: it finishes, and this is its repeat.
+        applyNow(*w);
+        answer(c, w->script.repeat.value_or(w->script.answer));
+        return;
+    }
+    if (w->script.lateMs < 0) {
+        applyNow(*w);
+        if (w->script.drop)
+            answer(c, Reply::dropConnection());
+        else
+            answer(c, w->script.answer);
+        return;
+    }
+    w->pending = true;
+    c->answering = true;
+    const int lateMs = w->script.lateMs;
+    auto applyLate = [this, w, lateMs] {
+        if (!w->pending)
+            return;
+        w->givenUp = true;
+        Clock::instance().singleShot(lateMs, this, [w] {
+            if (w->pending)
+                applyNow(*w);
+        });
+    };
+    if (w->script.drop) {
+        c->socket->disconnectFromHost();
+        applyLate();
+        return;
+    }
+    // The client's limit passed when it closes the connection.
+    connect(c->socket, &QTcpSocket::disconnected, this, applyLate, Qt::SingleShotConnection);
 }
 
 void TestServer::onAny(const Reply &reply)
@@ -370,6 +457,10 @@ void TestServer::readFrom(const std::shared_ptr<Connection> &c)
 
     m_requests.append(request);
     emit requestReceived(request);
+    if (const auto w = m_writes.value(routeKey(request.method, request.rawPath))) {
+        write(c, w);
+        return;
+    }
     answer(c, m_routes.value(routeKey(request.method, request.rawPath), m_fallback));
 }
 

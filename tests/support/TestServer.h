@@ -12,7 +12,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -65,6 +67,37 @@ struct Reply
     static Reply dropConnection();
 };
 
+// A write the server does, and when: at once, or late (after the client gave
+// up on it), and what a repeat of it gets once done.
+//
+//   ServerWrite finalise;
+//   finalise.apply = [&] { server.on("GET", "/api/payroll/2026-12", registerReply(locked)); };
+//   finalise.lateMs = 5000;   // done 5 s (Clock::instance()) after the client's limit passed
+//   finalise.repeat = Reply::json(409, QJsonObject{{"error", "December 2026 is already finalised."}});
+//   server.onWrite("POST", "/api/payroll/2026-12/finalise", finalise);
+struct ServerWrite
+{
+    // Changes what later requests see (re-registers the routes they read).
+    std::function<void()> apply;
+    // The answer once applied, to a client that still waits for it.
+    Reply answer;
+    // -1: applied and answered at once. Otherwise the request is held
+    // unanswered until the client gives up on it (its limit passes and it
+    // closes the connection), and applied this many milliseconds later on
+    // Clock::instance() (a FakeClock in the test moves it). Give the client
+    // a short limit (ApiClient's responseStartLimit) so that no test waits
+    // the product's 20 s.
+    int lateMs = -1;
+    // Close the connection at once, unanswered (a dropped connection); with
+    // lateMs the write is applied that long after.
+    bool drop = false;
+    // What a request to the route gets once the write was applied: a repeat,
+    // answered as a real server would (a 409 "already done"); a repeat that
+    // comes while a late write is still pending finishes that write first.
+    // None: every request is a new write, applied and answered again.
+    std::optional<Reply> repeat;
+};
+
 // A real HTTP/1.1 server on a free loopback port, scripted per test.
 //
 //   TestServer server;                                   // listening once constructed
@@ -101,6 +134,16 @@ public:
 
     void on(const QByteArray &method, const QByteArray &rawPath, const Reply &reply);
     void onAny(const Reply &reply);
+    // The route does `write` (see ServerWrite); replaces an on() for it.
+    void onWrite(const QByteArray &method, const QByteArray &rawPath, const ServerWrite &write);
+    // How many times the write of that route was applied.
+    int applied(const QByteArray &method, const QByteArray &rawPath) const;
+    // Whether the client gave up on a late write of that route (its limit
+    // passed, or the server dropped the connection) and the server has not
+    // done it yet.
+    bool writePending(const QByteArray &method, const QByteArray &rawPath) const;
+    // How many requests with this method reached this path (percent-decoded).
+    int requestCount(const QByteArray &method, const QString &path) const;
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
     int count() const { return int(m_requests.size()); }
@@ -127,6 +170,9 @@ signals:
 
 private:
     struct Connection;
+    struct WriteRoute;
+    void write(const std::shared_ptr<Connection> &c, const std::shared_ptr<WriteRoute> &w);
+    static void applyNow(WriteRoute &w);
     void accept();
     void readFrom(const std::shared_ptr<Connection> &c);
     void answer(const std::shared_ptr<Connection> &c, const Reply &reply);
@@ -135,6 +181,7 @@ private:
     Transport m_transport;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, Reply> m_routes;
+    QHash<QByteArray, std::shared_ptr<WriteRoute>> m_writes;
     Reply m_fallback;
     QList<RecordedRequest> m_requests;
     int m_connections = 0;

@@ -50,6 +50,9 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAccessibleName(tr("Select date"));
+    // Stepping through months is no write: every press steps.
+    m_previous->setRepeatable(true);
+    m_next->setRepeatable(true);
     setFixedWidth(7 * cell + 2 * kDatePickerPadding);
 
     auto *column = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "ui/MonthGrid.h"
+#include "ui/PaintedText.h"
 
 #include "theme/Theme.h"
 
@@ -157,8 +158,8 @@ void MonthGrid::paintEvent(QPaintEvent *)
     p.setPen(theme().colors().onSurfaceVariant);
     for (int c = 0; c < 7 && c < m_options.weekdays.size(); ++c) {
         const QRect r = cellRect(0, c);
-        p.drawText(QRect(r.left(), 0, r.width(), headerHeight()), Qt::AlignCenter | Qt::TextSingleLine,
-                   m_options.weekdays[c]);
+        drawReportedText(p, QRect(r.left(), 0, r.width(), headerHeight()), Qt::AlignCenter | Qt::TextSingleLine,
+                         m_options.weekdays[c]);
     }
 }
 

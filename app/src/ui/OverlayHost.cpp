@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/PointerActivation.h"
+#include "ui/FootBar.h"
 #include "ui/Snack.h"
 #include "ui/SnackRoom.h"
 
@@ -66,79 +67,12 @@ constexpr int kSnackRise = 12;
 
 const char *const kHostProperty = "vuvOverlayHost";
 
-// The action bars of every window; few, and gone ones drop out.
-QList<QPointer<QWidget>> &actionBars()
-{
-    static QList<QPointer<QWidget>> bars;
-    return bars;
-}
-
-// The hosts of every window, so a bar that moves can have the snacks placed again.
+// The hosts of every window, so a foot bar that moves can have the snacks placed again.
 QList<QPointer<OverlayHost>> &hosts()
 {
     static QList<QPointer<OverlayHost>> all;
     return all;
 }
-
-// Watches the action bars, and the widgets holding them, for what moves them
-// on screen: shown or hidden with their page, moved or resized by a layout,
-// moved into another page. Every window's snack is placed again then.
-class ActionBarWatcher : public QObject
-{
-public:
-    static ActionBarWatcher &instance()
-    {
-        static auto *watcher = new ActionBarWatcher;
-        return *watcher;
-    }
-
-    void watch(QWidget *bar)
-    {
-        bar->installEventFilter(this);
-        connect(bar, &QObject::destroyed, this, [] { placeAll(); });
-        watchAncestors(bar);
-    }
-
-    static void placeAll()
-    {
-        QList<QPointer<OverlayHost>> &all = hosts();
-        all.removeAll(nullptr);
-        for (const QPointer<OverlayHost> &host : std::as_const(all))
-            host->placeBarAgain();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::ParentChange:
-        case QEvent::Show:
-            if (auto *w = qobject_cast<QWidget *>(watched); w && actionBars().contains(w))
-                watchAncestors(w);
-            placeAll();
-            break;
-        case QEvent::Hide:
-        case QEvent::Move:
-        case QEvent::Resize:
-            placeAll();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void watchAncestors(QWidget *bar)
-    {
-        // A page that moves (a cross-fade, a stack switching) moves its bar
-        // without the bar hearing of it.
-        for (QWidget *w = bar->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-            w->removeEventFilter(this);
-            w->installEventFilter(this);
-        }
-    }
-};
 
 qreal eased(const OverlayRoute *route)
 {
@@ -495,9 +429,39 @@ void OverlayHost::snackGone(FloatingBar *bar)
         m_snack->show();
         placeSnack();
         m_snack->enter();
+        // Escape closes the bar wherever the focus is in the window.
+        qApp->installEventFilter(this);
         return;
     }
+    if (!m_snack)
+        qApp->removeEventFilter(this);
     updateLayer();
+}
+
+bool OverlayHost::closesBarOnEscape(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        return false;
+    // A dialog, sheet, menu or window of its own takes its Escape first.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!m_snack || m_snack->isLeaving() || !m_routes.isEmpty() || !isInside(target, m_window) ||
+        QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The key comes as a key press then, not as a shortcut of the page
+        // (Escape as "back" would leave the page under the bar).
+        event->accept();
+        return true;
+    }
+    // The page had the focus before; it gets it back, not the next control.
+    if (m_snack->isAncestorOf(QApplication::focusWidget()))
+        m_window->setFocus(Qt::OtherFocusReason);
+    m_snack->dismiss();
+    return true;
 }
 
 // The host covers its window. Without a modal route it shows only where a
@@ -624,14 +588,18 @@ void OverlayHost::placeRoute(OverlayRoute *route)
     m_scrim->update();
 }
 
-void OverlayHost::markActionBar(QWidget *bar)
+void OverlayHost::placeEveryBarAgain()
 {
-    QList<QPointer<QWidget>> &bars = actionBars();
-    bars.removeAll(nullptr);
-    if (!bars.contains(bar)) {
-        bars.append(bar);
-        ActionBarWatcher::instance().watch(bar);
-    }
+    QList<QPointer<OverlayHost>> &all = hosts();
+    all.removeAll(nullptr);
+    for (const QPointer<OverlayHost> &host : std::as_const(all))
+        if (host->m_snack)
+            host->placeSnack();
+}
+
+void OverlayHost::placeEveryBarAgainSoon()
+{
+    QMetaObject::invokeMethod(qApp, [] { placeEveryBarAgain(); }, Qt::QueuedConnection);
 }
 
 int OverlayHost::barSlotBottom(int barWidth) const
@@ -640,8 +608,8 @@ int OverlayHost::barSlotBottom(int barWidth) const
     if (!m_window)
         return bottom;
     const int left = (width() - barWidth) / 2;
-    for (const QPointer<QWidget> &bar : std::as_const(actionBars())) {
-        if (!bar || bar->window() != m_window->window() || !m_window->isAncestorOf(bar) || !bar->isVisible())
+    for (const FootBar *bar : m_window->findChildren<FootBar *>()) {
+        if (!bar->isVisible())
             continue;
         const QRect box(mapFrom(m_window, bar->mapTo(m_window, QPoint(0, 0))), bar->size());
         if (box.right() < left || box.left() >= left + barWidth || box.top() >= height())
@@ -679,6 +647,8 @@ bool OverlayHost::event(QEvent *event)
 
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
+    if (closesBarOnEscape(watched, event))
+        return true;
     if (watched == m_window) {
         if (event->type() == QEvent::Resize)
             relayout();

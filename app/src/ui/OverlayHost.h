@@ -186,11 +186,12 @@ public:
     // The bar of either kind on screen or entering, null when none.
     FloatingBar *bar() const;
 
-    // Marks `bar` as a page's bottom bar holding its main action (a sticky
-    // save bar): while it shows, snacks and toasts sit above it instead of
-    // covering the action, also when it shows, moves or hides after the
-    // snack did (a change of page).
-    static void markActionBar(QWidget *bar);
+    // Places the bar of every window again: a foot bar (ui/FootBar.h) under
+    // it came, went, moved or grew. Snacks and toasts sit above every foot
+    // bar of their window instead of covering it.
+    static void placeEveryBarAgain();
+    // The same on the next turn of the event loop.
+    static void placeEveryBarAgainSoon();
     // How far the bar showing reaches up from the window's bottom edge: the
     // room a scrolling page leaves at its end so its last row can be
     // scrolled clear of it. 0 when none shows (or it is leaving).
@@ -198,7 +199,7 @@ public:
     // Places the bar again where it belongs now (the page under it changed).
     void placeBarAgain();
     // Where the bar slot's bottom edge lies now, in host coordinates: above
-    // the highest action bar showing in this window.
+    // the highest foot bar showing under it in this window.
     int barSlotBottom(int barWidth) const;
 
 protected:
@@ -228,6 +229,7 @@ private:
     // a modal route's scrim and panel, or the snack's shape while it stays.
     void updateInputRegion();
     void reportCover();
+    bool closesBarOnEscape(QObject *watched, QEvent *event);
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusChain(QWidget *panel) const;
 

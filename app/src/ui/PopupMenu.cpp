@@ -1,4 +1,5 @@
 #include "ui/PopupMenu.h"
+#include "ui/PaintedText.h"
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -195,8 +196,9 @@ void PopupMenu::paintEvent(QPaintEvent *)
         p.setFont(style.font());
         p.setPen(c.onSurface);
         const QRect text = r.adjusted(kSidePadding + int(std::ceil(lead)), 0, -kSidePadding, 0);
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetrics(p.font()).elidedText(m_entries[i].label, Qt::ElideRight, text.width()));
+        drawReportedText(p, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         QFontMetrics(p.font()).elidedText(m_entries[i].label, Qt::ElideRight, text.width()),
+                         m_entries[i].label);
     }
     if (contentHeight() > height()) {
         // A thin scroll indicator, so a long list reads as one.

@@ -58,13 +58,23 @@ void Pressable::activate()
         // The meaning changed since the last activation of the same double
         // click (a label set without meaningChanged() shows in the text).
         const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
-        if (within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince))
+        // The second click of a double click on it belongs to the first,
+        // whatever became of its action (done, refused at once, still
+        // running): it never does the action again. Two clicks the window
+        // system stamped further apart were two (an interface that was busy
+        // handles them close together).
+        const quint64 stamp = m_release ? m_release->timestamp() : 0;
+        const bool stampedClose = stamp && m_activatedStamp && stamp >= m_activatedStamp &&
+                                  stamp - m_activatedStamp < quint64(doubleClickMicros() / 1000);
+        const bool repeated = within(m_activatedAt, now) && !m_repeatable && stampedClose;
+        if (within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince) || repeated)
             return;
         // The second click of a double click whose first went to another
         // control, or to this one before it changed, lands here.
         if (m_release && !admitPointerActivation(this, m_meaning, *m_release))
             return;
         m_activatedAt = now;
+        m_activatedStamp = stamp;
         m_textAtActivation = text();
         m_meaningAtActivation = m_meaning;
         m_changedAt = -1;
@@ -88,7 +98,8 @@ bool Pressable::isSettling() const
 {
     const qint64 now = nowMicros();
     const bool changedSince = m_meaning != m_meaningAtActivation || text() != m_textAtActivation;
-    return within(m_changedAt, now) || (within(m_activatedAt, now) && changedSince);
+    return within(m_changedAt, now) ||
+           (within(m_activatedAt, now) && (changedSince || (!m_repeatable && m_activatedStamp != 0)));
 }
 
 void Pressable::setOnPressed(std::function<void()> action)

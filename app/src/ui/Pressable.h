@@ -18,11 +18,16 @@ class Outset;
 // disabled to assistive technology. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
 //
-// A control whose meaning changes when the call it started ends ("Continue"
-// becoming "Import 50 rows", "Submit report" back as "Save changes") takes no
-// click or key from the person for the double-click interval after that
-// change, so a double click never does the new thing; the same action again
-// (a retry) is not held back, nor is a programmatic click(). Nor does a
+// The second click of a person's double click on a control (within the
+// desktop's double-click interval of the click that activated it, measured on
+// the Clock service and by the times the window system stamped on the two)
+// does nothing: a double click never does a write twice, whether the first
+// finished, was refused at once or still runs; a click after the interval is
+// a deliberate retry. A control whose meaning changes when the call it started
+// ends ("Continue" becoming "Import 50 rows") also takes nothing for the
+// interval after that change, so a double click never does the new thing.
+// Controls whose every press is wanted (a stepper's arrows) say so with
+// setRepeatable(). A programmatic click() is never held back. Nor does a
 // double click whose first click went elsewhere activate a control that
 // appeared under the pointer since (see PointerActivation.h).
 class Pressable : public QAbstractButton
@@ -45,9 +50,15 @@ public:
     // Puts the control into a state without input, for the gallery and tests.
     void showState(bool hovered, bool pressed, bool focusShown);
 
-    // True while a click or key from the person would be held back because
-    // the control's meaning changed just after it was activated.
+    // True while a click or key from the person would be held back: within
+    // the interval after its meaning changed (or, for a click, after its last
+    // activation by a click).
     bool isSettling() const;
+
+    // Every click acts, however close to the last (a stepper's arrows, which
+    // change nothing on the server); a change of meaning still holds it back.
+    void setRepeatable(bool repeatable) { m_repeatable = repeatable; }
+    bool isRepeatable() const { return m_repeatable; }
 
 signals:
     // Any of the three flags changed.
@@ -99,10 +110,12 @@ private:
     bool m_fromInput = false;               // inside a mouse release or key event
     const QMouseEvent *m_release = nullptr; // the mouse release being handled
     qint64 m_activatedAt = -1;              // last activation by the person
+    quint64 m_activatedStamp = 0;           // its event's time (ms), 0 from a key
     QString m_textAtActivation;             // the label it had then
     quint64 m_meaning = 0;                  // bumped at every change of meaning
     quint64 m_meaningAtActivation = 0;
     qint64 m_changedAt = -1; // a change that followed an activation closely
+    bool m_repeatable = false;
 };
 
 } // namespace vuv

@@ -94,6 +94,10 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
                             6);
     row->setSpacing(8);
     m_label->setWordWrap(true);
+    // A long message (a server's error text) must not climb up the window:
+    // three lines, the last cut with "…"; the whole text stays its name.
+    m_label->setMaximumLines(maxLines);
+    m_label->setProperty("vuvElides", true);
     m_label->setColorRole(&ColorRoles::onInverseSurface);
     m_label->setContentsMargins(0, 8, 0, 8);
     row->addWidget(m_label, 1);

@@ -31,12 +31,15 @@ struct SnackOptions
 // leaves by itself 4 s after it has entered (on the clock service); with one
 // it stays until its action is pressed, it is swiped down or dismissed, or
 // another bar replaces it. A mouse does not swipe: a bar with an action also
-// carries a close button, and Escape closes it while the focus is in it.
+// carries a close button, and Escape closes it from anywhere in its window
+// while no dialog is open. It stands above every foot bar of the window.
 class SnackBar : public FloatingBar
 {
     Q_OBJECT
 public:
     static constexpr int autoCloseMs = 4000;
+    // The message's most lines; the last one ends with "…" when cut.
+    static constexpr int maxLines = 3;
 
     explicit SnackBar(const QString &message, const SnackOptions &options = {}, QWidget *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "ui/VuvLabel.h"
 
+#include "ui/PaintedText.h"
+
 #include "text/ShownText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -185,7 +187,8 @@ const LaidText &laidText(const QString &text, const TextStyle &style, qreal widt
 void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
                       bool wrap, Qt::Alignment alignment)
 {
-    const Laid &laid = laidText(text, style, rect.width(), wrap).laid;
+    const LaidText &made = laidText(text, style, rect.width(), wrap);
+    const Laid &laid = made.laid;
     qreal y = rect.top();
     if (alignment & Qt::AlignVCenter)
         y += (rect.height() - laid.height) / 2;
@@ -193,6 +196,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
         y += rect.height() - laid.height;
     p.save();
     p.setPen(color);
+    QRectF inked;
     for (const QTextLine &line : laid.lines) {
         qreal x = rect.left();
         if (alignment & Qt::AlignHCenter)
@@ -200,6 +204,13 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
         else if (alignment & Qt::AlignRight)
             x += rect.width() - line.naturalTextWidth();
         line.draw(&p, QPointF(x, y));
+        if (paintedTextListener())
+            inked |= QRectF(x + line.x(), y + line.y(), line.naturalTextWidth(), line.height());
+    }
+    if (paintedTextListener()) {
+        QString shown = made.layout.text();
+        shown.replace(QChar::LineSeparator, u'\n');
+        reportPaintedText(p, rect, inked, text, shown, style.font(), color, wrap);
     }
     p.restore();
 }

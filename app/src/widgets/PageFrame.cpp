@@ -38,9 +38,12 @@ int PageFrame::margin(const QWidget *page)
     return margin(window ? window->width() : 0);
 }
 
+// The frame's contents margins stand around the child: the snack's room at a
+// scrolling page's end is given there (ui/SnackRoom.h).
 int PageFrame::childWidth(int width) const
 {
-    return std::max(0, std::min(width, m_maxWidth));
+    const QMargins m = contentsMargins();
+    return std::max(0, std::min(width - m.left() - m.right(), m_maxWidth));
 }
 
 int PageFrame::childHeight(int width) const
@@ -57,20 +60,23 @@ QSize PageFrame::sizeHint() const
 {
     if (!m_child)
         return {0, 0};
-    const int w = std::min(m_child->sizeHint().width(), m_maxWidth);
-    return {w, childHeight(w)};
+    const QMargins m = contentsMargins();
+    const int w = std::min(m_child->sizeHint().width(), m_maxWidth) + m.left() + m.right();
+    return {w, childHeight(w) + m.top() + m.bottom()};
 }
 
 QSize PageFrame::minimumSizeHint() const
 {
     if (!m_child)
         return {0, 0};
-    return {std::min(m_child->minimumSizeHint().width(), m_maxWidth), 0};
+    const QMargins m = contentsMargins();
+    return {std::min(m_child->minimumSizeHint().width(), m_maxWidth) + m.left() + m.right(), 0};
 }
 
 int PageFrame::heightForWidth(int width) const
 {
-    return childHeight(width);
+    const QMargins m = contentsMargins();
+    return childHeight(width) + m.top() + m.bottom();
 }
 
 void PageFrame::resizeEvent(QResizeEvent *)
@@ -80,7 +86,7 @@ void PageFrame::resizeEvent(QResizeEvent *)
 
 bool PageFrame::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest) {
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ContentsRectChange) {
         updateGeometry();
         place();
     }
@@ -91,8 +97,9 @@ void PageFrame::place()
 {
     if (!m_child)
         return;
+    const QRect room = contentsRect();
     const int w = childWidth(width());
-    m_child->setGeometry((width() - w) / 2, 0, w, childHeight(width()));
+    m_child->setGeometry(room.left() + (room.width() - w) / 2, room.top(), w, childHeight(width()));
 }
 
 } // namespace vuv

@@ -85,6 +85,7 @@ private slots:
     void pressLeaveReleaseDoesNotFire();
     void secondClickAfterChangeHeldBack_data();
     void secondClickAfterChangeHeldBack();
+    void clicksStampedApartAreTwo();
     void programmaticClickNotHeldBack();
     void focus();
     void keyboardFocusShowsRing();
@@ -170,27 +171,39 @@ void tst_VuvButton::secondClickAfterChangeHeldBack_data()
     QTest::addColumn<int>("secondAfterMs"); // from the call's end to the second activation
     QTest::addColumn<Input>("input");
     QTest::addColumn<int>("fired");
+    QTest::addColumn<bool>("repeatable"); // a stepper's arrow
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QVERIFY(interval > 100);
     // The import wizard's "Continue" turning into "Import 50 rows" between the two clicks.
-    QTest::newRow("relabelled, click at once") << Change::relabel << 150 << 0 << Input::click << 1;
+    QTest::newRow("relabelled, click at once") << Change::relabel << 150 << 0 << Input::click << 1 << false;
     QTest::newRow("relabelled, click just inside the interval")
-        << Change::relabel << 150 << interval - 1 << Input::click << 1;
-    QTest::newRow("relabelled, Enter at once") << Change::relabel << 150 << 0 << Input::returnKey << 1;
-    QTest::newRow("relabelled, Space at once") << Change::relabel << 150 << 0 << Input::space << 1;
+        << Change::relabel << 150 << interval - 1 << Input::click << 1 << false;
+    QTest::newRow("relabelled, Enter at once") << Change::relabel << 150 << 0 << Input::returnKey << 1 << false;
+    QTest::newRow("relabelled, Space at once") << Change::relabel << 150 << 0 << Input::space << 1 << false;
     QTest::newRow("relabelled, click once the interval passed")
-        << Change::relabel << 150 << interval << Input::click << 2;
+        << Change::relabel << 150 << interval << Input::click << 2 << false;
     // A change long after the click cannot fall inside a double click.
-    QTest::newRow("relabelled long after the click") << Change::relabel << interval + 50 << 0 << Input::click << 2;
+    QTest::newRow("relabelled long after the click") << Change::relabel << interval + 50 << 0 << Input::click << 2 << false;
     // A loading button coming back with a new label ("Submit report" turning
-    // "Save changes"); back with the same one, a second click is a retry.
+    // "Save changes").
     QTest::newRow("relabelled while loading, click at once")
-        << Change::relabelAfterLoading << 300 << 50 << Input::click << 1;
+        << Change::relabelAfterLoading << 300 << 50 << Input::click << 1 << false;
     QTest::newRow("relabelled while loading, click after the interval")
-        << Change::relabelAfterLoading << 300 << interval << Input::click << 2;
-    QTest::newRow("loading ends, same label") << Change::loadingEnds << 200 << 0 << Input::click << 2;
-    // Nothing changed: a double click on a plain button still counts twice.
-    QTest::newRow("same label") << Change::sameLabel << 150 << 0 << Input::click << 2;
+        << Change::relabelAfterLoading << 300 << interval << Input::click << 2 << false;
+    // The same action again within the interval is the double click's second
+    // half, whatever became of the first (done, refused at once, running):
+    // never a second write. After the interval it is a deliberate retry.
+    QTest::newRow("loading ends, same label") << Change::loadingEnds << 200 << 0 << Input::click << 1 << false;
+    QTest::newRow("same label") << Change::sameLabel << 150 << 0 << Input::click << 1 << false;
+    QTest::newRow("same label, just inside the interval")
+        << Change::sameLabel << 150 << interval - 151 << Input::click << 1 << false;
+    QTest::newRow("same label, once the interval passed")
+        << Change::sameLabel << 150 << interval - 150 << Input::click << 2 << false;
+    QTest::newRow("loading ends, same label, after the interval")
+        << Change::loadingEnds << 200 << interval - 200 << Input::click << 2 << false;
+    // A stepper's arrow steps at every press; a change of meaning still holds it.
+    QTest::newRow("repeatable, same label") << Change::sameLabel << 150 << 0 << Input::click << 2 << true;
+    QTest::newRow("repeatable, relabelled") << Change::relabel << 150 << 0 << Input::click << 1 << true;
 }
 
 void tst_VuvButton::secondClickAfterChangeHeldBack()
@@ -200,9 +213,11 @@ void tst_VuvButton::secondClickAfterChangeHeldBack()
     QFETCH(int, secondAfterMs);
     QFETCH(Input, input);
     QFETCH(int, fired);
+    QFETCH(bool, repeatable);
     test::FakeClock clock;
     test::ScopedClock use(clock);
     Host host;
+    host.button->setRepeatable(repeatable);
     host.button->setLabel(QStringLiteral("Continue"));
     host.button->setOnPressed([&] {
         ++host.fired;
@@ -210,6 +225,8 @@ void tst_VuvButton::secondClickAfterChangeHeldBack()
             host.button->setLoading(true);
     });
     host.button->setFocus(Qt::TabFocusReason);
+    // The person's clicks are stamped by the window system as the clock runs.
+    const int stampedFrom = QTest::lastMouseTimestamp;
     host.send(input);
     QCOMPARE(host.fired, 1);
     clock.advance(answerAfterMs);
@@ -230,9 +247,25 @@ void tst_VuvButton::secondClickAfterChangeHeldBack()
     }
     clock.advance(secondAfterMs);
     QCOMPARE(host.button->isSettling(), fired == 1);
+    QTest::lastMouseTimestamp = stampedFrom + answerAfterMs + secondAfterMs;
     host.send(input);
     QCOMPARE(host.fired, fired);
     QVERIFY(!host.button->isPressedDown());
+}
+
+void tst_VuvButton::clicksStampedApartAreTwo()
+{
+    // The interface was busy and handles two clicks together that the
+    // window system stamped well apart: the person pressed twice.
+    test::FakeClock clock;
+    test::ScopedClock use(clock);
+    Host host;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::lastMouseTimestamp += 1000;
+    host.send(Input::click);
+    QTest::lastMouseTimestamp += interval;
+    host.send(Input::click);
+    QCOMPARE(host.fired, 2);
 }
 
 void tst_VuvButton::programmaticClickNotHeldBack()

@@ -3,13 +3,13 @@
 // scrolled until its last row lies clear above the snack.
 
 #include "../../layout/StaffConsole.h"
+#include "ScrollEnd.h"
 
 #include "features/staff/providers/StaffIntents.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 
-#include <QAbstractItemView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -18,40 +18,6 @@ using namespace vuv;
 using namespace vuv::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The bottom of what `area` shows at its end, in `window`'s coordinates:
-// the lowest row of a list view, or the lowest widget of a scroll area's
-// column. -1 when it holds nothing.
-int contentBottom(QAbstractScrollArea *area, QWidget *window)
-{
-    if (auto *view = qobject_cast<QAbstractItemView *>(area)) {
-        QAbstractItemModel *model = view->model();
-        if (!model || model->rowCount(view->rootIndex()) == 0)
-            return -1;
-        const QModelIndex last = model->index(model->rowCount(view->rootIndex()) - 1, 0, view->rootIndex());
-        const QRect rect = view->visualRect(last);
-        return view->viewport()->mapTo(window, rect.bottomLeft()).y();
-    }
-    auto *scroll = qobject_cast<QScrollArea *>(area);
-    QWidget *column = scroll ? scroll->widget() : nullptr;
-    if (!column)
-        return -1;
-    int bottom = -1;
-    for (QWidget *child : column->findChildren<QWidget *>()) {
-        if (!child->isVisibleTo(column) || child->isWindow() || child->height() <= 0)
-            continue;
-        // What a scroll area inside the column holds is that area's own.
-        bool nested = false;
-        for (QWidget *w = child->parentWidget(); w && w != column && !nested; w = w->parentWidget())
-            nested = qobject_cast<QAbstractScrollArea *>(w);
-        if (!nested)
-            bottom = std::max(bottom, child->mapTo(window, QPoint(0, child->height() - 1)).y());
-    }
-    return bottom;
-}
-
-} // namespace
 
 class tst_SnackRoom : public QObject
 {

@@ -383,6 +383,13 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
             },
             Qt::QueuedConnection);
     };
+    // The transfer's own timer is the connection's context: the connection
+    // goes with the transfer, whichever ends first.
+    if (t->request.scope)
+        connect(t->request.scope, &QObject::destroyed, &t->limits, [this, t] {
+            if (m_transfers.contains(t->easy))
+                finish(t, TransferResult::Outcome::Cancelled);
+        });
     t->sinceStart.start();
     t->sinceProgress.start();
     std::chrono::milliseconds first = std::min(t->request.stallLimit, t->request.callLimit);

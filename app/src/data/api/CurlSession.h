@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,12 +46,14 @@ struct TransferRequest
     // Answers of other statuses are kept as usual.
     PacedSink sink;
     qint64 sinkLimit = 0;
+    // When set, its destruction ends the transfer as Cancelled.
+    QPointer<QObject> scope;
 };
 
 // How a transfer ended and what it received.
 struct TransferResult
 {
-    enum class Outcome { Answered, TimedOut, Unreachable, SecureConnectionFailed, TooLarge, SinkFailed };
+    enum class Outcome { Answered, TimedOut, Unreachable, SecureConnectionFailed, TooLarge, SinkFailed, Cancelled };
     Outcome outcome = Outcome::Unreachable;
     int status = 0;
     QByteArray contentType;

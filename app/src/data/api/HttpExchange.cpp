@@ -56,8 +56,8 @@ std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes)
     qint64 bytes = std::max<qint64>(bodyBytes, 0);
     if (call.sink || call.pacedSink)
         bytes += std::max<qint64>(call.sinkLimit, 0);
-    const qint64 needed =
-        call.minimumRate > 0 ? bytes / call.minimumRate * 1000 + bytes % call.minimumRate * 1000 / call.minimumRate : 0;
+    const qint64 rate = call.ceilingRate;
+    const qint64 needed = rate > 0 ? bytes / rate * 1000 + bytes % rate * 1000 / rate : 0;
     return call.callCeiling + milliseconds(needed);
 }
 
@@ -67,6 +67,7 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         throw StateError(QStringLiteral("No HTTP client"));
 
     const QPointer<HttpClient> owner = http;
+    const bool scoped = call.scope.has_value();
     detail::TransferRequest request;
     request.method = call.method;
     request.url = call.url;
@@ -89,12 +90,17 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
             return sink(piece) ? SinkTake::taken : SinkTake::failed;
         };
     request.sinkLimit = call.sinkLimit;
+    if (scoped)
+        request.scope = *call.scope;
     request.ceiling = callCeiling(call, request.body.size());
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
+    const QString cancelled = QStringLiteral("The call was cancelled.");
     for (int redirects = 0;; ++redirects) {
         if (!owner)
             throw NetworkError(unreachable);
+        if (scoped && !request.scope)
+            throw NetworkError(cancelled);
         // A named awaiter: GCC 12 destroys a temporary one with members twice.
         detail::TransferAwaiter transfer{detail::CurlSession::of(owner)->start(request)};
         detail::TransferResult result = co_await transfer;
@@ -111,6 +117,8 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
             throw NetworkError(unreachable);
         case detail::TransferResult::Outcome::SinkFailed:
             throw StateError(QStringLiteral("Couldn't write the file."));
+        case detail::TransferResult::Outcome::Cancelled:
+            throw NetworkError(cancelled);
         }
 
         const int status = result.status;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -41,9 +42,16 @@ inline constexpr qint64 kMinimumRate = 16 * 1024; // bytes per second
 // moving: the minimum rate earns time up to here and no further, so a server
 // that sends a never-ending answer a little faster than the rate holds a
 // call for minutes, not until the size limit. What the request's own body
-// needs at the minimum rate comes on top (the client decides its size), and
+// needs at the steady rate comes on top (the client decides its size), and
 // for a download into a sink what its size limit needs at that rate.
 inline constexpr std::chrono::milliseconds kCallCeiling{5 * 60 * 1000};
+
+// The slow but steady rate (8 Mbit/s) that the ceiling grants a large body or
+// download: a real transfer of the largest size allowed at this rate ends
+// inside it (a 1 GiB backup needs 17 min of its 22), while a server that
+// trickles just above the minimum rate is cut off at the same 22 minutes,
+// not after the 18 hours that size would take at the minimum rate.
+inline constexpr qint64 kSteadyRate = 1024 * 1024; // bytes per second
 
 // The largest answer a call accepts; a larger one fails before memory grows
 // with it.
@@ -87,6 +95,7 @@ struct HttpCall
     std::chrono::milliseconds callLimit = kCallLimit;
     qint64 minimumRate = kMinimumRate;
     std::chrono::milliseconds callCeiling = kCallCeiling;
+    qint64 ceilingRate = kSteadyRate;
     // A large download goes here as it arrives rather than into the answer's
     // body: the body of a 2xx answer, up to sinkLimit bytes (answerLimit
     // still bounds any other answer, which is kept in the body as usual).
@@ -99,6 +108,11 @@ struct HttpCall
     // interface thread); sent as given, in place of `body`. Whoever builds it
     // writes its texts through JsonText, as `body` is written.
     std::optional<QByteArray> encodedBody{};
+    // When set, the call ends as soon as this object is destroyed (the page
+    // that asked went, or the run was dropped on signing out): the transfer
+    // stops in both directions and frees its body and sink at once. Set to an
+    // object already gone, the call ends before anything is sent.
+    std::optional<QPointer<QObject>> scope{};
 };
 
 struct HttpAnswer
@@ -120,16 +134,17 @@ struct HttpAnswer
 //   nothing moves for the limit      -> "The server took too long to respond."
 //   the call outlasts callLimit plus its bytes at minimumRate -> the same
 //   the call outlasts callCeiling (plus its body's and sink's bytes at
-//   minimumRate), whatever moves    -> the same
+//   ceilingRate), whatever moves    -> the same
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
 //   the client is destroyed first    -> the same
+//   the call's scope is destroyed    -> "The call was cancelled."
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call);
 
 // The ceiling of `call` with a request body of `bodyBytes`: callCeiling plus
-// what the body, and a sink's size limit, need at the minimum rate; 0 (none)
+// what the body, and a sink's size limit, need at ceilingRate; 0 (none)
 // when callCeiling is 0.
 std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes);
 

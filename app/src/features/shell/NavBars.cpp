@@ -12,7 +12,7 @@
 
 namespace vuv {
 
-BottomBar::BottomBar(QWidget *parent) : QWidget(parent)
+BottomBar::BottomBar(QWidget *parent) : FootBar(parent)
 {
     followTheme(this);
     setFixedHeight(barHeight);

@@ -3,6 +3,8 @@
 #include "features/shell/NavDestination.h"
 #include "models/Account.h"
 
+#include "ui/FootBar.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -14,7 +16,7 @@ class SidebarAccount;
 
 // The phone's bottom bar: 76 px with a line along its top; the items share
 // its width equally and show their full labels.
-class BottomBar : public QWidget
+class BottomBar : public FootBar
 {
     Q_OBJECT
 public:

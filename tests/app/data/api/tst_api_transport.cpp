@@ -119,6 +119,8 @@ private slots:
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
     void callEndsWhenItsManagerGoesAway();
+    void callEndsWhenItsScopeGoesAway_data();
+    void callEndsWhenItsScopeGoesAway();
     void fullSinkPausesTheTransfer();
 };
 
@@ -340,10 +342,14 @@ void tst_ApiTransport::ceilingOfACall_data()
     QTest::addColumn<qint64>("ceilingMs");
     constexpr qint64 base = 5 * 60 * 1000;
     QTest::newRow("a JSON call: minutes") << qint64(0) << qint64(0) << base;
-    // The client's own body is sent at the rate it can: 1 MiB at 16 KiB/s.
-    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 64'000;
-    // A 1 GiB download: what its limit needs at 16 KiB/s, not a second more.
-    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 65'536'000;
+    // The client's own body gets what it needs at a slow but steady 1 MiB/s:
+    // a 1 GiB restore goes out in 17 min and ends by 22.
+    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 1'000;
+    QTest::newRow("a 1 GiB request body") << (qint64(1) << 30) << qint64(0) << base + 1'024'000;
+    // A 1 GiB download: what its limit needs at 1 MiB/s, 22 min in all; not
+    // the 18 hours it would take at the minimum rate, for which a server that
+    // trickles just above that rate could hold the call.
+    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 1'024'000;
 }
 
 void tst_ApiTransport::ceilingOfACall()
@@ -358,6 +364,7 @@ void tst_ApiTransport::ceilingOfACall()
         c.sinkLimit = sinkLimit;
     }
     QCOMPARE(callCeiling(c, bodyBytes).count(), ceilingMs);
+    QVERIFY(callCeiling(c, bodyBytes) <= std::chrono::minutes(23));
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()
@@ -436,6 +443,91 @@ void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
 
     QVERIFY(done); // at once, not when the server would have answered
     QCOMPARE(message, kUnreachable);
+}
+
+void tst_ApiTransport::callEndsWhenItsScopeGoesAway_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("downloading a never-ending answer into a sink") << u"download"_s;
+    QTest::newRow("uploading a large body the server reads slowly") << u"upload"_s;
+    QTest::newRow("waiting for a late answer") << u"waiting"_s;
+    QTest::newRow("scope gone before the call") << u"gone"_s;
+}
+
+// A page that goes takes its transfer with it: the call ends at once, in
+// whichever stage it was, and lets go of the body it was sending and the
+// sink it was filling; the transport goes on serving other calls.
+void tst_ApiTransport::callEndsWhenItsScopeGoesAway()
+{
+    QFETCH(QString, stage);
+    TestServer server;
+    server.on("GET", "/api/warm", Reply::json(200, QJsonObject{{"ok", true}}));
+    Reply reply = Reply::json(200, QJsonObject());
+    if (stage == u"download") {
+        reply = Reply::raw(200, "application/json", "{\"rows\":[");
+        reply.endless = true;
+    } else {
+        reply.delayMs = 60000;
+    }
+    server.on(stage == u"download" ? "GET" : "POST", "/api/backup", reply);
+    if (stage == u"upload")
+        server.setReadThrottle(64 * 1024, 50);
+
+    auto scope = std::make_unique<QObject>();
+    HttpCall c = call(stage == u"download" ? "GET" : "POST", server.url(u"/api/backup"_s));
+    auto received = std::make_shared<qint64>(0);
+    const std::weak_ptr<qint64> sinkHeld = received;
+    if (stage == u"download") {
+        c.sinkLimit = kAnswerSizeLimit;
+        c.sink = [received](QByteArrayView piece) {
+            *received += piece.size();
+            return true;
+        };
+    }
+    const QByteArray body(stage == u"upload" ? 32 * 1024 * 1024 : 2, ' ');
+    c.encodedBody = body;
+    c.scope = scope.get();
+    received.reset();
+    if (stage == u"gone")
+        scope.reset();
+
+    // Shared with the watching task, which a failed check leaves behind.
+    struct Ending
+    {
+        bool done = false;
+        QString message;
+    };
+    auto ending = std::make_shared<Ending>();
+    auto watcher = [](QCoro::Task<HttpAnswer> t, std::shared_ptr<Ending> e) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+            e->message = u"answered"_s;
+        } catch (const NetworkError &error) {
+            e->message = error.message();
+        }
+        e->done = true;
+    };
+    auto running = watcher(exchangeJson(&m_http, std::move(c)), ending);
+    const bool &done = ending->done;
+    const QString &message = ending->message;
+    if (stage == u"download")
+        QTRY_VERIFY_WITH_TIMEOUT(server.bodyBytesSent() > 1024 * 1024, 30000);
+    else if (stage == u"upload")
+        QTRY_VERIFY_WITH_TIMEOUT(server.connectionCount() == 1, 30000);
+    else if (stage == u"waiting")
+        QVERIFY(server.waitForRequests(1, 30000));
+    QVERIFY2(done == (stage == u"gone"), qPrintable(message));
+    scope.reset();
+    // Told from the event loop, at once; by then nothing of the call is held.
+    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    QCOMPARE(message, u"The call was cancelled."_s);
+    QVERIFY2(sinkHeld.expired(), "the sink is still held");
+    QVERIFY2(body.isDetached(), "the body is still held");
+    if (stage == u"upload")
+        QCOMPARE(server.count(), 0); // the body never arrived whole
+    if (stage == u"gone")
+        QCOMPARE(server.connectionCount(), 0);
+    QCOMPARE(outcomeOf(exchangeJson(&m_http, call("GET", server.url(u"/api/warm"_s)))), u"ok"_s);
 }
 
 void tst_ApiTransport::fullSinkPausesTheTransfer()

@@ -1,6 +1,8 @@
+#include "../ShownToasts.h"
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
+#include "LateWrites.h"
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -161,16 +163,11 @@ int reads(const TestServer &server, const QString &path)
     return n;
 }
 
-// The client gives up on an answer after this long in the tests below.
-constexpr std::chrono::milliseconds kClientLimit{300};
-
-// An answer that comes after the client has given up: the server did the
-// write all the same.
-Reply late(int status, const QJsonObject &body)
+// Lets the toasts showing leave, on the clock.
+void toastsGone(Harness &h)
 {
-    Reply r = Reply::json(status, body);
-    r.delayMs = int(kClientLimit.count()) * 4;
-    return r;
+    h.stage.clock.advance(10000);
+    QTRY_COMPARE(toastText(&h.frame->window), QString());
 }
 
 QWidget *passwordDialog(QWidget *window)
@@ -283,14 +280,16 @@ private slots:
     }
     void newEmployeeCreatesWithLogin();
     void existingSavesAndRefusalKeepsEdits();
-    void lateCreateLooksBeforeARetry_data();
-    void lateCreateLooksBeforeARetry();
+    void lateWrites_data();
+    void lateWrites();
+    void takenIdIsShown();
+    void lostResetSaysWhatToDo();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
     void longTextsShowWhole_data();
     void longTextsShowWhole();
-    void writesReadAgainWhenTheirOutcomeIsUnknown_data();
-    void writesReadAgainWhenTheirOutcomeIsUnknown();
+    void conflictsReadAgain_data();
+    void conflictsReadAgain();
     void leaveKeys_data();
     void leaveKeys();
     void dateBoxes();
@@ -420,59 +419,126 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     QTRY_COMPARE(toastText(&h.frame->window), u"Profile saved"_s);
 }
 
-void tst_EmployeeProfile::lateCreateLooksBeforeARetry_data()
+void tst_EmployeeProfile::lateWrites_data()
 {
-    QTest::addColumn<QString>("listedName"); // who holds VUV-031 afterwards; "" nobody
-    QTest::addColumn<bool>("login");
-    QTest::newRow("made, with a login") << u"Devan Oruka"_s << true;
-    QTest::newRow("made, without a login") << u"Devan Oruka"_s << false;
-    QTest::newRow("not made") << QString() << true;
-    QTest::newRow("the ID is somebody else's") << u"Ravi Kulkarni"_s << true;
+    QTest::addColumn<QString>("write"); // "add", "add without login", "edit", "delete"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<bool>("retry");    // the person saves again once the page gave up checking
+    QTest::addColumn<bool>("done");     // the page ends showing the write done
+    QTest::newRow("add with login, done late") << u"add"_s << kLateBy << false << true;
+    QTest::newRow("add without login, done late") << u"add without login"_s << kLateBy << false << true;
+    QTest::newRow("add, done after the bound, retry reads first") << u"add"_s << 95000 << true << true;
+    QTest::newRow("add, retry while still pending: the ID is mine") << u"add"_s << 400000 << true << true;
+    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false;
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true;
+    QTest::newRow("edit, never done") << u"edit"_s << 400000 << false << false;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true;
+    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false;
 }
 
-// The server makes the employee but answers after the client gave up. Before
-// the user saves again (which the server would refuse as a second use of the
-// ID) the page looks: the employee it made is opened, and as its temporary
-// password went with the lost answer, a new one is offered. The directory
-// behind the form shows what the server holds.
-void tst_EmployeeProfile::lateCreateLooksBeforeARetry()
+// A write whose answer was lost: the action bar says the page checks, no
+// second request goes out, and the page reads on its schedule until the
+// server shows the write done, then goes on as if the answer had come: the
+// new employee opens and, as the temporary password went with the lost
+// answer, a new one is offered; an edit or a deletion returns to the
+// directory. A retry reads first, and "Employee ID … is already used by …"
+// after the person's own lost create is that create. The server does each
+// write once; nothing blames the person for their own write.
+void tst_EmployeeProfile::lateWrites()
 {
-    QFETCH(QString, listedName);
-    QFETCH(bool, login);
-    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kClientLimit)});
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const bool adding = write.startsWith(u"add"_s);
+    const bool login = write == u"add"_s;
+    const QByteArray method = adding ? "POST" : write == u"edit"_s ? "PATCH" : "DELETE";
+    const QByteArray path = adding ? "/api/employees" : "/api/employees/e7";
     const QJsonObject made{
         {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", login}};
-    h.server.on("POST", "/api/employees", late(201, QJsonObject{{"employee", made}, {"temporaryPassword", "lost-1"}}));
-    h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+    QJsonObject edited = record();
+    edited.insert("designation", "Executive Lead");
+    h.server.onWrite(method, path,
+                     lateWrite(
+                         [&] {
+                             if (adding) {
+                                 h.server.on("GET", "/api/employees",
+                                             Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+                                 h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+                             } else if (write == u"edit"_s) {
+                                 h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(edited)));
+                             } else {
+                                 h.server.on("GET", "/api/employees/e7",
+                                             Reply::json(404, QJsonObject{{"error", "Employee not found"}}));
+                             }
+                         },
+                         lateMs,
+                         adding ? std::optional(alreadyDone(u"Employee ID VUV-031 is already used by Devan Oruka"_s))
+                                : std::nullopt));
     h.server.on("POST", "/api/employees/e9/password", Reply::json(200, QJsonObject{{"temporaryPassword", "n3w-pw"}}));
-    // The directory first, empty, as for a company's first employee.
-    QVERIFY(h.frame->open(u"/hr/employees"_s, 1280, 900));
-    QTRY_VERIFY(reads(h.server, u"/api/employees"_s) >= 1);
-    QVERIFY(h.open(u"new"_s));
-    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
-    if (!login)
+    h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));
+    const QString from = h.location();
+    ShownToasts shown;
+    const auto press = [&] {
+        if (write == u"delete"_s) {
+            QTRY_VERIFY(g_page->deleteButton()->isEnabled());
+            g_page->deleteButton()->click();
+            QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>());
+            auto *ask = h.frame->window.findChild<HrConfirmDialog *>();
+            QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+            ask->confirmButton()->click();
+        } else {
+            g_page->saveButton()->click();
+        }
+    };
+    if (adding)
+        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    if (write == u"add without login"_s)
         g_page->loginSwitch()->click();
-    QCOMPARE(g_page->form().loginEnabled, login);
-    QJsonObject holder = made;
-    holder.insert("name", listedName);
-    h.server.on("GET", "/api/employees",
-                Reply::json(200, QJsonObject{{"employees", listedName.isEmpty() ? QJsonArray() : QJsonArray{holder}}}));
-    const int before = reads(h.server, u"/api/employees"_s);
+    if (write == u"edit"_s)
+        type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    press();
+    QVERIFY(waitForLoss(h.server, method, path));
+    QVERIFY(g_page->isChecking());
+    QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    QVERIFY(g_page->saveButton()->isLoading());
+    // Another press meanwhile sends nothing.
     g_page->saveButton()->click();
-
-    if (listedName != u"Devan Oruka"_s) {
-        QTRY_COMPARE(toastText(&h.frame->window), u"The server took too long to respond."_s);
-        QCOMPARE(h.location(), u"/hr/employees/new"_s);
-        QCOMPARE(g_page->field(EmployeeForm::name)->text(), u"Devan Oruka"_s);
-        QVERIFY(g_page->isDirty());
+    const auto settled = [&] { return !g_page || h.location() != from || !g_page->isChecking(); };
+    QVERIFY(checkUntil(h.stage.clock, settled));
+    if (retry) {
+        QCOMPARE(h.location(), from);
+        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
         QVERIFY(!g_page->saveButton()->isLoading());
-        QVERIFY(reads(h.server, u"/api/employees"_s) > before);
-        QCOMPARE(posts(h.server), 1);
+        // The server finishes it meanwhile, unseen, or still holds it.
+        if (lateMs < 100000)
+            QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied(method, path) == 1; }));
+        h.stage.clock.advance(1000);
+        press();
+        QVERIFY(checkUntil(h.stage.clock, settled));
+    }
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), retry && lateMs > 100000 ? 2 : 1);
+    for (const QString &text : std::as_const(shown.texts))
+        QVERIFY2(!text.contains(u"already used"_s) && !text.contains(u"took too long"_s), qPrintable(text));
+    if (!done) {
+        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+        QCOMPARE(h.location(), from);
+        QVERIFY(!g_page->isChecking());
+        QVERIFY(!g_page->saveButton()->isLoading());
+        QVERIFY(g_page->barText()->text() != writeCheckingText());
+        QCOMPARE(g_page->isDirty(), write != u"delete"_s);
+        return;
+    }
+    if (!adding) {
+        QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+        QVERIFY(shown.texts.contains(write == u"edit"_s ? u"Profile saved"_s : u"Employee deleted"_s));
         return;
     }
     QTRY_COMPARE(h.location(), u"/hr/employees/e9"_s);
-    QCOMPARE(posts(h.server), 1);
-    QTRY_COMPARE(toastText(&h.frame->window), u"Employee added · the server answered late"_s);
+    QVERIFY(shown.texts.contains(u"Employee added · the server answered late"_s));
     if (login) {
         QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
         auto *offer = h.frame->window.findChild<ConfirmDialog *>();
@@ -484,15 +550,47 @@ void tst_EmployeeProfile::lateCreateLooksBeforeARetry()
     } else {
         h.frame->settle();
         QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
-        QCOMPARE(posts(h.server), 1);
     }
     // Back in the directory, the new employee is listed.
     QTRY_VERIFY(g_page && g_page->isFilled());
+    // Escape closes a toast first; the page is left once none shows.
+    toastsGone(h);
     QTest::keyClick(g_page, Qt::Key_Escape);
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+// A new password cannot be read back: after a lost answer the page says one
+// may be set already and that a new reset hands one over; nothing is checked.
+void tst_EmployeeProfile::lostResetSaysWhatToDo()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.onWrite("POST", "/api/employees/e7/password", lateWrite({}, kLateBy));
+    QVERIFY(h.open(u"e7"_s));
+    g_page->resetButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees/e7/password"));
+    QTRY_COMPARE(toastText(&h.frame->window), EmployeeProfileScreen::lostResetText());
+    QVERIFY(!g_page->isChecking());
+    QCOMPARE(g_page->passwordLineText(), u"Set one to reset the login"_s);
+}
+
+// The employee ID is somebody else's: the server refuses the create at once
+// (no answer of the person's was lost) and the page says so.
+void tst_EmployeeProfile::takenIdIsShown()
+{
+    Harness h;
+    h.server.on("POST", "/api/employees",
+                Reply::json(409, QJsonObject{{"error", "Employee ID VUV-031 is already used by Ravi Kulkarni"}}));
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    g_page->saveButton()->click();
+    QTRY_COMPARE(toastText(&h.frame->window), u"Employee ID VUV-031 is already used by Ravi Kulkarni"_s);
+    QCOMPARE(h.location(), u"/hr/employees/new"_s);
+    QVERIFY(!g_page->isChecking());
+    QVERIFY(!g_page->saveButton()->isLoading());
+    QVERIFY(g_page->isDirty());
 }
 
 void tst_EmployeeProfile::fitsEveryWidth_data()
@@ -568,36 +666,28 @@ void tst_EmployeeProfile::longTextsShowWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
-void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown_data()
+void tst_EmployeeProfile::conflictsReadAgain_data()
 {
     QTest::addColumn<QString>("write");
-    QTest::addColumn<bool>("lateAnswer"); // else refused as a conflict
-    QTest::addColumn<bool>("deleted");    // the server holds no employee afterwards
-    for (bool lateAnswer : {true, false}) {
-        const char *how = lateAnswer ? "late" : "409";
-        QTest::addRow("save, %s", how) << u"save"_s << lateAnswer << false;
-        QTest::addRow("login off, %s", how) << u"login off"_s << lateAnswer << false;
-        QTest::addRow("password reset, %s", how) << u"reset"_s << lateAnswer << false;
-        QTest::addRow("delete, %s, still there", how) << u"delete"_s << lateAnswer << false;
-    }
-    QTest::newRow("delete, late, done") << u"delete"_s << true << true;
-    QTest::newRow("delete, 409, done") << u"delete"_s << false << true;
+    QTest::addColumn<bool>("deleted"); // the server holds no employee afterwards
+    QTest::newRow("save") << u"save"_s << false;
+    QTest::newRow("login off") << u"login off"_s << false;
+    QTest::newRow("password reset") << u"reset"_s << false;
+    QTest::newRow("delete, still there") << u"delete"_s << false;
+    QTest::newRow("delete, gone") << u"delete"_s << true;
 }
 
-// After a write whose outcome the page cannot know (the answer came after the
-// client's limit, or the server refused it as a conflict), the page reads the
-// employee and the directory again, so that it shows what the server holds;
-// the form keeps what was typed.
-void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown()
+// The server refuses a write as a conflict with what it holds now (no answer
+// of the person's was lost): the page says so and reads the employee and the
+// directory again, so that it shows what the server holds; the form keeps
+// what was typed. An employee deleted meanwhile is gone.
+void tst_EmployeeProfile::conflictsReadAgain()
 {
     QFETCH(QString, write);
-    QFETCH(bool, lateAnswer);
     QFETCH(bool, deleted);
-    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kClientLimit)});
+    Harness h(Role::admin, record());
     const QJsonObject conflict{{"error", "Someone changed this employee meanwhile."}};
-    const auto answer = [&](const QJsonObject &body) {
-        return lateAnswer ? late(200, body) : Reply::json(409, conflict);
-    };
+    const auto answer = [&](const QJsonObject &) { return Reply::json(409, conflict); };
     h.server.on("PATCH", "/api/employees/e7", answer(QJsonObject{{"employee", record()}}));
     h.server.on("POST", "/api/employees/e7/password", answer(QJsonObject{{"temporaryPassword", "lost-2"}}));
     h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
@@ -630,8 +720,7 @@ void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown()
         QVERIFY(reads(h.server, u"/api/employees"_s) > directoryReads);
         return;
     }
-    QTRY_COMPARE(toastText(&h.frame->window), lateAnswer ? u"The server took too long to respond."_s
-                                                         : u"Someone changed this employee meanwhile."_s);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Someone changed this employee meanwhile."_s);
     QTRY_VERIFY(reads(h.server, u"/api/employees/e7"_s) > employeeReads);
     QCOMPARE(h.location(), u"/hr/employees/e7"_s);
     if (write == u"save"_s) {
@@ -641,6 +730,8 @@ void tst_EmployeeProfile::writesReadAgainWhenTheirOutcomeIsUnknown()
     QVERIFY(!g_page->saveButton()->isLoading());
     // Left afterwards, the directory is read again too.
     const int before = reads(h.server, u"/api/employees"_s);
+    // Escape closes a toast first; the page is left once none shows.
+    toastsGone(h);
     QTest::keyClick(g_page, Qt::Key_Escape);
     if (auto *ask = h.frame->window.findChild<ConfirmDialog *>(); ask || g_page->isDirty()) {
         QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());

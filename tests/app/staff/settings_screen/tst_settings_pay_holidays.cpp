@@ -1,3 +1,5 @@
+#include "../ShownToasts.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -100,6 +102,8 @@ private slots:
     void failedSaveKeepsTheDialog();
     void failedDeleteReadsAgainWhenUnsure_data();
     void failedDeleteReadsAgainWhenUnsure();
+    void lateHolidayWrites_data();
+    void lateHolidayWrites();
     void dialogValidation();
     void pickerBoundsAndOpeningDay_data();
     void pickerBoundsAndOpeningDay();
@@ -508,15 +512,10 @@ void tst_SettingsPayHolidays::failedSaveKeepsTheDialog_data()
     QTest::addColumn<bool>("reread");
     const Reply html = Reply::raw(500, "text/html", "<html><body><h1>500 Internal Server Error</h1></body></html>");
     const QString unreadable = staffErrorText(std::make_exception_ptr(ApiError::unexpectedResponse(500)));
-    Reply late = Reply::json(
-        200, QJsonObject{{"holiday", QJsonObject{{"id", 9}, {"date", "2026-08-15"}, {"name", "Independence Day"}}}});
-    late.delayMs = 5000;
     const Reply conflict = Reply::json(409, QJsonObject{{"error", "That day is already a holiday"}});
     QTest::newRow("add, HTML 500") << false << html << unreadable << false;
-    QTest::newRow("add, late") << false << late << u"The server took too long to respond."_s << true;
     QTest::newRow("add, conflict") << false << conflict << u"That day is already a holiday"_s << true;
     QTest::newRow("edit, HTML 500") << true << html << unreadable << false;
-    QTest::newRow("edit, late") << true << late << u"The server took too long to respond."_s << true;
 }
 
 void tst_SettingsPayHolidays::failedSaveKeepsTheDialog()
@@ -525,7 +524,7 @@ void tst_SettingsPayHolidays::failedSaveKeepsTheDialog()
     QFETCH(Reply, reply);
     QFETCH(QString, error);
     QFETCH(bool, reread);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    SettingsHarness h;
     at(h, QDate(2026, 2, 10));
     h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
     auto *tab = new HolidaysTab(h.container.get());
@@ -577,9 +576,6 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure_data()
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed"}}) << u"Not allowed"_s << false;
     QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already deleted"}}) << u"Already deleted"_s
                               << true;
-    Reply late = Reply::json(200, QJsonObject{});
-    late.delayMs = 5000;
-    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
 }
 
 void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
@@ -587,7 +583,7 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
     QFETCH(Reply, reply);
     QFETCH(QString, toast);
     QFETCH(bool, reread);
-    SettingsHarness h(Role::admin, true, true, std::chrono::milliseconds(reply.delayMs ? 1000 : 20000));
+    SettingsHarness h;
     at(h, QDate(2026, 2, 10));
     h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
     auto *tab = new HolidaysTab(h.container.get());
@@ -600,14 +596,143 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
     h.dialog<ConfirmDialog>()->confirmButton()->click();
     QTRY_COMPARE(h.lastToast(), toast);
     QVERIFY(h.lastToastIsError());
-    // After a time-out or a conflict the server may no longer hold it: the
-    // year is read again; a plain refusal changes nothing.
+    // After a conflict the server may no longer hold it: the year is read
+    // again; a plain refusal changes nothing.
     if (reread) {
         QTRY_VERIFY(h.requestsTo("GET", u"/api/holidays"_s) > reads);
     } else {
         h.settle();
         QCOMPARE(h.requestsTo("GET", u"/api/holidays"_s), reads);
     }
+}
+
+void tst_SettingsPayHolidays::lateHolidayWrites_data()
+{
+    QTest::addColumn<QString>("write"); // "add", "edit", "delete"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<bool>("retry");    // the person tries again once the page gave up checking
+    QTest::addColumn<bool>("done");     // the page ends showing the write done
+    QTest::newRow("add, done late") << u"add"_s << kLateBy << false << true;
+    QTest::newRow("add, retry while still pending: the date is mine") << u"add"_s << 400000 << true << true;
+    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false;
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true;
+    QTest::newRow("edit, done after the bound, retry reads first") << u"edit"_s << 95000 << true << true;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true;
+    QTest::newRow("delete, done after the bound, retry reads first") << u"delete"_s << 95000 << true << true;
+    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false;
+}
+
+// A holiday write whose answer was lost: the dialog (or, for a deletion, a
+// toast) says the page checks, nothing is sent again, and the year is read
+// on the schedule until it shows the holiday added, changed or gone; then the
+// page goes on as if the answer had come. A retry reads first; "That day is
+// already a holiday" after the person's own lost add is that add. The server
+// does each write once.
+void tst_SettingsPayHolidays::lateHolidayWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    at(h, QDate(2026, 2, 10));
+    QJsonArray held = holidayList();
+    const auto serve = [&] { h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", held}})); };
+    serve();
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 900);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    const QByteArray method = write == u"add"_s ? "POST" : write == u"edit"_s ? "PATCH" : "DELETE";
+    const QByteArray path = write == u"add"_s    ? "/api/holidays"
+                            : write == u"edit"_s ? "/api/holidays/3"
+                                                 : "/api/holidays/1";
+    const QJsonObject holiday{{"id", write == u"add"_s ? 9 : 3}, {"date", "2026-03-06"}, {"name", "Holi (moved)"}};
+    h.server.onWrite(
+        method, path,
+        lateWrite(
+            [&] {
+                if (write == u"add"_s)
+                    held.append(holiday);
+                else if (write == u"edit"_s)
+                    held[0] = holiday;
+                else
+                    held.removeAt(1);
+                serve();
+            },
+            lateMs, write == u"add"_s ? std::optional(alreadyDone(u"That day is already a holiday"_s)) : std::nullopt));
+    ShownToasts shown;
+    QPointer<HolidayDialog> dialog;
+    const auto press = [&] {
+        if (write == u"delete"_s) {
+            tab->remove(tab->row(1)->holiday());
+            h.settle();
+            h.dialog<ConfirmDialog>()->confirmButton()->click();
+            return;
+        }
+        if (!dialog) {
+            tab->edit(write == u"edit"_s ? std::optional(Holiday{3, u"2026-03-04"_s, u"Holi"_s}) : std::nullopt);
+            h.settle();
+            dialog = h.dialog<HolidayDialog>();
+            QVERIFY(dialog);
+            dialog->setDate(u"2026-03-06"_s);
+            dialog->nameField()->setText(u"Holi (moved)"_s);
+        }
+        dialog->confirm();
+    };
+    press();
+    QVERIFY(waitForLoss(h.server, method, path));
+    if (dialog) {
+        QVERIFY(dialog->isBusy());
+        QCOMPARE(dialog->nameField()->messageWidget()->text(), writeCheckingText());
+        QVERIFY(!dialog->nameField()->error());
+    } else {
+        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+        // A second deletion meanwhile sends nothing and says the page checks.
+        press();
+        QCOMPARE(shown.texts.last(), writeCheckingText());
+    }
+    const bool inDialog = write != u"delete"_s;
+    const auto settled = [&] {
+        return inDialog ? !dialog || !dialog->isBusy()
+                        : shown.texts.contains(u"Holiday deleted"_s) || shown.texts.contains(writeUnconfirmedText());
+    };
+    QVERIFY(checkUntil(h.stage.clock, settled));
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (retry) {
+        const QString unconfirmed = writeUnconfirmedText();
+        QVERIFY(inDialog ? dialog && dialog->nameField()->error() == unconfirmed : shown.texts.contains(unconfirmed));
+        if (lateMs < 100000)
+            QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied(method, path) == 1; }));
+        h.stage.clock.advance(1000);
+        shown.texts.clear();
+        press();
+        QVERIFY(checkUntil(h.stage.clock,
+                           [&] { return inDialog ? !dialog || !dialog->isBusy() : !shown.texts.isEmpty(); }));
+    }
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), retry && lateMs > 100000 ? 2 : 1);
+    QVERIFY(!shown.texts.contains(u"That day is already a holiday"_s));
+    if (!done) {
+        if (inDialog)
+            QCOMPARE(dialog->nameField()->error(), std::optional(writeUnconfirmedText()));
+        else
+            QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+        QTRY_COMPARE(tab->rows().size(), 5);
+        return;
+    }
+    if (write == u"delete"_s) {
+        QCOMPARE(shown.texts.last(), u"Holiday deleted"_s);
+        QTRY_COMPARE(tab->rows().size(), 4);
+        QVERIFY(!tab->row(1));
+        return;
+    }
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(shown.texts.last(), write == u"edit"_s ? u"Holiday updated"_s : u"Holi (moved) added · 6 Mar 2026"_s);
+    QTRY_COMPARE(tab->rows().size(), write == u"edit"_s ? 5 : 6);
+    QTRY_VERIFY(tab->row(holiday["id"].toInteger()) &&
+                tab->row(holiday["id"].toInteger())->holiday().date == u"2026-03-06"_s);
+    if (write == u"add"_s)
+        QCOMPARE(tab->justAdded(), std::optional<qint64>(9));
 }
 
 void tst_SettingsPayHolidays::dialogValidation()

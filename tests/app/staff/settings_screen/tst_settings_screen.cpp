@@ -1,3 +1,5 @@
+#include "../ShownToasts.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -73,6 +75,8 @@ private slots:
     void saveRefusedLocally();
     void saveOutcomes_data();
     void saveOutcomes();
+    void lateSettingsWrites_data();
+    void lateSettingsWrites();
     void saveAfterTheFormIsGone();
     void editsTypedDuringASaveSurviveTheReload();
     void loadedFormsAreClean_data();
@@ -203,12 +207,8 @@ void tst_SettingsScreen::saveOutcomes_data()
     QTest::addColumn<int>("lateBy");
     QTest::newRow("saved") << 200 << false << QStringList{} << u"Settings saved"_s << 0;
     QTest::newRow("refused") << 422 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
-    // The server may have saved it, or holds another change: read again.
-    QTest::newRow("network") << 0 << true << QStringList{u"Can't reach the server. Check your connection."_s}
-                             << QString() << 0;
+    // The server holds another change: read again.
     QTest::newRow("conflict") << 409 << false << QStringList{u"Grace is too generous"_s} << QString() << 0;
-    QTest::newRow("late") << 200 << false << QStringList{u"The server took too long to respond."_s} << QString()
-                          << 5000;
 }
 
 void tst_SettingsScreen::saveOutcomes()
@@ -288,6 +288,129 @@ void tst_SettingsScreen::saveOutcomes()
         QCOMPARE(form->messages(), messages);
         QVERIFY(!h.lastToastIsError());
     }
+}
+
+void tst_SettingsScreen::lateSettingsWrites_data()
+{
+    QTest::addColumn<QString>("write"); // "section", "logo", "no logo"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<bool>("drop");     // the connection goes at once instead
+    QTest::addColumn<bool>("retry");    // the person saves again once the page gave up checking
+    QTest::addColumn<bool>("done");     // the page ends showing the write done
+    QTest::newRow("section, done late") << u"section"_s << kLateBy << false << false << true;
+    QTest::newRow("section, connection dropped, done late") << u"section"_s << kLateBy << true << false << true;
+    QTest::newRow("section, done after the bound, retry reads first") << u"section"_s << 95000 << false << true << true;
+    QTest::newRow("section, never done") << u"section"_s << 400000 << false << false << false;
+    QTest::newRow("logo, done late") << u"logo"_s << kLateBy << false << false << true;
+    QTest::newRow("logo, never done") << u"logo"_s << 400000 << false << false << false;
+    QTest::newRow("logo removed, done late") << u"no logo"_s << kLateBy << false << false << true;
+}
+
+// A settings write whose answer was lost: the card (or a toast, for the logo)
+// says the page checks, nothing is sent again, and the settings are read on
+// the schedule until they hold what was sent; then the page goes on as if
+// the answer had come. A retry reads first. The server does each write once.
+void tst_SettingsScreen::lateSettingsWrites()
+{
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(bool, drop);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    const QString redUri = u"data:image/png;base64,"_s;
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString picture = dir.filePath(u"Logo.png"_s);
+    QVERIFY(image.save(picture, "PNG"));
+    QFile read(picture);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    const QString uri = redUri + QString::fromLatin1(read.readAll().toBase64());
+    const bool section = write == u"section"_s;
+    const QByteArray method = section ? "PUT" : write == u"logo"_s ? "PUT" : "DELETE";
+    const QByteArray path = section ? "/api/settings/attendance" : "/api/settings/logo";
+    const QJsonValue logoBefore = write == u"no logo"_s ? QJsonValue(uri) : QJsonValue();
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", logoBefore}}));
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject saved = withSection(settingsFixture(), u"attendance"_s, attendance);
+    ServerWrite late = lateWrite(
+        [&] {
+            if (section)
+                h.server.on("GET", "/api/settings", settingsReply(saved));
+            else
+                h.server.on(
+                    "GET", "/api/settings/logo",
+                    Reply::json(200, QJsonObject{{"dataUrl", logoBefore.isNull() ? QJsonValue(uri) : QJsonValue()}}));
+        },
+        lateMs);
+    late.drop = drop;
+    late.answer = section ? settingsReply(saved) : Reply::json(200, QJsonObject{});
+    h.server.onWrite(method, path, late);
+    h.container->notifier(settingsTabIntent).set(section ? u"timing"_s : u"company"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    ShownToasts shown;
+    SectionForm *form = nullptr;
+    CompanyForm *company = nullptr;
+    if (section) {
+        QTRY_VERIFY((form = formOf<TimingForm>(*screen)));
+        typeText(formOf<TimingForm>(*screen)->graceField()->lineEdit(), u"20"_s);
+    } else {
+        QTRY_VERIFY((company = formOf<CompanyForm>(*screen)));
+        form = company;
+        QTRY_COMPARE(company->logoBox()->look(), logoBefore.isNull() ? LogoLook::none : LogoLook::picture);
+    }
+    const auto press = [&] {
+        if (section) {
+            form->save();
+        } else if (write == u"logo"_s) {
+            h.dialogs.choose(picture);
+            company->pickLogo();
+        } else {
+            company->removeLogo();
+        }
+    };
+    press();
+    QVERIFY(waitForLoss(h.server, method, path));
+    if (section) {
+        QVERIFY(form->card()->isChecking());
+        QVERIFY(form->isBusy());
+        QVERIFY(form->messages().isEmpty());
+        // Another press meanwhile sends nothing.
+        form->save();
+    } else {
+        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+    }
+    const QString success = section ? u"Settings saved"_s : write == u"logo"_s ? u"Logo updated"_s : u"Logo removed"_s;
+    const auto settled = [&] {
+        return section ? !form->isBusy()
+                       : shown.texts.contains(success) || shown.texts.contains(writeUnconfirmedText());
+    };
+    QVERIFY(checkUntil(h.stage.clock, settled));
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (retry) {
+        QCOMPARE(form->messages(), QStringList{writeUnconfirmedText()});
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied(method, path) == 1; }));
+        h.stage.clock.advance(1000);
+        press();
+        QVERIFY(checkUntil(h.stage.clock, settled));
+    }
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (section) {
+        QVERIFY(!form->card()->isChecking());
+        QCOMPARE(form->messages(), done ? QStringList{} : QStringList{writeUnconfirmedText()});
+        QCOMPARE(shown.texts.contains(success), done);
+        // What the server holds is what the form shows, as saved.
+        QTRY_COMPARE(form->isDirty(), !done);
+        QCOMPARE(formOf<TimingForm>(*screen)->graceField()->text(), u"20"_s);
+        return;
+    }
+    QCOMPARE(shown.texts.last(), done ? success : writeUnconfirmedText());
+    const bool pictureShown = (write == u"logo"_s) == done;
+    QTRY_COMPARE(company->logoBox()->look(), pictureShown ? LogoLook::picture : LogoLook::none);
 }
 
 void tst_SettingsScreen::saveAfterTheFormIsGone()

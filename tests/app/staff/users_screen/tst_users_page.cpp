@@ -1,6 +1,8 @@
+#include "../ShownToasts.h"
 #include "../StaffFixture.h"
 
 #include "Contrast.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -18,6 +20,7 @@
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvLabel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,25 +98,6 @@ struct Harness
     }
 };
 
-// Every toast that comes up while it exists, in order, also one that a later
-// toast replaces before a test could look.
-struct ShownToasts : QObject
-{
-    QStringList texts;
-    ShownToasts() { qApp->installEventFilter(this); }
-    ~ShownToasts() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *toast = qobject_cast<Toast *>(watched))
-                texts << toast->text();
-        return false;
-    }
-};
-
-// The client gives up on an answer after this long in the tests below.
-constexpr std::chrono::milliseconds kClientLimit{300};
-
 } // namespace
 
 class tst_UsersPage : public QObject
@@ -144,8 +128,8 @@ private slots:
     void refusedCreate();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
-    void writesReadAgainWhenTheirOutcomeIsUnknown_data();
-    void writesReadAgainWhenTheirOutcomeIsUnknown();
+    void lateWrites_data();
+    void lateWrites();
     void followsLargeText();
     void render_data();
     void render();
@@ -433,77 +417,108 @@ void tst_UsersPage::fitsEveryWidth()
     theme().setAppearance(Appearance::light);
 }
 
-void tst_UsersPage::writesReadAgainWhenTheirOutcomeIsUnknown_data()
+void tst_UsersPage::lateWrites_data()
 {
     QTest::addColumn<QString>("write");
-    QTest::addColumn<bool>("lateAnswer"); // else refused as a conflict
-    QTest::addColumn<bool>("done");       // the server did the write
-    QTest::addColumn<QString>("message"); // the error shown; "" none
-    const QString tooLong = u"The server took too long to respond."_s;
-    const QString conflict = u"Kavya changed this account meanwhile."_s;
-    QTest::newRow("switch, late, done") << u"switch"_s << true << true << tooLong;
-    QTest::newRow("switch, late, not done") << u"switch"_s << true << false << tooLong;
-    QTest::newRow("switch, 409") << u"switch"_s << false << true << conflict;
-    QTest::newRow("create, late, made") << u"create"_s << true << true << QString();
-    QTest::newRow("create, late, not made") << u"create"_s << true << false << tooLong;
-    QTest::newRow("create, 409") << u"create"_s << false << false << conflict;
+    QTest::addColumn<int>("lateMs");     // after the client gave up, the server does it; -1 at once
+    QTest::addColumn<bool>("repeat409"); // a repeat once done is refused as taken, as the server does
+    QTest::addColumn<bool>("retry");     // the person presses again once the page gave up checking
+    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QString>("error"); // under the form at the end; "" none
+    QTest::addColumn<bool>("done");     // the page ends showing the write done
+    const QString checking = writeCheckingText();
+    QTest::newRow("create, done late") << u"create"_s << kLateBy << true << false << QStringList{} << QString() << true;
+    QTest::newRow("create, done after the bound, retry reads first")
+        << u"create"_s << 95000 << false << true << QStringList{} << QString() << true;
+    QTest::newRow("create, retry while still pending: the taken username is mine")
+        << u"create"_s << 400000 << true << true << QStringList{} << QString() << true;
+    QTest::newRow("create, never done") << u"create"_s << 400000 << false << false << QStringList{}
+                                        << writeUnconfirmedText() << false;
+    QTest::newRow("switch, done late") << u"switch"_s << kLateBy << false << false
+                                       << QStringList{checking, u"kavya.hr disabled"_s} << QString() << true;
+    QTest::newRow("switch, never done") << u"switch"_s << 400000 << false << false
+                                        << QStringList{checking, writeUnconfirmedText()} << QString() << false;
 }
 
-// After a write whose outcome the page cannot know (the answer came after the
-// client's limit, or the server refused it as a conflict) the accounts are
-// read again and the page shows what the server holds. A create whose answer
-// was lost is looked for: when the account is there, it was created.
-void tst_UsersPage::writesReadAgainWhenTheirOutcomeIsUnknown()
+// A write whose answer was lost: the page says it checks, sends nothing
+// more, and reads on its schedule until the server shows the write done (the
+// success message) or the bound passes (it says it could not confirm). A
+// retry reads first; a "taken" that follows the person's own lost create is
+// that create, done. The server does each write once.
+void tst_UsersPage::lateWrites()
 {
     QFETCH(QString, write);
-    QFETCH(bool, lateAnswer);
+    QFETCH(int, lateMs);
+    QFETCH(bool, repeat409);
+    QFETCH(bool, retry);
+    QFETCH(QStringList, toasts);
+    QFETCH(QString, error);
     QFETCH(bool, done);
-    QFETCH(QString, message);
-    Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kClientLimit)});
-    const QJsonObject changed = account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false);
-    const QJsonObject made = account(u"u9"_s, u"ravi.hr"_s, u"Ravi"_s, u"hr"_s);
-    Reply answer = lateAnswer ? Reply::json(200, QJsonObject{{"staff", write == u"switch"_s ? changed : made}})
-                              : Reply::json(409, QJsonObject{{"error", "Kavya changed this account meanwhile."}});
-    answer.delayMs = lateAnswer ? int(kClientLimit.count()) * 4 : 0;
-    h.server.on("PATCH", "/api/staff/u2", answer);
-    h.server.on("POST", "/api/staff", answer);
+    Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const bool create = write == u"create"_s;
+    const QByteArray method = create ? "POST" : "PATCH";
+    const QByteArray path = create ? "/api/staff" : "/api/staff/u2";
+    QJsonArray held = accounts();
+    const QJsonObject made = account(u"u9"_s, u"ravi.hr"_s, u"ravi.hr"_s, u"hr"_s);
+    h.server.onWrite(method, path,
+                     lateWrite(
+                         [&] {
+                             if (create)
+                                 held.append(made);
+                             else
+                                 held[1] = account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false);
+                             h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", held}}));
+                         },
+                         lateMs,
+                         repeat409 ? std::optional(alreadyDone(u"The username ravi.hr is taken."_s)) : std::nullopt));
     QVERIFY(h.open());
     QVERIFY(h.loaded());
-    QJsonArray held = accounts();
-    if (done && write == u"switch"_s)
-        held[1] = changed;
-    if (done && write == u"create"_s)
-        held.append(made);
-    h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", held}}));
-    const int reads = h.requests("GET", u"/api/staff"_s);
+    ShownToasts shown;
     AddUserCard *card = g_page->addCard();
-    if (write == u"switch"_s) {
+    if (create) {
+        card->usernameField()->lineEdit()->setText(u"ravi.hr"_s);
+        card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
+        card->createButton()->click();
+    } else {
         g_page->table()->switchFor(u"u2"_s)->click();
-        QTRY_VERIFY(!g_page->table()->isBusy(u"u2"_s));
-        QCOMPARE(h.lastToast(), message);
-        QTRY_VERIFY(h.requests("GET", u"/api/staff"_s) > reads);
-        QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
-        QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);
+    }
+    QVERIFY(waitForLoss(h.server, method, path));
+    if (create) {
+        QVERIFY(card->isChecking());
+        QVERIFY(card->checkingNote()->isVisible());
+        QCOMPARE(card->checkingNote()->text(), writeCheckingText());
+        // A press meanwhile sends nothing.
+        card->createButton()->click();
+    }
+    const auto finished = [&] { return create ? !card->isBusy() : !g_page->table()->isBusy(u"u2"_s); };
+    QVERIFY(checkUntil(h.stage.clock, finished));
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (retry) {
+        QVERIFY(!done || h.server.applied(method, path) == 0);
+        QCOMPARE(card->error()->message(), writeUnconfirmedText());
+        // The server finishes it meanwhile, unseen, or still holds it.
+        if (lateMs < 100000)
+            QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied(method, path) == 1; }));
+        h.stage.clock.advance(1000);
+        card->createButton()->click();
+        QVERIFY(checkUntil(h.stage.clock, finished));
+    }
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), retry && lateMs > 100000 ? 2 : 1);
+    QVERIFY(!card->isChecking());
+    if (create) {
+        QCOMPARE(card->error()->isVisible(), !error.isEmpty());
+        QCOMPARE(card->error()->message(), error);
+        QCOMPARE(card->usernameField()->text(), done ? QString() : u"ravi.hr"_s);
+        if (done)
+            QCOMPARE(shown.texts.last(), u"HR account created"_s);
+        QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), done ? u"Active"_s : QString());
+        QVERIFY(!shown.texts.contains(u"The username ravi.hr is taken."_s));
         return;
     }
-    card->usernameField()->lineEdit()->setText(u"ravi.hr"_s);
-    card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
-    card->createButton()->click();
-    QTRY_VERIFY(!card->isBusy());
-    QTRY_VERIFY(h.requests("GET", u"/api/staff"_s) > reads);
-    QCOMPARE(h.requests("POST", u"/api/staff"_s), 1);
-    if (message.isEmpty()) {
-        QCOMPARE(h.lastToast(), u"HR account created"_s);
-        QVERIFY(!card->error()->isVisible());
-        QVERIFY(card->usernameField()->text().isEmpty());
-        QVERIFY(card->passwordField()->text().isEmpty());
-        QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), u"Active"_s);
-    } else {
-        QVERIFY(card->error()->isVisible());
-        QCOMPARE(card->error()->message(), message);
-        QCOMPARE(card->usernameField()->text(), u"ravi.hr"_s);
-        QCOMPARE(card->passwordField()->text(), u"Abcdefgh1!xy"_s);
-    }
+    QCOMPARE(shown.texts, toasts);
+    QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
+    QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);
 }
 
 void tst_UsersPage::followsLargeText()

@@ -6,20 +6,24 @@
 #include "platform/async/RunDetached.h"
 #include "theme/Fonts.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/FootBar.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
 #include "ui/VuvSheet.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 using namespace vuv;
 using namespace Qt::StringLiterals;
@@ -35,6 +39,25 @@ QList<SnackBar *> visibleSnacks(QWidget *window)
     }
     return out;
 }
+
+// A control of the page that answers Escape itself (a page going back, a
+// field clearing its text).
+class EscapeTaker : public QLineEdit
+{
+public:
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++taken;
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 ConfirmDialogOptions deleteQuestion()
 {
@@ -73,6 +96,10 @@ private slots:
     void actionSnackClosedFromTheDesktop_data();
     void actionSnackClosedFromTheDesktop();
     void snackTakesClicksOnlyWhereDrawn();
+    void snackMessageTakesThreeLinesAtMost_data();
+    void snackMessageTakesThreeLinesAtMost();
+    void escapeClosesSnackFromAnywhere_data();
+    void escapeClosesSnackFromAnywhere();
 
     void confirmAnswers_data();
     void confirmAnswers();
@@ -222,10 +249,10 @@ void tst_UiOverlay::snackStandsAboveActionBar()
     auto *column = new QVBoxLayout(withBar);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    auto *bar = new QWidget;
+    // Any foot bar, without being named to the host.
+    auto *bar = new FootBar;
     bar->setFixedHeight(72);
     column->addWidget(bar);
-    OverlayHost::markActionBar(bar);
     pages->addWidget(plain);
     pages->addWidget(withBar);
     (new QVBoxLayout(&window))->addWidget(pages);
@@ -326,6 +353,107 @@ void tst_UiOverlay::snackTakesClicksOnlyWhereDrawn()
     bar->dismiss();
     QVERIFY(bar->isVisible() || !visibleSnacks(m_window).contains(bar));
     QCOMPARE(m_window->childAt(middle), under);
+}
+
+void tst_UiOverlay::snackMessageTakesThreeLinesAtMost_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("cut");
+    const QString server = u"The server could not save the report. "_s.repeated(80); // about 3,000 characters
+    QTest::newRow("short at 360") << 360 << u"16 Dec report sent"_s << false;
+    QTest::newRow("3,000 characters at 360") << 360 << server << true;
+    QTest::newRow("3,000 characters at 1280") << 1280 << server << true;
+}
+
+// A server's long error text must not climb up the window: three lines at
+// most, the last ending with "…", the whole text kept for assistive technology.
+void tst_UiOverlay::snackMessageTakesThreeLinesAtMost()
+{
+    QFETCH(int, width);
+    QFETCH(QString, message);
+    QFETCH(bool, cut);
+    m_window->resize(width, 700);
+    showSnack(m_window, message, {.kind = SnackKind::error, .action = u"Retry"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QTRY_COMPARE(bar->presence(), 1.0);
+    auto *label = bar->findChild<VuvLabel *>();
+    QVERIFY(label);
+    const qreal line = QFontMetricsF(label->textStyle().font()).lineSpacing();
+    const QString shown = label->shownText();
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    QCOMPARE(shown == message, !cut);
+    // Three lines and the bar's paddings (6 + 8 above and below).
+    QVERIFY2(bar->height() <= int(std::ceil(3 * line)) + 28,
+             qPrintable(u"%1 px high, a line is %2"_s.arg(bar->height()).arg(line)));
+    QVERIFY(label->height() + 1 >= label->heightForWidth(label->width()));
+    QCOMPARE(bar->accessibleName(), message);
+}
+
+void tst_UiOverlay::escapeClosesSnackFromAnywhere_data()
+{
+    // Where the keyboard is when Escape is pressed.
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("a field of the page") << u"field"_s << true;
+    QTest::newRow("no focus widget") << u"none"_s << true;
+    QTest::newRow("a control answering Escape itself") << u"taker"_s << true;
+    QTest::newRow("the snack's action") << u"action"_s << true;
+    QTest::newRow("a dialog is open") << u"dialog"_s << false;
+}
+
+// Escape closes the snack wherever the focus is in its window, before the
+// page's own Escape (back) runs; an open dialog takes its Escape first.
+void tst_UiOverlay::escapeClosesSnackFromAnywhere()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, closes);
+    // A page's Escape for "back" (a dialog has none over it).
+    int wentBack = 0;
+    if (closes) {
+        auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+        connect(back, &QShortcut::activated, m_window, [&wentBack] { ++wentBack; });
+    }
+    showSnack(m_window, u"16 Dec report sent"_s, {.action = u"View"_s, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QTRY_COMPARE(bar->presence(), 1.0);
+    QWidget *target = m_pageField;
+    auto *taker = new EscapeTaker;
+    m_window->layout()->addWidget(taker);
+    if (focus == u"taker") {
+        taker->setFocus(Qt::TabFocusReason);
+        target = taker;
+    } else if (focus == u"none") {
+        QApplication::focusWidget()->clearFocus();
+        target = m_window;
+    } else if (focus == u"action") {
+        for (Pressable *p : bar->findChildren<Pressable *>())
+            if (p->text() == u"View"_s)
+                target = p;
+        target->setFocus(Qt::TabFocusReason);
+    }
+    std::optional<QCoro::Task<bool>> asked;
+    if (focus == u"dialog") {
+        asked.emplace(showConfirmDialog(m_pageField, deleteQuestion()));
+        QTRY_VERIFY(openDialog(m_window) && openDialog(m_window)->isVisible());
+        target = QApplication::focusWidget();
+    }
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(bar->isLeaving(), closes);
+    if (closes) {
+        QCOMPARE(wentBack, 0);
+        QCOMPARE(taker->taken, 0);
+        QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+        // The focus stays in the page, not in the bar that went.
+        QVERIFY(!QApplication::focusWidget() || m_window->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == m_window);
+    } else {
+        QCOMPARE(test::await(std::move(*asked)), false);
+        QCOMPARE(visibleSnacks(m_window).size(), 1);
+    }
 }
 
 // A bar placed while its window is still hidden must still take its own clicks.

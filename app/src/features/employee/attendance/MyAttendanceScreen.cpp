@@ -83,6 +83,9 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
     m_next = new VuvIconButton(kMyAttendanceScreenChevronRight, QStringLiteral("Next month"),
                                VuvIconButtonStyle::standard, 32, 20);
     m_next->setOnPressed([this] { step(1); });
+    // Stepping through months is no write: every press steps.
+    m_previous->setRepeatable(true);
+    m_next->setRepeatable(true);
     m_monthLabel = new VuvLabel(QString(), vuvText(13, {.weight = 800, .tabularFigures = true}));
     m_monthLabel->setAlignment(Qt::AlignCenter);
     pillRow->addWidget(m_previous);

@@ -143,7 +143,7 @@ void ReplyField::paintEvent(QPaintEvent *)
 }
 
 ReplyBar::ReplyBar(std::function<void()> onSend, QWidget *parent)
-    : QWidget(parent), m_onSend(std::move(onSend)), m_edit(new ReplyEdit),
+    : FootBar(parent), m_onSend(std::move(onSend)), m_edit(new ReplyEdit),
       m_send(new VuvIconButton(icons::send, QStringLiteral("Send reply"), VuvIconButtonStyle::filled, kSlot, 20)),
       m_spinner(new SmallSpinner(24, 2.5))
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FootBar.h"
+
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -67,7 +69,7 @@ private:
 // The bar under a filed report where the employee answers: the text box,
 // hinting whom they answer, and a send button that a progress ring replaces
 // while the reply is on its way.
-class ReplyBar : public QWidget
+class ReplyBar : public FootBar
 {
     Q_OBJECT
 public:

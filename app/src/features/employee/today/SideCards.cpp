@@ -58,7 +58,8 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
         avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
     });
     m_badge = new DropBadge(avatarBox);
-    m_badge->move(44 - 22, 44 - 22);
+    // Inside the box that holds it: 2 px further out its ring was cut flat.
+    m_badge->move(44 - 24, 44 - 24);
 
     m_who = new VuvLabel({}, vuvText(12.5, {.weight = 700}), content);
     m_report = new VuvLabel({}, vuvText(12.5, {.weight = 700}), content);

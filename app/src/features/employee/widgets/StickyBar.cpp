@@ -2,7 +2,6 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
-#include "ui/OverlayHost.h"
 #include "widgets/PageFrame.h"
 
 #include <QLinearGradient>
@@ -12,11 +11,10 @@
 namespace vuv::employee {
 
 StickyBar::StickyBar(QWidget *child, int maxWidth, QWidget *parent)
-    : QWidget(parent), m_frame(new PageFrame(child, maxWidth))
+    : FootBar(parent), m_frame(new PageFrame(child, maxWidth))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    OverlayHost::markActionBar(this);
     layout->addWidget(m_frame);
     followTheme(this);
 }

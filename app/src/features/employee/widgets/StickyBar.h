@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FootBar.h"
+
 #include <QWidget>
 
 namespace vuv {
@@ -12,7 +14,7 @@ namespace vuv::employee {
 // transparent at the top edge to the page's surface at 30 % of its height, so
 // that content scrolling under it fades out; the child sits in a PageFrame of
 // at most `maxWidth`, centred.
-class StickyBar : public QWidget
+class StickyBar : public FootBar
 {
     Q_OBJECT
 public:

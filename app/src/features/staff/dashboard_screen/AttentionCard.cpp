@@ -47,7 +47,12 @@ AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidge
         const AlertStyle style = alertStyle(item.kind);
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22), 0, Qt::AlignTop);
+        auto *tile = new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22);
+        connect(&theme(), &Theme::changed, tile, [tile, kind = item.kind] {
+            const AlertStyle now = alertStyle(kind);
+            tile->setColors(now.fill, now.iconColor);
+        });
+        row->addWidget(tile, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // The server words the title, names and all: it wraps to show whole.

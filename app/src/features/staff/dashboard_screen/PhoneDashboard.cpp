@@ -132,12 +132,20 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         inner->setContentsMargins(14, 12, 14, 12);
         inner->setSpacing(2);
         auto *icon = new VuvIcon(t.icon, 20, card);
-        icon->setColor(t.ink());
         inner->addWidget(icon);
         inner->addStretch(1);
-        inner->addWidget(
-            new VuvLabel(t.value, vuvText(22, {.weight = 800, .color = t.ink(), .tabularFigures = true}), card));
-        inner->addWidget(new VuvLabel(t.label, vuvText(12, {.weight = 600, .color = t.ink()}), card));
+        auto *value = new VuvLabel(t.value, {}, card);
+        auto *label = new VuvLabel(t.label, {}, card);
+        inner->addWidget(value);
+        inner->addWidget(label);
+        // The ink is given, not read when painting: it follows a switch of theme.
+        const auto paintInk = [icon, value, label, ink = t.ink] {
+            icon->setColor(ink());
+            value->setTextStyle(vuvText(22, {.weight = 800, .color = ink(), .tabularFigures = true}));
+            label->setTextStyle(vuvText(12, {.weight = 600, .color = ink()}));
+        };
+        paintInk();
+        connect(&theme(), &Theme::changed, card, paintInk);
         grid->addWidget(card, i / 2, i % 2);
     }
     column->addLayout(grid);
@@ -166,7 +174,14 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
-        row->addWidget(new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22), 0, Qt::AlignTop);
+        auto *tile = new IconTile(style.icon, style.fill, style.iconColor, 40, 12, 22);
+        connect(&theme(), &Theme::changed, tile, [tile, kind = entry.kind] {
+            const AlertStyle now = alertStyle(kind);
+            const bool unreviewed = kind == u"unreviewed"_s;
+            tile->setColors(unreviewed ? theme().colors().primaryContainer : now.fill,
+                            unreviewed ? theme().colors().onPrimaryContainer : now.iconColor);
+        });
+        row->addWidget(tile, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // The server words the title, names and all: it wraps to show whole.

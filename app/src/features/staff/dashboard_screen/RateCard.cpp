@@ -30,8 +30,13 @@ RateCard::RateCard(const DashboardSummary &s, QWidget *parent) : QWidget(parent)
     figure->setSpacing(0);
     m_average = new VuvLabel(rateAverage(s), vuvText(26, {.weight = 800, .tabularFigures = true}));
     m_average->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *caption = new VuvLabel(u"30-day average"_s,
-                                 vuvText(12, {.weight = 600, .color = theme().vuv().status(TaskStatus::completed).fg}));
+    auto *caption = new VuvLabel(u"30-day average"_s, {});
+    // Its colour is given, not read when painting: it follows a switch of theme.
+    const auto paintCaption = [caption] {
+        caption->setTextStyle(vuvText(12, {.weight = 600, .color = theme().vuv().status(TaskStatus::completed).fg}));
+    };
+    paintCaption();
+    connect(&theme(), &Theme::changed, caption, paintCaption);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figure->addWidget(m_average);
     figure->addWidget(caption);

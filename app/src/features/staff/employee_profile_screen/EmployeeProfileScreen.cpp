@@ -20,6 +20,7 @@
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -354,7 +355,11 @@ void EmployeeProfileScreen::refresh()
     }
     m_tabStrip->setVisible(!isNew());
 
-    if (isDirty()) {
+    if (m_checking) {
+        m_barText->setText(writeCheckingText());
+        m_barText->setTextStyle(vuvText(13, {.weight = 700}));
+        m_barText->setColorRole(&ColorRoles::onSurfaceVariant);
+    } else if (isDirty()) {
         m_barText->setText(QStringLiteral("Unsaved changes"));
         m_barText->setTextStyle(vuvText(13, {.weight = 700}));
         m_barText->setColorRole(&ColorRoles::tertiary);
@@ -375,7 +380,7 @@ void EmployeeProfileScreen::refresh()
             m_barText->setText(parts.join(QStringLiteral(" · ")));
         }
     }
-    m_save->setLoading(m_saving);
+    m_save->setLoading(m_saving || m_checking);
 
     if (m_joiningBox) {
         m_joiningBox->setDay(m_form.joiningDate);
@@ -406,7 +411,7 @@ void EmployeeProfileScreen::refresh()
             m_reset->setVisible(!m_tempPassword);
         }
         if (m_delete) {
-            m_delete->setEnabled(m_admin);
+            m_delete->setEnabled(m_admin && !m_checking);
             m_delete->setToolTip(m_admin ? QString() : QStringLiteral("Only an Admin can delete employees"));
         }
     }
@@ -422,6 +427,9 @@ void EmployeeProfileScreen::setRouteArgs(const RouteMatch &match)
 void EmployeeProfileScreen::reset(const QString &id)
 {
     m_id = id;
+    // A write for the employee shown before goes on, but no longer speaks here.
+    m_saving = false;
+    m_checking = false;
     m_filled = false;
     m_baseline.reset();
     m_tempPassword.reset();

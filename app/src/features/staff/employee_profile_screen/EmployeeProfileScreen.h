@@ -52,6 +52,8 @@ public:
     bool isNew() const { return m_id == QStringLiteral("new"); }
     bool isFilled() const { return m_filled; }
     bool isDirty() const;
+    // A write's answer was lost and the page reads until it sees the write done.
+    bool isChecking() const { return m_checking; }
     const EmployeeForm &form() const { return m_form; }
     ProfileTab tab() const { return m_tab; }
     void selectTab(ProfileTab tab);
@@ -59,6 +61,8 @@ public:
     HrPage *page() const { return m_page; }
     VuvLabel *titleLabel() const { return m_title; }
     VuvLabel *barText() const { return m_barText; }
+    // Said when a reset's answer was lost.
+    static QString lostResetText();
     // The password box's line as read: the password after a reset, then its text.
     QString passwordLineText() const;
     VuvLabel *loginLine() const { return m_loginLine; }
@@ -126,6 +130,7 @@ private:
     bool m_filled = false;
     bool m_filling = false;
     bool m_saving = false;
+    bool m_checking = false;
     // A write was sent from this page: leaving it reads the directory again.
     bool m_wrote = false;
     bool m_statutory = false;

@@ -3,13 +3,13 @@
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "state/ApiProviders.h"
 #include "text/ShownText.h"
 #include "ui/VuvIcon.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 namespace vuv::staff {
 
@@ -63,22 +63,43 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     if (!confirmed || !stillHere())
         co_return;
     m_wrote = true;
-    auto deleting = attempt([api, id] { return api->deleteEmployee(id); });
-    const auto outcome = co_await std::move(deleting);
-    bool gone = !outcome.error;
-    if (outcome.error && writeLeftStateUnknown(outcome.error)) {
-        // The server may have deleted the employee all the same: ask it.
-        if (c)
-            c->invalidate(directoryProvider);
+    auto lookup = [api, id]() -> QCoro::Task<bool> {
         auto reading = attempt([api, id] { return api->employee(id); });
         const Attempt<EmployeeDetail> still = co_await std::move(reading);
-        gone = isNotFound(still.error);
-        if (c && !gone)
-            c->invalidate(employeeDetailProvider(id));
+        co_return isNotFound(still.error);
+    };
+    CheckedWrite<QJsonObject> write;
+    write.key = QStringLiteral("delete ") + id;
+    write.send = [api, id] { return api->deleteEmployee(id); };
+    write.effectShows = lookup;
+    write.onChecking = [self, id] {
+        if (self && self->m_id == id) {
+            self->m_checking = true;
+            self->refresh();
+        }
+    };
+    auto deleting = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<QJsonObject> outcome = co_await std::move(deleting);
+    if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone)
+        co_return;
+    bool gone = outcome.done();
+    // A conflict is an answer of the server's present state: the employee
+    // may have been deleted by someone else meanwhile.
+    if (outcome.end == WriteEnd::refused && writeConflicted(outcome.error)) {
+        auto looking = lookup();
+        gone = co_await std::move(looking);
     }
     if (!gone) {
-        if (stillHere())
-            toast(this, staffErrorText(outcome.error), true);
+        if (c && writeLeftStateUnknown(outcome.error)) {
+            c->invalidate(directoryProvider);
+            c->invalidate(employeeDetailProvider(id));
+        }
+        if (stillHere()) {
+            m_checking = false;
+            refresh();
+            toast(this, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error),
+                  true);
+        }
         co_return;
     }
     if (c)
@@ -86,6 +107,7 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     if (!stillHere())
         co_return;
     m_baseline = m_form.state();
+    m_checking = false;
     toast(this, QStringLiteral("Employee deleted"));
     go(employeeDirectoryPath());
 }

@@ -6,10 +6,10 @@
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/CardTitle.h"
+#include "features/staff/widgets/HeldAsSent.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/InputFilters.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
@@ -19,6 +19,7 @@
 #include "ui/VuvIcon.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -212,7 +213,7 @@ void EmployeeProfileScreen::showErrors()
 
 QCoro::Task<void> EmployeeProfileScreen::save()
 {
-    if (m_saving)
+    if (m_saving || m_checking)
         co_return;
     m_errors = m_form.validate();
     showErrors();
@@ -233,50 +234,80 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     m_wrote = true;
     refresh();
     QJsonObject body = m_form.body();
-    auto failed = [&](const std::exception_ptr &error) {
-        // The server may hold something else now than the page shows: what
-        // the page shows is read again (the form keeps what was typed).
-        if (c && writeLeftStateUnknown(error)) {
-            c->invalidate(directoryProvider);
-            if (id == QStringLiteral("new"))
-                c->invalidate(nextEmployeeCodeProvider);
-            else
-                c->invalidate(employeeDetailProvider(id));
-        }
-        if (stillHere()) {
-            toast(this, staffErrorText(error), true);
-            m_saving = false;
-            refresh();
+    const bool creating = id == QStringLiteral("new");
+    if (creating && m_form.loginEnabled)
+        body.insert(QStringLiteral("generatePassword"), true);
+    // What the server holds after a write whose outcome is unknown: the page
+    // reads it again (the form keeps what was typed).
+    auto readAgain = [&] {
+        if (!c)
+            return;
+        c->invalidate(directoryProvider);
+        if (creating)
+            c->invalidate(nextEmployeeCodeProvider);
+        else
+            c->invalidate(employeeDetailProvider(id));
+    };
+    auto ended = [&](const QString &message) {
+        if (!stillHere())
+            return;
+        toast(this, message, true);
+        m_saving = false;
+        m_checking = false;
+        refresh();
+    };
+    auto checking = [self, id] {
+        if (self && self->m_id == id) {
+            self->m_checking = true;
+            self->refresh();
         }
     };
-    if (id == QStringLiteral("new")) {
-        if (m_form.loginEnabled)
-            body.insert(QStringLiteral("generatePassword"), true);
-        auto creating = attempt([api, body] { return api->createEmployeeWithLogin(body); });
-        Attempt<CreatedEmployee> outcome = co_await std::move(creating);
-        if (outcome.error && writeAnswerLost(outcome.error)) {
-            // The answer never came, but the server may have made the
-            // employee: look before the user saves again, which would only be
-            // refused as a second use of the employee ID.
+    if (creating) {
+        // The answer carries the one-time password; it is kept here so that
+        // it reaches a person even when the page has gone by the time it comes.
+        auto answered = std::make_shared<std::optional<CreatedEmployee>>();
+        auto made = std::make_shared<std::optional<Employee>>();
+        CheckedWrite<CreatedEmployee> write;
+        write.key = QStringLiteral("create ") + body.value(QStringLiteral("code")).toString();
+        write.send = [api, body, answered]() -> QCoro::Task<CreatedEmployee> {
+            auto sending = api->createEmployeeWithLogin(body);
+            CreatedEmployee created = co_await std::move(sending);
+            *answered = created;
+            co_return created;
+        };
+        write.effectShows = [api, body, made]() -> QCoro::Task<bool> {
             auto looking = findCreated(api, body);
-            const std::optional<Employee> made = co_await std::move(looking);
-            if (made) {
-                if (c) {
-                    c->invalidate(directoryProvider);
-                    c->invalidate(nextEmployeeCodeProvider);
-                }
-                if (!stillHere())
-                    co_return;
-                auto opening = openLateCreated(*made, body.value(QStringLiteral("loginEnabled")).toBool());
-                co_await std::move(opening);
-                co_return;
+            *made = co_await std::move(looking);
+            co_return made->has_value();
+        };
+        write.onChecking = checking;
+        auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+        WriteOutcome<CreatedEmployee> outcome = co_await std::move(writing);
+        if (outcome.end == WriteEnd::busy)
+            co_return;
+        if (outcome.end == WriteEnd::confirmed) {
+            if (c) {
+                c->invalidate(directoryProvider);
+                c->invalidate(nextEmployeeCodeProvider);
             }
-        }
-        if (outcome.error) {
-            failed(outcome.error);
+            if (!stillHere())
+                co_return;
+            m_checking = false;
+            auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool());
+            co_await std::move(opening);
             co_return;
         }
-        CreatedEmployee &created = *outcome.value;
+        if (outcome.end == WriteEnd::refused || outcome.end == WriteEnd::unconfirmed) {
+            if (writeLeftStateUnknown(outcome.error))
+                readAgain();
+            ended(outcome.end == WriteEnd::refused ? staffErrorText(outcome.error) : writeUnconfirmedText());
+            co_return;
+        }
+        if (!*answered)
+            co_return;
+        CreatedEmployee created = std::move(**answered);
+        answered->reset();
+        outcome.value.reset();
         if (c) {
             c->invalidate(directoryProvider);
             c->invalidate(nextEmployeeCodeProvider);
@@ -285,6 +316,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         if (here) {
             m_baseline = m_form.state();
             m_saving = false;
+            m_checking = false;
             refresh();
         }
         const bool withLogin = created.temporaryPassword.has_value();
@@ -301,28 +333,39 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             co_return;
         toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
         go(employeeDirectoryPath());
-    } else {
-        auto updating = attempt([api, id, body] { return api->updateEmployee(id, body); });
-        const auto outcome = co_await std::move(updating);
-        if (outcome.error) {
-            failed(outcome.error);
-            co_return;
-        }
-        if (c) {
-            c->invalidate(directoryProvider);
-            c->invalidate(employeeDetailProvider(id));
-        }
-        if (!stillHere())
-            co_return;
-        m_baseline = m_form.state();
-        m_saving = false;
-        toast(this, QStringLiteral("Profile saved"));
-        go(employeeDirectoryPath());
+        co_return;
     }
-    if (stillHere()) {
-        m_saving = false;
-        refresh();
+    CheckedWrite<Employee> write;
+    write.key = QStringLiteral("update ") + id;
+    write.send = [api, id, body] { return api->updateEmployee(id, body); };
+    // The record as the page reads it holds what the form sent.
+    write.effectShows = [api, id, body]() -> QCoro::Task<bool> {
+        auto reading = api->employee(id);
+        const EmployeeDetail held = co_await std::move(reading);
+        co_return heldAsSent(body, held.employee.toJson());
+    };
+    write.onChecking = checking;
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<Employee> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone)
+        co_return;
+    if (!outcome.done()) {
+        if (writeLeftStateUnknown(outcome.error))
+            readAgain();
+        ended(outcome.end == WriteEnd::refused ? staffErrorText(outcome.error) : writeUnconfirmedText());
+        co_return;
     }
+    if (c) {
+        c->invalidate(directoryProvider);
+        c->invalidate(employeeDetailProvider(id));
+    }
+    if (!stillHere())
+        co_return;
+    m_baseline = m_form.state();
+    m_saving = false;
+    m_checking = false;
+    toast(this, QStringLiteral("Profile saved"));
+    go(employeeDirectoryPath());
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,

@@ -6,7 +6,6 @@
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
@@ -17,6 +16,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +30,12 @@ namespace {
 constexpr char32_t keyIcon = 0xE0DA;
 
 } // namespace
+
+QString EmployeeProfileScreen::lostResetText()
+{
+    return QStringLiteral("No answer from the server. A new password may be set already: press Set / reset for one "
+                          "you can hand over.");
+}
 
 QString EmployeeProfileScreen::passwordLineText() const
 {
@@ -183,8 +189,10 @@ QCoro::Task<void> EmployeeProfileScreen::resetPassword()
         // (whether it has a login) is read again.
         if (c && writeLeftStateUnknown(outcome.error))
             c->invalidate(employeeDetailProvider(id));
+        // A new password cannot be read back: after a lost answer the login
+        // may hold one nobody has seen, and a new reset is what hands one over.
         if (self && self->m_id == id)
-            toast(this, staffErrorText(outcome.error), true);
+            toast(this, writeAnswerLost(outcome.error) ? lostResetText() : staffErrorText(outcome.error), true);
         co_return;
     }
     QString password = std::move(*outcome.value);

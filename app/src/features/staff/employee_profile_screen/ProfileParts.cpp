@@ -85,9 +85,8 @@ void TapRow::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-ProfileActionBar::ProfileActionBar(QWidget *parent) : QWidget(parent)
+ProfileActionBar::ProfileActionBar(QWidget *parent) : FootBar(parent)
 {
-    OverlayHost::markActionBar(this);
     followTheme(this);
     setFixedHeight(barHeight);
 }

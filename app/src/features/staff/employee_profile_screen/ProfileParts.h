@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/staff/widgets/HrCard.h"
+#include "ui/FootBar.h"
 #include "ui/Pressable.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ private:
 
 // The profile's action bar: the card tone with a hairline on top, as wide as
 // the body it is laid over.
-class ProfileActionBar : public QWidget
+class ProfileActionBar : public FootBar
 {
     Q_OBJECT
 public:

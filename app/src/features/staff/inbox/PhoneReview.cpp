@@ -1,5 +1,7 @@
 #include "features/staff/inbox/PhoneReview.h"
 
+#include "ui/FootBar.h"
+
 #include "features/staff/inbox/InboxModel.h"
 #include "features/staff/inbox/LeadText.h"
 #include "features/staff/inbox/ReportActions.h"
@@ -96,8 +98,9 @@ private:
     TaskStatus m_status;
 };
 
-// The panel at the foot: a hairline above, the surface below.
-class PhoneReviewPanel : public QWidget
+// The panel at the foot: a hairline above, the surface below. A reply bar:
+// snacks stand above it rather than over the comment field.
+class PhoneReviewPanel : public FootBar
 {
 public:
     PhoneReviewPanel() { followTheme(this); }

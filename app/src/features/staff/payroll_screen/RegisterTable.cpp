@@ -1,4 +1,5 @@
 #include "features/staff/payroll_screen/RegisterTable.h"
+#include "ui/PaintedText.h"
 
 #include "features/staff/payroll_screen/PayrollText.h"
 #include "features/staff/widgets/FrozenTable.h"
@@ -67,7 +68,7 @@ protected:
             if (m_header) {
                 p.setFont(vuvText(10.5, {.weight = 700, .tracking = 0.04}).font());
                 p.setPen(headerColor(c));
-                p.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, text.toUpper());
+                drawReportedText(p, box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, text.toUpper());
                 continue;
             }
             const bool money = i >= 13 && i <= 17;
@@ -77,7 +78,7 @@ protected:
                 color = theme().vuv().status(TaskStatus::inProgress).fg;
             p.setFont(vuvText(13, {.weight = money ? 800 : 600, .tabularFigures = true}).font());
             p.setPen(color);
-            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+            drawReportedText(p, box, Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
 
@@ -104,8 +105,8 @@ protected:
             p.setFont(vuvText(13, {.weight = 700}).font());
             p.setPen(theme().colors().onSurface);
         }
-        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(m_text, Qt::ElideRight, int(box.width())));
+        drawReportedText(p, box, Qt::AlignLeft | Qt::AlignVCenter,
+                         p.fontMetrics().elidedText(m_text, Qt::ElideRight, int(box.width())), m_text);
     }
 
 private:
@@ -354,7 +355,7 @@ void Register::paintFrozen(QPainter &p, int row, const QRectF &rect) const
     p.drawEllipse(avatar);
     p.setFont(vuvText(avatarTextSize(side), {.weight = 700}).font());
     p.setPen(colors.fg);
-    p.drawText(avatar, Qt::AlignCenter, initials(l.employeeName));
+    drawReportedText(p, avatar, Qt::AlignCenter, initials(l.employeeName));
 
     const QRectF text(avatar.right() + 10, rect.top(), rect.right() - avatar.right() - 18, rect.height());
     const QFont nameFont = vuvText(13, {.weight = 600}).font();
@@ -362,12 +363,12 @@ void Register::paintFrozen(QPainter &p, int row, const QRectF &rect) const
     p.setFont(nameFont);
     p.setPen(theme().colors().onSurface);
     const QRectF nameBox(text.left(), text.center().y() - 17, text.width(), 18);
-    p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(l.employeeName, Qt::ElideRight, int(text.width())));
+    drawReportedText(p, nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     p.fontMetrics().elidedText(l.employeeName, Qt::ElideRight, int(text.width())), l.employeeName);
     p.setFont(payFont);
     p.setPen(theme().colors().onSurfaceVariant);
-    p.drawText(QRectF(text.left(), text.center().y() + 1, text.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-               formatInr(l.monthlySalaryPaise, 0) + u"/mo"_s);
+    drawReportedText(p, QRectF(text.left(), text.center().y() + 1, text.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                     formatInr(l.monthlySalaryPaise, 0) + u"/mo"_s);
 }
 
 void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
@@ -394,7 +395,8 @@ void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
         const QString text = lineCell(l, m_register.constants, i);
         p.setFont(i == 17 ? netFont : (i >= 13 ? moneyFont : dayFont));
         p.setPen(text == u"–"_s ? HrTonesX::hr().muted : theme().colors().onSurface);
-        p.drawText(cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        drawReportedText(p, cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0), Qt::AlignRight | Qt::AlignVCenter,
+                         text);
     }
 }
 

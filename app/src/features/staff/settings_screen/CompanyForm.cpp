@@ -1,7 +1,5 @@
 #include "features/staff/settings_screen/CompanyForm.h"
 
-#include "features/staff/widgets/LateWrite.h"
-
 #include "Errors.h"
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
@@ -19,6 +17,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -287,20 +286,15 @@ QCoro::Task<void> CompanyForm::uploadLogo()
         co_return;
     }
     const PickedFile &file = *read.value->file;
-    auto work = [api, file]() -> QCoro::Task<void> {
-        auto sending = api->setCompanyLogo(logoDataUri(file.name, file.bytes));
-        co_await std::move(sending);
-    };
-    auto uploading = attempt(std::move(work));
-    const Attempt<bool> uploaded = co_await std::move(uploading);
-    if ((!uploaded.error || writeLeftStateUnknown(uploaded.error)) && c)
-        c->invalidate(companyLogoProvider);
-    if (!self)
+    auto writing = writeLogo(logoDataUri(file.name, file.bytes));
+    const WriteOutcome<QJsonObject> uploaded = co_await std::move(writing);
+    if (!self || uploaded.end == WriteEnd::gone || uploaded.end == WriteEnd::busy)
         co_return;
-    if (uploaded.error)
-        toast(this, staffErrorText(uploaded.error), true);
-    else
+    if (uploaded.done())
         toast(this, QStringLiteral("Logo updated"));
+    else
+        toast(this, uploaded.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(uploaded.error),
+              true);
     m_logoBusy = false;
     m_logoBox->setUploading(false);
 }
@@ -308,19 +302,45 @@ QCoro::Task<void> CompanyForm::uploadLogo()
 QCoro::Task<void> CompanyForm::dropLogo()
 {
     QPointer<CompanyForm> self(this);
-    QPointer<ProviderContainer> c(container());
-    auto removing =
-        attempt([api = c ? c->read(apiProvider) : nullptr] { return requireClient(api)->removeCompanyLogo(); });
-    const Attempt<QJsonObject> removed = co_await std::move(removing);
-    // After a time-out or a conflict the logo shown may not be the server's.
-    if ((!removed.error || writeLeftStateUnknown(removed.error)) && c)
-        c->invalidate(companyLogoProvider);
-    if (!self)
+    auto writing = writeLogo(std::nullopt);
+    const WriteOutcome<QJsonObject> removed = co_await std::move(writing);
+    if (!self || removed.end == WriteEnd::gone || removed.end == WriteEnd::busy)
         co_return;
-    if (removed.error)
-        toast(this, staffErrorText(removed.error), true);
-    else
+    if (removed.done())
         toast(this, QStringLiteral("Logo removed"));
+    else
+        toast(this, removed.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(removed.error),
+              true);
+}
+
+QCoro::Task<WriteOutcome<QJsonObject>> CompanyForm::writeLogo(std::optional<QString> dataUri)
+{
+    QPointer<ProviderContainer> c(container());
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    CheckedWrite<QJsonObject> write;
+    // Upload and removal replace one another: one at a time.
+    write.key = QStringLiteral("logo");
+    write.send = [api, dataUri]() -> QCoro::Task<QJsonObject> {
+        auto sending = dataUri ? requireClient(api)->setCompanyLogo(*dataUri) : requireClient(api)->removeCompanyLogo();
+        co_return co_await std::move(sending);
+    };
+    // The logo as the page reads it is the one sent, or none.
+    write.effectShows = [c, dataUri]() -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        c->invalidate(companyLogoProvider);
+        auto reading = c->future(companyLogoProvider);
+        const std::optional<QString> held = co_await std::move(reading);
+        co_return held == dataUri;
+    };
+    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    WriteOutcome<QJsonObject> outcome = co_await std::move(writing);
+    // After an answer, or a conflict or a loss never confirmed, the logo
+    // shown may not be the server's.
+    if (c && (outcome.end == WriteEnd::answered || (!outcome.done() && writeLeftStateUnknown(outcome.error))))
+        c->invalidate(companyLogoProvider);
+    co_return outcome;
 }
 
 } // namespace vuv::staff::settings

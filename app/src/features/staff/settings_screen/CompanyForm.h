@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/staff/settings_screen/SectionForm.h"
+#include "widgets/LateWrite.h"
 
 namespace vuv {
 class VuvLabel;
@@ -58,10 +59,12 @@ protected:
     void load(const AppSettings &settings, bool resetControls) override;
     QStringList problems() const override { return value().validate(); }
     Send sender() const override;
+    QString section() const override { return QStringLiteral("company"); }
 
 private:
     QCoro::Task<void> uploadLogo();
     QCoro::Task<void> dropLogo();
+    QCoro::Task<WriteOutcome<QJsonObject>> writeLogo(std::optional<QString> dataUri);
     void setLogo(const std::optional<QString> &dataUri);
     void setEmployees(const QList<Employee> &employees);
 

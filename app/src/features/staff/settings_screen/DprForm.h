@@ -40,6 +40,7 @@ protected:
     void load(const AppSettings &settings, bool resetControls) override;
     QStringList problems() const override { return value().validate(); }
     Send sender() const override;
+    QString section() const override { return QStringLiteral("dpr"); }
 
 private:
     DprSettings m_s;

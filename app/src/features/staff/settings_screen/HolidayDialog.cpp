@@ -98,6 +98,12 @@ void HolidayDialog::showFailure(const QString &text)
     m_name->setError(text);
 }
 
+void HolidayDialog::showNote(const QString &text)
+{
+    m_name->setError(std::nullopt);
+    m_name->setHelp(text);
+}
+
 void HolidayDialog::confirm()
 {
     if (m_busy)
@@ -161,7 +167,10 @@ QCoro::Task<void> saveFromDialog(QPointer<HolidayDialog> dialog, QPointer<Overla
     dialog->setBusy(true);
     if (route)
         route->setDismissible(false);
-    auto saving = save(result);
+    auto saving = save(result, [dialog](const QString &text) {
+        if (dialog)
+            dialog->showNote(text);
+    });
     const std::optional<QString> failure = co_await std::move(saving);
     if (!failure) {
         if (route)
@@ -172,6 +181,7 @@ QCoro::Task<void> saveFromDialog(QPointer<HolidayDialog> dialog, QPointer<Overla
         route->setDismissible(true);
     if (dialog) {
         dialog->setBusy(false);
+        dialog->showNote(QString());
         dialog->showFailure(*failure);
     }
 }

@@ -52,6 +52,8 @@ public:
     bool isBusy() const { return m_busy; }
     // A failed save, shown under the name.
     void showFailure(const QString &text);
+    // Where a save stands, shown under the name while it runs.
+    void showNote(const QString &text);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -75,9 +77,11 @@ private:
     VuvButton *m_confirm;
 };
 
+// Says under the dialog's name where a save stands.
+using HolidayNote = std::function<void(const QString &)>;
 // Saves a holiday the dialog answered: none when the server took it, else the
 // failure's text.
-using HolidaySave = std::function<QCoro::Task<std::optional<QString>>(HolidayDialog::Result)>;
+using HolidaySave = std::function<QCoro::Task<std::optional<QString>>(HolidayDialog::Result, HolidayNote)>;
 
 // Shows the dialog over a scrim in the window of `context`; Escape or a click
 // beside it dismisses it (no result). With `save`, the dialog stays up while

@@ -9,7 +9,6 @@
 #include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/PeriodStepper.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
@@ -27,6 +26,7 @@
 #include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -38,6 +38,8 @@
 #include <cmath>
 
 namespace vuv::staff::settings {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr char32_t kMoreVert = 0xE5D4;
@@ -259,6 +261,23 @@ QMenu *HolidaysTab::openMenu(const Holiday &holiday)
     return menu;
 }
 
+namespace {
+
+// The holidays of the financial year that holds `date`, read as the tab
+// reads them, so that a tab showing that year follows the read.
+QCoro::Task<QList<Holiday>> holidaysAround(QPointer<ProviderContainer> c, QString date, int fallbackYear)
+{
+    if (!c)
+        co_return QList<Holiday>{};
+    const std::optional<QDate> day = parseDay(date);
+    const auto &year = holidaysProvider(day ? vuv::fyStartYear(*day) : fallbackYear);
+    c->invalidate(year);
+    auto reading = c->future(year);
+    co_return co_await std::move(reading);
+}
+
+} // namespace
+
 QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
 {
     QPointer<HolidaysTab> self(this);
@@ -266,31 +285,52 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
     const int shown = m_fy;
     // The added holiday's id, set by a successful create.
     auto added = std::make_shared<std::optional<qint64>>();
-    HolidaySave save = [c, holiday, shown, added](HolidayDialog::Result result) -> QCoro::Task<std::optional<QString>> {
+    HolidaySave save = [self, c, holiday, shown, added](HolidayDialog::Result result,
+                                                        HolidayNote note) -> QCoro::Task<std::optional<QString>> {
         std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-        if (!api)
+        if (!api || !self)
             co_return staffErrorText(nullptr);
-        auto work = [api, holiday, result]() -> QCoro::Task<std::optional<qint64>> {
+        const QString date = result.first;
+        const QString name = result.second;
+        CheckedWrite<std::optional<qint64>> write;
+        // A second holiday on a date is refused: the date names the write.
+        write.key = holiday ? u"edit holiday "_s + QString::number(holiday->id) : u"add holiday "_s + date;
+        write.send = [api, holiday, date, name]() -> QCoro::Task<std::optional<qint64>> {
             if (holiday) {
-                auto updating = api->updateHoliday(holiday->id, result.first, result.second);
+                auto updating = api->updateHoliday(holiday->id, date, name);
                 co_await std::move(updating);
                 co_return std::nullopt;
             }
-            auto creating = api->createHoliday(result.first, result.second);
+            auto creating = api->createHoliday(date, name);
             const Holiday created = co_await std::move(creating);
             co_return created.id;
         };
-        auto saving = attempt(std::move(work));
-        const Attempt<std::optional<qint64>> saved = co_await std::move(saving);
-        if (!saved.error) {
+        // The year of the date lists a holiday on it with this name (this
+        // one, when it is an edit).
+        write.effectShows = [c, holiday, date, name, shown, added]() -> QCoro::Task<bool> {
+            auto reading = holidaysAround(c, date, shown);
+            const QList<Holiday> listed = co_await std::move(reading);
+            for (const Holiday &h : listed) {
+                if (h.date == date && h.name == name && (!holiday || h.id == holiday->id)) {
+                    if (!holiday)
+                        *added = h.id;
+                    co_return true;
+                }
+            }
+            co_return false;
+        };
+        write.onChecking = [note] { note(writeCheckingText()); };
+        auto saving = writeChecked(QPointer<QObject>(self.data()), std::move(write));
+        const WriteOutcome<std::optional<qint64>> saved = co_await std::move(saving);
+        if (saved.end == WriteEnd::answered && *saved.value)
             *added = *saved.value;
+        if (saved.done())
             co_return std::nullopt;
-        }
         if (writeLeftStateUnknown(saved.error) && c) {
-            // The server may have saved it after all, or holds another
-            // change: the years it touches are read again.
+            // The server holds another change, or one not seen within the
+            // bound: the years it touches are read again.
             c->invalidate(holidaysProvider(shown));
-            if (const std::optional<QDate> day = parseDay(result.first))
+            if (const std::optional<QDate> day = parseDay(date))
                 c->invalidate(holidaysProvider(vuv::fyStartYear(*day)));
             if (holiday) {
                 if (const std::optional<QDate> before = parseDay(holiday->date))
@@ -298,7 +338,14 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
             }
             c->invalidate(hrDashboardProvider);
         }
-        co_return staffErrorText(saved.error);
+        switch (saved.end) {
+        case WriteEnd::unconfirmed:
+            co_return writeUnconfirmedText();
+        case WriteEnd::busy:
+            co_return writeCheckingText();
+        default:
+            co_return staffErrorText(saved.error);
+        }
     };
     auto asking = showHolidayDialog(this, holiday, m_fy, std::move(save));
     const std::optional<HolidayDialog::Result> result = co_await std::move(asking);
@@ -339,16 +386,32 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     std::shared_ptr<const ApiClient> api = c->read(apiProvider);
     if (!api)
         co_return;
-    auto deleting = attempt([api, id = holiday.id] { return api->deleteHoliday(id); });
-    const Attempt<QJsonObject> deleted = co_await std::move(deleting);
-    if (deleted.error) {
+    CheckedWrite<QJsonObject> write;
+    write.key = u"delete holiday "_s + QString::number(holiday.id);
+    write.send = [api, id = holiday.id] { return api->deleteHoliday(id); };
+    // Its year no longer lists it.
+    write.effectShows = [c, date = holiday.date, year, id = holiday.id]() -> QCoro::Task<bool> {
+        auto reading = holidaysAround(c, date, year);
+        const QList<Holiday> listed = co_await std::move(reading);
+        co_return std::none_of(listed.begin(), listed.end(), [id](const Holiday &h) { return h.id == id; });
+    };
+    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto deleting = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<QJsonObject> deleted = co_await std::move(deleting);
+    if (deleted.end == WriteEnd::gone)
+        co_return;
+    if (!deleted.done()) {
         // The holiday may be gone after all, or changed by someone else.
         if (writeLeftStateUnknown(deleted.error) && c) {
             c->invalidate(holidaysProvider(year));
             c->invalidate(hrDashboardProvider);
         }
         if (self)
-            toast(this, staffErrorText(deleted.error), true);
+            toast(this,
+                  deleted.end == WriteEnd::busy          ? writeCheckingText()
+                  : deleted.end == WriteEnd::unconfirmed ? writeUnconfirmedText()
+                                                         : staffErrorText(deleted.error),
+                  deleted.end != WriteEnd::busy);
         co_return;
     }
     if (c) {

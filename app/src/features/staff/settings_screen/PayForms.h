@@ -33,6 +33,7 @@ protected:
     void load(const AppSettings &settings, bool resetControls) override;
     QStringList problems() const override;
     Send sender() const override;
+    QString section() const override { return QStringLiteral("payroll"); }
 
 private:
     void refresh();
@@ -68,6 +69,7 @@ protected:
     void load(const AppSettings &settings, bool resetControls) override;
     QStringList problems() const override { return value().validate(); }
     Send sender() const override;
+    QString section() const override { return QStringLiteral("leave"); }
 
 private:
     void refresh();

@@ -2,12 +2,12 @@
 
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QJsonDocument>
 #include <QVBoxLayout>
@@ -72,33 +72,62 @@ void SectionForm::save()
     m_card->setBusy(true);
     // The container, not the form, carries the save: a save whose form has
     // gone still refreshes what it changed.
-    runDetached(m_container, run(m_container, this, std::move(api), sender(), valueJson()));
+    runDetached(m_container, run(m_container, this, std::move(api), sender(), valueJson(), section()));
 }
 
 QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPointer<SectionForm> form,
-                                   std::shared_ptr<const ApiClient> api, Send send, QByteArray sent)
+                                   std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section)
 {
-    auto request = attempt([send = std::move(send), api = std::move(api)] { return send(api); });
-    const Attempt<AppSettings> saved = co_await std::move(request);
-    if (!saved.error && form)
+    CheckedWrite<AppSettings> write;
+    write.key = QStringLiteral("settings ") + section;
+    // A save that was answered refreshes what it changed also when its form
+    // has gone meanwhile.
+    write.send = [send = std::move(send), api = std::move(api), container]() -> QCoro::Task<AppSettings> {
+        auto sending = send(api);
+        AppSettings saved = co_await std::move(sending);
+        if (container) {
+            container->invalidate(hrSettingsProvider);
+            container->invalidate(hrDashboardProvider);
+        }
+        co_return saved;
+    };
+    // The settings as the page reads them hold the section as sent.
+    write.effectShows = [container, sent, section]() -> QCoro::Task<bool> {
+        if (!container)
+            co_return false;
+        container->invalidate(hrSettingsProvider);
+        auto reading = container->future(hrSettingsProvider);
+        const AppSettings held = co_await std::move(reading);
+        co_return jsonText(held.toJson().value(section).toObject()) == sent;
+    };
+    write.onChecking = [form] {
+        if (form)
+            form->m_card->setChecking(true);
+    };
+    auto saving = writeChecked(QPointer<QObject>(form.data()), std::move(write));
+    const WriteOutcome<AppSettings> saved = co_await std::move(saving);
+    if (!form || saved.end == WriteEnd::gone || saved.end == WriteEnd::busy)
+        co_return;
+    if (saved.done())
         form->m_saved = sent;
-    // After a time-out or a conflict the server may hold the save, or another
-    // one: the settings are read again as after a success. The form's typed
-    // values stay, now compared with what the server holds.
-    if ((!saved.error || writeLeftStateUnknown(saved.error)) && container) {
+    // After a conflict, or a loss never confirmed, the server may hold
+    // another change: the settings are read again. The form's typed values
+    // stay, now compared with what the server holds.
+    if (!saved.done() && writeLeftStateUnknown(saved.error) && container) {
         container->invalidate(hrSettingsProvider);
         container->invalidate(hrDashboardProvider);
     }
-    if (form)
-        form->finished(saved.error);
+    form->finished(saved.done(),
+                   saved.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(saved.error));
 }
 
-void SectionForm::finished(std::exception_ptr failure)
+void SectionForm::finished(bool saved, const QString &failure)
 {
     m_busy = false;
     m_card->setBusy(false);
-    if (failure)
-        setMessages({staffErrorText(failure)});
+    m_card->setChecking(false);
+    if (!saved)
+        setMessages({failure});
     else
         toast(this, QStringLiteral("Settings saved"));
 }

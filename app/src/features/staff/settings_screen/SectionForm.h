@@ -64,11 +64,13 @@ protected:
     virtual QStringList problems() const = 0;
     // Sends the current value.
     virtual Send sender() const = 0;
+    // The key of the form's section in the settings ("company", "attendance", ...).
+    virtual QString section() const = 0;
 
 private:
     static QCoro::Task<void> run(QPointer<ProviderContainer> container, QPointer<SectionForm> form,
-                                 std::shared_ptr<const ApiClient> api, Send send, QByteArray sent);
-    void finished(std::exception_ptr failure);
+                                 std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section);
+    void finished(bool saved, const QString &failure);
     void setMessages(const QStringList &messages);
     QByteArray valueJson() const { return jsonText(valueObject()); }
     QByteArray loadedJson() const { return jsonText(loadedObject()); }

@@ -9,6 +9,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,12 +72,28 @@ void FormCard::setBusy(bool busy)
 
 void FormCard::setDirty(bool dirty)
 {
-    m_unsaved->setVisible(dirty);
+    m_dirty = dirty;
+    showMark();
+}
+
+void FormCard::setChecking(bool checking)
+{
+    m_checking = checking;
+    showMark();
+}
+
+void FormCard::showMark()
+{
+    m_unsaved->setText(m_checking ? writeCheckingText() : QStringLiteral("Unsaved changes"));
+    m_unsaved->setColorRole(m_checking ? &ColorRoles::onSurfaceVariant : &ColorRoles::tertiary);
+    // The longer text may take two lines beside the button in a narrow card.
+    m_unsaved->setWordWrap(m_checking);
+    m_unsaved->setVisible(m_checking || m_dirty);
 }
 
 bool FormCard::showsUnsaved() const
 {
-    return !m_unsaved->isHidden();
+    return !m_checking && !m_unsaved->isHidden();
 }
 
 void FormCard::setMessages(const QStringList &messages)

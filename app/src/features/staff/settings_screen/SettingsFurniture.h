@@ -40,12 +40,20 @@ public:
 
     void setBusy(bool busy);
     void setDirty(bool dirty);
+    // A save's answer was lost: the card says it checks where it says
+    // "Unsaved changes" otherwise.
+    void setChecking(bool checking);
+    bool isChecking() const { return m_checking; }
     void setMessages(const QStringList &messages);
     QStringList messages() const { return m_messages; }
     bool showsUnsaved() const;
     VuvButton *saveButton() const { return m_save; }
 
 private:
+    void showMark();
+
+    bool m_dirty = false;
+    bool m_checking = false;
     QStringList m_messages;
     QWidget *m_messageBox;
     QVBoxLayout *m_messageList;

@@ -9,7 +9,6 @@
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTable.h"
 #include "features/staff/widgets/HrTones.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/RefreshOnShow.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
@@ -29,6 +28,7 @@
 #include "ui/VuvSegmented.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
@@ -243,6 +243,7 @@ AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
     : QWidget(parent), m_container(container), m_roleChoice(new VuvSegmented), m_username(new HrField(u"Username"_s)),
       m_name(new HrField(u"Display name"_s)), m_password(new HrField(u"Password · at least 12 characters"_s)),
       m_meter(new Meter), m_line(new ScoreLine), m_error(new InlineError),
+      m_note(new VuvLabel(writeCheckingText(), vuvText(12.5))),
       m_create(new VuvButton(QString(), VuvButtonVariant::primary, VuvButtonSize::dialog))
 {
     auto *layout = new QVBoxLayout(this);
@@ -268,6 +269,9 @@ AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
     strength->addWidget(m_line);
     layout->addLayout(strength);
     layout->addWidget(m_error);
+    m_note->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_note->setWordWrap(true);
+    layout->addWidget(m_note);
     m_create->setIcon(kUsersScreenPersonAdd);
     m_create->setExpand(true);
     m_create->setOnPressed([this] {
@@ -325,6 +329,7 @@ void AddUserCard::refresh()
     m_password->setError(score.score == 1 ? std::optional<QString>(QString()) : std::nullopt);
     m_error->setMessage(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
+    m_note->setVisible(m_checking);
     m_create->setLabel(u"Create "_s + label(m_role) + u" account"_s);
     m_create->setLoading(m_busy);
     m_create->setEnabled(formValid(m_username->text(), m_password->text()));
@@ -336,42 +341,56 @@ QCoro::Task<void> AddUserCard::create()
     const std::shared_ptr<const StaffUsersApi> api =
         m_container ? m_container->read(staffUsersApiProvider) : std::shared_ptr<const StaffUsersApi>();
     const QPointer<ProviderContainer> container = m_container;
-    m_busy = true;
-    refresh();
     const QString username = m_username->text().trimmed();
     const QString typedName = m_name->text().trimmed();
     const QString name = typedName.isEmpty() ? username : typedName;
     const QString password = m_password->text(); // as typed: spaces are part of it
     const Role role = m_role;
-    auto work = [api, username, name, password, role]() -> QCoro::Task<StaffUser> {
+    auto found = std::make_shared<std::optional<StaffUser>>();
+    CheckedWrite<StaffUser> write;
+    write.key = u"create "_s + username;
+    write.send = [api, username, name, password, role]() -> QCoro::Task<StaffUser> {
         if (!api)
             throw StateError(u"Not connected to a server"_s);
         auto creating = api->create(username, name, password, role);
         co_return co_await std::move(creating);
     };
-    auto creating = attempt(std::move(work));
-    const Attempt<StaffUser> outcome = co_await std::move(creating);
-    std::optional<StaffUser> created = outcome.value;
-    if (api && writeAnswerLost(outcome.error)) {
-        // The answer never came, but the account may exist: look before the
-        // user creates it again and is told the username is taken.
-        auto reading = attempt([api] { return api->list(); });
-        const Attempt<QList<StaffUser>> listed = co_await std::move(reading);
-        for (const StaffUser &u : listed.value.value_or(QList<StaffUser>()))
+    // The account shows in the list with this username and role.
+    write.effectShows = [api, username, role, found]() -> QCoro::Task<bool> {
+        if (!api)
+            co_return false;
+        auto reading = api->list();
+        const QList<StaffUser> users = co_await std::move(reading);
+        for (const StaffUser &u : users)
             if (u.username == username && u.role == role)
-                created = u;
-    }
+                *found = u;
+        co_return found->has_value();
+    };
+    write.onChecking = [this] {
+        m_checking = true;
+        refresh();
+    };
+    m_busy = true;
+    refresh();
+    auto creating = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<StaffUser> outcome = co_await std::move(creating);
+    if (outcome.end == WriteEnd::busy)
+        co_return;
+    const std::optional<StaffUser> created = outcome.end == WriteEnd::answered    ? outcome.value
+                                             : outcome.end == WriteEnd::confirmed ? *found
+                                                                                  : std::nullopt;
     if (container && (created || writeLeftStateUnknown(outcome.error)))
         container->invalidate(staffUsersProvider);
-    if (!self)
+    if (!self || outcome.end == WriteEnd::gone)
         co_return;
+    m_checking = false;
     if (created) {
         for (HrField *field : {m_username, m_name, m_password})
             field->setText(QString());
         toast(this, label(created->role) + u" account created"_s);
         m_errorText.reset();
     } else {
-        m_errorText = staffErrorText(outcome.error);
+        m_errorText = outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error);
     }
     m_busy = false;
     refresh();
@@ -509,28 +528,50 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
     const QPointer<ProviderContainer> container = m_container;
     const std::shared_ptr<const StaffUsersApi> api =
         m_container ? m_container->read(staffUsersApiProvider) : std::shared_ptr<const StaffUsersApi>();
-    m_busy.insert(user.id);
-    rebuild();
-    auto work = [api, id = user.id, active = !user.active]() -> QCoro::Task<StaffUser> {
+    const QString id = user.id;
+    const bool active = !user.active;
+    auto found = std::make_shared<std::optional<StaffUser>>();
+    CheckedWrite<StaffUser> write;
+    write.key = u"active "_s + id;
+    write.send = [api, id, active]() -> QCoro::Task<StaffUser> {
         if (!api)
             throw StateError(u"Not connected to a server"_s);
         auto sending = api->setActive(id, active);
         co_return co_await std::move(sending);
     };
-    auto sending = attempt(std::move(work));
-    const Attempt<StaffUser> outcome = co_await std::move(sending);
-    const std::optional<StaffUser> &changed = outcome.value;
+    // The account is listed switched the way it was asked.
+    write.effectShows = [api, id, active, found]() -> QCoro::Task<bool> {
+        if (!api)
+            co_return false;
+        auto reading = api->list();
+        const QList<StaffUser> users = co_await std::move(reading);
+        for (const StaffUser &u : users)
+            if (u.id == id && u.active == active)
+                *found = u;
+        co_return found->has_value();
+    };
+    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    m_busy.insert(id);
+    rebuild();
+    auto sending = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<StaffUser> outcome = co_await std::move(sending);
+    if (outcome.end == WriteEnd::busy)
+        co_return;
+    const std::optional<StaffUser> changed = outcome.end == WriteEnd::answered    ? outcome.value
+                                             : outcome.end == WriteEnd::confirmed ? *found
+                                                                                  : std::nullopt;
     // After a lost answer or a conflict the switch may stand either way on
     // the server: the list is read again.
     if (container && (changed || writeLeftStateUnknown(outcome.error)))
         container->invalidate(staffUsersProvider);
-    if (!self)
+    if (!self || outcome.end == WriteEnd::gone)
         co_return;
     if (changed)
         toast(this, changed->username + (changed->active ? u" enabled"_s : u" disabled"_s));
     else
-        toast(this, staffErrorText(outcome.error), true);
-    m_busy.remove(user.id);
+        toast(this, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error),
+              true);
+    m_busy.remove(id);
     rebuild();
 }
 

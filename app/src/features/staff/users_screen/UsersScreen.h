@@ -13,6 +13,7 @@
 namespace vuv {
 class InlineError;
 class VuvButton;
+class VuvLabel;
 class VuvSegmented;
 } // namespace vuv
 
@@ -57,6 +58,9 @@ public:
     // The colour a bar of the strength meter shows now (0 … 3, from the left).
     QColor meterBarColor(int bar) const;
     bool isBusy() const { return m_busy; }
+    // The account's answer was lost: the card reads until the account shows.
+    bool isChecking() const { return m_checking; }
+    VuvLabel *checkingNote() const { return m_note; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,6 +73,7 @@ private:
     QPointer<ProviderContainer> m_container;
     Role m_role = Role::hr;
     bool m_busy = false;
+    bool m_checking = false;
     std::optional<QString> m_errorText;
     VuvSegmented *m_roleChoice;
     HrField *m_username;
@@ -78,6 +83,7 @@ private:
     class ScoreLine;
     ScoreLine *m_line;
     InlineError *m_error;
+    VuvLabel *m_note;
     VuvButton *m_create;
 };
 

@@ -106,6 +106,11 @@ public:
         setAccessibleName(text);
         setCursor(Qt::PointingHandCursor);
         m_label->setWordWrap(true);
+        // A button's policy would keep the row as wide as its text on one
+        // line: a phone-wide dialog then scrolled it out of sight sideways.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(6 + 22 + 10, 6, 6, 6);
         row->addWidget(m_label, 1);

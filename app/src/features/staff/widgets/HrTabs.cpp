@@ -1,4 +1,5 @@
 #include "features/staff/widgets/HrTabs.h"
+#include "ui/PaintedText.h"
 
 #include "features/staff/widgets/HrTabButton.h"
 #include "theme/Paint.h"
@@ -125,7 +126,7 @@ void HrTabButton::paintEvent(QPaintEvent *)
     const QFont font = hrTabsLabelStyle(m_compact).font();
     p.setFont(font);
     p.setPen(isSelected() ? c.onSurface : c.onSurfaceVariant);
-    p.drawText(place(QFontMetricsF(font).horizontalAdvance(m_look.label)), Qt::AlignCenter, m_look.label);
+    drawReportedText(p, place(QFontMetricsF(font).horizontalAdvance(m_look.label)), Qt::AlignCenter, m_look.label);
     if (m_look.count) {
         x += kHrTabsGap;
         const QString number = badgeText();
@@ -138,7 +139,7 @@ void HrTabButton::paintEvent(QPaintEvent *)
         p.drawRoundedRect(badge, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
         p.setFont(badgeStyle().font());
         p.setPen(m_look.countColors ? m_look.countColors->second : c.onPrimaryContainer);
-        p.drawText(badge, Qt::AlignCenter, number);
+        drawReportedText(p, badge, Qt::AlignCenter, number);
     }
 }
 

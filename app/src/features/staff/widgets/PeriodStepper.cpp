@@ -132,6 +132,9 @@ PeriodStepper::PeriodStepper(const QString &label, QWidget *parent)
       m_labelArea(new LabelArea(this)), m_next(new Arrow(kNext, tr("Next")))
 {
     followTheme(this);
+    // Stepping through periods is no write: every press steps.
+    m_previous->setRepeatable(true);
+    m_next->setRepeatable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);

@@ -73,7 +73,7 @@ private:
 //  |18| dot 8 |14| message (one line, shrinks first) |14| Discard |4| [Save] |10|     56 high, radius 16
 UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::function<void()> onDiscard,
                        std::function<void()> onSave, QWidget *parent)
-    : QWidget(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))), m_fullMessage(message),
+    : FootBar(parent), m_message(new VuvLabel(message, vuvText(14, {.weight = 600}))), m_fullMessage(message),
       m_discard(new HrTextButton(QStringLiteral("Discard"), {.text = [] { return theme().colors().inversePrimary; },
                                                              .style = vuvText(13.5, {.weight = 700}),
                                                              .height = 38,
@@ -93,7 +93,6 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
            .spinner = [] { return theme().colors().onPrimaryContainer; }})),
       m_entry(new AnimatedValue(this, 0))
 {
-    OverlayHost::markActionBar(this);
     followTheme(this);
     setAttribute(Qt::WA_TranslucentBackground);
     m_message->setColorRole(&ColorRoles::onInverseSurface);

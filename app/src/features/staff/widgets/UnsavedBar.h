@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FootBar.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class HrTextButton;
 // The floating bar a page with pending edits lays over its body: a dot, what
 // is pending, "Discard" and the save button. While saving both buttons are
 // disabled and the save button turns into a progress ring.
-class UnsavedBar : public QWidget
+class UnsavedBar : public FootBar
 {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "features/staff/widgets/documents/IdCardFaces.h"
+#include "ui/PaintedText.h"
 
 #include "Errors.h"
 #include "features/staff/widgets/StaffFormat.h"
@@ -58,8 +59,8 @@ qreal drawLine(QPainter &p, const QRectF &box, const QString &text, const TextSt
     p.setFont(font);
     p.setPen(style.color.value_or(cardColor::ink));
     const QRectF line(box.left(), box.top(), box.width(), style.lineHeight());
-    p.drawText(line, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-               metrics.elidedText(text, Qt::ElideRight, box.width()));
+    drawReportedText(p, line, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, box.width()), text);
     return line.height();
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vuv {
+
+// A bar anchored at the window's foot: the phone's navigation, a reply bar,
+// a page's action bar, a sheet's unsaved bar. Snacks and toasts stand above
+// every one that shows under them, whatever page it belongs to: the overlay
+// host finds them by their kind, so a new bar needs no marking.
+//
+// A bar moves on screen without hearing of it (its page cross-fades, a stack
+// switches): it watches its ancestors too and has the snacks placed again.
+class FootBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FootBar(QWidget *parent = nullptr);
+    ~FootBar() override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchAncestors();
+};
+
+} // namespace vuv

@@ -1,0 +1,47 @@
+#include "ui/PaintedText.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace vuv {
+
+namespace {
+PaintedTextListener *g_listener = nullptr;
+}
+
+PaintedTextListener *listenToPaintedTexts(PaintedTextListener *listener)
+{
+    return std::exchange(g_listener, listener);
+}
+
+PaintedTextListener *paintedTextListener()
+{
+    return g_listener;
+}
+
+void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked, const QString &text,
+                       const QString &shown, const QFont &font, const QColor &ink, bool wrapped)
+{
+    if (!g_listener)
+        return;
+    // Painted into a picture of its own (a cache) the text is not where the
+    // widget shows it: only a widget's own painting counts.
+    const auto *widget = dynamic_cast<const QWidget *>(p.device());
+    if (!widget)
+        return;
+    const QTransform t = p.combinedTransform();
+    QColor seen = ink;
+    seen.setAlphaF(float(ink.alphaF() * p.opacity()));
+    g_listener->painted(PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped});
+}
+
+void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole)
+{
+    QRectF inked;
+    p.drawText(box, flags, text, &inked);
+    if (g_listener)
+        reportPaintedText(p, box, inked, whole.isEmpty() ? text : whole, text, p.font(), p.pen().color(),
+                          flags & Qt::TextWordWrap);
+}
+
+} // namespace vuv
