@@ -6,6 +6,9 @@
 //   punch_dry_run [rows]
 //   punch_dry_run --wide[=<cell>]   the 49 MB file of 256 columns, the 252
 //                                   not mapped empty or holding <cell>
+//   punch_dry_run --all-skipped     1,000,000 rows of a finalised month: the
+//                                   server skips every one ("locked"), and each
+//                                   goes into the file of skipped rows
 //
 // It prints the longest time the interface thread went without turning its
 // event loop (a 1 ms heartbeat), the peak memory of the process and the size
@@ -105,12 +108,13 @@ QByteArray punchHeader(bool wide)
 }
 
 // The server's dry-run answer for `rows` records: one row each, every
-// thousandth one an unknown ID.
-QByteArray dryRunAnswer(qint64 rows)
+// thousandth one an unknown ID; or, for a finalised month, every one locked.
+QByteArray dryRunAnswer(qint64 rows, bool allLocked)
 {
-    const qint64 unmatched = rows / 1000;
-    QByteArray out = "{\"dryRun\":true,\"matched\":" + QByteArray::number(rows - unmatched) +
-                     ",\"matchedEmployees\":" + QByteArray::number(kPeople) +
+    const qint64 unmatched = allLocked ? 0 : rows / 1000;
+    const qint64 matched = allLocked ? 0 : rows - unmatched;
+    QByteArray out = "{\"dryRun\":true,\"matched\":" + QByteArray::number(matched) +
+                     ",\"matchedEmployees\":" + QByteArray::number(allLocked ? 0 : kPeople) +
                      ",\"noOut\":0,\"read\":" + QByteArray::number(rows) + ",\"rows\":[";
     out.reserve(rows * 170 + 256);
     const QDate first(2020, 1, 1);
@@ -119,15 +123,16 @@ QByteArray dryRunAnswer(qint64 rows)
             out += ',';
         const QByteArray code = employeeCode(r % kPeople);
         const QByteArray day = first.addDays(r / kPeople).toString(Qt::ISODate).toLatin1();
-        const bool known = r % 1000 != 999;
+        const bool known = allLocked || r % 1000 != 999;
         out += "{\"date\":\"" + day + "\",\"employee\":";
         out += known ? "{\"code\":\"" + code + "\",\"id\":\"e" + code + "\",\"name\":\"Employee " + code + "\"}"
                      : QByteArray("null");
         out += ",\"id\":\"" + code + "\",\"inTime\":\"09:" + QByteArray::number(10 + r % 50) +
                "\",\"outTime\":\"18:" + QByteArray::number(10 + (r * 7) % 50) + "\",\"status\":\"" +
-               (known ? "matched" : "unmatched") + "\"}";
+               (allLocked ? "locked" : known ? "matched" : "unmatched") + "\"}";
     }
-    out += "],\"skipped\":0,\"unmatched\":" + QByteArray::number(unmatched) + "}";
+    out += "],\"skipped\":" + QByteArray::number(allLocked ? rows : 0) +
+           ",\"unmatched\":" + QByteArray::number(unmatched) + "}";
     return out;
 }
 
@@ -279,13 +284,13 @@ private:
     int m_depth = 0;
 };
 
-int serve(int argc, char **argv, qint64 rows)
+int serve(int argc, char **argv, qint64 rows, bool allLocked)
 {
     QCoreApplication app(argc, argv);
     TestServer server;
     // Bodies of a million records are not kept past their answer.
     QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clear(); });
-    server.on("POST", "/api/attendance/punches", Reply::raw(200, "application/json", dryRunAnswer(rows)));
+    server.on("POST", "/api/attendance/punches", Reply::raw(200, "application/json", dryRunAnswer(rows, allLocked)));
     std::printf("%d\n", int(server.port()));
     std::fflush(stdout);
     return app.exec();
@@ -316,8 +321,8 @@ bool waitFor(const std::function<bool()> &done, int ms)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--serve") == 0)
-        return serve(argc, argv, QByteArray(argv[2]).toLongLong());
+    if (argc >= 4 && qstrcmp(argv[1], "--serve") == 0)
+        return serve(argc, argv, QByteArray(argv[2]).toLongLong(), qstrcmp(argv[3], "locked") == 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
@@ -326,6 +331,7 @@ int main(int argc, char **argv)
     const QByteArray mode = argc >= 2 ? QByteArray(argv[1]) : QByteArray();
     const bool wide = mode.startsWith("--wide");
     const QByteArray filler = mode.startsWith("--wide=") ? mode.mid(7) : QByteArray();
+    const bool allSkipped = mode == "--all-skipped";
     constexpr qint64 kWideBytes = 49LL * 1000 * 1000;
 
     QTemporaryDir dir;
@@ -337,7 +343,9 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::WriteOnly))
             return 1;
         const qint64 wanted =
-            wide ? std::numeric_limits<qint64>::max() : (argc >= 2 ? QByteArray(argv[1]).toLongLong() : 1'000'000);
+            wide                        ? std::numeric_limits<qint64>::max()
+            : argc >= 2 && !allSkipped ? QByteArray(argv[1]).toLongLong()
+                                        : 1'000'000;
         QByteArray bytes = punchHeader(wide);
         for (;;) {
             if (rows == wanted)
@@ -358,7 +366,9 @@ int main(int argc, char **argv)
     }
 
     QProcess server;
-    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), QString::number(rows)});
+    server.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--serve"), QString::number(rows),
+                  allSkipped ? QStringLiteral("locked") : QStringLiteral("mixed")});
     if (!server.waitForReadyRead(120000))
         return 1;
     const int port = server.readLine().trimmed().toInt();
@@ -487,13 +497,36 @@ int main(int argc, char **argv)
     // The preview's first layout and paint are part of what the person waits
     // through: the loop turns on a while, still timed.
     waitFor([] { return false; }, 700);
+    // Every row skipped: the file of skipped rows is saved, whole.
+    const QString skippedPath = dir.filePath(QStringLiteral("skipped_rows.csv"));
+    if (allSkipped) {
+        dialogs.choose(skippedPath);
+        wizard->downloadSkipped();
+        if (!waitFor([&dialogs] { return !dialogs.calls.isEmpty() && dialogs.calls.last().kind ==
+                                                 ScriptedFileDialogs::Call::Kind::Save; },
+                     60000) ||
+            !waitFor([&skippedPath] { return QFile::exists(skippedPath); }, 600000)) {
+            std::fprintf(stderr, "the skipped rows were not saved\n");
+            return 1;
+        }
+        waitFor([] { return false; }, 300);
+    }
     heartbeat.stop();
     if (watchdog.thread.joinable())
         watchdog.stop();
     const qint64 peakKb = statusKb("VmHWM:");
+    // Counted once the peak is taken, a piece at a time.
+    qint64 skippedLines = -1;
+    if (QFile saved(skippedPath); allSkipped && saved.open(QIODevice::ReadOnly)) {
+        skippedLines = 1;
+        while (!saved.atEnd())
+            skippedLines += saved.read(1 << 20).count('\n');
+    }
     std::printf("rows: %lld, file: %.1f MB, read in %lld ms, dry run done in %lld ms, %lld rows in the answer\n",
                 qlonglong(rows), fileBytes / 1e6, qlonglong(readMs), qlonglong(dryRunMs),
                 qlonglong(wizard->dryRunRowCount()));
+    if (skippedLines >= 0)
+        std::printf("the file of skipped rows: %lld lines (header included)\n", qlonglong(skippedLines));
     std::printf("longest block of the interface thread: %lld ms, %.1f ms of it on the CPU (%s)\n", qlonglong(longest),
                 longestCpuInLongestUs / 1000.0, qPrintable(longestAt));
     std::printf("most CPU time between two turns of the interface thread's loop: %.1f ms\n", longestCpuUs / 1000.0);

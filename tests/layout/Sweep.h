@@ -8,8 +8,10 @@
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "Png.h"
+#include "SameInBothWays.h"
 
 #include "state/ThemeModeController.h"
+#include "ui/AmbientLoop.h"
 #include "ui/PopupMenu.h"
 
 #include <QApplication>
@@ -103,6 +105,53 @@ void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
     }
 }
 
+// Where the widgets of `window` that move on their own, for ever, are drawn:
+// each owns an AmbientLoop (an idle bob, a sway, fireflies over a card, some
+// of them layers that take no input) and shows another phase in each picture.
+inline QRegion ambientMotion(QWidget &window)
+{
+    QRegion moving;
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (w->isVisibleTo(&window) && w->findChild<AmbientLoop *>(QString(), Qt::FindDirectChildrenOnly))
+            moving += QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+    return moving;
+}
+
+// Where `switched` (a page built in one theme, then switched to the other)
+// differs from `fresh` (the same page opened anew in the theme it was
+// switched to): a colour that did not follow the switch. What moves by
+// itself is left out: the widgets that own an AmbientLoop, and the pixels near
+// which `fresh` and `later` (the fresh page a moment on) differ. Empty when
+// the two agree; the pictures are left in the png folder under `name`.
+inline QString staleAfterSwitch(QWidget &window, const QImage &switched, const QImage &fresh, const QImage &later,
+                                const QString &name)
+{
+    const QImage b = fresh.convertToFormat(QImage::Format_RGB32);
+    const QImage c = later.convertToFormat(QImage::Format_RGB32);
+    const QRegion ambient = ambientMotion(window);
+    const auto apart = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24;
+    };
+    // A figure swaying by a pixel or two is not a colour left behind.
+    const auto moves = [&](int x, int y) {
+        if (ambient.contains(QPoint(x, y)))
+            return true;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int px = x + dx;
+                const int py = y + dy;
+                if (px >= 0 && py >= 0 && px < b.width() && py < b.height() && c.size() == b.size() &&
+                    apart(b.pixel(px, py), c.pixel(px, py)))
+                    return true;
+            }
+        return false;
+    };
+    const QString left = themeLeftovers(switched, fresh, name, moves);
+    if (left.isEmpty())
+        return {};
+    return QStringLiteral("after a switch of theme it differs from the page opened anew in it: ") + left;
+}
+
 class Sweep
 {
 public:
@@ -151,6 +200,23 @@ public:
             else
                 m_used[std::size_t(known)] = true;
         }
+    }
+
+    // Records `fault`, found by a test of its own on the window as it shows now.
+    void record(QWidget &window, const QString &where, bool dark, const QString &fault)
+    {
+        const QString state = QStringLiteral("%1 %2×%3 %4")
+                                  .arg(where)
+                                  .arg(window.width())
+                                  .arg(window.height())
+                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString line = state + QStringLiteral(": ") + fault;
+        m_all << line;
+        const int known = knownIndex(where, window.width(), dark, fault);
+        if (known < 0)
+            m_unexpected << line;
+        else
+            m_used[std::size_t(known)] = true;
     }
 
     // The faults found that are not on the known list, one per line.

@@ -67,16 +67,11 @@ void tst_LayoutFrame::everyFramePageFitsEverySize_data()
     QTest::newRow("change password") << StaffStart::signedIn << u"/hr"_s << u"/password"_s << none;
 }
 
-void tst_LayoutFrame::everyFramePageFitsEverySize()
+namespace {
+
+// Brings `console` to the page swept: opened, and what is done on it done.
+void bringUp(StaffConsole &console, const QString &landing, const QString &location, int then)
 {
-    QFETCH(StaffStart, start);
-    QFETCH(QString, landing);
-    QFETCH(QString, location);
-    QFETCH(int, then);
-    Sweep sweep(u"frame-layout-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'), knownFaults());
-    // The theme's blend, entrances and bars are moved to their end before each check.
-    ManualAnimationDriver driver;
-    StaffConsole console(start);
     QVERIFY(console.start(1280, 820, landing));
     if (location != landing)
         QVERIFY2(console.open(location), qPrintable(console.router->location()));
@@ -110,12 +105,56 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
             }(),
             10000);
     }
+}
+
+} // namespace
+
+void tst_LayoutFrame::everyFramePageFitsEverySize()
+{
+    QFETCH(StaffStart, start);
+    QFETCH(QString, landing);
+    QFETCH(QString, location);
+    QFETCH(int, then);
+    Sweep sweep(u"frame-layout-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'), knownFaults());
+    // The theme's blend, entrances and bars are moved to their end before each check.
+    ManualAnimationDriver driver;
+    StaffConsole console(start);
+    bringUp(console, landing, location, then);
+    QVERIFY(!QTest::currentTestFailed());
     auto &mode = console.container().notifier(themeModeProvider);
     atEverySize(console, driver, [&](bool dark) {
         QCOMPARE(console.router->location(), location);
         sweep.check(console.window, location, dark);
     });
     QVERIFY(!QTest::currentTestFailed());
+    // The page, switched to the dark theme while it showed, against the same
+    // page brought up anew in the dark theme.
+    const auto still = [&](StaffConsole &c) {
+        for (int i = 0; i < 2; ++i) {
+            c.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+    };
+    console.resize(1280, 820);
+    still(console);
+    const QImage switched = console.window.grab().toImage();
+    // A server found shows its address, which differs from one test server
+    // (and port) to the next: that page is not compared.
+    if (then != int(Then::typeServer)) {
+        StaffConsole fresh(start);
+        fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
+        bringUp(fresh, landing, location, then);
+        QVERIFY(!QTest::currentTestFailed());
+        still(fresh);
+        const QImage opened = fresh.window.grab().toImage();
+        still(fresh);
+        const QString name = u"switched-frame-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        if (const QString stale =
+                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+            !stale.isEmpty())
+            sweep.record(console.window, location, true, stale);
+    }
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

@@ -40,20 +40,7 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {
-        // The profile's "Temporary password" box keeps its fill across a
-        // switch of theme: mended on the branch that mends the faults found
-        // in use, which empties these entries.
-        {"/hr/employees/e1", 360, 1920, "", "\"(Temporary password|Set one to \\(re\\)activate the login)\" #"},
-        {"/hr/employees/new", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
-        {"/hr/employees/new › Attendance", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
-        {"/hr/employees/new › Payslips", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
-        {"/hr/employees/new › Reports", 360, 1920, "", "\"(Temporary password|One is created when you save)\" #"},
-        // The ID card designer's person list runs past a 360 px window: the
-        // same branch mends it.
-        {"/hr/tools", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
-        {"/hr/tools › ID card designer", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
-    };
+    return {};
 }
 
 } // namespace

@@ -57,15 +57,7 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-        // The report's ⋮ menu hangs past the window's right edge: mended on
-        // the branch that mends the faults found in use, which empties this.
-        {"/hr/inbox/41 › report menu", 360, 1920, "", "PopupMenu .* hangs [0-9]+ px past the window's right edge"},
-        // The snack lies over the rail's account button at 600 px: the
-        // branch that stands snacks above the bars at the window's foot
-        // mends it.
-        {"/hr/inbox/41 › action snack", 360, 1920, "", "(NavItem|SidebarAccount) .* lies under vuv::SnackBar"},
-    };
+    return {};
 }
 
 bool press(StaffConsole &console, const QString &label)
@@ -606,6 +598,37 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
         sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
     });
     QVERIFY(!QTest::currentTestFailed());
+    // The scene, switched to the dark theme while it showed, against the same
+    // scene opened anew in the dark theme: a colour taken at construction
+    // shows where they differ.
+    const auto still = [&](StaffConsole &c) {
+        for (int i = 0; i < 2; ++i) {
+            c.settle();
+            driver.advance(1000);
+        }
+        QCoreApplication::processEvents();
+    };
+    console.resize(1280, 820);
+    still(console);
+    const QImage switched = console.window.grab().toImage();
+    {
+        QTemporaryDir freshDir;
+        StaffConsole fresh;
+        fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
+        QVERIFY(fresh.start(1280, 820));
+        QVERIFY2(s.open(fresh, freshDir), s.name);
+        still(fresh);
+        const QImage opened = fresh.window.grab().toImage();
+        still(fresh);
+        const QString name = u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        if (const QString stale =
+                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+            !stale.isEmpty())
+            sweep.record(console.window, where, true, stale);
+        if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
+            freshHost->topRoute()->close();
+        fresh.settle();
+    }
     if (overlay && host->topRoute())
         host->topRoute()->close();
     mode.set(ThemeMode::light);

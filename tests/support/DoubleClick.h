@@ -64,8 +64,18 @@ inline void doubleClickOn(QWidget *w, QPoint pos, int gapMs, FakeClock &clock,
         between();
     clock.advance(gapMs);
     QWidget *second = QApplication::widgetAt(global);
-    if (!second)
-        second = first;
+    if (!second) {
+        // Platforms without window stacking (offscreen): the deepest widget
+        // of the visible window there.
+        const QList<QWidget *> tops = QApplication::topLevelWidgets();
+        for (auto it = tops.crbegin(); it != tops.crend() && !second; ++it) {
+            QWidget *top = *it;
+            if (!top->isVisible() || !top->geometry().contains(global))
+                continue;
+            QWidget *child = top->childAt(top->mapFromGlobal(global));
+            second = child ? child : top;
+        }
+    }
     QVERIFY2(second, "nothing under the pointer for the second click");
     // The next press is stamped one past this.
     QTest::lastMouseTimestamp = pressedAt + gapMs - 1;

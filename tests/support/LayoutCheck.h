@@ -71,7 +71,8 @@ struct LayoutRules
 // widget drawn over others by design:
 //  - a shadow's or focus ring's Outset, stacked right under its target;
 //  - the overlay layer (scrim, dialogs, sheets, snack bars) over the page;
-//  - a floating bar (snack, toast) over the content;
+//  - a floating bar (snack, toast) over the content, and a bar laid over a
+//    page's foot (what either hides is for underFootBars() to judge);
 //  - a staff page's sticky bar, laid over the page's body (HrPage's overlay);
 //  - a layer that takes no input and covers all of its parent: an outline
 //    drawn over a card's content, fireflies over the garden card;
@@ -86,7 +87,7 @@ inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
         return true;
     for (const auto &[w, other] : {std::pair{a, b}, std::pair{b, a}}) {
         if (qobject_cast<const Outset *>(w) || qobject_cast<const OverlayHost *>(w) ||
-            qobject_cast<const FloatingBar *>(w))
+            qobject_cast<const FloatingBar *>(w) || qobject_cast<const FootBar *>(w))
             return true;
         if (auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget()); page && page->overlay() == w)
             return true;

@@ -116,10 +116,11 @@ inline QStringList paintedTextFaults(QWidget &window, QWidget *root, const Grabb
                        .arg(t.inked.height())
                        .arg(w->width())
                        .arg(w->height());
-        // The register's muted tone marks cells that hold nothing and days
-        // still to come, as a disabled control's text is marked: it is not
-        // meant to be read as the rest is.
-        if (!w->isEnabled() || t.ink.rgb() == staff::HrTonesX::hr().muted.rgb())
+        // A text drawn faint on purpose (a day that cannot be chosen), and
+        // the register's muted tone, which marks cells that hold nothing and
+        // days still to come, are marked as a disabled control's text is:
+        // not meant to be read as the rest is.
+        if (!w->isEnabled() || t.inactive || t.ink.rgb() == staff::HrTonesX::hr().muted.rgb())
             continue;
         const QRect visible = w->visibleRegion().boundingRect() & t.inked.toAlignedRect();
         if (visible.isEmpty())

@@ -378,12 +378,20 @@ void TestServer::setReadThrottle(int bytes, int intervalMs)
     m_throttleIntervalMs = intervalMs;
 }
 
+void TestServer::refuseConnections()
+{
+    m_server->close();
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        socket->abort();
+}
+
 void TestServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         auto c = std::make_shared<Connection>();
         c->socket = socket;
         c->id = ++m_connections;
+        connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_closed; });
         connect(socket, &QTcpSocket::bytesWritten, socket, [this, c] { pump(c); });
         if (m_throttleBytes > 0) {
             const int step = m_throttleBytes;

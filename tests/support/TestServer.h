@@ -155,11 +155,18 @@ public:
 
     // How many connections the server has accepted.
     int connectionCount() const { return m_connections; }
+    // How many of them have ended, closed by either side (a call the client
+    // gave up or dropped ends its connection).
+    int closedConnections() const { return m_closed; }
     // Body bytes written to clients so far, all answers together.
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }
     // Reads request bytes at most `bytes` every `intervalMs` (a slow reader of
     // uploads) on connections accepted from now on; 0 reads freely again.
     void setReadThrottle(int bytes, int intervalMs);
+
+    // Stops listening and closes every open connection: from now on a client
+    // cannot connect at all (a server gone away, a network that went down).
+    void refuseConnections();
 
     // A loopback port on which nothing listens (for a refused connection).
     static quint16 unusedPort();
@@ -185,6 +192,7 @@ private:
     Reply m_fallback;
     QList<RecordedRequest> m_requests;
     int m_connections = 0;
+    int m_closed = 0;
     qint64 m_bodyBytesSent = 0;
     int m_throttleBytes = 0;
     int m_throttleIntervalMs = 0;

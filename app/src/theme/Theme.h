@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QPointer>
 
+#include <functional>
+
 class QVariantAnimation;
 class QWidget;
 
@@ -79,6 +81,16 @@ inline Theme &theme()
 
 // Repaints `widget` whenever the theme changes, for as long as it lives.
 void followTheme(QWidget *widget);
+
+// Runs `apply` now and again whenever the theme changes, for as long as
+// `context` lives: for colours a widget is given rather than reads when it
+// paints (a label's style, an icon's or a card's colour), so that a switch of
+// theme leaves none of the old theme's colours behind.
+inline void themed(QObject *context, std::function<void()> apply)
+{
+    apply();
+    QObject::connect(&Theme::instance(), &Theme::changed, context, std::move(apply));
+}
 
 // Short accessors in the shape the screens use them.
 namespace VuvThemeX {

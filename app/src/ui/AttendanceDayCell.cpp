@@ -1,5 +1,7 @@
 #include "ui/AttendanceDayCell.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/AttendanceUi.h"
@@ -134,7 +136,8 @@ void AttendanceDayCell::paintEvent(QPaintEvent *)
     const TextStyle number = vuvText(11, {.weight = m_today ? 800 : 600, .tabularFigures = true});
     p.setFont(number.font());
     p.setPen(text);
-    p.drawText(content, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(m_date.day()));
+    drawReportedText(p, content, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(m_date.day()), {},
+                     m_future);
 
     const QString bottom = bottomText();
     if (bottom.isEmpty())
@@ -146,8 +149,9 @@ void AttendanceDayCell::paintEvent(QPaintEvent *)
     // A narrow cell (a phone's month) lends the marker its side padding
     // rather than cutting it: it is centred across the whole cell instead.
     const bool roomy = QFontMetricsF(style.font()).horizontalAdvance(bottom) <= content.width();
-    p.drawText(roomy ? content : QRectF(r.left(), content.top(), r.width(), content.height()),
-               (roomy ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignBottom | Qt::TextSingleLine, bottom);
+    drawReportedText(p, roomy ? content : QRectF(r.left(), content.top(), r.width(), content.height()),
+                     (roomy ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignBottom | Qt::TextSingleLine, bottom, {},
+                     m_future);
 }
 
 } // namespace vuv

@@ -1,5 +1,7 @@
 #include "ui/DatePicker.h"
 
+#include "ui/PaintedText.h"
+
 #include "dates/DatePattern.h"
 #include "platform/clock/Clock.h"
 #include "theme/Paint.h"
@@ -159,7 +161,7 @@ void DatePicker::paintEvent(QPaintEvent *)
     p.setFont(vuvText(12.5, {.weight = 700}).font());
     p.setPen(c.onSurfaceVariant);
     for (int i = 0; i < 7; ++i)
-        p.drawText(QRect(grid.left() + i * cell, grid.top(), cell, kWeekdayRow), Qt::AlignCenter, initials[i]);
+        drawReportedText(p, QRect(grid.left() + i * cell, grid.top(), cell, kWeekdayRow), Qt::AlignCenter, initials[i]);
 
     const QDate today = Clock::instance().today();
     const QFont dayFont = vuvText(14, {.weight = 600, .tabularFigures = true}).font();
@@ -189,7 +191,7 @@ void DatePicker::paintEvent(QPaintEvent *)
             text = withAlpha(c.onSurface, 0.3);
         p.setFont(chosen ? chosenFont : dayFont);
         p.setPen(text);
-        p.drawText(r, Qt::AlignCenter, QString::number(d.day()));
+        drawReportedText(p, r, Qt::AlignCenter, QString::number(d.day()), {}, !enabled);
     }
     if (hasFocus() && m_selected.isValid() && firstOfMonth(m_selected) == m_month) {
         p.setPen(QPen(theme().vuv().focusRing(), 2));

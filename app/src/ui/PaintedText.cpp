@@ -20,7 +20,7 @@ PaintedTextListener *paintedTextListener()
 }
 
 void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked, const QString &text,
-                       const QString &shown, const QFont &font, const QColor &ink, bool wrapped)
+                       const QString &shown, const QFont &font, const QColor &ink, bool wrapped, bool inactive)
 {
     if (!g_listener)
         return;
@@ -32,16 +32,17 @@ void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked
     const QTransform t = p.combinedTransform();
     QColor seen = ink;
     seen.setAlphaF(float(ink.alphaF() * p.opacity()));
-    g_listener->painted(PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped});
+    g_listener->painted(PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped, inactive});
 }
 
-void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole)
+void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole,
+                      bool inactive)
 {
     QRectF inked;
     p.drawText(box, flags, text, &inked);
     if (g_listener)
         reportPaintedText(p, box, inked, whole.isEmpty() ? text : whole, text, p.font(), p.pen().color(),
-                          flags & Qt::TextWordWrap);
+                          flags & Qt::TextWordWrap, inactive);
 }
 
 } // namespace vuv

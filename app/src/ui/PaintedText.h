@@ -24,6 +24,9 @@ struct PaintedText
     QFont font;
     QColor ink; // the pen, with the painter's opacity in its alpha
     bool wrapped = false;
+    // Drawn faint on purpose, as a disabled control's text is: a day that
+    // cannot be chosen, a day still to come. Not held to legible contrast.
+    bool inactive = false;
 };
 
 // Who hears of painted texts: none in the program, so a report costs a
@@ -42,11 +45,13 @@ PaintedTextListener *paintedTextListener();
 // Tells the listener, if any, that `p` (painting a widget) drew `shown` of
 // `text` in `ink` and `font` into `box`, its lines taking `inked`.
 void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked, const QString &text,
-                       const QString &shown, const QFont &font, const QColor &ink, bool wrapped = false);
+                       const QString &shown, const QFont &font, const QColor &ink, bool wrapped = false,
+                       bool inactive = false);
 
 // QPainter::drawText with the text told to the listener: `text` in the
 // painter's pen and font in `box` with `flags`; `whole` is the text before it
-// was cut to fit (empty: `text` itself).
-void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole = {});
+// was cut to fit (empty: `text` itself); `inactive` as in PaintedText.
+void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole = {},
+                      bool inactive = false);
 
 } // namespace vuv

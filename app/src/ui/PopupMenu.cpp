@@ -80,8 +80,11 @@ QSize PopupMenu::sizeHint() const
     return {std::min(width, 560), std::min(contentHeight(), maxHeight)};
 }
 
-QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &screen)
+QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &screen, const QRect &window)
 {
+    // A menu at the window's right (a ⋮ in a page's top bar) opens leftwards
+    // from its anchor's right edge rather than past the window.
+    const QRect sides = window.isValid() ? window.intersected(screen) : screen;
     QRect r(QPoint(anchor.left(), anchor.bottom() + 1), menu);
     if (r.bottom() > screen.bottom()) {
         const QRect above(QPoint(anchor.left(), anchor.top() - menu.height()), menu);
@@ -89,10 +92,10 @@ QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &
         if (above.top() >= screen.top() || anchor.top() - screen.top() > screen.bottom() - anchor.bottom())
             r = above;
     }
-    if (r.right() > screen.right())
-        r.moveRight(screen.right());
-    if (r.left() < screen.left())
-        r.moveLeft(screen.left());
+    if (r.right() > sides.right())
+        r.moveRight(std::min(anchor.right(), sides.right()));
+    if (r.left() < sides.left())
+        r.moveLeft(sides.left());
     if (r.top() < screen.top())
         r.moveTop(screen.top());
     return r;
@@ -107,7 +110,8 @@ void PopupMenu::popup(QWidget *anchor)
     const QRect anchorGlobal(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
-    setGeometry(placement(anchorGlobal, size, area));
+    const QWidget *window = anchor->window();
+    setGeometry(placement(anchorGlobal, size, area, QRect(window->mapToGlobal(QPoint(0, 0)), window->size())));
     if (m_highlight >= 0)
         ensureVisible(m_highlight);
     m_entry->jumpTo(0);

@@ -48,8 +48,9 @@ public:
     // Opens as a pop-up window below `anchor` (or above it without room).
     void popup(QWidget *anchor);
     // Where popup() would put the menu for an anchor occupying `anchorGlobal`
-    // on a screen whose usable area is `screen`.
-    static QRect placement(const QRect &anchorGlobal, const QSize &menu, const QRect &screen);
+    // on a screen whose usable area is `screen`, in a window occupying
+    // `window` (none: the screen's): it stays inside the window's sides.
+    static QRect placement(const QRect &anchorGlobal, const QSize &menu, const QRect &screen, const QRect &window = {});
 
     int count() const { return int(m_entries.size()); }
     const QList<Entry> &entries() const { return m_entries; }

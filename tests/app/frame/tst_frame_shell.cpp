@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QTest>
 
 using namespace vuv;
@@ -438,6 +439,17 @@ void tst_FrameShell::railLeadsToTheAccount()
     // At the foot, below the last destination.
     NavItem *last = f.shell()->rail()->items().last();
     QVERIFY(box.top() >= last->mapTo(f.shell()->rail(), QPoint(0, last->height())).y());
+    // The Tab order follows the rail down: Home first, the account after the last destination.
+    const QList<NavItem *> items = f.shell()->rail()->items();
+    QList<QWidget *> expected(items.begin(), items.end());
+    expected << account;
+    QList<QWidget *> visited{items.first()};
+    items.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
     QTest::mouseClick(account, Qt::LeftButton, {}, account->rect().center());
     f.settle();
     QCOMPARE(f.router->location(), QStringLiteral("/hr/more/account"));

@@ -57,6 +57,35 @@ QJsonObject punchAnswer(bool dryRun, qint64 matched)
             {"unmatched", 0},   {"noOut", 0},      {"skipped", 0},       {"rows", rows}};
 }
 
+// Where a click on `target` lands once the layout is done. A step's page is
+// laid out over several posted layout requests (a wrapping strip asks for its
+// height once it knows its width), and on a loaded machine the loop may not
+// have run them all when the step changes: the point is taken once they are
+// delivered and the control stays put, never after a wait.
+QPoint settledCentre(QWidget *window, QWidget *target)
+{
+    QPoint at = target->mapTo(window, target->rect().center());
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QPoint now = target->mapTo(window, target->rect().center());
+        if (now == at && round > 0)
+            break;
+        at = now;
+    }
+    return at;
+}
+
+// Whether a click at `at` in `window` reaches `target`, with the layouts
+// pending now delivered first (as they would be before the click arrives).
+bool lands(QWidget *window, QPoint at, QWidget *target)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget *hit = window->childAt(at);
+    return hit && (hit == target || target->isAncestorOf(hit));
+}
+
 // The page under a snack: counts the presses that reach it.
 class PressCounter : public QWidget
 {
@@ -126,7 +155,8 @@ void tst_ClicksOnX::doubleClickOnContinueRunsTheDryRunOnly()
     QCOMPARE(next->label(), u"Continue"_s);
     QTRY_VERIFY_WITH_TIMEOUT(next->isVisible() && next->isEnabled(), kWait);
     QWindow *handle = window.windowHandle();
-    const QPoint at = next->mapTo(&window, next->rect().center());
+    const QPoint at = settledCentre(&window, next);
+    QVERIFY(lands(&window, at, next));
     const auto posts = [&server] {
         QList<bool> dryRuns;
         for (const RecordedRequest &r : server.requests())
@@ -142,7 +172,8 @@ void tst_ClicksOnX::doubleClickOnContinueRunsTheDryRunOnly()
     QTRY_COMPARE_WITH_TIMEOUT(wizard->step(), 3, kWait);
     QCOMPARE(next->label(), u"Import 50 rows"_s);
     // The second click lands on the button wherever the new step put it.
-    const QPoint second = next->mapTo(&window, next->rect().center());
+    const QPoint second = settledCentre(&window, next);
+    QVERIFY(lands(&window, second, next));
 
     // The second click, 200 ms after the first.
     stage.clock.advance(200);

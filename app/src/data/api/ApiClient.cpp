@@ -57,7 +57,16 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
     return sendCall(m_http, std::move(call));
 }
 
-QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const
+QCoro::Task<QJsonObject> ApiClient::sendEncoded(QString encodedPath, QByteArray body, QueryItems query,
+                                                std::optional<QPointer<QObject>> scope) const
+{
+    HttpCall call{"POST", apiUrl(m_baseUrl, encodedPath, query), m_token, std::nullopt, m_responseStartLimit};
+    call.encodedBody = std::move(body);
+    call.scope = std::move(scope);
+    return sendCall(m_http, std::move(call));
+}
+
+HttpCall ApiClient::punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const
 {
     const CallLimits limits = punchImportLimits(rows, {.responseStart = m_responseStartLimit});
     HttpCall call{"POST", apiUrl(m_baseUrl, QStringLiteral("/api/attendance/punches")), m_token, std::nullopt,
@@ -67,6 +76,17 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
     call.answerLimit = limits.answer;
     call.sinkLimit = limits.answer;
     call.pacedSink = std::move(sink);
+    // The server's time for the rows comes on top of the transfer's at a
+    // steady rate (the body's and the answer's, up to its size limit).
+    call.callCeiling = limits.ceiling;
+    return call;
+}
+
+QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink,
+                                                 QPointer<QObject> scope) const
+{
+    HttpCall call = punchImportCall(std::move(body), rows, std::move(sink));
+    call.scope = std::move(scope);
     HttpClient *http = m_http;
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
     if (answer.status >= 400)
@@ -76,7 +96,8 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
     co_return answer.status;
 }
 
-QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit) const
+QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit,
+                                                std::optional<QPointer<QObject>> scope) const
 {
     // What is needed to tell a JSON object from anything else without
     // holding it: its first and last characters that are not white space.
@@ -90,6 +111,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
     call.sinkLimit = limit;
+    call.scope = std::move(scope);
     call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
         shape->bytes += piece.size();
         qsizetype i = 0;

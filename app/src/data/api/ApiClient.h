@@ -159,8 +159,13 @@ public:
     // `rows` records in it. A 2xx answer goes to `sink` piece by piece as it
     // arrives, never held whole, at the pace the sink takes it (PacedSink);
     // the answer's status is given back. A refusal throws ApiError as send()
-    // does.
-    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink) const;
+    // does. The call ends when `scope` goes (HttpCall::scope), and is never
+    // sent when it is gone already.
+    QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink,
+                                          QPointer<QObject> scope) const;
+    // The call importPunchesEncoded makes, but for its scope: its limits, the
+    // ceiling (callCeiling) included, follow the rows.
+    HttpCall punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const;
 
     // Staff: reports.
     QCoro::Task<QList<DprReport>> reports(std::optional<QString> from = std::nullopt,
@@ -209,16 +214,25 @@ public:
     // every call. Answers the number of bytes. A refusal throws ApiError as
     // send() does; a 2xx answer that does not begin with "{" and end with "}"
     // (white space aside) throws ApiError::unexpectedResponse; a sink that
-    // answers false ends the call with StateError.
-    QCoro::Task<qint64> downloadBackupTo(std::function<bool(QByteArrayView)> sink,
-                                         qint64 limit = kBackupSizeLimit) const;
-    // What the restore changes (or would change, in a dry run), as the server says it.
-    QCoro::Task<QJsonObject> restoreBackup(QJsonObject backup, bool dryRun) const;
-    QCoro::Task<LegacyImportSummary> importLegacyBackup(QJsonObject backup, bool dryRun) const;
+    // answers false ends the call with StateError. With a `scope`, the call
+    // ends when that object goes (HttpCall::scope).
+    QCoro::Task<qint64> downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit = kBackupSizeLimit,
+                                         std::optional<QPointer<QObject>> scope = std::nullopt) const;
+    // What the restore changes (or would change, in a dry run), as the server
+    // says it. `backup` is sent as it is: the bytes of a file checked to be
+    // one JSON object in UTF-8, with well-formed text (a large one is not
+    // parsed and written again on the interface thread). `scope` as above.
+    QCoro::Task<QJsonObject> restoreBackup(QByteArray backup, bool dryRun,
+                                           std::optional<QPointer<QObject>> scope = std::nullopt) const;
+    QCoro::Task<LegacyImportSummary> importLegacyBackup(QByteArray backup, bool dryRun,
+                                                        std::optional<QPointer<QObject>> scope = std::nullopt) const;
 
 private:
     QCoro::Task<QJsonObject> send(QByteArray method, QString encodedPath, std::optional<QJsonObject> body,
                                   std::optional<QueryItems> query, CallLimits limits) const;
+    // send() for a body already written as JSON bytes.
+    QCoro::Task<QJsonObject> sendEncoded(QString encodedPath, QByteArray body, QueryItems query,
+                                         std::optional<QPointer<QObject>> scope) const;
 
     QUrl m_baseUrl;
     std::optional<QString> m_token;

@@ -500,20 +500,22 @@ QCoro::Task<QJsonObject> ApiClient::downloadBackup() const
     co_return co_await send("GET", QStringLiteral("/api/backup"));
 }
 
-QCoro::Task<QJsonObject> ApiClient::restoreBackup(QJsonObject backup, bool dryRun) const
+QCoro::Task<QJsonObject> ApiClient::restoreBackup(QByteArray backup, bool dryRun,
+                                                  std::optional<QPointer<QObject>> scope) const
 {
     const QueryItems query{{QStringLiteral("dryRun"), dryRun ? QStringLiteral("true") : QStringLiteral("false")}};
     // Both runs must say what changes: a restore whose effect is unknown is
     // never confirmed blindly.
-    co_return requireObject(co_await send("POST", QStringLiteral("/api/backup/restore"), backup, query),
-                            QStringLiteral("diff"));
+    auto sending = sendEncoded(QStringLiteral("/api/backup/restore"), std::move(backup), query, std::move(scope));
+    co_return requireObject(co_await std::move(sending), QStringLiteral("diff"));
 }
 
-QCoro::Task<LegacyImportSummary> ApiClient::importLegacyBackup(QJsonObject backup, bool dryRun) const
+QCoro::Task<LegacyImportSummary> ApiClient::importLegacyBackup(QByteArray backup, bool dryRun,
+                                                               std::optional<QPointer<QObject>> scope) const
 {
     const QueryItems query{{QStringLiteral("dryRun"), dryRun ? QStringLiteral("true") : QStringLiteral("false")}};
-    co_return recordAt<LegacyImportSummary>(
-        co_await send("POST", QStringLiteral("/api/backup/import-legacy"), backup, query), QStringLiteral("summary"));
+    auto sending = sendEncoded(QStringLiteral("/api/backup/import-legacy"), std::move(backup), query, std::move(scope));
+    co_return recordAt<LegacyImportSummary>(co_await std::move(sending), QStringLiteral("summary"));
 }
 
 } // namespace vuv

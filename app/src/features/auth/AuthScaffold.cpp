@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace vuv {
 
 namespace {
@@ -225,7 +227,17 @@ void AuthScaffold::place()
         const QRect inner = card.adjusted(1, 1, -1, -1);
         const int half = inner.width() / 2;
         m_brand->setGeometry(inner.left(), inner.top(), half, inner.height());
-        m_scroll->setGeometry(inner.left() + half, inner.top(), inner.width() - half, inner.height());
+        const QRect form(inner.left() + half, inner.top(), inner.width() - half, inner.height());
+        // The height found for whole rows holds until the card changes.
+        if (form != m_formRect)
+            m_wholeRows = form.height();
+        m_formRect = form;
+        m_scroll->setGeometry(form.adjusted(0, 0, 0, std::min(m_wholeRows, form.height()) - form.height()));
+        // Once the area has laid the column out at its new size.
+        if (!m_snapPending) {
+            m_snapPending = true;
+            QMetaObject::invokeMethod(this, &AuthScaffold::endOnWholeRow, Qt::QueuedConnection);
+        }
         m_brand->show();
     } else {
         m_brand->hide();
@@ -236,6 +248,50 @@ void AuthScaffold::place()
         update();
         emit wideChanged(wide);
     }
+}
+
+// The rows of the form, top to bottom: the back button, the content's own
+// rows, the main action, the footer.
+QList<QWidget *> AuthScaffold::rows() const
+{
+    QList<QWidget *> out;
+    const std::function<void(QLayout *)> collect = [&](QLayout *layout) {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QWidget *w = layout->itemAt(i)->widget();
+            if (!w || w->isHidden())
+                continue;
+            const bool slot = w == m_contentSlot || w == m_actionSlot || w == m_footerSlot;
+            if (slot || (w->parentWidget() == m_contentSlot && qobject_cast<QVBoxLayout *>(w->layout())))
+                collect(w->layout());
+            else
+                out << w;
+        }
+    };
+    collect(m_layout);
+    return out;
+}
+
+// A form taller than the card scrolls; at first view the card's edge cuts no
+// row through ("Sign out" showing the top of its letters): the scrolling part
+// ends above the first row the card's edge would cut, on the card's surface.
+void AuthScaffold::endOnWholeRow()
+{
+    m_snapPending = false;
+    if (!m_wide)
+        return;
+    m_layout->activate();
+    int whole = m_formRect.height();
+    if (m_column->height() > whole) {
+        for (QWidget *row : rows()) {
+            const int top = row->mapTo(m_column, QPoint(0, 0)).y();
+            if (top < whole && top + row->height() > whole)
+                whole = top;
+        }
+    }
+    m_wholeRows = std::max(0, whole);
+    const QRect shown = m_formRect.adjusted(0, 0, 0, m_wholeRows - m_formRect.height());
+    if (m_scroll->geometry() != shown)
+        m_scroll->setGeometry(shown);
 }
 
 void AuthScaffold::resizeEvent(QResizeEvent *)

@@ -85,6 +85,8 @@ protected:
 
 private:
     void place();
+    QList<QWidget *> rows() const;
+    void endOnWholeRow();
 
     AuthBrandPane *m_brand;
     QScrollArea *m_scroll;
@@ -98,6 +100,9 @@ private:
     std::function<void()> m_onBack;
     bool m_systemBack = true;
     bool m_wide = false;
+    bool m_snapPending = false;
+    QRect m_formRect;
+    int m_wholeRows = 0;
 };
 
 } // namespace vuv

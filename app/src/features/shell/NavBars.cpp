@@ -97,20 +97,40 @@ void NavRail::setDestinations(const QList<NavDestination> &destinations)
         w->setOnPressed([this, i] { emit branchTapped(i); });
         items->insertSpacing(items->count() - 1, 14);
         items->insertWidget(items->count() - 1, w, 0, Qt::AlignHCenter);
-        w->setFixedWidth(railWidth - 8);
+        // 72 wide, less when a scroll bar (the list scrolled clear of a
+        // snack) takes its room: narrower rather than cut.
+        w->setMaximumWidth(railWidth - 8);
+        w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
         m_items.append(w);
     }
+    orderTabs();
+}
+
+void NavRail::orderTabs()
+{
+    if (!m_account || m_items.isEmpty())
+        return;
+    QWidget *previous = m_items.first();
+    for (NavItem *item : std::as_const(m_items).mid(1)) {
+        setTabOrder(previous, item);
+        previous = item;
+    }
+    setTabOrder(previous, m_account);
 }
 
 void NavRail::setAccount(const std::optional<Account> &account)
 {
     if (!m_account) {
-        m_account = new SidebarAccount(this);
+        // At the window's foot: a snack stands above it.
+        auto *foot = new FootBar(this);
+        auto *holder = new QVBoxLayout(foot);
+        holder->setContentsMargins(0, 8, 0, 0);
+        m_account = new SidebarAccount(foot);
         m_account->setCompact(true);
         m_account->setOnPressed([this] { emit accountTapped(); });
-        auto *column = static_cast<QVBoxLayout *>(layout());
-        column->addSpacing(8);
-        column->addWidget(m_account, 0, Qt::AlignHCenter);
+        holder->addWidget(m_account, 0, Qt::AlignHCenter);
+        static_cast<QVBoxLayout *>(layout())->addWidget(foot);
+        orderTabs();
     }
     m_account->setAccount(account, account ? label(account->role) : QString());
 }

@@ -72,6 +72,9 @@ private:
     QWidget *m_list;
     QList<NavItem *> m_items;
     SidebarAccount *m_account = nullptr;
+
+    // The account stands after the destinations in the Tab order, as on screen.
+    void orderTabs();
 };
 
 } // namespace vuv

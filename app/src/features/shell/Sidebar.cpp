@@ -295,7 +295,8 @@ Sidebar::Sidebar(QWidget *parent)
     column->addWidget(scrollingColumn(this, &m_list, {12, 6, 12, 6}, 2), 1);
     m_listLayout = static_cast<QVBoxLayout *>(m_list->layout());
 
-    m_footer = new QWidget(this);
+    // At the window's foot: a snack stands above it.
+    m_footer = new FootBar(this);
     auto *footer = new QBoxLayout(QBoxLayout::LeftToRight, m_footer);
     footer->setContentsMargins(8, 6, 10, 8);
     footer->setSpacing(4);

@@ -9,6 +9,9 @@
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/TintButton.h"
+#include "Png.h"
+#include "theme/Theme.h"
+#include "ui/PopupMenu.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -18,7 +21,6 @@
 
 #include <QAction>
 #include <QGraphicsEffect>
-#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -211,7 +213,20 @@ void tst_ReportEditorForm::discardSheetDeletesTheDraftAndLeaves()
     fill(screen->tasks().last(), "Second", "");
     screen->addTask(); // unnamed
     QVERIFY(screen->moreButton()->isVisible());
-    screen->moreMenu()->actions().first()->trigger();
+    QTest::mouseClick(screen->moreButton(), Qt::LeftButton);
+    auto *menu = screen->findChild<PopupMenu *>(QStringLiteral("moreMenu"));
+    QVERIFY(menu && menu->isVisible());
+    // The design system's menu, inside the window's sides.
+    const QRect window(screen->window()->mapToGlobal(QPoint(0, 0)), screen->window()->size());
+    QVERIFY2(menu->geometry().right() <= window.right() && menu->geometry().left() >= window.left(),
+             qPrintable(QStringLiteral("menu %1..%2, window %3..%4")
+                            .arg(menu->geometry().left())
+                            .arg(menu->geometry().right())
+                            .arg(window.left())
+                            .arg(window.right())));
+    QCOMPARE(menu->entries().first().label, QStringLiteral("Discard draft"));
+    menu->setHighlighted(0);
+    QTest::keyClick(menu, Qt::Key_Return);
     OverlayHost *host = OverlayHost::of(screen.get());
     QTRY_VERIFY(host->topRoute());
     const QList<VuvLabel *> message = host->findChildren<VuvLabel *>();
@@ -219,6 +234,14 @@ void tst_ReportEditorForm::discardSheetDeletesTheDraftAndLeaves()
     for (VuvLabel *l : message)
         found = found || l->text() == editor::discardMessage(2);
     QVERIFY(found);
+    // The tile shows its red fill, not the page beneath it.
+    QWidget *tile = host->findChild<QWidget *>(QStringLiteral("discardTile"));
+    QVERIFY(tile);
+    QTRY_COMPARE(host->topRoute()->progress(), 1.0);
+    const QImage shot = screen->window()->grab().toImage();
+    const QPoint inTile = tile->mapTo(screen->window(), QPoint(8, tile->height() / 2));
+    QCOMPARE(QColor(shot.pixel(inTile)).name(), theme().colors().errorContainer.name());
+    test::savePng(*screen->window(), QStringLiteral("discard-sheet"));
     VuvButton *discard = buttonLabelled(screen.get(), QStringLiteral("Discard draft"));
     QVERIFY(discard);
     QTest::mouseClick(discard, Qt::LeftButton);

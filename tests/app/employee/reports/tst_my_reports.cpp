@@ -7,6 +7,7 @@
 
 #include "dates/Dates.h"
 #include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/garden_art/GardenArt.h"
 #include "features/employee/reports/Album.h"
 #include "features/employee/reports/GardenCalendar.h"
 #include "features/employee/reports/MyReportsScreen.h"
@@ -45,7 +46,7 @@ DprReport reportOn(const QString &day, DprStatus status = DprStatus::submitted)
 
 OutboxItem queuedOn(const QString &day, const std::optional<QString> &error = std::nullopt)
 {
-    return OutboxItem{DprInput{day, {task(u"Packing"_s, TaskStatus::completed)}, {}, {}}, error};
+    return OutboxItem{DprInput{day, {task(u"Packing"_s, TaskStatus::completed)}, {}, {}}, error, std::nullopt};
 }
 
 GardenModel withMissed(const QList<MissedDay> &missed)
@@ -111,6 +112,8 @@ private slots:
     void viewsCrossFade();
     void firstOpeningPrintsNoWarning();
     void gardenSwitchHidesViews();
+    void albumFlowersShowWhole_data();
+    void albumFlowersShowWhole();
     void filedCountIsThisFinancialYear();
     void refreshSendsTheOutboxFirst();
     void failedList_data();
@@ -458,6 +461,39 @@ void tst_MyReports::gardenSwitchHidesViews()
     QVERIFY(screen->calendar()->isVisibleTo(screen));
     QVERIFY(screen->calendar()->cellFor(QDate(2025, 6, 3))->hasAction());
     QVERIFY(!screen->calendar()->cellFor(QDate(2025, 6, 4))->hasAction());
+}
+
+void tst_MyReports::albumFlowersShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {360, 600, 1280})
+        QTest::addRow("%d", width) << width;
+}
+
+// A flower of the album keeps the room its drawing asks for round its disc:
+// squeezed to the disc's size it was cut at its right and bottom edges.
+void tst_MyReports::albumFlowersShowWhole()
+{
+    QFETCH(int, width);
+    auto h = harness({reportOn(u"2025-06-03"_s), reportOn(u"2025-05-06"_s)});
+    auto &c = h->start({fixedGarden()});
+    auto *screen = new MyReportsScreen(&c);
+    h->window->resize(width, 800);
+    h->show(screen);
+    QTRY_VERIFY(screen->list()->days().size() == 2);
+    screen->setView(ReportsView::album);
+    QTRY_VERIFY(screen->album() && screen->album()->isVisibleTo(screen));
+    int flowers = 0;
+    for (ArtWidget *art : screen->album()->findChildren<ArtWidget *>()) {
+        ++flowers;
+        QVERIFY2(art->width() >= art->sizeHint().width() && art->height() >= art->sizeHint().height(),
+                 qPrintable(u"%1 is %2×%3 for a drawing of %4×%5"_s.arg(art->accessibleName())
+                                .arg(art->width())
+                                .arg(art->height())
+                                .arg(art->sizeHint().width())
+                                .arg(art->sizeHint().height())));
+    }
+    QVERIFY(flowers >= 1);
 }
 
 void tst_MyReports::filedCountIsThisFinancialYear()

@@ -1,5 +1,9 @@
 #include "AttendanceFixture.h"
 
+#include "DoubleClick.h"
+#include "LateWrites.h"
+#include "widgets/LateWrite.h"
+
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -29,7 +33,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace vuv;
@@ -172,10 +178,15 @@ private slots:
     void codeMenuShowsTags();
     void unsureSaveReadsAgain_data();
     void unsureSaveReadsAgain();
+    void saveAnsweredLate_data();
+    void saveAnsweredLate();
+    void saveDoubleClicked_data();
+    void saveDoubleClicked();
     void dialogDimsTheBar_data();
     void dialogDimsTheBar();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
+    void barTextFollowsTheWindow();
     void unsavedBarMessageReadsWhole_data();
     void unsavedBarMessageReadsWhole();
     void renders_data();
@@ -509,7 +520,7 @@ void tst_AttendancePage::unsureSaveReadsAgain_data()
 {
     QTest::addColumn<bool>("late");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("answer after the limit") << true << u"The server took too long to respond."_s;
+    // (Answers that never come: saveAnsweredLate.)
     QTest::newRow("409") << false << u"Attendance for 12 Mar was changed by someone else."_s;
 }
 
@@ -559,6 +570,105 @@ void tst_AttendancePage::unsureSaveReadsAgain()
             sent << e.toObject().value("employeeId").toString();
     }
     QCOMPARE(sent, (QStringList{u"e1"_s, u"e3"_s}));
+}
+
+// A save the server finishes after the client gave up: the page says it
+// checks, keeps its save from sending again, and ends showing the day as the
+// server holds it: saved rows are no longer "unsaved" or "not marked". When
+// what it reads never holds the save, it says it could not confirm, keeps
+// what was typed in the rows the server lacks, and shows those it holds.
+void tst_AttendancePage::saveAnsweredLate_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<bool>("whole"); // the server holds every row as sent
+    QTest::newRow("answer after the limit") << false << true;
+    QTest::newRow("connection dropped") << true << true;
+    QTest::newRow("the server holds another day") << false << false;
+}
+
+void tst_AttendancePage::saveAnsweredLate()
+{
+    QFETCH(bool, dropped);
+    QFETCH(bool, whole);
+    AttendanceHarness h(QDate(2025, 3, 12), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->inField(), u"1000"_s);
+    const QJsonObject after =
+        whole ? sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "10:00", "18:30")),
+                           sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                           sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30"))})
+              // Rohan's row saved (by someone else); Asha's typed time and Priya's row not.
+              : sheetJson({sheetRow("e1", "Asha Verma"), sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                           sheetRow("e3", "Priya Nair")});
+    auto apply = [&h, after] { h.serveSheet(after); };
+    h.server.onWrite("PUT", "/api/attendance/day", dropped ? droppedWrite(apply) : lateWrite(apply));
+    page->unsavedBar()->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "PUT", "/api/attendance/day"));
+    QTRY_COMPARE(toastText(&h.frame->window), writeCheckingText());
+    QVERIFY(page->isSaving());
+    if (whole) {
+        QVERIFY(checkUntil(h.stage.clock, [&] { return page->model().dirtyIds().isEmpty(); }));
+        QTRY_COMPARE(toastText(&h.frame->window), u"Attendance saved for 12 Mar"_s);
+        QTRY_VERIFY(page->unsavedBar()->isHidden());
+        QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->inField()->value(), u"10:00"_s);
+        QVERIFY(page->dailyView()->rowFor(u"e3"_s)->pendingDot()->isHidden());
+        QCOMPARE(h.server.applied("PUT", "/api/attendance/day"), 1);
+    } else {
+        QVERIFY(checkUntil(h.stage.clock, [&] { return toastText(&h.frame->window) == writeUnconfirmedText(); }));
+        h.frame->settle();
+        QCOMPARE(page->model().dirtyIds(), (QStringList{u"e1"_s, u"e3"_s}));
+        QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->inField()->value(), u"1000"_s);
+        QVERIFY(page->dailyView()->rowFor(u"e2"_s)->pendingDot()->isHidden());
+        QVERIFY(page->unsavedBar()->isVisible());
+    }
+    QVERIFY(!page->isSaving());
+    QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
+}
+
+// A person's double click on "Save", whatever the first press's answer:
+// one request.
+void tst_AttendancePage::saveDoubleClicked_data()
+{
+    QTest::addColumn<QString>("first"); // done, refused, slow
+    for (const QString &f : {u"done"_s, u"refused"_s, u"slow"_s})
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+void tst_AttendancePage::saveDoubleClicked()
+{
+    QFETCH(QString, first);
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    const QJsonObject saved = sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "09:30", "18:30")),
+                                         sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                                         sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30"))});
+    if (first == u"refused"_s) {
+        h.server.on("PUT", "/api/attendance/day",
+                    Reply::json(403, QJsonObject{{"error", "Attendance for 12 Mar is locked."}}));
+    } else {
+        ServerWrite script;
+        script.apply = [&h, saved] { h.serveSheet(saved); };
+        script.answer = Reply::json(200, saved);
+        if (first == u"slow"_s)
+            script.answer.delayMs = 1500;
+        h.server.onWrite("PUT", "/api/attendance/day", script);
+    }
+    QWidget *save = page->unsavedBar()->saveButton();
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(save, save->rect().center(), gap, h.stage.clock, [&] {
+        if (first != u"slow"_s)
+            QTest::qWait(200);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(toastText(&h.frame->window),
+                              first == u"refused"_s ? u"Attendance for 12 Mar is locked."_s
+                                                    : u"Attendance saved for 12 Mar"_s,
+                              10000);
+    QTRY_VERIFY(!page->isSaving());
+    settleEvents();
+    QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
 }
 
 // While a confirmation is up the scrim lies over the whole page, the unsaved
@@ -631,6 +741,31 @@ void tst_AttendancePage::fitsEveryWidth_data()
     for (const int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
         for (const bool dark : {false, true})
             QTest::newRow(qPrintable(u"%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s))) << width << dark;
+}
+
+// The bar's message is the phone's ("5 unsaved") below 600 px, also when the
+// window narrows with the sheet open, and the desktop's again when it widens.
+void tst_AttendancePage::barTextFollowsTheWindow()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(fullDay()), 1280, 700));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e3"_s)->outField(), u"19:00"_s);
+    page->setFocus();
+    h.stage.clock.advance(1000);
+    finishMotion();
+    h.frame->settle();
+    VuvLabel *message = page->unsavedBar()->findChild<VuvLabel *>();
+    QVERIFY(message);
+    const QRegularExpression desktop(u"^\\d+ unsaved changes? · \\d+ \\w+$"_s);
+    const QRegularExpression phone(u"^\\d+ unsaved$"_s);
+    QVERIFY2(desktop.match(message->text()).hasMatch(), qPrintable(message->text()));
+    for (const int width : {400, 1280}) {
+        h.frame->resize(width, 700);
+        h.frame->settle();
+        finishMotion();
+        QVERIFY2((width < 600 ? phone : desktop).match(message->text()).hasMatch(), qPrintable(message->text()));
+    }
 }
 
 void tst_AttendancePage::fitsEveryWidth()

@@ -1,7 +1,9 @@
+#include "../NoMoreRequests.h"
 #include "../ShownToasts.h"
 #include "../StaffFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
@@ -283,7 +285,10 @@ private slots:
     void lateWrites_data();
     void lateWrites();
     void takenIdIsShown();
+    void lostCreateThenSomebodyElsesId();
     void lostResetSaysWhatToDo();
+    void doubleClicks_data();
+    void doubleClicks();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
     void longTextsShowWhole_data();
@@ -562,6 +567,34 @@ void tst_EmployeeProfile::lateWrites()
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
 }
 
+// The person's create lost its answer and the server never made it; by the
+// retry somebody else holds the employee ID. The read before sending and the
+// one after the 409 find no employee of this name with it, so the refusal is
+// shown as it is.
+void tst_EmployeeProfile::lostCreateThenSomebodyElsesId()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.onWrite("POST", "/api/employees", lateWrite({}, 400000));
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    ShownToasts shown;
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page->isChecking(); }));
+    QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+    const QJsonObject ravi{{"id", "e4"}, {"code", "VUV-031"}, {"name", "Ravi Kulkarni"}, {"active", true}};
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{ravi}}}));
+    h.server.on("POST", "/api/employees",
+                Reply::json(409, QJsonObject{{"error", "Employee ID VUV-031 is already used by Ravi Kulkarni"}}));
+    h.stage.clock.advance(1000);
+    g_page->saveButton()->click();
+    QTRY_COMPARE(shown.texts.last(), u"Employee ID VUV-031 is already used by Ravi Kulkarni"_s);
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 2);
+    QCOMPARE(h.location(), u"/hr/employees/new"_s);
+    QVERIFY(!g_page->isChecking());
+    QVERIFY(!g_page->saveButton()->isLoading());
+}
+
 // A new password cannot be read back: after a lost answer the page says one
 // may be set already and that a new reset hands one over; nothing is checked.
 void tst_EmployeeProfile::lostResetSaysWhatToDo()
@@ -739,6 +772,54 @@ void tst_EmployeeProfile::conflictsReadAgain()
     }
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
     QTRY_VERIFY(reads(h.server, u"/api/employees"_s) > before);
+}
+
+void tst_EmployeeProfile::doubleClicks_data()
+{
+    QTest::addColumn<QString>("control"); // "save", "reset"
+    QTest::addColumn<QString>("first");   // the first click's answer: "done", "refused", "slow"
+    for (const char *control : {"save", "reset"})
+        for (const char *first : {"done", "refused", "slow"})
+            QTest::addRow("%s, %s", control, first) << QString::fromLatin1(control) << QString::fromLatin1(first);
+}
+
+// A person's double click on a write control of the profile: one request,
+// whether the first click's answer came (done or refused) before the second
+// click or not. The window fits the offscreen screen, so the second click
+// lands on whatever stands there by then.
+void tst_EmployeeProfile::doubleClicks()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, first);
+    Harness h;
+    const bool save = control == u"save"_s;
+    const QByteArray method = save ? "PATCH" : "POST";
+    const QByteArray path = save ? "/api/employees/e7" : "/api/employees/e7/password";
+    Reply answer = first == u"refused"_s ? Reply::json(422, QJsonObject{{"error", "Not now"}})
+                   : save                ? Reply::json(200, QJsonObject{{"employee", record()}})
+                                         : Reply::json(200, QJsonObject{{"temporaryPassword", "tw1ce"}});
+    if (first == u"slow"_s)
+        answer.delayMs = 600;
+    h.server.on(method, path, answer);
+    QVERIFY(h.open(u"e7"_s, 780, 760));
+    QWidget *target = save ? static_cast<QWidget *>(g_page->saveButton()) : g_page->resetButton();
+    QVERIFY(target->isVisible());
+    // In full view, as a person clicks it: the page does not scroll under the pointer.
+    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target, 40, 120);
+    h.frame->settle();
+    doubleClickOn(target, target->rect().center(), 250, h.stage.clock, [&] {
+        QTRY_COMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+        if (first != u"slow"_s)
+            QTRY_VERIFY(!toastText(&h.frame->window).isEmpty() || h.location() == u"/hr/employees"_s ||
+                        g_page->passwordLineText().startsWith(u"tw1ce"_s));
+        h.frame->settle();
+    });
+    QTRY_VERIFY(!g_page || !g_page->saveButton()->isLoading());
+    QTRY_VERIFY(!toastText(&h.frame->window).isEmpty() || h.location() == u"/hr/employees"_s ||
+                (g_page && g_page->passwordLineText().startsWith(u"tw1ce"_s)));
+    QVERIFY(noMoreRequests(h.server, method, QString::fromLatin1(path), 1));
 }
 
 void tst_EmployeeProfile::leaveKeys_data()

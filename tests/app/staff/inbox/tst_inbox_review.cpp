@@ -144,19 +144,14 @@ void tst_InboxReview::actionFailure_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<QString>("toast");
-    // Whether the report is read again: the server may hold the approval
-    // after a time-out or a lost connection, or another state after a 409.
+    // Whether the report is read again: the server holds another state after
+    // a 409. (Answers that never come: tst_inbox_late_writes.)
     QTest::addColumn<bool>("reread");
     QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "Already approved."}}) << u"Already approved."_s
                               << true;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Not allowed."}}) << u"Not allowed."_s << false;
-    QTest::newRow("unreachable") << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s
-                                 << true;
     QTest::newRow("unreadable") << Reply::json(200, QJsonObject{{"report", 3}}) << u"Something went wrong. Try again."_s
                                 << false;
-    Reply late = Reply::json(200, QJsonObject{{"report", reportJson(5, u"Asha Rao"_s, u"approved"_s)}});
-    late.delayMs = 5000;
-    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
 }
 
 void tst_InboxReview::actionFailure()
@@ -269,9 +264,6 @@ void tst_InboxReview::sendBackFailureKeepsTheNote_data()
     QTest::newRow("no client") << false << ok << u"Something went wrong. Try again."_s << false;
     QTest::newRow("conflict") << true << Reply::json(409, QJsonObject{{"error", "The report was approved meanwhile."}})
                               << u"The report was approved meanwhile."_s << true;
-    Reply late = ok;
-    late.delayMs = 5000;
-    QTest::newRow("late") << true << late << u"The server took too long to respond."_s << true;
 }
 
 void tst_InboxReview::sendBackFailureKeepsTheNote()

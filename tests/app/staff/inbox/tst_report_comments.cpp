@@ -39,9 +39,8 @@ void tst_ReportComments::postCommentOutcomes_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("posts");
     QTest::addColumn<QString>("toast");
-    // After a failure the server may have taken the comment all the same (a
-    // time-out, a lost connection) or holds another change (409): the
-    // thread is read again.
+    // After a 409 the server holds another change: the thread is read again.
+    // (Answers that never come: tst_inbox_late_writes.)
     QTest::addColumn<bool>("reread");
     const Reply ok = reportReply(reportJson(5, u"Asha Rao"_s));
     QTest::newRow("spaces: nothing sent, no toast") << u"   "_s << true << ok << false << 0 << QString() << false;
@@ -51,14 +50,9 @@ void tst_ReportComments::postCommentOutcomes_data()
                              << u"Comment sent · Asha gets a notification"_s << true;
     QTest::newRow("refused") << u"Hi"_s << true << Reply::json(403, QJsonObject{{"error", "Not allowed."}}) << false
                              << 1 << u"Not allowed."_s << false;
-    QTest::newRow("network") << u"Hi"_s << true << Reply::dropConnection() << false << 1
-                             << u"Can't reach the server. Check your connection."_s << true;
     QTest::newRow("conflict") << u"Hi"_s << true
                               << Reply::json(409, QJsonObject{{"error", "This report was sent back meanwhile."}})
                               << false << 1 << u"This report was sent back meanwhile."_s << true;
-    Reply late = ok;
-    late.delayMs = 5000;
-    QTest::newRow("late") << u"Hi"_s << true << late << false << 1 << u"The server took too long to respond."_s << true;
 }
 
 void tst_ReportComments::postCommentOutcomes()

@@ -374,8 +374,6 @@ private slots:
         QTest::newRow("other refusal") << false << true << true
                                        << refusal(403, {{u"error"_s, u"Payroll is locked by audit"_s}}) << 1
                                        << u"Payroll is locked by audit"_s << QString() << 0;
-        QTest::newRow("network failure") << false << true << true << Reply::dropConnection() << 1
-                                         << u"Can't reach the server. Check your connection."_s << QString() << 0;
         QTest::newRow("no client") << false << true << false << ok << 0 << u"Something went wrong. Try again."_s
                                    << QString() << 0;
     }
@@ -1037,50 +1035,30 @@ private slots:
         QVERIFY(h.shows(u"December 2026 · 31 days · 26 working days"_s));
     }
 
-    // Every write of the page against a server that answers after the
-    // client's limit, and against one that answers 409: the write may have
-    // been done (late, or by someone else), so the page reads the month again
-    // and shows what the server holds.
-    void lateOrConflictingWrites_data()
+    // Every write of the page against a server that answers 409 on a first
+    // try: someone else changed the month, so the page shows the refusal and
+    // reads the month again. (Answers that never come: tst_payroll_late_writes.)
+    void conflictingWrites_data()
     {
         QTest::addColumn<QString>("write"); // finalise, reopen, adjust
-        QTest::addColumn<bool>("late");     // else a 409
         QTest::addColumn<QString>("toast");
-        const QString tooLong = u"The server took too long to respond."_s;
-        QTest::newRow("finalise, late") << u"finalise"_s << true << tooLong;
-        QTest::newRow("finalise, already finalised")
-            << u"finalise"_s << false << u"December 2026 is already finalised."_s;
-        QTest::newRow("reopen, late") << u"reopen"_s << true << tooLong;
-        QTest::newRow("reopen, not finalised") << u"reopen"_s << false << u"December 2026 is not finalised."_s;
-        QTest::newRow("adjustment, late") << u"adjust"_s << true << tooLong;
-        QTest::newRow("adjustment, month locked") << u"adjust"_s << false << u"December 2026 is locked."_s;
+        QTest::newRow("finalise, already finalised") << u"finalise"_s << u"December 2026 is already finalised."_s;
+        QTest::newRow("reopen, not finalised") << u"reopen"_s << u"December 2026 is not finalised."_s;
+        QTest::newRow("adjustment, month locked") << u"adjust"_s << u"December 2026 is locked."_s;
     }
-    void lateOrConflictingWrites()
+    void conflictingWrites()
     {
         QFETCH(QString, write);
-        QFETCH(bool, late);
         QFETCH(QString, toast);
         PayrollHarness h(QDate(2026, 12, 10));
-        h.answerWithin(std::chrono::milliseconds(300));
         const PayrollRegister draft = decemberRegister();
         const PayrollRegister locked = finalised(draft, u"Meera Iyer"_s, u"2026-12-10T03:30:00Z"_s);
         const bool reopening = write == u"reopen"_s;
         h.serve(reopening ? locked : draft);
-        // What the server holds once the write is done (late) or was done by
-        // someone else: a late adjustment saved, a month locked meanwhile.
-        PayrollRegister after = reopening ? draft : locked;
-        if (write == u"adjust"_s && late) {
-            after = draft;
-            after.lines[2].bonusPaise = 500;
-            after.lines[2].adjusted = true;
-        }
-        Reply answer = late ? registerReply(after, 1500)
-                            : Reply::json(409, QJsonObject{{u"error"_s, toast}, {u"code"_s, u"conflict"_s}});
-        if (write == u"adjust"_s && late)
-            answer = Reply::json(
-                200, QJsonObject{{u"line"_s, draft.lines[0].toJson()}, {u"totals"_s, draft.totals.toJson()}});
-        if (write == u"adjust"_s)
-            answer.delayMs = late ? 1500 : 0;
+        // What the server holds once someone else changed the month: a month
+        // locked, or reopened, meanwhile.
+        const PayrollRegister after = reopening ? draft : locked;
+        const Reply answer = Reply::json(409, QJsonObject{{u"error"_s, toast}, {u"code"_s, u"conflict"_s}});
         const QByteArray path =
             write == u"adjust"_s ? "/api/payroll/2026-12/adjustments/e3" : "/api/payroll/2026-12/" + write.toLatin1();
         h.server.on(write == u"adjust"_s ? "PUT" : "POST", path, answer);
@@ -1316,23 +1294,21 @@ private slots:
         theme().setAppearance(Appearance::light);
     }
 
-    // The totals tiles' labels keep one line: on a phone, two tiles side by
-    // side cut the longest one with an ellipsis, a cut the page means; from
-    // four tiles in a row it reads whole.
-    void kpiLabelsKeepOneLine_data()
+    // Two tiles side by side on a phone leave "Deductions (PF, ESI, other)"
+    // too little room for one line: it takes a second rather than an
+    // ellipsis, and the figures of a row stay level.
+    void kpiLabelsReadWhole_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("360") << 360 << false << false;
-        QTest::newRow("400 dark") << 400 << true << false;
-        QTest::newRow("1280") << 1280 << false << true;
+        QTest::newRow("360") << 360 << false;
+        QTest::newRow("400 dark") << 400 << true;
+        QTest::newRow("1280") << 1280 << false;
     }
-    void kpiLabelsKeepOneLine()
+    void kpiLabelsReadWhole()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        QFETCH(bool, whole);
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         PayrollHarness h(QDate(2026, 12, 10));
         h.serve(decemberRegister());
@@ -1346,8 +1322,19 @@ private slots:
             if (l->text() == deductions)
                 label = l;
         QVERIFY(label);
-        QVERIFY(!label->hasHeightForWidth());
-        QCOMPARE(label->shownText() == deductions, whole);
+        QCOMPARE(label->shownText(), deductions);
+        QVERIFY(label->height() + 1 >= label->heightForWidth(label->width()));
+        // The figures of one row of tiles stand on one line.
+        QMap<int, QList<int>> rows;
+        for (QWidget *count : bodyOf(h)->kpis()->counts()) {
+            const QWidget *tile = count;
+            while (tile->parentWidget() != bodyOf(h)->kpis())
+                tile = tile->parentWidget();
+            rows[tile->y()] << count->mapTo(bodyOf(h)->kpis(), QPoint(0, 0)).y();
+        }
+        for (const QList<int> &ys : std::as_const(rows))
+            QVERIFY2(std::all_of(ys.begin(), ys.end(), [&](int y) { return y == ys.first(); }),
+                     qPrintable(u"figures at %1"_s.arg(QString::number(ys.first()))));
         const QStringList cut = cutWhereNotMeant(h.window, h.screen);
         theme().setAppearance(Appearance::light);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));

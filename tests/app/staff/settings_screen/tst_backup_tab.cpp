@@ -10,12 +10,14 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/BackupReader.h"
 #include "features/staff/settings_screen/BackupTab.h"
+#include "features/staff/settings_screen/JsonObjectCheck.h"
 #include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "text/ShownText.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/PaintedText.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 
@@ -23,9 +25,12 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -43,6 +48,8 @@ using Rows = QList<QPair<QString, QString>>;
 #define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 60000)
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 60000)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, 60000)
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
 
@@ -62,6 +69,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 const QByteArray kBackup = backup::kBackupFile;
 const QJsonObject kDiff = QJsonDocument::fromJson(backup::kDiffTwoRemoved).object();
+
+// Bytes this process has read (read() and pread() together).
+qint64 bytesRead()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 // Confirms (or cancels) the staff confirmation on top, ticking it first.
 HrConfirmDialog *confirmation(SettingsHarness &h)
@@ -88,15 +107,22 @@ private slots:
     void restoreAsksBeforeTheRealRun_data();
     void restoreAsksBeforeTheRealRun();
     void badPreviewSendsNothingMore();
-    void readsAsWritten_data();
-    void readsAsWritten();
+    void jsonObjectCheck_data();
+    void jsonObjectCheck();
+    void restoreSendsTheFileAsItIs_data();
+    void restoreSendsTheFileAsItIs();
     void notABackup_data();
     void notABackup();
+    void refusedAtItsFirstBytes();
     void chosenFileRefusedUnread_data();
     void chosenFileRefusedUnread();
+    void leavingOrSigningOutEndsTheTransfer_data();
+    void leavingOrSigningOutEndsTheTransfer();
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
+    void dropZoneReadsWhole_data();
+    void dropZoneReadsWhole();
     void legacyRealRunUnsureReadsAgain_data();
     void legacyRealRunUnsureReadsAgain();
     void tabLeftDuringTheRealRun_data();
@@ -105,6 +131,7 @@ private slots:
     void downloadStreamsPastTheAnswerCap();
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
+    void downloadCheckedAsItArrives();
     void downloadIntoAFolderThatTakesNoFile();
     void downloadCapOfItsOwn();
     void busyTabIgnoresTheOthers();
@@ -265,38 +292,122 @@ void tst_BackupTab::badPreviewSendsNothingMore()
     QCOMPARE(tab->running(), BackupTab::Operation::none);
 }
 
-void tst_BackupTab::readsAsWritten_data()
+void tst_BackupTab::jsonObjectCheck_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QJsonObject>("expected");
-    QTest::newRow("big integer, lists, text beyond ASCII")
-        << QByteArray(backup::kExactBackupFile)
-        << QJsonObject{{u"big"_s, Q_INT64_C(9007199254740993)},
-                       {u"lists"_s, QJsonArray{QJsonArray{1, QJsonArray{2, 3}}, QJsonArray{}}},
-                       {u"name"_s, u"Śrī Gaṇeśa ₹"_s}};
-    QTest::newRow("byte-order mark before the file")
-        << QByteArray("\xef\xbb\xbf{\"version\": 3}") << QJsonObject{{u"version"_s, 3}};
-    QTest::newRow("a name begins with U+FEFF")
-        << QByteArray("{\"employees\": [{\"name\": \"\xef\xbb\xbf"
-                      "Asha\"}]}")
-        << QJsonObject{{u"employees"_s, QJsonArray{QJsonObject{{u"name"_s, u"\uFEFFAsha"_s}}}}};
-    // Found by fuzzing: the key lost its first character and "l" was no longer found.
-    QTest::newRow("a key begins with U+FEFF")
-        << QByteArray("{\"\xef\xbb\xbfles\": {\"s\": 1}, \"l\": []}")
-        << QJsonObject{{u"\uFEFFles"_s, QJsonObject{{u"s"_s, 1}}}, {u"l"_s, QJsonArray{}}};
+    // How many bytes the check takes before it says no (-1: only at the end,
+    // 0: never, the bytes are one whole object).
+    QTest::addColumn<int>("refusedAt");
+    const auto nested = [](int depth) {
+        return "{\"a\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + '}';
+    };
+    QTest::newRow("empty object") << QByteArray("{}") << 0;
+    QTest::newRow("white space around, byte-order mark before")
+        << QByteArray("\xEF\xBB\xBF \n{ }\t\r\n") << 0;
+    QTest::newRow("every kind of value")
+        << QByteArray(R"({"a":[1,-0,0.5,-1.5e-3,2E+10,1e999,true,false,null,"x\"\\\/\b\f\n\r\t\u00e9"],"b":{}})") << 0;
+    QTest::newRow("text beyond ASCII") << QByteArray("{\"s\":\"\xC3\xA9 \xE2\x82\xB9 \xF0\x9F\x98\x80\"}") << 0;
+    QTest::newRow("1024 levels deep, as Qt's reader allows") << nested(1024) << 0;
+    QTest::newRow("1025 levels deep") << nested(1025) << 1025 + 4;
+    QTest::newRow("an array") << QByteArray("[1, 2]") << 1;
+    QTest::newRow("NUL bytes") << QByteArray(64, '\0') << 1;
+    QTest::newRow("a table of names") << QByteArray("name,code\nAsha,BC001\n") << 1;
+    QTest::newRow("nothing") << QByteArray() << -1;
+    QTest::newRow("cut short") << QByteArray(R"({"a":[1,2)") << -1;
+    QTest::newRow("cut short after a number") << QByteArray(R"({"a":12)") << -1;
+    QTest::newRow("two objects") << QByteArray("{}{}") << 3;
+    QTest::newRow("junk after the object") << QByteArray(R"({"a":1} junk)") << 9;
+    QTest::newRow("a NUL after the object") << QByteArray("{\"a\":1}\0", 8) << 8;
+    QTest::newRow("a second byte-order mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF{}") << 4;
+    QTest::newRow("a leading zero") << QByteArray(R"({"a":01})") << 7;
+    QTest::newRow("a point without digits") << QByteArray(R"({"a":1.})") << 8;
+    QTest::newRow("a plus sign") << QByteArray(R"({"a":+1})") << 6;
+    QTest::newRow("a word that is not a literal") << QByteArray(R"({"a":tru})") << 9;
+    QTest::newRow("a trailing comma") << QByteArray(R"({"a":1,})") << 8;
+    QTest::newRow("a key that is not a string") << QByteArray(R"({a:1})") << 2;
+    QTest::newRow("a bracket that closes the wrong thing") << QByteArray(R"({"a":[1}})") << 8;
+    QTest::newRow("an escape that is not one") << QByteArray(R"({"s":"\x"})") << 8;
+    QTest::newRow("a short \\u escape") << QByteArray(R"({"s":"\u12g4"})") << 11;
+    QTest::newRow("a control character in a string") << QByteArray("{\"s\":\"\x01\"}") << 7;
+    QTest::newRow("a byte that begins no character") << QByteArray("{\"s\":\"\xFF\"}") << 7;
+    QTest::newRow("a character written too long") << QByteArray("{\"s\":\"\xC0\x80\"}") << 7;
+    QTest::newRow("a surrogate written in UTF-8") << QByteArray("{\"s\":\"\xED\xA0\x80\"}") << 8;
+    QTest::newRow("past U+10FFFF") << QByteArray("{\"s\":\"\xF4\x90\x80\x80\"}") << 8;
+    QTest::newRow("a character cut short by the quote") << QByteArray("{\"s\":\"\xE2\x82\"}") << 9;
 }
 
-// What a restore sends is what the file held.
-void tst_BackupTab::readsAsWritten()
+// One JSON object in strict UTF-8, told however the bytes come in pieces,
+// and refused at the first byte that shows it cannot be one.
+void tst_BackupTab::jsonObjectCheck()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QJsonObject, expected);
-    const std::optional<QJsonObject> read = readBackupJson(bytes);
-    QVERIFY(read);
-    QCOMPARE(*read, expected);
-    for (const QString &key : read->keys())
-        QVERIFY2(read->contains(key), qPrintable(key));
-    QCOMPARE(readBackupJson(QJsonDocument(*read).toJson(QJsonDocument::Compact)), read);
+    QFETCH(int, refusedAt);
+    const bool whole = refusedAt == 0;
+    JsonObjectCheck all;
+    QCOMPARE(all.take(bytes) && all.whole(), whole);
+    for (qsizetype split = 0; split <= bytes.size(); ++split) {
+        JsonObjectCheck two;
+        const bool taken = two.take(QByteArrayView(bytes).first(split)) && two.take(QByteArrayView(bytes).sliced(split));
+        QVERIFY2((taken && two.whole()) == whole, qPrintable(u"split at %1"_s.arg(split)));
+    }
+    JsonObjectCheck bytewise;
+    int taken = 0;
+    while (taken < bytes.size() && bytewise.take(QByteArrayView(bytes).sliced(taken, 1)))
+        ++taken;
+    if (refusedAt > 0) {
+        QCOMPARE(taken + 1, refusedAt);
+        QVERIFY(bytewise.failed());
+        QVERIFY(!bytewise.take("}"));
+    } else {
+        QCOMPARE(taken, bytes.size());
+        QCOMPARE(bytewise.whole(), whole);
+    }
+}
+
+void tst_BackupTab::restoreSendsTheFileAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("sent");
+    const QByteArray exact = backup::kExactBackupFile;
+    QTest::newRow("big integer, lists, text beyond ASCII") << exact << exact;
+    QTest::newRow("byte-order mark before the file")
+        << QByteArray("\xEF\xBB\xBF{\"version\": 3}") << QByteArray("{\"version\": 3}");
+    const QByteArray bomName = "{\"employees\": [{\"name\": \"\xEF\xBB\xBF"
+                               "Asha\"}]}";
+    QTest::newRow("a name begins with U+FEFF") << bomName << bomName;
+    // Found by fuzzing the parsed form: the key lost its first character.
+    const QByteArray bomKey = "{\"\xEF\xBB\xBFles\": {\"s\": 1}, \"l\": []}";
+    QTest::newRow("a key begins with U+FEFF") << bomKey << bomKey;
+    // Text with no UTF-8 form is refused by a strict server: half a pair
+    // goes as U+FFFD, as the client writes such text everywhere else.
+    QTest::newRow("half a pair, alone")
+        << QByteArray(R"({"a": "Asha \ud800", "b": "\uDC00x", "\ud801": []})")
+        << QByteArray(R"({"a": "Asha \ufffd", "b": "\ufffdx", "\ufffd": []})");
+    QTest::newRow("half a pair before another escape or pair")
+        << QByteArray(R"({"a": "\ud800\n", "b": "\ud800\ud83d\ude00"})")
+        << QByteArray(R"({"a": "\ufffd\n", "b": "\ufffd\ud83d\ude00"})");
+}
+
+// What a restore sends is what the file held: its own bytes, not a copy
+// parsed and written again (a big integer stays exact, keys keep their
+// order and their first character).
+void tst_BackupTab::restoreSendsTheFileAsItIs()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, sent);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"b.json"_s), file);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", kDiff}}));
+    h.dialogs.choose(dir.filePath(u"b.json"_s));
+    tab->restore();
+    QTRY_VERIFY2(confirmation(h), qPrintable(h.lastToast()));
+    QCOMPARE(h.server.last().body, sent);
+    QVERIFY(h.server.last().json().isObject());
+    confirmation(h)->cancelButton()->click();
+    h.settle();
 }
 
 void tst_BackupTab::notABackup_data()
@@ -305,12 +416,12 @@ void tst_BackupTab::notABackup_data()
     QTest::newRow("array") << QByteArray("[1, 2]");
     QTest::newRow("invalid UTF-8") << QByteArray("{\"name\": \"\xff\xfe\"}");
     QTest::newRow("not JSON") << QByteArray("name,code\nAsha,BC001\n");
+    QTest::newRow("an object cut short") << QByteArray(R"({"employees": [{"id": "e1")");
 }
 
 void tst_BackupTab::notABackup()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(!readBackupJson(bytes));
     SettingsHarness h;
     QTemporaryDir dir;
     writeFile(dir.filePath(u"x.json"_s), bytes);
@@ -322,9 +433,37 @@ void tst_BackupTab::notABackup()
     QTRY_COMPARE(h.lastToast(), u"That file isn't a JSON backup"_s);
     h.dialogs.choose(dir.filePath(u"x.json"_s));
     tab->importLegacy();
+    // Busy while the file is read on its thread.
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
     h.settle();
     QCOMPARE(h.server.count(), before);
-    QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+// A file as large as a backup may be, but of NUL bytes: refused at its first
+// byte, not after reading (and holding) the gigabyte.
+void tst_BackupTab::refusedAtItsFirstBytes()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    {
+        // Sparse: reading it costs no disk, only the reading.
+        QFile zeros(path);
+        QVERIFY(zeros.open(QIODevice::WriteOnly));
+        QVERIFY(zeros.resize(kBackupSizeLimit));
+    }
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const int before = h.server.count();
+    const qint64 readBefore = bytesRead();
+    QVERIFY(readBefore >= 0);
+    h.dialogs.choose(path);
+    tab->restore();
+    QTRY_COMPARE(h.lastToast(), u"That file isn't a JSON backup"_s);
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    const qint64 read = bytesRead() - readBefore;
+    QVERIFY2(read < 64 * 1024 * 1024, qPrintable(u"%1 bytes read"_s.arg(read)));
+    QCOMPARE(h.server.count(), before);
 }
 
 void tst_BackupTab::chosenFileRefusedUnread_data()
@@ -338,9 +477,12 @@ void tst_BackupTab::chosenFileRefusedUnread_data()
 
 void tst_BackupTab::chosenFileRefusedUnread()
 {
-    // Each would hold the window still (or for good) if it were read whole.
+    // Each would hold the window still (or for good) if it were read whole,
+    // and each is told apart without reading it: a short bound of its own,
+    // not the run's, and a failure that says which one hung.
     QFETCH(QString, kind);
     QFETCH(QString, toast);
+    constexpr int kBoundMs = 10000;
     SettingsHarness h;
     QTemporaryDir dir;
     QString path = u"/dev/zero"_s;
@@ -354,15 +496,88 @@ void tst_BackupTab::chosenFileRefusedUnread()
         QVERIFY(large.open(QIODevice::WriteOnly));
         QVERIFY(large.resize(kBackupSizeLimit + 1));
     }
+    // Whatever the outcome, a reader left waiting on the pipe is let go.
+    const auto release = qScopeGuard([&] {
+        if (kind != u"pipe")
+            return;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);
     const int before = h.server.count();
     h.dialogs.choose(path);
     tab->restore();
-    QTRY_COMPARE(h.lastToast(), toast);
+    QTRY_VERIFY2_WITH_TIMEOUT(!h.lastToast().isEmpty(),
+                              qPrintable(kind + u": nothing said within %1 ms"_s.arg(kBoundMs)), kBoundMs);
+    QCOMPARE(h.lastToast(), toast);
     QVERIFY(h.lastToastIsError());
     QCOMPARE(h.server.count(), before);
     QCOMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::leavingOrSigningOutEndsTheTransfer_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("download, page left") << true << false;
+    QTest::newRow("download, signed out") << true << true;
+    QTest::newRow("restore's dry run, page left") << false << false;
+    QTest::newRow("restore's dry run, signed out") << false << true;
+}
+
+// A backup transfer lives no longer than its page and its session: the
+// connection ends at once, a download's unfinished file goes, and nothing
+// is said to a person who is no longer there.
+void tst_BackupTab::leavingOrSigningOutEndsTheTransfer()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, signOut);
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    writeFile(path, download ? QByteArray("old") : kBackup);
+    // A download that goes on for as long as it is read; a dry run the
+    // server takes a minute over.
+    Reply endless = Reply::raw(200, "application/json", R"({"notes": ")");
+    endless.endless = true;
+    endless.chunkBytes = 64 * 1024;
+    endless.chunkDelayMs = 20;
+    h.server.on("GET", "/api/backup", endless);
+    Reply slow = Reply::json(200, QJsonObject{{"diff", kDiff}});
+    slow.delayMs = 60000;
+    h.server.on("POST", "/api/backup/restore", slow);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const int closedBefore = h.server.closedConnections();
+    h.dialogs.choose(path);
+    if (download) {
+        tab->download();
+        QTRY_VERIFY(h.server.bodyBytesSent() > 256 * 1024);
+    } else {
+        tab->restore();
+        QTRY_COMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 1);
+    }
+    QCOMPARE(h.server.closedConnections(), closedBefore);
+    if (signOut)
+        h.container->notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
+    else
+        delete tab;
+    QTRY_VERIFY2_WITH_TIMEOUT(h.server.closedConnections() > closedBefore, "the transfer goes on", 10000);
+    // The file that was there is untouched and no partial one is left beside it.
+    QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.json"_s});
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), download ? QByteArray("old") : kBackup);
+    h.settle();
+    if (signOut) {
+        QCOMPARE(tab->running(), BackupTab::Operation::none);
+        QVERIFY(tab->showsAdminsOnly());
+    }
+    QCOMPARE(h.lastToast(), QString());
+    QVERIFY(!confirmation(h));
+    QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), download ? 0 : 1);
 }
 
 void tst_BackupTab::adminsOnly_data()
@@ -387,6 +602,41 @@ void tst_BackupTab::adminsOnly()
     h.settle();
     QCOMPARE(h.dialogs.calls.size(), 0);
     QCOMPARE(h.requestsTo("GET", u"/api/backup"_s), 0);
+}
+
+void tst_BackupTab::dropZoneReadsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {360, 400, 1280})
+        QTest::addRow("%d", width) << width;
+}
+
+// "Choose vuv-backup-….json to see what would change" reads whole in the
+// drop zone at every width, on two lines where one has no room.
+void tst_BackupTab::dropZoneReadsWhole()
+{
+    QFETCH(int, width);
+    SettingsHarness h;
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, width);
+    h.settle();
+    QWidget *zone = tab->dropZone();
+    QVERIFY(zone->isVisible());
+    struct Painted : PaintedTextListener
+    {
+        QList<PaintedText> texts;
+        void painted(const PaintedText &t) override { texts << t; }
+    } painted;
+    PaintedTextListener *before = listenToPaintedTexts(&painted);
+    zone->grab();
+    listenToPaintedTexts(before);
+    QStringList words;
+    for (const PaintedText &t : std::as_const(painted.texts)) {
+        QCOMPARE(t.shown, t.text);
+        QVERIFY2(QRectF(zone->rect()).contains(t.inked), qPrintable(t.text));
+        words << t.shown.trimmed();
+    }
+    QCOMPARE(words.join(u' '), u"Choose vuv-backup-….json to see what would change"_s);
 }
 
 void tst_BackupTab::legacyImport()
@@ -594,6 +844,10 @@ void tst_BackupTab::failedDownloadLeavesNoFile_data()
     trailing.fillerBytes = 1024 * 1024;
     QTest::newRow("an object with a stray bracket, megabytes long")
         << trailing << u"The server sent an unexpected response."_s;
+    // Braces at both ends, but the last is inside a string that never ends.
+    QTest::newRow("an object cut short inside a string")
+        << Reply::raw(200, "application/json", R"({"employees": [], "note": "})")
+        << u"The server sent an unexpected response."_s;
     QTest::newRow("refused") << Reply::json(403, QJsonObject{{"error", "Admins only"}}) << u"Admins only"_s;
     QTest::newRow("connection closed midway")
         << Reply::dropConnection() << u"Can't reach the server. Check your connection."_s;
@@ -619,6 +873,26 @@ void tst_BackupTab::failedDownloadLeavesNoFile()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.json"_s});
+}
+
+// What cannot be a backup ends the download at its first wrong byte, not at
+// the gigabyte a backup may run to: the answer is checked as it arrives.
+void tst_BackupTab::downloadCheckedAsItArrives()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    Reply list = Reply::raw(200, "application/json", "[");
+    list.endless = true;
+    h.server.on("GET", "/api/backup", list);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(path);
+    tab->downloadButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"The server sent an unexpected response."_s);
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    QVERIFY2(h.server.bodyBytesSent() < 64 * 1024 * 1024, QByteArray::number(h.server.bodyBytesSent()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_BackupTab::downloadIntoAFolderThatTakesNoFile()

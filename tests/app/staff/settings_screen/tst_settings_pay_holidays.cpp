@@ -1,4 +1,6 @@
+#include "../NoMoreRequests.h"
 #include "../ShownToasts.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -104,6 +106,8 @@ private slots:
     void failedDeleteReadsAgainWhenUnsure();
     void lateHolidayWrites_data();
     void lateHolidayWrites();
+    void holidayDoubleClicks_data();
+    void holidayDoubleClicks();
     void dialogValidation();
     void pickerBoundsAndOpeningDay_data();
     void pickerBoundsAndOpeningDay();
@@ -733,6 +737,72 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
                 tab->row(holiday["id"].toInteger())->holiday().date == u"2026-03-06"_s);
     if (write == u"add"_s)
         QCOMPARE(tab->justAdded(), std::optional<qint64>(9));
+}
+
+void tst_SettingsPayHolidays::holidayDoubleClicks_data()
+{
+    QTest::addColumn<QString>("control"); // "add", "delete"
+    QTest::addColumn<QString>("first");   // the first click's answer: "done", "refused", "slow"
+    for (const char *control : {"add", "delete"})
+        for (const char *first : {"done", "refused", "slow"})
+            QTest::addRow("%s, %s", control, first) << QString::fromLatin1(control) << QString::fromLatin1(first);
+}
+
+// A person's double click on the dialog's "Add holiday" or the deletion's
+// "Delete": one request, whether the first click's answer came (done or
+// refused) before the second click or not. The window fits the offscreen
+// screen, so the second click lands on whatever stands there by then.
+void tst_SettingsPayHolidays::holidayDoubleClicks()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, first);
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidayList()}}));
+    const bool add = control == u"add"_s;
+    const QByteArray method = add ? "POST" : "DELETE";
+    const QByteArray path = add ? "/api/holidays" : "/api/holidays/1";
+    Reply answer =
+        first == u"refused"_s
+            ? Reply::json(422, QJsonObject{{"error", "Not now"}})
+            : Reply::json(200,
+                          add ? QJsonObject{{"holiday",
+                                             QJsonObject{{"id", 9}, {"date", "2026-03-06"}, {"name", "Dhulivandan"}}}}
+                              : QJsonObject{});
+    if (first == u"slow"_s)
+        answer.delayMs = 600;
+    h.server.on(method, path, answer);
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 780, 760);
+    QTRY_COMPARE(tab->rows().size(), 5);
+    QWidget *target = nullptr;
+    if (add) {
+        tab->edit(std::nullopt);
+        h.settle();
+        QVERIFY(h.dialog<HolidayDialog>());
+        h.dialog<HolidayDialog>()->setDate(u"2026-03-06"_s);
+        typeText(h.dialog<HolidayDialog>()->nameField()->lineEdit(), u"Dhulivandan"_s);
+        target = h.dialog<HolidayDialog>()->confirmButton();
+    } else {
+        tab->remove(tab->row(1)->holiday());
+        h.settle();
+        QVERIFY(h.dialog<ConfirmDialog>());
+        target = h.dialog<ConfirmDialog>()->confirmButton();
+    }
+    h.settle();
+    ShownToasts shown;
+    const auto answered = [&] {
+        return !shown.texts.isEmpty() ||
+               (add && h.dialog<HolidayDialog>() && h.dialog<HolidayDialog>()->nameField()->error());
+    };
+    doubleClickOn(target, target->rect().center(), 250, h.stage.clock, [&] {
+        QTRY_COMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+        if (first != u"slow"_s)
+            QTRY_VERIFY(answered());
+        h.settle();
+    });
+    QTRY_VERIFY(answered());
+    QVERIFY(noMoreRequests(h.server, method, QString::fromLatin1(path), 1));
 }
 
 void tst_SettingsPayHolidays::dialogValidation()

@@ -1,4 +1,6 @@
+#include "../NoMoreRequests.h"
 #include "../ShownToasts.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -32,6 +34,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 using namespace vuv;
@@ -77,6 +80,8 @@ private slots:
     void saveOutcomes();
     void lateSettingsWrites_data();
     void lateSettingsWrites();
+    void doubleClicks_data();
+    void doubleClicks();
     void saveAfterTheFormIsGone();
     void editsTypedDuringASaveSurviveTheReload();
     void loadedFormsAreClean_data();
@@ -411,6 +416,64 @@ void tst_SettingsScreen::lateSettingsWrites()
     QCOMPARE(shown.texts.last(), done ? success : writeUnconfirmedText());
     const bool pictureShown = (write == u"logo"_s) == done;
     QTRY_COMPARE(company->logoBox()->look(), pictureShown ? LogoLook::picture : LogoLook::none);
+}
+
+void tst_SettingsScreen::doubleClicks_data()
+{
+    QTest::addColumn<QString>("control"); // "save", "remove logo"
+    QTest::addColumn<QString>("first");   // the first click's answer: "done", "refused", "slow"
+    for (const char *control : {"save", "remove logo"})
+        for (const char *first : {"done", "refused", "slow"})
+            QTest::addRow("%s, %s", control, first) << QString::fromLatin1(control) << QString::fromLatin1(first);
+}
+
+// A person's double click on a settings write control: one request, whether
+// the first click's answer came (done or refused) before the second click or
+// not. The window fits the offscreen screen, so the second click lands on
+// whatever stands there by then.
+void tst_SettingsScreen::doubleClicks()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, first);
+    SettingsHarness h;
+    const bool save = control == u"save"_s;
+    const QByteArray method = save ? "PUT" : "DELETE";
+    const QByteArray path = save ? "/api/settings/attendance" : "/api/settings/logo";
+    h.server.on("GET", "/api/settings/logo",
+                Reply::json(200, QJsonObject{{"dataUrl", u"data:image/svg+xml;base64,PHN2Zy8+"_s}}));
+    Reply answer = first == u"refused"_s ? Reply::json(422, QJsonObject{{"error", "Not now"}})
+                   : save                ? settingsReply(settingsFixture())
+                                         : Reply::json(200, QJsonObject{});
+    if (first == u"slow"_s)
+        answer.delayMs = 600;
+    h.server.on(method, path, answer);
+    h.container->notifier(settingsTabIntent).set(save ? u"timing"_s : u"company"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, 780, 760);
+    QWidget *target = nullptr;
+    if (save) {
+        QTRY_VERIFY(formOf<TimingForm>(*screen));
+        typeText(formOf<TimingForm>(*screen)->graceField()->lineEdit(), u"20"_s);
+        target = formOf<TimingForm>(*screen)->card()->saveButton();
+    } else {
+        QTRY_VERIFY(formOf<CompanyForm>(*screen));
+        QTRY_VERIFY(!formOf<CompanyForm>(*screen)->removeLogoButton()->isHidden());
+        target = formOf<CompanyForm>(*screen)->removeLogoButton();
+    }
+    // In full view, as a person clicks it: the page does not scroll under the pointer.
+    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(target, 40, 120);
+    h.settle();
+    ShownToasts shown;
+    doubleClickOn(target, target->rect().center(), 250, h.stage.clock, [&] {
+        QTRY_COMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+        if (first != u"slow"_s)
+            QTRY_VERIFY(!shown.texts.isEmpty() || (save && !formOf<TimingForm>(*screen)->messages().isEmpty()));
+        h.settle();
+    });
+    QTRY_VERIFY(!shown.texts.isEmpty() || (save && !formOf<TimingForm>(*screen)->messages().isEmpty()));
+    QVERIFY(noMoreRequests(h.server, method, QString::fromLatin1(path), 1));
 }
 
 void tst_SettingsScreen::saveAfterTheFormIsGone()

@@ -1,7 +1,9 @@
+#include "../NoMoreRequests.h"
 #include "../ShownToasts.h"
 #include "../StaffFixture.h"
 
 #include "Contrast.h"
+#include "DoubleClick.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -130,6 +132,8 @@ private slots:
     void fitsEveryWidth();
     void lateWrites_data();
     void lateWrites();
+    void doubleClicks_data();
+    void doubleClicks();
     void followsLargeText();
     void render_data();
     void render();
@@ -519,6 +523,54 @@ void tst_UsersPage::lateWrites()
     QCOMPARE(shown.texts, toasts);
     QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
     QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);
+}
+
+void tst_UsersPage::doubleClicks_data()
+{
+    QTest::addColumn<QString>("control"); // "create", "switch"
+    QTest::addColumn<QString>("first");   // the first click's answer: "done", "refused", "slow"
+    for (const char *control : {"create", "switch"})
+        for (const char *first : {"done", "refused", "slow"})
+            QTest::addRow("%s, %s", control, first) << QString::fromLatin1(control) << QString::fromLatin1(first);
+}
+
+// A person's double click on a write control: one request, whether the first
+// click's answer came (done or refused) before the second click or not.
+void tst_UsersPage::doubleClicks()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, first);
+    Harness h;
+    const bool create = control == u"create"_s;
+    const QByteArray method = create ? "POST" : "PATCH";
+    const QByteArray path = create ? "/api/staff" : "/api/staff/u2";
+    Reply answer =
+        first == u"refused"_s
+            ? Reply::json(422, QJsonObject{{"error", "Not now"}})
+            : Reply::json(200, QJsonObject{{"staff",
+                                            create ? account(u"u9"_s, u"ravi.hr"_s, u"Ravi"_s, u"hr"_s)
+                                                   : account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false)}});
+    if (first == u"slow"_s)
+        answer.delayMs = 600;
+    h.server.on(method, path, answer);
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    AddUserCard *card = g_page->addCard();
+    QWidget *target = g_page->table()->switchFor(u"u2"_s);
+    if (create) {
+        card->usernameField()->lineEdit()->setText(u"ravi.hr"_s);
+        card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
+        target = card->createButton();
+    }
+    const auto busy = [&] { return create ? card->isBusy() : g_page->table()->isBusy(u"u2"_s); };
+    doubleClickOn(target, target->rect().center(), 250, h.stage.clock, [&] {
+        QTRY_COMPARE(h.requests(method, QString::fromLatin1(path)), 1);
+        if (first != u"slow"_s)
+            QTRY_VERIFY(!busy());
+        h.frame->settle();
+    });
+    QTRY_VERIFY(!busy());
+    QVERIFY(noMoreRequests(h.server, method, QString::fromLatin1(path), 1));
 }
 
 void tst_UsersPage::followsLargeText()

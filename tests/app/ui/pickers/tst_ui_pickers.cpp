@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QGuiApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -32,6 +34,8 @@ private slots:
     void menuPlacement();
     void menuKeys();
     void menuScrollsBeyondMaximum();
+    void menuTakesNoSecondClickOfItsOpening_data();
+    void menuTakesNoSecondClickOfItsOpening();
 
     void dateRanges_data();
     void dateRanges();
@@ -83,22 +87,29 @@ void tst_UiPickers::menuPlacement_data()
 {
     QTest::addColumn<QRect>("anchor");
     QTest::addColumn<QSize>("menu");
+    QTest::addColumn<QRect>("window"); // on a 1000 × 800 screen; none: the screen's
     QTest::addColumn<QRect>("expected");
-    const QRect screen(0, 0, 1000, 800);
-    QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect(100, 144, 240, 200);
+    QTest::newRow("below") << QRect(100, 100, 240, 44) << QSize(240, 200) << QRect() << QRect(100, 144, 240, 200);
     QTest::newRow("above without room below")
-        << QRect(100, 700, 240, 44) << QSize(240, 200) << QRect(100, 500, 240, 200);
+        << QRect(100, 700, 240, 44) << QSize(240, 200) << QRect() << QRect(100, 500, 240, 200);
     QTest::newRow("kept inside on the right")
-        << QRect(900, 100, 200, 44) << QSize(240, 100) << QRect(760, 144, 240, 100);
-    Q_UNUSED(screen);
+        << QRect(900, 100, 200, 44) << QSize(240, 100) << QRect() << QRect(760, 144, 240, 100);
+    // A ⋮ at the right of a window that does not fill the screen.
+    QTest::newRow("ends at its anchor's right, inside the window")
+        << QRect(540, 20, 48, 48) << QSize(220, 100) << QRect(0, 0, 600, 700) << QRect(368, 68, 220, 100);
+    QTest::newRow("inside the window's left side")
+        << QRect(120, 20, 48, 48) << QSize(220, 100) << QRect(100, 0, 200, 700) << QRect(100, 68, 220, 100);
+    QTest::newRow("a window wide enough leaves it under its anchor")
+        << QRect(100, 20, 48, 48) << QSize(220, 100) << QRect(0, 0, 600, 700) << QRect(100, 68, 220, 100);
 }
 
 void tst_UiPickers::menuPlacement()
 {
     QFETCH(QRect, anchor);
     QFETCH(QSize, menu);
+    QFETCH(QRect, window);
     QFETCH(QRect, expected);
-    QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800)), expected);
+    QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800), window), expected);
 }
 
 void tst_UiPickers::menuKeys()
@@ -144,6 +155,49 @@ void tst_UiPickers::menuKeys()
     QTRY_VERIFY(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->entryRect(1).center());
     QCOMPARE(chosen, 1);
+}
+
+void tst_UiPickers::menuTakesNoSecondClickOfItsOpening_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("chosen");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("second click of the double click") << interval / 2 << -1;
+    QTest::newRow("just inside the interval") << interval - 1 << -1;
+    QTest::newRow("a deliberate click after it") << interval << 0;
+}
+
+// A button whose click opens a menu right under the pointer (as one near the
+// screen's edge does): the second click of that double click lands on an
+// entry and must not choose it; a click after the interval does.
+void tst_UiPickers::menuTakesNoSecondClickOfItsOpening()
+{
+    QFETCH(int, gapMs);
+    QFETCH(int, chosen);
+    auto *anchor = new VuvButton(u"Role"_s, VuvButtonVariant::secondary, VuvButtonSize::small, m_window);
+    anchor->setGeometry(20, 20, 200, 44);
+    anchor->show();
+    const QPoint at = anchor->mapToGlobal(anchor->rect().center());
+    int picked = -1;
+    QPointer<PopupMenu> menu;
+    anchor->setOnPressed([&] {
+        menu = new PopupMenu({{u"Admin"_s}, {u"HR"_s}}, anchor);
+        menu->setOnChosen([&picked](int i) { picked = i; });
+        menu->popup(anchor);
+        // The first entry under the pointer.
+        menu->move(at - menu->entryRect(0).center());
+    });
+    const int start = QTest::lastMouseTimestamp + 1000;
+    QTest::lastMouseTimestamp = start;
+    QTest::mouseClick(anchor, Qt::LeftButton, {}, anchor->rect().center());
+    QTRY_VERIFY(menu && menu->isVisible());
+    m_stage->clock.advance(gapMs);
+    // The click's own times: pressed and released where the first one was.
+    QTest::lastMouseTimestamp = start + gapMs;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->mapFromGlobal(at));
+    QCOMPARE(picked, chosen);
+    if (menu)
+        menu->close();
 }
 
 void tst_UiPickers::menuScrollsBeyondMaximum()

@@ -32,6 +32,7 @@
 #include "ui/Skeleton.h"
 #include "ui/Snack.h"
 #include "ui/VuvBanner.h"
+#include "ui/PopupMenu.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
@@ -44,7 +45,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,19 +70,39 @@ VuvLabel *dprEditorScreenMuted(const QString &text, qreal size)
 }
 
 // A sheet's content closes it with true (discard) or false (keep).
+// The sheet's 52 × 52 tile: the bin on the error container's red. Painted:
+// a filled background does not show through the sheet's entrance effect, and
+// the tile showed the editor beneath it.
+class DiscardTile : public QWidget
+{
+public:
+    DiscardTile()
+    {
+        setFixedSize(52, 52);
+        followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorRoles &c = theme().colors();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.errorContainer);
+        p.drawRoundedRect(QRectF(rect()), 16, 16);
+        VuvIcon::paint(p, QRectF(rect()), kDprEditorScreenDeleteGlyph, 26, c.onErrorContainer);
+    }
+};
+
 QWidget *discardContent(VuvSheet *sheet, const QString &message)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 4, 24, 24);
     column->setSpacing(12);
-    auto *tile = new VuvIcon(kDprEditorScreenDeleteGlyph, 26);
-    tile->setColorRole(&ColorRoles::onErrorContainer);
-    tile->setFixedSize(52, 52);
-    tile->setAutoFillBackground(true);
-    QPalette pal = tile->palette();
-    pal.setColor(QPalette::Window, theme().colors().errorContainer);
-    tile->setPalette(pal);
+    auto *tile = new DiscardTile;
+    tile->setObjectName(QStringLiteral("discardTile"));
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addWidget(dprEditorScreenMuted(message, 14));
     auto *discard = new VuvButton(QStringLiteral("Discard draft"), VuvButtonVariant::destructive, VuvButtonSize::large);
@@ -123,11 +143,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     m_bar->setClose(true);
     m_listening = new ListeningChip;
     m_more = new VuvIconButton(icons::moreVert, QStringLiteral("More"), VuvIconButtonStyle::standard, 48, 24);
-    m_moreMenu = new QMenu(this);
-    QAction *discard = m_moreMenu->addAction(QStringLiteral("Discard draft"));
-    discard->setData(QStringLiteral("discard"));
-    connect(discard, &QAction::triggered, this, [this] { runDetached(this, confirmDiscard()); });
-    m_more->setOnPressed([this] { m_moreMenu->popup(m_more->mapToGlobal(QPoint(0, m_more->height()))); });
+    m_more->setOnPressed([this] { openMoreMenu(); });
     m_bar->addAction(m_listening);
     m_bar->addAction(m_more);
     page->addWidget(m_bar);
@@ -149,6 +165,9 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     m_sentBack = new SentBackBanner;
     m_lockedBanner = new VuvBanner(BannerKind::locked, QStringLiteral("This report is locked"));
     m_offlineSlide = new SlideIn(m_offlineBanner);
+    m_checking = new VuvBanner(BannerKind::info, {});
+    m_checking->hide();
+    column->addWidget(m_checking);
     column->addWidget(m_offlineSlide);
     column->addWidget(m_sentBack);
     column->addWidget(m_lockedBanner);
@@ -234,6 +253,22 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     followTheme(this);
     refresh();
     attachWhenReady();
+}
+
+// The design system's menu, kept inside the window: it opens leftwards from
+// the ⋮ at the top bar's right end.
+PopupMenu *DprEditorScreen::openMoreMenu()
+{
+    auto *menu = new PopupMenu({{QStringLiteral("Discard draft"), false, 0xE872}}, this);
+    menu->setObjectName(QStringLiteral("moreMenu"));
+    menu->setMinimumMenuWidth(200);
+    QPointer<DprEditorScreen> self(this);
+    menu->setOnChosen([self](int index) {
+        if (self && index == 0)
+            runDetached(self, self->confirmDiscard());
+    });
+    menu->popup(m_more);
+    return menu;
 }
 
 DprEditorScreen::~DprEditorScreen()

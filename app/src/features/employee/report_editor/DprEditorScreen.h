@@ -18,7 +18,6 @@
 #include <optional>
 
 class QLineEdit;
-class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -26,6 +25,7 @@ class QVBoxLayout;
 namespace vuv {
 class ClockTimer;
 class LocalStore;
+class PopupMenu;
 class VuvBanner;
 class VuvButton;
 class VuvIconButton;
@@ -90,6 +90,9 @@ public:
     VuvBanner *offlineBanner() const { return m_offlineBanner; }
     SlideIn *offlineSlide() const { return m_offlineSlide; }
     VuvBanner *lockedBanner() const { return m_lockedBanner; }
+    // Says that a submit whose answer never came is being checked, or could
+    // not be confirmed; hidden otherwise.
+    VuvBanner *checkingBanner() const { return m_checking; }
     SentBackBanner *sentBackBanner() const { return m_sentBack; }
     ProblemsBox *problemsBox() const { return m_problems; }
     Shake *problemsShake() const { return m_shake; }
@@ -97,7 +100,8 @@ public:
     TintButton *submitButton() const { return m_submit; }
     VuvButton *viewReportButton() const { return m_viewReport; }
     VuvIconButton *moreButton() const { return m_more; }
-    QMenu *moreMenu() const { return m_moreMenu; }
+    // Opens the ⋮ menu ("Discard draft") under its button.
+    PopupMenu *openMoreMenu();
     ListeningChip *listeningChip() const { return m_listening; }
     PushedBar *topBar() const { return m_bar; }
     QWidget *invalidDayState() const { return m_invalid; }
@@ -127,8 +131,14 @@ protected:
 
 private:
     struct Filing;
-    static QCoro::Task<Filing> file(QPointer<ProviderContainer> container, std::optional<LocalAccount> account,
-                                    DprInput input, std::optional<QString> accountId);
+    static QCoro::Task<Filing> file(QPointer<QObject> page, QPointer<ProviderContainer> container,
+                                    std::optional<LocalAccount> account,
+                                    DprInput input, std::optional<QString> accountId,
+                                    std::optional<QString> serverCopy);
+    // The server's copy this page writes over, as the outbox notes it: empty
+    // when there is none, none when the page could not read the day.
+    std::optional<QString> serverCopyWrittenOver() const;
+    void showChecking();
 
     QCoro::Task<void> load();
     void applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,
@@ -192,7 +202,6 @@ private:
     PushedBar *m_bar;
     ListeningChip *m_listening;
     VuvIconButton *m_more;
-    QMenu *m_moreMenu;
     QStackedWidget *m_body;
     QWidget *m_invalid;
     QWidget *m_loadingPage = nullptr;
@@ -202,6 +211,7 @@ private:
     SlideIn *m_offlineSlide;
     SentBackBanner *m_sentBack;
     VuvBanner *m_lockedBanner;
+    VuvBanner *m_checking;
     DateChips *m_chips;
     VuvLabel *m_dateHint;
     ProblemsBox *m_problems;

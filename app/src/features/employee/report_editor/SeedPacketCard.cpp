@@ -115,11 +115,15 @@ SeedPacketCard::SeedPacketCard(const SeedPacket &packet, const QString &pet, boo
     auto *wearingRow = new QHBoxLayout(m_wearingMark);
     wearingRow->setContentsMargins(0, 0, 0, 0);
     wearingRow->setSpacing(4);
-    const QColor done = theme().vuv().status(TaskStatus::completed).fg;
     auto *check = new VuvIcon(kSeedPacketCardCheckGlyph, 18);
-    check->setColor(done);
+    auto *wearingText = new VuvLabel(QStringLiteral("Wearing"), vuvText(13, {.weight = 700}));
+    themed(m_wearingMark, [check, wearingText] {
+        const QColor done = theme().vuv().status(TaskStatus::completed).fg;
+        check->setColor(done);
+        wearingText->setTextStyle(vuvText(13, {.weight = 700, .color = done}));
+    });
     wearingRow->addWidget(check);
-    wearingRow->addWidget(new VuvLabel(QStringLiteral("Wearing"), vuvText(13, {.weight = 700, .color = done})));
+    wearingRow->addWidget(wearingText);
     row->addWidget(m_chevron);
     row->addWidget(m_putOn);
     row->addWidget(m_wearingMark);

@@ -55,15 +55,18 @@ public:
         row->setContentsMargins(16, 14, 16, 14);
         row->setSpacing(12);
         auto *icon = new VuvIcon(0xE3D3, 28);
-        icon->setColor(theme().vuv().status(TaskStatus::inProgress).fg);
         row->addWidget(icon);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
         lines->addWidget(new VuvLabel(fyLabel(fyStartYear(model.today)) + QStringLiteral(" flower album"),
                                       vuvText(15, {.weight = 800})));
-        const QColor ink = SurfaceX::isDark() ? theme().colors().onSurfaceVariant : QColor(0x45, 0x43, 0x5A);
-        auto *line = new VuvLabel(Album::headerLine(model), vuvText(12.5, {.color = ink}));
+        auto *line = new VuvLabel(Album::headerLine(model), vuvText(12.5));
         line->setWordWrap(true);
+        themed(this, [icon, line] {
+            icon->setColor(theme().vuv().status(TaskStatus::inProgress).fg);
+            const QColor ink = SurfaceX::isDark() ? theme().colors().onSurfaceVariant : QColor(0x45, 0x43, 0x5A);
+            line->setTextStyle(vuvText(12.5, {.color = ink}));
+        });
         lines->addWidget(line);
         row->addLayout(lines, 1);
         followTheme(this);
@@ -111,21 +114,27 @@ AlbumCard::AlbumCard(const AlbumMonth &month, int frame, QWidget *parent)
     : QWidget(parent), m_month(month), m_caption(captionFor(month, frame))
 {
     const bool flower = month.state == AlbumState::collected || month.state == AlbumState::current;
-    if (flower)
-        m_picture = new FlowerDot(month.flower, kPicture, 0, QColor(0, 0, 0, 20));
-    else
+    // The flower keeps the room round its disc that its ring is drawn in.
+    if (flower) {
+        auto *dot = new FlowerDot(month.flower, kPicture, 0, QColor(0, 0, 0, 20));
+        dot->setFixedSize(dot->sizeHint());
+        m_picture = dot;
+    } else {
         m_picture = new Padlock;
-    m_picture->setFixedSize(kPicture, kPicture);
+    }
 
-    const auto &c = theme().colors();
-    QColor nameColor = c.onSurface;
-    if (month.state == AlbumState::current)
-        nameColor = c.tertiary;
-    else if (!flower)
-        // Muted, yet as legible as the caption under it: the outline role
-        // reads too faintly on the light page.
-        nameColor = c.onSurfaceVariant;
-    auto *name = new VuvLabel(month.flower.name, vuvText(12.5, {.weight = 800, .color = nameColor}));
+    auto *name = new VuvLabel(month.flower.name, vuvText(12.5, {.weight = 800}));
+    themed(name, [name, state = month.state, flower] {
+        const auto &c = theme().colors();
+        QColor nameColor = c.onSurface;
+        if (state == AlbumState::current)
+            nameColor = c.tertiary;
+        else if (!flower)
+            // Muted, yet as legible as the caption under it: the outline role
+            // reads too faintly on the light page.
+            nameColor = c.onSurfaceVariant;
+        name->setTextStyle(vuvText(12.5, {.weight = 800, .color = nameColor}));
+    });
     name->setAlignment(Qt::AlignCenter);
     auto *caption = new VuvLabel(m_caption, vuvText(10.5, {.weight = 600}));
     caption->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -171,7 +180,8 @@ void AlbumCard::paintEvent(QPaintEvent *)
     p.drawPath(roundedPath(box, corners));
     if (m_month.state == AlbumState::current) {
         // The growing month's flower stands in a halo.
-        const QRectF dot = QRectF(m_picture->geometry());
+        const auto *art = static_cast<const ArtWidget *>(m_picture);
+        const QRectF dot(QPointF(m_picture->pos() + art->canvasOrigin()), QSizeF(art->canvasSize()));
         paintHalo(p, dot, Corners(kPicture / 2.0), c.tertiaryContainer, 3);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vuv::staff {
 
 namespace {
@@ -199,6 +201,20 @@ std::optional<DailySheetModel::Edit> DailySheetModel::asSent(const Edit &edit)
     if (!in || !out)
         return std::nullopt;
     return Edit{edit.code, *in, *out};
+}
+
+bool DailySheetModel::holds(const AttendanceSheet &sheet, const SavePlan &plan)
+{
+    for (auto it = plan.snapshot.cbegin(); it != plan.snapshot.cend(); ++it) {
+        const auto row = std::find_if(sheet.rows.cbegin(), sheet.rows.cend(),
+                                      [&](const AttendanceSheetRow &r) { return r.employee.id == it.key(); });
+        if (row == sheet.rows.cend())
+            return false;
+        const std::optional<Edit> held = saved(*row);
+        if (!held || asSent(*held) != asSent(it.value()))
+            return false;
+    }
+    return !plan.snapshot.isEmpty();
 }
 
 void DailySheetModel::resyncOnNextRead(const QString &day)

@@ -124,6 +124,9 @@ public:
     // sheet that came back locked is shown as the server holds it.
     void resyncOnNextRead(const QString &day);
     bool awaitsResync() const { return m_resyncDay.has_value(); }
+    // Whether `sheet` holds every row of `plan` saved as it was sent: how a
+    // save whose answer was lost is seen done.
+    static bool holds(const AttendanceSheet &sheet, const SavePlan &plan);
 
 private:
     Edit initial(const AttendanceSheetRow &row) const;

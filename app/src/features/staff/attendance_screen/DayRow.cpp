@@ -87,6 +87,7 @@ QString DayRow::overtimeText(const DailySheetModel::Edit &edit, const Attendance
 
 DayRow::DayRow(bool card, Actions actions, QWidget *parent) : QWidget(parent), m_card(card)
 {
+    connect(&theme(), &Theme::changed, this, &DayRow::recolour);
     m_avatar = new VuvAvatar(QString(), 32);
     m_name = cellLabel(vuvText(13.5, {.weight = 700}));
     m_dept = cellLabel(vuvText(12));
@@ -172,8 +173,6 @@ QWidget *DayRow::employeeBlock()
 
 void DayRow::setData(const Data &d)
 {
-    const ColorRoles &c = theme().colors();
-    const HrTones tones = HrTonesX::hr();
     const QString &name = d.row.employee.name;
     const bool working = DailySheetModel::isWorkingCode(d.edit.code);
     m_avatar->setName(name);
@@ -200,27 +199,37 @@ void DayRow::setData(const Data &d)
 
     const QString hours = hoursText(d.edit);
     m_hours->setText(hours);
-    TextStyle hoursStyle = vuvText(13, {.weight = 700, .tabularFigures = true});
-    // "—" says there is nothing to count: quieter than a value, yet readable
-    // (the outline tones read at 1.4:1 on a card).
-    if (!working)
-        hoursStyle = hoursStyle.withColor(c.onSurfaceVariant);
-    else if (hours == QStringLiteral("Missing"))
-        hoursStyle = hoursStyle.withColor(c.error);
-    m_hours->setTextStyle(hoursStyle);
+    m_hoursTone = !working                             ? HoursTone::quiet
+                  : hours == QStringLiteral("Missing") ? HoursTone::missing
+                                                       : HoursTone::value;
     const QString ot = overtimeText(d.edit, d.defaults);
     m_ot->setText(ot);
-    m_ot->setTextStyle(vuvText(13, {.weight = 600, .tabularFigures = true})
-                           .withColor(ot == QStringLiteral("—") ? c.onSurfaceVariant : c.tertiary));
-
+    m_otQuiet = ot == QStringLiteral("—");
     const bool tinted = d.pending && !d.locked;
-    m_tint = tinted ? std::optional<QColor>(tones.dirty) : std::nullopt;
-    if (m_tableRow) {
-        m_tableRow->setBackground(m_tint);
-    } else {
+    m_tinted = tinted;
+    recolour();
+    if (!m_tableRow) {
         m_tintFade->animateTo(tinted ? 1 : 0, motion::surfaceMs, standardEasing());
         update();
     }
+}
+
+void DayRow::recolour()
+{
+    const ColorRoles &c = theme().colors();
+    TextStyle hoursStyle = vuvText(13, {.weight = 700, .tabularFigures = true});
+    // "—" says there is nothing to count: quieter than a value, yet readable
+    // (the outline tones read at 1.4:1 on a card).
+    if (m_hoursTone == HoursTone::quiet)
+        hoursStyle = hoursStyle.withColor(c.onSurfaceVariant);
+    else if (m_hoursTone == HoursTone::missing)
+        hoursStyle = hoursStyle.withColor(c.error);
+    m_hours->setTextStyle(hoursStyle);
+    m_ot->setTextStyle(
+        vuvText(13, {.weight = 600, .tabularFigures = true}).withColor(m_otQuiet ? c.onSurfaceVariant : c.tertiary));
+    m_tint = m_tinted ? std::optional<QColor>(HrTonesX::hr().dirty) : std::nullopt;
+    if (m_tableRow)
+        m_tableRow->setBackground(m_tint);
 }
 
 void DayRow::paintEvent(QPaintEvent *)

@@ -71,6 +71,13 @@ protected:
 
 private:
     QWidget *employeeBlock();
+    // The colours setData() chose from the theme, chosen again on a switch.
+    void recolour();
+
+    enum class HoursTone { value, quiet, missing };
+    HoursTone m_hoursTone = HoursTone::value;
+    bool m_otQuiet = true;
+    bool m_tinted = false;
 
     bool m_card;
     HrTableRow *m_tableRow = nullptr;

@@ -24,6 +24,7 @@
 #include "ui/DatePicker.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QCoreApplication>
@@ -34,26 +35,10 @@
 
 namespace vuv::staff {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr char32_t kWarning = 0xE002;
-
-// A write that failed this way may still have been done: the server may have
-// finished after the client stopped waiting, or someone else changed the day
-// first (409). Either way what the page holds is no longer known to be true.
-bool mayHaveLanded(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status() == 409;
-    } catch (const SecureConnectionError &) {
-        return false;
-    } catch (const NetworkError &e) {
-        return e.message() == QLatin1String("The server took too long to respond.");
-    } catch (...) {
-        return false;
-    }
-}
 } // namespace
 
 HrAttendanceScreen::HrAttendanceScreen(std::optional<QDate> day, ProviderContainer *container)
@@ -216,6 +201,14 @@ QWidget *HrAttendanceScreen::buildMonth(const AttendanceGrid &grid)
     return scrollingPage(m_monthPane, view);
 }
 
+void HrAttendanceScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    // Across the phone's width the bar takes the other text.
+    if (isPhone(this) != m_phoneText)
+        refresh();
+}
+
 void HrAttendanceScreen::edited()
 {
     refresh();
@@ -236,8 +229,9 @@ void HrAttendanceScreen::refresh()
 
     const int pending = int(m_model.dirtyIds().size());
     const bool bar = daily && m_model.hasSheet() && !m_model.isLocked() && pending > 0;
+    m_phoneText = isPhone(this);
     if (bar)
-        m_bar->setMessage(DailySheetModel::barText(pending, m_date, isPhone(this)));
+        m_bar->setMessage(DailySheetModel::barText(pending, m_date, m_phoneText));
     m_bar->setSaving(m_saving);
     if (m_bar->isHidden() == bar) {
         m_bar->setVisible(bar);
@@ -403,12 +397,35 @@ QCoro::Task<void> HrAttendanceScreen::save()
     m_saving = true;
     refresh();
     QPointer<HrAttendanceScreen> self(this);
-    auto send = [api, key = formatDay(day), entries = plan.entries]() -> QCoro::Task<AttendanceSheet> {
-        co_return co_await api->saveAttendanceDay(key, entries);
+    const QString key = formatDay(day);
+    CheckedWrite<AttendanceSheet> write{
+        .key = u"save "_s + key,
+        .send = [api, key, entries = plan.entries]() -> QCoro::Task<AttendanceSheet> {
+            co_return co_await api->saveAttendanceDay(key, entries);
+        },
+        // The day as the page reads it (the page follows it), with each sent row saved as sent.
+        .effectShows = [c = QPointer<ProviderContainer>(c), key, plan]() -> QCoro::Task<bool> {
+            if (!c)
+                co_return false;
+            c->invalidate(attendanceSheetProvider(key));
+            auto reading = c->future(attendanceSheetProvider(key));
+            const AttendanceSheet sheet = co_await std::move(reading);
+            co_return sheet.date == key && DailySheetModel::holds(sheet, plan);
+        },
+        .onChecking = [self, key] {
+            if (!self)
+                return;
+            // The day read from now on shows what the server saved; rows it
+            // did not take keep what was typed.
+            self->m_model.resyncOnNextRead(key);
+            toast(self, writeCheckingText());
+        },
     };
-    auto sending = attempt(std::move(send));
-    const Attempt<AttendanceSheet> sent = co_await std::move(sending);
-    if (!self)
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<AttendanceSheet> sent = co_await std::move(writing);
+    if (sent.end == WriteEnd::gone || !self)
+        co_return;
+    if (sent.end == WriteEnd::busy)
         co_return;
     m_saving = false;
     const auto readAgain = [this, day] {
@@ -420,11 +437,11 @@ QCoro::Task<void> HrAttendanceScreen::save()
             now->invalidate(hrDashboardProvider);
         }
     };
-    if (sent.error) {
-        toast(this, staffErrorText(sent.error), true);
-        if (mayHaveLanded(sent.error)) {
+    if (!sent.done()) {
+        toast(this, sent.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(sent.error), true);
+        if (sent.end == WriteEnd::unconfirmed || writeLeftStateUnknown(sent.error)) {
             // Read the day again; rows the server did not take keep what was typed.
-            m_model.resyncOnNextRead(formatDay(day));
+            m_model.resyncOnNextRead(key);
             readAgain();
         }
         refresh();

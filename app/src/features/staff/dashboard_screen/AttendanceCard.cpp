@@ -43,10 +43,15 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     m_donut = new Donut;
     m_donut->setChartSize(132);
     m_donut->setRingWidth(18);
-    QList<DonutSegment> segments;
-    for (const auto &[code, n] : listed)
-        segments.append({qreal(n), theme().vuv().attendance(code).strong});
-    m_donut->setSegments(segments);
+    // The segments' colours are given, not read when painting: they follow a switch of theme.
+    const auto colourSegments = [donut = m_donut, listed] {
+        QList<DonutSegment> segments;
+        for (const auto &[code, n] : listed)
+            segments.append({qreal(n), theme().vuv().attendance(code).strong});
+        donut->setSegments(segments);
+    };
+    colourSegments();
+    connect(&theme(), &Theme::changed, m_donut, colourSegments);
     m_donut->setCenterText(QString::number(s.attendancePresent));
     m_donut->setCaption(u"of %1 in"_s.arg(s.employeesActive));
     m_row->addWidget(m_donut, 0, Qt::AlignTop);

@@ -100,6 +100,12 @@ KpiRow::KpiRow(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : Q
                                   .onTap = [nav, location = wish.location] { nav.go(location); },
                                   .progress = wish.progress,
                                   .hero = wish.hero});
+        // The icon square's tone is given, not read when painting: it follows a switch of theme.
+        connect(&theme(), &Theme::changed, tile, [tile, i] {
+            KpiTileParams params = tile->params();
+            std::tie(params.iconFill, params.iconColor) = tileTone(i);
+            tile->setParams(std::move(params));
+        });
         // The tiles of one row share its height.
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         auto *cell = new HrIn(tile, i * kStaggerMs, kKpiRowEnterMs, emphasizedDecelerate(), this);

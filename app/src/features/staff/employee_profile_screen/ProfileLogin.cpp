@@ -111,7 +111,7 @@ QWidget *EmployeeProfileScreen::loginCard()
         box->addWidget(m_reset, 0, Qt::AlignVCenter);
     }
     auto *boxCard = new HrCard(boxInner, QMargins(12, 12, 12, 12), 14);
-    boxCard->setFill(HrTonesX::hr().inputFill);
+    themed(boxCard, [boxCard] { boxCard->setFill(HrTonesX::hr().inputFill); });
     boxCard->setOutline(Qt::transparent);
     column->addWidget(boxCard);
 

@@ -45,6 +45,10 @@ InboxFilterBar::InboxFilterBar(Handlers handlers, QWidget *parent)
       m_delayed(new HrChip(QStringLiteral("Has delayed tasks"))), m_review(new HrTabs<ReviewFilter>(true))
 {
     followTheme(this);
+    connect(&theme(), &Theme::changed, this, [this] {
+        if (m_state)
+            setState(*m_state);
+    });
     m_date->setIcon(kInboxFilterBarCalendar);
     m_date->setOnPressed([this] {
         if (m_handlers.pickDay)
@@ -142,6 +146,7 @@ void InboxFilterBar::arrange(bool split)
 
 void InboxFilterBar::setState(const State &state)
 {
+    m_state = state;
     QList<HrTab<InboxTab>> tabs;
     tabs.append({InboxTab::filed, state.today ? QStringLiteral("Filed today") : QStringLiteral("Filed"), std::nullopt,
                  state.filedCount});

@@ -65,6 +65,8 @@ private:
     Handlers m_handlers;
     std::optional<bool> m_split;
     std::optional<QStringList> m_shownDepartments;
+    // Shown again on a switch of theme: the badge and chip colours are the theme's.
+    std::optional<State> m_state;
     HrTabs<InboxTab> *m_tabs;
     QWidget *m_divider;
     VuvButton *m_date;

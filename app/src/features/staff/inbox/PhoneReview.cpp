@@ -199,8 +199,11 @@ void PhoneReportBody::setReport(const DprReport &report)
         auto *name = new VuvLabel(task.name, vuvText(14.5, {.weight = 700}));
         name->setWordWrap(true);
         text->addWidget(name);
-        text->addWidget(new VuvLabel(taskStatusLabel(task.status),
-                                     vuvText(12.5, {.weight = 700, .color = theme().vuv().status(task.status).fg})));
+        auto *state = new VuvLabel(taskStatusLabel(task.status), vuvText(12.5, {.weight = 700}));
+        themed(state, [state, status = task.status] {
+            state->setTextStyle(vuvText(12.5, {.weight = 700, .color = theme().vuv().status(status).fg}));
+        });
+        text->addWidget(state);
         if (!task.description.isEmpty()) {
             auto *description = new VuvLabel(task.description, vuvText(13.5, {.line = 20}));
             description->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -219,8 +222,8 @@ void PhoneReportBody::setReport(const DprReport &report)
     const bool blocked = !report.roadblocks.trimmed().isEmpty();
     m_roadblock->setVisible(blocked);
     if (blocked) {
-        const QColor fg = theme().vuv().status(TaskStatus::delayed).fg;
-        auto *label = new LeadText(vuvText(13.5, {.color = fg, .line = 20}));
+        auto *label = new LeadText(vuvText(13.5, {.line = 20}));
+        themed(label, [label] { label->setColor(theme().vuv().status(TaskStatus::delayed).fg); });
         label->setText(QStringLiteral("Roadblock:"), QLatin1Char(' ') + report.roadblocks);
         road->addWidget(label);
     }

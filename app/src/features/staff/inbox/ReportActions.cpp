@@ -9,7 +9,6 @@
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
@@ -22,6 +21,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,6 +30,8 @@
 #include <functional>
 
 namespace vuv::staff {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,21 +44,47 @@ void toastIfShown(const QPointer<QWidget> &context, const QString &text, bool er
         toast(context, text, error);
 }
 
-// Runs one request about a report; a failure is shown as the error toast
-// while `context` lives, and one after which the server may hold something
-// else (a time-out, a conflict) has `reread` read the report again. True
-// when the server accepted it.
-template<typename Call>
-QCoro::Task<bool> request(QPointer<QWidget> context, Call call, std::function<void()> reread)
+// How many of the report's comments are staff's with exactly this text: a
+// write that posts one is seen done when there are more than before it.
+qint64 staffCommentsSaying(const DprReport &report, const QString &text)
 {
-    auto task = attempt(std::move(call));
-    const auto outcome = co_await std::move(task);
-    if (outcome.error) {
-        if (writeLeftStateUnknown(outcome.error))
-            reread();
-        toastIfShown(context, staffErrorText(outcome.error), true);
-    }
-    co_return !outcome.error;
+    return std::count_if(report.comments.cbegin(), report.comments.cend(),
+                         [&](const DprComment &c) { return !c.byEmployee() && c.body == text; });
+}
+
+// Reads the report as the pane shows it (the pane follows the read) and
+// tells whether `done` holds for it.
+std::function<QCoro::Task<bool>()> reportShows(QPointer<ProviderContainer> container, qint64 id,
+                                               std::function<bool(const DprReport &)> done)
+{
+    return [container, id, done]() -> QCoro::Task<bool> {
+        if (!container)
+            co_return false;
+        container->invalidate(reportDetailProvider(id));
+        auto reading = container->future(reportDetailProvider(id));
+        const DprReport report = co_await std::move(reading);
+        co_return done(report);
+    };
+}
+
+// Runs one write about a report through the shared layer: after a lost
+// answer the page checks whether the server did it. A refusal, or a check
+// that could not confirm it, is shown as the error toast while `context`
+// lives, and `reread` reads again what it shows. True when the server did it.
+QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread)
+{
+    write.onChecking = [context] { toastIfShown(context, writeCheckingText()); };
+    auto writing = writeChecked(QPointer<QObject>(context.data()), std::move(write));
+    const WriteOutcome<DprReport> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::gone || outcome.end == WriteEnd::busy)
+        co_return false;
+    if (outcome.done())
+        co_return true;
+    if (outcome.end == WriteEnd::unconfirmed || writeLeftStateUnknown(outcome.error))
+        reread();
+    toastIfShown(context, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error),
+                 true);
+    co_return false;
 }
 
 } // namespace
@@ -95,15 +123,27 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
     const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
     if (!api)
         co_return false;
-    auto work = [api, id = report.id, action, note]() -> QCoro::Task<DprReport> {
-        if (action == ReportAction::approve) {
-            auto call = api->approveReport(id);
+    const qint64 notesBefore = note ? staffCommentsSaying(report, *note) : 0;
+    CheckedWrite<DprReport> write{
+        .key = (action == ReportAction::approve ? u"approve "_s : u"review "_s) + QString::number(report.id),
+        .send = [api, id = report.id, action, note]() -> QCoro::Task<DprReport> {
+            if (action == ReportAction::approve) {
+                auto call = api->approveReport(id);
+                co_return co_await std::move(call);
+            }
+            auto call = api->reviewReport(id, note);
             co_return co_await std::move(call);
-        }
-        auto call = api->reviewReport(id, note);
-        co_return co_await std::move(call);
+        },
+        .effectShows = reportShows(container, report.id,
+                                   [action, note, notesBefore](const DprReport &r) {
+                                       const DprStatus wanted =
+                                           action == ReportAction::approve ? DprStatus::approved : DprStatus::reviewed;
+                                       return r.status == wanted &&
+                                              (!note || note->trimmed().isEmpty() ||
+                                               staffCommentsSaying(r, *note) > notesBefore);
+                                   }),
     };
-    auto task = request(context, std::move(work), [container, report] {
+    auto task = request(context, std::move(write), [container, report] {
         if (container)
             afterChange(*container, report);
     });
@@ -129,11 +169,18 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
         toastIfShown(context, staffErrorText(nullptr), true);
         co_return false;
     }
-    auto work = [api, id = report.id, body]() -> QCoro::Task<DprReport> {
-        auto call = api->commentOnReport(id, body);
-        co_return co_await std::move(call);
+    const qint64 before = staffCommentsSaying(report, body);
+    CheckedWrite<DprReport> write{
+        .key = u"comment "_s + QString::number(report.id) + u' ' + body,
+        .send = [api, id = report.id, body]() -> QCoro::Task<DprReport> {
+            auto call = api->commentOnReport(id, body);
+            co_return co_await std::move(call);
+        },
+        // A comment of staff's with this text, one more than there were.
+        .effectShows = reportShows(container, report.id,
+                                   [body, before](const DprReport &r) { return staffCommentsSaying(r, body) > before; }),
     };
-    auto task = request(context, std::move(work), [container, id = report.id] {
+    auto task = request(context, std::move(write), [container, id = report.id] {
         if (container)
             container->invalidate(reportDetailProvider(id));
     });
@@ -165,19 +212,35 @@ QCoro::Task<void> sendNote(QPointer<SendBackDialog> dialog, QPointer<OverlayRout
     dialog->setBusy(true);
     if (route)
         route->setDismissible(false);
-    auto work = [api, id = report.id, note]() -> QCoro::Task<DprReport> {
-        auto call = api->sendBackReport(id, note);
-        co_return co_await std::move(call);
+    const qint64 before = staffCommentsSaying(report, note);
+    CheckedWrite<DprReport> write{
+        .key = u"send back "_s + QString::number(report.id),
+        .send = [api, id = report.id, note]() -> QCoro::Task<DprReport> {
+            auto call = api->sendBackReport(id, note);
+            co_return co_await std::move(call);
+        },
+        // Sent back, with this note posted as one more comment.
+        .effectShows = reportShows(container, report.id,
+                                   [note, before](const DprReport &r) {
+                                       return r.status == DprStatus::sentBack &&
+                                              staffCommentsSaying(r, note) > before;
+                                   }),
+        .onChecking = [dialog] {
+            if (dialog)
+                dialog->showChecking(writeCheckingText());
+        },
     };
-    auto sending = attempt(std::move(work));
-    const auto outcome = co_await std::move(sending);
-    if (!outcome.error || writeLeftStateUnknown(outcome.error)) {
-        // After a time-out or a conflict the server may hold the send-back
-        // (or another change): the report is read again either way.
+    auto sending = writeChecked(QPointer<QObject>(dialog.data()), std::move(write));
+    const WriteOutcome<DprReport> outcome = co_await std::move(sending);
+    if (outcome.end == WriteEnd::gone || outcome.end == WriteEnd::busy)
+        co_return;
+    if (outcome.done() || outcome.end == WriteEnd::unconfirmed || writeLeftStateUnknown(outcome.error)) {
+        // After a conflict, or a check that saw nothing, the server may hold
+        // another change: the report is read again either way.
         if (container)
             afterChange(*container, report);
     }
-    if (!outcome.error) {
+    if (outcome.done()) {
         if (route)
             route->close(note);
         co_return;
@@ -186,7 +249,8 @@ QCoro::Task<void> sendNote(QPointer<SendBackDialog> dialog, QPointer<OverlayRout
         route->setDismissible(true);
     if (dialog) {
         dialog->setBusy(false);
-        dialog->showFailure(staffErrorText(outcome.error));
+        dialog->showFailure(outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText()
+                                                                 : staffErrorText(outcome.error));
     }
 }
 
@@ -248,11 +312,16 @@ SendBackDialog::SendBackDialog(const QString &firstName, QWidget *parent)
     followTheme(this);
     const QString title = QStringLiteral("Send back to ") + firstName + QLatin1Char('?');
     setAccessibleName(title);
-    const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
-    auto *tile = new IconTile(kSendBackIcon, delayed.fill, delayed.fg, 52, 16, 28);
+    auto *tile = new IconTile(
+        kSendBackIcon,
+        [] {
+            const StateColors &delayed = theme().vuv().status(TaskStatus::delayed);
+            return std::pair(delayed.fill, delayed.fg);
+        },
+        52, 16, 28);
     column->addWidget(tile, 0, Qt::AlignLeft);
     column->addSpacing(14);
     auto *heading = new VuvLabel(title, vuvText(20, {.weight = 800}));
@@ -320,7 +389,14 @@ void SendBackDialog::setBusy(bool busy)
 
 void SendBackDialog::showFailure(const QString &text)
 {
+    m_note->setHelp(QString());
     m_note->setError(text);
+}
+
+void SendBackDialog::showChecking(const QString &text)
+{
+    m_note->setError(std::nullopt);
+    m_note->setHelp(text);
 }
 
 int SendBackDialog::heightForWidth(int width) const

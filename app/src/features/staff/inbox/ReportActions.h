@@ -83,6 +83,8 @@ public:
     bool isBusy() const { return m_busy; }
     // A failed send-back, shown under the note until the next keystroke.
     void showFailure(const QString &text);
+    // Says, under the note, that the dialog checks whether it was sent.
+    void showChecking(const QString &text);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

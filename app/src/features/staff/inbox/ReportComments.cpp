@@ -119,6 +119,7 @@ CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
       m_author(new VuvLabel({}, vuvText(12.5, {.weight = 800}))), m_meta(new VuvLabel({}, vuvText(12.5))),
       m_body(new VuvLabel({}, vuvText(14, {.line = 21})))
 {
+    connect(&theme(), &Theme::changed, this, &CommentEntry::recolour);
     m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body->setWordWrap(true);
     auto *row = new QHBoxLayout(this);
@@ -154,16 +155,21 @@ void CommentEntry::setComment(const DprComment &comment, bool own)
 {
     m_own = own;
     m_avatar->setName(comment.authorName);
-    if (own) {
+    recolour();
+    // The author's name in bold ahead of the rest of the line.
+    m_author->setText(comment.authorName);
+    m_meta->setText(metaLine(comment).mid(comment.authorName.size()));
+    m_body->setText(comment.body);
+}
+
+void CommentEntry::recolour()
+{
+    if (m_own) {
         m_avatar->setColors(theme().vuv().attendance(AttendanceCode::unpaidLeave));
     } else {
         const ColorRoles &c = theme().colors();
         m_avatar->setColors(StateColors{c.onTertiaryContainer, c.tertiaryContainer, c.tertiary});
     }
-    // The author's name in bold ahead of the rest of the line.
-    m_author->setText(comment.authorName);
-    m_meta->setText(metaLine(comment).mid(comment.authorName.size()));
-    m_body->setText(comment.body);
 }
 
 ReportComments::ReportComments(ProviderContainer *container, QWidget *parent)

@@ -47,6 +47,8 @@ public:
     VuvLabel *bodyLabel() const { return m_body; }
 
 private:
+    void recolour();
+
     bool m_own = false;
     VuvAvatar *m_avatar;
     VuvLabel *m_author;

@@ -103,6 +103,8 @@ ReportRow::ReportRow(const DprReport &report, QWidget *parent)
     connect(m_selection, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_hover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setReport(report);
+    // The badge's colours are the theme's in force.
+    connect(&theme(), &Theme::changed, m_badge, [this] { m_badge->setLook(badgeLook(m_report.status)); });
 }
 
 void ReportRow::setReport(const DprReport &report)

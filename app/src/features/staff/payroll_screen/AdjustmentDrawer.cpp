@@ -26,6 +26,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QGridLayout>
@@ -253,6 +254,11 @@ void AdjustmentDrawer::setOnMaybeSaved(std::function<void()> onMaybeSaved)
     m_onMaybeSaved = std::move(onMaybeSaved);
 }
 
+void AdjustmentDrawer::setReadRegister(std::function<QCoro::Task<PayrollRegister>()> read)
+{
+    m_readRegister = std::move(read);
+}
+
 QSize AdjustmentDrawer::sizeHint() const
 {
     if (m_sheetOf)
@@ -433,14 +439,35 @@ QCoro::Task<void> AdjustmentDrawer::done()
         m_route->setDismissible(false);
     QJsonObject adjustment{
         {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
-    auto request = attempt([api = m_api, month = m_register.yearMonth, id = m_line.employeeId, adjustment] {
-        return api->setPayrollAdjustment(month, id, adjustment);
-    });
-    const Attempt<AdjustedPayrollLine> outcome = co_await std::move(request);
-    const std::exception_ptr failure = outcome.error;
-    if (!self)
+    const QString note = m_note->text().trimmed();
+    CheckedWrite<AdjustedPayrollLine> write{
+        .key = u"adjust "_s + m_register.yearMonth + u' ' + m_line.employeeId,
+        .send = [api = m_api, month = m_register.yearMonth, id = m_line.employeeId,
+                 adjustment]() { return api->setPayrollAdjustment(month, id, adjustment); },
+        // The line as sent: its bonus, one-time deduction and note.
+        .effectShows = [read = m_readRegister, month = m_register.yearMonth, id = m_line.employeeId, bonus = *bonus,
+                        deduction = *deduction, note]() -> QCoro::Task<bool> {
+            if (!read)
+                co_return false;
+            auto reading = read();
+            const PayrollRegister reg = co_await std::move(reading);
+            if (reg.yearMonth != month)
+                co_return false;
+            for (const PayrollLine &l : reg.lines) {
+                if (l.employeeId == id)
+                    co_return l.bonusPaise == bonus && l.oneTimeDeductionPaise == deduction && l.note == note;
+            }
+            co_return false;
+        },
+        .onChecking = [self] {
+            if (self)
+                toast(self, writeCheckingText());
+        }};
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::gone || !self)
         co_return;
-    if (!failure) {
+    if (outcome.done()) {
         // The busy state stays: the drawer is leaving.
         if (m_route)
             m_route->close(true);
@@ -451,9 +478,15 @@ QCoro::Task<void> AdjustmentDrawer::done()
     m_close->setEnabled(true);
     if (m_route)
         m_route->setDismissible(true);
-    if (m_onMaybeSaved && mayHaveBeenDone(failure))
+    if (outcome.end == WriteEnd::unconfirmed) {
+        toast(this, writeUnconfirmedText(), true);
+        co_return;
+    }
+    if (outcome.end != WriteEnd::refused)
+        co_return;
+    if (m_onMaybeSaved && mayHaveBeenDone(outcome.error))
         m_onMaybeSaved();
-    toast(this, staffErrorText(failure), true);
+    toast(this, staffErrorText(outcome.error), true);
 }
 
 void AdjustmentDrawer::finish(bool saved)
@@ -489,6 +522,14 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
         route->setBarrierLabel(u"Close"_s);
     }
     drawer->setRoute(route);
+    drawer->setReadRegister([c = QPointer(&container), month = drawer->monthKey()]() -> QCoro::Task<PayrollRegister> {
+        if (!c)
+            throw StateError(u"Not connected to a server"_s);
+        c->invalidate(payrollProvider(month));
+        c->invalidate(hrDashboardProvider);
+        auto reading = c->future(payrollProvider(month));
+        co_return co_await std::move(reading);
+    });
     drawer->setOnMaybeSaved([c = QPointer(&container), month = drawer->monthKey()] {
         if (c) {
             c->invalidate(payrollProvider(month));

@@ -51,6 +51,9 @@ public:
     // time-out, a conflict): the page reads the month again behind the
     // drawer, which stays open with the entries as typed.
     void setOnMaybeSaved(std::function<void()> onMaybeSaved);
+    // Reads the month as the page shows it (the page follows the read): how
+    // the drawer's save whose answer was lost is found done or not.
+    void setReadRegister(std::function<QCoro::Task<PayrollRegister>()> read);
 
     // The company's payroll settings, by which a bonus adds ESI as the
     // register adds it; until they are known the line's ESI stands.
@@ -104,6 +107,7 @@ private:
     QPointer<OverlayRoute> m_route;
     QPointer<QWidget> m_sheetOf;
     std::function<void()> m_onMaybeSaved;
+    std::function<QCoro::Task<PayrollRegister>()> m_readRegister;
 
     HrCircleButton *m_close;
     QWidget *m_banner = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/ConfirmDialog.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include "Errors.h"
 
@@ -51,6 +52,25 @@ QDate today()
 std::shared_ptr<const ApiClient> clientOf(ProviderContainer *c)
 {
     return c ? c->read(apiProvider) : nullptr;
+}
+
+// Reads the month as the page shows it (the page follows the read) and keeps
+// the register read in `read`: whether the month now has `status`.
+std::function<QCoro::Task<bool>()> monthIs(QPointer<ProviderContainer> c, QString key, PayrollStatus status,
+                                           std::shared_ptr<std::optional<PayrollRegister>> read)
+{
+    return [c, key, status, read]() -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        c->invalidate(payrollProvider(key));
+        auto reading = c->future(payrollProvider(key));
+        PayrollRegister reg = co_await std::move(reading);
+        if (reg.yearMonth != key)
+            co_return false;
+        const bool done = reg.status == status;
+        *read = std::move(reg);
+        co_return done;
+    };
 }
 
 const QString kPayrollScreenXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
@@ -254,14 +274,29 @@ QCoro::Task<void> PayrollScreen::finalise()
         co_return;
     m_busy = true;
     refresh();
-    auto request = attempt([api = clientOf(container()), key] { return requireClient(api)->finalisePayroll(key); });
-    const Attempt<PayrollRegister> outcome = co_await std::move(request);
-    const std::exception_ptr failure = outcome.value ? otherMonthRefusal(*outcome.value, key) : outcome.error;
-    if (!self)
+    auto read = std::make_shared<std::optional<PayrollRegister>>();
+    CheckedWrite<PayrollRegister> write{
+        .key = u"finalise "_s + key,
+        .send = [api = clientOf(container()), key]() { return requireClient(api)->finalisePayroll(key); },
+        .effectShows = monthIs(QPointer(container()), key, PayrollStatus::finalised, read),
+        .onChecking = [self] {
+            if (self)
+                toast(self, writeCheckingText());
+        }};
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::gone || !self)
         co_return;
-    if (!failure) {
+    const std::exception_ptr failure = outcome.value ? otherMonthRefusal(*outcome.value, key) : outcome.error;
+    if (outcome.end == WriteEnd::busy) {
+        co_return;
+    } else if (outcome.done() && !failure) {
         invalidateMonthState(key);
-        toast(this, finalisedToast(key, outcome.value->totals.employees));
+        const PayrollRegister &now = outcome.value ? *outcome.value : read->value_or(reg);
+        toast(this, finalisedToast(key, now.totals.employees));
+    } else if (outcome.end == WriteEnd::unconfirmed) {
+        invalidateMonthState(key);
+        toast(this, writeUnconfirmedText(), true);
     } else if (const auto refusal = errorAs<ApiError>(failure);
                refusal && refusal->code() == std::optional<QString>(u"unmarked_days"_s)) {
         invalidateMonth(key);
@@ -273,7 +308,7 @@ QCoro::Task<void> PayrollScreen::finalise()
         if (!self)
             co_return;
     } else {
-        // Finalised after all, or by someone else: what the page shows is read again.
+        // Finalised by someone else meanwhile: what the page shows is read again.
         if (mayHaveBeenDone(failure))
             invalidateMonthState(key);
         toast(this, staffErrorText(failure), true);
@@ -319,19 +354,32 @@ QCoro::Task<void> PayrollScreen::reopen()
     }
     m_busy = true;
     refresh();
-    auto request = attempt([api = clientOf(c), key] { return requireClient(api)->reopenPayroll(key); });
-    const Attempt<PayrollRegister> outcome = co_await std::move(request);
-    const std::exception_ptr failure = outcome.error;
-    if (!self)
+    auto read = std::make_shared<std::optional<PayrollRegister>>();
+    CheckedWrite<PayrollRegister> write{
+        .key = u"reopen "_s + key,
+        .send = [api = clientOf(c), key]() { return requireClient(api)->reopenPayroll(key); },
+        .effectShows = monthIs(QPointer(c), key, PayrollStatus::draft, read),
+        .onChecking = [self] {
+            if (self)
+                toast(self, writeCheckingText());
+        }};
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::gone || !self)
         co_return;
-    if (!failure) {
+    if (outcome.end == WriteEnd::busy) {
+        co_return;
+    } else if (outcome.done()) {
         invalidateMonthState(key);
         toast(this, reopenedToast(key));
+    } else if (outcome.end == WriteEnd::unconfirmed) {
+        invalidateMonthState(key);
+        toast(this, writeUnconfirmedText(), true);
     } else {
-        // Reopened after all, or by someone else: what the page shows is read again.
-        if (mayHaveBeenDone(failure))
+        // Reopened by someone else meanwhile: what the page shows is read again.
+        if (mayHaveBeenDone(outcome.error))
             invalidateMonthState(key);
-        toast(this, staffErrorText(failure), true);
+        toast(this, staffErrorText(outcome.error), true);
     }
     m_busy = false;
     refresh();

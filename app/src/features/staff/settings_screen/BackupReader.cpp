@@ -1,14 +1,12 @@
 #include "features/staff/settings_screen/BackupReader.h"
 
 #include "Errors.h"
-#include "JsonText.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "text/ShownText.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -50,20 +48,6 @@ QString entryText(const QJsonValue &v)
 }
 
 } // namespace
-
-std::optional<QJsonObject> readBackupJson(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    // What a restore sends is what the file held, names that begin with a
-    // zero-width no-break space included.
-    const std::optional<QJsonDocument> doc = json::parseDocument(text);
-    if (!doc || !doc->isObject())
-        return std::nullopt;
-    return doc->object();
-}
 
 RestorePreview restorePreview(const QJsonObject &diff)
 {

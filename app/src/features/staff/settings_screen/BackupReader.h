@@ -1,22 +1,15 @@
 #pragma once
 
-// Reading what the backup tab handles, with no widgets: a chosen backup file
-// and the server's restore preview. Bad input gives none or throws FormatError;
-// nothing here touches the file system or the network.
+// Reading what the backup tab handles, with no widgets: the server's restore
+// preview. Bad input throws FormatError; nothing here touches the file system
+// or the network.
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
 
-#include <optional>
-
 namespace vuv::staff::settings {
-
-// The bytes of a chosen file as a JSON object: strict UTF-8, then JSON, and
-// the value must be an object. None for anything else.
-std::optional<QJsonObject> readBackupJson(const QByteArray &bytes);
 
 // What the restore confirmation shows for the server's "diff".
 struct RestorePreview

@@ -6,7 +6,9 @@
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
+#include "features/staff/settings_screen/BackupFile.h"
 #include "features/staff/settings_screen/BackupReader.h"
+#include "features/staff/settings_screen/JsonObjectCheck.h"
 #include "features/staff/widgets/AdminsOnly.h"
 #include "features/staff/widgets/DashedBorder.h"
 #include "features/staff/widgets/HrCard.h"
@@ -28,6 +30,7 @@
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
+#include "ui/PaintedText.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -39,9 +42,12 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+
+#include <unistd.h>
 
 namespace vuv::staff::settings {
 
@@ -54,34 +60,6 @@ const QString kNotBackup = QStringLiteral("That file isn't a JSON backup");
 const QString kTooLarge = QStringLiteral("That file is larger than a backup can be");
 const QString kDiskFull = QStringLiteral("The disk is full");
 const QString kFolderRefused = QStringLiteral("You can't save in that folder");
-
-// A chosen backup as read on a worker thread: the object, or why not.
-struct ChosenBackup
-{
-    std::optional<QJsonObject> object;
-    QString refusal;
-};
-
-// Runs on a worker thread. Only a regular file is read: a device such as
-// /dev/zero or a named pipe has no end to read to. One larger than a download
-// may be is refused before a byte of it is read.
-ChosenBackup readChosenBackup(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {std::nullopt, kNotBackup};
-    if (info.size() > kBackupSizeLimit)
-        return {std::nullopt, kTooLarge};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, kNotBackup};
-    // Bounded again: the file may have grown since it was measured.
-    const QByteArray bytes = file.read(kBackupSizeLimit + 1);
-    if (bytes.size() > kBackupSizeLimit)
-        return {std::nullopt, kTooLarge};
-    std::optional<QJsonObject> object = readBackupJson(bytes);
-    return {std::move(object), object ? QString() : kNotBackup};
-}
 
 // A saved file that failed, in words a person can act on.
 class SaveFailure : public VuvError
@@ -109,18 +87,6 @@ SaveFailure writeFailure(const QFileDevice &file, const QString &path)
 SaveFailure openFailure(const QString &path)
 {
     return SaveFailure(diskIsFull(QFileInfo(path).absolutePath()) ? kDiskFull : kFolderRefused);
-}
-
-// Runs on a worker thread: whether the bytes written so far to the open
-// file (not yet under its name) read as a backup. Read through the
-// descriptor, so the file is never named before it is known whole.
-bool savedIsBackup(int descriptor)
-{
-    QFile written(QStringLiteral("/proc/self/fd/") + QString::number(descriptor));
-    if (!written.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = written.read(kBackupSizeLimit + 1);
-    return bytes.size() <= kBackupSizeLimit && readBackupJson(bytes).has_value();
 }
 
 // The band that starts a restore: dashed, filled with the danger tone while
@@ -167,19 +133,32 @@ protected:
         const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
         const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
         const qreal total = 22 + 8 + wa + wb + wd;
-        qreal x = std::max<qreal>(12, (width() - total) / 2);
-        const QRectF line(0, 0, width(), height());
-        VuvIcon::paint(p, QRectF(x, (height() - 22) / 2.0, 22, 22), kUpload, 22, c.onSurfaceVariant);
+        const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
+        // One line where it fits; on a phone-wide card "to see what would
+        // change" takes a second line rather than being cut ("…to see w").
+        const bool oneLine = total + 24 <= width();
+        const qreal lineHeight = QFontMetricsF(body).height();
+        const qreal top = oneLine ? (height() - lineHeight) / 2 : (height() - 2 * lineHeight - 4) / 2;
+        const qreal first = oneLine ? total : 22 + 8 + wa + wb;
+        qreal x = std::max<qreal>(12, (width() - first) / 2);
+        VuvIcon::paint(p, QRectF(x, top + (lineHeight - 22) / 2, 22, 22), kUpload, 22, c.onSurfaceVariant);
         x += 30;
         p.setPen(c.onSurface);
         p.setFont(body);
-        p.drawText(QRectF(x, 0, wa, height()), Qt::AlignVCenter | Qt::AlignLeft, a);
+        drawReportedText(p, QRectF(x, top, wa, lineHeight), flags, a);
         x += wa;
         p.setFont(mono);
-        p.drawText(QRectF(x, 0, wb, height()), Qt::AlignVCenter | Qt::AlignLeft, b);
+        drawReportedText(p, QRectF(x, top, wb, lineHeight), flags, b);
         x += wb;
         p.setFont(body);
-        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, d);
+        if (oneLine) {
+            drawReportedText(p, QRectF(x, top, wd, lineHeight), flags, d);
+            return;
+        }
+        const QString rest = d.trimmed();
+        const QRectF below(12, top + lineHeight + 4, width() - 24, lineHeight);
+        drawReportedText(p, below, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
+                         QFontMetricsF(body).elidedText(rest, Qt::ElideRight, below.width()), rest);
     }
     void interactionUpdated() override
     {
@@ -247,8 +226,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     downloadRow->addWidget(m_download);
     downloadRow->addStretch(1);
     downloadBox->setLayout(downloadRow);
+    auto *downloadTile = new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24);
+    themed(downloadTile, [downloadTile] {
+        const StateColors &done = theme().vuv().status(TaskStatus::completed);
+        downloadTile->setColors(done.fill, done.fg);
+    });
     cards->addWidget(new HrCard(cardBody(
-        new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24), QStringLiteral("Download backup"),
+        downloadTile, QStringLiteral("Download backup"),
         QStringLiteral("One JSON file with employees, attendance, DPRs, payroll, settings and staff accounts. It "
                        "includes password hashes, so store it safely."),
         downloadBox)));
@@ -256,12 +240,16 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     auto *drop = new DropZone;
     drop->setOnPressed([this] { restore(); });
     m_drop = drop;
-    auto *restoreCard = new HrCard(cardBody(new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24),
+    auto *restoreTile = new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24);
+    auto *restoreCard = new HrCard(cardBody(restoreTile,
                                             QStringLiteral("Restore from file"),
                                             QStringLiteral("Replaces current data with the backup. You'll see exactly "
                                                            "what changes before anything happens."),
                                             m_drop));
-    restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    themed(restoreCard, [restoreCard, restoreTile] {
+        restoreTile->setColors(theme().colors().errorContainer, theme().colors().error);
+        restoreCard->setOutline(HrTonesX::hr().dangerOutline);
+    });
     cards->addWidget(restoreCard);
 
     m_legacy =
@@ -273,7 +261,13 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     legacyRow->setContentsMargins(0, 0, 0, 0);
     legacyRow->addWidget(m_legacy);
     legacyRow->addStretch(1);
-    cards->addWidget(new HrCard(cardBody(new IconTile(kHistory, c.tertiaryContainer, c.onTertiaryContainer, 44, 14, 24),
+    cards->addWidget(new HrCard(cardBody(new IconTile(
+                                             kHistory,
+                                             [] {
+                                                 return std::pair{theme().colors().tertiaryContainer,
+                                                                  theme().colors().onTertiaryContainer};
+                                             },
+                                             44, 14, 24),
                                          QStringLiteral("Import from the old VUV app"),
                                          QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
                                                         "see a summary before anything is saved."),
@@ -289,8 +283,34 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
             const bool admin = !session.isLoading() && s && s->account && s->account->role == Role::admin;
             m_gate->setVisible(!admin);
             m_admin->setVisible(admin);
+            // Signed out (or no longer an administrator): what runs for the
+            // account that was stops, and lets go of what it held.
+            if (s && !(s->signedIn() && s->account->role == Role::admin))
+                dropTransfers();
         });
     setRunning(Operation::none);
+}
+
+BackupTab::~BackupTab()
+{
+    // The calls end with their scope, a child of the tab; a file still being
+    // read is told to stop here.
+    if (m_stopReading)
+        m_stopReading->store(true);
+}
+
+QObject *BackupTab::transferScope()
+{
+    if (!m_transfers)
+        m_transfers = new QObject(this);
+    return m_transfers;
+}
+
+void BackupTab::dropTransfers()
+{
+    delete m_transfers;
+    if (m_stopReading)
+        m_stopReading->store(true);
 }
 
 bool BackupTab::showsAdminsOnly() const
@@ -338,7 +358,7 @@ void BackupTab::refreshAll(ProviderContainer *container)
     container->invalidate(staffUsersProvider);
 }
 
-QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
+QCoro::Task<std::optional<QByteArray>> BackupTab::readChosen(Operation operation)
 {
     QPointer<BackupTab> self(this);
     FileDialogs *dialogs = m_container ? m_container->read(fileDialogsProvider) : nullptr;
@@ -354,21 +374,42 @@ QCoro::Task<std::optional<QJsonObject>> BackupTab::readJson()
     // A cancelled choice says nothing.
     if (!picked.error && !*picked.value)
         co_return std::nullopt;
-    ChosenBackup chosen{std::nullopt, kNotBackup};
+    std::optional<QByteArray> chosen;
+    QString refusal = kNotBackup;
     if (!picked.error) {
-        // A backup runs to hundreds of megabytes: read and parsed on a thread
-        // of its own, the window goes on answering meanwhile.
-        auto reading =
-            attempt([path = **picked.value] { return offThread([path] { return readChosenBackup(path); }); });
-        const Attempt<ChosenBackup> read = co_await std::move(reading);
+        // A backup runs to hundreds of megabytes: read and checked on a
+        // thread of its own, the window goes on answering meanwhile, and the
+        // tab is busy with it (a second file is not read beside it).
+        setRunning(operation);
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        m_stopReading = stop;
+        auto reading = attempt([path = **picked.value, stop] {
+            return offThread([path, stop] { return readChosenBackup(path, stop.get()); });
+        });
+        Attempt<ChosenBackup> read = co_await std::move(reading);
         if (!self)
             co_return std::nullopt;
-        if (!read.error)
-            chosen = *read.value;
+        if (!read.error) {
+            switch (read.value->refusal) {
+            case ChosenBackup::Refusal::none:
+                chosen = std::move(read.value->bytes);
+                break;
+            case ChosenBackup::Refusal::tooLarge:
+                refusal = kTooLarge;
+                break;
+            case ChosenBackup::Refusal::notBackup:
+                break;
+            case ChosenBackup::Refusal::stopped:
+                setRunning(Operation::none);
+                co_return std::nullopt;
+            }
+        }
     }
-    if (!chosen.object)
-        toast(this, chosen.refusal, true);
-    co_return chosen.object;
+    if (!chosen) {
+        setRunning(Operation::none);
+        toast(this, refusal, true);
+    }
+    co_return chosen;
 }
 
 QCoro::Task<void> BackupTab::downloading()
@@ -380,10 +421,11 @@ QCoro::Task<void> BackupTab::downloading()
     if (!api)
         co_return;
     setRunning(Operation::download);
+    const QPointer<QObject> scope(transferScope());
     // The name of the saved file; none when the person cancelled. A backup
     // runs to hundreds of megabytes: it goes to its file as it arrives, so the
     // file is chosen first and no more than a piece of it is ever in memory.
-    auto work = [api, dialogs]() -> QCoro::Task<std::optional<QString>> {
+    auto work = [api, dialogs, scope]() -> QCoro::Task<std::optional<QString>> {
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
         const QString name = QStringLiteral("vuv-backup-") + todayKey() + QStringLiteral(".json");
@@ -393,32 +435,43 @@ QCoro::Task<void> BackupTab::downloading()
             co_return std::nullopt;
         // The backup holds password hashes: a private file, never a document.
         // Until it is whole it is a temporary file beside the chosen one,
-        // gone when the download fails.
+        // gone when the download fails or is dropped.
         const auto opened =
             attemptNow([&path] { return std::shared_ptr<QSaveFile>(openSaveFile(*path, FileAccess::OwnerOnly)); });
         if (opened.error)
             throw openFailure(*path);
         std::shared_ptr<QSaveFile> file = *opened.value;
-        auto fetching = attempt([api, file] {
+        // Only what is one JSON object is a backup: checked piece by piece as
+        // it arrives, before it is written, so that nothing is held to check
+        // it whole and what cannot be one ends the download at its first
+        // wrong byte.
+        auto check = std::make_shared<JsonObjectCheck>();
+        auto fetching = attempt([api, file, check, scope] {
             return api->downloadBackupTo(
-                [file](QByteArrayView piece) { return file->write(piece.data(), piece.size()) == piece.size(); });
+                [file, check](QByteArrayView piece) {
+                    return check->take(piece) && file->write(piece.data(), piece.size()) == piece.size();
+                },
+                kBackupSizeLimit, scope);
         });
         const Attempt<qint64> fetched = co_await std::move(fetching);
         if (fetched.error) {
+            if (check->failed())
+                throw ApiError::unexpectedResponse(200);
             if (file->error() != QFileDevice::NoError)
                 throw writeFailure(*file, *path);
             std::rethrow_exception(fetched.error);
         }
-        if (!file->flush())
-            throw writeFailure(*file, *path);
-        // Only what parses whole is a backup: read back from the disk, off
-        // the interface thread, before it takes the chosen name.
-        auto checking = offThread([descriptor = file->handle()] { return savedIsBackup(descriptor); });
-        const bool whole = co_await std::move(checking);
-        if (!whole) {
+        if (!check->whole()) {
             file->cancelWriting();
             throw ApiError::unexpectedResponse(200);
         }
+        // Committing waits until the disk holds the file: for hundreds of
+        // megabytes that wait (most of a second) is had off the interface
+        // thread first, and the commit finds nothing left to wait for.
+        if (!file->flush())
+            throw writeFailure(*file, *path);
+        auto syncing = offThread([descriptor = file->handle()] { ::fdatasync(descriptor); });
+        co_await std::move(syncing);
         if (!file->commit())
             throw writeFailure(*file, *path);
         co_return QFileInfo(*path).fileName();
@@ -427,27 +480,45 @@ QCoro::Task<void> BackupTab::downloading()
     const Attempt<std::optional<QString>> saved = co_await std::move(saving);
     if (!self)
         co_return;
+    setRunning(Operation::none);
+    // Dropped on signing out: nothing to say.
+    if (!scope)
+        co_return;
     if (const std::optional<SaveFailure> failure = errorAs<SaveFailure>(saved.error))
         toast(this, failure->message(), true);
     else if (saved.error)
         toast(this, staffErrorText(saved.error), true);
     else if (*saved.value)
         toast(this, QStringLiteral("Saved ") + **saved.value);
-    setRunning(Operation::none);
 }
 
 QCoro::Task<void> BackupTab::restoring()
 {
     QPointer<BackupTab> self(this);
-    auto reading = readJson();
-    const std::optional<QJsonObject> backup = co_await std::move(reading);
+    std::optional<QByteArray> backup;
+    {
+        // Gone before the guard below: it would hold a copy of the bytes.
+        auto reading = readChosen(Operation::restore);
+        backup = co_await std::move(reading);
+    }
+    // Whatever becomes of the restore, the file's bytes go last (the calls
+    // below hold copies that go first) and off this thread.
+    const auto release = qScopeGuard([&backup] {
+        if (backup)
+            releaseOffThread(std::move(*backup));
+    });
     QPointer<ProviderContainer> c(self ? m_container : nullptr);
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!backup || !self || !api)
+    if (!backup || !self || !api) {
+        if (self && backup)
+            setRunning(Operation::none);
         co_return;
-    setRunning(Operation::restore);
-    auto dryRun = [api, backup = *backup]() -> QCoro::Task<RestorePreview> {
-        auto asking = api->restoreBackup(backup, true);
+    }
+    // Both runs send the file's own checked bytes, as they were read: nothing
+    // of a backup of hundreds of megabytes is parsed or written again here.
+    const QPointer<QObject> scope(transferScope());
+    auto dryRun = [api, backup = *backup, scope]() -> QCoro::Task<RestorePreview> {
+        auto asking = api->restoreBackup(backup, true, scope);
         const QJsonObject diff = co_await std::move(asking);
         co_return restorePreview(diff);
     };
@@ -456,6 +527,8 @@ QCoro::Task<void> BackupTab::restoring()
     if (!self)
         co_return;
     setRunning(Operation::none);
+    if (!scope)
+        co_return;
     if (preview.error) {
         toast(this, staffErrorText(preview.error), true);
         co_return;
@@ -474,7 +547,7 @@ QCoro::Task<void> BackupTab::restoring()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::restore);
-    auto restoring = attempt([api, backup = *backup] { return api->restoreBackup(backup, false); });
+    auto restoring = attempt([api, backup = *backup, scope] { return api->restoreBackup(backup, false, scope); });
     const Attempt<QJsonObject> restored = co_await std::move(restoring);
     // The data changed whether or not the tab is still there to say so; after
     // a time-out or a conflict it may have changed all the same.
@@ -482,28 +555,43 @@ QCoro::Task<void> BackupTab::restoring()
         refreshAll(c);
     if (!self)
         co_return;
+    setRunning(Operation::none);
+    if (!scope)
+        co_return;
     if (restored.error)
         toast(this, staffErrorText(restored.error), true);
     else
         toast(this, QStringLiteral("Backup restored"));
-    setRunning(Operation::none);
 }
 
 QCoro::Task<void> BackupTab::importing()
 {
     QPointer<BackupTab> self(this);
-    auto reading = readJson();
-    const std::optional<QJsonObject> legacy = co_await std::move(reading);
+    std::optional<QByteArray> legacy;
+    {
+        // Gone before the guard below: it would hold a copy of the bytes.
+        auto reading = readChosen(Operation::legacy);
+        legacy = co_await std::move(reading);
+    }
+    const auto release = qScopeGuard([&legacy] {
+        if (legacy)
+            releaseOffThread(std::move(*legacy));
+    });
     QPointer<ProviderContainer> c(self ? m_container : nullptr);
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!legacy || !self || !api)
+    if (!legacy || !self || !api) {
+        if (self && legacy)
+            setRunning(Operation::none);
         co_return;
-    setRunning(Operation::legacy);
-    auto dryRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, true); });
+    }
+    const QPointer<QObject> scope(transferScope());
+    auto dryRun = attempt([api, legacy = *legacy, scope] { return api->importLegacyBackup(legacy, true, scope); });
     const Attempt<LegacyImportSummary> previewed = co_await std::move(dryRun);
     if (!self)
         co_return;
     setRunning(Operation::none);
+    if (!scope)
+        co_return;
     if (previewed.error) {
         toast(this, staffErrorText(previewed.error), true);
         co_return;
@@ -532,11 +620,14 @@ QCoro::Task<void> BackupTab::importing()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::legacy);
-    auto realRun = attempt([api, legacy = *legacy] { return api->importLegacyBackup(legacy, false); });
+    auto realRun = attempt([api, legacy = *legacy, scope] { return api->importLegacyBackup(legacy, false, scope); });
     const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
     if (!imported.error || writeLeftStateUnknown(imported.error))
         refreshAll(c);
     if (!self)
+        co_return;
+    setRunning(Operation::none);
+    if (!scope)
         co_return;
     if (imported.error) {
         toast(this, staffErrorText(imported.error), true);
@@ -544,7 +635,6 @@ QCoro::Task<void> BackupTab::importing()
         toast(this, legacyImportToast(imported.value->employeesNew + imported.value->employeesUpdated,
                                       imported.value->attendanceEntries));
     }
-    setRunning(Operation::none);
 }
 
 } // namespace vuv::staff::settings

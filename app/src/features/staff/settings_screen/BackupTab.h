@@ -3,10 +3,12 @@
 #include "platform/providers/Providers.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace vuv {
@@ -26,6 +28,7 @@ public:
     enum class Operation { none, download, restore, legacy };
 
     explicit BackupTab(ProviderContainer *container, QWidget *parent = nullptr);
+    ~BackupTab() override;
 
     Operation running() const { return m_running; }
     bool showsAdminsOnly() const;
@@ -39,7 +42,11 @@ public:
 
 private:
     void setRunning(Operation operation);
-    QCoro::Task<std::optional<QJsonObject>> readJson();
+    // What the running operation's calls are tied to: gone with the tab, or
+    // dropped (ending them) when the person signs out.
+    QObject *transferScope();
+    void dropTransfers();
+    QCoro::Task<std::optional<QByteArray>> readChosen(Operation operation);
     QCoro::Task<void> downloading();
     QCoro::Task<void> restoring();
     QCoro::Task<void> importing();
@@ -48,6 +55,9 @@ private:
 
     QPointer<ProviderContainer> m_container;
     Operation m_running = Operation::none;
+    QPointer<QObject> m_transfers;
+    // Tells a file being read on a worker thread to stop.
+    std::shared_ptr<std::atomic<bool>> m_stopReading;
     QWidget *m_gate;
     QWidget *m_admin;
     VuvButton *m_download;

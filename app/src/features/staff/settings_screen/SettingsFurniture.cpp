@@ -60,6 +60,8 @@ FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *contr
     m_save = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_save->setIcon(icons::check);
     m_save->setOnPressed(std::move(onSave));
+    // The mark beside it wraps rather than squeezing the button.
+    m_save->setMinimumWidth(m_save->sizeHint().width());
     row->addWidget(m_save);
     column->addLayout(row);
     setChild(content);

@@ -85,16 +85,17 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
     {
         Kind kind;
         char32_t icon;
-        QColor fill, ink;
+        QColor ColorRoles::*fill;
+        QColor ColorRoles::*ink;
         QString title, description;
         QWidget *selector;
     };
     const QList<CardPlan> wanted{
-        {Kind::employees, kExportCardsGroup, c.primaryContainer, c.onPrimaryContainer, QStringLiteral("Employees"),
+        {Kind::employees, kExportCardsGroup, &ColorRoles::primaryContainer, &ColorRoles::onPrimaryContainer, QStringLiteral("Employees"),
          QStringLiteral("All profiles with pay and statutory fields."), everyone},
-        {Kind::attendance, kExportCardsCalendar, c.secondaryContainer, c.onSecondaryContainer,
+        {Kind::attendance, kExportCardsCalendar, &ColorRoles::secondaryContainer, &ColorRoles::onSecondaryContainer,
          QStringLiteral("Attendance"), QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
-        {Kind::payroll, kExportCardsPayments, c.tertiaryContainer, c.onTertiaryContainer, QStringLiteral("Payroll"),
+        {Kind::payroll, kExportCardsPayments, &ColorRoles::tertiaryContainer, &ColorRoles::onTertiaryContainer, QStringLiteral("Payroll"),
          QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
     };
     QList<QWidget *> cards;
@@ -103,7 +104,12 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        column->addWidget(new IconTile(wish.icon, wish.fill, wish.ink, 44, 14, 24));
+        column->addWidget(new IconTile(
+            wish.icon,
+            [fill = wish.fill, ink = wish.ink] {
+                return std::pair{theme().colors().*fill, theme().colors().*ink};
+            },
+            44, 14, 24));
         column->addWidget(new VuvLabel(wish.title, vuvText(16, {.weight = 800})));
         auto *description = new VuvLabel(wish.description, vuvText(13, {.line = 19}));
         description->setColorRole(&ColorRoles::onSurfaceVariant);

@@ -39,6 +39,7 @@ public:
     void setLabel(const QString &label);
     void setHint(const QString &hint);
     void setHelp(const QString &help);
+    QString help() const { return m_help; }
     void setError(const std::optional<QString> &error);
     std::optional<QString> error() const { return m_error; }
     void setPrefix(const QString &prefix);

@@ -1,5 +1,6 @@
 #include "features/staff/widgets/IconTile.h"
 
+#include "theme/Theme.h"
 #include "ui/VuvIcon.h"
 
 #include <QPainter>
@@ -14,6 +15,13 @@ IconTile::IconTile(char32_t icon, QColor fill, QColor iconColor, int size, qreal
     setFixedSize(size, size);
 }
 
+IconTile::IconTile(char32_t icon, Tones tones, int size, qreal radius, qreal iconSize, QWidget *parent)
+    : IconTile(icon, QColor(), QColor(), size, radius, iconSize, parent)
+{
+    m_tones = std::move(tones);
+    followTheme(this);
+}
+
 void IconTile::setColors(QColor fill, QColor iconColor)
 {
     m_fill = fill;
@@ -26,9 +34,10 @@ void IconTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_fill);
+    const auto [fill, ink] = m_tones ? m_tones() : std::pair{m_fill, m_iconColor};
+    p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    VuvIcon::paint(p, QRectF(rect()), m_icon, m_iconSize, m_iconColor);
+    VuvIcon::paint(p, QRectF(rect()), m_icon, m_iconSize, ink);
 }
 
 } // namespace vuv::staff

@@ -1,5 +1,7 @@
+#include "../../../data/api/ApiFixtures.h"
 #include "AsyncTest.h"
 #include "FixedSession.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -211,7 +213,11 @@ private slots:
     void boundsStopEarly();
     void readingShowsProgress();
     void titleLinesSaidAndFirstPunchKept();
+    void datedTitleLinesLeftOut_data();
+    void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
+    void importCeiling_data();
+    void importCeiling();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
@@ -221,7 +227,8 @@ private slots:
     void nothingMatchedCannotImport();
     void failedImportKeepsPreview();
     void resultWithoutSkippedRows();
-    void deletedDuringDryRun();
+    void runEndsWithThePage_data();
+    void runEndsWithThePage();
     void render();
     void surrogatesSentAsReplacement();
     void answerReadInPieces_data();
@@ -229,6 +236,8 @@ private slots:
     void fullReaderNeverHoldsTheCaller();
     void importInDoubtReadsAgain_data();
     void importInDoubtReadsAgain();
+    void lateImport_data();
+    void lateImport();
     void resultButtonsShowWhole_data();
     void resultButtonsShowWhole();
 };
@@ -292,6 +301,42 @@ void tst_ImportWizard::sheets_data()
         << named << 1 << 1;
     QTest::newRow("title and header only")
         << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
+    // Title and period lines whose dates stand in cells of their own: the
+    // data starts where a date column goes on row after row, and the header
+    // is the row of words right above it.
+    const QStringList idDateInOut{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s};
+    const QString data = u"ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"
+                         u"E001,02/12/2026,09:00,18:00\n"_s;
+    QTest::newRow("report title with its dates")
+        << u"Attendance report,01/12/2026,15/12/2026\n"_s + data << true << false << idDateInOut << 3 << 1;
+    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut << 3
+                                     << 1;
+    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut << 3
+                                 << 1;
+    QTest::newRow("company, branch and period")
+        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut << 3
+        << 2;
+    QTest::newRow("two period lines, one data row")
+        << u"From,01/12/2026\nTo,15/12/2026\nID,Date,In,Out\nE001,01/12/2026,09:01,18:05\n"_s << true << false
+        << idDateInOut << 1 << 2;
+    QTest::newRow("period line above a log without header")
+        << u"Period,01/12/2026 - 15/12/2026\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true
+        << true << QStringList{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s} << 2 << 1;
+    // A header may name its columns by their times.
+    QTest::newRow("shift times in the header")
+        << u"Emp Code,Date,09:00 shift in,18:00 shift out\nE001,01/12/2026,09:02,18:01\nE002,01/12/2026,09:10,18:00\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    QTest::newRow("shift times in the header, no date column")
+        << u"Emp,09:00 shift in,18:00 shift out\nE001,09:02,18:01\nE002,09:10,18:00\n"_s << true << false
+        << QStringList{u"Emp"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    // The first data row may lack its out punch and stays data.
+    QTest::newRow("first row without its out punch")
+        << u"ID,Date,In,Out\nE001,01/12/2026,09:01\nE002,01/12/2026,09:30,18:00\nE003,01/12/2026,09:10,18:02\n"_s
+        << true << false << idDateInOut << 3 << 0;
+    // Data rows wider than their header: every column they fill is offered.
+    QTest::newRow("header shorter than the data")
+        << u"ID,Date,In\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true << false
+        << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"(column 4)"_s} << 2 << 0;
 }
 
 void tst_ImportWizard::sheets()
@@ -380,7 +425,9 @@ void tst_ImportWizard::ranges()
 
 void tst_ImportWizard::skippedFile()
 {
-    QFile golden(QFINDTESTDATA("skipped_rows.golden.csv"));
+    // The folder the build names: -ffile-prefix-map makes __FILE__, where
+    // QFINDTESTDATA starts, relative in a hardened build.
+    QFile golden(QStringLiteral(VUV_TEST_DATA_DIR "/skipped_rows.golden.csv"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const PunchImportResult mixed = PunchImportResult::fromJson(answer(false, 1, 1, 1, mixedRows()));
     QCOMPARE(skippedRowsCsv(mixed), golden.readAll());
@@ -605,6 +652,37 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
 }
 
+void tst_ImportWizard::datedTitleLinesLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("above");
+    QTest::newRow("report title with its dates") << QByteArray("Attendance report,01/12/2026,15/12/2026\n");
+    QTest::newRow("generated stamp") << QByteArray("Generated,16/12/2026 10:32\n");
+    QTest::newRow("from and to") << QByteArray("From,2026-12-01,To,2026-12-15\n");
+    QTest::newRow("company, branch and period")
+        << QByteArray("Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n");
+}
+
+// Lines with dates above the header: every column is guessed from the real
+// header, and the dry run sends the data rows and nothing else.
+void tst_ImportWizard::datedTitleLinesLeftOut()
+{
+    QFETCH(QByteArray, above);
+    Harness h;
+    h.show();
+    h.pick(above + "ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 2, 0, 0, {})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().size(), 1);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(),
+             (QJsonArray{
+                 QJsonObject{{"id", "E001"}, {"date", "2026-12-01"}, {"inTime", "09:01"}, {"outTime", "18:05"}},
+                 QJsonObject{{"id", "E002"}, {"date", "2026-12-01"}, {"inTime", "09:30"}, {"outTime", QJsonValue()}},
+             }));
+}
+
 void tst_ImportWizard::importLimitsGrowWithRows()
 {
     using namespace std::chrono_literals;
@@ -631,6 +709,40 @@ void tst_ImportWizard::importLimitsGrowWithRows()
     for (int i = 0; i < 100'000; ++i)
         many.append(row);
     QCOMPARE(await(api.importPunches(many, true), 60000).read, 0);
+}
+
+void tst_ImportWizard::importCeiling_data()
+{
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::newRow("a day's log") << qint64(500) << qint64(500 * 70);
+    QTest::newRow("a year of a large device") << qint64(1'000'000) << qint64(1'000'000 * 70);
+    // The largest file of the shortest rows ("1,1,1"): a record each, of at
+    // least 51 bytes in the body.
+    const qint64 shortest = kPunchFileMaxBytes / 6;
+    QTest::newRow("the largest file, shortest rows") << shortest << shortest * 51;
+}
+
+// The whole call's ceiling: an import of any size whose server works through
+// its rows in their time and sends the largest answer allowed at a slow but
+// steady 1 MiB/s stays inside it; a server that trickles for ever is cut off
+// at most the usual few minutes later (before, up to 73 minutes for a day's
+// log, whose 64 MiB answer limit counted at 16 KiB/s).
+void tst_ImportWizard::importCeiling()
+{
+    using namespace std::chrono;
+    QFETCH(qint64, records);
+    QFETCH(qint64, bodyBytes);
+    vuv::HttpClient http;
+    const ApiClient api(QUrl(u"http://127.0.0.1:1"_s), u"tok"_s, &http);
+    const HttpCall call =
+        api.punchImportCall({}, records, [](QByteArrayView, const std::function<void()> &) { return SinkTake::taken; });
+    const qint64 steady = 1024 * 1024;
+    const milliseconds server = duration_cast<milliseconds>(kPunchImportTimePerRow * records);
+    const milliseconds transfer((bodyBytes + call.answerLimit) * 1000 / steady);
+    const milliseconds ceiling = callCeiling(call, bodyBytes);
+    QVERIFY2(ceiling >= server + transfer, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
+    QVERIFY2(ceiling <= server + transfer + kCallCeiling, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
 }
 
 void tst_ImportWizard::headerlessLogImportsEveryPunch()
@@ -873,19 +985,61 @@ void tst_ImportWizard::resultWithoutSkippedRows()
     QVERIFY(!h.wizard->resultSentence().contains(u"skipped"_s));
 }
 
-void tst_ImportWizard::deletedDuringDryRun()
+void tst_ImportWizard::runEndsWithThePage_data()
 {
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("dry run, body being written") << u"writing"_s;
+    QTest::newRow("dry run, answer awaited") << u"awaited"_s;
+    QTest::newRow("dry run, answer arriving") << u"arriving"_s;
+    QTest::newRow("import, answer awaited") << u"import"_s;
+}
+
+// The page that goes (its tab left, the console left on signing out) takes
+// its run with it: the transfer ends at once, nothing more reaches the
+// server, and the file's table, the body and the answer read so far are let
+// go, where the run used to go on reading for minutes holding them all.
+void tst_ImportWizard::runEndsWithThePage()
+{
+    QFETCH(QString, stage);
     Harness h;
     h.show();
-    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
-    QTRY_COMPARE(h.wizard->step(), 2);
-    h.server.on("POST", kPunches, delayed(Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})), 200));
+    // What holds the client while the run goes on: the page's run keeps a
+    // copy of it, with the table, the body and the reader.
+    const std::shared_ptr<const ApiClient> api = h.container->read(apiProvider);
+    const long idle = api.use_count();
+    if (stage == u"import") {
+        h.toPreview(answer(true, 2, 0, 0, {mixedRows().at(0)}));
+        h.server.on("POST", kPunches, delayed(Reply::json(200, answer(false, 2, 0, 0, {})), 60000));
+    } else {
+        h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\nBC002,05/01/2024,09:05\n");
+        QTRY_COMPARE(h.wizard->step(), 2);
+        Reply reply = delayed(Reply::json(200, answer(true, 2, 0, 0, {})), 60000);
+        if (stage == u"arriving") {
+            // Steady and without end, far below the answer's size limit.
+            reply = Reply::raw(200, "application/json", R"({"dryRun":true,"rows":[)");
+            reply.endless = true;
+            reply.chunkBytes = 16 * 1024;
+            reply.chunkDelayMs = 20;
+        }
+        h.server.on("POST", kPunches, reply);
+    }
+    const int postsBefore = int(h.posts().size());
     h.wizard->nextButton()->click();
-    QTRY_VERIFY(h.wizard->isBusy());
+    QVERIFY(h.wizard->isBusy());
+    if (stage == u"arriving")
+        QTRY_VERIFY_WITH_TIMEOUT(h.server.bodyBytesSent() > 64 * 1024, 30000);
+    else if (stage != u"writing")
+        QTRY_COMPARE_WITH_TIMEOUT(h.posts().size(), postsBefore + 1, 30000);
+    QVERIFY(api.use_count() > idle);
+    const int closedBefore = h.server.closedConnections();
+
     delete h.wizard.data();
-    QTRY_COMPARE(h.posts().size(), 1);
-    // The answer goes out to a wizard that is no longer there.
-    QTRY_VERIFY(h.server.bodyBytesSent() > 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(api.use_count(), idle, 5000);
+    if (stage == u"writing")
+        QCOMPARE(h.posts().size(), postsBefore);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(h.server.closedConnections() > closedBefore, 5000);
     h.settle();
     QCOMPARE(h.lastToast(), QString());
 }
@@ -1023,7 +1177,7 @@ void tst_ImportWizard::surrogatesSentAsReplacement()
 }
 
 // The answer is read as it arrives, in pieces cut anywhere: what is kept
-// (the counts, the first rows, every row of the skipped file) is what the
+// (the counts, the first rows, the file of skipped rows) is what the
 // whole answer says, whatever the order of its keys or the texts in its rows.
 void tst_ImportWizard::answerReadInPieces_data()
 {
@@ -1053,12 +1207,11 @@ void tst_ImportWizard::answerReadInPieces()
     QCOMPARE(got.rowCount, rows.size());
     QCOMPARE(got.result.read, 7);
     QCOMPARE(got.result.matched, 3);
-    QList<PunchRowResult> kept;
-    for (qsizetype i = 0; i < all.rows.size(); ++i)
-        if (i < 2 || isSkippedStatus(all.rows.at(i).status))
-            kept.append(all.rows.at(i));
-    QCOMPARE(got.result.rows, kept);
-    QCOMPARE(skippedRowsCsv(got.result), skippedRowsCsv(all));
+    QCOMPARE(got.result.rows, all.rows.first(2));
+    // The skipped rows are kept only as the lines of their file, the first
+    // ones and those past the preview alike.
+    QCOMPARE(got.skippedRows.bytes(), skippedRowsCsv(all));
+    QCOMPARE(got.skippedRows.rowCount(), 4);
 
     // Not an object, or cut short: the answer is refused as unreadable.
     for (const QByteArray &broken : {QByteArray("[1,2]"), bytes.first(bytes.size() - 1), QByteArray()}) {
@@ -1103,23 +1256,20 @@ void tst_ImportWizard::fullReaderNeverHoldsTheCaller()
 
     const PunchAnswer got = await(PunchAnswerReader::finish(reader, 200), 120000);
     QCOMPARE(got.rowCount, rowsInPiece * offered + 1);
-    QCOMPARE(got.result.rows.size(), 3);
-    QCOMPARE(got.result.rows.last().status, u"unmatched"_s);
+    QCOMPARE(got.result.rows.size(), 2);
+    QCOMPARE(got.skippedRows.bytes(), QByteArray("id,date,in,out,reason\nE2,,,,unmatched"));
 }
 
-// An import whose answer came too late, or that the server refused as a
-// conflict, may have been done or have met a month closed meanwhile: the
-// preview is read again with the same records, says so, and shows what the
-// server holds; nothing is lost and nothing is sent twice for real.
+// An import that the server refused as a conflict may have met a month
+// closed meanwhile: the preview is read again with the same records, says
+// so, and shows what the server holds; nothing is lost and nothing is sent
+// twice for real.
 void tst_ImportWizard::importInDoubtReadsAgain_data()
 {
     QTest::addColumn<Reply>("importReply");
     QTest::addColumn<QString>("failure");
     QTest::newRow("conflict") << Reply::json(409, QJsonObject{{"error", "January 2024 is finalised."}})
                               << u"January 2024 is finalised."_s;
-    QTest::newRow("answer after the client's limit")
-        << delayed(Reply::json(200, answer(false, 1, 1, 1, mixedRows())), 1500)
-        << u"The server took too long to respond."_s;
 }
 
 void tst_ImportWizard::importInDoubtReadsAgain()
@@ -1164,6 +1314,83 @@ void tst_ImportWizard::importInDoubtReadsAgain()
     h.wizard->backButton()->click();
     QCOMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->dataRowCount(), 2);
+}
+
+void tst_ImportWizard::lateImport_data()
+{
+    QTest::addColumn<int>("lateMs"); // after the client gave up, the server does it
+    QTest::addColumn<bool>("drop");  // the connection goes at once instead
+    QTest::addColumn<bool>("retry"); // the person imports again once the wizard gave up checking
+    QTest::addColumn<bool>("done");  // the wizard ends showing the import done
+    QTest::newRow("done late") << kLateBy << false << false << true;
+    QTest::newRow("connection dropped, done late") << kLateBy << true << false << true;
+    QTest::newRow("done after the bound, retry reads first") << 95000 << false << true << true;
+    QTest::newRow("never done") << 400000 << false << false << false;
+}
+
+// An import whose answer was lost: the wizard says it checks, sends nothing
+// more, and reads the days the import fills on the schedule until they hold
+// the preview's times; then it shows the result as if the answer had come.
+// Never does it say it shows what the server holds before the server has
+// finished. A retry reads first. The server imports once.
+void tst_ImportWizard::lateImport()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, drop);
+    QFETCH(bool, retry);
+    QFETCH(bool, done);
+    Harness h(kShortClientLimit);
+    const auto day = [&](const QJsonValue &entry) {
+        QJsonObject sheet = fixtures::attendanceSheet();
+        sheet.insert("date", "2024-01-05");
+        sheet.insert("rows", QJsonArray{QJsonObject{{"employee", person(u"e1"_s, u"Asha Kulkarni"_s)},
+                                                    {"entry", entry},
+                                                    {"suggestedCode", "P"},
+                                                    {"elBalance", 1}}});
+        h.server.on("GET", "/api/attendance/day", Reply::json(200, sheet));
+    };
+    day(QJsonValue::Null);
+    h.show();
+    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    ServerWrite late = lateWrite(
+        [&] {
+            day(QJsonObject{{"date", "2024-01-05"}, {"code", "P"}, {"inTime", "09:01"}, {"outTime", "18:05"}});
+        },
+        lateMs);
+    late.drop = drop;
+    late.answer = Reply::json(200, answer(false, 1, 1, 1, mixedRows()));
+    h.server.onWrite("POST", kPunches, late);
+    h.wizard->nextButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", kPunches));
+    QVERIFY(h.wizard->isChecking());
+    QCOMPARE(h.wizard->footnote(), writeCheckingText());
+    QVERIFY(h.wizard->errorText().isEmpty());
+    QVERIFY(h.wizard->nextButton()->isLoading());
+    // Another press meanwhile sends nothing.
+    h.wizard->nextButton()->click();
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !h.wizard->isChecking(); }));
+    if (retry) {
+        QCOMPARE(h.wizard->errorText(), writeUnconfirmedText());
+        QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied("POST", kPunches) == 1; }));
+        h.stage.clock.advance(1000);
+        h.wizard->nextButton()->click();
+        QTRY_VERIFY(!h.wizard->isBusy());
+    }
+    QCOMPARE(h.server.applied("POST", kPunches), done ? 1 : 0);
+    QCOMPARE(h.posts().size(), 2);
+    QVERIFY(!h.wizard->errorText().contains(ImportWizard::readAgainText()));
+    if (!done) {
+        QCOMPARE(h.wizard->errorText(), writeUnconfirmedText());
+        QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(h.wizard->footnote().isEmpty());
+        QVERIFY(h.wizard->nextButton()->isEnabled());
+        return;
+    }
+    QTRY_COMPARE(h.wizard->step(), 4);
+    QVERIFY(h.wizard->errorText().isEmpty());
+    QCOMPARE(h.wizard->importResult()->matched, 1);
+    QVERIFY(h.wizard->resultSentence().startsWith(u"In and out times for 5–6 Jan are filled in Daily attendance."_s));
 }
 
 void tst_ImportWizard::resultButtonsShowWhole_data()

@@ -66,6 +66,11 @@ void ImportWizard::setError(const QString &text)
     m_errorLine->setVisible(!text.isEmpty());
 }
 
+QString ImportWizard::footnote() const
+{
+    return m_footnote->isHidden() ? QString() : m_footnote->text();
+}
+
 void ImportWizard::showError(const QString &text)
 {
     setError(text);
@@ -84,7 +89,7 @@ void ImportWizard::setHovering(bool hovering)
 void ImportWizard::updateButtons()
 {
     m_buttonRow->setVisible(m_step == mapColumns || m_step == preview);
-    m_footnote->setVisible(m_step == upload);
+    m_footnote->setVisible(m_step == upload || m_checking);
     m_back->setEnabled(!isBusy());
     if (m_step == preview) {
         const qint64 n = m_dryRun ? m_dryRun->matched : 0;
@@ -159,6 +164,8 @@ void ImportWizard::restart()
     m_fileName.clear();
     m_dryRun.reset();
     m_imported.reset();
+    m_dryRunSkipped = {};
+    m_importSkipped = {};
     m_error.clear();
     rebuild();
 }

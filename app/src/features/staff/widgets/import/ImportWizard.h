@@ -51,10 +51,14 @@ public:
     QList<ColumnRole> roles() const { return m_roles; }
     bool isSettled(int column) const { return m_settled.value(column); }
     QString errorText() const { return m_error; }
+    // The import's answer was lost: the wizard reads the days it fills until
+    // they show it done.
+    bool isChecking() const { return m_checking; }
+    QString footnote() const;
     const std::optional<PunchImportResult> &dryRunResult() const { return m_dryRun; }
     const std::optional<PunchImportResult> &importResult() const { return m_imported; }
-    // How many rows the dry run's and the import's answers held; the results
-    // keep only the rows shown and those of the skipped file.
+    // How many rows the dry run's answer held; the results keep only the
+    // rows shown, and the file of skipped rows is kept as its bytes.
     qsizetype dryRunRowCount() const { return m_dryRunRows; }
     // The records of the last dry run, as sent, and their number.
     QByteArray bodySent() const { return m_sent.body; }
@@ -104,6 +108,7 @@ private:
     void setReading(const QString &name, int percent);
     void stopReading();
     void setError(const QString &text);
+    void setChecking(bool checking);
     void setHovering(bool hovering);
     void rebuild();
     QWidget *uploadStep();
@@ -127,6 +132,9 @@ private:
     QList<bool> m_settled;
     std::optional<PunchImportResult> m_dryRun;
     std::optional<PunchImportResult> m_imported;
+    // The files of skipped rows of the dry run and of the import.
+    SkippedRowsFile m_dryRunSkipped;
+    SkippedRowsFile m_importSkipped;
     // The request body of the last dry run: the import sends the same
     // records, written once.
     struct Sent
@@ -139,6 +147,7 @@ private:
     Sent m_sent;
     qsizetype m_dryRunRows = 0;
     bool m_hovering = false;
+    bool m_checking = false;
     QString m_error;
     bool m_reading = false;
     int m_readProgress = 0;

@@ -131,7 +131,7 @@ QWidget *ImportWizard::mappingStep()
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(8);
     auto *icon = new VuvIcon(importIcon::document, 20);
-    icon->setColor(theme().vuv().status(TaskStatus::completed).fg);
+    themed(icon, [icon] { icon->setColor(theme().vuv().status(TaskStatus::completed).fg); });
     nameRow->addWidget(icon);
     // A long file name takes more lines on a narrow window rather than being cut.
     auto *name = importWizardLabel(m_fileName, vuvText(13.5, {.weight = 800}));
@@ -190,7 +190,7 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
         auto *sample = importWizardLabel(first.value(i), vuvText(13, {.mono = true}), &ColorRoles::onSurfaceVariant);
         sample->setMinimumWidth(0);
         auto *arrow = new VuvIcon(importIcon::forward, 18);
-        arrow->setColor(c.outline);
+        themed(arrow, [arrow] { arrow->setColor(theme().colors().outline); });
         auto *select =
             new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
         m_selects.append(select);

@@ -255,12 +255,14 @@ QCoro::Task<void> ImportWizard::dryRun()
     // hundred megabytes: the body is written on a thread of its own straight
     // from the table, and the answer is read on another as it arrives, inside
     // the action, so the window answers and a second press waits for this one.
-    auto work = [api, sheet = m_sheet, roles = m_roles]() -> QCoro::Task<Asked> {
+    // The run ends with the wizard: leaving the page, or signing out, stops
+    // the transfer and lets go of the file's table, the body and the answer.
+    auto work = [api, sheet = m_sheet, roles = m_roles, scope = QPointer<QObject>(this)]() -> QCoro::Task<Asked> {
         auto building = offThread([sheet, roles] { return punchImportBody(sheet, roles); });
         PunchImportBody body = co_await std::move(building);
         Asked asked;
         asked.sent = {std::move(body.bytes), body.written.records, body.written.firstDay, body.written.lastDay};
-        auto asking = sendPunchImport(api, asked.sent.body, asked.sent.records, kPreviewLimit);
+        auto asking = sendPunchImport(api, asked.sent.body, asked.sent.records, kPreviewLimit, scope);
         asked.answer = co_await std::move(asking);
         co_return asked;
     };
@@ -272,6 +274,7 @@ QCoro::Task<void> ImportWizard::dryRun()
     // Kept for the import: the same records, sent again with the flag off.
     m_sent = std::move(answer->sent);
     m_dryRun = std::move(answer->answer.result);
+    m_dryRunSkipped = std::move(answer->answer.skippedRows);
     m_dryRunRows = answer->answer.rowCount;
     m_step = preview;
     rebuild();

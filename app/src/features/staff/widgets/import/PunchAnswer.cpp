@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 namespace vuv::staff {
 
 namespace {
@@ -18,11 +20,6 @@ bool isBlank(char c)
 }
 
 } // namespace
-
-bool isSkippedStatus(const QString &status)
-{
-    return status == u"unmatched" || status == u"invalid" || status == u"locked";
-}
 
 void PunchAnswerScanner::row()
 {
@@ -41,7 +38,8 @@ void PunchAnswerScanner::row()
     if (!doc.isObject())
         throw JsonTypeError(QStringLiteral("A row of the punch import's answer is not an object."));
     PunchRowResult r = PunchRowResult::fromJson(doc.object());
-    if (m_answer.rowCount < m_keepFirst || isSkippedStatus(r.status))
+    m_skipped.add(r);
+    if (m_answer.rowCount < m_keepFirst)
         m_answer.result.rows.append(std::move(r));
     ++m_answer.rowCount;
 }
@@ -149,6 +147,7 @@ PunchAnswer PunchAnswerScanner::end(int status)
     QList<PunchRowResult> rows = std::move(answer.result.rows);
     answer.result = PunchImportResult::fromJson(doc.object());
     answer.result.rows = std::move(rows);
+    answer.skippedRows = std::exchange(m_skipped, {});
     return answer;
 }
 
@@ -244,12 +243,13 @@ QCoro::Task<PunchAnswer> PunchAnswerReader::finish(std::shared_ptr<PunchAnswerRe
 }
 
 QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
-                                         qsizetype keepFirst)
+                                         qsizetype keepFirst, QPointer<QObject> scope)
 {
     auto reader = std::make_shared<PunchAnswerReader>(keepFirst);
     auto sending = api->importPunchesEncoded(
         std::move(body), records,
-        [reader](QByteArrayView piece, const std::function<void()> &resume) { return reader->offer(piece, resume); });
+        [reader](QByteArrayView piece, const std::function<void()> &resume) { return reader->offer(piece, resume); },
+        std::move(scope));
     const int status = co_await std::move(sending);
     auto reading = PunchAnswerReader::finish(std::move(reader), status);
     co_return co_await std::move(reading);

@@ -8,9 +8,11 @@
 
 #include "data/api/AttendanceRecords.h"
 #include "data/api/HttpExchange.h"
+#include "features/staff/widgets/import/PunchImportText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QPointer>
 
 #include <QCoroTask>
 
@@ -31,17 +33,14 @@ namespace vuv::staff {
 // The rows of an answer the preview lays out.
 inline constexpr qsizetype kPreviewLimit = 50;
 
-// What the wizard keeps of an answer: its counts, the first `keepFirst` rows
-// and every row whose status puts it into the file of skipped rows, in the
-// answer's order, and how many rows the answer held in all.
+// What the wizard keeps of an answer: its counts and first `keepFirst` rows,
+// the file of its skipped rows, and how many rows the answer held in all.
 struct PunchAnswer
 {
     PunchImportResult result;
+    SkippedRowsFile skippedRows;
     qsizetype rowCount = 0;
 };
-
-// Whether a row's status puts it into the file of skipped rows.
-bool isSkippedStatus(const QString &status);
 
 // Splits an answer's bytes, given in pieces of any size, into the object
 // around "rows" and the rows one by one. Not thread-safe; used by the reader.
@@ -60,6 +59,7 @@ private:
 
     qsizetype m_keepFirst;
     PunchAnswer m_answer;
+    SkippedRowsFile m_skipped;
     QByteArray m_outer;
     QByteArray m_element;
     QByteArray m_key;
@@ -115,8 +115,10 @@ private:
 };
 
 // Sends a body that punchImportBody wrote, holding `records` records, and
-// reads the answer as it arrives, keeping its first `keepFirst` rows.
+// reads the answer as it arrives, keeping its first `keepFirst` rows. The
+// call ends, and lets go of all it holds, once `scope` (the page that asked)
+// is gone: NetworkError "The call was cancelled.".
 QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,
-                                         qsizetype keepFirst);
+                                         qsizetype keepFirst, QPointer<QObject> scope);
 
 } // namespace vuv::staff

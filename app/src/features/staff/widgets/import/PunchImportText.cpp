@@ -1,5 +1,6 @@
 #include "features/staff/widgets/import/PunchImportText.h"
 
+#include "Ascii.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "punches/Csv.h"
 
@@ -14,17 +15,33 @@ namespace {
 
 // A cell that begins with a date or a time of day in a form the import reads:
 // a header names its columns and holds neither.
-bool holdsDateOrTime(const QString &cell)
+bool holdsDateOrTime(QStringView cell)
 {
     if (cell.isEmpty() || !cell.front().isDigit())
         return false;
-    return isoDate(cell, dateRoleFor(cell)).has_value() || hhmm(cell).has_value();
+    const QString text = cell.toString();
+    return isoDate(text, dateRoleFor(text)).has_value() || hhmm(text).has_value();
+}
+
+// A cell that is a date, a time of day or both and nothing else
+// ("05/01/2024", "2024-01-05T09:01:00", "9:05 AM", "01/12/2026 - 15/12/2026").
+// A header may name a column by its time ("09:00 shift in"): words around the
+// time make it a name.
+bool isDateOrTimeCell(QStringView cell)
+{
+    QStringView rest = cell;
+    if (rest.endsWith(u"am", Qt::CaseInsensitive) || rest.endsWith(u"pm", Qt::CaseInsensitive))
+        rest.chop(2);
+    for (const QChar c : rest)
+        if (!isAsciiDigit(c) && !QStringView(u" -/.:TZ+").contains(c))
+            return false;
+    return holdsDateOrTime(cell);
 }
 
 bool rowHoldsDateOrTime(const CsvTable &table, qsizetype row)
 {
     for (qsizetype c = 0; c < table.cellCount(row); ++c)
-        if (holdsDateOrTime(table.cell(row, c)))
+        if (holdsDateOrTime(table.cellView(row, c)))
             return true;
     return false;
 }
@@ -35,6 +52,61 @@ qsizetype filledCells(const CsvTable &table, qsizetype row)
     for (qsizetype c = 0; c < table.cellCount(row); ++c)
         filled += !table.cellView(row, c).isEmpty();
     return filled;
+}
+
+// The first column of a row whose cell is a date or a time; -1 when none is.
+qsizetype dateColumn(const CsvTable &table, qsizetype row)
+{
+    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+        if (isDateOrTimeCell(table.cellView(row, c)))
+            return c;
+    return -1;
+}
+
+// Whether a row can be a data row whose date or time stands in `column`.
+bool dataShaped(const CsvTable &table, qsizetype row, qsizetype column)
+{
+    return column >= 0 && filledCells(table, row) >= 2 && isDateOrTimeCell(table.cellView(row, column));
+}
+
+// A header: two or more filled cells, none of them a date or a time.
+bool rowOfWords(const CsvTable &table, qsizetype row)
+{
+    return row >= 0 && filledCells(table, row) >= 2 && dateColumn(table, row) < 0;
+}
+
+// Where the data starts: the first row of two or more filled cells with a
+// date or a time in a column where the rows after it (up to three) hold one
+// too, and as many filled cells as one of them. A title or a period line may
+// carry dates ("Attendance report,01/12/2026,15/12/2026", "Generated,
+// 16/12/2026 10:32", "From,2026-12-01,To,2026-12-15"), but the header below
+// it holds none, or the data below it has another number of filled cells: its
+// shape does not go on. A data row may lack a punch, though: rows right above
+// such a start with a date in the same column are data too when a header
+// stands above them. -1 when no row starts such a run.
+qsizetype repeatingStart(const CsvTable &table, qsizetype searched)
+{
+    constexpr qsizetype kFollowing = 3;
+    for (qsizetype r = 0; r < searched; ++r) {
+        const qsizetype column = dateColumn(table, r);
+        if (!dataShaped(table, r, column))
+            continue;
+        const qsizetype filled = filledCells(table, r);
+        const qsizetype last = std::min(table.rowCount() - 1, r + kFollowing);
+        bool repeats = true;
+        bool sameCount = last == r;
+        for (qsizetype next = r + 1; repeats && next <= last; ++next) {
+            repeats = dataShaped(table, next, column);
+            sameCount = sameCount || filledCells(table, next) == filled;
+        }
+        if (!repeats || !sameCount)
+            continue;
+        qsizetype above = r - 1;
+        while (above >= 0 && dataShaped(table, above, column))
+            --above;
+        return above < r - 1 && rowOfWords(table, above) ? above + 1 : r;
+    }
+    return -1;
 }
 
 std::optional<QDate> dayKey(const QString &text)
@@ -70,24 +142,26 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         return std::nullopt;
     auto table = std::make_shared<const CsvTable>(std::move(parsed));
     const qsizetype count = table->rowCount();
-    // Rows without a filled cell are gone already. The first data row is the
-    // first row of two or more filled cells that holds a date or a time of
-    // day; the header, when there is one, is the row right above it. What
-    // stands higher is a report's title, a company's name and branch
-    // ("Brellcourt Infotech, Baner"), a note: left out, and counted. Only the
-    // first rows are searched: a punch file's data starts at its top.
+    // Rows without a filled cell are gone already. What stands above the
+    // data and its header is a report's title, a company's name and branch
+    // ("Brellcourt Infotech, Baner"), a period or a note: left out, and
+    // counted. Only the first rows are searched: a punch file's data starts
+    // at its top.
     constexpr qsizetype kSearched = 64;
-    qsizetype firstData = -1;
-    for (qsizetype r = 0; r < std::min(count, kSearched) && firstData < 0; ++r)
+    const qsizetype searched = std::min(count, kSearched);
+    qsizetype firstData = repeatingStart(*table, searched);
+    // A run too short to show its shape (one data row): the first row of two
+    // or more filled cells that holds a date or a time of day.
+    for (qsizetype r = 0; r < searched && firstData < 0; ++r)
         if (filledCells(*table, r) >= 2 && rowHoldsDateOrTime(*table, r))
             firstData = r;
     qsizetype headerRow = -1;
     qsizetype dataRow = 0;
     if (firstData >= 0) {
         dataRow = firstData;
-        // A line of one filled cell right above the data is a note, not a
-        // header: the file has none.
-        if (firstData > 0 && filledCells(*table, firstData - 1) >= 2)
+        // The header is the row of words right above the data; a note of one
+        // filled cell, or a period line, there means the file has none.
+        if (rowOfWords(*table, firstData - 1))
             headerRow = firstData - 1;
     } else {
         // Nothing reads as a date or a time: a leading row of one filled
@@ -106,13 +180,21 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     sheet.firstRow = dataRow;
     sheet.headerless = headerRow < 0;
     sheet.skippedLines = int(headerRow >= 0 ? headerRow : dataRow);
-    if (sheet.headerless)
-        for (qsizetype i = 0; i < table->cellCount(dataRow); ++i)
-            sheet.header.append(QString());
-    else
-        sheet.header = table->row(headerRow);
     if (sheet.rowCount() <= 0)
         return std::nullopt;
+    // As many columns as the data rows have, so that none of their cells is
+    // out of reach of the mapping; a header cell past them that names a
+    // column keeps it.
+    qsizetype columns = 0;
+    for (qsizetype r = dataRow; r < count; ++r)
+        columns = std::max(columns, table->cellCount(r));
+    if (headerRow >= 0) {
+        sheet.header = table->row(headerRow);
+        while (sheet.header.size() > columns && sheet.header.last().isEmpty())
+            sheet.header.removeLast();
+    }
+    while (sheet.header.size() < columns)
+        sheet.header.append(QString());
     return sheet;
 }
 
@@ -220,16 +302,56 @@ QString importedRange(const std::optional<QDate> &first, const std::optional<QDa
     return QStringLiteral(" for ") + from + QChar(0x2013) + dayMonth(*last);
 }
 
+bool isSkippedStatus(const QString &status)
+{
+    return status == u"unmatched" || status == u"invalid" || status == u"locked";
+}
+
+namespace {
+constexpr qsizetype kSkippedPiece = 1024 * 1024 - 64;
+} // namespace
+
+SkippedRowsFile::SkippedRowsFile() : m_pieces{QByteArray("id,date,in,out,reason")} {}
+
+void SkippedRowsFile::add(const PunchRowResult &r)
+{
+    if (!isSkippedStatus(r.status))
+        return;
+    const QByteArray line =
+        '\n' + toCsv({{asTextCell(r.id), asTextCell(r.date.value_or(QString())),
+                       asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
+                       asTextCell(r.status)}})
+                   .toUtf8();
+    if (m_pieces.last().size() + line.size() > std::max(m_pieces.last().capacity(), kSkippedPiece)) {
+        m_pieces.append(QByteArray());
+        m_pieces.last().reserve(std::max(kSkippedPiece, line.size()));
+    }
+    m_pieces.last() += line;
+    ++m_rows;
+}
+
+QByteArray SkippedRowsFile::bytes() const
+{
+    QByteArray out;
+    for (const QByteArray &piece : m_pieces)
+        out += piece;
+    return out;
+}
+
+bool SkippedRowsFile::writeTo(QIODevice &out) const
+{
+    for (const QByteArray &piece : m_pieces)
+        if (out.write(piece) != piece.size())
+            return false;
+    return true;
+}
+
 QByteArray skippedRowsCsv(const PunchImportResult &result)
 {
-    QList<QStringList> rows{{QStringLiteral("id"), QStringLiteral("date"), QStringLiteral("in"), QStringLiteral("out"),
-                             QStringLiteral("reason")}};
+    SkippedRowsFile file;
     for (const PunchRowResult &r : result.rows)
-        if (r.status == u"unmatched" || r.status == u"invalid" || r.status == u"locked")
-            rows.append({asTextCell(r.id), asTextCell(r.date.value_or(QString())),
-                         asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
-                         asTextCell(r.status)});
-    return toCsv(rows).toUtf8();
+        file.add(r);
+    return file.bytes();
 }
 
 } // namespace vuv::staff

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,15 +46,20 @@ struct PunchSheet
     QList<QStringList> rows() const { return table ? table->rows(firstRow) : QList<QStringList>(); }
 };
 
-// Reads decoded text. The first data row is the first row of two or more
-// filled cells holding a date or a time of day (a PIN may hold letters, an
-// ISO stamp holds a "T"); the header is the row right above it, unless that
-// row has a single filled cell (a note over a terminal's log, which carries
-// no header: the file counts as headerless). Every line above the header (a
-// report's title, the company's name and branch, a note) is left out and
-// counted, whatever its cells. Without any date or time in the file's first
-// rows, leading lines of one filled cell above rows of several are left out
-// and the first row left is the header. Nothing when no data row is left.
+// Reads decoded text. The data starts where its shape repeats: the first row
+// of two or more filled cells with a date or a time (the whole cell: a PIN may
+// hold letters, an ISO stamp a "T") in a column where the next rows (up to
+// three) hold one too, as many filled cells as one of them has. The header
+// is the row of words right above it (two or more filled cells, none a date
+// or a time: "09:00 shift in" names a column); without one (a note of one
+// cell, a period line) the file counts as headerless. Every line above (a
+// report's title and period, the company's name and branch, a note) is left
+// out and counted, whatever its cells. A file too short to show a repeat
+// starts at its first row of two or more filled cells holding a date or a
+// time. Without any date or time in the file's first rows, leading lines of
+// one filled cell above rows of several are left out and the first row left
+// is the header. The sheet has as many columns as its widest data row (more
+// when the header names more). Nothing when no data row is left.
 std::optional<PunchSheet> punchSheet(const QString &text);
 // The same over a table already read.
 std::optional<PunchSheet> punchSheet(CsvTable table);
@@ -87,11 +93,39 @@ QString importedRange(const QList<PunchRecord> &records);
 // The same from the first and the last day already known.
 QString importedRange(const std::optional<QDate> &first, const std::optional<QDate> &last);
 
-// The rows the server reported as "unmatched", "invalid" or "locked", as the
-// "skipped_rows.csv" file: header id,date,in,out,reason, LF, UTF-8, no BOM;
-// a cell that begins with "=", "+", "-", "@", a TAB or a CR gets a leading
-// "'" (text, never a formula: a spreadsheet skips a leading TAB or CR and
-// reads what follows it as the cell's start).
+// Whether a row's status puts it into the file of skipped rows: "unmatched",
+// "invalid" or "locked".
+bool isSkippedStatus(const QString &status);
+
+// The "skipped_rows.csv" file of the rows the server skipped: header
+// id,date,in,out,reason, LF, UTF-8, no BOM; a cell that begins with "=", "+",
+// "-", "@", a TAB or a CR gets a leading "'" (text, never a formula: a
+// spreadsheet skips a leading TAB or CR and reads what follows it as the
+// cell's start). Written a row at a time as the answer is read: a month the
+// server refuses whole skips every row of a year's file, and its rows kept as
+// records until the file was saved took forty times the file's memory, where
+// their lines take about its size. Copies share the lines.
+class SkippedRowsFile
+{
+public:
+    SkippedRowsFile();
+    // Adds the row when its status is a skipped one.
+    void add(const PunchRowResult &row);
+    qsizetype rowCount() const { return m_rows; }
+    // The whole file in one piece: for small files and tests.
+    QByteArray bytes() const;
+    // Writes the file to `out` a piece at a time; false when a write fails.
+    bool writeTo(QIODevice &out) const;
+
+private:
+    // The lines in pieces of about a megabyte, each filled in the room taken
+    // for it: one string grown by doubling left the copies it outgrew in the
+    // reading thread's heap, as much again as the file.
+    QList<QByteArray> m_pieces;
+    qsizetype m_rows = 0;
+};
+
+// The file of the skipped rows among a result's rows.
 QByteArray skippedRowsCsv(const PunchImportResult &result);
 
 } // namespace vuv::staff

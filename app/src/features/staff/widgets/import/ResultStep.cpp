@@ -9,6 +9,7 @@
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
@@ -22,12 +23,16 @@
 #include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPainter>
 #include <QPointer>
+#include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vuv::staff {
 
@@ -53,6 +58,23 @@ protected:
         VuvIcon::paint(p, QRectF(26, 26, 40, 40), importIcon::check, 40, Qt::white);
     }
 };
+
+// Asks where, then writes the file on a thread of its own a piece at a time:
+// every row of a year's file may have been skipped, tens of megabytes.
+QCoro::Task<bool> saveSkippedRows(FileDialogs *dialogs, SkippedRowsFile file, QString name)
+{
+    auto choosing = chooseSavePath(*dialogs, {QStringLiteral("csv")}, QStringLiteral("CSV"), name);
+    const std::optional<QString> path = co_await std::move(choosing);
+    if (!path)
+        co_return false;
+    auto writing = offThread([path = *path, file = std::move(file)] {
+        const std::unique_ptr<QSaveFile> out = openSaveFile(path);
+        if (!file.writeTo(*out) || !out->commit())
+            throw StateError(QStringLiteral("Could not save %1: %2").arg(path, out->errorString()));
+    });
+    co_await std::move(writing);
+    co_return true;
+}
 
 } // namespace
 
@@ -117,35 +139,96 @@ QWidget *ImportWizard::resultStep()
     return new HrIn(box, 0, 400, cubicEasing(0.3, 1.4, 0.5, 1.0));
 }
 
+namespace {
+
+// A few of the preview's records the server matched, each on its own day: once
+// the import is done, each day's sheet holds the employee's in time (and out
+// time) as sent. A handful of days tells a done import from one not done.
+QList<PunchRowResult> importProbes(const PunchImportResult &preview)
+{
+    QList<PunchRowResult> probes;
+    QStringList days;
+    for (const PunchRowResult &row : preview.rows) {
+        if (probes.size() >= 3)
+            break;
+        if (!row.employee || !row.date || !row.inTime || days.contains(*row.date) ||
+            (row.status != QStringLiteral("matched") && row.status != QStringLiteral("no_out")))
+            continue;
+        days.append(*row.date);
+        probes.append(row);
+    }
+    return probes;
+}
+
+QCoro::Task<bool> importShows(std::shared_ptr<const ApiClient> api, QList<PunchRowResult> probes)
+{
+    if (probes.isEmpty())
+        co_return false;
+    for (const PunchRowResult &probe : probes) {
+        auto reading = api->attendanceDay(*probe.date);
+        const AttendanceSheet sheet = co_await std::move(reading);
+        const auto held = std::find_if(sheet.rows.cbegin(), sheet.rows.cend(), [&](const AttendanceSheetRow &r) {
+            return r.employee.id == probe.employee->id && r.entry && r.entry->inTime == probe.inTime &&
+                   (!probe.outTime || r.entry->outTime == probe.outTime);
+        });
+        if (held == sheet.rows.cend())
+            co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<void> ImportWizard::apply()
 {
     std::shared_ptr<const ApiClient> api = container() ? container()->read(apiProvider) : nullptr;
-    if (!api)
+    if (!api || !m_dryRun)
         co_return;
     setError({});
     // Exactly what the preview showed: the body of the dry run, its flag
     // turned off where it lies (the dry run's call has let go of it by now,
     // so the records are not copied).
     setPunchImportDryRun(m_sent.body, false);
-    auto work = [api, sent = m_sent]() -> QCoro::Task<PunchAnswer> {
-        auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit);
-        co_return co_await std::move(importing);
+    QPointer<ImportWizard> self(this);
+    WriteEnd end = WriteEnd::gone;
+    auto work = [&end, api, sent = m_sent, probes = importProbes(*m_dryRun),
+                 scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        CheckedWrite<PunchAnswer> write;
+        write.key = QStringLiteral("import");
+        write.send = [api, sent, scope]() -> QCoro::Task<PunchAnswer> {
+            auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit, scope);
+            co_return co_await std::move(importing);
+        };
+        write.effectShows = [api, probes] { return importShows(api, probes); };
+        write.onChecking = [scope] {
+            if (auto *wizard = qobject_cast<ImportWizard *>(scope.data()))
+                wizard->setChecking(true);
+        };
+        auto writing = writeChecked(scope, std::move(write));
+        WriteOutcome<PunchAnswer> outcome = co_await std::move(writing);
+        end = outcome.end;
+        if (outcome.end == WriteEnd::answered)
+            co_return std::move(*outcome.value);
+        if (outcome.end == WriteEnd::confirmed)
+            co_return PunchAnswer{};
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        throw StateError(writeCheckingText());
     };
-    // A call that ended without an answer, or that the server refused as a
-    // conflict (a month closed meanwhile), may have changed what the preview
-    // shows: the import may have been done after all. The preview is read
-    // again with the same records before anything else is offered.
+    // A conflict (a month closed meanwhile) may have changed what the
+    // preview shows: it is read again with the same records before anything
+    // else is offered.
     bool readAgain = false;
     auto running = actFor<PunchAnswer>(
-        std::move(work), {.button = m_next, .failed = [this, &readAgain](std::exception_ptr e) {
-                              const auto refused = errorAs<ApiError>(e);
-                              readAgain = errorAs<NetworkError>(e).has_value() || (refused && refused->status() == 409);
-                              setError(errorTextFor(e));
+        std::move(work), {.button = m_next, .failed = [this, &end, &readAgain](std::exception_ptr e) {
+                              readAgain = end == WriteEnd::refused && writeConflicted(e);
+                              setChecking(false);
+                              setError(end == WriteEnd::unconfirmed ? writeUnconfirmedText() : errorTextFor(e));
                           }});
-    QPointer<ImportWizard> self(this);
     std::optional<PunchAnswer> answer = co_await std::move(running);
     if (!self)
         co_return;
+    setChecking(false);
     if (!answer) {
         if (readAgain)
             runDetached(this, rereadPreview(m_error));
@@ -153,9 +236,25 @@ QCoro::Task<void> ImportWizard::apply()
     }
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
-    m_imported = std::move(answer->result);
+    if (end == WriteEnd::confirmed) {
+        // The answer was lost; the server did what the preview said it would.
+        m_imported = m_dryRun;
+        m_importSkipped = m_dryRunSkipped;
+    } else {
+        m_imported = std::move(answer->result);
+        m_importSkipped = std::move(answer->skippedRows);
+    }
     m_step = result;
     rebuild();
+}
+
+void ImportWizard::setChecking(bool checking)
+{
+    m_checking = checking;
+    m_footnote->setText(checking ? writeCheckingText()
+                                 : QStringLiteral("Rows are matched on the biometric ID set in each profile, or the "
+                                                  "employee ID."));
+    updateButtons();
 }
 
 QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
@@ -167,8 +266,9 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     if (ProviderContainer *c = container())
         c->invalidate(hrDashboardProvider);
     setPunchImportDryRun(m_sent.body, true);
-    auto work = [api, body = m_sent.body, records = m_sent.records]() -> QCoro::Task<PunchAnswer> {
-        auto asking = sendPunchImport(api, body, records, kPreviewLimit);
+    auto work = [api, body = m_sent.body, records = m_sent.records,
+                 scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        auto asking = sendPunchImport(api, body, records, kPreviewLimit, scope);
         co_return co_await std::move(asking);
     };
     auto running =
@@ -180,6 +280,7 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     if (!answer || m_step != preview)
         co_return;
     m_dryRun = std::move(answer->result);
+    m_dryRunSkipped = std::move(answer->skippedRows);
     m_dryRunRows = answer->rowCount;
     m_error = failure + QLatin1Char(' ') + readAgainText();
     rebuild();
@@ -210,12 +311,9 @@ QCoro::Task<void> ImportWizard::savingSkipped()
         toast(this, QStringLiteral("Saving files is not available here."), true);
         co_return;
     }
-    const QByteArray bytes = skippedRowsCsv(m_imported ? *m_imported : *m_dryRun);
+    const SkippedRowsFile file = m_imported ? m_importSkipped : m_dryRunSkipped;
     const QString name = QStringLiteral("skipped_rows.csv");
-    auto saving = attempt([dialogs, bytes, name] {
-        return saveBytes(*dialogs, bytes, {QStringLiteral("csv")}, QStringLiteral("CSV"), QStringLiteral("text/csv"),
-                         name);
-    });
+    auto saving = attempt([dialogs, file, name] { return saveSkippedRows(dialogs, file, name); });
     const Attempt<bool> saved = co_await std::move(saving);
     if (!self)
         co_return;

@@ -47,7 +47,10 @@ public:
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(10);
         column->addStretch(1);
-        column->addWidget(new IconTile(importIcon::uploadFile, c.primaryContainer, c.primary, 64, 20, 32), 0,
+        column->addWidget(new IconTile(
+                              importIcon::uploadFile,
+                              [] { return std::pair{theme().colors().primaryContainer, theme().colors().primary}; },
+                              64, 20, 32), 0,
                           Qt::AlignHCenter);
         column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
                           0, Qt::AlignHCenter);
@@ -217,6 +220,8 @@ void ImportWizard::load(const QString &name, PunchSheet sheet)
     m_step = mapColumns;
     m_dryRun.reset();
     m_imported.reset();
+    m_dryRunSkipped = {};
+    m_importSkipped = {};
     rebuild();
 }
 

@@ -1,0 +1,324 @@
+// The backup tab with a large backup, as an administrator uses it: a backup
+// file of 210 MiB is chosen and sent for the restore's dry run, the
+// confirmation comes up, the restore is confirmed and sent for real; then a
+// backup of the same size is downloaded into a file. The server is a local
+// test server in a process of its own, so that only the client's memory is
+// measured.
+//
+//   backup_restore [MiB]      the backup's size (210 by default)
+//
+// For each phase it prints the longest time the interface thread went
+// without turning its event loop (a 1 ms heartbeat) and the memory the phase
+// added to the window's own (peak resident size minus the size at its
+// start), as a multiple of the file's size; last "ratio=<x>": that multiple
+// for the restore (the file is held while the confirmation waits, so about
+// 1 is the floor). Targets: no block over 100 ms; memory a small multiple of
+// the file.
+
+#include "FixedSession.h"
+#include "ScriptedFileDialogs.h"
+#include "TestServer.h"
+
+#include "data/api/ApiClient.h"
+#include "data/api/HttpClient.h"
+#include "features/staff/settings_screen/BackupTab.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/Toast.h"
+#include "platform/providers/Providers.h"
+#include "platform/services/HostServiceProviders.h"
+#include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "state/SessionController.h"
+#include "ui/OverlayHost.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::settings;
+using namespace vuv::test;
+
+namespace {
+
+// A backup as the server writes one: the settings, the people, and years of
+// attendance, one record per employee and day, until it reaches `bytes`.
+qint64 writeBackup(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return -1;
+    QByteArray out = R"({"version":3,"createdAt":"2026-12-14T12:30:00Z","settings":{"company":{"name":"Brellcourt Interiors"}},"employees":[)";
+    for (int e = 0; e < 500; ++e) {
+        if (e > 0)
+            out += ',';
+        out += R"({"id":"e)" + QByteArray::number(1000 + e) + R"(","code":"BC)" + QByteArray::number(1000 + e) +
+               R"(","name":"Employee )" + QByteArray::number(e) + R"(","active":true})";
+    }
+    out += R"(],"attendance":[)";
+    qint64 written = 0;
+    const QDate first(2015, 1, 1);
+    const QByteArray end = "]}";
+    for (qint64 r = 0;; ++r) {
+        QByteArray row = r > 0 ? "," : "";
+        row += R"({"employeeId":"e)" + QByteArray::number(1000 + r % 500) + R"(","date":")" +
+               first.addDays(r / 500).toString(Qt::ISODate).toLatin1() + R"(","inTime":"09:)" +
+               QByteArray::number(10 + r % 50) + R"(","outTime":"18:)" + QByteArray::number(10 + (r * 7) % 50) +
+               R"(","status":"present","note":"Śrī site visit"})";
+        if (written + out.size() + row.size() + end.size() > bytes)
+            break;
+        out += row;
+        if (out.size() >= (1 << 20)) {
+            written += f.write(out);
+            out.clear();
+        }
+    }
+    out += end;
+    written += f.write(out);
+    return written == f.size() ? written : -1;
+}
+
+int serve(int argc, char **argv, const QString &backupPath)
+{
+    QCoreApplication app(argc, argv);
+    QFile file(backupPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    TestServer server;
+    // Bodies of hundreds of megabytes are not kept past their answer.
+    QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clear(); });
+    const QJsonObject diff = QJsonDocument::fromJson(R"({"tables":{"employees":{"current":500,"backup":500}},
+        "payroll":[],"attendanceAfterBackup":12,"reportsAfterBackup":3})")
+                                 .object();
+    server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", diff}}));
+    server.on("GET", "/api/backup", Reply::raw(200, "application/json", file.readAll()));
+    std::printf("%d\n", int(server.port()));
+    std::fflush(stdout);
+    return app.exec();
+}
+
+qint64 statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The peak resident size counted afresh from now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Turns the event loop until `done` or the time runs out.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// The longest gap between two beats of a 1 ms timer: the longest the
+// interface thread went without turning its event loop.
+struct Heartbeat
+{
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+
+    Heartbeat()
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+    }
+    void start()
+    {
+        clock.start();
+        last = 0;
+        longest = 0;
+        timer.start();
+    }
+    qint64 stop()
+    {
+        timer.stop();
+        return std::max(longest, clock.elapsed() - last);
+    }
+};
+
+struct Phase
+{
+    qint64 blockMs = 0;
+    qint64 addedKb = 0;
+    qint64 ms = 0;
+};
+
+QString lastToast(QWidget &window)
+{
+    const auto toasts = window.findChildren<Toast *>();
+    return toasts.isEmpty() ? QString() : toasts.last()->text();
+}
+
+HrConfirmDialog *confirmation(QWidget &window)
+{
+    OverlayRoute *top = OverlayHost::of(&window)->topRoute();
+    if (!top)
+        return nullptr;
+    if (auto *panel = qobject_cast<HrConfirmDialog *>(top->panel()))
+        return panel;
+    return top->panel()->findChild<HrConfirmDialog *>();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--serve") == 0)
+        return serve(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 mib = argc >= 2 ? QByteArray(argv[1]).toLongLong() : 210;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vuv-backup-2026-12-14.json"));
+    const qint64 fileBytes = writeBackup(path, mib * 1024 * 1024);
+    if (fileBytes <= 0)
+        return 1;
+
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), path});
+    if (!server.waitForReadyRead(120000))
+        return 1;
+    const int port = server.readLine().trimmed().toInt();
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(port));
+
+    vuv::HttpClient http;
+    ScriptedFileDialogs dialogs;
+    auto api = std::make_shared<const ApiClient>(url, QStringLiteral("tok"), &http);
+    SessionState session;
+    session.server = url;
+    session.token = QStringLiteral("tok");
+    session.account = Account{QStringLiteral("a1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), Role::admin, {}};
+    ProviderContainer container(
+        {apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
+         fileDialogsProvider.overrideWithValue(&dialogs),
+         sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); })});
+    QWidget window;
+    container.attachTo(&window);
+    auto *tab = new BackupTab(&container);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(tab);
+    window.resize(1280, 900);
+    window.show();
+    // The session is known and the transport up (a first call loads libcurl),
+    // as when staff reach the tab.
+    if (!waitFor([tab] { return !tab->showsAdminsOnly(); }, 10000))
+        return 1;
+    {
+        bool answered = false;
+        auto ask = [api, &answered]() -> QCoro::Task<void> {
+            try {
+                auto call = api->send("GET", QStringLiteral("/api/me"));
+                co_await std::move(call);
+            } catch (...) {
+            }
+            answered = true;
+        };
+        auto asking = ask();
+        if (!waitFor([&answered] { return answered; }, 60000))
+            return 1;
+    }
+    waitFor([] { return false; }, 300);
+
+    Heartbeat beat;
+    QElapsedTimer clock;
+    const auto run = [&](const std::function<void()> &start, const std::function<bool()> &done) {
+        Phase p;
+        const qint64 baseKb = statusKb("VmRSS:");
+        resetPeak();
+        beat.start();
+        clock.start();
+        start();
+        if (!waitFor(done, 600000))
+            p.ms = -1;
+        else
+            p.ms = clock.elapsed();
+        p.blockMs = beat.stop();
+        p.addedKb = statusKb("VmHWM:") - baseKb;
+        return p;
+    };
+    const auto print = [fileBytes](const char *name, const Phase &p) {
+        std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
+                    (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0,
+                    p.addedKb * 1024.0 / double(fileBytes));
+    };
+    std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
+
+    const Phase dry = run(
+        [&] {
+            dialogs.choose(path);
+            tab->restore();
+        },
+        [&] { return confirmation(window) != nullptr || !lastToast(window).isEmpty(); });
+    print("restore: read, check, dry run", dry);
+    HrConfirmDialog *dialog = confirmation(window);
+    if (!dialog) {
+        std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
+        return 1;
+    }
+    waitFor([] { return false; }, 500);
+    const Phase real = run(
+        [&] {
+            QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+            dialog->confirmButton()->click();
+        },
+        [&] { return lastToast(window) == QStringLiteral("Backup restored"); });
+    print("restore: the real run", real);
+    waitFor([] { return false; }, 300);
+
+    const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
+    const Phase download = run(
+        [&] {
+            dialogs.choose(saved);
+            tab->download();
+        },
+        [&] { return lastToast(window) == QStringLiteral("Saved downloaded.json"); });
+    print("download into a file", download);
+    const bool same = QFile(saved).size() == fileBytes;
+    std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+
+    server.kill();
+    server.waitForFinished();
+    const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs});
+    std::printf("longest block %lld ms (target 100)\n", (long long)worst);
+    std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));
+    return dry.ms < 0 || real.ms < 0 || download.ms < 0 || !same ? 1 : 0;
+}

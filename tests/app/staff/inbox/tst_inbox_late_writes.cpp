@@ -1,0 +1,291 @@
+// The review pane's writes (approve, send back with a note, comment) against
+// a server that finishes them after the client gave up, and against a
+// person's double click: the pane ends showing what the server holds, says
+// what happened, and nothing reaches the server twice.
+
+#include "InboxFixture.h"
+
+#include "DoubleClick.h"
+#include "LateWrites.h"
+#include "features/staff/inbox/ReportActions.h"
+#include "features/staff/inbox/ReportComments.h"
+#include "features/staff/inbox/ReportDetailPane.h"
+#include "features/staff/inbox/ReportSections.h"
+#include "features/staff/widgets/HrField.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/PopupMenu.h"
+#include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
+#include "widgets/LateWrite.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QStyleHints>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNote = u"Add the CMS details"_s;
+const QString kComment = u"Nice work"_s;
+
+struct Write
+{
+    QByteArray path;
+    QJsonObject after; // the report as the server holds it once done
+    QString done;      // the toast once done
+};
+
+Write writeOf(const QString &name)
+{
+    QJsonObject after = reportJson(5, u"Asha Rao"_s);
+    if (name == u"approve"_s) {
+        after.insert("status", "approved");
+        return {reportPath(5, u"/approve"_s), after, u"Approved · Asha gets a notification"_s};
+    }
+    if (name == u"send back"_s) {
+        after.insert("status", "sent_back");
+        after.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, kNote)});
+        return {reportPath(5, u"/send-back"_s), after, u"Sent back · Asha can edit it again"_s};
+    }
+    after.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, kComment)});
+    return {reportPath(5, u"/comments"_s), after, u"Comment sent · Asha gets a notification"_s};
+}
+
+SendBackDialog *openDialog(QWidget *window)
+{
+    const QList<SendBackDialog *> all = window->findChildren<SendBackDialog *>();
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+// Chooses `label` from the pane's menu.
+void choose(ReportDetailView *view, const QString &label)
+{
+    view->header()->menuButton()->click();
+    PopupMenu *popup = nullptr;
+    QTRY_VERIFY((popup = view->header()->findChild<PopupMenu *>()));
+    for (int i = 0; i < popup->count(); ++i) {
+        if (popup->entries().at(i).label == label) {
+            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->entryRect(i).center());
+            return;
+        }
+    }
+    QFAIL("no such entry");
+}
+
+// The control that sends the write, made ready to press (the note typed,
+// the comment typed).
+QWidget *controlOf(InboxHarness &h, ReportDetailView *view, const QString &write)
+{
+    if (write == u"send back"_s) {
+        SendBackDialog *dialog = openDialog(&h.window);
+        if (!dialog) {
+            choose(view, u"Send back"_s);
+            [&] { QTRY_VERIFY((dialog = openDialog(&h.window))); }();
+            if (!dialog)
+                return nullptr;
+            dialog->noteField()->textEdit()->setPlainText(kNote);
+        }
+        return dialog->sendButton();
+    }
+    if (write == u"comment"_s) {
+        if (view->composer()->field()->text().isEmpty())
+            view->composer()->field()->setText(kComment);
+        return view->composer()->sendButton();
+    }
+    return nullptr;
+}
+
+// Presses the write's control as a person does.
+void press(InboxHarness &h, ReportDetailView *view, const QString &write)
+{
+    if (write == u"approve"_s) {
+        choose(view, u"Approve"_s);
+        return;
+    }
+    QWidget *control = controlOf(h, view, write);
+    QVERIFY(control);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// The pane shows the report as the server holds it.
+bool showsReport(InboxHarness &, ReportDetailPane *pane, const QJsonObject &held)
+{
+    ReportDetailView *view = pane->view();
+    if (!view)
+        return false;
+    const DprReport shown = view->report();
+    const DprReport server = DprReport::fromJson(held);
+    return shown.status == server.status && shown.comments == server.comments;
+}
+
+struct Pane
+{
+    InboxHarness h;
+    ReportDetailPane *pane = nullptr;
+
+    explicit Pane(bool shortLimit = true)
+        : h(true, shortLimit ? std::optional(kShortClientLimit) : std::nullopt)
+    {
+        h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s)));
+        h.server.on("GET", "/api/reports", reportsReply({reportJson(5, u"Asha Rao"_s)}));
+        pane = new ReportDetailPane(*h.container, 5, false);
+        h.show(pane, 900, 900);
+    }
+    void holds(const QJsonObject &report) { h.server.on("GET", reportPath(5), reportReply(report)); }
+};
+
+} // namespace
+
+class tst_InboxLateWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerFonts();
+        theme().applyToApplication();
+    }
+
+    // Each write done by the server some seconds after the client gave up:
+    // the pane says it checks, sends nothing more, and ends showing the
+    // report as the server holds it with the success message (the send-back
+    // dialog closed, the comment field emptied).
+    void doneLate_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("dropped");
+        for (const QString &w : {u"approve"_s, u"send back"_s, u"comment"_s}) {
+            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false;
+            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true;
+        }
+    }
+    void doneLate()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, dropped);
+        const Write w = writeOf(write);
+        Pane p;
+        QTRY_VERIFY(p.pane->view());
+        auto apply = [&p, after = w.after] { p.holds(after); };
+        p.h.server.onWrite("POST", w.path, dropped ? droppedWrite(apply) : lateWrite(apply));
+        press(p.h, p.pane->view(), write);
+        QVERIFY(waitForLoss(p.h.server, "POST", w.path));
+        if (write == u"send back"_s) {
+            SendBackDialog *dialog = openDialog(&p.h.window);
+            QVERIFY(dialog && dialog->isBusy());
+            QCOMPARE(dialog->noteField()->help(), writeCheckingText());
+        } else {
+            QTRY_COMPARE(p.h.toastText(), writeCheckingText());
+        }
+        QVERIFY(checkUntil(p.h.stage.clock, [&] { return showsReport(p.h, p.pane, w.after); }));
+        QTRY_COMPARE(p.h.toastText(), w.done);
+        QVERIFY(!p.h.toastIsError());
+        if (write == u"comment"_s)
+            QTRY_VERIFY(p.pane->view()->composer()->field()->text().isEmpty());
+        QCOMPARE(p.h.server.applied("POST", w.path), 1);
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+
+    // The server finishes only after the pane stopped checking: it says it
+    // could not confirm, and keeps the note or comment as typed. Sent again
+    // once the server has finished, it reads first: no second note or
+    // comment reaches the server.
+    void retryAfterTheBound_data()
+    {
+        QTest::addColumn<QString>("write");
+        for (const QString &w : {u"approve"_s, u"send back"_s, u"comment"_s})
+            QTest::newRow(qPrintable(w)) << w;
+    }
+    void retryAfterTheBound()
+    {
+        QFETCH(QString, write);
+        const Write w = writeOf(write);
+        Pane p;
+        QTRY_VERIFY(p.pane->view());
+        // A repeat of a note or comment would post it again.
+        p.h.server.onWrite("POST", w.path, lateWrite([&p, after = w.after] { p.holds(after); }, 90000));
+        press(p.h, p.pane->view(), write);
+        QVERIFY(waitForLoss(p.h.server, "POST", w.path));
+        if (write == u"send back"_s) {
+            QVERIFY(checkUntil(p.h.stage.clock, [&] {
+                SendBackDialog *d = openDialog(&p.h.window);
+                return d && d->noteField()->error() == std::optional<QString>(writeUnconfirmedText());
+            }));
+            QCOMPARE(openDialog(&p.h.window)->noteField()->text(), kNote);
+        } else {
+            QVERIFY(checkUntil(p.h.stage.clock, [&] { return p.h.toastText() == writeUnconfirmedText(); }));
+            QVERIFY(p.h.toastIsError());
+            if (write == u"comment"_s)
+                QCOMPARE(p.pane->view()->composer()->field()->text(), kComment);
+        }
+        p.h.stage.clock.advance(20000);
+        QVERIFY(waitForChecks());
+        press(p.h, p.pane->view(), write);
+        QVERIFY(waitForChecks());
+        QTRY_VERIFY(showsReport(p.h, p.pane, w.after));
+        QTRY_COMPARE(p.h.toastText(), w.done);
+        QCOMPARE(p.h.server.applied("POST", w.path), 1);
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+
+    // A person's double click on the send-back dialog's "Send back" and the
+    // composer's send, whatever the first press's answer (done at once,
+    // refused at once, still on its way): one request.
+    void doubleClick_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("first"); // done, refused, slow
+        for (const QString &w : {u"send back"_s, u"comment"_s})
+            for (const QString &f : {u"done"_s, u"refused"_s, u"slow"_s})
+                QTest::addRow("%s, %s", qPrintable(w), qPrintable(f)) << w << f;
+    }
+    void doubleClick()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, first);
+        const Write w = writeOf(write);
+        Pane p(false);
+        QTRY_VERIFY(p.pane->view());
+        const QString refusal = u"Not allowed."_s;
+        if (first == u"refused"_s) {
+            p.h.server.on("POST", w.path, Reply::json(403, QJsonObject{{"error", refusal}}));
+        } else {
+            ServerWrite script;
+            script.apply = [&p, after = w.after] { p.holds(after); };
+            script.answer = reportReply(w.after);
+            if (first == u"slow"_s)
+                script.answer.delayMs = 1500;
+            p.h.server.onWrite("POST", w.path, script);
+        }
+        QWidget *control = controlOf(p.h, p.pane->view(), write);
+        QVERIFY(control);
+        const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+        doubleClickOn(control, control->rect().center(), gap, p.h.stage.clock, [&] {
+            if (first != u"slow"_s)
+                QTest::qWait(200);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(p.h.countOf("POST", QString::fromLatin1(w.path)), 1, 10000);
+        if (first == u"refused"_s) {
+            if (write == u"send back"_s)
+                QTRY_COMPARE(openDialog(&p.h.window)->noteField()->error(), std::optional<QString>(refusal));
+            else
+                QTRY_COMPARE(p.h.toastText(), refusal);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(showsReport(p.h, p.pane, w.after), 10000);
+            QTRY_COMPARE(p.h.toastText(), w.done);
+        }
+        settleEvents();
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+};
+
+QTEST_MAIN(tst_InboxLateWrites)
+#include "tst_inbox_late_writes.moc"

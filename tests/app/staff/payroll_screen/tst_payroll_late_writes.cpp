@@ -1,0 +1,284 @@
+// The payroll page's writes against a server that finishes them after the
+// client gave up, and against a person's double click: the page ends showing
+// what the server holds, says what happened, and nothing is done twice.
+
+#include "PayrollFixture.h"
+
+#include "DoubleClick.h"
+#include "LateWrites.h"
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
+#include "features/staff/payroll_screen/PayrollBody.h"
+#include "features/staff/payroll_screen/PayrollParts.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/payroll_screen/RegisterTable.h"
+#include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "ui/VuvButton.h"
+#include "widgets/LateWrite.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::staff;
+using namespace vuv::staff::payroll;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PayrollBody *bodyOf(PayrollHarness &h)
+{
+    return h.screen->body();
+}
+
+// The month as the server holds it before and after each write.
+struct Month
+{
+    PayrollRegister draft = decemberRegister();
+    PayrollRegister locked = finalised(decemberRegister(), u"Meera Iyer"_s, u"2026-12-10T03:30:00Z"_s);
+    PayrollRegister adjusted = [] {
+        PayrollRegister r = decemberRegister();
+        r.lines[2].bonusPaise = 500;
+        r.lines[2].adjusted = true;
+        return r;
+    }();
+};
+
+struct Write
+{
+    QByteArray method;
+    QByteArray path;
+    PayrollRegister before;
+    PayrollRegister after;
+    QString done;     // the toast once done
+    QString notAgain; // the server's refusal of a repeat once done
+};
+
+Write writeOf(const QString &name, const Month &m)
+{
+    if (name == u"finalise"_s)
+        return {"POST", "/api/payroll/2026-12/finalise", m.draft, m.locked, u"December 2026 finalised · 3 slips ready"_s,
+                u"December 2026 is already finalised."_s};
+    if (name == u"reopen"_s)
+        return {"POST", "/api/payroll/2026-12/reopen", m.locked, m.draft, u"December reopened as draft"_s,
+                u"December 2026 is not finalised."_s};
+    return {"PUT", "/api/payroll/2026-12/adjustments/e3", m.draft, m.adjusted, QString(), QString()};
+}
+
+// Presses the write's control as a person does; for the adjustment, opens
+// Meena's drawer and types a bonus of ₹5 first.
+void press(PayrollHarness &h, const QString &write)
+{
+    if (write == u"finalise"_s) {
+        QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+        HrConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+        QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    } else if (write == u"reopen"_s) {
+        QTest::mouseClick(bodyOf(h)->lockedBanner()->reopenButton(), Qt::LeftButton);
+    } else {
+        AdjustmentDrawer *d = h.topPanel<AdjustmentDrawer>();
+        if (!d) {
+            FrozenTable *table = bodyOf(h)->registerTable()->table();
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+            QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+        }
+        QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+    }
+}
+
+// What the page shows of the month is what the server holds.
+bool showsMonth(PayrollHarness &h, const PayrollRegister &r)
+{
+    const auto shown = h.screen->shownRegister();
+    return shown && shown->status == r.status && shown->lines[2].bonusPaise == r.lines[2].bonusPaise &&
+           bodyOf(h)->finaliseButton()->isVisible() == (r.status == PayrollStatus::draft);
+}
+
+} // namespace
+
+class tst_PayrollLateWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerFonts();
+        theme().applyToApplication();
+    }
+
+    // Each write, done by the server some seconds after the client gave up
+    // (the answer lost to the client's limit, or the connection dropped): the
+    // page says it checks, sends nothing more, and ends showing the month as
+    // the server holds it with the success message.
+    void doneLate_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("dropped");
+        for (const QString &w : {u"finalise"_s, u"reopen"_s, u"adjustment"_s}) {
+            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false;
+            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true;
+        }
+    }
+    void doneLate()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, dropped);
+        const Month m;
+        const Write w = writeOf(write, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        auto apply = [&h, after = w.after] { h.serve(after); };
+        h.server.onWrite(w.method, w.path, dropped ? droppedWrite(apply) : lateWrite(apply));
+        QVERIFY(h.open());
+        press(h, write);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        // The server's late finish reaches the page, and only through the checks.
+        QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
+        if (write == u"adjustment"_s) {
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        } else {
+            QTRY_COMPARE(h.toastText(), w.done);
+            QVERIFY(!h.toastIsError());
+            QTRY_VERIFY(!h.screen->isFinalising());
+        }
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
+    // The server finishes only after the page stopped checking: the page says
+    // it could not confirm and offers the action again. Pressed again once
+    // the server has finished, it reads first and sends nothing; pressed
+    // while the server still works, it sends, and the server's "already
+    // done" for the user's own write is checked, not shown.
+    void afterTheBound_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("doneBeforeRetry");
+        for (const QString &w : {u"finalise"_s, u"reopen"_s, u"adjustment"_s}) {
+            QTest::addRow("%s, done before the retry", qPrintable(w)) << w << true;
+            QTest::addRow("%s, retried while the server still works", qPrintable(w)) << w << false;
+        }
+    }
+    void afterTheBound()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, doneBeforeRetry);
+        const Month m;
+        const Write w = writeOf(write, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        // A repeated adjustment sets the same figures again; a repeated
+        // finalise or reopen is refused as already done.
+        const Reply repeat = w.notAgain.isEmpty()
+                                 ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
+                                                                {u"totals"_s, w.after.totals.toJson()}})
+                                 : alreadyDone(w.notAgain);
+        h.server.onWrite(w.method, w.path,
+                         lateWrite([&h, after = w.after] { h.serve(after); }, doneBeforeRetry ? 90000 : 600000, repeat));
+        QVERIFY(h.open());
+        press(h, write);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.toastText() == writeUnconfirmedText(); }));
+        QVERIFY(h.toastIsError());
+        QVERIFY(showsMonth(h, w.before));
+        h.stage.clock.advance(20000);
+        QVERIFY(waitForChecks());
+        press(h, write);
+        QVERIFY(waitForChecks());
+        QTRY_VERIFY_WITH_TIMEOUT(showsMonth(h, w.after), 10000);
+        if (write == u"adjustment"_s)
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        else
+            QTRY_COMPARE(h.toastText(), w.done);
+        QVERIFY(!h.toastIsError());
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), doneBeforeRetry ? 1 : 2);
+    }
+
+    // A person's double click on a write's control, whatever the first
+    // press's answer (done at once, refused at once, still on its way):
+    // one request, and the page says what the first one did.
+    void doubleClick_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("first"); // done, refused, slow
+        for (const QString &w : {u"confirm finalise"_s, u"reopen"_s, u"adjustment"_s})
+            for (const QString &f : {u"done"_s, u"refused"_s, u"slow"_s})
+                QTest::addRow("%s, %s", qPrintable(w), qPrintable(f)) << w << f;
+    }
+    void doubleClick()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, first);
+        const Month m;
+        const Write w = writeOf(write == u"confirm finalise"_s ? u"finalise"_s : write, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.serve(w.before);
+        const QString refusal = u"Payroll is locked by audit"_s;
+        ServerWrite script;
+        script.apply = [&h, after = w.after] { h.serve(after); };
+        script.answer = write == u"adjustment"_s
+                            ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
+                                                           {u"totals"_s, w.after.totals.toJson()}})
+                            : registerReply(w.after);
+        if (first == u"slow"_s)
+            script.answer.delayMs = 1500;
+        if (first == u"refused"_s)
+            h.server.on(w.method, w.path, Reply::json(403, QJsonObject{{u"error"_s, refusal}}));
+        else
+            h.server.onWrite(w.method, w.path, script);
+        QVERIFY(h.open());
+        // Up to the control the double click lands on.
+        QWidget *control = nullptr;
+        if (write == u"confirm finalise"_s) {
+            QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+            HrConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = h.topPanel<HrConfirmDialog>()));
+            QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+            control = ask->confirmButton();
+        } else if (write == u"reopen"_s) {
+            control = bodyOf(h)->lockedBanner()->reopenButton();
+        } else {
+            FrozenTable *table = bodyOf(h)->registerTable()->table();
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+            AdjustmentDrawer *d = nullptr;
+            QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            control = d->doneButton();
+        }
+        const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+        doubleClickOn(control, control->rect().center(), gap, h.stage.clock, [&] {
+            // A fast answer arrives between the two clicks.
+            if (first != u"slow"_s)
+                QTest::qWait(200);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1, 10000);
+        if (first == u"refused"_s) {
+            QTRY_COMPARE(h.toastText(), refusal);
+            QVERIFY(showsMonth(h, w.before));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(showsMonth(h, w.after), 10000);
+            if (!w.done.isEmpty())
+                QTRY_COMPARE(h.toastText(), w.done);
+            QCOMPARE(h.server.applied(w.method, w.path), 1);
+        }
+        settleEvents();
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+};
+
+QTEST_MAIN(tst_PayrollLateWrites)
+#include "tst_payroll_late_writes.moc"
