@@ -40,11 +40,7 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {
-        // The ID card designer's person list runs past a 360 px window: the
-        // same branch mends it.
-        {"/hr/tools › ID card designer", 360, 360, "", "(QWidget|IdCardDesigner|HrCard|AsyncPaneBase|QScrollArea) (ends at|shows)"},
-    };
+    return {};
 }
 
 } // namespace

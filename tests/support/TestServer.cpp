@@ -378,6 +378,13 @@ void TestServer::setReadThrottle(int bytes, int intervalMs)
     m_throttleIntervalMs = intervalMs;
 }
 
+void TestServer::refuseConnections()
+{
+    m_server->close();
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        socket->abort();
+}
+
 void TestServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

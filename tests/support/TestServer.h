@@ -164,6 +164,10 @@ public:
     // uploads) on connections accepted from now on; 0 reads freely again.
     void setReadThrottle(int bytes, int intervalMs);
 
+    // Stops listening and closes every open connection: from now on a client
+    // cannot connect at all (a server gone away, a network that went down).
+    void refuseConnections();
+
     // A loopback port on which nothing listens (for a refused connection).
     static quint16 unusedPort();
     static QSslCertificate certificate();

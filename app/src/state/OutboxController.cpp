@@ -6,6 +6,7 @@
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
 #include "state/CoreProviders.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
 
@@ -70,6 +71,37 @@ std::optional<OutboxItem> storedItem(const QList<OutboxItem> &items, const QStri
         if (item.input.reportDate == day)
             return item;
     return std::nullopt;
+}
+
+// What the server's copy of the day says about sending the queued one.
+enum class BeforeSending {
+    Send,            // the server holds no copy, or still the one the report was queued over
+    AlreadyFiled,    // it holds this text: an earlier send whose answer never came was stored
+    ChangedMeanwhile // it holds another copy than the one the report was queued over
+};
+
+BeforeSending beforeSending(const OutboxItem &item, const std::optional<DprReport> &onServer)
+{
+    if (!onServer)
+        return BeforeSending::Send;
+    if (holdsReportText(*onServer, item.input))
+        return BeforeSending::AlreadyFiled;
+    if (item.serverCopy && *item.serverCopy == serverCopyMark(*onServer))
+        return BeforeSending::Send;
+    return BeforeSending::ChangedMeanwhile;
+}
+
+// The server's copy of the day; none when it holds no report.
+QCoro::Task<std::optional<DprReport>> readDay(std::shared_ptr<const ApiClient> api, QString day)
+{
+    try {
+        const ReportWithEditState held = co_await api->myReport(day);
+        co_return held.report;
+    } catch (const ApiError &e) {
+        if (e.status() != 404)
+            throw;
+    }
+    co_return std::nullopt;
 }
 
 bool hasSendable(const QList<OutboxItem> &items)
@@ -138,12 +170,13 @@ void OutboxController::reload()
     schedule(items);
 }
 
-bool OutboxController::enqueue(const DprInput &input, const std::optional<QString> &forAccount)
+bool OutboxController::enqueue(const DprInput &input, const std::optional<QString> &forAccount,
+                               const std::optional<QString> &serverCopy)
 {
     const std::optional<LocalAccount> account = accountId();
     if (!account || (forAccount && *forAccount != account->id))
         return false;
-    ref().read(localStoreProvider)->enqueue(*account, input);
+    ref().read(localStoreProvider)->enqueue(*account, input, serverCopy);
     // The report is stored; a failure to re-read the list must not make the
     // caller believe otherwise (it would keep a draft it no longer needs, at worst).
     runGuarded([this] { reload(); }, [](std::exception_ptr e) { logError(e, "outbox reload"); });
@@ -190,6 +223,7 @@ QCoro::Task<void> OutboxController::flush()
     m_busy = true;
     QStringList delivered;
     QStringList sent; // also holds a day whose copy the server took while a newer one was queued
+    QList<QPair<QString, DprStatus>> keptAsDraft;
     std::exception_ptr failure;
     try {
         QStringList days;
@@ -211,8 +245,52 @@ QCoro::Task<void> OutboxController::flush()
                 continue;
             }
 
-            std::exception_ptr sendFailure;
+            // A send whose answer never came may have been stored, and HR may
+            // have acted on the day since: the day is read before anything is
+            // sent, and nothing is sent over a copy that changed meanwhile.
             self->m_sending = day;
+            std::exception_ptr readFailure;
+            std::optional<DprReport> onServer;
+            try {
+                auto reading = readDay(api, day);
+                onServer = co_await std::move(reading);
+            } catch (...) {
+                readFailure = std::current_exception();
+            }
+            if (!self)
+                co_return;
+            if (readFailure) {
+                self->m_sending.clear();
+                emit self->sendSettled(day);
+                QString ignored;
+                classify(readFailure, ignored); // rethrows what is neither the server's nor the network's
+                break;
+            }
+            const BeforeSending before = beforeSending(*item, onServer);
+            if (before != BeforeSending::Send) {
+                // Only the copy that was read against is settled here; one
+                // queued again meanwhile waits for the next pass.
+                const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
+                const bool unchanged = now && now->input == item->input && !now->lastError &&
+                                       now->serverCopy == item->serverCopy;
+                if (unchanged && before == BeforeSending::AlreadyFiled) {
+                    store->dequeue(*account, day);
+                    sent << day;
+                    delivered << day;
+                } else if (unchanged) {
+                    // A draft written after the report was queued is the newer text.
+                    if (!store->draft(*account, day))
+                        store->saveDraft(*account, item->input);
+                    store->dequeue(*account, day);
+                    sent << day;
+                    keptAsDraft << qMakePair(day, onServer->status);
+                }
+                self->m_sending.clear();
+                emit self->sendSettled(day);
+                continue;
+            }
+
+            std::exception_ptr sendFailure;
             try {
                 co_await api->saveMyReport(item->input);
             } catch (...) {
@@ -262,6 +340,11 @@ QCoro::Task<void> OutboxController::flush()
         self->ref().invalidate(myReportProvider(day));
     if (!delivered.isEmpty())
         emit self->delivered(delivered);
+    for (const auto &[day, status] : std::as_const(keptAsDraft)) {
+        if (!self)
+            break;
+        emit self->keptAsDraft(day, status);
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

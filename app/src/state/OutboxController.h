@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/local/OutboxItem.h"
+#include "enums/DprStatus.h"
 #include "models/DprInput.h"
 #include "platform/clock/Clock.h"
 #include "platform/providers/Providers.h"
@@ -51,19 +52,29 @@ public:
     QList<OutboxItem> build() override;
 
     // One sending pass; returns at once when one is already running or nobody
-    // who may send is signed in. A report the server accepts leaves the
-    // outbox, one it refuses (4xx) stays with the server's message and is not
-    // sent again until it is queued anew; a network failure, a 401, a server
-    // error (5xx) or an unreadable answer ends the pass with the report still
-    // queued and unmarked. Failures of the local store reach the caller.
+    // who may send is signed in. Each report's day is read first: when the
+    // server already holds its text (an earlier send whose answer never came
+    // was stored) it leaves the outbox as delivered; when the server's copy
+    // changed since it was queued (sent back, approved, filed elsewhere) it
+    // leaves the outbox as a draft and is not sent (keptAsDraft). Otherwise it
+    // is sent: one the server accepts leaves the outbox, one it refuses (4xx)
+    // stays with the server's message and is not sent again until it is
+    // queued anew. A network failure, a 401, a server error (5xx) or an
+    // unreadable answer, of the read or the send, ends the pass with the
+    // report still queued and unmarked. Failures of the local store reach the
+    // caller.
     QCoro::Task<void> flush();
 
     // Queues the report for the signed-in employee, replacing a queued copy of
-    // the same day and its error. Answers whether it was stored: false when no
-    // employee is signed in, or when `accountId` is given and is not the
-    // signed-in account (a report is never filed under someone else). A caller
-    // removes its draft only after true. Failures of the local store throw.
-    bool enqueue(const DprInput &input, const std::optional<QString> &accountId = std::nullopt);
+    // the same day and its error. `serverCopy` is the server's copy the
+    // report was written over (OutboxItem::serverCopy; serverCopyMark(), empty
+    // for none, none when not known). Answers whether it was stored: false
+    // when no employee is signed in, or when `accountId` is given and is not
+    // the signed-in account (a report is never filed under someone else). A
+    // caller removes its draft only after true. Failures of the local store
+    // throw.
+    bool enqueue(const DprInput &input, const std::optional<QString> &accountId = std::nullopt,
+                 const std::optional<QString> &serverCopy = std::nullopt);
     // Removes the signed-in employee's queued report of that day.
     void discard(const QString &day);
 
@@ -80,6 +91,10 @@ signals:
     // the order they were sent; emitted once per pass that delivered any. An
     // outbox emptied by a sign-out or a change of account announces nothing.
     void delivered(const QStringList &days);
+    // A queued report was not sent because the server's copy of its day had
+    // changed since it was queued; it is now the day's draft. `status` is
+    // where the server's copy stands.
+    void keptAsDraft(const QString &day, vuv::DprStatus status);
     // Internal: a pass finished sending one day.
     void sendSettled(const QString &day);
 

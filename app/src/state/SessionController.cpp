@@ -237,12 +237,18 @@ QCoro::Task<void> SessionController::setupFirstAdmin(QString name, QString usern
 QCoro::Task<void> SessionController::changePassword(QString currentPassword, QString newPassword)
 {
     QPointer<SessionController> self(this);
-    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
     const ApiClient api = client(current());
     co_await api.changePassword(currentPassword, newPassword);
     if (!self)
         co_return;
-    const SessionState now = self->current();
+    co_await self->passwordChanged();
+}
+
+QCoro::Task<void> SessionController::passwordChanged()
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    const SessionState now = current();
     if (!now.signedIn())
         throw StateError(QStringLiteral("Not signed in"));
     co_await store->saveSession(*now.token, *now.account, false);
@@ -253,6 +259,13 @@ QCoro::Task<void> SessionController::changePassword(QString currentPassword, QSt
         co_return; // another operation replaced the session meanwhile; it wins
     changed.mustChangePassword = false;
     self->setData(changed);
+}
+
+QCoro::Task<bool> SessionController::serverAsksForNewPassword()
+{
+    const ApiClient api = client(current());
+    const CurrentAccount fresh = co_await api.me();
+    co_return fresh.mustChangePassword;
 }
 
 QCoro::Task<void> SessionController::signOut()

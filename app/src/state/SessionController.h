@@ -44,7 +44,17 @@ public:
     QCoro::Task<void> signInEmployee(QString code, QString password);
     QCoro::Task<void> signInStaff(QString username, QString password);
     QCoro::Task<void> setupFirstAdmin(QString name, QString username, QString password);
+    // Tells the server the new password, then keeps the session without the
+    // password-change flag. A failure leaves the session as it was; when it
+    // is a lost answer (writeAnswerLost) the server may have changed the
+    // password all the same.
     QCoro::Task<void> changePassword(QString currentPassword, QString newPassword);
+    // The second half of changePassword, for a change seen done after its
+    // answer was lost.
+    QCoro::Task<void> passwordChanged();
+    // Whether the server still asks this session for a new password (it
+    // stops once a change is done): reads "/api/me".
+    QCoro::Task<bool> serverAsksForNewPassword();
     // Never fails because of the server; a keychain failure reaches the caller.
     QCoro::Task<void> signOut();
 

@@ -27,6 +27,8 @@ bool writeAnswerLost(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const SecureConnectionError &) {
         return false;
+    } catch (const RequestNotSentError &) {
+        return false;
     } catch (const NetworkError &) {
         return true;
     } catch (...) {

@@ -55,7 +55,8 @@ QString writeUnconfirmedText();
 
 // Whether a write whose call failed may still have been done: the request
 // went out and then the call timed out or the connection went. A failed
-// secure connection sent nothing.
+// secure connection, or a request that never left (RequestNotSentError: no
+// connection, no name), sent nothing.
 bool writeAnswerLost(const std::exception_ptr &error);
 // Whether the server refused with 409 (a conflict with what it holds now).
 bool writeConflicted(const std::exception_ptr &error);

@@ -57,6 +57,8 @@ struct AuthHarness
     MemorySecureStorage storage;
     std::unique_ptr<ProviderContainer> container;
     QStringList visited; // "go <location>" and "back", in order
+    // The client's silence limit, when a test makes calls time out.
+    std::optional<std::chrono::milliseconds> clientLimit;
 
     // A session on the test server, signed in as `account` when given.
     ProviderContainer &start(std::optional<Account> account = std::nullopt, bool mustChange = false)
@@ -71,11 +73,13 @@ struct AuthHarness
 
     ProviderContainer &startWith(SessionState initial)
     {
-        container = std::make_unique<ProviderContainer>(
-            QList<Override>{secureStorageProvider.overrideWithValue(&storage),
-                            sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
-                                return std::make_unique<FixedSessionController>(initial);
-                            })});
+        QList<Override> overrides{secureStorageProvider.overrideWithValue(&storage),
+                                  sessionProvider.overrideWith([initial]() -> std::unique_ptr<SessionController> {
+                                      return std::make_unique<FixedSessionController>(initial);
+                                  })};
+        if (clientLimit)
+            overrides << responseLimitProvider.overrideWithValue(*clientLimit);
+        container = std::make_unique<ProviderContainer>(overrides);
         container->read(sessionProvider);
         QTest::qWait(0);
         return *container;

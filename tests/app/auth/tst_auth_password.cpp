@@ -1,4 +1,6 @@
 #include "AuthFixture.h"
+#include "DoubleClick.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 
@@ -25,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 using namespace vuv;
@@ -106,6 +109,10 @@ private slots:
     void enterSavesFromAnyField_data();
     void enterSavesFromAnyField();
     void saveFailureKeepsTexts();
+    void lostAnswer_data();
+    void lostAnswer();
+    void doubleClickChangesOnce_data();
+    void doubleClickChangesOnce();
     void stepIndicator();
     void forcedLooksAsBefore_data();
     void forcedLooksAsBefore();
@@ -525,6 +532,157 @@ void tst_AuthPassword::saveFailureKeepsTexts()
     QVERIFY(h.visited.isEmpty());
     QCOMPARE(screen.newField()->text(), kStrong);
     QVERIFY(screen.saveButton()->isEnabled());
+}
+
+void tst_AuthPassword::lostAnswer_data()
+{
+    QTest::addColumn<bool>("forced");
+    QTest::addColumn<QString>("server"); // when it changes the password: "late", "after the bound", "never sent"
+    QTest::addColumn<bool>("again");     // Save is pressed once more, after the server changed it
+    QTest::addColumn<QStringList>("banner"); // title, message, action; empty when the page went on
+    QTest::addColumn<int>("sent");           // requests that reached the server's route
+
+    const QString notRight = u"The current password is not right."_s;
+    const QString forcedLost = ChangePasswordScreen::mayBeInForceText() + u" Sign in with it to go on."_s;
+    const QString voluntaryLost = ChangePasswordScreen::mayBeInForceText() + u" Next time you sign in, try it first."_s;
+    const QString afterLost = u"Your new password may already be in force from your last try. Sign in with it to go on."_s;
+    const QString noAnswer = ChangePasswordScreen::noAnswerTitle();
+    const QString signIn = ChangePasswordScreen::signInWithNewText();
+    // clang-format off
+    // The required change shows in what the server says of the session: the
+    // page checks, and goes on as if the answer had come.
+    QTest::newRow("forced, done late") << true << u"late"_s << false << QStringList{} << 1;
+    QTest::newRow("forced, done after the bound")
+        << true << u"after the bound"_s << false << QStringList{noAnswer, forcedLost, signIn} << 1;
+    // Save again reads first: done by then, so nothing is sent twice.
+    QTest::newRow("forced, done after the bound, saved again")
+        << true << u"after the bound"_s << true << QStringList{} << 1;
+    // A voluntary change cannot be read back: the page says what may be.
+    QTest::newRow("voluntary, lost") << false << u"late"_s << false
+                                     << QStringList{noAnswer, voluntaryLost, QString()} << 1;
+    QTest::newRow("voluntary, lost, the retry is refused")
+        << false << u"late"_s << true << QStringList{notRight, afterLost, signIn} << 2;
+    QTest::newRow("voluntary, never sent")
+        << false << u"never sent"_s << false
+        << QStringList{u"Can't reach the server. Check your connection."_s, QString(), QString()} << 0;
+    // clang-format on
+}
+
+// A change whose answer never came may be in force: the page never calls the
+// person's own earlier change a wrong password, and a new employee is never
+// left on "Pick your own password" with a temporary one that no longer works.
+void tst_AuthPassword::lostAnswer()
+{
+    QFETCH(bool, forced);
+    QFETCH(QString, server);
+    QFETCH(bool, again);
+    QFETCH(QStringList, banner);
+    QFETCH(int, sent);
+
+    AuthHarness h;
+    h.clientLimit = kShortClientLimit;
+    const Account account = forced ? test::employee() : admin();
+    SessionState initial{h.server.url(), u"tok-0"_s, account, forced};
+    if (server == u"never sent")
+        initial.server = QUrl(u"http://127.0.0.1:%1"_s.arg(TestServer::unusedPort()));
+    h.startWith(initial);
+    const auto serverAsks = [&h, account](bool mustChange) {
+        h.server.on("GET", "/api/me",
+                    Reply::json(200, QJsonObject{{"account", account.toJson()}, {"mustChangePassword", mustChange}}));
+    };
+    serverAsks(forced);
+    h.server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
+    // Once changed, the old password is no longer the current one.
+    h.server.onWrite("POST", "/api/me/password",
+                     lateWrite([&] { serverAsks(false); }, server == u"after the bound" ? 120000 : kLateBy,
+                               Reply::json(400, QJsonObject{{"error", u"The current password is not right."_s}})));
+
+    ChangePasswordScreen screen(forced, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.currentField(), u"temp-1"_s);
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    if (server != u"never sent") {
+        QVERIFY(waitForLoss(h.server, "POST", "/api/me/password"));
+        if (forced)
+            QTRY_COMPARE(screen.errorText(), writeCheckingText());
+    }
+    QString said;
+    const auto settled = [&] {
+        return !screen.isBusy() && (!h.visited.isEmpty() ||
+                                    (!screen.errorText().isEmpty() && screen.errorText() != writeCheckingText() &&
+                                     screen.errorText() != said));
+    };
+    QVERIFY(checkUntil(h.clock, settled, 130000));
+    if (again) {
+        // Later, the server has changed it; a deliberate second press.
+        h.clock.advance(130000);
+        QVERIFY(waitForChecks());
+        QTRY_COMPARE(h.server.applied("POST", "/api/me/password"), 1);
+        said = screen.errorText();
+        QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+        QVERIFY(checkUntil(h.clock, settled));
+    }
+
+    if (banner.isEmpty()) {
+        QCOMPARE(h.visited, QStringList{forced ? u"go /"_s : u"back"_s});
+        QCOMPARE(OverlayHost::of(&screen)->snackBar()->message(), u"Password updated"_s);
+        QCOMPARE(h.session().mustChangePassword, false);
+    } else {
+        QCOMPARE(h.visited, QStringList{});
+        QCOMPARE(QStringList({screen.errorText(), screen.noticeMessage(), screen.noticeAction()}), banner);
+        QVERIFY(h.session().signedIn());
+    }
+    // The server changed it once, whatever the page did.
+    h.clock.advance(130000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h.server.applied("POST", "/api/me/password"), sent > 0 ? 1 : 0);
+    QCOMPARE(h.server.requestCount("POST", u"/api/me/password"_s), sent);
+
+    // The way on: signed out, to sign in with the new password.
+    if (!banner.isEmpty() && !banner.last().isEmpty()) {
+        QTest::mouseClick(screen.banner()->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.session().signedIn());
+    }
+}
+
+void tst_AuthPassword::doubleClickChangesOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"ok", true}});
+    slow.delayMs = 300;
+    QTest::newRow("first one changed it") << Reply::json(200, QJsonObject{{"ok", true}}) << true;
+    QTest::newRow("first one refused at once")
+        << Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on "Save and continue" sends the change once, whatever
+// became of the first click's request.
+void tst_AuthPassword::doubleClickChangesOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    AuthHarness h;
+    h.start(admin());
+    h.server.on("POST", "/api/me/password", answer);
+    ChangePasswordScreen screen(false, h.container.get());
+    h.record(screen);
+    showAt(screen, 600, 900);
+    type(screen.currentField(), u"old"_s);
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(screen.saveButton(), screen.saveButton()->rect().center(), gap, h.clock, [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!screen.isBusy());
+    });
+    QTRY_VERIFY(!screen.isBusy());
+    QTest::qWait(100);
+    QCOMPARE(h.server.requestCount("POST", u"/api/me/password"_s), 1);
 }
 
 void tst_AuthPassword::stepIndicator()

@@ -269,7 +269,7 @@ void tst_EmployeeData::failedSendsAreNotQueued()
         Sources s;
         DprInput input;
         input.reportDate = u"2025-06-11"_s;
-        s.outbox = {OutboxItem{input, lastError}};
+        s.outbox = {OutboxItem{input, lastError, std::nullopt}};
         return gardenOf(s).queuedToday;
     };
     QVERIFY(queuedToday(std::nullopt));

@@ -3,6 +3,7 @@
 #include "AsyncTest.h"
 #include "platform/async/RunDetached.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 
 #include <QJsonArray>
@@ -76,6 +77,31 @@ QStringList sentDays(const TestServer &server)
     return days;
 }
 
+// kDay1 as the server holds it: a plan and where its review stands. The
+// queued report's plan is "Inventory" (report()).
+QJsonObject heldReport(const QString &plan, const QString &status)
+{
+    const bool reviewed = status != "submitted";
+    return QJsonObject{{"id", 41},
+                       {"employeeId", "e1"},
+                       {"employeeCode", "EMP001"},
+                       {"employeeName", "Asha Rao"},
+                       {"reportDate", kDay1},
+                       {"status", status},
+                       {"statusAt", reviewed ? "2025-03-10T15:00:00Z" : "2025-03-10T10:00:00Z"},
+                       {"tasks", QJsonArray{QJsonObject{
+                                     {"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
+                       {"roadblocks", "None"},
+                       {"planTomorrow", plan},
+                       {"createdAt", "2025-03-10T10:00:00Z"},
+                       {"updatedAt", "2025-03-10T10:00:00Z"}};
+}
+
+int sends(const TestServer &server)
+{
+    return int(sentDays(server).size());
+}
+
 } // namespace
 
 class tst_StateOutbox : public QObject
@@ -85,6 +111,8 @@ class tst_StateOutbox : public QObject
 private slots:
     void pass_data();
     void pass();
+    void readsTheDayBeforeSending_data();
+    void readsTheDayBeforeSending();
     void refusedReportIsSkippedUntilQueuedAgain();
     void startsAPassWhenBuiltWithReportsWaiting();
     void timerRunsWhileASendableReportWaits();
@@ -174,6 +202,92 @@ void tst_StateOutbox::pass()
                  std::optional<QString>("Reports older than 3 days cannot be filed"));
 }
 
+void tst_StateOutbox::readsTheDayBeforeSending_data()
+{
+    QTest::addColumn<QString>("held");       // the server's copy of the day: "plan/status", empty for none, or a failed read
+    QTest::addColumn<QString>("queuedOver"); // the copy the report was queued over: "old", "nothing", "unknown"
+    QTest::addColumn<bool>("newerDraft");    // a draft of the day was written after the report was queued
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("announced");
+    QTest::addColumn<QString>("keptAs"); // the status keptAsDraft names; empty when it is not emitted
+
+    const QStringList none;
+    const QStringList day1{kDay1};
+    // clang-format off
+    QTest::newRow("nothing on the server")      << "" << "nothing" << false << 1 << none << day1 << "";
+    QTest::newRow("server holds this text")     << "Inventory/submitted" << "nothing" << false << 0 << none << day1 << "";
+    QTest::newRow("this text, sent back since") << "Inventory/sent_back" << "old" << false << 0 << none << day1 << "";
+    QTest::newRow("this text, approved since")  << "Inventory/approved" << "old" << false << 0 << none << day1 << "";
+    QTest::newRow("still the copy it was written over") << "Old plan/submitted" << "old" << false << 1 << none << day1 << "";
+    QTest::newRow("sent back since")            << "Old plan/sent_back" << "old" << false << 0 << none << none << "sent_back";
+    QTest::newRow("sent back, newer draft here") << "Old plan/sent_back" << "old" << true << 0 << none << none << "sent_back";
+    QTest::newRow("approved since")             << "Old plan/approved" << "old" << false << 0 << none << none << "approved";
+    QTest::newRow("filed elsewhere since")      << "Old plan/submitted" << "nothing" << false << 0 << none << none << "submitted";
+    QTest::newRow("queued without knowing the server's copy")
+                                                << "Old plan/submitted" << "unknown" << false << 0 << none << none << "submitted";
+    QTest::newRow("the read fails")             << "500" << "old" << false << 0 << day1 << none << "";
+    QTest::newRow("the read goes unanswered")   << "drop" << "nothing" << false << 0 << day1 << none << "";
+    // clang-format on
+}
+
+// A send whose answer never came may have been stored, and HR may have sent
+// the report back or approved it since: sending the queued copy again would
+// undo HR's decision or be refused for a report that was filed.
+void tst_StateOutbox::readsTheDayBeforeSending()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, queuedOver);
+    QFETCH(bool, newerDraft);
+    QFETCH(int, puts);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, announced);
+    QFETCH(QString, keptAs);
+
+    StateHarness h;
+    const LocalAccount e1 = h.here("e1");
+    std::optional<QString> over;
+    if (queuedOver == "old")
+        over = serverCopyMark(DprReport::fromJson(heldReport("Old plan", "submitted")));
+    else if (queuedOver == "nothing")
+        over = QString();
+    h.local->enqueue(e1, report(kDay1), over);
+    if (newerDraft)
+        h.local->saveDraft(e1, report(kDay1, "Typed after queuing"));
+    if (held == "500")
+        h.server.on("GET", putPath(kDay1), jsonReply(500, R"({"error":"Down"})"));
+    else if (held == "drop")
+        h.server.on("GET", putPath(kDay1), Reply::dropConnection());
+    else if (!held.isEmpty())
+        h.server.on("GET", putPath(kDay1),
+                    Reply::json(200, QJsonObject{{"report", heldReport(held.section('/', 0, 0), held.section('/', 1))},
+                                                 {"canEdit", true}}));
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QTRY_VERIFY(!outbox.isBusy());
+    QSignalSpy delivered(&outbox, &OutboxController::delivered);
+    QSignalSpy kept(&outbox, &OutboxController::keptAsDraft);
+    await(outbox.flush());
+
+    QCOMPARE(sends(h.server), puts);
+    QCOMPARE(daysOf(h.local->outbox(e1)), left);
+    QCOMPARE(daysOf(c.read(outboxProvider)), left);
+    QCOMPARE(delivered.isEmpty() ? QStringList{} : delivered.first().first().toStringList(), announced);
+    QCOMPARE(kept.isEmpty() ? QString() : wire(kept.first().at(1).value<DprStatus>()), keptAs);
+    if (!keptAs.isEmpty()) {
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().first().toString(), kDay1);
+        // The employee's text is not lost: it is the day's draft now.
+        QCOMPARE(h.local->draft(e1, kDay1), report(kDay1, newerDraft ? "Typed after queuing" : "Inventory"));
+    } else if (!newerDraft) {
+        QCOMPARE(h.local->draft(e1, kDay1), std::nullopt);
+    }
+    QCOMPARE(outbox.isRetryScheduled(), !left.isEmpty());
+}
+
 void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
 {
     StateHarness h;
@@ -183,12 +297,12 @@ void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
     await(outbox.flush());
-    QCOMPARE(h.server.count(), 1);
+    QCOMPARE(sends(h.server), 1);
     QVERIFY(!outbox.isRetryScheduled());
 
     await(outbox.flush());
     h.clock.advance(5 * 60000);
-    QCOMPARE(h.server.count(), 1); // neither a pass nor the timer sends it again
+    QCOMPARE(sends(h.server), 1); // neither a pass nor the timer sends it again
 
     // Queued again (after the employee fixed it): the error is gone and the
     // timer runs again, 60 s from now.
@@ -199,9 +313,9 @@ void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()
     h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
     h.clock.advance(59999);
     QTest::qWait(20);
-    QCOMPARE(h.server.count(), 1);
+    QCOMPARE(sends(h.server), 1);
     h.clock.advance(1);
-    QTRY_COMPARE(h.server.count(), 2);
+    QTRY_COMPARE(sends(h.server), 2);
     QTRY_VERIFY(c.read(outboxProvider).isEmpty());
     QCOMPARE(h.server.last().json().toObject()["planTomorrow"].toString(), QStringLiteral("Fixed plan"));
 }
@@ -229,11 +343,11 @@ void tst_StateOutbox::timerRunsWhileASendableReportWaits()
     auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
-    QTRY_COMPARE(h.server.count(), 1); // the pass at start
+    QTRY_COMPARE(sends(h.server), 1); // the pass at start
     QTRY_VERIFY(!outbox.isBusy());
     for (int pass = 2; pass <= 4; ++pass) {
         h.clock.advance(60000);
-        QTRY_COMPARE(h.server.count(), pass);
+        QTRY_COMPARE(sends(h.server), pass);
         QTRY_VERIFY(!outbox.isBusy());
     }
     h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
@@ -241,7 +355,7 @@ void tst_StateOutbox::timerRunsWhileASendableReportWaits()
     QTRY_VERIFY(c.read(outboxProvider).isEmpty());
     QVERIFY(!outbox.isRetryScheduled());
     h.clock.advance(5 * 60000);
-    QCOMPARE(h.server.count(), 5);
+    QCOMPARE(sends(h.server), 5);
 }
 
 void tst_StateOutbox::twoFlushesRunOnePass()
@@ -452,7 +566,7 @@ void tst_StateOutbox::deliveringPassReloadsTheReportList()
     QTRY_COMPARE(loads, 2);
     int gets = 0;
     for (const RecordedRequest &r : h.server.requests())
-        gets += r.method == "GET";
+        gets += r.method == "GET" && r.path == "/api/me/reports";
     QCOMPARE(gets, 2);
 }
 
@@ -493,7 +607,7 @@ void tst_StateOutbox::stalledSendEndsThePassAndTheNextOneSends()
                        responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
     await(c.future(sessionProvider));
     auto &outbox = c.notifier(outboxProvider);
-    QTRY_COMPARE(h.server.count(), 1);
+    QTRY_COMPARE(sends(h.server), 1);
 
     // The stalled send fails as too slow; the report stays queued and the pass ends.
     QTRY_VERIFY_WITH_TIMEOUT(!outbox.isBusy(), 5000);
@@ -502,7 +616,7 @@ void tst_StateOutbox::stalledSendEndsThePassAndTheNextOneSends()
 
     h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
     h.clock.advance(60000);
-    QTRY_COMPARE(h.server.count(), 2);
+    QTRY_COMPARE(sends(h.server), 2);
     QTRY_VERIFY(c.read(outboxProvider).isEmpty());
 }
 

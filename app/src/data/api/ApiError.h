@@ -51,6 +51,16 @@ public:
     using VuvError::VuvError;
 };
 
+// No byte of the request went out (no connection could be made, the name did
+// not resolve): the server cannot have done what it asked. A NetworkError
+// like the others, with the same text; a write whose answer never came is
+// checked, one that was never sent is not.
+class RequestNotSentError : public NetworkError
+{
+public:
+    using NetworkError::NetworkError;
+};
+
 // The TLS handshake failed. A NetworkError like the others; its own type lets a
 // client that words this failure differently tell it apart.
 class SecureConnectionError : public NetworkError

@@ -522,6 +522,11 @@ void CurlSession::collectFinished()
 
 void CurlSession::finish(Transfer *t, TransferResult::Outcome outcome)
 {
+    long requestBytes = 0;
+    if (curl().easyGetinfo(t->easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK)
+        t->state->result.requestSent = requestBytes > 0;
+    else
+        t->state->result.requestSent = true; // when in doubt, it may have gone out
     m_transfers.remove(t->easy);
     curl().multiRemoveHandle(m_multi, t->easy);
     t->state->result.outcome = outcome;

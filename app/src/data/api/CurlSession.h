@@ -59,6 +59,9 @@ struct TransferResult
     QByteArray contentType;
     QByteArray body;
     QByteArray redirectUrl; // absolute, as the answer's Location resolves; empty when none
+    // Whether any byte of the request went out. A transfer that ended before
+    // (no connection, no name) cannot have reached the server.
+    bool requestSent = false;
 };
 
 struct TransferState

@@ -108,12 +108,16 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         case detail::TransferResult::Outcome::Answered:
             break;
         case detail::TransferResult::Outcome::TimedOut:
+            if (!result.requestSent)
+                throw RequestNotSentError(QStringLiteral("The server took too long to respond."));
             throw NetworkError(QStringLiteral("The server took too long to respond."));
         case detail::TransferResult::Outcome::SecureConnectionFailed:
             throw SecureConnectionError();
         case detail::TransferResult::Outcome::TooLarge:
             throw NetworkError(QStringLiteral("The server's answer is too large."));
         case detail::TransferResult::Outcome::Unreachable:
+            if (!result.requestSent)
+                throw RequestNotSentError(unreachable);
             throw NetworkError(unreachable);
         case detail::TransferResult::Outcome::SinkFailed:
             throw StateError(QStringLiteral("Couldn't write the file."));

@@ -19,8 +19,10 @@ namespace vuv {
 namespace {
 
 // Version 1 keys every row by server as well; an empty server marks a row
-// carried over from version 0 whose server is not known yet.
-constexpr int kSchemaVersion = 1;
+// carried over from version 0 whose server is not known yet. Version 2 notes
+// with a queued report what the server held for its day when it was queued
+// (NULL: not known).
+constexpr int kSchemaVersion = 2;
 
 const QString kSchema =
     QStringLiteral("CREATE TABLE IF NOT EXISTS drafts("
@@ -29,7 +31,7 @@ const QString kSchema =
                    "PRIMARY KEY(server, account_id, report_date));"
                    "CREATE TABLE IF NOT EXISTS outbox("
                    "server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, payload TEXT NOT NULL, "
-                   "queued_at TEXT NOT NULL, last_error TEXT, "
+                   "queued_at TEXT NOT NULL, last_error TEXT, server_copy TEXT, "
                    "PRIMARY KEY(server, account_id, report_date));");
 
 const QString kFromVersion0 =
@@ -38,21 +40,29 @@ const QString kFromVersion0 =
     kSchema +
     QStringLiteral(
         "INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
-        "INSERT INTO outbox SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
+        "INSERT INTO outbox(server, account_id, report_date, payload, queued_at, last_error) "
+        "SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
         "DROP TABLE drafts_v0;"
         "DROP TABLE outbox_v0;");
+
+const QString kFromVersion1 = QStringLiteral("ALTER TABLE outbox ADD COLUMN server_copy TEXT;");
 
 void migrate(sqlite::Database &db)
 {
     const int version = db.queryText(QStringLiteral("PRAGMA user_version")).value_or(QString()).toInt();
     if (version >= kSchemaVersion)
         return;
-    const bool hasVersion0 =
+    const bool hasTables =
         db.queryText(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'outbox'")).value_or(QString()) !=
         u"0";
     db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        db.exec(hasVersion0 ? kFromVersion0 : kSchema);
+        if (!hasTables)
+            db.exec(kSchema);
+        else if (version == 0)
+            db.exec(kFromVersion0);
+        else
+            db.exec(kFromVersion1);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
         db.exec(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -140,8 +150,9 @@ QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
     QList<OutboxItem> items;
     while (st.step()) {
         try {
-            items.append(
-                OutboxItem{readPayload(st.text(QStringLiteral("payload"))), st.optText(QStringLiteral("last_error"))});
+            items.append(OutboxItem{readPayload(st.text(QStringLiteral("payload"))),
+                                    st.optText(QStringLiteral("last_error")),
+                                    st.optText(QStringLiteral("server_copy"))});
         } catch (const FormatError &) {
         } catch (const JsonTypeError &) {
         }
@@ -149,11 +160,12 @@ QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
     return items;
 }
 
-void LocalStore::enqueue(const LocalAccount &account, const DprInput &input)
+void LocalStore::enqueue(const LocalAccount &account, const DprInput &input,
+                         const std::optional<QString> &serverCopy)
 {
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
-                            "last_error) VALUES(?,?,?,?,?,NULL)"),
-             account.server, account.id, input.reportDate, payloadOf(input), now());
+                            "last_error, server_copy) VALUES(?,?,?,?,?,NULL,?)"),
+             account.server, account.id, input.reportDate, payloadOf(input), now(), serverCopy);
 }
 
 void LocalStore::dequeue(const LocalAccount &account, const QString &dayKey)

@@ -41,8 +41,10 @@ public:
     // payload cannot be read is left in place and skipped, so one bad row
     // never keeps the others from being sent.
     QList<OutboxItem> outbox(const LocalAccount &account);
-    // Queues the report, replacing a queued copy of that day and its error.
-    void enqueue(const LocalAccount &account, const DprInput &input);
+    // Queues the report, replacing a queued copy of that day and its error;
+    // `serverCopy` is what the server held for the day then (OutboxItem).
+    void enqueue(const LocalAccount &account, const DprInput &input,
+                 const std::optional<QString> &serverCopy = std::nullopt);
     void dequeue(const LocalAccount &account, const QString &dayKey);
     void markFailed(const LocalAccount &account, const QString &dayKey, const QString &message);
 

@@ -25,6 +25,13 @@ struct OutboxItem
 {
     DprInput input;
     std::optional<QString> lastError;
+    // What the server held for the day when the report was queued, as
+    // serverCopyMark() gives it: empty when it held no report; none when that
+    // was not known (queued offline, or by an earlier version). A send whose
+    // answer never came may have been filed all the same, and the server's
+    // copy may have moved on since (sent back, approved): the outbox reads the
+    // day before it sends, and sends only over this copy.
+    std::optional<QString> serverCopy;
 
     bool operator==(const OutboxItem &) const = default;
 };

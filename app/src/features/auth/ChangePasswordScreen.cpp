@@ -15,6 +15,10 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
+
+#include "Errors.h"
+#include "data/api/ApiError.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -51,6 +55,18 @@ protected:
         VuvIcon::paint(p, rect(), kKeyIcon, 28, c.tertiary);
     }
 };
+
+// A refusal by the server of what was typed (not a server failure).
+bool isRefusal(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.status() >= 400 && e.status() < 500 && e.status() != 429;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -184,16 +200,127 @@ void ChangePasswordScreen::refresh()
     setValid(isValid());
 }
 
+QString ChangePasswordScreen::noAnswerTitle()
+{
+    return QStringLiteral("No answer from the server");
+}
+
+QString ChangePasswordScreen::mayBeInForceText()
+{
+    return QStringLiteral("Your new password may already be in force.");
+}
+
+QString ChangePasswordScreen::signInWithNewText()
+{
+    return QStringLiteral("Sign in");
+}
+
 QCoro::Task<void> ChangePasswordScreen::save()
 {
-    const bool saved = co_await submit([this] { return session().changePassword(m_current->text(), m_new->text()); },
-                                       QStringLiteral("Password updated"));
-    if (!saved)
+    if (isBusy())
         co_return;
-    if (m_forced)
-        go(QStringLiteral("/"));
-    else
-        goBack();
+    QPointer<ChangePasswordScreen> self(this);
+    const QString current = m_current->text();
+    const QString chosen = m_new->text();
+    setError({});
+
+    // The change itself cannot be read back. A required one can: the server
+    // stops asking this session for a new password once it is done.
+    CheckedWrite<bool> write;
+    write.key = QStringLiteral("change password");
+    write.send = [self, current, chosen]() -> QCoro::Task<bool> {
+        if (!self)
+            throw StateError(QStringLiteral("The page is gone"));
+        QPointer<SessionController> session(&self->session());
+        co_await session->changePassword(current, chosen);
+        co_return true;
+    };
+    if (m_forced) {
+        write.effectShows = [self]() -> QCoro::Task<bool> {
+            if (!self)
+                co_return false;
+            QPointer<SessionController> session(&self->session());
+            auto asking = session->serverAsksForNewPassword();
+            co_return !co_await std::move(asking);
+        };
+        write.onChecking = [self] {
+            if (self)
+                self->setNotice(BannerKind::info, writeCheckingText());
+        };
+    }
+    auto outcome = std::make_shared<WriteOutcome<bool>>();
+    auto work = [self, outcome, write]() -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        if (!write.effectShows) {
+            // Nothing to check against: the first lost answer is said at once.
+            std::exception_ptr error;
+            try {
+                co_await write.send();
+                outcome->end = WriteEnd::answered;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) {
+                outcome->end = writeAnswerLost(error) ? WriteEnd::unconfirmed : WriteEnd::refused;
+                outcome->error = error;
+            }
+            co_return;
+        }
+        auto writing = writeChecked(QPointer<QObject>(self.data()), write);
+        *outcome = co_await std::move(writing);
+    };
+    const bool ran = co_await act(std::move(work), {.button = m_save});
+    if (!self || !ran)
+        co_return;
+
+    switch (outcome->end) {
+    case WriteEnd::confirmed: {
+        // Done on the server while its answer was lost: the session goes on
+        // without the flag, as after an answer.
+        auto keeping = act([self]() -> QCoro::Task<void> { co_await self->session().passwordChanged(); },
+                           {.button = m_save});
+        if (!co_await std::move(keeping) || !self)
+            co_return;
+        [[fallthrough]];
+    }
+    case WriteEnd::answered:
+        self->m_answerLost = false;
+        showSnack(self, QStringLiteral("Password updated"), {.kind = SnackKind::success});
+        if (self->m_forced)
+            self->go(QStringLiteral("/"));
+        else
+            self->goBack();
+        co_return;
+    case WriteEnd::unconfirmed:
+        self->m_answerLost = true;
+        self->setNotice(BannerKind::error, noAnswerTitle(),
+                        mayBeInForceText() + (self->m_forced ? QStringLiteral(" Sign in with it to go on.")
+                                                             : QStringLiteral(" Next time you sign in, try it first.")),
+                        self->m_forced ? signInWithNewText() : QString(), [self] {
+                            if (self)
+                                runDetached(self.data(), self->signOut());
+                        });
+        co_return;
+    case WriteEnd::refused:
+        // After a lost answer, "the current password is not right" may be the
+        // server holding the new one already: not the person's mistake.
+        if (self->m_answerLost && isRefusal(outcome->error)) {
+            self->setNotice(BannerKind::error, self->errorTextFor(outcome->error),
+                            QStringLiteral("Your new password may already be in force from your last try. "
+                                           "Sign in with it to go on."),
+                            signInWithNewText(), [self] {
+                                if (self)
+                                    runDetached(self.data(), self->signOut());
+                            });
+            co_return;
+        }
+        self->setError(self->errorTextFor(outcome->error));
+        co_return;
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        co_return;
+    }
 }
 
 QCoro::Task<void> ChangePasswordScreen::signOut()

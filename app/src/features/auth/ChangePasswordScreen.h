@@ -31,6 +31,12 @@ public:
 
     // The forced subtitle for an account name (the first name is the part before the first space).
     static QString forcedSubtitle(const QString &accountName);
+    // What the page says when the answer to a change never came, or when a
+    // refusal follows such a try: the new password may be in force, and the
+    // way on is to sign in with it (the banner's action signs out first).
+    static QString noAnswerTitle();
+    static QString mayBeInForceText();
+    static QString signInWithNewText();
 
     AuthTitle *title() const { return m_title; }
     PasswordField *currentField() const { return m_current; }
@@ -52,6 +58,8 @@ private:
     void refresh();
 
     bool m_forced;
+    // An earlier try on this page lost its answer: the password may have changed.
+    bool m_answerLost = false;
     std::optional<SessionState> m_session;
     AuthTitle *m_title;
     PasswordField *m_current;

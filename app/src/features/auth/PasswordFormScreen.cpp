@@ -3,6 +3,7 @@
 #include "features/auth/AuthScaffold.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
+#include "ui/Pressable.h"
 #include "ui/VuvLabel.h"
 
 #include <QVBoxLayout>
@@ -42,10 +43,29 @@ QString PasswordFormScreen::errorText() const
     return m_bannerRow && m_bannerRow->isVisibleTo(this) ? m_banner->titleLabel()->text() : QString();
 }
 
+QString PasswordFormScreen::noticeMessage() const
+{
+    return errorText().isEmpty() ? QString() : m_banner->messageLabel()->text();
+}
+
+QString PasswordFormScreen::noticeAction() const
+{
+    return errorText().isEmpty() || !m_banner->actionButton() ? QString() : m_banner->actionButton()->accessibleName();
+}
+
 void PasswordFormScreen::setError(const QString &error)
 {
-    m_banner->setTitle(error);
-    m_bannerRow->setVisible(!error.isEmpty());
+    setNotice(BannerKind::error, error);
+}
+
+void PasswordFormScreen::setNotice(BannerKind kind, const QString &title, const QString &message,
+                                   const QString &actionLabel, std::function<void()> action)
+{
+    m_banner->setKind(kind);
+    m_banner->setTitle(title);
+    m_banner->setMessage(message);
+    m_banner->setAction(actionLabel, std::move(action));
+    m_bannerRow->setVisible(!title.isEmpty());
 }
 
 QCoro::Task<bool> PasswordFormScreen::submit(std::function<QCoro::Task<void>()> work, QString successSnack)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/AuthScreen.h"
+#include "ui/VuvBanner.h"
 
 #include <QCoroTask>
 
@@ -8,7 +9,6 @@
 
 namespace vuv {
 
-class VuvBanner;
 class VuvButton;
 
 // What the two screens that end in a new password share: an error banner
@@ -19,6 +19,10 @@ class PasswordFormScreen : public AuthScreen
 public:
     // The banner's text; empty when none is shown.
     QString errorText() const;
+    // The banner's second line and its action's label; empty when none.
+    QString noticeMessage() const;
+    QString noticeAction() const;
+    VuvBanner *banner() const { return m_banner; }
 
 protected:
     PasswordFormScreen(ProviderContainer *container, QWidget *parent);
@@ -35,6 +39,9 @@ protected:
     QCoro::Task<bool> submit(std::function<QCoro::Task<void>()> work, QString successSnack = {});
     // An empty text hides the banner.
     void setError(const QString &error);
+    // The banner with a second line and an optional action, of any kind.
+    void setNotice(BannerKind kind, const QString &title, const QString &message = {},
+                   const QString &actionLabel = {}, std::function<void()> action = {});
     void showError(const QString &text) override { setError(text); }
 
 private:

@@ -36,6 +36,19 @@ QString outcomeOf(QCoro::Task<HttpAnswer> task, int timeoutMs = 10000)
     }
 }
 
+// The same, telling whether any of the request went out: "not sent: <text>".
+QString sentOutcomeOf(QCoro::Task<HttpAnswer> task)
+{
+    try {
+        await(std::move(task), 10000);
+        return u"ok"_s;
+    } catch (const RequestNotSentError &e) {
+        return u"not sent: "_s + e.message();
+    } catch (const NetworkError &e) {
+        return e.message();
+    }
+}
+
 HttpCall call(QByteArray method, const QUrl &url, std::chrono::milliseconds limit = kResponseStartLimit,
               qint64 answerLimit = kAnswerSizeLimit)
 {
@@ -106,6 +119,8 @@ private slots:
     void droppedRequestIsSentOnce_data();
     void droppedRequestIsSentOnce();
     void getOnAClosedKeptAliveConnectionGoesOnceMore();
+    void failureSaysWhetherTheRequestWentOut_data();
+    void failureSaysWhetherTheRequestWentOut();
     void proxyOnlyForHttps_data();
     void proxyOnlyForHttps();
     void silenceIsBoundedWhereverItFalls_data();
@@ -185,6 +200,35 @@ void tst_ApiTransport::getOnAClosedKeptAliveConnectionGoesOnceMore()
     const QList<RecordedRequest> &seen = server.requests();
     QCOMPARE(seen.at(1).connection, seen.at(0).connection);
     QVERIFY(seen.at(2).connection != seen.at(1).connection);
+}
+
+void tst_ApiTransport::failureSaysWhetherTheRequestWentOut_data()
+{
+    QTest::addColumn<QString>("server"); // "none": nothing listens on the port
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("outcome");
+
+    Reply late = Reply::json(200, QJsonObject{{"ok", true}});
+    late.delayMs = 60000;
+    QTest::newRow("nothing listens") << u"none"_s << Reply() << u"not sent: "_s + kUnreachable;
+    QTest::newRow("dropped after the request") << u"up"_s << Reply::dropConnection() << kUnreachable;
+    QTest::newRow("no answer within the limit") << u"up"_s << late << kTooSlow;
+    QTest::newRow("answered") << u"up"_s << Reply::json(200, QJsonObject{{"ok", true}}) << u"ok"_s;
+}
+
+// A write that never left cannot have been done, and needs no checking; one
+// that went out and lost its answer may have been.
+void tst_ApiTransport::failureSaysWhetherTheRequestWentOut()
+{
+    QFETCH(QString, server);
+    QFETCH(Reply, reply);
+    QFETCH(QString, outcome);
+
+    TestServer up;
+    up.onAny(reply);
+    const QUrl url = server == u"none" ? QUrl(u"http://127.0.0.1:%1/api/me/password"_s.arg(TestServer::unusedPort()))
+                                       : up.url(u"/api/me/password"_s);
+    QCOMPARE(sentOutcomeOf(exchangeJson(&m_http, call("POST", url, 600ms))), outcome);
 }
 
 void tst_ApiTransport::proxyOnlyForHttps_data()

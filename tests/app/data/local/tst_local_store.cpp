@@ -76,6 +76,7 @@ private slots:
     void reopenKeepsEverything();
     void rowsBelongToTheirServer();
     void olderDatabaseIsMigrated();
+    void queuedReportKeepsTheServerCopyItWasWrittenOver();
     void undecodablePayloadIsSkipped_data();
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
@@ -118,10 +119,10 @@ void tst_LocalStore::enqueueReplacesQueuedCopyAndClearsError()
     store.enqueue(kA, report(u"2026-03-02"_qs, u"old"_qs));
     store.markFailed(kA, u"2026-03-02"_qs, u"Report date is outside the allowed window."_qs);
     QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"old"_qs),
-                                                   u"Report date is outside the allowed window."_qs}}));
+                                                   u"Report date is outside the allowed window."_qs, std::nullopt}}));
 
     store.enqueue(kA, report(u"2026-03-02"_qs, u"new"_qs));
-    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"new"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(count(store, u"outbox"_qs), 1);
 
     store.dequeue(kA, u"2026-03-02"_qs);
@@ -156,12 +157,12 @@ void tst_LocalStore::rowsBelongToTheirServer()
     store.saveDraft(there, report(u"2026-03-03"_qs, u"theirs"_qs));
 
     // Neither shown, nor marked, nor deleted through the other server.
-    QCOMPARE(store.outbox(here), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt}}));
+    QCOMPARE(store.outbox(here), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(here, u"2026-03-03"_qs), std::nullopt);
     store.markFailed(here, u"2026-03-02"_qs, u"Refused"_qs);
     store.dequeue(here, u"2026-03-02"_qs);
     store.deleteDraft(here, u"2026-03-03"_qs);
-    QCOMPARE(store.outbox(there), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt}}));
+    QCOMPARE(store.outbox(there), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(there, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"theirs"_qs));
     QVERIFY(store.outbox(here).isEmpty());
 }
@@ -196,8 +197,8 @@ void tst_LocalStore::olderDatabaseIsMigrated()
     store.enqueue(e1, report(u"2026-03-02"_qs, u"new"_qs));
 
     store.adoptUnkeyedRows(kServer);
-    QCOMPARE(store.outbox(e1), QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs},
-                                                  {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt}}));
+    QCOMPARE(store.outbox(e1), QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs, std::nullopt},
+                                                  {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(e1, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"draft"_qs));
     QVERIFY(store.outbox(elsewhere).isEmpty());
     QCOMPARE(count(store, u"outbox"_qs), 2);
@@ -207,6 +208,38 @@ void tst_LocalStore::olderDatabaseIsMigrated()
     again.adoptUnkeyedRows(elsewhere.server);
     QVERIFY(again.outbox(elsewhere).isEmpty());
     QCOMPARE(again.outbox(e1).size(), 2);
+}
+
+// "Nothing on the server" (empty) and "not known" (none) lead the outbox to
+// different decisions, so they must survive the database apart, also in rows
+// that a database of the version before gains the column for.
+void tst_LocalStore::queuedReportKeepsTheServerCopyItWasWrittenOver()
+{
+    {
+        sqlite::Database db = sqlite::Database::open(m_dir->filePath(LocalStore::kFileName));
+        db.exec(u"CREATE TABLE drafts(server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, "
+                "payload TEXT NOT NULL, updated_at TEXT NOT NULL, PRIMARY KEY(server, account_id, report_date));"
+                "CREATE TABLE outbox(server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, "
+                "payload TEXT NOT NULL, queued_at TEXT NOT NULL, last_error TEXT, "
+                "PRIMARY KEY(server, account_id, report_date));"
+                "PRAGMA user_version = 1;"_qs);
+        db.run(u"INSERT INTO outbox VALUES(?,?,?,?,?,NULL)"_qs, kServer, u"a"_qs, u"2026-03-01"_qs,
+               QString::fromUtf8(QJsonDocument(report(u"2026-03-01"_qs).toJson()).toJson(QJsonDocument::Compact)),
+               u"2026-03-01T10:00:00Z"_qs);
+    }
+    {
+        LocalStore store = LocalStore::open(m_dir->path());
+        store.enqueue(kA, report(u"2026-03-02"_qs), u""_qs);
+        store.enqueue(kA, report(u"2026-03-03"_qs, u"first"_qs), u"{\"status\":\"submitted\"}"_qs);
+        store.enqueue(kA, report(u"2026-03-03"_qs, u"again"_qs), u"{\"status\":\"sent_back\"}"_qs);
+    }
+    LocalStore store = LocalStore::open(m_dir->path());
+    QCOMPARE(store.outbox(kA),
+             QList<OutboxItem>({{report(u"2026-03-01"_qs), std::nullopt, std::nullopt},
+                                {report(u"2026-03-02"_qs), std::nullopt, u""_qs},
+                                {report(u"2026-03-03"_qs, u"again"_qs), std::nullopt, u"{\"status\":\"sent_back\"}"_qs}}));
+    QVERIFY(!store.outbox(kA)[0].serverCopy.has_value());
+    QVERIFY(store.outbox(kA)[1].serverCopy.has_value());
 }
 
 void tst_LocalStore::reopenKeepsEverything()
@@ -222,7 +255,7 @@ void tst_LocalStore::reopenKeepsEverything()
     for (int round = 0; round < 2; ++round) {
         LocalStore store = LocalStore::open(dir);
         QCOMPARE(store.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
-        QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), u"Refused"_qs}}));
+        QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), u"Refused"_qs, std::nullopt}}));
         QCOMPARE(count(store, u"drafts"_qs), 1);
     }
 }
@@ -244,7 +277,7 @@ void tst_LocalStore::undecodablePayloadIsSkipped()
     LocalStore store = LocalStore::open(m_dir->path());
     store.enqueue(kA, report(u"2026-03-01"_qs));
     store.enqueue(kA, report(u"2026-03-03"_qs));
-    store.database().run(u"INSERT INTO outbox VALUES(?,?,?,?,?,NULL)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
+    store.database().run(u"INSERT INTO outbox(server, account_id, report_date, payload, queued_at) VALUES(?,?,?,?,?)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
                          u"2026-03-02T10:00:00.000Z"_qs);
     store.database().run(u"INSERT INTO drafts VALUES(?,?,?,?,?)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
                          u"2026-03-02T10:00:00.000Z"_qs);

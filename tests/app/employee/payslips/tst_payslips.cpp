@@ -9,6 +9,7 @@
 #include "features/employee/payslips/HeroSlip.h"
 #include "features/employee/payslips/LoadError.h"
 #include "features/employee/payslips/MoneyRow.h"
+#include "ui/PaintedText.h"
 #include "features/employee/payslips/MyPayslipsScreen.h"
 #include "features/employee/payslips/PayslipDetailScreen.h"
 #include "features/employee/payslips/PayslipSections.h"
@@ -86,6 +87,8 @@ private slots:
     void loadingWaitsBeforePlaceholders();
     void moneyRowSigns_data();
     void moneyRowSigns();
+    void moneyRowKeepsItsDetail_data();
+    void moneyRowKeepsItsDetail();
     void slipBodyParts();
     void busyExportBlocksSharing();
     void exportShares();
@@ -406,6 +409,43 @@ void tst_Payslips::moneyRowSigns()
     QFETCH(int, tone);
     QCOMPARE(MoneyRow::amountText(paise, minus), text);
     QCOMPARE(int(MoneyRow::toneOf(paise, minus)), tone);
+}
+
+void tst_Payslips::moneyRowKeepsItsDetail_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("ownLine");
+    QTest::newRow("a phone's card") << 300 << true;
+    QTest::newRow("a wide card") << 620 << false;
+}
+
+// The earned salary's "₹30,000 × 28.5 / 31 days" is read whole: where the
+// label's line has no room for it, it goes under the label rather than end
+// in "× 2…".
+void tst_Payslips::moneyRowKeepsItsDetail()
+{
+    QFETCH(int, width);
+    QFETCH(bool, ownLine);
+    const MoneyLine earned{u"Earned salary"_s, u"₹30,000.00 × 28.5 / 31 days"_s, 2758065};
+    MoneyRow row(earned, false);
+    row.resize(width, row.heightForWidth(width));
+    struct Painted : PaintedTextListener
+    {
+        QList<PaintedText> texts;
+        void painted(const PaintedText &t) override { texts << t; }
+    } painted;
+    PaintedTextListener *before = listenToPaintedTexts(&painted);
+    row.grab();
+    listenToPaintedTexts(before);
+    QStringList shown;
+    for (const PaintedText &t : std::as_const(painted.texts)) {
+        shown << t.shown;
+        QCOMPARE(t.shown, t.text);
+        QVERIFY2(QRectF(row.rect()).contains(t.inked), qPrintable(t.text));
+    }
+    QVERIFY(shown.contains(earned.detail));
+    QCOMPARE(row.detailOnItsLine(width), ownLine);
+    QCOMPARE(row.heightForWidth(width) > row.heightForWidth(2000), ownLine);
 }
 
 void tst_Payslips::slipBodyParts()

@@ -7,6 +7,7 @@
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reminders/ReminderService.h"
 #include "features/employee/reminders/ReminderSlots.h"
+#include "state/OutboxController.h"
 #include "state/ReportProviders.h"
 
 #include <QJsonArray>
@@ -127,6 +128,7 @@ private slots:
     void requiredDataFailing();
     void optionalDataFailing();
     void skippedDays();
+    void queuedReportTakesTodaysReminder();
     void slotPassingDuringHandOver();
     void staleRunNeverReachesTheService();
     void tapsCarryThePayload();
@@ -309,8 +311,9 @@ void tst_Reminders::optionalDataFailing()
 void tst_Reminders::skippedDays()
 {
     ReminderHarness r;
-    // Reports of any status, holidays of both sources, EL, PL, A, WO, H: no
-    // reminder. Present, work from home and an outbox-only day keep theirs.
+    // Reports of any status, holidays of both sources, EL, PL, A, WO, H and a
+    // report waiting in the outbox: no reminder. Present, work from home and a
+    // day whose queued report the server refused keep theirs.
     QJsonObject reviewed = reportOn(u"2025-03-11"_s);
     reviewed["status"] = "reviewed";
     r.h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reviewed}}}));
@@ -323,12 +326,16 @@ void tst_Reminders::skippedDays()
                                            marked(u"2025-03-15"_s, AttendanceCode::unpaidLeave)},
                                           {Holiday{0, u"2025-03-16"_s, u"Listed"_s}}));
     r.h.local->enqueue(r.h.here(u"e1"_s), DprInput{u"2025-03-12"_s, {}, {}, u"x"_s});
+    r.h.local->enqueue(r.h.here(u"e1"_s), DprInput{u"2025-03-13"_s, {}, {}, u"x"_s});
+    r.h.local->markFailed(r.h.here(u"e1"_s), u"2025-03-13"_s, u"Reports older than 3 days cannot be filed"_s);
+    // The outbox's pass at start finds the server down and leaves both as they are.
+    r.h.server.on("GET", "/api/me/reports/2025-03-12", Reply::json(503, obj(R"({"error":"Down"})")));
     auto &c = r.start(r.employee());
-    QCOMPARE(r.run(c), 2);
+    QCOMPARE(r.run(c), 1);
     QStringList days;
     for (const QString &call : r.notifications.lastScheduled())
         days << call.section(u' ', 2, 2);
-    QCOMPARE(days, (QStringList{u"2025-03-12"_s, u"2025-03-13"_s}));
+    QCOMPARE(days, QStringList{u"2025-03-13"_s});
 
     // The codes that block a day, each alone.
     for (const AttendanceCode code : {AttendanceCode::absent, AttendanceCode::weeklyOff, AttendanceCode::holiday}) {
@@ -338,6 +345,30 @@ void tst_Reminders::skippedDays()
         one.run(c1);
         QVERIFY2(!one.notifications.lastScheduled().first().contains(u"2025-03-10"_s), qPrintable(vuv::code(code)));
     }
+}
+
+// Filed offline in the afternoon: the report waits in the outbox, and the
+// evening's "Time to file today's DPR" must not ask for it again.
+void tst_Reminders::queuedReportTakesTodaysReminder()
+{
+    ReminderHarness r;
+    // The outbox's passes find the server gone until the evening.
+    r.h.server.on("GET", "/api/me/reports/2025-03-10", Reply::dropConnection());
+    auto &c = r.start(r.employee());
+    QCOMPARE(r.run(c), 6);
+    QVERIFY(r.notifications.lastScheduled().first().contains(u"2025-03-10 18:30"_s));
+
+    auto &outbox = c.notifier(outboxProvider);
+    QVERIFY(outbox.enqueue(DprInput{u"2025-03-10"_s, {DprTask{u"Audit"_s, u"Stock"_s, TaskStatus::completed}}, {},
+                                    u"More"_s}));
+    QTRY_COMPARE(r.notifications.lastScheduled().size(), 5);
+    for (const QString &call : r.notifications.lastScheduled())
+        QVERIFY2(!call.contains(u"2025-03-10"_s), qPrintable(call));
+
+    // Discarded, the day is open again.
+    outbox.discard(u"2025-03-10"_s);
+    QTRY_COMPARE(r.notifications.lastScheduled().size(), 6);
+    QVERIFY(r.notifications.lastScheduled().first().contains(u"2025-03-10 18:30"_s));
 }
 
 void tst_Reminders::slotPassingDuringHandOver()

@@ -1,4 +1,6 @@
+#include "DoubleClick.h"
 #include "EditorFixture.h"
+#include "LateWrites.h"
 
 #include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/DateChips.h"
@@ -9,7 +11,13 @@
 #include "state/CoreProviders.h"
 #include "state/ReportProviders.h"
 #include "ui/StatusSelector.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QStyleHints>
 
 using namespace vuv;
 using namespace vuv::employee;
@@ -80,8 +88,11 @@ private slots:
     void busyDisablesTheForm();
     void filedAtIsWhenTheServerTookIt();
     void typedJustBeforeARefusalIsKept();
-    void lateOrConflictingAnswerReadsTheServerAgain_data();
-    void lateOrConflictingAnswerReadsTheServerAgain();
+    void conflictReadsTheServerAgain();
+    void doubleClickSubmitsOnce_data();
+    void doubleClickSubmitsOnce();
+    void lostAnswer_data();
+    void lostAnswer();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
@@ -111,11 +122,14 @@ void tst_ReportEditorSubmit::outcomes_data()
     QTest::newRow("sent back, saved") << Copy::sentBack << saved << false << false << ""
                                       << "Resubmitted · your 14 Mar report is back with HR" << QStringList{}
                                       << QStringList{"back"};
+    // The server went away after the page opened: the report never left.
+    Reply gone;
+    gone.status = 0;
     QTest::newRow("new, connection refused")
-        << Copy::none << Reply::dropConnection() << false << true << "Queued · sends when online"
+        << Copy::none << gone << false << true << "Queued · sends when online"
         << "" << QStringList{} << QStringList{};
     QTest::newRow("editable, connection refused")
-        << Copy::editable << Reply::dropConnection() << false << true << ""
+        << Copy::editable << gone << false << true << ""
         << "Saved on this phone · sends when online" << QStringList{} << QStringList{"back"};
     QTest::newRow("422 with two errors") << Copy::none
                                          << Reply::json(422, QJsonObject{{"error", "Invalid"},
@@ -152,17 +166,26 @@ void tst_ReportEditorSubmit::outcomes()
     if (copy != Copy::none)
         screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen);
+    const bool refused = answer.status == 0;
+    const LocalAccount me = h.here();
+    if (refused)
+        h.server.refuseConnections();
     press(*screen);
     QTRY_VERIFY(!screen->isSubmitting());
     QTRY_VERIFY(!celebration.isEmpty() == bool(screen->celebrationView()));
 
-    QCOMPARE(puts(h.server).size(), 1);
-    QCOMPARE(bodyTask(puts(h.server).first()), QStringLiteral("Audit"));
-    const std::optional<DprInput> draft = h.local->draft(h.here(), kToday);
+    QCOMPARE(puts(h.server).size(), refused ? 0 : 1);
+    if (refused) {
+        QCOMPARE(h.local->outbox(me).size(), 1);
+        QCOMPARE(h.local->outbox(me).first().input.tasks.first().name, QStringLiteral("Audit"));
+    }
+    else
+        QCOMPARE(bodyTask(puts(h.server).first()), QStringLiteral("Audit"));
+    const std::optional<DprInput> draft = h.local->draft(me, kToday);
     QCOMPARE(draft.has_value(), draftKept);
     if (draftKept)
         QCOMPARE(*draft, screen->currentInput());
-    QCOMPARE(h.local->outbox(h.here()).size(), queued ? 1 : 0);
+    QCOMPARE(h.local->outbox(me).size(), queued ? 1 : 0);
     if (!celebration.isEmpty()) {
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
         QCOMPARE(screen->celebrationData()->queued, queued);
@@ -294,55 +317,193 @@ void tst_ReportEditorSubmit::typedJustBeforeARefusalIsKept()
     QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Audit"));
 }
 
-void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain_data()
+void tst_ReportEditorSubmit::conflictReadsTheServerAgain()
 {
-    QTest::addColumn<bool>("late");
-    QTest::newRow("answer after the client's limit") << true;
-    QTest::newRow("409, locked meanwhile") << false;
-}
-
-// The server may have filed a report whose answer came too late, and a
-// conflict means its copy changed: the report lists read what it holds, the
-// page shows its copy as it is now, and nothing typed is lost (it waits in
-// the outbox, or in the draft).
-void tst_ReportEditorSubmit::lateOrConflictingAnswerReadsTheServerAgain()
-{
-    QFETCH(bool, late);
     EditorHarness h;
-    h.extra << responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300));
     h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
-    h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{}}}));
-    Reply answer = late ? Reply::json(200, QJsonObject{{"report", reportJson(kToday)}})
-                        : Reply::json(409, QJsonObject{{"error", "This report is locked now"}});
-    answer.delayMs = late ? 900 : 0;
-    h.server.on("PUT", reportPath(kToday), answer);
-    auto &c = h.start();
-    QObject lists;
-    c.watch(&lists, myReportsProvider, [](const AsyncValue<QList<DprReport>> &) {});
+    h.server.on("PUT", reportPath(kToday), Reply::json(409, QJsonObject{{"error", "This report is locked now"}}));
     auto screen = h.open(kToday);
-    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 1);
     screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen, "Stock take");
-    h.clock().advance(800);
-    if (!late)
-        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "approved"), false));
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, "approved"), false));
     press(*screen);
     QTRY_VERIFY(!screen->isSubmitting());
     QTRY_VERIFY(!screen->isLoading());
 
+    // The page shows the server's copy as it is now; nothing typed is lost.
     QCOMPARE(puts(h.server).size(), 1);
-    QTRY_COMPARE(h.requestsTo("/api/me/reports"), 2);
-    if (late) {
-        // Kept to be sent again, as the outbox does with every report it holds.
-        const QList<OutboxItem> held = h.local->outbox(h.here());
-        QCOMPARE(held.size(), 1);
-        QCOMPARE(held.first().input.tasks.first().name, QStringLiteral("Stock take"));
+    QVERIFY(!screen->isEditable());
+    QCOMPARE(screen->titleText(), QStringLiteral("Report"));
+    QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
+    QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
+    QVERIFY(h.local->outbox(h.here()).isEmpty());
+}
+
+void tst_ReportEditorSubmit::doubleClickSubmitsOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
+    slow.delayMs = 300;
+    QTest::newRow("first one filed") << Reply::json(200, QJsonObject{{"report", reportJson(kToday)}}) << true;
+    QTest::newRow("first one refused at once")
+        << Reply::json(422, QJsonObject{{"error", "Invalid"}, {"errors", QJsonArray{"Plan is empty"}}}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on the submit button files the report once, whatever
+// became of the first click's request.
+void tst_ReportEditorSubmit::doubleClickSubmitsOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    EditorHarness h;
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
+    h.server.on("PUT", reportPath(kToday), answer);
+    auto screen = h.open(kToday);
+    fillReport(*screen, "Stock take");
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(screen->submitButton(), screen->submitButton()->rect().center(), gap, h.clock(), [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!screen->isSubmitting());
+    });
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTest::qWait(100);
+    QCOMPARE(puts(h.server).size(), 1);
+}
+
+void tst_ReportEditorSubmit::lostAnswer_data()
+{
+    QTest::addColumn<Copy>("copy");
+    QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
+                                         // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
+    QTest::addColumn<QString>("celebration"); // the filed line; empty: none
+    QTest::addColumn<QString>("snack");
+    QTest::addColumn<QString>("banner");     // the page's own line once it settled
+    QTest::addColumn<QString>("outboxThen"); // what the outbox does with it afterwards: "sent", "draft", ""
+
+    const QString filedLine = QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM");
+    // clang-format off
+    QTest::newRow("new, filed late") << Copy::none << "late" << filedLine << "" << "" << "";
+    QTest::newRow("edited, saved late") << Copy::editable << "late" << "" << "Changes saved" << "" << "";
+    QTest::newRow("sent back, dropped, resubmitted late")
+        << Copy::sentBack << "dropped" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
+    // Not seen within the bound: it waits in the outbox, which reads the day
+    // before it sends and finds it filed.
+    QTest::newRow("new, filed after the bound")
+        << Copy::none << "after the bound" << "" << "" << writeUnconfirmedText() << "sent";
+    // Never stored, and HR sent the report back meanwhile: the outbox keeps it
+    // as a draft instead of resubmitting it over HR's decision.
+    QTest::newRow("edited, HR sends it back meanwhile")
+        << Copy::editable << "sent back meanwhile" << "" << "" << writeUnconfirmedText() << "draft";
+    // Never sent at all: queued at once, nothing to check.
+    QTest::newRow("new, server unreachable")
+        << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
+    // clang-format on
+}
+
+// A submit whose answer never came: the page says it checks, reads the day on
+// the shared schedule, and says "filed" once the server shows the report; the
+// report reaches the server once, and is never sent over a copy HR changed.
+void tst_ReportEditorSubmit::lostAnswer()
+{
+    QFETCH(Copy, copy);
+    QFETCH(QString, server);
+    QFETCH(QString, celebration);
+    QFETCH(QString, snack);
+    QFETCH(QString, banner);
+    QFETCH(QString, outboxThen);
+
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
+    const QString held = copy == Copy::sentBack ? "sent_back" : "submitted";
+    if (copy != Copy::none)
+        h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday, held), true));
+    std::optional<SessionState> session;
+    if (server == "unreachable") {
+        session = h.signedIn();
+        session->server = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(TestServer::unusedPort()));
+    }
+    h.start(session);
+    auto screen = h.open(kToday);
+    if (copy != Copy::none)
+        screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    const DprInput typed = screen->currentInput();
+    // The server's copy once it stored the report.
+    QJsonObject stored = reportJson(kToday, "submitted", {});
+    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
+    stored["planTomorrow"] = typed.planTomorrow;
+    stored["roadblocks"] = "None";
+    const auto store = [&] { h.server.on("GET", reportPath(kToday), serverCopy(stored, true)); };
+    if (server == "late")
+        h.server.onWrite("PUT", reportPath(kToday), lateWrite(store));
+    else if (server == "dropped")
+        h.server.onWrite("PUT", reportPath(kToday), droppedWrite(store));
+    else if (server == "after the bound") // past the last check (77 s), before the outbox's second pass (120 s)
+        h.server.onWrite("PUT", reportPath(kToday), lateWrite(store, 100000));
+    Reply never = Reply::json(500, QJsonObject{});
+    never.delayMs = 600000;
+    if (server == "sent back meanwhile")
+        h.server.on("PUT", reportPath(kToday), never);
+
+    press(*screen);
+    if (server == "sent back meanwhile") {
+        QTRY_COMPARE(puts(h.server).size(), 1);
+        QJsonObject back = reportJson(kToday, "sent_back");
+        back["statusAt"] = "2025-03-14T09:01:00Z";
+        h.server.on("GET", reportPath(kToday), serverCopy(back, true));
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+    } else if (server != "unreachable") {
+        QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
+        QVERIFY(screen->isSubmitting());
+        // Kept on this machine meanwhile, and not sent by the outbox.
+        QCOMPARE(h.local->outbox(h.here()).size(), 1);
+    }
+    // Not confirmed, the page reads the day again before it says so.
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting() || screen->isLoading(); }));
+    QTRY_VERIFY(!screen->isSubmitting());
+
+    QCOMPARE(bool(screen->celebrationView()), !celebration.isEmpty());
+    if (!celebration.isEmpty())
+        QCOMPARE(screen->celebrationData()->filedLine, celebration);
+    if (!snack.isEmpty())
+        QCOMPARE(snackText(screen.get()), snack);
+    if (banner.isEmpty()) {
+        QVERIFY(!screen->checkingBanner()->isVisible());
     } else {
-        QCOMPARE(h.requestsTo(reportPath(kToday)), 3); // opened, refused, read again
-        QVERIFY(!screen->isEditable());
-        QCOMPARE(screen->titleText(), QStringLiteral("Report"));
-        QCOMPARE(screen->problemLines(), QStringList{"This report is locked now"});
-        QCOMPARE(h.local->draft(h.here(), kToday)->tasks.first().name, QStringLiteral("Stock take"));
+        QVERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
+        QVERIFY(!screen->celebrationView());
+        // What the server holds now, with the text that waits to be sent.
+        QCOMPARE(screen->titleText(),
+                 server == "sent back meanwhile" ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report"));
+        QCOMPARE(screen->currentInput(), typed);
+        QVERIFY(screen->submitButton()->isEnabled());
+    }
+    const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};
+    QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
+    QCOMPARE(h.drafts(), 0);
+
+    if (!outboxThen.isEmpty()) {
+        // Later the server has finished (or HR acted); the outbox's next pass.
+        QSignalSpy delivered(&h.container->notifier(outboxProvider), &OutboxController::delivered);
+        h.clock().advance(130000);
+        QVERIFY(waitForChecks());
+        QTRY_VERIFY(h.local->outbox(h.here()).isEmpty());
+        QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
+        QCOMPARE(delivered.size(), outboxThen == "sent" ? 1 : 0);
+        QCOMPARE(h.local->draft(h.here(), kToday).has_value(), outboxThen == "draft");
+        if (outboxThen == "draft")
+            QCOMPARE(*h.local->draft(h.here(), kToday), typed);
+    }
+    if (server != "unreachable") {
+        h.clock().advance(130000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(puts(h.server).size(), 1);
+        QCOMPARE(h.server.applied("PUT", reportPath(kToday)), server == "sent back meanwhile" ? 0 : 1);
     }
 }
 
@@ -351,7 +512,8 @@ void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()
     EditorHarness h;
     auto screen = submittingSlowly(h, Reply::dropConnection());
     h.container->notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
-    QTRY_VERIFY(!screen->isSubmitting());
+    // The answer was lost: the page checks, signed out it cannot see the report.
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
     QVERIFY(!screen->celebrationView());
     QVERIFY(h.local->draft(h.here(), kToday).has_value());
     QVERIFY(h.local->outbox(h.here()).isEmpty());

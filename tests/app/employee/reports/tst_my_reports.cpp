@@ -46,7 +46,7 @@ DprReport reportOn(const QString &day, DprStatus status = DprStatus::submitted)
 
 OutboxItem queuedOn(const QString &day, const std::optional<QString> &error = std::nullopt)
 {
-    return OutboxItem{DprInput{day, {task(u"Packing"_s, TaskStatus::completed)}, {}, {}}, error};
+    return OutboxItem{DprInput{day, {task(u"Packing"_s, TaskStatus::completed)}, {}, {}}, error, std::nullopt};
 }
 
 GardenModel withMissed(const QList<MissedDay> &missed)

@@ -1,6 +1,8 @@
 #include "ReportsFixture.h"
 
 #include "AsyncTest.h"
+#include "DoubleClick.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
@@ -23,6 +25,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -79,8 +83,10 @@ private slots:
     void replyStaysInView();
     void replyFailuresKeepTheText_data();
     void replyFailuresKeepTheText();
-    void replyReadsAgainAfterTimeoutOrConflict_data();
-    void replyReadsAgainAfterTimeoutOrConflict();
+    void replyWhoseAnswerWasLost_data();
+    void replyWhoseAnswerWasLost();
+    void doubleClickRepliesOnce_data();
+    void doubleClickRepliesOnce();
     void blankAndDoubleRepliesSendNothing();
     void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
@@ -343,57 +349,128 @@ void tst_ReportDetail::replyFailuresKeepTheText()
     QVERIFY(view->freshComments().isEmpty());
 }
 
-void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict_data()
+void tst_ReportDetail::replyWhoseAnswerWasLost_data()
 {
-    QTest::addColumn<bool>("late");
-    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("server"); // "late", "dropped", "after the bound", "conflict"
+    QTest::addColumn<bool>("again");     // sent once more, after the server posted it
+    QTest::addColumn<bool>("shown");     // the reply ends in the thread, the field empty
     QTest::addColumn<QString>("snack");
-    QTest::newRow("answered late, stored") << true << true << QString();
-    QTest::newRow("answered late, not stored") << true << false << u"The server took too long to respond."_s;
-    QTest::newRow("conflict") << false << false << u"This report was changed meanwhile."_s;
+    QTest::addColumn<int>("sent"); // requests that reached the server's route
+    QTest::newRow("posted late") << u"late"_s << false << true << QString() << 1;
+    QTest::newRow("connection dropped, posted late") << u"dropped"_s << false << true << QString() << 1;
+    QTest::newRow("not seen within the bound") << u"after the bound"_s << false << false << writeUnconfirmedText() << 1;
+    // Send again reads first: the reply is there by then and is not posted twice.
+    QTest::newRow("not seen within the bound, sent again") << u"after the bound"_s << true << true << QString() << 1;
+    // Someone else's change: said as it is, and the page shows the report as it is now.
+    QTest::newRow("conflict") << u"conflict"_s << false << false << u"This report was changed meanwhile."_s << 1;
 }
 
-// The server may have taken a reply whose answer never came, and a conflict
-// means the report changed: either way the page reads the report again and
-// shows what the server holds. A reply it holds is not offered again; one it
-// does not hold stays in the field.
-void tst_ReportDetail::replyReadsAgainAfterTimeoutOrConflict()
+// The server may post a reply whose answer never came a few seconds after the
+// client gave up. The page checks on the shared schedule and ends showing what
+// the server holds; the reply is never posted twice.
+void tst_ReportDetail::replyWhoseAnswerWasLost()
 {
-    QFETCH(bool, late);
-    QFETCH(bool, stored);
+    QFETCH(QString, server);
+    QFETCH(bool, again);
+    QFETCH(bool, shown);
     QFETCH(QString, snack);
+    QFETCH(int, sent);
     auto h = harness();
     DprReport before = filedReport();
     before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
     DprReport after = before;
-    if (stored)
-        after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
-    else
+    if (server == u"conflict")
         after.status = DprStatus::approved;
+    else
+        after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
     h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
-    Reply post =
-        late ? Reply::json(200, QJsonObject{{"report", after.toJson()}})
-             : Reply::json(409, QJsonObject{{"error", "This report was changed meanwhile."}, {"code", "conflict"}});
-    post.delayMs = late ? 900 : 0;
-    h->state.server.on("POST", kPath + "/comments", post);
-    auto &c = h->start({responseLimitProvider.overrideWithValue(std::chrono::milliseconds(300))});
+    const auto post = [&] { h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true))); };
+    const Reply repeat = alreadyDone(u"You already replied."_s);
+    if (server == u"late")
+        h->state.server.onWrite("POST", kPath + "/comments", lateWrite(post, kLateBy, repeat));
+    else if (server == u"dropped")
+        h->state.server.onWrite("POST", kPath + "/comments", droppedWrite(post, kLateBy, repeat));
+    else if (server == u"after the bound")
+        h->state.server.onWrite("POST", kPath + "/comments", lateWrite(post, 120000, repeat));
+    else
+        h->state.server.onWrite("POST", kPath + "/comments",
+                                writeOnce(post, alreadyDone(u"This report was changed meanwhile."_s)));
+    auto &c = h->start({responseLimitProvider.overrideWithValue(kShortClientLimit)});
     auto *view = new ReportDetailView(kDay, true, &c);
     h->show(view);
     QTRY_VERIFY(view->detailBody());
     QTRY_VERIFY(!view->isLoading());
-    const int loads = h->requestsTo("GET", QString::fromLatin1(kPath));
 
-    h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true)));
     view->replyBar()->edit()->setPlainText(u"Ramesh Traders"_s);
-    await(view->send(), 5000);
+    QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    if (server != u"conflict") {
+        QVERIFY(waitForLoss(h->state.server, "POST", kPath + "/comments"));
+        QTRY_COMPARE(h->snack(), writeCheckingText());
+        QVERIFY(view->isSending());
+    }
+    QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    if (again) {
+        // Later the server has it; a deliberate second send.
+        h->state.clock.advance(130000);
+        QVERIFY(waitForChecks());
+        QTRY_COMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+        // The page read the day meanwhile (shown again): the reply is in the
+        // thread, and its text still in the field.
+        c.reload(myReportProvider(kDay));
+        QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
+        QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+        QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    }
+
+    // What the server holds by then.
+    const DprReport held = server == u"after the bound" && !again ? before : after;
     QTRY_VERIFY(!view->isLoading());
+    QCOMPARE(view->shownReport(), std::optional<DprReport>(held));
+    QCOMPARE(view->replyBar()->text(), shown ? QString() : u"Ramesh Traders"_s);
+    QCOMPARE(view->freshComments(), shown ? QSet<qint64>{2} : QSet<qint64>{});
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), int(held.comments.size()));
+    if (!snack.isEmpty())
+        QCOMPARE(h->snack(), snack);
+    h->state.clock.advance(130000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+    QCOMPARE(h->state.server.requestCount("POST", QString::fromLatin1(kPath + "/comments")), sent);
+}
+
+void tst_ReportDetail::doubleClickRepliesOnce_data()
+{
+    QTest::addColumn<Reply>("answer");
+    QTest::addColumn<bool>("waitForIt"); // the first answer comes between the two clicks
+    Reply slow = Reply::json(200, QJsonObject{{"report", filedReport().toJson()}});
+    slow.delayMs = 300;
+    QTest::newRow("first one posted") << Reply::json(200, QJsonObject{{"report", filedReport().toJson()}}) << true;
+    QTest::newRow("first one refused at once") << Reply::json(500, QJsonObject{}) << true;
+    QTest::newRow("first one still on its way") << slow << false;
+}
+
+// A double click on send posts the reply once, whatever became of the first
+// click's request.
+void tst_ReportDetail::doubleClickRepliesOnce()
+{
+    QFETCH(Reply, answer);
+    QFETCH(bool, waitForIt);
+    auto h = harness();
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(filedReport(), true)));
+    h->state.server.on("POST", kPath + "/comments", answer);
+    auto &c = h->start();
+    auto *view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    view->replyBar()->edit()->setPlainText(u"Thanks"_s);
+    VuvIconButton *send = view->replyBar()->sendButton();
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2;
+    doubleClickOn(send, send->rect().center(), gap, h->state.clock, [&] {
+        if (waitForIt)
+            QTRY_VERIFY(!view->isSending());
+    });
+    QTRY_VERIFY(!view->isSending());
+    QTest::qWait(100);
     QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
-    QCOMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), loads + 1);
-    QCOMPARE(view->shownReport(), std::optional<DprReport>(after));
-    QCOMPARE(view->replyBar()->text(), stored ? QString() : u"Ramesh Traders"_s);
-    QCOMPARE(view->freshComments(), stored ? QSet<qint64>{2} : QSet<qint64>{});
-    QTRY_COMPARE(view->detailBody()->commentRows().size(), int(after.comments.size()));
-    QCOMPARE(h->snack(), snack);
 }
 
 void tst_ReportDetail::blankAndDoubleRepliesSendNothing()

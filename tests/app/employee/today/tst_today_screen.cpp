@@ -280,25 +280,48 @@ void tst_TodayScreen::bannersOverTheServer()
 void tst_TodayScreen::reportSent_data()
 {
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("held"); // the server's copy of the day before the pass: "plan/status", or none
     QTest::addColumn<bool>("signOut");
     QTest::addColumn<QString>("snack");
+    QTest::addColumn<QString>("opens");
 
-    QTest::newRow("delivered") << 200 << false << u"6 Jun report sent"_s;
-    QTest::newRow("refused") << 422 << false << QString();
-    QTest::newRow("signed out while queued") << 503 << true << QString();
+    const QString report = u"/reports/2025-06-06"_s;
+    const QString editor = u"/dpr/2025-06-06"_s;
+    QTest::newRow("delivered") << 200 << QString() << false << u"6 Jun report sent"_s << report;
+    QTest::newRow("refused") << 422 << QString() << false << QString() << QString();
+    QTest::newRow("signed out while queued") << 503 << QString() << true << QString() << QString();
+    // An earlier send whose answer never came was stored.
+    QTest::newRow("already on the server") << 503 << u"More/submitted"_s << false << u"6 Jun report sent"_s << report;
+    QTest::newRow("sent back meanwhile")
+        << 200 << u"Other/sent_back"_s << false
+        << u"HR sent your 6 Jun report back meanwhile · yours is kept as a draft"_s << editor;
+    QTest::newRow("approved meanwhile") << 200 << u"Other/approved"_s << false
+                                        << u"HR approved your 6 Jun report meanwhile · yours is kept as a draft"_s
+                                        << editor;
 }
 
 void tst_TodayScreen::reportSent()
 {
     QFETCH(int, status);
+    QFETCH(QString, held);
     QFETCH(bool, signOut);
     QFETCH(QString, snack);
+    QFETCH(QString, opens);
     StateHarness h;
     h.clock.setNow(kMonday);
     scriptEmployee(h.server);
     const QJsonObject answer =
         status == 200 ? QJsonObject{{"report", reportOn(u"2025-06-06"_s)}} : QJsonObject{{"error", "Plan is empty"}};
     h.server.on("PUT", "/api/me/reports/2025-06-06", Reply::json(status, answer));
+    if (!held.isEmpty()) {
+        QJsonObject copy = reportOn(u"2025-06-06"_s);
+        copy["tasks"] = QJsonArray{inputFor(u"2025-06-06"_s).tasks.first().toJson()};
+        copy["roadblocks"] = "None";
+        copy["planTomorrow"] = held.section(u'/', 0, 0);
+        copy["status"] = held.section(u'/', 1);
+        h.server.on("GET", "/api/me/reports/2025-06-06",
+                    Reply::json(200, QJsonObject{{"report", copy}, {"canEdit", true}}));
+    }
     h.local->enqueue(h.here(u"e1"_s), inputFor(u"2025-06-06"_s));
     auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
     TodayPage page(c);
@@ -313,7 +336,7 @@ void tst_TodayScreen::reportSent()
         QTRY_COMPARE(page.bannerTitles(), QStringList{u"Couldn't send 6 Jun report | Plan is empty"_s});
     if (!snack.isEmpty()) {
         OverlayHost::of(page.window)->snackBar()->triggerAction();
-        QCOMPARE(page.pushed, QStringList{u"/reports/2025-06-06"_s});
+        QCOMPARE(page.pushed, QStringList{opens});
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
@@ -185,6 +186,7 @@ private slots:
     void dialogDimsTheBar();
     void fitsEveryWidth_data();
     void fitsEveryWidth();
+    void barTextFollowsTheWindow();
     void unsavedBarMessageReadsWhole_data();
     void unsavedBarMessageReadsWhole();
     void renders_data();
@@ -739,6 +741,31 @@ void tst_AttendancePage::fitsEveryWidth_data()
     for (const int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
         for (const bool dark : {false, true})
             QTest::newRow(qPrintable(u"%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s))) << width << dark;
+}
+
+// The bar's message is the phone's ("5 unsaved") below 600 px, also when the
+// window narrows with the sheet open, and the desktop's again when it widens.
+void tst_AttendancePage::barTextFollowsTheWindow()
+{
+    AttendanceHarness h;
+    QVERIFY(openSheet(h, sheetJson(fullDay()), 1280, 700));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e3"_s)->outField(), u"19:00"_s);
+    page->setFocus();
+    h.stage.clock.advance(1000);
+    finishMotion();
+    h.frame->settle();
+    VuvLabel *message = page->unsavedBar()->findChild<VuvLabel *>();
+    QVERIFY(message);
+    const QRegularExpression desktop(u"^\\d+ unsaved changes? · \\d+ \\w+$"_s);
+    const QRegularExpression phone(u"^\\d+ unsaved$"_s);
+    QVERIFY2(desktop.match(message->text()).hasMatch(), qPrintable(message->text()));
+    for (const int width : {400, 1280}) {
+        h.frame->resize(width, 700);
+        h.frame->settle();
+        finishMotion();
+        QVERIFY2((width < 600 ? phone : desktop).match(message->text()).hasMatch(), qPrintable(message->text()));
+    }
 }
 
 void tst_AttendancePage::fitsEveryWidth()

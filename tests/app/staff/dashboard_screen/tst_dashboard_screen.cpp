@@ -23,6 +23,7 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 #include "theme/Fonts.h"
+#include "features/staff/payroll_screen/TonePanel.h"
 #include "theme/Theme.h"
 #include "ui/DailyBarChart.h"
 #include "ui/Donut.h"
@@ -776,8 +777,19 @@ private slots:
                 QVERIFY(l->property("vuvElides").toBool());
         }
         QCOMPARE(seen, 2);
+        // The hairline above each item is drawn, in the line's colour.
+        int lines = 0;
+        for (payroll::TonePanel *line : h.screen->findChildren<payroll::TonePanel *>()) {
+            if (!line->isVisibleTo(&h.window) || line->height() != 1)
+                continue;
+            ++lines;
+            const QImage drawn = line->grab().toImage();
+            QCOMPARE(QColor(drawn.pixel(line->width() / 2, 0)).name(), line->fillColor().name());
+        }
         const QStringList cut = cutWhereNotMeant(h.window, h.screen);
         theme().setAppearance(Appearance::light);
+        if (width >= 600)
+            QVERIFY(lines >= 2);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
     }
 

@@ -6,9 +6,12 @@
 #include "FakeClock.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
+#include "Png.h"
 #include "Picture.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/PaintedText.h"
+#include "ui/PaintedText.h"
 #include "ui/VuvLabel.h"
 
 #include <QPalette>
@@ -187,6 +190,8 @@ private slots:
         QTest::newRow("short") << u"Ravi Kulkarni"_qs << 1 << false << false;
         QTest::newRow("22 characters") << u"Venkatesh Ramakrishnan"_qs << 1 << true << false;
         QTest::newRow("three long words") << u"Venkatesh Ramakrishnan Subramaniam"_qs << 2 << true << false;
+        QTest::newRow("52 characters keep the surname")
+            << u"Ananya Venkatalakshmi Subramaniam Chakravarthi Reddy"_qs << 3 << true << false;
         QTest::newRow("one word past every size") << QString(40, u'M') << 1 << true << true;
     }
 
@@ -202,18 +207,40 @@ private slots:
         const QString front = flat(pdf.text(1, 1));
         QCOMPARE(front.contains(words), !cut);
         QCOMPARE(front.contains(QChar(0x2026)), cut);
-        // The preview: the same sizes and lines, the name inside the card.
+        // The preview, as it paints: the name's lines, whole unless cut, at
+        // one size, none of the card's texts drawn over another.
         IdCardFront face(sampleEmployee(name), sampleCompany(), true);
-        const idcard::NameFit fit =
-            idcard::fitName(name, idcard::kWidth - 28, [&face](const QString &text, qreal size) {
-                return QFontMetricsF(vuvText(size, {.weight = 800}).font(), &face).horizontalAdvance(text);
-            });
-        QCOMPARE(int(fit.lines.size()), lines);
-        QCOMPARE(fit.size < idcard::kNameSize, smaller);
-        QVERIFY(fit.size >= idcard::kNameMinSize);
-        QCOMPARE(fit.cut, cut);
+        face.resize(face.sizeHint());
+        struct Painted : PaintedTextListener
+        {
+            QList<PaintedText> texts;
+            void painted(const PaintedText &t) override { texts << t; }
+        } painted;
+        PaintedTextListener *before = listenToPaintedTexts(&painted);
+        face.grab();
+        listenToPaintedTexts(before);
+        test::savePng(face, u"id-card-name-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        QList<PaintedText> nameLines;
+        for (const PaintedText &t : std::as_const(painted.texts))
+            if (!t.text.trimmed().isEmpty() && name.contains(t.text) && t.font.weight() >= QFont::ExtraBold)
+                nameLines << t;
+        QCOMPARE(int(nameLines.size()), lines);
+        QStringList shown;
+        for (const PaintedText &t : std::as_const(nameLines)) {
+            shown << t.shown;
+            QCOMPARE(t.font.pixelSize(), nameLines.first().font.pixelSize());
+            QVERIFY2(face.cardRect().contains(t.inked), qPrintable(t.shown));
+        }
+        const int px = nameLines.first().font.pixelSize();
+        QCOMPARE(px < int(idcard::kNameSize), smaller);
+        QVERIFY(px >= int(idcard::kNameFloor));
+        QCOMPARE(shown.join(u' ').contains(QChar(0x2026)), cut);
         if (!cut)
-            QCOMPARE(fit.lines.join(u' '), name);
+            QCOMPARE(shown.join(u' '), name);
+        for (int i = 0; i < painted.texts.size(); ++i)
+            for (int j = i + 1; j < painted.texts.size(); ++j)
+                QVERIFY2(!painted.texts[i].inked.intersects(painted.texts[j].inked),
+                         qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown));
     }
 
     // The preview's name stands below the photo frame, as on the printed

@@ -1294,23 +1294,21 @@ private slots:
         theme().setAppearance(Appearance::light);
     }
 
-    // The totals tiles' labels keep one line: on a phone, two tiles side by
-    // side cut the longest one with an ellipsis, a cut the page means; from
-    // four tiles in a row it reads whole.
-    void kpiLabelsKeepOneLine_data()
+    // Two tiles side by side on a phone leave "Deductions (PF, ESI, other)"
+    // too little room for one line: it takes a second rather than an
+    // ellipsis, and the figures of a row stay level.
+    void kpiLabelsReadWhole_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("360") << 360 << false << false;
-        QTest::newRow("400 dark") << 400 << true << false;
-        QTest::newRow("1280") << 1280 << false << true;
+        QTest::newRow("360") << 360 << false;
+        QTest::newRow("400 dark") << 400 << true;
+        QTest::newRow("1280") << 1280 << false;
     }
-    void kpiLabelsKeepOneLine()
+    void kpiLabelsReadWhole()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        QFETCH(bool, whole);
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         PayrollHarness h(QDate(2026, 12, 10));
         h.serve(decemberRegister());
@@ -1324,8 +1322,19 @@ private slots:
             if (l->text() == deductions)
                 label = l;
         QVERIFY(label);
-        QVERIFY(!label->hasHeightForWidth());
-        QCOMPARE(label->shownText() == deductions, whole);
+        QCOMPARE(label->shownText(), deductions);
+        QVERIFY(label->height() + 1 >= label->heightForWidth(label->width()));
+        // The figures of one row of tiles stand on one line.
+        QMap<int, QList<int>> rows;
+        for (QWidget *count : bodyOf(h)->kpis()->counts()) {
+            const QWidget *tile = count;
+            while (tile->parentWidget() != bodyOf(h)->kpis())
+                tile = tile->parentWidget();
+            rows[tile->y()] << count->mapTo(bodyOf(h)->kpis(), QPoint(0, 0)).y();
+        }
+        for (const QList<int> &ys : std::as_const(rows))
+            QVERIFY2(std::all_of(ys.begin(), ys.end(), [&](int y) { return y == ys.first(); }),
+                     qPrintable(u"figures at %1"_s.arg(QString::number(ys.first()))));
         const QStringList cut = cutWhereNotMeant(h.window, h.screen);
         theme().setAppearance(Appearance::light);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));

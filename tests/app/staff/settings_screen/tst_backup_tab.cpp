@@ -19,6 +19,7 @@
 #include "text/ShownText.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/PaintedText.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 
@@ -126,6 +127,8 @@ private slots:
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
+    void dropZoneReadsWhole_data();
+    void dropZoneReadsWhole();
     void legacyRealRunUnsureReadsAgain_data();
     void legacyRealRunUnsureReadsAgain();
     void tabLeftDuringTheRealRun_data();
@@ -703,6 +706,41 @@ void tst_BackupTab::adminsOnly()
     h.settle();
     QCOMPARE(h.dialogs.calls.size(), 0);
     QCOMPARE(h.requestsTo("GET", u"/api/backup"_s), 0);
+}
+
+void tst_BackupTab::dropZoneReadsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {360, 400, 1280})
+        QTest::addRow("%d", width) << width;
+}
+
+// "Choose vuv-backup-….json to see what would change" reads whole in the
+// drop zone at every width, on two lines where one has no room.
+void tst_BackupTab::dropZoneReadsWhole()
+{
+    QFETCH(int, width);
+    SettingsHarness h;
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, width);
+    h.settle();
+    QWidget *zone = tab->dropZone();
+    QVERIFY(zone->isVisible());
+    struct Painted : PaintedTextListener
+    {
+        QList<PaintedText> texts;
+        void painted(const PaintedText &t) override { texts << t; }
+    } painted;
+    PaintedTextListener *before = listenToPaintedTexts(&painted);
+    zone->grab();
+    listenToPaintedTexts(before);
+    QStringList words;
+    for (const PaintedText &t : std::as_const(painted.texts)) {
+        QCOMPARE(t.shown, t.text);
+        QVERIFY2(QRectF(zone->rect()).contains(t.inked), qPrintable(t.text));
+        words << t.shown.trimmed();
+    }
+    QCOMPARE(words.join(u' '), u"Choose vuv-backup-….json to see what would change"_s);
 }
 
 void tst_BackupTab::legacyImport()

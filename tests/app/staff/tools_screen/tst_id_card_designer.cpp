@@ -127,6 +127,7 @@ private slots:
     void orderAndSearch();
     void selectionSurvivesAndFallsBack();
     void noActiveEmployee();
+    void openingAgainReadsTheEmployees();
     void failedSettingsUseDefaults();
     void documentName_data();
     void documentName();
@@ -188,6 +189,26 @@ void tst_IdCardDesigner::selectionSurvivesAndFallsBack()
     h.container->invalidate(directoryProvider);
     QTRY_COMPARE(h.designer->listedIds(), (QStringList{u"e2"_s, u"e1"_s}));
     QCOMPARE(h.selectedId(), u"e2"_s);
+}
+
+// A rename made elsewhere while the designer was hidden is what the card
+// prints once it opens again; the list it held shows meanwhile.
+void tst_IdCardDesigner::openingAgainReadsTheEmployees()
+{
+    Harness h;
+    h.show();
+    h.designer->select(u"e1"_s);
+    const int reads = h.server.count();
+    h.designer->hide();
+    h.setEmployees(QJsonArray{person(u"e3"_s, u"BC003"_s, u"Carol Dsouza"_s),
+                              person(u"e1"_s, u"BC001"_s, u"Alice Fernandes"_s),
+                              person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s)});
+    h.designer->show();
+    QCOMPARE(h.designer->pane()->showing(), AsyncPaneBase::Showing::data);
+    QTRY_VERIFY(h.server.count() > reads);
+    QTRY_COMPARE(h.designer->selected()->name, u"Alice Fernandes"_s);
+    QCOMPARE(h.designer->pane()->showing(), AsyncPaneBase::Showing::data);
+    QCOMPARE(h.selectedId(), u"e1"_s);
 }
 
 void tst_IdCardDesigner::noActiveEmployee()

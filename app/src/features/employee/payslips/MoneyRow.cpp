@@ -2,6 +2,7 @@
 
 #include "money/Money.h"
 #include "theme/Theme.h"
+#include "ui/PaintedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,7 +30,10 @@ const TextStyle &moneyRowAmountStyle()
 
 MoneyRow::MoneyRow(const MoneyLine &line, bool minus, QWidget *parent) : QWidget(parent), m_line(line), m_minus(minus)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed height is the size hint's, whatever the width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(line.label + (line.detail.isEmpty() ? QString() : QStringLiteral(", ") + line.detail) +
                       QStringLiteral(", ") + amount());
     connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
@@ -48,9 +52,31 @@ MoneyRow::Tone MoneyRow::toneOf(qint64 paise, bool minus)
     return paise != 0 ? Tone::error : Tone::muted;
 }
 
+// The detail follows the label on its line where both fit beside the
+// amount; else it takes a line of its own under the label ("₹30,000 × 28.5 /
+// 31 days" cut to "× 2…" at 360 px otherwise).
+bool MoneyRow::detailOnItsLine(int width) const
+{
+    if (m_line.detail.isEmpty())
+        return false;
+    const QFontMetricsF label(moneyRowLabelStyle().font());
+    const QFontMetricsF detail(moneyRowDetailStyle().font());
+    const qreal figure = QFontMetricsF(moneyRowAmountStyle().font()).horizontalAdvance(amount());
+    const qreal needed = label.horizontalAdvance(m_line.label) + label.horizontalAdvance(QStringLiteral("  ")) +
+                         detail.horizontalAdvance(m_line.detail);
+    return needed > width - figure - 12;
+}
+
+int MoneyRow::heightForWidth(int width) const
+{
+    const qreal line = moneyRowLabelStyle().lineHeight();
+    const qreal second = detailOnItsLine(width) ? moneyRowDetailStyle().lineHeight() : 0;
+    return int(std::ceil(kAbove + line + second));
+}
+
 QSize MoneyRow::sizeHint() const
 {
-    return {300, int(std::ceil(kAbove + moneyRowLabelStyle().lineHeight()))};
+    return {300, heightForWidth(300)};
 }
 
 void MoneyRow::paintEvent(QPaintEvent *)
@@ -66,33 +92,43 @@ void MoneyRow::paintEvent(QPaintEvent *)
     const QFont detailFont = moneyRowDetailStyle().font();
     const QFont amountFont = moneyRowAmountStyle().font();
     const QFontMetricsF labelMetrics(labelFont, this);
+    const QFontMetricsF detailMetrics(detailFont, this);
     const QFontMetricsF amountMetrics(amountFont, this);
-    const qreal lineTop = kAbove;
-    const qreal baseline =
-        lineTop + (moneyRowLabelStyle().lineHeight() - labelMetrics.height()) / 2 + labelMetrics.ascent();
+    const qreal lineHeight = moneyRowLabelStyle().lineHeight();
+    const QRectF line(0, kAbove, width(), lineHeight);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const Qt::Alignment start = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment end = rtl ? Qt::AlignLeft : Qt::AlignRight;
 
     const QString amountShown = amount();
     const qreal amountWidth = amountMetrics.horizontalAdvance(amountShown);
     p.setFont(amountFont);
     p.setPen(amountColor);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    p.drawText(QPointF(rtl ? 0 : width() - amountWidth, baseline), amountShown);
+    drawReportedText(p, line, int(end | Qt::AlignVCenter | Qt::TextSingleLine), amountShown);
 
     const qreal free = width() - amountWidth - 12;
     const QString label = labelMetrics.elidedText(m_line.label, Qt::ElideRight, free);
     const qreal labelWidth = labelMetrics.horizontalAdvance(label);
-    const qreal left = rtl ? amountWidth + 12 : 0;
+    const QRectF labelBox = rtl ? QRectF(amountWidth + 12, line.top(), free, lineHeight) : QRectF(0, line.top(), free, lineHeight);
     p.setFont(labelFont);
     p.setPen(c.onSurface);
-    p.drawText(QPointF(left, baseline), label);
-    if (!m_line.detail.isEmpty() && label == m_line.label) {
-        const QFontMetricsF detailMetrics(detailFont, this);
-        const qreal gap = labelMetrics.horizontalAdvance(QStringLiteral("  "));
-        const QString detail = detailMetrics.elidedText(m_line.detail, Qt::ElideRight, free - labelWidth - gap);
-        p.setFont(detailFont);
-        p.setPen(c.onSurfaceVariant);
-        p.drawText(QPointF(left + labelWidth + gap, baseline), detail);
+    drawReportedText(p, labelBox, int(start | Qt::AlignVCenter | Qt::TextSingleLine), label, m_line.label);
+    if (m_line.detail.isEmpty())
+        return;
+    p.setFont(detailFont);
+    p.setPen(c.onSurfaceVariant);
+    if (detailOnItsLine(width())) {
+        const QRectF below(0, line.bottom(), width(), moneyRowDetailStyle().lineHeight());
+        const QString detail = detailMetrics.elidedText(m_line.detail, Qt::ElideRight, width());
+        drawReportedText(p, below, int(start | Qt::AlignVCenter | Qt::TextSingleLine), detail, m_line.detail);
+        return;
     }
+    const qreal gap = labelMetrics.horizontalAdvance(QStringLiteral("  "));
+    const qreal room = free - labelWidth - gap;
+    const QRectF after = rtl ? QRectF(amountWidth + 12, line.top(), room, lineHeight)
+                             : QRectF(labelWidth + gap, line.top(), room, lineHeight);
+    drawReportedText(p, after, int(start | Qt::AlignVCenter | Qt::TextSingleLine),
+                     detailMetrics.elidedText(m_line.detail, Qt::ElideRight, room), m_line.detail);
 }
 
 } // namespace vuv::employee

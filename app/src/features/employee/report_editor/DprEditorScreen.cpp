@@ -165,6 +165,9 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     m_sentBack = new SentBackBanner;
     m_lockedBanner = new VuvBanner(BannerKind::locked, QStringLiteral("This report is locked"));
     m_offlineSlide = new SlideIn(m_offlineBanner);
+    m_checking = new VuvBanner(BannerKind::info, {});
+    m_checking->hide();
+    column->addWidget(m_checking);
     column->addWidget(m_offlineSlide);
     column->addWidget(m_sentBack);
     column->addWidget(m_lockedBanner);

@@ -90,6 +90,9 @@ public:
     VuvBanner *offlineBanner() const { return m_offlineBanner; }
     SlideIn *offlineSlide() const { return m_offlineSlide; }
     VuvBanner *lockedBanner() const { return m_lockedBanner; }
+    // Says that a submit whose answer never came is being checked, or could
+    // not be confirmed; hidden otherwise.
+    VuvBanner *checkingBanner() const { return m_checking; }
     SentBackBanner *sentBackBanner() const { return m_sentBack; }
     ProblemsBox *problemsBox() const { return m_problems; }
     Shake *problemsShake() const { return m_shake; }
@@ -128,8 +131,14 @@ protected:
 
 private:
     struct Filing;
-    static QCoro::Task<Filing> file(QPointer<ProviderContainer> container, std::optional<LocalAccount> account,
-                                    DprInput input, std::optional<QString> accountId);
+    static QCoro::Task<Filing> file(QPointer<QObject> page, QPointer<ProviderContainer> container,
+                                    std::optional<LocalAccount> account,
+                                    DprInput input, std::optional<QString> accountId,
+                                    std::optional<QString> serverCopy);
+    // The server's copy this page writes over, as the outbox notes it: empty
+    // when there is none, none when the page could not read the day.
+    std::optional<QString> serverCopyWrittenOver() const;
+    void showChecking();
 
     QCoro::Task<void> load();
     void applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,
@@ -202,6 +211,7 @@ private:
     SlideIn *m_offlineSlide;
     SentBackBanner *m_sentBack;
     VuvBanner *m_lockedBanner;
+    VuvBanner *m_checking;
     DateChips *m_chips;
     VuvLabel *m_dateHint;
     ProblemsBox *m_problems;

@@ -20,6 +20,7 @@
 #include "state/ApiProviders.h"
 #include "state/CoreProviders.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
 #include "theme/Paint.h"
@@ -32,6 +33,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvSheet.h"
 #include "widgets/Attempt.h"
+#include "widgets/LateWrite.h"
 
 #include <QApplication>
 #include <QPropertyAnimation>
@@ -44,7 +46,7 @@ namespace vuv::employee {
 
 struct DprEditorScreen::Filing
 {
-    enum class Kind { saved, queued, keptAsDraft, refused };
+    enum class Kind { saved, queued, keptAsDraft, refused, unconfirmed, none };
     Kind kind = Kind::refused;
     QStringList problems;
     // Refused because the report changed on the server meanwhile (409): the
@@ -52,11 +54,14 @@ struct DprEditorScreen::Filing
     bool conflict = false;
 };
 
-QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderContainer> container,
+QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> page,
+                                                           QPointer<ProviderContainer> container,
                                                            std::optional<LocalAccount> account, DprInput input,
-                                                           std::optional<QString> accountId)
+                                                           std::optional<QString> accountId,
+                                                           std::optional<QString> serverCopy)
 {
-    // Nothing here touches the page: the bookkeeping ends also when it closed.
+    // Nothing here touches the page but through its pointer: the bookkeeping
+    // ends also when it closed.
     Filing filing;
     if (!container) {
         filing.problems << QStringLiteral("Something went wrong. Please try again.");
@@ -66,25 +71,77 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
     const std::shared_ptr<const ApiClient> api = container->read(apiProvider);
     LocalStore *store = container->read(localStoreProvider);
     const QString day = input.reportDate;
-    // Held until the draft and the outbox are settled, so that no pass sends
-    // an older queued copy of this day after this one.
+    // Held until the draft and the outbox are settled, checks included, so
+    // that no pass sends an older queued copy of this day meanwhile.
     auto claiming = outbox->claimDay(day);
     OutboxDayClaim claim = co_await std::move(claiming);
 
-    auto put = [api, input]() -> QCoro::Task<DprReport> {
-        if (!api)
-            throw StateError(QStringLiteral("Not connected to a server"));
-        co_return co_await api->saveMyReport(input);
-    };
-    const Attempt<DprReport> sent = co_await attempt(std::move(put));
-    const std::exception_ptr failure = sent.error;
-    const auto deleteDraft = [&] {
+    const auto deleteDraft = [account, store, day] {
         if (account && store)
             runGuarded([&] { store->deleteDraft(*account, day); },
                        [](std::exception_ptr e) { logError(e, "report draft after filing"); });
     };
+    // Queued, a report is read against the server's copy before it is ever
+    // sent again (OutboxController::flush).
+    const auto enqueue = [outbox, input, accountId, serverCopy, deleteDraft](Filing &into) {
+        bool queued = false;
+        if (outbox) {
+            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId, serverCopy); });
+            if (enqueued.error) {
+                into.problems << errorMessage(enqueued.error);
+                return false;
+            }
+            queued = *enqueued.value;
+        }
+        if (queued)
+            deleteDraft();
+        return queued;
+    };
 
-    if (!failure) {
+    // What became of the send itself, also when the page went meanwhile.
+    struct Sent
+    {
+        bool answered = false;
+        std::exception_ptr error;
+    };
+    auto sent = std::make_shared<Sent>();
+    CheckedWrite<DprReport> write;
+    write.key = QStringLiteral("file ") + day;
+    write.send = [api, input, sent]() -> QCoro::Task<DprReport> {
+        try {
+            if (!api)
+                throw StateError(QStringLiteral("Not connected to a server"));
+            DprReport saved = co_await api->saveMyReport(input);
+            sent->answered = true;
+            co_return saved;
+        } catch (...) {
+            sent->error = std::current_exception();
+        }
+        std::rethrow_exception(sent->error);
+    };
+    write.effectShows = [container, day, input]() -> QCoro::Task<bool> {
+        if (!container)
+            co_return false;
+        container->invalidate(myReportProvider(day));
+        auto reading = container->future(myReportProvider(day));
+        const std::optional<ReportWithEditState> held = co_await std::move(reading);
+        co_return held && holdsReportText(held->report, input);
+    };
+    bool checking = false;
+    bool queuedMeanwhile = false;
+    write.onChecking = [&checking, &queuedMeanwhile, &filing, enqueue, page] {
+        // Kept in the outbox meanwhile, so that nothing is lost should the
+        // page or the program close before the check ends.
+        checking = true;
+        queuedMeanwhile = enqueue(filing);
+        if (auto *editor = qobject_cast<DprEditorScreen *>(page.data()))
+            editor->showChecking();
+    };
+    auto writing = writeChecked(page, std::move(write));
+    const WriteOutcome<DprReport> outcome = co_await std::move(writing);
+
+    const bool saved = outcome.done() || (outcome.end == WriteEnd::gone && sent->answered);
+    if (saved) {
         deleteDraft();
         if (outbox) {
             const QList<OutboxItem> items = container ? container->read(outboxProvider) : QList<OutboxItem>{};
@@ -99,27 +156,40 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         filing.kind = Filing::Kind::saved;
         co_return filing;
     }
+    if (outcome.end == WriteEnd::busy) {
+        filing.kind = Filing::Kind::none;
+        co_return filing;
+    }
+    if (outcome.end == WriteEnd::unconfirmed || (outcome.end == WriteEnd::gone && checking)) {
+        // Left to the outbox, which reads the day before it sends anything;
+        // signed out meanwhile, the draft stays.
+        if (container) {
+            container->invalidate(myReportsProvider);
+            container->invalidate(myStreakProvider);
+        }
+        if (filing.problems.isEmpty())
+            filing.kind = queuedMeanwhile ? Filing::Kind::unconfirmed : Filing::Kind::keptAsDraft;
+        co_return filing;
+    }
+
+    const std::exception_ptr failure = outcome.end == WriteEnd::gone ? sent->error : outcome.error;
+    if (!failure) {
+        filing.kind = Filing::Kind::none;
+        co_return filing;
+    }
     const auto refusal = errorAs<ApiError>(failure);
-    // Without an answer the server may have filed it all the same, and a
-    // conflict says its copy changed: the lists read what it holds now.
-    if (container && (errorAs<NetworkError>(failure) || (refusal && refusal->status() == 409))) {
+    filing.conflict = refusal && refusal->status() == 409;
+    // A conflict says the server's copy changed: the lists read what it holds now.
+    if (container && (filing.conflict || errorAs<NetworkError>(failure))) {
         container->invalidate(myReportsProvider);
         container->invalidate(myReportProvider(day));
         container->invalidate(myStreakProvider);
     }
-    filing.conflict = refusal && refusal->status() == 409;
     if (errorAs<NetworkError>(failure)) {
-        bool queued = false;
-        if (outbox) {
-            const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId); });
-            if (enqueued.error) {
-                filing.problems << errorMessage(enqueued.error);
-                co_return filing;
-            }
-            queued = *enqueued.value;
-        }
-        if (queued)
-            deleteDraft();
+        // Never sent (offline), or sent and lost while the page went away.
+        const bool queued = enqueue(filing);
+        if (!filing.problems.isEmpty())
+            co_return filing;
         filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
     } else if (refusal && !refusal->errors().isEmpty()) {
         filing.problems = refusal->errors();
@@ -129,6 +199,13 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<ProviderCont
         filing.problems << errorMessage(failure);
     }
     co_return filing;
+}
+
+void DprEditorScreen::showChecking()
+{
+    m_checking->setKind(BannerKind::info);
+    m_checking->setTitle(writeCheckingText());
+    m_checking->show();
 }
 
 QCoro::Task<void> DprEditorScreen::submit()
@@ -162,19 +239,46 @@ QCoro::Task<void> DprEditorScreen::submit()
     // The draft holds exactly what is sent, also the last keys typed, so a
     // refusal or a closed page loses nothing.
     m_debounce->stop();
-    if (m_dirty || m_unsaved)
-        writeDraft();
+    // Written now: the save line says so rather than "Saving…" for as long
+    // as the server takes (or is checked on).
+    if ((m_dirty || m_unsaved) && writeDraft() && m_saveState == SaveState::saving)
+        m_saveState = SaveState::saved;
     const std::optional<GardenModel> garden = m_garden;
     const bool firstFiling = !m_serverCopy;
     m_busy = true;
     m_submit->setLoading(true);
     refresh();
 
-    auto filing = file(QPointer<ProviderContainer>(container()), m_account, input, accountId());
+    m_checking->hide();
+    auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input,
+                       accountId(), serverCopyWrittenOver());
     const Filing outcome = co_await std::move(filing);
     if (!self)
         co_return;
     m_submit->setLoading(false);
+    m_checking->hide();
+
+    if (outcome.kind == Filing::Kind::none) {
+        m_busy = false;
+        refresh();
+        co_return;
+    }
+    if (outcome.kind == Filing::Kind::unconfirmed) {
+        // The report waits in the outbox, which reads the day before it
+        // sends; submitting again here reads first too. The page shows the
+        // server's copy as it is now (sent back meanwhile, say) with the
+        // text that waits.
+        auto reloading = load();
+        co_await std::move(reloading);
+        if (!self)
+            co_return;
+        m_busy = false;
+        m_checking->setKind(BannerKind::error);
+        m_checking->setTitle(writeUnconfirmedText());
+        m_checking->show();
+        refresh();
+        co_return;
+    }
 
     if (outcome.kind == Filing::Kind::refused) {
         if (outcome.conflict) {
@@ -233,6 +337,16 @@ QCoro::Task<void> DprEditorScreen::submit()
         text = QStringLiteral("Changes saved");
     showSnack(this, text, {.kind = SnackKind::success});
     close(true);
+}
+
+std::optional<QString> DprEditorScreen::serverCopyWrittenOver() const
+{
+    if (m_serverCopy)
+        return serverCopyMark(m_serverCopy->report);
+    // Offline the page shows the copy the report list last held, if any.
+    if (m_offline)
+        return m_filedReport ? std::optional<QString>(serverCopyMark(*m_filedReport)) : std::nullopt;
+    return QString();
 }
 
 void DprEditorScreen::scrollToFirstError()

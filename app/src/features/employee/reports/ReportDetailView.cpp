@@ -37,6 +37,7 @@
 #include "ui/VuvPill.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -405,6 +406,19 @@ void ReportDetailView::refresh()
     m_reply->setSending(m_sending);
 }
 
+namespace {
+
+// Whether the report carries a reply of the employee's with this text that
+// was not there before the reply was sent.
+bool replyShows(const DprReport &report, const QSet<qint64> &before, const QString &text)
+{
+    return std::any_of(report.comments.begin(), report.comments.end(), [&](const DprComment &comment) {
+        return !before.contains(comment.id) && comment.byEmployee() && comment.body.trimmed() == text;
+    });
+}
+
+} // namespace
+
 QCoro::Task<void> ReportDetailView::send()
 {
     const QString text = m_reply->text().trimmed();
@@ -419,41 +433,61 @@ QCoro::Task<void> ReportDetailView::send()
     QSet<qint64> before;
     for (const DprComment &comment : shown->comments)
         before.insert(comment.id);
+    // After a reply whose answer never came, the thread may show it by now:
+    // what counts as new is what was not there before that first try.
+    if (const auto lost = m_lostReplies.constFind(day); lost != m_lostReplies.cend())
+        before = *lost;
     m_sending = true;
     refresh();
 
-    auto work = [api = c->read(apiProvider), day, text]() -> QCoro::Task<DprReport> {
+    // A reply whose answer never came may have been posted all the same: the
+    // page reads the day on the shared schedule until a reply of mine with
+    // this text shows (it is then in sight, as after an answer) or the bound
+    // passes; a second send reads first, so the reply is never posted twice.
+    CheckedWrite<DprReport> write;
+    write.key = QStringLiteral("reply ") + day;
+    write.send = [api = c->read(apiProvider), c, day, text]() -> QCoro::Task<DprReport> {
         auto reply = requireClient(api)->replyOnMyReport(day, text);
-        co_return co_await std::move(reply);
-    };
-    auto sending = attempt(std::move(work));
-    const Attempt<DprReport> outcome = co_await std::move(sending);
-    std::optional<DprReport> answer = outcome.value;
-
-    // No answer in time, or a conflict: the server may hold the reply (or a
-    // changed report) all the same. Read the report again; a reply of this
-    // text that was not there before was sent, and is not offered again.
-    const auto conflict = errorAs<ApiError>(outcome.error);
-    if (outcome.error && c && (errorAs<NetworkError>(outcome.error) || (conflict && conflict->status() == 409))) {
-        c->invalidate(myReportProvider(day));
-        auto reading = orNone(c->future(myReportProvider(day)));
-        const std::optional<std::optional<ReportWithEditState>> fresh = co_await std::move(reading);
-        if (fresh && *fresh) {
-            for (const DprComment &comment : (**fresh).report.comments)
-                if (!before.contains(comment.id) && comment.byEmployee() && comment.body.trimmed() == text)
-                    answer = (**fresh).report;
-        }
-        if (answer && c)
-            c->invalidate(myReportsProvider);
-    }
-
-    if (outcome.value && c) {
+        DprReport answer = co_await std::move(reply);
         // The day's report and the list change on the server whether or not
         // this view is still there to see it.
+        if (c) {
+            c->invalidate(myReportProvider(day));
+            c->invalidate(myReportsProvider);
+        }
+        co_return answer;
+    };
+    write.effectShows = [c, day, text, before]() -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
         c->invalidate(myReportProvider(day));
+        auto reading = c->future(myReportProvider(day));
+        const std::optional<ReportWithEditState> fresh = co_await std::move(reading);
+        co_return fresh && replyShows(fresh->report, before, text);
+    };
+    write.onChecking = [self] {
+        if (self)
+            showSnack(self, writeCheckingText());
+    };
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<DprReport> outcome = co_await std::move(writing);
+    if (!self || outcome.end == WriteEnd::gone || outcome.end == WriteEnd::busy)
+        co_return;
+
+    std::optional<DprReport> answer = outcome.value;
+    if (outcome.end == WriteEnd::confirmed && c) {
         c->invalidate(myReportsProvider);
+        if (const auto held = c->read(myReportProvider(day)).optionalValue(); held && *held)
+            answer = (**held).report;
     }
-    if (!self || self->m_date != day)
+    // Someone else's change (a 409): the page shows what the server holds now.
+    if (outcome.end == WriteEnd::refused && writeConflicted(outcome.error) && c)
+        c->invalidate(myReportProvider(day));
+    if (outcome.end == WriteEnd::unconfirmed)
+        m_lostReplies.insert(day, before);
+    else
+        m_lostReplies.remove(day);
+    if (self->m_date != day)
         co_return;
     m_sending = false;
     if (answer) {
@@ -466,6 +500,8 @@ QCoro::Task<void> ReportDetailView::send()
                 m_reveal = comment.id;
             }
         }
+    } else if (outcome.end == WriteEnd::unconfirmed) {
+        showSnack(this, writeUnconfirmedText(), {.kind = SnackKind::error});
     } else {
         showSnack(this, errorMessage(outcome.error), {.kind = SnackKind::error});
     }

@@ -7,6 +7,7 @@
 #include "settings/AppSettings.h"
 #include "widgets/Screen.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -103,6 +104,9 @@ private:
     bool m_shownBefore = false;
     QSet<qint64> m_fresh;
     std::optional<qint64> m_reveal;
+    // Per day, the comments there were before a reply whose answer never came
+    // and was not seen done.
+    QHash<QString, QSet<qint64>> m_lostReplies;
     Subscription m_daySubscription;
 
     QWidget *m_paneHeader = nullptr;

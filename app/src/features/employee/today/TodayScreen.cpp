@@ -198,6 +198,7 @@ void TodayScreen::attached(ProviderContainer &c)
     // Announced from the pass itself: a list that shrinks for another reason
     // (a sign-out, another account, a refused report) is no delivery.
     connect(&c.notifier(outboxProvider), &OutboxController::delivered, this, &TodayScreen::delivered);
+    connect(&c.notifier(outboxProvider), &OutboxController::keptAsDraft, this, &TodayScreen::keptAsDraft);
 }
 
 void TodayScreen::delivered(const QStringList &days)
@@ -208,6 +209,29 @@ void TodayScreen::delivered(const QStringList &days)
     showSnack(this, dayShort(day) + QStringLiteral(" report sent"),
               {.kind = SnackKind::success, .action = QStringLiteral("View"), .onAction = [this, day] {
                    push(QStringLiteral("/reports/") + day);
+               }});
+}
+
+void TodayScreen::keptAsDraft(const QString &day, DprStatus status)
+{
+    QString what;
+    switch (status) {
+    case DprStatus::sentBack:
+        what = QStringLiteral("HR sent your ") + dayShort(day) + QStringLiteral(" report back meanwhile");
+        break;
+    case DprStatus::approved:
+        what = QStringLiteral("HR approved your ") + dayShort(day) + QStringLiteral(" report meanwhile");
+        break;
+    case DprStatus::reviewed:
+        what = QStringLiteral("HR reviewed your ") + dayShort(day) + QStringLiteral(" report meanwhile");
+        break;
+    case DprStatus::submitted:
+        what = QStringLiteral("Your ") + dayShort(day) + QStringLiteral(" report changed on the server meanwhile");
+        break;
+    }
+    showSnack(this, what + QStringLiteral(" · yours is kept as a draft"),
+              {.kind = SnackKind::info, .action = QStringLiteral("Open"), .onAction = [this, day] {
+                   push(QStringLiteral("/dpr/") + day);
                }});
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/api/AccountRecords.h"
 #include "data/local/OutboxItem.h"
+#include "enums/DprStatus.h"
 #include "features/employee/garden/GardenModel.h"
 #include "features/employee/garden/GardenPrefs.h"
 #include "platform/providers/AsyncValue.h"
@@ -92,6 +93,7 @@ private:
     void showMainCard(const std::optional<GardenModel> &model, const QDateTime &now);
     void showBanners(const QList<TodayBanner> &wanted);
     void delivered(const QStringList &days);
+    void keptAsDraft(const QString &day, DprStatus status);
     QCoro::Task<void> openNotifications();
     EnterUp *entering(QWidget *child, int delayMs);
     void staggerSideCards(bool watered, bool holiday);

@@ -201,6 +201,14 @@ QWidget *HrAttendanceScreen::buildMonth(const AttendanceGrid &grid)
     return scrollingPage(m_monthPane, view);
 }
 
+void HrAttendanceScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    // Across the phone's width the bar takes the other text.
+    if (isPhone(this) != m_phoneText)
+        refresh();
+}
+
 void HrAttendanceScreen::edited()
 {
     refresh();
@@ -221,8 +229,9 @@ void HrAttendanceScreen::refresh()
 
     const int pending = int(m_model.dirtyIds().size());
     const bool bar = daily && m_model.hasSheet() && !m_model.isLocked() && pending > 0;
+    m_phoneText = isPhone(this);
     if (bar)
-        m_bar->setMessage(DailySheetModel::barText(pending, m_date, isPhone(this)));
+        m_bar->setMessage(DailySheetModel::barText(pending, m_date, m_phoneText));
     m_bar->setSaving(m_saving);
     if (m_bar->isHidden() == bar) {
         m_bar->setVisible(bar);

@@ -57,8 +57,11 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The bar's text was chosen for a phone's width: "4 unsaved".
+    bool m_phoneText = false;
     QString dayKey() const;
     QString monthKey() const;
     QDate today() const;

@@ -7,9 +7,12 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -37,6 +40,13 @@ DirectorySearch::DirectorySearch(QWidget *parent) : QWidget(parent), m_edit(new 
         if (m_onChanged)
             m_onChanged(text);
     });
+}
+
+int DirectorySearch::wholeHintWidth() const
+{
+    // |12| icon 20 |8| hint, with the line edit's own 2 px margins |4| [x 28] |6|
+    const qreal hint = QFontMetricsF(m_edit->font()).horizontalAdvance(m_edit->placeholderText());
+    return int(std::ceil(hint)) + 12 + 20 + 8 + 8 + 4 + 28 + 6;
 }
 
 void DirectorySearch::setText(const QString &text)

@@ -31,6 +31,8 @@ public:
     VuvIconButton *clearButton() const { return m_clear; }
 
     QSize sizeHint() const override { return {boxWidth, boxHeight}; }
+    // The least width that shows the hint ("Search by name or ID") whole.
+    int wholeHintWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -108,7 +108,11 @@ void DirectoryView::placeToolbar()
     const QSize status = m_status->sizeHint();
     const QSize add = m_add->sizeHint();
     int height = 0;
-    if (m_phone) {
+    // Between the breakpoints the search beside the count and "Add" had too
+    // little room for its hint ("Search by na…"): it takes the phone's rows.
+    const bool stacked =
+        m_phone || w - status.width() - add.width() - 2 * kDirectoryViewGap < m_search->wholeHintWidth();
+    if (stacked) {
         m_search->setFixedWidth(w);
         m_search->setGeometry(0, 0, w, DirectorySearch::boxHeight);
         const QSize chips = m_chips->sizeHint();

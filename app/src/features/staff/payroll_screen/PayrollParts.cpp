@@ -275,11 +275,13 @@ Kpis::Kpis(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
         column->setSpacing(6);
         auto *label = new VuvLabel({}, vuvText(12.5, {.weight = 600}), content);
         label->setColorRole(&ColorRoles::onSurfaceVariant);
-        // One line: two tiles side by side on a phone leave the longest
-        // label too little room, and it is cut with an ellipsis there.
-        label->setProperty("vuvElides", true);
+        // Two tiles side by side on a phone leave the longest label
+        // ("Deductions (PF, ESI, other)") too little room for one line: it
+        // wraps rather than being cut, the figures kept level at the tiles' foot.
+        label->setWordWrap(true);
         auto *count = new KpiCount(0, {}, vuvText(22, {.weight = 800, .tabularFigures = true}), content);
         column->addWidget(label);
+        column->addStretch(1);
         column->addWidget(count);
         auto *tile = new HrCard(content, QMargins(16, 14, 16, 14), 16, this);
         m_tiles.append(tile);

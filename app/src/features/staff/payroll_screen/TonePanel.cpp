@@ -27,13 +27,17 @@ void TonePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(fillColor());
-    if (m_outline)
-        p.setPen(QPen(m_outline(), 1));
-    else
+    if (!m_outline) {
+        // Edge to edge: a 1 px panel (a hairline between rows) inset by half
+        // a pixel on each side had no height left and was never drawn.
         p.setPen(Qt::NoPen);
-    p.drawRoundedRect(box, m_radius, m_radius);
+        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        return;
+    }
+    // The outline's pen is centred on the path: inset by half its width.
+    p.setPen(QPen(m_outline(), 1));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 
 } // namespace vuv::staff::payroll

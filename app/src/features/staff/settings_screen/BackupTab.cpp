@@ -29,6 +29,7 @@
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
+#include "ui/PaintedText.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -132,19 +133,32 @@ protected:
         const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
         const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
         const qreal total = 22 + 8 + wa + wb + wd;
-        qreal x = std::max<qreal>(12, (width() - total) / 2);
-        const QRectF line(0, 0, width(), height());
-        VuvIcon::paint(p, QRectF(x, (height() - 22) / 2.0, 22, 22), kUpload, 22, c.onSurfaceVariant);
+        const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
+        // One line where it fits; on a phone-wide card "to see what would
+        // change" takes a second line rather than being cut ("…to see w").
+        const bool oneLine = total + 24 <= width();
+        const qreal lineHeight = QFontMetricsF(body).height();
+        const qreal top = oneLine ? (height() - lineHeight) / 2 : (height() - 2 * lineHeight - 4) / 2;
+        const qreal first = oneLine ? total : 22 + 8 + wa + wb;
+        qreal x = std::max<qreal>(12, (width() - first) / 2);
+        VuvIcon::paint(p, QRectF(x, top + (lineHeight - 22) / 2, 22, 22), kUpload, 22, c.onSurfaceVariant);
         x += 30;
         p.setPen(c.onSurface);
         p.setFont(body);
-        p.drawText(QRectF(x, 0, wa, height()), Qt::AlignVCenter | Qt::AlignLeft, a);
+        drawReportedText(p, QRectF(x, top, wa, lineHeight), flags, a);
         x += wa;
         p.setFont(mono);
-        p.drawText(QRectF(x, 0, wb, height()), Qt::AlignVCenter | Qt::AlignLeft, b);
+        drawReportedText(p, QRectF(x, top, wb, lineHeight), flags, b);
         x += wb;
         p.setFont(body);
-        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, d);
+        if (oneLine) {
+            drawReportedText(p, QRectF(x, top, wd, lineHeight), flags, d);
+            return;
+        }
+        const QString rest = d.trimmed();
+        const QRectF below(12, top + lineHeight + 4, width() - 24, lineHeight);
+        drawReportedText(p, below, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
+                         QFontMetricsF(body).elidedText(rest, Qt::ElideRight, below.width()), rest);
     }
     void interactionUpdated() override
     {

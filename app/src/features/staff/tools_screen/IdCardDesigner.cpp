@@ -156,7 +156,7 @@ public:
         const QSize face = m_front->sizeHint();
         return {2 * face.width() + kIdCardDesignerGap, face.height()};
     }
-    QSize minimumSizeHint() const override { return {m_front->sizeHint().width(), 0}; }
+    QSize minimumSizeHint() const override { return {m_front->minimumWidth(), 0}; }
 
 protected:
     void resizeEvent(QResizeEvent *) override
@@ -167,9 +167,12 @@ protected:
             m_front->setGeometry(QRect(QPoint(left, 0), face));
             m_back->setGeometry(QRect(QPoint(left + face.width() + kIdCardDesignerGap, 0), face));
         } else {
-            const int left = (width() - face.width()) / 2;
-            m_front->setGeometry(QRect(QPoint(left, 0), face));
-            m_back->setGeometry(QRect(QPoint(left, face.height() + kIdCardDesignerGap), face));
+            // Narrower than a face with its whole shadow: the faces give up
+            // the shadow's sides.
+            const QSize shown(std::min(face.width(), width()), face.height());
+            const int left = (width() - shown.width()) / 2;
+            m_front->setGeometry(QRect(QPoint(left, 0), shown));
+            m_back->setGeometry(QRect(QPoint(left, face.height() + kIdCardDesignerGap), shown));
         }
     }
 
@@ -229,8 +232,22 @@ IdCardDesigner::IdCardDesigner(bool wide, ProviderContainer *container, QWidget 
 bool IdCardDesigner::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    const bool connected = m_connected;
     if (!m_connected && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
         connectProviders();
+    // Each opening reads the employees again (a rename made elsewhere is
+    // printed), the list held meanwhile; not when the first watch is what
+    // loads it.
+    if (event->type() == QEvent::Show && connected && m_container && !isWindow()) {
+        QPointer<IdCardDesigner> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && self->m_container && self->isVisible())
+                    self->m_container->invalidate(directoryProvider);
+            },
+            Qt::QueuedConnection);
+    }
     return handled;
 }
 

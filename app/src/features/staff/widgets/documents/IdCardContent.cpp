@@ -4,6 +4,8 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "platform/clock/Clock.h"
 
+#include <functional>
+
 namespace vuv::staff {
 
 QString idValidTill()
@@ -33,41 +35,88 @@ QString branchOf(const Employee &employee, const CompanySettings &company)
     return company.branch.trimmed().isEmpty() ? company.city : company.branch;
 }
 
+namespace {
+
+// The name split at `spaces` into `count` lines, the split whose longest line
+// is shortest at `size`; its longest line's width comes back in `longest`.
+QStringList balanced(const QString &name, const QList<qsizetype> &spaces, int count, qreal size,
+                     const TextWidth &widthAt, qreal &longest)
+{
+    QStringList best;
+    longest = -1;
+    // Every choice of count - 1 of the spaces, in order (names have few words).
+    QList<int> pick(count - 1);
+    const std::function<void(int, int)> choose = [&](int slot, int from) {
+        if (slot == count - 1) {
+            QStringList lines;
+            qreal widest = 0;
+            qsizetype start = 0;
+            for (int i = 0; i <= slot; ++i) {
+                const qsizetype end = i < slot ? spaces[pick[i]] : name.size();
+                lines << name.sliced(start, end - start).trimmed();
+                widest = std::max(widest, widthAt(lines.last(), size));
+                start = end + 1;
+            }
+            if (longest < 0 || widest < longest) {
+                longest = widest;
+                best = lines;
+            }
+            return;
+        }
+        for (int i = from; i < spaces.size(); ++i) {
+            pick[slot] = i;
+            choose(slot + 1, i + 1);
+        }
+    };
+    choose(0, 0);
+    return best;
+}
+
+} // namespace
+
 NameFit fitName(const QString &name, qreal width, const TextWidth &widthAt)
 {
     constexpr qreal kStep = 0.5;
     for (qreal size = kNameSize; size >= kNameMinSize; size -= kStep)
         if (widthAt(name, size) <= width)
             return {size, {name}, false};
-    // Two lines, broken at a space: the split whose longer line is shortest.
     QList<qsizetype> spaces;
     for (qsizetype i = 1; i + 1 < name.size(); ++i)
         if (name.at(i) == u' ')
             spaces.append(i);
     if (spaces.isEmpty())
         return {kNameMinSize, {name}, true};
-    for (qreal size = kNameSize; size >= kNameMinSize; size -= kStep) {
-        qreal best = -1;
-        QStringList lines;
-        for (qsizetype at : std::as_const(spaces)) {
-            const QString first = name.first(at).trimmed();
-            const QString second = name.sliced(at + 1).trimmed();
-            const qreal longer = std::max(widthAt(first, size), widthAt(second, size));
-            if (best < 0 || longer < best) {
-                best = longer;
-                lines = {first, second};
-            }
+    // Two lines, broken at spaces to balance them, at the largest size from
+    // kNameSize down to kNameMinSize; then three, from kNameThreeLineSize
+    // (the card's free band above the facts holds that much more) down to
+    // kNameFloor.
+    for (int count = 2; count <= kNameMaxLines && count <= spaces.size() + 1; ++count) {
+        const bool three = count == kNameMaxLines;
+        for (qreal size = three ? kNameThreeLineSize : kNameSize; size >= (three ? kNameFloor : kNameMinSize);
+             size -= kStep) {
+            qreal longest = 0;
+            const QStringList lines = balanced(name, spaces, count, size, widthAt, longest);
+            if (longest <= width)
+                return {size, lines, false};
         }
-        if (best <= width)
-            return {size, lines, false};
     }
-    // Past that the name is cut, as late as it can be: the first line as full
-    // as it goes, the rest on the second.
-    qsizetype split = spaces.first();
-    for (qsizetype at : std::as_const(spaces))
-        if (widthAt(name.first(at).trimmed(), kNameMinSize) <= width)
-            split = at;
-    return {kNameMinSize, {name.first(split).trimmed(), name.sliced(split + 1).trimmed()}, true};
+    // Past that the name is cut, as late as it can be: the lines before the
+    // last as full as they go, the rest on the last.
+    const int count = std::min<int>(kNameMaxLines, int(spaces.size()) + 1);
+    QStringList lines;
+    QString rest = name;
+    for (int i = 0; i + 1 < count; ++i) {
+        qsizetype split = rest.indexOf(u' ', 1);
+        for (qsizetype at = split; at > 0 && at + 1 < rest.size(); at = rest.indexOf(u' ', at + 1))
+            if (widthAt(rest.first(at).trimmed(), kNameFloor) <= width)
+                split = at;
+        if (split <= 0)
+            break;
+        lines << rest.first(split).trimmed();
+        rest = rest.sliced(split + 1).trimmed();
+    }
+    lines << rest;
+    return {kNameFloor, lines, true};
 }
 
 QString returnText(const CompanySettings &company)

@@ -34,8 +34,14 @@ QString factValue(const QString &value);
 // 54 mm wide).
 inline constexpr qreal kNameSize = 18;
 inline constexpr qreal kNameMinSize = 14;
+// A name of three lines is set from this size (three lines take the card's
+// free band above the facts, no more) down to kNameFloor, still read at
+// arm's length.
+inline constexpr qreal kNameThreeLineSize = 13;
+inline constexpr qreal kNameFloor = 12;
+inline constexpr int kNameMaxLines = 3;
 
-// How the name is set: the size and one or two lines. The width of a text at
+// How the name is set: the size and one to three lines. The width of a text at
 // a size is measured by the caller, in its own fonts (the screen's, the PDF's).
 struct NameFit
 {
@@ -48,8 +54,9 @@ using TextWidth = std::function<qreal(const QString &text, qreal size)>;
 // The name is never cut while it can be read whole: on one line at the
 // largest size from kNameSize down to kNameMinSize (half a unit at a time)
 // at which it fits `width`; else on two lines, broken at the space that
-// balances them best, at the largest size at which both fit; only past that,
-// at kNameMinSize with the second line cut.
+// balances them best, at the largest size at which both fit; else on three
+// lines so, from kNameThreeLineSize down to kNameFloor; only past that, at kNameFloor with the last
+// line cut.
 NameFit fitName(const QString &name, qreal width, const TextWidth &widthAt);
 
 // The right half of the second facts row: the employee's branch, else the

@@ -103,10 +103,20 @@ qreal factRowHeight()
 
 } // namespace
 
+// On a phone-wide page the face gives up the sides of its shadow's room
+// (down to 8 px each side) before it would push the page past the window.
+constexpr int kNarrowReach = 8;
+
 IdCardFace::IdCardFace(const QColor &fill, QWidget *parent) : QWidget(parent), m_fill(fill)
 {
     const QSize size = sizeHint();
-    setFixedSize(size);
+    setMinimumSize(int(idcard::kWidth) + 2 * kNarrowReach, size.height());
+    setMaximumSize(size);
+}
+
+void IdCardFace::resizeEvent(QResizeEvent *)
+{
+    placeParts();
 }
 
 QSize IdCardFace::sizeHint() const
@@ -119,7 +129,8 @@ QSize IdCardFace::sizeHint() const
 QRectF IdCardFace::cardRect() const
 {
     const QMarginsF reach = shadowExtent(printedIdCardFacesCardShadow());
-    return QRectF(qRound(reach.left()), qRound(reach.top()), idcard::kWidth, idcard::kHeight);
+    const qreal left = width() >= sizeHint().width() ? reach.left() : (width() - idcard::kWidth) / 2;
+    return QRectF(qRound(left), qRound(reach.top()), idcard::kWidth, idcard::kHeight);
 }
 
 void IdCardFace::paintEvent(QPaintEvent *)
@@ -141,10 +152,15 @@ IdCardFront::IdCardFront(const Employee &employee, const CompanySettings &compan
     : IdCardFace(Qt::white, parent), m_avatar(new VuvAvatar({}, int(kPrintedIdCardFacesAvatar), this))
 {
     m_avatar->setSquare(true);
+    placeParts();
+    setCard(employee, company, showBloodGroup);
+}
+
+void IdCardFront::placeParts()
+{
     const QPointF at =
         cardRect().topLeft() + QPointF((idcard::kWidth - kPrintedIdCardFacesAvatar) / 2, kFrameTop + kFramePad);
     m_avatar->move(at.toPoint());
-    setCard(employee, company, showBloodGroup);
 }
 
 void IdCardFront::setCard(const Employee &employee, const CompanySettings &company, bool showBloodGroup)

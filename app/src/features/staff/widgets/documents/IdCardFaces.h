@@ -26,6 +26,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // Places the face's child widgets on the card.
+    virtual void placeParts() {}
     IdCardFace(const QColor &fill, QWidget *parent);
     void paintEvent(QPaintEvent *event) override;
     // Paints the content in card coordinates, clipped to the card's shape.
@@ -45,6 +48,7 @@ public:
 
 protected:
     void paintCard(QPainter &p) override;
+    void placeParts() override;
 
 private:
     Employee m_employee;
