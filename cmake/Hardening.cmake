@@ -4,9 +4,40 @@
 # FORTIFY needs an optimising build, so the unoptimised Check build that the
 # tests use takes only the linker's part; every other build type takes all of
 # it. The build type still decides optimisation and debug information.
+#
+# VUV_HARDEN_EXPECTED tells whether this build is meant to carry it (the
+# package test checks the program against that, not against what came out).
+# Without dpkg-buildflags, or when its flags come out empty, a developer build
+# goes on unhardened with a warning; with VUV_HARDEN_REQUIRED (scripts/package
+# and `scripts/test --release` set it) the configuration stops instead, so
+# that no package is ever made without the hardening.
 option(VUV_HARDEN "Build with the hardening flags of dpkg-buildflags" ON)
+option(VUV_HARDEN_REQUIRED "Stop the configuration when the hardening flags cannot be had" OFF)
+set(VUV_HARDEN_LDFLAGS)
+set(VUV_HARDEN_EXPECTED OFF)
+if(VUV_HARDEN_REQUIRED AND (NOT VUV_HARDEN OR VUV_SANITIZE OR VUV_FUZZ))
+  message(FATAL_ERROR "VUV_HARDEN_REQUIRED asks for the hardening of dpkg-buildflags, "
+    "which VUV_HARDEN=OFF, VUV_SANITIZE or VUV_FUZZ leave out")
+endif()
+if(NOT VUV_HARDEN OR VUV_SANITIZE OR VUV_FUZZ)
+  return()
+endif()
+set(VUV_HARDEN_EXPECTED ON)
+
+# Says why the hardening cannot be had: an error where it is required.
+function(vuv_hardening_missing why)
+  if(VUV_HARDEN_REQUIRED)
+    message(FATAL_ERROR "No hardening: ${why}. A package is never built without it "
+      "(apt-get install dpkg-dev).")
+  endif()
+  message(WARNING "Building WITHOUT the distribution's hardening: ${why} "
+    "(apt-get install dpkg-dev; -DVUV_HARDEN=OFF builds without it on purpose). "
+    "The package test fails on such a build.")
+endfunction()
+
 find_program(VUV_DPKG_BUILDFLAGS dpkg-buildflags)
-if(NOT VUV_HARDEN OR NOT VUV_DPKG_BUILDFLAGS OR VUV_SANITIZE OR VUV_FUZZ)
+if(NOT VUV_DPKG_BUILDFLAGS)
+  vuv_hardening_missing("dpkg-buildflags was not found")
   return()
 endif()
 
@@ -17,7 +48,7 @@ function(vuv_dpkg_buildflags kind out)
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "dpkg-buildflags --get ${kind} failed")
+    message(FATAL_ERROR "${VUV_DPKG_BUILDFLAGS} --get ${kind} failed")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
   list(FILTER flags EXCLUDE REGEX "^-(g|O.*)$")
@@ -25,9 +56,16 @@ function(vuv_dpkg_buildflags kind out)
 endfunction()
 
 vuv_dpkg_buildflags(LDFLAGS VUV_HARDEN_LDFLAGS)
+if(NOT VUV_HARDEN_LDFLAGS)
+  vuv_hardening_missing("${VUV_DPKG_BUILDFLAGS} gave no linker flags")
+  return()
+endif()
 add_link_options(${VUV_HARDEN_LDFLAGS})
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Check")
   vuv_dpkg_buildflags(CPPFLAGS VUV_HARDEN_CPPFLAGS)
   vuv_dpkg_buildflags(CXXFLAGS VUV_HARDEN_CXXFLAGS)
+  if(NOT VUV_HARDEN_CPPFLAGS OR NOT VUV_HARDEN_CXXFLAGS)
+    vuv_hardening_missing("${VUV_DPKG_BUILDFLAGS} gave no compiler flags")
+  endif()
   add_compile_options(${VUV_HARDEN_CPPFLAGS} ${VUV_HARDEN_CXXFLAGS})
 endif()

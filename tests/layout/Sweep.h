@@ -62,11 +62,10 @@ inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
 //    (name, code and designation), which paint their rows themselves.
 inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 {
-    static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::PageFrame"),
-                                       QStringLiteral("vuv::staff::ReportRow"),
-                                       QStringLiteral("vuv::staff::DetailHeader"),
-                                       QStringLiteral("vuv::staff::FrozenTable"),
-                                       QStringLiteral("vuv::staff::PeopleListView")};
+    static const QSet<QString> holders{
+        QStringLiteral("vuv::staff::HrPage"),      QStringLiteral("vuv::PageFrame"),
+        QStringLiteral("vuv::staff::ReportRow"),   QStringLiteral("vuv::staff::DetailHeader"),
+        QStringLiteral("vuv::staff::FrozenTable"), QStringLiteral("vuv::staff::PeopleListView")};
     return marksElision(w, top) || holders.contains(holderOf(w));
 }
 

@@ -32,8 +32,7 @@ class PaintsText : public QWidget
 public:
     PaintsText(QString text, QColor ink, int drop, bool elide, QWidget *parent)
         : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_drop(drop), m_elide(elide)
-    {
-    }
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -42,8 +41,7 @@ protected:
         p.setFont(vuvText(14, {.weight = 600}).font());
         p.setPen(m_ink);
         const QRectF box = QRectF(rect()).translated(0, m_drop);
-        const QString shown =
-            m_elide ? p.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
+        const QString shown = m_elide ? p.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
         drawReportedText(p, box, Qt::AlignLeft | Qt::AlignVCenter, shown, m_text);
     }
 
@@ -265,8 +263,9 @@ void tst_LayoutCheck::colourLeftBehindBySwitch_data()
     const QColor dark(0x2A, 0x29, 0x33);
     QTest::newRow("followed the switch") << dark << false << QString();
     // A card kept the light fill it was given when it was made.
-    QTest::newRow("kept the light fill") << QColor(0xEC, 0xEB, 0xF3) << false
-                                         << u"after a switch of theme it differs from the page opened anew in it: 4800 pixels differ"_s;
+    QTest::newRow("kept the light fill")
+        << QColor(0xEC, 0xEB, 0xF3) << false
+        << u"after a switch of theme it differs from the page opened anew in it: 4800 pixels differ"_s;
     // What moves by itself shows another phase in each picture: not a colour left behind.
     QTest::newRow("moves by itself") << QColor(0xEC, 0xEB, 0xF3) << true << QString();
 }

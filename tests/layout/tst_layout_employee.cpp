@@ -301,9 +301,9 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
         still(fresh);
         const QImage opened = fresh.window.grab().toImage();
         still(fresh);
-        const QString name = u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
-        if (const QString stale =
-                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+        const QString name =
+            u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
             !stale.isEmpty())
             sweep.record(app.window, where, true, stale);
         if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())

@@ -150,8 +150,7 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
         const QImage opened = fresh.window.grab().toImage();
         still(fresh);
         const QString name = u"switched-frame-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        if (const QString stale =
-                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
             !stale.isEmpty())
             sweep.record(console.window, location, true, stale);
     }

@@ -57,7 +57,13 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {};
+    return {
+        // The slip's title line: white on the light page under the scrim its
+        // design gives (#0E0C1A at 55 %) reads 4.4:1. Held back until the
+        // design settles a darker scrim or a band behind the line.
+        {"/hr/payroll › salary slip", 360, 1920, "light",
+         "SlipOverlay paints \"Salary slip preview · (A4|…)\" #ffffff on #[0-9a-f]{6}: 4\\."},
+    };
 }
 
 bool press(StaffConsole &console, const QString &label)
@@ -620,9 +626,9 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
         still(fresh);
         const QImage opened = fresh.window.grab().toImage();
         still(fresh);
-        const QString name = u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
-        if (const QString stale =
-                staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+        const QString name =
+            u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
             !stale.isEmpty())
             sweep.record(console.window, where, true, stale);
         if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())

@@ -13,8 +13,8 @@
 #include "PageFacts.h"
 
 #include "ui/FootBar.h"
-#include "ui/OverlayHost.h"
 #include "ui/Outset.h"
+#include "ui/OverlayHost.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

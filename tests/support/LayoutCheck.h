@@ -399,8 +399,9 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
         root = &window;
     const GrabbedWindow grab = grabWithTexts(window);
     const QList<const QWidget *> covering = coveringLayers(window);
-    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) + spilled(root, 0, spillsByDesign) +
-           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, grab.picture, covering) +
+    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) +
+           spilled(root, 0, spillsByDesign) + cutWhereNotMeant(window, root, rules) +
+           contrastFaults(window, root, grab.picture, covering) +
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
 }
 
@@ -413,9 +414,13 @@ inline QStringList hangsPastTheWindow(const QWidget &window, const QWidget &menu
     const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
     const QRect box = menu.geometry();
     if (box.right() > frame.right())
-        out << QStringLiteral("%1 hangs %2 px past the window's right edge").arg(widgetName(&menu)).arg(box.right() - frame.right());
+        out << QStringLiteral("%1 hangs %2 px past the window's right edge")
+                   .arg(widgetName(&menu))
+                   .arg(box.right() - frame.right());
     if (box.left() < frame.left())
-        out << QStringLiteral("%1 hangs %2 px past the window's left edge").arg(widgetName(&menu)).arg(frame.left() - box.left());
+        out << QStringLiteral("%1 hangs %2 px past the window's left edge")
+                   .arg(widgetName(&menu))
+                   .arg(frame.left() - box.left());
     return out;
 }
 

@@ -97,7 +97,10 @@ inline QStringList paintedTextFaults(QWidget &window, QWidget *root, const Grabb
         if (!t.wrapped && t.inked.width() > t.box.width() + 1.5)
             out << QStringLiteral("%1 wider than its room (%2 > %3)").arg(name).arg(t.inked.width()).arg(t.box.width());
         else if (t.wrapped && t.inked.height() > t.box.height() + 2)
-            out << QStringLiteral("%1 taller than its room (%2 > %3)").arg(name).arg(t.inked.height()).arg(t.box.height());
+            out << QStringLiteral("%1 taller than its room (%2 > %3)")
+                       .arg(name)
+                       .arg(t.inked.height())
+                       .arg(t.box.height());
         // Lines keep a little air above and below their letters. What
         // scrolls sideways is cut at its sides on purpose.
         QRectF inside = bounds.adjusted(-0.5, -2, 0.5, 2);

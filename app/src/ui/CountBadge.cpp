@@ -1,5 +1,7 @@
 #include "ui/CountBadge.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 
 #include <QFontMetricsF>
@@ -51,7 +53,7 @@ void CountBadge::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 10, 10);
     p.setFont(badgeStyle().font());
     p.setPen(c.onPrimary);
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    drawReportedText(p, box, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace vuv

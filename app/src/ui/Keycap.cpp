@@ -1,5 +1,7 @@
 #include "ui/Keycap.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 
 #include <QFontMetricsF>
@@ -40,7 +42,7 @@ void Keycap::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 6, 6);
     p.setFont(keyStyle().font());
     p.setPen(c.onSurfaceVariant);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_label);
+    drawReportedText(p, rect(), Qt::AlignCenter | Qt::TextSingleLine, m_label);
 }
 
 } // namespace vuv

@@ -3,26 +3,19 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace vuv {
+#include <utility>
 
-namespace {
-PaintedTextListener *g_listener = nullptr;
-}
+namespace vuv {
 
 PaintedTextListener *listenToPaintedTexts(PaintedTextListener *listener)
 {
-    return std::exchange(g_listener, listener);
-}
-
-PaintedTextListener *paintedTextListener()
-{
-    return g_listener;
+    return std::exchange(detail::paintedTextListener, listener);
 }
 
 void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked, const QString &text,
                        const QString &shown, const QFont &font, const QColor &ink, bool wrapped, bool inactive)
 {
-    if (!g_listener)
+    if (!detail::paintedTextListener)
         return;
     // Painted into a picture of its own (a cache) the text is not where the
     // widget shows it: only a widget's own painting counts.
@@ -32,7 +25,8 @@ void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked
     const QTransform t = p.combinedTransform();
     QColor seen = ink;
     seen.setAlphaF(float(ink.alphaF() * p.opacity()));
-    g_listener->painted(PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped, inactive});
+    detail::paintedTextListener->painted(
+        PaintedText{widget, text, shown, t.mapRect(box), t.mapRect(inked), font, seen, wrapped, inactive});
 }
 
 void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole,
@@ -40,7 +34,7 @@ void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &
 {
     QRectF inked;
     p.drawText(box, flags, text, &inked);
-    if (g_listener)
+    if (detail::paintedTextListener)
         reportPaintedText(p, box, inked, whole.isEmpty() ? text : whole, text, p.font(), p.pen().color(),
                           flags & Qt::TextWordWrap, inactive);
 }

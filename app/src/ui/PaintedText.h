@@ -38,9 +38,17 @@ public:
     virtual void painted(const PaintedText &text) = 0;
 };
 
+namespace detail {
+inline PaintedTextListener *paintedTextListener = nullptr;
+}
+
 // Sets the listener (null: none) and gives back the one before.
 PaintedTextListener *listenToPaintedTexts(PaintedTextListener *listener);
-PaintedTextListener *paintedTextListener();
+// Inline: a painter asks it for every text it draws.
+inline PaintedTextListener *paintedTextListener()
+{
+    return detail::paintedTextListener;
+}
 
 // Tells the listener, if any, that `p` (painting a widget) drew `shown` of
 // `text` in `ink` and `font` into `box`, its lines taking `inked`.

@@ -1,5 +1,7 @@
 #include "ui/Snack.h"
 
+#include "ui/PaintedText.h"
+
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "theme/Paint.h"
@@ -75,7 +77,7 @@ protected:
         }
         p.setFont(actionStyle().font());
         p.setPen(colour);
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        drawReportedText(p, rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/StrengthMeter.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
@@ -141,15 +143,15 @@ void StrengthMeter::paintEvent(QPaintEvent *)
         const TextStyle style = verdictStyle();
         p.setFont(style.font());
         p.setPen(colorsFor(m_score).fg);
-        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, v);
+        drawReportedText(p, row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, v);
         left = QFontMetricsF(style.font()).horizontalAdvance(v) + 8;
     }
     const TextStyle style = counterStyle();
     const QRectF rest = row.adjusted(left, 0, 0, 0);
     p.setFont(style.font());
     p.setPen(theme().colors().onSurfaceVariant);
-    p.drawText(rest, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-               TextBlock::elided(counter(), style, rest.width()));
+    drawReportedText(p, rest, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     TextBlock::elided(counter(), style, rest.width()));
 }
 
 } // namespace vuv

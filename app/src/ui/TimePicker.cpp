@@ -1,5 +1,7 @@
 #include "ui/TimePicker.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
@@ -51,7 +53,7 @@ protected:
         const bool period = m_part == Part::period;
         p.setFont(vuvText(period ? 20 : 40, {.weight = 700, .tabularFigures = true}).font());
         p.setPen(focused ? c.onPrimaryContainer : c.onSurface);
-        p.drawText(box, Qt::AlignCenter, m_picker->partText(m_part));
+        drawReportedText(p, box, Qt::AlignCenter, m_picker->partText(m_part));
     }
 
     void keyPressEvent(QKeyEvent *event) override

@@ -1,5 +1,7 @@
 #include "ui/VuvAvatar.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 
@@ -83,7 +85,7 @@ void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
     p.drawEllipse(box);
     p.setFont(vuvText(avatarTextSize(box.width()), {.weight = 800}).font());
     p.setPen(colors.fg);
-    p.drawText(box, Qt::AlignCenter, initials(name));
+    drawReportedText(p, box, Qt::AlignCenter, initials(name));
     p.restore();
 }
 
@@ -139,7 +141,7 @@ void VuvAvatar::paintEvent(QPaintEvent *)
         p.drawEllipse(box);
     p.setFont(vuvText(avatarTextSize(m_size), {.weight = 800}).font());
     p.setPen(colors.fg);
-    p.drawText(box, Qt::AlignCenter, initials(m_name));
+    drawReportedText(p, box, Qt::AlignCenter, initials(m_name));
 }
 
 } // namespace vuv

@@ -1,5 +1,7 @@
 #include "ui/VuvPill.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 #include "ui/VuvIcon.h"
 
@@ -127,7 +129,7 @@ void VuvPill::paint(QPainter &p, const QRectF &box, const PillLook &look, PillSi
     p.setPen(look.color);
     const qreal w = labelWidth(look.label, size);
     const QRectF textBox(rtl ? x - w : x, box.top(), w + 1, box.height());
-    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.label);
+    drawReportedText(p, textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.label);
     p.restore();
 }
 

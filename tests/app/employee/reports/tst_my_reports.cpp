@@ -631,7 +631,9 @@ void tst_MyReports::pictures()
     for (int d = 1; d <= 30; d += 2)
         reports << reportOn(formatDay(QDate(2025, 4, d)));
     auto h = harness(reports);
-    h->state.server.on("GET", "/api/me/reports", Reply::json(200, listOf(reports.mid(0, 4))));
+    // The list holds every report the album counts: its "N filed" and the
+    // album's blooms tell of the same reports.
+    h->state.server.on("GET", "/api/me/reports", Reply::json(200, listOf(reports)));
     h->state.server.on("GET", "/api/me/reports/2025-06-03",
                        Reply::json(200, withEditState(reports[0], true, u"2025-06-03T23:59:00"_s)));
     h->state.server.on("PUT", "/api/me/reports/2025-06-04", Reply::json(500, QJsonObject{}));

@@ -40,7 +40,8 @@ GardenModel monday()
 
 GardenCardData cardData(const GardenModel &m)
 {
-    return {m, GardenPrefs{}, u"Asha"_s, FiledInfo{}, std::optional(u"Meera"_s), false};
+    // Filed at a time, as a filed day is: the line reads whole.
+    return {m, GardenPrefs{}, u"Asha"_s, FiledInfo{u"9:00 AM"_s, u"11:59 PM"_s}, std::optional(u"Meera"_s), false};
 }
 
 // The garden's looks worth keeping: the bud, the bloom and the sleeping mascot.

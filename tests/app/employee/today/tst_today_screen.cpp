@@ -353,11 +353,11 @@ void tst_TodayScreen::tapsSurviveNewModels()
     QCOMPARE(card.speech(), u"Did you drink water today?"_s);
     GardenModel filed = first;
     filed.filedToday = true;
-    card.setData(cardData(filed));
+    card.setData(cardData(filed, FiledInfo{u"9:00 AM"_s, u"11:59 PM"_s}));
     QCOMPARE(card.tapIndex(), 1);
     card.mascot()->click();
     QCOMPARE(card.speech(), u"Meera liked your work!"_s);
-    QCOMPARE(card.actionText(), u"Filed at "_s);
+    QCOMPARE(card.actionText(), u"Filed at 9:00 AM · editable till 11:59 PM"_s);
     // Eight taps over six lines come back round to the second.
     for (int i = 0; i < 5; ++i)
         card.mascot()->click();

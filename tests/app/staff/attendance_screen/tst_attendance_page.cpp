@@ -649,7 +649,12 @@ void tst_AttendancePage::saveDoubleClicked()
                     Reply::json(403, QJsonObject{{"error", "Attendance for 12 Mar is locked."}}));
     } else {
         ServerWrite script;
-        script.apply = [&h, saved] { h.serveSheet(saved); };
+        // The page's read after the first answer is slow.
+        script.apply = [&h, saved] {
+            Reply slow = Reply::json(200, saved);
+            slow.delayMs = 800;
+            h.server.on("GET", "/api/attendance/day", slow);
+        };
         script.answer = Reply::json(200, saved);
         if (first == u"slow"_s)
             script.answer.delayMs = 1500;

@@ -30,14 +30,19 @@ inline Payslip sampleSlip(const QString &code = QStringLiteral("VUV-014"),
     l.employeeName = name;
     l.monthlySalaryPaise = 3000000;
     l.totalDays = 31;
-    l.paidDays = 25.5;
+    // 22 present, a day and a half day from home, a half day and a day of
+    // earned leave, and the month's 5 weekly offs, which the program's rule
+    // pays: 30.5 of 31.
+    l.paidDays = 30.5;
     l.present = 22;
     l.wfhFull = 1;
     l.wfhHalf = 1;
     l.halfDay = 1;
     l.earnedLeave = 1;
     l.unpaidLeave = 0;
-    l.earnedPaise = 2467742;
+    l.weeklyOffs = 5;
+    // ₹30,000 × 30.5 / 31.
+    l.earnedPaise = 2951613;
     l.otMinutes = 90;
     l.otRatePaise = 15000;
     l.otPayPaise = 22500;

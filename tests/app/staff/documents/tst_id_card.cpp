@@ -222,7 +222,9 @@ private slots:
         test::savePng(face, u"id-card-name-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QList<PaintedText> nameLines;
         for (const PaintedText &t : std::as_const(painted.texts))
-            if (!t.text.trimmed().isEmpty() && name.contains(t.text) && t.font.weight() >= QFont::ExtraBold)
+            // The face's own lines: the photo's initials ("MM") are a part's.
+            if (t.widget == &face && !t.text.trimmed().isEmpty() && name.contains(t.text) &&
+                t.font.weight() >= QFont::ExtraBold)
                 nameLines << t;
         QCOMPARE(int(nameLines.size()), lines);
         QStringList shown;
@@ -237,9 +239,15 @@ private slots:
         QCOMPARE(shown.join(u' ').contains(QChar(0x2026)), cut);
         if (!cut)
             QCOMPARE(shown.join(u' '), name);
+        // Each text where it lies on the card: a part of the card (its photo's
+        // initials) reports in its own coordinates.
+        const auto onCard = [&face](const PaintedText &t) {
+            return t.inked.translated(t.widget && t.widget != &face ? t.widget->mapTo(&face, QPointF(0, 0))
+                                                                    : QPointF(0, 0));
+        };
         for (int i = 0; i < painted.texts.size(); ++i)
             for (int j = i + 1; j < painted.texts.size(); ++j)
-                QVERIFY2(!painted.texts[i].inked.intersects(painted.texts[j].inked),
+                QVERIFY2(!onCard(painted.texts[i]).intersects(onCard(painted.texts[j])),
                          qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown));
     }
 

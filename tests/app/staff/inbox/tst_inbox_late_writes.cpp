@@ -12,6 +12,7 @@
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportSections.h"
 #include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/Toast.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
@@ -48,6 +49,10 @@ Write writeOf(const QString &name)
     if (name == u"approve"_s) {
         after.insert("status", "approved");
         return {reportPath(5, u"/approve"_s), after, u"Approved · Asha gets a notification"_s};
+    }
+    if (name == u"review"_s) {
+        after.insert("status", "reviewed");
+        return {reportPath(5, u"/review"_s), after, u"Marked reviewed · Asha's plant gets watered"_s};
     }
     if (name == u"send back"_s) {
         after.insert("status", "sent_back");
@@ -94,6 +99,8 @@ QWidget *controlOf(InboxHarness &h, ReportDetailView *view, const QString &write
         }
         return dialog->sendButton();
     }
+    if (write == u"review"_s)
+        return view->header()->reviewButton();
     if (write == u"comment"_s) {
         if (view->composer()->field()->text().isEmpty())
             view->composer()->field()->setText(kComment);
@@ -162,7 +169,7 @@ private slots:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("dropped");
-        for (const QString &w : {u"approve"_s, u"send back"_s, u"comment"_s}) {
+        for (const QString &w : {u"approve"_s, u"review"_s, u"send back"_s, u"comment"_s}) {
             QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false;
             QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true;
         }
@@ -184,6 +191,8 @@ private slots:
             QCOMPARE(dialog->noteField()->help(), writeCheckingText());
         } else {
             QTRY_COMPARE(p.h.toastText(), writeCheckingText());
+            auto *t = qobject_cast<staff::Toast *>(OverlayHost::of(&p.h.window)->bar());
+            QVERIFY(t && t->isPending());
         }
         QVERIFY(checkUntil(p.h.stage.clock, [&] { return showsReport(p.h, p.pane, w.after); }));
         QTRY_COMPARE(p.h.toastText(), w.done);
@@ -236,14 +245,14 @@ private slots:
         QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
     }
 
-    // A person's double click on the send-back dialog's "Send back" and the
-    // composer's send, whatever the first press's answer (done at once,
+    // A person's double click on "Mark reviewed", the send-back dialog's
+    // "Send back" and the composer's send, whatever the first press's answer (done at once,
     // refused at once, still on its way): one request.
     void doubleClick_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("first"); // done, refused, slow
-        for (const QString &w : {u"send back"_s, u"comment"_s})
+        for (const QString &w : {u"review"_s, u"send back"_s, u"comment"_s})
             for (const QString &f : {u"done"_s, u"refused"_s, u"slow"_s})
                 QTest::addRow("%s, %s", qPrintable(w), qPrintable(f)) << w << f;
     }
@@ -259,7 +268,12 @@ private slots:
             p.h.server.on("POST", w.path, Reply::json(403, QJsonObject{{"error", refusal}}));
         } else {
             ServerWrite script;
-            script.apply = [&p, after = w.after] { p.holds(after); };
+            // The pane's read after the first answer is slow.
+            script.apply = [&p, after = w.after] {
+                Reply slow = reportReply(after);
+                slow.delayMs = 800;
+                p.h.server.on("GET", reportPath(5), slow);
+            };
             script.answer = reportReply(w.after);
             if (first == u"slow"_s)
                 script.answer.delayMs = 1500;

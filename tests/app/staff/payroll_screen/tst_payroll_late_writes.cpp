@@ -13,6 +13,8 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
+#include "features/staff/widgets/Toast.h"
+#include "ui/OverlayHost.h"
 #include "features/staff/payroll_screen/RegisterTable.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -95,6 +97,13 @@ void press(PayrollHarness &h, const QString &write)
     }
 }
 
+// The toast up now is a pending note (a clock, not a tick).
+bool pendingToast(QWidget *window)
+{
+    auto *t = qobject_cast<staff::Toast *>(OverlayHost::of(window)->bar());
+    return t && t->isPending() && !t->isError();
+}
+
 // What the page shows of the month is what the server holds.
 bool showsMonth(PayrollHarness &h, const PayrollRegister &r)
 {
@@ -144,6 +153,7 @@ private slots:
         press(h, write);
         QVERIFY(waitForLoss(h.server, w.method, w.path));
         QTRY_COMPARE(h.toastText(), writeCheckingText());
+        QVERIFY(pendingToast(&h.window));
         // The server's late finish reaches the page, and only through the checks.
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
         if (write == u"adjustment"_s) {
@@ -229,7 +239,9 @@ private slots:
         h.serve(w.before);
         const QString refusal = u"Payroll is locked by audit"_s;
         ServerWrite script;
-        script.apply = [&h, after = w.after] { h.serve(after); };
+        // The page's read after the first answer is slow: the control it
+        // pressed is still there for the second click.
+        script.apply = [&h, after = w.after] { h.serve(after, 800); };
         script.answer = write == u"adjustment"_s
                             ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
                                                            {u"totals"_s, w.after.totals.toJson()}})

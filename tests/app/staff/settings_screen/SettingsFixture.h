@@ -65,7 +65,8 @@ inline QJsonArray employeesFixture()
 {
     return QJsonDocument::fromJson(R"([
       {"id": "e1", "code": "BC001", "name": "Asha Kulkarni", "active": true},
-      {"id": "e2", "code": "BC002", "name": "Rohan Mehta", "active": true},
+      {"id": "e2", "code": "BC002", "name": "Rohan Mehta", "active": true, "designation": "Sales executive",
+       "department": "Sales", "joiningDate": "2023-08-14", "bloodGroup": "O+"},
       {"id": "e3", "code": "BC003", "name": "Vikram Joshi", "active": true, "leavingDate": "2025-01-31"}
     ])")
         .array();

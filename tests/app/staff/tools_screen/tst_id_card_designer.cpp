@@ -40,8 +40,16 @@ namespace {
 
 QJsonObject person(const QString &id, const QString &code, const QString &name, bool active = true)
 {
-    return QJsonObject{{"id", id},         {"code", code},       {"name", name},
-                       {"active", active}, {"bloodGroup", "B+"}, {"phone", "+91 98200 12345"}};
+    // A card with every fact filled in, as the print shows it.
+    return QJsonObject{{"id", id},
+                       {"code", code},
+                       {"name", name},
+                       {"active", active},
+                       {"designation", "Site engineer"},
+                       {"department", "Operations"},
+                       {"joiningDate", "2022-06-01"},
+                       {"bloodGroup", "B+"},
+                       {"phone", "+91 98200 12345"}};
 }
 
 QJsonArray threePeople()

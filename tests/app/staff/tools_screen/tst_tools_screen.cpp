@@ -370,6 +370,9 @@ void tst_ToolsScreen::render()
         QVERIFY(designer);
         QTRY_VERIFY(designer->front() && designer->front()->isVisible());
         designer->select(u"e2"_s);
+        // The faces show the company once the settings have come: a number of
+        // event-loop turns is no bound for a reply from the server.
+        QTRY_VERIFY(h.container->read(hrSettingsProvider).valueOrNull());
     }
     h.settle();
     finishMotion();

@@ -1,5 +1,7 @@
 #include "features/employee/reports/ReplyBar.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/employee/widgets/EmployeeText.h"
 #include "theme/Theme.h"
 #include "ui/SmallSpinner.h"
@@ -116,7 +118,8 @@ void ReplyEdit::paintEvent(QPaintEvent *event)
         QPainter p(viewport());
         p.setPen(c.onSurfaceVariant);
         p.setFont(font());
-        p.drawText(viewport()->rect().adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_hint);
+        drawReportedText(p, viewport()->rect().adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         m_hint);
     }
     QPlainTextEdit::paintEvent(event);
 }

@@ -418,7 +418,7 @@ QCoro::Task<void> HrAttendanceScreen::save()
             // The day read from now on shows what the server saved; rows it
             // did not take keep what was typed.
             self->m_model.resyncOnNextRead(key);
-            toast(self, writeCheckingText());
+            toastPending(self, writeCheckingText());
         },
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));

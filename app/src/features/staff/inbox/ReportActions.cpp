@@ -73,7 +73,10 @@ std::function<QCoro::Task<bool>()> reportShows(QPointer<ProviderContainer> conta
 // lives, and `reread` reads again what it shows. True when the server did it.
 QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread)
 {
-    write.onChecking = [context] { toastIfShown(context, writeCheckingText()); };
+    write.onChecking = [context] {
+        if (context)
+            toastPending(context, writeCheckingText());
+    };
     auto writing = writeChecked(QPointer<QObject>(context.data()), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || outcome.end == WriteEnd::busy)

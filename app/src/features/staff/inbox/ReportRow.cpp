@@ -1,5 +1,7 @@
 #include "features/staff/inbox/ReportRow.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "theme/Paint.h"
@@ -175,6 +177,10 @@ void ReportRow::paintEvent(QPaintEvent *)
 TaskCounts::TaskCounts(QWidget *parent) : QWidget(parent)
 {
     followTheme(this);
+    // Its marks and numbers keep their width; the department beside them
+    // is what gives way (with an ellipsis) on a narrow row. Squeezed, the
+    // last number was cut at its right edge.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 void TaskCounts::setTasks(const QList<DprTask> &tasks)
@@ -228,7 +234,8 @@ void TaskCounts::paintEvent(QPaintEvent *)
         const QString text = QString::number(n);
         p.setFont(style.font());
         p.setPen(theme().colors().onSurfaceVariant);
-        p.drawText(QRectF(x, 0, fm.horizontalAdvance(text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawReportedText(p, QRectF(x, 0, fm.horizontalAdvance(text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
         x += fm.horizontalAdvance(text) + kCountGap;
     }
 }

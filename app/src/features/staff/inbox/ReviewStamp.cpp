@@ -1,5 +1,7 @@
 #include "features/staff/inbox/ReviewStamp.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
@@ -116,7 +118,8 @@ void ReviewStamp::paintEvent(QPaintEvent *)
     VuvIcon::paint(p, icon, m_status == DprStatus::approved ? kApprove : kVerified, kReviewStampIcon, done.fg, true);
     p.setPen(done.fg);
     p.setFont(stampText().font());
-    p.drawText(
+    drawReportedText(
+        p,
         QRectF(icon.right() + kReviewStampGap, box.top(), box.right() - icon.right() - kReviewStampGap, box.height()),
         Qt::AlignLeft | Qt::AlignVCenter, text());
 }

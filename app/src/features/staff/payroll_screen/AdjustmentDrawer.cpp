@@ -461,7 +461,7 @@ QCoro::Task<void> AdjustmentDrawer::done()
         },
         .onChecking = [self] {
             if (self)
-                toast(self, writeCheckingText());
+                toastPending(self, writeCheckingText());
         }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);

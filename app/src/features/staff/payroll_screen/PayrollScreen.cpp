@@ -281,7 +281,7 @@ QCoro::Task<void> PayrollScreen::finalise()
         .effectShows = monthIs(QPointer(container()), key, PayrollStatus::finalised, read),
         .onChecking = [self] {
             if (self)
-                toast(self, writeCheckingText());
+                toastPending(self, writeCheckingText());
         }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
@@ -361,7 +361,7 @@ QCoro::Task<void> PayrollScreen::reopen()
         .effectShows = monthIs(QPointer(c), key, PayrollStatus::draft, read),
         .onChecking = [self] {
             if (self)
-                toast(self, writeCheckingText());
+                toastPending(self, writeCheckingText());
         }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);

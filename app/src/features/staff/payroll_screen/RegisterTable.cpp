@@ -395,8 +395,8 @@ void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
         const QString text = lineCell(l, m_register.constants, i);
         p.setFont(i == 17 ? netFont : (i >= 13 ? moneyFont : dayFont));
         p.setPen(text == u"–"_s ? HrTonesX::hr().muted : theme().colors().onSurface);
-        drawReportedText(p, cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                         text);
+        drawReportedText(p, cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }
 

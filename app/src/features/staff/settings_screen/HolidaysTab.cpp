@@ -1,5 +1,7 @@
 #include "features/staff/settings_screen/HolidaysTab.h"
 
+#include "ui/PaintedText.h"
+
 #include "dates/Dates.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/HolidayDialog.h"
@@ -542,9 +544,11 @@ void HolidayRow::paintEvent(QPaintEvent *)
     const std::optional<QDate> day = parseDay(m_holiday.date);
     p.setPen(h.fg);
     p.setFont(vuvText(16, {.weight = 800, .line = 18, .tabularFigures = true}).font());
-    p.drawText(tile.adjusted(0, 4, 0, -16), Qt::AlignCenter, day ? QString::number(day->day()) : QString());
+    drawReportedText(p, tile.adjusted(0, 4, 0, -16), Qt::AlignCenter, day ? QString::number(day->day()) : QString(), {},
+                     m_past);
     p.setFont(vuvText(9.5, {.weight = 700}).font());
-    p.drawText(tile.adjusted(0, 24, 0, -4), Qt::AlignCenter, day ? monShort(*day).toUpper() : QString());
+    drawReportedText(p, tile.adjusted(0, 24, 0, -4), Qt::AlignCenter, day ? monShort(*day).toUpper() : QString(), {},
+                     m_past);
 
     const bool stacked = isStacked(width());
     const int status = statusWidth();
@@ -555,17 +559,20 @@ void HolidayRow::paintEvent(QPaintEvent *)
     const qreal top = (height() - (stacked ? 60 : 42)) / 2.0;
     p.setPen(c.onSurface);
     p.setFont(rowNameStyle().font());
-    p.drawText(QRectF(x, top, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.at(0));
+    drawReportedText(p, QRectF(x, top, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     texts.at(0), {}, m_past);
     p.setPen(c.onSurfaceVariant);
     p.setFont(rowDateStyle().font());
-    p.drawText(QRectF(x, top + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.at(1));
+    drawReportedText(p, QRectF(x, top + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     texts.at(1), {}, m_past);
     p.setFont(rowStatusStyle().font());
     p.setPen(m_past ? c.onSurfaceVariant : c.primary);
     if (stacked) {
-        p.drawText(QRectF(x, top + 42, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, statusText());
+        drawReportedText(p, QRectF(x, top + 42, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, statusText(), {},
+                         m_past);
     } else {
-        p.drawText(QRectF(width() - kRowRightReserve - status, 0, status, height()), Qt::AlignRight | Qt::AlignVCenter,
-                   statusText());
+        drawReportedText(p, QRectF(width() - kRowRightReserve - status, 0, status, height()),
+                         Qt::AlignRight | Qt::AlignVCenter, statusText(), {}, m_past);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "features/staff/settings_screen/SettingsScreen.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/providers/StaffIntents.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsTabs.h"
@@ -53,8 +55,8 @@ protected:
         VuvIcon::paint(p, QRectF(12, (height() - 20) / 2.0, 20, 20), m_info.icon, 20, ink, isChecked());
         p.setFont(vuvText(14, {.weight = isChecked() ? 800 : 600}).font());
         p.setPen(ink);
-        p.drawText(QRectF(44, 0, width() - 52, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   m_info.label);
+        drawReportedText(p, QRectF(44, 0, width() - 52, height()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_info.label);
     }
     void interactionUpdated() override { update(); }
 

@@ -1,5 +1,7 @@
 #include "features/staff/settings_screen/TimingForm.h"
 
+#include "ui/PaintedText.h"
+
 #include "dates/Dates.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/settings_screen/SettingsNumbers.h"
@@ -62,7 +64,7 @@ protected:
         }
         p.setFont(vuvText(13, {.weight = 700}).font());
         p.setPen(isChecked() ? c.surface : c.onSurface);
-        p.drawText(rect(), Qt::AlignCenter, m_label);
+        drawReportedText(p, rect(), Qt::AlignCenter, m_label);
     }
     void interactionUpdated() override { update(); }
 

@@ -1,5 +1,7 @@
 #include "features/staff/users_screen/UsersScreen.h"
 
+#include "ui/PaintedText.h"
+
 #include "Errors.h"
 #include "features/staff/widgets/AdminsOnly.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -119,7 +121,7 @@ protected:
         p.drawRoundedRect(QRectF(box), 11, 11);
         p.setPen(admin ? c.surface : c.onPrimaryContainer);
         p.setFont(vuvText(11.5, {.weight = 700}).font());
-        p.drawText(box, Qt::AlignCenter, m_text);
+        drawReportedText(p, box, Qt::AlignCenter, m_text);
     }
 
 private:

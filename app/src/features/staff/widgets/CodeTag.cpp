@@ -1,5 +1,7 @@
 #include "features/staff/widgets/CodeTag.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 
 #include <QFontMetricsF>
@@ -56,7 +58,7 @@ void CodeTag::paint(QPainter &p, const QRectF &box, AttendanceCode code, int hei
     p.drawRoundedRect(tag, radius, radius);
     p.setFont(vuvText(fontSize, {.weight = 800}).font());
     p.setPen(colours.fg);
-    p.drawText(tag, Qt::AlignCenter | Qt::TextSingleLine, labelFor(code, label));
+    drawReportedText(p, tag, Qt::AlignCenter | Qt::TextSingleLine, labelFor(code, label));
     p.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "features/staff/widgets/DotPill.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Theme.h"
 
 #include <QFontMetricsF>
@@ -68,7 +70,7 @@ void DotPill::paint(QPainter &p, const QRectF &box, const QString &label, QColor
     p.setPen(textColor);
     const QRectF text(box.left() + kLeft + kDotPillDot + kDotPillGap, box.top(),
                       box.width() - kLeft - kDotPillDot - kDotPillGap - kRight + 2, box.height());
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    drawReportedText(p, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     p.restore();
 }
 

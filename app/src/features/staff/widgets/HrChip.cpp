@@ -1,5 +1,7 @@
 #include "features/staff/widgets/HrChip.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/DelayTriangle.h"
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
@@ -127,7 +129,7 @@ void HrChip::paintEvent(QPaintEvent *)
     const QRect text = layoutDirection() == Qt::RightToLeft
                            ? QRect(kHrChipSide, 0, width() - start - kHrChipSide, height())
                            : QRect(start, 0, width() - start - kHrChipSide, height());
-    p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
+    drawReportedText(p, text, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 
 const QStringList &DeptChips::builtInDepartments()

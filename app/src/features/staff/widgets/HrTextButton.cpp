@@ -1,5 +1,7 @@
 #include "features/staff/widgets/HrTextButton.h"
 
+#include "ui/PaintedText.h"
+
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/SmallSpinner.h"
@@ -75,7 +77,7 @@ void HrTextButton::paintEvent(QPaintEvent *)
     }
     p.setFont(m_look.style.font());
     p.setPen(text);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Pressable::text());
+    drawReportedText(p, rect(), Qt::AlignCenter | Qt::TextSingleLine, Pressable::text());
 }
 
 } // namespace vuv::staff

@@ -1,5 +1,7 @@
 #include "features/staff/widgets/InputBox.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -46,8 +48,8 @@ void InputButton::paintValue(QPainter &p, qreal left, qreal rightRoom, const QSt
     p.setFont(style.font());
     p.setPen(color);
     const QRectF area(left, 0, width() - left - rightRoom, height());
-    p.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               p.fontMetrics().elidedText(text, Qt::ElideRight, int(area.width())));
+    drawReportedText(p, area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     p.fontMetrics().elidedText(text, Qt::ElideRight, int(area.width())));
 }
 
 void InputButton::paintTrailingIcon(QPainter &p, char32_t icon) const

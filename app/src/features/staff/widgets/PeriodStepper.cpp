@@ -1,5 +1,7 @@
 #include "features/staff/widgets/PeriodStepper.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -119,7 +121,8 @@ protected:
         p.setFont(font);
         p.setPen(c.onSurface);
         const qreal tx = rtl ? width() - x - textWidth : x;
-        p.drawText(QRectF(tx, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_stepper->m_label);
+        drawReportedText(p, QRectF(tx, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_stepper->m_label);
     }
     void interactionUpdated() override { update(); }
 

@@ -21,6 +21,7 @@ constexpr int kToastEnterMs = 250;
 constexpr qreal kToastRadius = 14;
 constexpr char32_t kDoneIcon = 0xF0BE;
 constexpr char32_t kErrorIcon = 0xF8B6;
+constexpr char32_t kPendingIcon = 0xE8B5; // schedule
 const QColor kDoneColour = QColor::fromRgba(0xFF8BE3B0);
 
 TextStyle toastText()
@@ -31,10 +32,14 @@ TextStyle toastText()
 } // namespace
 
 //  |16| icon 20 |10| text (wraps) |16|      14 above and below
-Toast::Toast(const QString &text, bool error, QWidget *parent)
-    : FloatingBar(parent), m_text(text), m_error(error), m_label(new VuvLabel(text, toastText())),
-      m_icon(new VuvIcon(error ? kErrorIcon : kDoneIcon, 20)), m_presence(new AnimatedValue(this, 0)),
-      m_effect(new ScaleFadeEffect(this))
+Toast::Toast(const QString &text, bool error, QWidget *parent) : Toast(text, error ? Tone::error : Tone::done, parent)
+{}
+
+Toast::Toast(const QString &text, Tone tone, QWidget *parent)
+    : FloatingBar(parent), m_text(text), m_tone(tone), m_error(tone == Tone::error),
+      m_label(new VuvLabel(text, toastText())),
+      m_icon(new VuvIcon(tone == Tone::error ? kErrorIcon : tone == Tone::pending ? kPendingIcon : kDoneIcon, 20)),
+      m_presence(new AnimatedValue(this, 0)), m_effect(new ScaleFadeEffect(this))
 {
     followTheme(this);
     setGraphicsEffect(m_effect);
@@ -45,15 +50,18 @@ Toast::Toast(const QString &text, bool error, QWidget *parent)
     row->setSpacing(10);
     m_label->setWordWrap(true);
     m_label->setColorRole(&ColorRoles::onInverseSurface);
-    m_icon->setFill(!error);
+    m_icon->setFill(tone == Tone::done);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addWidget(m_label, 1);
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
     connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
-    connect(&theme(), &Theme::changed, this, [this] {
-        m_icon->setColor(m_error ? theme().vuv().attendance(AttendanceCode::absent).strong : kDoneColour);
-    });
-    m_icon->setColor(m_error ? theme().vuv().attendance(AttendanceCode::absent).strong : kDoneColour);
+    auto iconColour = [this] {
+        if (m_tone == Tone::pending)
+            return theme().colors().onInverseSurface;
+        return m_error ? theme().vuv().attendance(AttendanceCode::absent).strong : kDoneColour;
+    };
+    connect(&theme(), &Theme::changed, this, [this, iconColour] { m_icon->setColor(iconColour()); });
+    m_icon->setColor(iconColour());
     m_effect->setState(0, 1);
 }
 
@@ -104,7 +112,8 @@ void Toast::presenceMoved()
     emit moved();
     if (!m_leaving && !m_entered && v >= 1) {
         m_entered = true;
-        m_timer = Clock::instance().singleShot(m_error ? errorCloseMs : closeMs, this, [this] { dismiss(); });
+        const int stay = m_tone == Tone::pending ? pendingCloseMs : m_error ? errorCloseMs : closeMs;
+        m_timer = Clock::instance().singleShot(stay, this, [this] { dismiss(); });
     }
     if (m_leaving && v <= 0 && !m_goneSent) {
         m_goneSent = true;
@@ -127,6 +136,14 @@ void toast(QWidget *context, const QString &text, bool error)
         return;
     if (OverlayHost *host = OverlayHost::of(context))
         host->showBar(new Toast(text, error));
+}
+
+void toastPending(QWidget *context, const QString &text)
+{
+    if (!context)
+        return;
+    if (OverlayHost *host = OverlayHost::of(context))
+        host->showBar(new Toast(text, Toast::Tone::pending));
 }
 
 } // namespace vuv::staff

@@ -16,7 +16,7 @@ class VuvLabel;
 namespace vuv::staff {
 
 // The staff console's result bar: as wide as its text, a tick or an error
-// mark, no action. It shares the overlay host's bar slot with the snack bar,
+// mark (or a clock while a result is awaited), no action. It shares the overlay host's bar slot with the snack bar,
 // so either replaces the other.
 class Toast : public FloatingBar
 {
@@ -24,9 +24,14 @@ class Toast : public FloatingBar
 public:
     static constexpr int closeMs = 2600;
     static constexpr int errorCloseMs = 4000;
+    // A pending note stays while its page checks (about 90 s at most),
+    // unless the result replaces it first.
+    static constexpr int pendingCloseMs = 90000;
+    enum class Tone { done, error, pending };
     static constexpr int minWidth = 160;
 
     Toast(const QString &text, bool error, QWidget *parent = nullptr);
+    Toast(const QString &text, Tone tone, QWidget *parent = nullptr);
 
     // The text's one-line width plus 70, at least 160, never wider than the
     // window less 32.
@@ -34,6 +39,7 @@ public:
 
     QString text() const { return m_text; }
     bool isError() const { return m_error; }
+    bool isPending() const { return m_tone == Tone::pending; }
 
     qreal presence() const override;
     void enter() override;
@@ -52,6 +58,7 @@ private:
     void presenceMoved();
 
     QString m_text;
+    Tone m_tone;
     bool m_error;
     VuvLabel *m_label;
     VuvIcon *m_icon;
@@ -66,5 +73,8 @@ private:
 // Shows `text` in the window of `context`, replacing the snack or toast
 // showing. Does nothing without a context.
 void toast(QWidget *context, const QString &text, bool error = false);
+// The same for a result still awaited ("No answer yet. Checking whether it
+// was saved…"): a clock, not a tick, and it stays until the result's toast.
+void toastPending(QWidget *context, const QString &text);
 
 } // namespace vuv::staff

@@ -1,5 +1,7 @@
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 
+#include "ui/PaintedText.h"
+
 #include "Errors.h"
 #include "data/api/ApiClient.h"
 #include "documents/PdfFonts.h"
@@ -82,7 +84,8 @@ protected:
         VuvIcon::paint(p, QRectF(12, (height() - 18) / 2.0, 18, 18), kPrintIcon, 18, kSalarySlipOverlayInk);
         p.setFont(printLabelFont());
         p.setPen(kSalarySlipOverlayInk);
-        p.drawText(QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        drawReportedText(p, QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
         if (hasFocus())
             p.strokePath(shape, QPen(QColor(0xC2, 0xB8, 0xFF), 2));
     }
@@ -162,7 +165,7 @@ protected:
         const QRect title(column.left(), kSalarySlipOverlayPadding, qMax(0, titleRight - column.left()), kBarHeight);
         const QString text = QFontMetricsF(titleFont())
                                  .elidedText(QStringLiteral("Salary slip preview · A4"), Qt::ElideRight, title.width());
-        p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawReportedText(p, title, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     void mousePressEvent(QMouseEvent *event) override
     {

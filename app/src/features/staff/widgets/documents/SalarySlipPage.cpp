@@ -1,5 +1,7 @@
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/documents/SalarySlipContent.h"
 #include "theme/Typography.h"
@@ -64,7 +66,7 @@ struct Placed
     {
         p.setFont(font);
         p.setPen(color);
-        p.drawText(box, flags, text);
+        drawReportedText(p, box, flags, text);
     }
 };
 

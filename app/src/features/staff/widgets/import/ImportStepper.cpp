@@ -1,5 +1,7 @@
 #include "features/staff/widgets/import/ImportWizard.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
@@ -105,7 +107,7 @@ void ImportStepper::paintEvent(QPaintEvent *)
         } else {
             p.setFont(numberFont);
             p.setPen(current ? c.onPrimary : c.onSurfaceVariant);
-            p.drawText(circle, Qt::AlignCenter, QString::number(number));
+            drawReportedText(p, circle, Qt::AlignCenter, QString::number(number), {}, number > m_step);
         }
         qreal lineStart = x + 28 + 8;
         if (!compact || current) {
@@ -114,7 +116,9 @@ void ImportStepper::paintEvent(QPaintEvent *)
             const qreal room = segment - 28 - 8 - (number < 4 ? 24 : 0);
             const QFontMetricsF &fm = labelMetrics;
             const QString text = fm.elidedText(kStepLabels[i], Qt::ElideRight, std::max<qreal>(0, room));
-            p.drawText(QRectF(lineStart, 0, room, 28), Qt::AlignVCenter | Qt::AlignLeft, text);
+            // A step not reached yet is drawn back, as a disabled control is.
+            drawReportedText(p, QRectF(lineStart, 0, room, 28), Qt::AlignVCenter | Qt::AlignLeft, text, kStepLabels[i],
+                             number > m_step);
             lineStart += fm.horizontalAdvance(text) + (text.isEmpty() ? 0 : 10);
         }
         if (number < 4) {

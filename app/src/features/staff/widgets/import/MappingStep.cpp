@@ -1,5 +1,7 @@
 #include "features/staff/widgets/import/ImportWizard.h"
 
+#include "ui/PaintedText.h"
+
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrTable.h"
 #include "features/staff/widgets/HrTones.h"
@@ -61,7 +63,7 @@ protected:
         p.setFont(font);
         p.setPen(c.onSurface);
         const QRectF text(12, 0, width() - 12 - 34, height());
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+        drawReportedText(p, text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
         VuvIcon::paint(p, QRectF(width() - 30, (height() - 18) / 2.0, 18, 18), importIcon::expand, 18,
                        c.onSurfaceVariant);
