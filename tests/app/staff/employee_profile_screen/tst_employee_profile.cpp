@@ -750,7 +750,7 @@ void tst_EmployeeProfile::conflictsReadAgain()
     if (deleted) {
         QTRY_COMPARE(h.location(), u"/hr/employees"_s);
         QTRY_COMPARE(toastText(&h.frame->window), u"Employee deleted"_s);
-        QVERIFY(reads(h.server, u"/api/employees"_s) > directoryReads);
+        QTRY_VERIFY(reads(h.server, u"/api/employees"_s) > directoryReads);
         return;
     }
     QTRY_COMPARE(toastText(&h.frame->window), u"Someone changed this employee meanwhile."_s);

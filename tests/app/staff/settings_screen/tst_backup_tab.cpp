@@ -1,5 +1,7 @@
+#include "../ShownToasts.h"
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -106,6 +108,10 @@ private slots:
     void preview();
     void restoreAsksBeforeTheRealRun_data();
     void restoreAsksBeforeTheRealRun();
+    void restoreHeldByTheServer_data();
+    void restoreHeldByTheServer();
+    void lateRestore_data();
+    void lateRestore();
     void badPreviewSendsNothingMore();
     void jsonObjectCheck_data();
     void jsonObjectCheck();
@@ -195,9 +201,8 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun_data()
     QTest::newRow("cancelled") << false << 0 << 0;
     QTest::newRow("confirmed") << true << 200 << 0;
     QTest::newRow("real run refused") << true << 403 << 0;
-    // The server may hold the restore (or another change): all is read again.
+    // The server may hold another change: all is read again.
     QTest::newRow("real run in conflict") << true << 409 << 0;
-    QTest::newRow("real run answered late") << true << 200 << 5000;
 }
 
 void tst_BackupTab::restoreAsksBeforeTheRealRun()
@@ -258,10 +263,6 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun()
     if (realStatus == 200 && !lateBy) {
         QTRY_COMPARE(h.lastToast(), u"Backup restored"_s);
         QTRY_COMPARE(settingsLoads, 2);
-    } else if (lateBy) {
-        QTRY_COMPARE(h.lastToast(), u"The server took too long to respond."_s);
-        QVERIFY(h.lastToastIsError());
-        QTRY_COMPARE(settingsLoads, 2);
     } else {
         QTRY_COMPARE(h.lastToast(), u"Restore refused"_s);
         QVERIFY(h.lastToastIsError());
@@ -273,6 +274,110 @@ void tst_BackupTab::restoreAsksBeforeTheRealRun()
         }
     }
     QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::restoreHeldByTheServer_data()
+{
+    QTest::addColumn<QByteArray>("diff");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("nothing to change") << QByteArray(R"({"tables": {"employees": {"current": 10, "backup": 10},
+        "attendance": {"current": 300, "backup": 300}}, "employeesRemoved": [], "employeesAdded": [],
+        "attendanceAfterBackup": 0, "reportsAfterBackup": 0,
+        "payroll": [{"month": "2026-11", "current": "final", "backup": "final"}]})")
+                                       << true;
+    QTest::newRow("counts left out") << QByteArray(R"({"tables": {"employees": {"current": 3, "backup": 3}}})") << true;
+    QTest::newRow("a table differs")
+        << QByteArray(R"({"tables": {"employees": {"current": 10, "backup": 10}, "attendance": {"current": 301,
+            "backup": 300}}})")
+        << false;
+    QTest::newRow("employees to remove") << QByteArray(backup::kDiffTwoRemoved) << false;
+    QTest::newRow("employee to add") << QByteArray(R"({"tables": {"employees": {"current": 3, "backup": 3}},
+        "employeesAdded": ["Ravi"]})")
+                                     << false;
+    QTest::newRow("attendance after it") << QByteArray(R"({"tables": {}, "attendanceAfterBackup": 4})") << false;
+    QTest::newRow("reports after it") << QByteArray(R"({"tables": {}, "reportsAfterBackup": 1})") << false;
+    QTest::newRow("payroll month in another state")
+        << QByteArray(R"({"tables": {}, "payroll": [{"month": "2026-11", "current": "final", "backup": null}]})")
+        << false;
+    QTest::newRow("no tables") << QByteArray("{}") << false;
+}
+
+// A dry run of the backup tells whether the server holds it: nothing left to
+// change anywhere.
+void tst_BackupTab::restoreHeldByTheServer()
+{
+    QFETCH(QByteArray, diff);
+    QFETCH(bool, held);
+    const QJsonObject parsed = QJsonDocument::fromJson(diff).object();
+    QVERIFY(!parsed.isEmpty() || diff == "{}");
+    QCOMPARE(restoreHeld(parsed), held);
+}
+
+void tst_BackupTab::lateRestore_data()
+{
+    QTest::addColumn<int>("lateMs"); // after the real run went out, the server holds the backup; -1 never
+    QTest::addColumn<bool>("done");
+    QTest::newRow("done late") << kLateBy << true;
+    QTest::newRow("never done") << -1 << false;
+}
+
+// A restore whose answer was lost: the tab says it checks, the drop zone
+// stays busy (nothing is sent again), and a dry run of the same file is
+// asked on the schedule until it finds nothing left to change; then the tab
+// says the backup was restored. The server restores once.
+void tst_BackupTab::lateRestore()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, done);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"vuv-backup.json"_s), kBackup);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const QJsonObject heldDiff =
+        QJsonDocument::fromJson(R"({"tables": {"employees": {"current": 10, "backup": 10}}})").object();
+    bool held = false;
+    int restores = 0;
+    int applied = 0;
+    const auto serve = [&] {
+        h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", held ? heldDiff : kDiff}}));
+    };
+    serve();
+    // The real run is held past the client's limit; the server finishes it
+    // `lateMs` later; dry runs answer what it holds at the time.
+    connect(&h.server, &TestServer::requestReceived, tab, [&](const RecordedRequest &r) {
+        if (r.path != u"/api/backup/restore"_s)
+            return;
+        if (r.query.queryItemValue(u"dryRun"_s) != u"false"_s) {
+            serve();
+            return;
+        }
+        ++restores;
+        Reply late = Reply::json(200, QJsonObject{{"diff", heldDiff}});
+        late.delayMs = 4000;
+        h.server.on("POST", "/api/backup/restore", late);
+        if (lateMs >= 0)
+            Clock::instance().singleShot(lateMs, &h.server, [&] {
+                held = true;
+                ++applied;
+                serve();
+            });
+    });
+    ShownToasts shown;
+    h.dialogs.choose(dir.filePath(u"vuv-backup.json"_s));
+    tab->dropZone()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(shown.texts, QStringList{writeCheckingText()});
+    QCOMPARE(tab->running(), BackupTab::Operation::restore);
+    QVERIFY(!tab->dropZone()->isEnabled());
+    QVERIFY(checkUntil(h.stage.clock, [&] { return tab->running() == BackupTab::Operation::none; }));
+    QCOMPARE(restores, 1);
+    QCOMPARE(applied, done ? 1 : 0);
+    QCOMPARE(shown.texts.last(), done ? u"Backup restored"_s : writeUnconfirmedText());
+    QVERIFY(tab->dropZone()->isEnabled());
 }
 
 void tst_BackupTab::badPreviewSendsNothingMore()
@@ -302,8 +407,7 @@ void tst_BackupTab::jsonObjectCheck_data()
         return "{\"a\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + '}';
     };
     QTest::newRow("empty object") << QByteArray("{}") << 0;
-    QTest::newRow("white space around, byte-order mark before")
-        << QByteArray("\xEF\xBB\xBF \n{ }\t\r\n") << 0;
+    QTest::newRow("white space around, byte-order mark before") << QByteArray("\xEF\xBB\xBF \n{ }\t\r\n") << 0;
     QTest::newRow("every kind of value")
         << QByteArray(R"({"a":[1,-0,0.5,-1.5e-3,2E+10,1e999,true,false,null,"x\"\\\/\b\f\n\r\t\u00e9"],"b":{}})") << 0;
     QTest::newRow("text beyond ASCII") << QByteArray("{\"s\":\"\xC3\xA9 \xE2\x82\xB9 \xF0\x9F\x98\x80\"}") << 0;
@@ -347,7 +451,8 @@ void tst_BackupTab::jsonObjectCheck()
     QCOMPARE(all.take(bytes) && all.whole(), whole);
     for (qsizetype split = 0; split <= bytes.size(); ++split) {
         JsonObjectCheck two;
-        const bool taken = two.take(QByteArrayView(bytes).first(split)) && two.take(QByteArrayView(bytes).sliced(split));
+        const bool taken =
+            two.take(QByteArrayView(bytes).first(split)) && two.take(QByteArrayView(bytes).sliced(split));
         QVERIFY2((taken && two.whole()) == whole, qPrintable(u"split at %1"_s.arg(split)));
     }
     JsonObjectCheck bytewise;
@@ -380,9 +485,8 @@ void tst_BackupTab::restoreSendsTheFileAsItIs_data()
     QTest::newRow("a key begins with U+FEFF") << bomKey << bomKey;
     // Text with no UTF-8 form is refused by a strict server: half a pair
     // goes as U+FFFD, as the client writes such text everywhere else.
-    QTest::newRow("half a pair, alone")
-        << QByteArray(R"({"a": "Asha \ud800", "b": "\uDC00x", "\ud801": []})")
-        << QByteArray(R"({"a": "Asha \ufffd", "b": "\ufffdx", "\ufffd": []})");
+    QTest::newRow("half a pair, alone") << QByteArray(R"({"a": "Asha \ud800", "b": "\uDC00x", "\ud801": []})")
+                                        << QByteArray(R"({"a": "Asha \ufffd", "b": "\ufffdx", "\ufffd": []})");
     QTest::newRow("half a pair before another escape or pair")
         << QByteArray(R"({"a": "\ud800\n", "b": "\ud800\ud83d\ude00"})")
         << QByteArray(R"({"a": "\ufffd\n", "b": "\ufffd\ud83d\ude00"})");

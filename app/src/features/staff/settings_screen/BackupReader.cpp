@@ -104,6 +104,25 @@ RestorePreview restorePreview(const QJsonObject &diff)
     return preview;
 }
 
+bool restoreHeld(const QJsonObject &diff)
+{
+    const QJsonValue tables = diff.value(QStringLiteral("tables"));
+    if (!tables.isObject())
+        return false;
+    for (const QJsonValue &table : tables.toObject()) {
+        const QJsonObject counts = table.toObject();
+        if (counts.value(QStringLiteral("current")).toInteger() != counts.value(QStringLiteral("backup")).toInteger())
+            return false;
+    }
+    for (const QJsonValue &entry : diff.value(QStringLiteral("payroll")).toArray())
+        if (entry.toObject().value(QStringLiteral("current")) != entry.toObject().value(QStringLiteral("backup")))
+            return false;
+    return diff.value(QStringLiteral("employeesRemoved")).toArray().isEmpty() &&
+           diff.value(QStringLiteral("employeesAdded")).toArray().isEmpty() &&
+           diff.value(QStringLiteral("attendanceAfterBackup")).toInteger() == 0 &&
+           diff.value(QStringLiteral("reportsAfterBackup")).toInteger() == 0;
+}
+
 QString legacyImportToast(qint64 employees, qint64 attendanceEntries)
 {
     return QStringLiteral("Imported ") + plural(employees, QStringLiteral("employee")) + QStringLiteral(" · ") +

@@ -22,6 +22,11 @@ struct RestorePreview
 // is not an integer. "createdAt" is taken in local time before its day.
 RestorePreview restorePreview(const QJsonObject &diff);
 
+// Whether a restore's "diff" finds nothing to change: every table as in the
+// backup, no employee to remove or add, nothing dated after it, no payroll
+// month in another state. A dry run of a backup the server holds says so.
+bool restoreHeld(const QJsonObject &diff);
+
 // "Imported 3 employees · 12 attendance entries".
 QString legacyImportToast(qint64 employees, qint64 attendanceEntries);
 

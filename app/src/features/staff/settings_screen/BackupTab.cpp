@@ -15,7 +15,6 @@
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
-#include "features/staff/widgets/LateWrite.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
@@ -35,6 +34,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -547,21 +547,46 @@ QCoro::Task<void> BackupTab::restoring()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::restore);
-    auto restoring = attempt([api, backup = *backup, scope] { return api->restoreBackup(backup, false, scope); });
-    const Attempt<QJsonObject> restored = co_await std::move(restoring);
-    // The data changed whether or not the tab is still there to say so; after
-    // a time-out or a conflict it may have changed all the same.
-    if (!restored.error || writeLeftStateUnknown(restored.error))
+    CheckedWrite<QJsonObject> write;
+    write.key = QStringLiteral("restore");
+    write.send = [api, backup = *backup, scope, c]() -> QCoro::Task<QJsonObject> {
+        std::exception_ptr failure;
+        QJsonObject diff;
+        try {
+            auto restoring = api->restoreBackup(backup, false, scope);
+            diff = co_await std::move(restoring);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The data changed, or may have, whether or not the tab is still
+        // there to say so.
+        if (!failure || writeLeftStateUnknown(failure))
+            refreshAll(c);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return diff;
+    };
+    // A dry run of the same file finds nothing left to change.
+    write.effectShows = [api, backup = *backup, scope]() -> QCoro::Task<bool> {
+        auto asking = api->restoreBackup(backup, true, scope);
+        const QJsonObject diff = co_await std::move(asking);
+        co_return restoreHeld(diff);
+    };
+    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto restoring = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<QJsonObject> restored = co_await std::move(restoring);
+    if (restored.end == WriteEnd::confirmed)
         refreshAll(c);
-    if (!self)
+    if (!self || restored.end == WriteEnd::gone)
         co_return;
     setRunning(Operation::none);
     if (!scope)
         co_return;
-    if (restored.error)
-        toast(this, staffErrorText(restored.error), true);
-    else
+    if (restored.done())
         toast(this, QStringLiteral("Backup restored"));
+    else
+        toast(this, restored.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(restored.error),
+              true);
 }
 
 QCoro::Task<void> BackupTab::importing()
