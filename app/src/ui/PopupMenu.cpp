@@ -77,7 +77,10 @@ QSize PopupMenu::sizeHint() const
         widest = std::max(widest,
                           popupLeadRoom(e) + QFontMetricsF(entryStyle(true, m_mono).font()).horizontalAdvance(e.label));
     const int width = std::max(m_minWidth, int(std::ceil(widest)) + 2 * kSidePadding);
-    return {std::min(width, 560), std::min(contentHeight(), maxHeight)};
+    // A long list shows whole rows only, its height a number of rows (8 under
+    // the cap of 420): scrolled row by row, no entry shows half hidden.
+    const int rows = (maxHeight - 2 * verticalPadding) / rowHeight;
+    return {std::min(width, 560), std::min(contentHeight(), rows * rowHeight + 2 * verticalPadding)};
 }
 
 QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &screen, const QRect &window)
@@ -145,7 +148,9 @@ int PopupMenu::indexAt(const QPoint &pos) const
 
 void PopupMenu::scrollTo(int offset)
 {
-    m_scroll = std::clamp(offset, 0, std::max(0, contentHeight() - height()));
+    // By whole rows: the first row shown starts at the top padding.
+    const int rows = (offset + rowHeight - 1) / rowHeight;
+    m_scroll = std::clamp(std::max(0, rows) * rowHeight, 0, std::max(0, contentHeight() - height()));
     update();
 }
 

@@ -32,6 +32,7 @@ private slots:
 
     void menuPlacement_data();
     void menuPlacement();
+    void menuShowsWholeRows();
     void menuKeys();
     void menuScrollsBeyondMaximum();
     void menuTakesNoSecondClickOfItsOpening_data();
@@ -110,6 +111,36 @@ void tst_UiPickers::menuPlacement()
     QFETCH(QRect, window);
     QFETCH(QRect, expected);
     QCOMPARE(PopupMenu::placement(anchor, menu, QRect(0, 0, 1000, 800), window), expected);
+}
+
+// A long list opened on an entry far down shows whole rows only: none
+// half hidden at its top or bottom, the current one among them.
+void tst_UiPickers::menuShowsWholeRows()
+{
+    auto *anchor = new QWidget(m_window);
+    anchor->setGeometry(20, 20, 200, 44);
+    anchor->show();
+    QList<PopupMenu::Entry> entries;
+    for (int i = 0; i < 14; ++i)
+        entries.append({u"Column role %1"_s.arg(i), i == 10});
+    QPointer<PopupMenu> menu = new PopupMenu(entries, anchor);
+    menu->popup(anchor);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->highlighted(), 10);
+    QVERIFY(menu->height() <= PopupMenu::maxHeight);
+    const QRect inside = menu->rect().adjusted(0, PopupMenu::verticalPadding, 0, -PopupMenu::verticalPadding);
+    // As opened, then one down and ten up: through the top of the list.
+    for (int step = 0; step <= 11; ++step) {
+        if (step > 0)
+            QTest::keyClick(menu, step == 1 ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(inside.contains(menu->entryRect(menu->highlighted())));
+        for (int i = 0; i < menu->count(); ++i) {
+            const QRect row = menu->entryRect(i);
+            QVERIFY2(!row.intersects(inside) || inside.contains(row),
+                     qPrintable(u"entry %1 at %2..%3 of %4"_s.arg(i).arg(row.top()).arg(row.bottom()).arg(menu->height())));
+        }
+    }
+    menu->close();
 }
 
 void tst_UiPickers::menuKeys()
@@ -207,7 +238,9 @@ void tst_UiPickers::menuScrollsBeyondMaximum()
         entries.append({u"Entry %1"_s.arg(i)});
     PopupMenu menu(entries, m_window);
     menu.resize(menu.sizeHint());
-    QCOMPARE(menu.height(), PopupMenu::maxHeight);
+    // As many whole rows as the cap holds.
+    QCOMPARE(menu.height(), 8 * PopupMenu::rowHeight + 2 * PopupMenu::verticalPadding);
+    QVERIFY(menu.height() <= PopupMenu::maxHeight);
     menu.setHighlighted(19);
     QVERIFY(menu.scrollOffset() > 0);
     QVERIFY(menu.entryRect(19).bottom() < menu.height());
