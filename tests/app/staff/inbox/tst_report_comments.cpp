@@ -1,7 +1,9 @@
 #include "InboxFixture.h"
 
+#include "ManualAnimationDriver.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
+#include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrField.h"
 #include "ui/VuvAvatar.h"
@@ -9,6 +11,7 @@
 #include "ui/VuvLabel.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -29,6 +32,7 @@ private slots:
     void ownComments_data();
     void ownComments();
     void threadKeyedById();
+    void sendingKeepsThePlace();
 };
 
 void tst_ReportComments::postCommentOutcomes_data()
@@ -206,6 +210,47 @@ void tst_ReportComments::threadKeyedById()
     QCOMPARE(thread->entries().size(), 2);
     QCOMPARE(thread->entries().first(), first);
     QVERIFY(!thread->emptyLabel()->isVisible());
+}
+
+// The pane is read again after a comment is sent, and a snack says so: it
+// stays where it was, the new comment in view, instead of jumping to its top.
+void tst_ReportComments::sendingKeepsThePlace()
+{
+    InboxHarness h;
+    QList<Task> tasks;
+    for (int i = 1; i <= 8; ++i)
+        tasks.append(
+            {u"Task %1"_s.arg(i), u"completed"_s, u"Called the dealers of district %1 about the price list"_s.arg(i)});
+    QJsonObject json = reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks);
+    h.server.on("GET", reportPath(5), reportReply(json));
+    auto *pane = new ReportDetailPane(*h.container, 5, false);
+    h.show(pane, 1000, 600);
+    QTRY_VERIFY(pane->view());
+    ReportDetailView *view = pane->view();
+    h.settle();
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 200, "the report must be taller than its pane");
+    bar->setValue(bar->maximum());
+    const int held = bar->value();
+    auto *composer = view->findChild<CommentComposer *>();
+    QVERIFY(composer);
+    json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Thanks, well done"_s)});
+    h.server.on("POST", reportPath(5, u"/comments"_s), reportReply(json));
+    h.server.on("GET", reportPath(5), reportReply(json));
+    QTest::mouseClick(composer->field()->textEdit()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(composer->field()->textEdit(), u"Thanks, well done"_s);
+    QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(!composer->isBusy());
+    QTRY_COMPARE(view->findChild<ReportComments *>()->entries().size(), 1);
+    finishMotion();
+    h.settle();
+    // Where it was, and the new comment (where the composer stood) in view.
+    QCOMPARE(bar->value(), held);
+    const QRect seen = view->viewport()->rect();
+    CommentEntry *entry = view->findChild<ReportComments *>()->entries().first();
+    const QRect entryAt(entry->mapTo(view->viewport(), QPoint(0, 0)), entry->size());
+    QVERIFY2(seen.contains(entryAt),
+             qPrintable(u"comment at %1..%2 of %3"_s.arg(entryAt.top()).arg(entryAt.bottom()).arg(seen.height())));
 }
 
 QTEST_MAIN(tst_ReportComments)

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace vuv::staff {
@@ -64,7 +66,7 @@ protected:
         p.setPen(c.onSurface);
         const QRectF text(12, 0, width() - 12 - 34, height());
         drawReportedText(p, text, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
+                         QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
         VuvIcon::paint(p, QRectF(width() - 30, (height() - 18) / 2.0, 18, 18), importIcon::expand, 18,
                        c.onSurfaceVariant);
     }
@@ -94,6 +96,114 @@ QList<HrCol> mappingColumns()
             {QString(), 40.0},
             {QStringLiteral("Maps to"), std::nullopt, 1.4}};
 }
+
+// One column of the file and its select. Side by side under the header
+// where the table has room; on a narrow window the column's name and sample
+// go on a line above a select as wide as the row, so the select (the thing to
+// act on) never hides behind a sideways scroll.
+class MappingRow : public QWidget
+{
+public:
+    static constexpr int stackBelow = 560;
+
+    MappingRow(QWidget *title, QWidget *sample, QWidget *arrow, QWidget *select) : m_cells{title, sample, arrow, select}
+    {
+        followTheme(this);
+        for (QWidget *cell : m_cells)
+            cell->setParent(this);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool isStacked() const { return m_stacked; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (width >= stackBelow)
+            return kSideHeight;
+        return kPadding.top() + lineHeight() + kStackGap + m_cells[3]->sizeHint().height() + kPadding.bottom();
+    }
+    // The height at the width held now, so that a layout without
+    // height-for-width still gives the stacked row its room.
+    QSize sizeHint() const override { return {600, heightForWidth(width() > 0 ? width() : 600)}; }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const bool stacked = width() < stackBelow;
+        if (stacked != m_stacked) {
+            m_stacked = stacked;
+            updateGeometry();
+        }
+        place();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, width(), 1), hrTableBand());
+    }
+
+private:
+    static constexpr QMargins kPadding{18, 10, 18, 10};
+    static constexpr int kSideHeight = 58;
+    static constexpr int kStackGap = 8;
+
+    int lineHeight() const { return std::max(m_cells[0]->sizeHint().height(), m_cells[1]->sizeHint().height()); }
+
+    void place()
+    {
+        const QRect inner = rect().marginsRemoved(kPadding);
+        m_cells[2]->setVisible(!m_stacked);
+        if (!m_stacked) {
+            // The header's columns, cell for cell (HrGridRow's placing).
+            const QList<HrColumnSpan> spans = hrColumnSpans(mappingColumns(), inner.width());
+            for (int i = 0; i < int(m_cells.size()); ++i) {
+                QWidget *cell = m_cells[std::size_t(i)];
+                const int left = inner.left() + int(std::lround(spans[i].x));
+                const int right = inner.left() + int(std::lround(spans[i].x + spans[i].width));
+                const QSize hint = cell->sizeHint();
+                const bool fill =
+                    (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || hint.width() > right - left;
+                const int w = fill ? right - left : hint.width();
+                const int h = std::min(inner.height(), hint.height());
+                cell->setGeometry(left, inner.top() + (inner.height() - h) / 2, w, h);
+            }
+            return;
+        }
+        const int line = lineHeight();
+        QWidget *title = m_cells[0];
+        QWidget *sample = m_cells[1];
+        const int titleWidth = std::min(title->sizeHint().width(), inner.width());
+        title->setGeometry(inner.left(), inner.top(), titleWidth, line);
+        // The sample takes what is left of the line, cut by its own label.
+        const int sampleLeft = inner.left() + titleWidth + hrColumnGap;
+        sample->setGeometry(sampleLeft, inner.top(), std::max(0, inner.right() + 1 - sampleLeft), line);
+        const int selectHeight = m_cells[3]->sizeHint().height();
+        m_cells[3]->setGeometry(inner.left(), inner.top() + line + kStackGap, inner.width(), selectHeight);
+    }
+
+    std::array<QWidget *, 4> m_cells;
+    bool m_stacked = false;
+};
+
+// The header and the rows; the header's columns mean nothing once the rows stack.
+class MappingTable : public QWidget
+{
+public:
+    explicit MappingTable(QWidget *header) : m_header(header) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_header->setVisible(width() >= MappingRow::stackBelow);
+    }
+
+private:
+    QWidget *m_header;
+};
 
 } // namespace
 
@@ -165,14 +275,14 @@ QWidget *ImportWizard::mappingStep()
         column->addWidget(skipped);
     }
 
-    const QList<HrCol> cols = mappingColumns();
-    auto *table = new QWidget;
+    auto *header = new HrTableHeader(mappingColumns());
+    auto *table = new MappingTable(header);
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(new HrTableHeader(cols));
+    rows->addWidget(header);
     addMappingRows(rows, 0);
-    column->addWidget(new ImportSideways(new HrCard(table, QMargins(0, 0, 0, 0))));
+    column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
     return box;
 }
 
@@ -184,8 +294,6 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
     // at once and the rest a batch per turn of the event loop.
     constexpr int kBatch = 24;
     const int to = int(std::min<qsizetype>(m_sheet.header.size(), from + kBatch));
-    const ColorRoles &c = theme().colors();
-    const QList<HrCol> cols = mappingColumns();
     const QStringList first = m_sheet.row(0);
     for (int i = from; i < to; ++i) {
         auto *title = importWizardLabel(columnTitle(m_sheet.header, i), vuvText(13, {.mono = true}));
@@ -196,10 +304,7 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
         auto *select =
             new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
         m_selects.append(select);
-        auto *line = new HrTableRow(cols, {title, sample, arrow, select});
-        // The select is the tallest cell; the row keeps room for it and its padding.
-        line->setMinimumHeight(58);
-        rows->addWidget(line);
+        rows->addWidget(new MappingRow(title, sample, arrow, select));
     }
     if (to >= m_sheet.header.size())
         return;
