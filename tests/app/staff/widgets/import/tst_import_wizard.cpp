@@ -1109,7 +1109,8 @@ void tst_ImportWizard::mappingSelectsInReach()
     const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
     Harness h;
     h.show(1280, 820);
-    h.pick("Employee Code,Punch Date,First In,Last Out,Remarks\nBC001,05/01/2024,09:01,18:05,late by ten minutes\n");
+    h.pick("Employee Code,Employee Name,Punch Date,First In,Last Out,Remarks\n"
+           "BC001,Venkatesh Ramakrishnan,05/01/2024,09:01,18:05,late by ten minutes\n");
     QTRY_COMPARE(h.wizard->step(), 2);
     // Opened wide and then narrowed, as a window is.
     h.window->resize(width, 820);
@@ -1121,7 +1122,7 @@ void tst_ImportWizard::mappingSelectsInReach()
         QVERIFY2(!area->isVisible() || area->horizontalScrollBar()->maximum() == 0,
                  qPrintable(u"scrolls sideways by %1 px"_s.arg(area->horizontalScrollBar()->maximum())));
     const QList<Pressable *> selects = h.wizard->roleSelects();
-    QCOMPARE(selects.size(), 5);
+    QCOMPARE(selects.size(), 6);
     int previousBottom = -1;
     for (const Pressable *select : selects) {
         const QRect at(select->mapTo(h.window.get(), QPoint(0, 0)), select->size());
@@ -1139,7 +1140,8 @@ void tst_ImportWizard::mappingSelectsInReach()
             QVERIFY(label->isVisible() && row->rect().contains(label->geometry()));
             QCOMPARE(label->geometry().bottom() < select->geometry().top(), stacked);
         }
-        QCOMPARE(labels.first()->shownText(), labels.first()->text());
+        for (const VuvLabel *label : labels)
+            QCOMPARE(label->shownText(), label->text());
         QVERIFY(at.top() > previousBottom);
         previousBottom = at.bottom();
     }

@@ -99,32 +99,29 @@ QList<HrCol> mappingColumns()
 
 // One column of the file and its select. Side by side under the header
 // where the table has room; on a narrow window the column's name and sample
-// go on a line above a select as wide as the row, so the select (the thing to
-// act on) never hides behind a sideways scroll.
+// go above a select as wide as the row, so the select (the thing to act on)
+// never hides behind a sideways scroll. A long sample wraps rather than being
+// cut: it is what tells one column from another.
 class MappingRow : public QWidget
 {
 public:
     static constexpr int stackBelow = 560;
 
-    MappingRow(QWidget *title, QWidget *sample, QWidget *arrow, QWidget *select) : m_cells{title, sample, arrow, select}
+    MappingRow(VuvLabel *title, VuvLabel *sample, QWidget *arrow, QWidget *select)
+        : m_title(title), m_sample(sample), m_arrow(arrow), m_select(select)
     {
         followTheme(this);
-        for (QWidget *cell : m_cells)
+        for (QWidget *cell : {static_cast<QWidget *>(title), static_cast<QWidget *>(sample), arrow, select})
             cell->setParent(this);
+        m_sample->setWordWrap(true);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    bool isStacked() const { return m_stacked; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        if (width >= stackBelow)
-            return kSideHeight;
-        return kPadding.top() + lineHeight() + kStackGap + m_cells[3]->sizeHint().height() + kPadding.bottom();
-    }
+    int heightForWidth(int width) const override { return arrange(width, false); }
     // The height at the width held now, so that a layout without
-    // height-for-width still gives the stacked row its room.
+    // height-for-width still gives the row its room.
     QSize sizeHint() const override { return {600, heightForWidth(width() > 0 ? width() : 600)}; }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
@@ -132,12 +129,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        const bool stacked = width() < stackBelow;
-        if (stacked != m_stacked) {
-            m_stacked = stacked;
+        if (arrange(width(), true) != height())
             updateGeometry();
-        }
-        place();
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -150,42 +143,66 @@ private:
     static constexpr int kSideHeight = 58;
     static constexpr int kStackGap = 8;
 
-    int lineHeight() const { return std::max(m_cells[0]->sizeHint().height(), m_cells[1]->sizeHint().height()); }
-
-    void place()
+    static int textHeight(const VuvLabel *label, int width)
     {
-        const QRect inner = rect().marginsRemoved(kPadding);
-        m_cells[2]->setVisible(!m_stacked);
-        if (!m_stacked) {
-            // The header's columns, cell for cell (HrGridRow's placing).
-            const QList<HrColumnSpan> spans = hrColumnSpans(mappingColumns(), inner.width());
-            for (int i = 0; i < int(m_cells.size()); ++i) {
-                QWidget *cell = m_cells[std::size_t(i)];
-                const int left = inner.left() + int(std::lround(spans[i].x));
-                const int right = inner.left() + int(std::lround(spans[i].x + spans[i].width));
-                const QSize hint = cell->sizeHint();
-                const bool fill =
-                    (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) || hint.width() > right - left;
-                const int w = fill ? right - left : hint.width();
-                const int h = std::min(inner.height(), hint.height());
-                cell->setGeometry(left, inner.top() + (inner.height() - h) / 2, w, h);
-            }
-            return;
-        }
-        const int line = lineHeight();
-        QWidget *title = m_cells[0];
-        QWidget *sample = m_cells[1];
-        const int titleWidth = std::min(title->sizeHint().width(), inner.width());
-        title->setGeometry(inner.left(), inner.top(), titleWidth, line);
-        // The sample takes what is left of the line, cut by its own label.
-        const int sampleLeft = inner.left() + titleWidth + hrColumnGap;
-        sample->setGeometry(sampleLeft, inner.top(), std::max(0, inner.right() + 1 - sampleLeft), line);
-        const int selectHeight = m_cells[3]->sizeHint().height();
-        m_cells[3]->setGeometry(inner.left(), inner.top() + line + kStackGap, inner.width(), selectHeight);
+        const int h = label->heightForWidth(std::max(1, width));
+        return h > 0 ? h : label->sizeHint().height();
     }
 
-    std::array<QWidget *, 4> m_cells;
-    bool m_stacked = false;
+    // Lays the cells out for `width` (moving them when `apply`) and answers
+    // the row's height.
+    int arrange(int width, bool apply) const
+    {
+        const QRect inner = QRect(0, 0, width, 0).marginsRemoved(QMargins(kPadding.left(), 0, kPadding.right(), 0));
+        const int selectHeight = m_select->sizeHint().height();
+        const int titleHeight = m_title->sizeHint().height();
+        if (apply)
+            m_arrow->setVisible(width >= stackBelow);
+        if (width >= stackBelow) {
+            // The header's columns, cell for cell.
+            const QList<HrColumnSpan> spans = hrColumnSpans(mappingColumns(), inner.width());
+            const auto column = [&](int i) {
+                const int left = inner.left() + int(std::lround(spans[i].x));
+                return std::pair{left, inner.left() + int(std::lround(spans[i].x + spans[i].width)) - left};
+            };
+            const auto [sampleLeft, sampleWidth] = column(1);
+            const int sampleHeight = textHeight(m_sample, sampleWidth);
+            const int height = std::max(
+                kSideHeight, kPadding.top() + std::max({titleHeight, sampleHeight, selectHeight}) + kPadding.bottom());
+            if (apply) {
+                const auto centred = [&](QWidget *cell, int i, int w, int h) {
+                    cell->setGeometry(column(i).first, (height - h) / 2, w, h);
+                };
+                const auto [titleLeft, titleWidth] = column(0);
+                centred(m_title, 0, std::min(titleWidth, m_title->sizeHint().width()), titleHeight);
+                centred(m_sample, 1, sampleWidth, sampleHeight);
+                const QSize arrow = m_arrow->sizeHint();
+                centred(m_arrow, 2, arrow.width(), arrow.height());
+                centred(m_select, 3, column(3).second, selectHeight);
+            }
+            return height;
+        }
+        // The name, then the sample beside it when the whole sample fits
+        // there, else on lines of its own under it.
+        const int titleWidth = std::min(m_title->sizeHint().width(), inner.width());
+        const int besideLeft = inner.left() + titleWidth + hrColumnGap;
+        const bool beside = besideLeft + m_sample->sizeHint().width() <= inner.right() + 1;
+        const QRect sampleAt = beside ? QRect(besideLeft, kPadding.top(), inner.right() + 1 - besideLeft, titleHeight)
+                                      : QRect(inner.left(), kPadding.top() + titleHeight + 2, inner.width(),
+                                              textHeight(m_sample, inner.width()));
+        const int selectTop = std::max(kPadding.top() + titleHeight, sampleAt.bottom() + 1) + kStackGap;
+        if (apply) {
+            m_title->setGeometry(inner.left(), kPadding.top(), titleWidth, titleHeight);
+            m_sample->setGeometry(sampleAt);
+            m_select->setGeometry(inner.left(), selectTop, inner.width(), selectHeight);
+        }
+        return selectTop + selectHeight + kPadding.bottom();
+    }
+
+    VuvLabel *m_title;
+    VuvLabel *m_sample;
+    QWidget *m_arrow;
+    QWidget *m_select;
 };
 
 // The header and the rows; the header's columns mean nothing once the rows stack.
