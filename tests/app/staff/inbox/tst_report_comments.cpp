@@ -10,8 +10,11 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -33,6 +36,8 @@ private slots:
     void ownComments();
     void threadKeyedById();
     void sendingKeepsThePlace();
+    void longCommentWrapsWhole_data();
+    void longCommentWrapsWhole();
 };
 
 void tst_ReportComments::postCommentOutcomes_data()
@@ -251,6 +256,49 @@ void tst_ReportComments::sendingKeepsThePlace()
     const QRect entryAt(entry->mapTo(view->viewport(), QPoint(0, 0)), entry->size());
     QVERIFY2(seen.contains(entryAt),
              qPrintable(u"comment at %1..%2 of %3"_s.arg(entryAt.top()).arg(entryAt.bottom()).arg(seen.height())));
+}
+
+// A comment long enough to need the field's scroll bar wraps with every line
+// whole: the field never scrolls sideways, not even by the bar's width.
+void tst_ReportComments::longCommentWrapsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("repeat");
+    for (const int width : {300, 420, 520, 700, 1000})
+        for (const int repeat : {1, 4})
+            QTest::addRow("%d px, %d times", width, repeat) << width << repeat;
+    QTest::addRow("unbroken run") << 420 << 0;
+}
+
+void tst_ReportComments::longCommentWrapsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(int, repeat);
+    InboxHarness h;
+    auto *composer = new CommentComposer(h.container.get());
+    h.show(composer, width, 260);
+    QPlainTextEdit *edit = composer->field()->textEdit();
+    edit->setFocus();
+    if (repeat == 0)
+        QTest::keyClicks(edit, QString(300, u'W'));
+    for (int i = 0; i < repeat; ++i)
+        QTest::keyClicks(edit, u"Well done on the dealer visits this week, the notes were clear and the follow ups "
+                               u"were on time; next week please add the order values to each visit as well. "_s);
+    h.settle();
+    QCOMPARE(edit->horizontalScrollBar()->value(), 0);
+    // Each line's first letter sits at the viewport's left edge, not left of it.
+    int lines = 0;
+    for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i, ++lines) {
+            QTextCursor at(block);
+            at.setPosition(block.position() + block.layout()->lineAt(i).textStart());
+            QVERIFY2(edit->cursorRect(at).left() >= 0,
+                     qPrintable(u"line %1 starts at x %2"_s.arg(lines).arg(edit->cursorRect(at).left())));
+        }
+    }
+    QVERIFY(lines >= 2);
+    QDir().mkpath(u"png"_s);
+    h.window.grab().save(u"png/composer-%1-%2.png"_s.arg(width).arg(repeat));
 }
 
 QTEST_MAIN(tst_ReportComments)
