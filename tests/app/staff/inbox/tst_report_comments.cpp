@@ -1,14 +1,20 @@
 #include "InboxFixture.h"
 
+#include "ManualAnimationDriver.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
+#include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrField.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -29,6 +35,9 @@ private slots:
     void ownComments_data();
     void ownComments();
     void threadKeyedById();
+    void sendingKeepsThePlace();
+    void longCommentWrapsWhole_data();
+    void longCommentWrapsWhole();
 };
 
 void tst_ReportComments::postCommentOutcomes_data()
@@ -206,6 +215,90 @@ void tst_ReportComments::threadKeyedById()
     QCOMPARE(thread->entries().size(), 2);
     QCOMPARE(thread->entries().first(), first);
     QVERIFY(!thread->emptyLabel()->isVisible());
+}
+
+// The pane is read again after a comment is sent, and a snack says so: it
+// stays where it was, the new comment in view, instead of jumping to its top.
+void tst_ReportComments::sendingKeepsThePlace()
+{
+    InboxHarness h;
+    QList<Task> tasks;
+    for (int i = 1; i <= 8; ++i)
+        tasks.append(
+            {u"Task %1"_s.arg(i), u"completed"_s, u"Called the dealers of district %1 about the price list"_s.arg(i)});
+    QJsonObject json = reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks);
+    h.server.on("GET", reportPath(5), reportReply(json));
+    auto *pane = new ReportDetailPane(*h.container, 5, false);
+    h.show(pane, 1000, 600);
+    QTRY_VERIFY(pane->view());
+    ReportDetailView *view = pane->view();
+    h.settle();
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 200, "the report must be taller than its pane");
+    bar->setValue(bar->maximum());
+    const int held = bar->value();
+    auto *composer = view->findChild<CommentComposer *>();
+    QVERIFY(composer);
+    json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Thanks, well done"_s)});
+    h.server.on("POST", reportPath(5, u"/comments"_s), reportReply(json));
+    h.server.on("GET", reportPath(5), reportReply(json));
+    QTest::mouseClick(composer->field()->textEdit()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(composer->field()->textEdit(), u"Thanks, well done"_s);
+    QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(!composer->isBusy());
+    QTRY_COMPARE(view->findChild<ReportComments *>()->entries().size(), 1);
+    finishMotion();
+    h.settle();
+    // Where it was, and the new comment (where the composer stood) in view.
+    QCOMPARE(bar->value(), held);
+    const QRect seen = view->viewport()->rect();
+    CommentEntry *entry = view->findChild<ReportComments *>()->entries().first();
+    const QRect entryAt(entry->mapTo(view->viewport(), QPoint(0, 0)), entry->size());
+    QVERIFY2(seen.contains(entryAt),
+             qPrintable(u"comment at %1..%2 of %3"_s.arg(entryAt.top()).arg(entryAt.bottom()).arg(seen.height())));
+}
+
+// A comment long enough to need the field's scroll bar wraps with every line
+// whole: the field never scrolls sideways, not even by the bar's width.
+void tst_ReportComments::longCommentWrapsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("repeat");
+    for (const int width : {300, 420, 520, 700, 1000})
+        for (const int repeat : {1, 4})
+            QTest::addRow("%d px, %d times", width, repeat) << width << repeat;
+    QTest::addRow("unbroken run") << 420 << 0;
+}
+
+void tst_ReportComments::longCommentWrapsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(int, repeat);
+    InboxHarness h;
+    auto *composer = new CommentComposer(h.container.get());
+    h.show(composer, width, 260);
+    QPlainTextEdit *edit = composer->field()->textEdit();
+    edit->setFocus();
+    if (repeat == 0)
+        QTest::keyClicks(edit, QString(300, u'W'));
+    for (int i = 0; i < repeat; ++i)
+        QTest::keyClicks(edit, u"Well done on the dealer visits this week, the notes were clear and the follow ups "
+                               u"were on time; next week please add the order values to each visit as well. "_s);
+    h.settle();
+    QCOMPARE(edit->horizontalScrollBar()->value(), 0);
+    // Each line's first letter sits at the viewport's left edge, not left of it.
+    int lines = 0;
+    for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i, ++lines) {
+            QTextCursor at(block);
+            at.setPosition(block.position() + block.layout()->lineAt(i).textStart());
+            QVERIFY2(edit->cursorRect(at).left() >= 0,
+                     qPrintable(u"line %1 starts at x %2"_s.arg(lines).arg(edit->cursorRect(at).left())));
+        }
+    }
+    QVERIFY(lines >= 2);
+    QDir().mkpath(u"png"_s);
+    h.window.grab().save(u"png/composer-%1-%2.png"_s.arg(width).arg(repeat));
 }
 
 QTEST_MAIN(tst_ReportComments)

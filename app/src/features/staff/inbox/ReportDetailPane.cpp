@@ -13,7 +13,10 @@
 #include "ui/Skeleton.h"
 #include "ui/VuvLabel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -83,6 +86,27 @@ void ReportDetailView::setReport(const DprReport &report)
     m_notes->setReport(report);
     m_comments->setReport(report);
     m_composer->setReport(report);
+    keepPlace();
+}
+
+void ReportDetailView::keepPlace()
+{
+    if (!isVisible())
+        return;
+    // The parts rebuild their rows, which show only on the next turn; until
+    // then the column is short, and anything that makes the area measure it
+    // (a snack arriving with "Comment sent") clamps the position to the top.
+    // Queued after those shows, the place held before comes back.
+    const int held = verticalScrollBar()->value();
+    QMetaObject::invokeMethod(
+        this,
+        [this, held] {
+            // The area measures the grown column now, not on a later turn.
+            QEvent measure(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &measure);
+            verticalScrollBar()->setValue(held);
+        },
+        Qt::QueuedConnection);
 }
 
 void ReportDetailView::resizeEvent(QResizeEvent *event)

@@ -47,6 +47,7 @@ protected:
 
 private:
     void setStacked(bool stacked);
+    void keepPlace();
 
     QPointer<ProviderContainer> m_container;
     DprReport m_report;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -130,6 +131,16 @@ void HrField::buildEditor()
         m_multi->document()->setDocumentMargin(0);
         m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Every line wraps, so nothing ever lies sideways. Yet when the
+        // vertical bar appears the viewport narrows before the text is laid
+        // out again, and keeping the caret in view scrolls a few pixels
+        // sideways, which then stay: the first letter of every line cut.
+        m_multi->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QScrollBar *sideways = m_multi->horizontalScrollBar();
+        connect(sideways, &QScrollBar::valueChanged, sideways, [sideways](int value) {
+            if (value != 0)
+                sideways->setValue(0);
+        });
         m_multi->setTabChangesFocus(true);
         m_multi->viewport()->setAutoFillBackground(false);
         m_multi->setPlainText(kept);

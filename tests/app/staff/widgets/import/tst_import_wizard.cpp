@@ -27,9 +27,11 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
@@ -195,6 +197,8 @@ private slots:
         theme().applyToApplication();
     }
     void summaryStripWraps();
+    void mappingSelectsInReach_data();
+    void mappingSelectsInReach();
     void sheets_data();
     void sheets();
     void mappingProblems_data();
@@ -1077,6 +1081,73 @@ void tst_ImportWizard::summaryStripWraps()
     h.window->resize(420, 900);
     h.settle();
     check(true);
+}
+
+// Whatever the width, every column's select is in reach without a sideways
+// scroll: beside its column where the table has room, under its name and
+// sample where it has not.
+void tst_ImportWizard::mappingSelectsInReach_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("stacked");
+    for (const bool dark : {false, true}) {
+        const char *mode = dark ? "dark" : "light";
+        QTest::addRow("360 %s", mode) << 360 << dark << true;
+        QTest::addRow("400 %s", mode) << 400 << dark << true;
+        QTest::addRow("800 %s", mode) << 800 << dark << false;
+    }
+    QTest::addRow("1280 light") << 1280 << false << false;
+}
+
+void tst_ImportWizard::mappingSelectsInReach()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    QFETCH(bool, stacked);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
+    Harness h;
+    h.show(1280, 820);
+    h.pick("Employee Code,Employee Name,Punch Date,First In,Last Out,Remarks\n"
+           "BC001,Venkatesh Ramakrishnan,05/01/2024,09:01,18:05,late by ten minutes\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    // Opened wide and then narrowed, as a window is.
+    h.window->resize(width, 820);
+    h.settle();
+    finishMotion();
+    h.settle();
+    const QRect window = h.window->rect();
+    for (const QScrollArea *area : h.wizard->findChildren<QScrollArea *>())
+        QVERIFY2(!area->isVisible() || area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(u"scrolls sideways by %1 px"_s.arg(area->horizontalScrollBar()->maximum())));
+    const QList<Pressable *> selects = h.wizard->roleSelects();
+    QCOMPARE(selects.size(), 6);
+    int previousBottom = -1;
+    for (const Pressable *select : selects) {
+        const QRect at(select->mapTo(h.window.get(), QPoint(0, 0)), select->size());
+        QVERIFY2(select->isVisible() && window.contains(at) && select->width() >= select->minimumSizeHint().width(),
+                 qPrintable(u"select at %1,%2 %3×%4 in a window %5 wide"_s.arg(at.x())
+                                .arg(at.y())
+                                .arg(at.width())
+                                .arg(at.height())
+                                .arg(width)));
+        // Its column's name stands beside it, or above it when stacked.
+        QWidget *row = select->parentWidget();
+        const auto labels = row->findChildren<VuvLabel *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 2);
+        for (const VuvLabel *label : labels) {
+            QVERIFY(label->isVisible() && row->rect().contains(label->geometry()));
+            QCOMPARE(label->geometry().bottom() < select->geometry().top(), stacked);
+        }
+        for (const VuvLabel *label : labels)
+            QCOMPARE(label->shownText(), label->text());
+        QVERIFY(at.top() > previousBottom);
+        previousBottom = at.bottom();
+    }
+    const QString name = u"mapping-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s);
+    QDir().mkpath(u"png"_s);
+    h.window->grab().save(u"png/"_s + name);
 }
 
 // The first step at 1280 in both themes and at 400, and the mapping step in

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace vuv::staff {
@@ -64,7 +66,7 @@ protected:
         p.setPen(c.onSurface);
         const QRectF text(12, 0, width() - 12 - 34, height());
         drawReportedText(p, text, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
+                         QFontMetricsF(font).elidedText(vuv::label(m_role), Qt::ElideRight, text.width()));
         VuvIcon::paint(p, QRectF(width() - 30, (height() - 18) / 2.0, 18, 18), importIcon::expand, 18,
                        c.onSurfaceVariant);
     }
@@ -94,6 +96,131 @@ QList<HrCol> mappingColumns()
             {QString(), 40.0},
             {QStringLiteral("Maps to"), std::nullopt, 1.4}};
 }
+
+// One column of the file and its select. Side by side under the header
+// where the table has room; on a narrow window the column's name and sample
+// go above a select as wide as the row, so the select (the thing to act on)
+// never hides behind a sideways scroll. A long sample wraps rather than being
+// cut: it is what tells one column from another.
+class MappingRow : public QWidget
+{
+public:
+    static constexpr int stackBelow = 560;
+
+    MappingRow(VuvLabel *title, VuvLabel *sample, QWidget *arrow, QWidget *select)
+        : m_title(title), m_sample(sample), m_arrow(arrow), m_select(select)
+    {
+        followTheme(this);
+        for (QWidget *cell : {static_cast<QWidget *>(title), static_cast<QWidget *>(sample), arrow, select})
+            cell->setParent(this);
+        m_sample->setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(width, false); }
+    // The height at the width held now, so that a layout without
+    // height-for-width still gives the row its room.
+    QSize sizeHint() const override { return {600, heightForWidth(width() > 0 ? width() : 600)}; }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (arrange(width(), true) != height())
+            updateGeometry();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, width(), 1), hrTableBand());
+    }
+
+private:
+    static constexpr QMargins kPadding{18, 10, 18, 10};
+    static constexpr int kSideHeight = 58;
+    static constexpr int kStackGap = 8;
+
+    static int textHeight(const VuvLabel *label, int width)
+    {
+        const int h = label->heightForWidth(std::max(1, width));
+        return h > 0 ? h : label->sizeHint().height();
+    }
+
+    // Lays the cells out for `width` (moving them when `apply`) and answers
+    // the row's height.
+    int arrange(int width, bool apply) const
+    {
+        const QRect inner = QRect(0, 0, width, 0).marginsRemoved(QMargins(kPadding.left(), 0, kPadding.right(), 0));
+        const int selectHeight = m_select->sizeHint().height();
+        const int titleHeight = m_title->sizeHint().height();
+        if (apply)
+            m_arrow->setVisible(width >= stackBelow);
+        if (width >= stackBelow) {
+            // The header's columns, cell for cell.
+            const QList<HrColumnSpan> spans = hrColumnSpans(mappingColumns(), inner.width());
+            const auto column = [&](int i) {
+                const int left = inner.left() + int(std::lround(spans[i].x));
+                return std::pair{left, inner.left() + int(std::lround(spans[i].x + spans[i].width)) - left};
+            };
+            const auto [sampleLeft, sampleWidth] = column(1);
+            const int sampleHeight = textHeight(m_sample, sampleWidth);
+            const int height = std::max(
+                kSideHeight, kPadding.top() + std::max({titleHeight, sampleHeight, selectHeight}) + kPadding.bottom());
+            if (apply) {
+                const auto centred = [&](QWidget *cell, int i, int w, int h) {
+                    cell->setGeometry(column(i).first, (height - h) / 2, w, h);
+                };
+                const auto [titleLeft, titleWidth] = column(0);
+                centred(m_title, 0, std::min(titleWidth, m_title->sizeHint().width()), titleHeight);
+                centred(m_sample, 1, sampleWidth, sampleHeight);
+                const QSize arrow = m_arrow->sizeHint();
+                centred(m_arrow, 2, arrow.width(), arrow.height());
+                centred(m_select, 3, column(3).second, selectHeight);
+            }
+            return height;
+        }
+        // The name, then the sample beside it when the whole sample fits
+        // there, else on lines of its own under it.
+        const int titleWidth = std::min(m_title->sizeHint().width(), inner.width());
+        const int besideLeft = inner.left() + titleWidth + hrColumnGap;
+        const bool beside = besideLeft + m_sample->sizeHint().width() <= inner.right() + 1;
+        const QRect sampleAt = beside ? QRect(besideLeft, kPadding.top(), inner.right() + 1 - besideLeft, titleHeight)
+                                      : QRect(inner.left(), kPadding.top() + titleHeight + 2, inner.width(),
+                                              textHeight(m_sample, inner.width()));
+        const int selectTop = std::max(kPadding.top() + titleHeight, sampleAt.bottom() + 1) + kStackGap;
+        if (apply) {
+            m_title->setGeometry(inner.left(), kPadding.top(), titleWidth, titleHeight);
+            m_sample->setGeometry(sampleAt);
+            m_select->setGeometry(inner.left(), selectTop, inner.width(), selectHeight);
+        }
+        return selectTop + selectHeight + kPadding.bottom();
+    }
+
+    VuvLabel *m_title;
+    VuvLabel *m_sample;
+    QWidget *m_arrow;
+    QWidget *m_select;
+};
+
+// The header and the rows; the header's columns mean nothing once the rows stack.
+class MappingTable : public QWidget
+{
+public:
+    explicit MappingTable(QWidget *header) : m_header(header) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_header->setVisible(width() >= MappingRow::stackBelow);
+    }
+
+private:
+    QWidget *m_header;
+};
 
 } // namespace
 
@@ -165,14 +292,14 @@ QWidget *ImportWizard::mappingStep()
         column->addWidget(skipped);
     }
 
-    const QList<HrCol> cols = mappingColumns();
-    auto *table = new QWidget;
+    auto *header = new HrTableHeader(mappingColumns());
+    auto *table = new MappingTable(header);
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(new HrTableHeader(cols));
+    rows->addWidget(header);
     addMappingRows(rows, 0);
-    column->addWidget(new ImportSideways(new HrCard(table, QMargins(0, 0, 0, 0))));
+    column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
     return box;
 }
 
@@ -184,8 +311,6 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
     // at once and the rest a batch per turn of the event loop.
     constexpr int kBatch = 24;
     const int to = int(std::min<qsizetype>(m_sheet.header.size(), from + kBatch));
-    const ColorRoles &c = theme().colors();
-    const QList<HrCol> cols = mappingColumns();
     const QStringList first = m_sheet.row(0);
     for (int i = from; i < to; ++i) {
         auto *title = importWizardLabel(columnTitle(m_sheet.header, i), vuvText(13, {.mono = true}));
@@ -196,10 +321,7 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
         auto *select =
             new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
         m_selects.append(select);
-        auto *line = new HrTableRow(cols, {title, sample, arrow, select});
-        // The select is the tallest cell; the row keeps room for it and its padding.
-        line->setMinimumHeight(58);
-        rows->addWidget(line);
+        rows->addWidget(new MappingRow(title, sample, arrow, select));
     }
     if (to >= m_sheet.header.size())
         return;
