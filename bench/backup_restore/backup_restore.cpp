@@ -16,6 +16,7 @@
 // the file.
 
 #include "FixedSession.h"
+#include "Measure.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
 
@@ -52,6 +53,7 @@ using namespace vuv;
 using namespace vuv::staff;
 using namespace vuv::staff::settings;
 using namespace vuv::test;
+using namespace vuv::bench;
 
 namespace {
 
@@ -111,33 +113,12 @@ int serve(int argc, char **argv, const QString &backupPath)
     return app.exec();
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // The peak resident size counted afresh from now.
 void resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
-}
-
-// Turns the event loop until `done` or the time runs out.
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
 }
 
 // The longest gap between two beats of a 1 ms timer: the longest the

@@ -21,6 +21,7 @@
 // the interface thread's stacks (kernel and its own) while a dispatch runs
 // past 40 ms (PUNCH_WATCHDOG=<ms>: past that).
 
+#include "Measure.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
 
@@ -64,6 +65,7 @@
 using namespace vuv;
 using namespace vuv::staff;
 using namespace vuv::test;
+using namespace vuv::bench;
 
 namespace {
 
@@ -294,27 +296,6 @@ int serve(int argc, char **argv, qint64 rows, bool allLocked)
     std::printf("%d\n", int(server.port()));
     std::fflush(stdout);
     return app.exec();
-}
-
-qint64 statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Turns the event loop until `done` or the time runs out.
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
 }
 
 } // namespace

@@ -266,6 +266,44 @@ private:
     int m_states = 0;
 };
 
+// Lets `app`'s pending work and motion run to their end, twice, so that what
+// a first round starts (a theme's blend, an entrance) also ends.
+template<class App>
+void settleStill(App &app, ManualAnimationDriver &driver)
+{
+    for (int i = 0; i < 2; ++i) {
+        app.settle();
+        driver.advance(1000);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The picture of `app`, switched to the dark theme while it showed, at rest
+// at 1280×820: what switchedAgainstFresh() holds the fresh scene to.
+template<class App>
+QImage switchedPicture(App &app, ManualAnimationDriver &driver)
+{
+    app.resize(1280, 820);
+    settleStill(app, driver);
+    return app.window.grab().toImage();
+}
+
+// Holds `switched` (see switchedPicture()) against `fresh`, the same scene
+// opened anew in the dark theme, and records on `sweep`, against `window`
+// and `where`, a colour that did not follow the switch; `name` names the
+// pictures left behind.
+template<class App>
+void switchedAgainstFresh(Sweep &sweep, QWidget &window, const QString &where, const QImage &switched, App &fresh,
+                          ManualAnimationDriver &driver, const QString &name)
+{
+    settleStill(fresh, driver);
+    const QImage opened = fresh.window.grab().toImage();
+    settleStill(fresh, driver);
+    if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
+        !stale.isEmpty())
+        sweep.record(window, where, true, stale);
+}
+
 } // namespace vuv::test
 
 // Fails the current test function with every fault the sweep found that is

@@ -276,16 +276,7 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     QVERIFY(!QTest::currentTestFailed());
     // The scene, switched to the dark theme while it showed, against the same
     // scene opened anew in the dark theme.
-    const auto still = [&](EmployeeApp &a) {
-        for (int i = 0; i < 2; ++i) {
-            a.settle();
-            driver.advance(1000);
-        }
-        QCoreApplication::processEvents();
-    };
-    app.resize(1280, 820);
-    still(app);
-    const QImage switched = app.window.grab().toImage();
+    const QImage switched = switchedPicture(app, driver);
     {
         EmployeeApp fresh;
         scriptLongTexts(fresh.h.server);
@@ -293,14 +284,9 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
         QVERIFY(fresh.start(1280, 820));
         QVERIFY(fresh.open(QString::fromLatin1(s.location)));
         QVERIFY2(s.open(fresh), s.name);
-        still(fresh);
-        const QImage opened = fresh.window.grab().toImage();
-        still(fresh);
         const QString name =
             u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
-        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
-            !stale.isEmpty())
-            sweep.record(app.window, where, true, stale);
+        switchedAgainstFresh(sweep, app.window, where, switched, fresh, driver, name);
         if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
             freshHost->topRoute()->close();
         fresh.settle();

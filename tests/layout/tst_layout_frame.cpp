@@ -129,16 +129,7 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
     QVERIFY(!QTest::currentTestFailed());
     // The page, switched to the dark theme while it showed, against the same
     // page brought up anew in the dark theme.
-    const auto still = [&](StaffConsole &c) {
-        for (int i = 0; i < 2; ++i) {
-            c.settle();
-            driver.advance(1000);
-        }
-        QCoreApplication::processEvents();
-    };
-    console.resize(1280, 820);
-    still(console);
-    const QImage switched = console.window.grab().toImage();
+    const QImage switched = switchedPicture(console, driver);
     // A server found shows its address, which differs from one test server
     // (and port) to the next: that page is not compared.
     if (then != int(Then::typeServer)) {
@@ -146,13 +137,8 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
         bringUp(fresh, landing, location, then);
         QVERIFY(!QTest::currentTestFailed());
-        still(fresh);
-        const QImage opened = fresh.window.grab().toImage();
-        still(fresh);
         const QString name = u"switched-frame-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
-            !stale.isEmpty())
-            sweep.record(console.window, location, true, stale);
+        switchedAgainstFresh(sweep, console.window, location, switched, fresh, driver, name);
     }
     mode.set(ThemeMode::light);
     console.settle();

@@ -601,30 +601,16 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     // The scene, switched to the dark theme while it showed, against the same
     // scene opened anew in the dark theme: a colour taken at construction
     // shows where they differ.
-    const auto still = [&](StaffConsole &c) {
-        for (int i = 0; i < 2; ++i) {
-            c.settle();
-            driver.advance(1000);
-        }
-        QCoreApplication::processEvents();
-    };
-    console.resize(1280, 820);
-    still(console);
-    const QImage switched = console.window.grab().toImage();
+    const QImage switched = switchedPicture(console, driver);
     {
         QTemporaryDir freshDir;
         StaffConsole fresh;
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
         QVERIFY(fresh.start(1280, 820));
         QVERIFY2(s.open(fresh, freshDir), s.name);
-        still(fresh);
-        const QImage opened = fresh.window.grab().toImage();
-        still(fresh);
         const QString name =
             u"switched-"_s + QString::fromLatin1(s.name).replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
-        if (const QString stale = staleAfterSwitch(fresh.window, switched, opened, fresh.window.grab().toImage(), name);
-            !stale.isEmpty())
-            sweep.record(console.window, where, true, stale);
+        switchedAgainstFresh(sweep, console.window, where, switched, fresh, driver, name);
         if (OverlayHost *freshHost = OverlayHost::of(&fresh.window); freshHost && freshHost->topRoute())
             freshHost->topRoute()->close();
         fresh.settle();

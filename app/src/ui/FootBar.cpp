@@ -26,7 +26,7 @@ void FootBar::watchAncestors()
     }
 }
 
-bool FootBar::event(QEvent *event)
+void FootBar::follow(const QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
@@ -42,25 +42,17 @@ bool FootBar::event(QEvent *event)
     default:
         break;
     }
+}
+
+bool FootBar::event(QEvent *event)
+{
+    follow(event);
     return QWidget::event(event);
 }
 
 bool FootBar::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        watchAncestors();
-        OverlayHost::placeEveryBarAgain();
-        break;
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        OverlayHost::placeEveryBarAgain();
-        break;
-    default:
-        break;
-    }
+    follow(event);
     return QWidget::eventFilter(watched, event);
 }
 

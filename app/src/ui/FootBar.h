@@ -24,6 +24,9 @@ protected:
 
 private:
     void watchAncestors();
+    // Its own events and its ancestors' alike: a new parent is watched in
+    // turn, and any move of the bar has the snacks placed again.
+    void follow(const QEvent *event);
 };
 
 } // namespace vuv
