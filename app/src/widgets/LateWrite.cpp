@@ -136,6 +136,21 @@ QCoro::Task<bool> effectNow(const std::function<QCoro::Task<bool>()> &effectShow
     co_return shows;
 }
 
+QCoro::Task<bool> settledByEffect(const QPointer<QObject> &page, const QPointer<WriteLedger> &ledger,
+                                  const std::function<QCoro::Task<bool>()> &effectShows, const QString &key,
+                                  WriteEnd &end)
+{
+    auto reading = effectNow(effectShows);
+    const bool shows = co_await std::move(reading);
+    if (!page || !ledger)
+        co_return true;
+    if (!shows)
+        co_return false;
+    ledger->lost.remove(key);
+    end = WriteEnd::confirmed;
+    co_return true;
+}
+
 } // namespace detail
 
 } // namespace vuv

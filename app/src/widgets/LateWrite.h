@@ -126,6 +126,12 @@ private:
 QCoro::Task<bool> pauseOn(QPointer<QObject> page, int ms);
 // Awaits the effect's read; false when it failed.
 QCoro::Task<bool> effectNow(const std::function<QCoro::Task<bool>()> &effectShows);
+// Reads whether the effect shows now; true when that settles the write:
+// `page` or `ledger` went meanwhile (`end` is left as it is), or the effect
+// shows (`key` is no longer lost and `end` is confirmed).
+QCoro::Task<bool> settledByEffect(const QPointer<QObject> &page, const QPointer<WriteLedger> &ledger,
+                                  const std::function<QCoro::Task<bool>()> &effectShows, const QString &key,
+                                  WriteEnd &end);
 
 template<typename T>
 QCoro::Task<std::optional<T>> sendCaught(std::function<QCoro::Task<T>()> send, std::exception_ptr *error)
@@ -173,15 +179,9 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
     // hold it by now.
     const bool lostBefore = ledger->lost.contains(write.key);
     if (lostBefore) {
-        auto reading = detail::effectNow(write.effectShows);
-        const bool shows = co_await std::move(reading);
-        if (!page || !ledger)
+        auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
+        if (co_await std::move(checking))
             co_return outcome;
-        if (shows) {
-            ledger->lost.remove(write.key);
-            outcome.end = WriteEnd::confirmed;
-            co_return outcome;
-        }
     }
 
     std::exception_ptr error;
@@ -199,15 +199,9 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         // A conflict after our own lost write may be that write, done: the
         // server's present state says so at once.
         if (lostBefore && writeConflicted(error)) {
-            auto reading = detail::effectNow(write.effectShows);
-            const bool shows = co_await std::move(reading);
-            if (!page || !ledger)
+            auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
+            if (co_await std::move(checking))
                 co_return outcome;
-            if (shows) {
-                ledger->lost.remove(write.key);
-                outcome.end = WriteEnd::confirmed;
-                co_return outcome;
-            }
         }
         ledger->lost.remove(write.key);
         outcome.end = WriteEnd::refused;
@@ -222,15 +216,9 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         auto pausing = detail::pauseOn(page, wait);
         if (!co_await std::move(pausing) || !ledger)
             co_return outcome;
-        auto reading = detail::effectNow(write.effectShows);
-        const bool shows = co_await std::move(reading);
-        if (!page || !ledger)
+        auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
+        if (co_await std::move(checking))
             co_return outcome;
-        if (shows) {
-            ledger->lost.remove(write.key);
-            outcome.end = WriteEnd::confirmed;
-            co_return outcome;
-        }
     }
     outcome.end = WriteEnd::unconfirmed;
     outcome.error = error;
