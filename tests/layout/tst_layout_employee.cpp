@@ -30,12 +30,7 @@ std::vector<KnownFault> knownFaults()
     // None known: a fault the sweep finds is a fault of the page. An entry
     // ({page, from width, to width, theme, message pattern}) holds one back
     // only while its mend is under way, with a comment saying which.
-    return {
-        // The latest slip's "View slip" pill: white on white at 18 % over the
-        // brand gradient, as its design gives it, reads 3.7:1. Held back
-        // until the design settles a fill that reads.
-        {"/payslips", 360, 1920, "light", "HeroSlip .* paints \"View slip\" #ffffff on #[0-9a-f]{6}: 3\\."},
-    };
+    return {};
 }
 
 // The employee server's answers with the long texts real data has: a long

@@ -57,13 +57,7 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-        // The slip's title line: white on the light page under the scrim its
-        // design gives (#0E0C1A at 55 %) reads 4.4:1. Held back until the
-        // design settles a darker scrim or a band behind the line.
-        {"/hr/payroll › salary slip", 360, 1920, "light",
-         "SlipOverlay paints \"Salary slip preview · (A4|…)\" #ffffff on #[0-9a-f]{6}: 4\\."},
-    };
+    return {};
 }
 
 bool press(StaffConsole &console, const QString &label)

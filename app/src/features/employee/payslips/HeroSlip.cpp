@@ -147,8 +147,10 @@ void HeroSlip::paintEvent(QPaintEvent *)
     const qreal viewWidth = TextBlock::measure(view, pillText, 1e6, false).width();
     const QRectF pill(inner.right() - (14 + viewWidth + 4 + 16 + 10), inner.bottom() - 32, 14 + viewWidth + 4 + 16 + 10,
                       32);
+    // A white veil under white text lightened the gradient to 3.7:1; a dark
+    // one keeps the pill apart from the card and the label legible.
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(Qt::white, 0.18));
+    p.setBrush(withAlpha(QColor(0x0E, 0x0C, 0x1A), 0.16));
     p.drawRoundedRect(pill, 16, 16);
     TextBlock::paint(p, QRectF(pill.left() + 14, pill.top(), viewWidth, pill.height()), view, pillText, Qt::white,
                      false, Qt::AlignLeft | Qt::AlignVCenter);

@@ -45,7 +45,8 @@ constexpr int kSalarySlipOverlayEnterMs = 300;
 constexpr char32_t kPrintIcon = 0xE8AD;
 constexpr char32_t kCloseIcon = 0xE5CD;
 const QColor kSalarySlipOverlayInk(0x1B, 0x1A, 0x23);
-const QColor kBarrier(0x0E, 0x0C, 0x1A, 0x8C);
+// 60 %: at 55 % the white title over a light page read 4.4:1.
+const QColor kBarrier(0x0E, 0x0C, 0x1A, 0x99);
 
 QFont titleFont()
 {
