@@ -64,7 +64,8 @@ qint64 writeBackup(const QString &path, qint64 bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return -1;
-    QByteArray out = R"({"version":3,"createdAt":"2026-12-14T12:30:00Z","settings":{"company":{"name":"Brellcourt Interiors"}},"employees":[)";
+    QByteArray out =
+        R"({"version":3,"createdAt":"2026-12-14T12:30:00Z","settings":{"company":{"name":"Brellcourt Interiors"}},"employees":[)";
     for (int e = 0; e < 500; ++e) {
         if (e > 0)
             out += ',';
@@ -207,7 +208,8 @@ int main(int argc, char **argv)
     SessionState session;
     session.server = url;
     session.token = QStringLiteral("tok");
-    session.account = Account{QStringLiteral("a1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), Role::admin, {}};
+    session.account =
+        Account{QStringLiteral("a1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), Role::admin, {}};
     ProviderContainer container(
         {apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
          fileDialogsProvider.overrideWithValue(&dialogs),
@@ -258,8 +260,7 @@ int main(int argc, char **argv)
     };
     const auto print = [fileBytes](const char *name, const Phase &p) {
         std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
-                    (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0,
-                    p.addedKb * 1024.0 / double(fileBytes));
+                    (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0, p.addedKb * 1024.0 / double(fileBytes));
     };
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 

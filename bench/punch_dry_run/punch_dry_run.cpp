@@ -131,7 +131,10 @@ QByteArray dryRunAnswer(qint64 rows, bool allLocked)
                      : QByteArray("null");
         out += ",\"id\":\"" + code + "\",\"inTime\":\"09:" + QByteArray::number(10 + r % 50) +
                "\",\"outTime\":\"18:" + QByteArray::number(10 + (r * 7) % 50) + "\",\"status\":\"" +
-               (allLocked ? "locked" : known ? "matched" : "unmatched") + "\"}";
+               (allLocked ? "locked"
+                : known   ? "matched"
+                          : "unmatched") +
+               "\"}";
     }
     out += "],\"skipped\":" + QByteArray::number(allLocked ? rows : 0) +
            ",\"unmatched\":" + QByteArray::number(unmatched) + "}";
@@ -323,10 +326,9 @@ int main(int argc, char **argv)
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        const qint64 wanted =
-            wide                        ? std::numeric_limits<qint64>::max()
-            : argc >= 2 && !allSkipped ? QByteArray(argv[1]).toLongLong()
-                                        : 1'000'000;
+        const qint64 wanted = wide                       ? std::numeric_limits<qint64>::max()
+                              : argc >= 2 && !allSkipped ? QByteArray(argv[1]).toLongLong()
+                                                         : 1'000'000;
         QByteArray bytes = punchHeader(wide);
         for (;;) {
             if (rows == wanted)
@@ -483,9 +485,12 @@ int main(int argc, char **argv)
     if (allSkipped) {
         dialogs.choose(skippedPath);
         wizard->downloadSkipped();
-        if (!waitFor([&dialogs] { return !dialogs.calls.isEmpty() && dialogs.calls.last().kind ==
-                                                 ScriptedFileDialogs::Call::Kind::Save; },
-                     60000) ||
+        if (!waitFor(
+                [&dialogs] {
+                    return !dialogs.calls.isEmpty() &&
+                           dialogs.calls.last().kind == ScriptedFileDialogs::Call::Kind::Save;
+                },
+                60000) ||
             !waitFor([&skippedPath] { return QFile::exists(skippedPath); }, 600000)) {
             std::fprintf(stderr, "the skipped rows were not saved\n");
             return 1;

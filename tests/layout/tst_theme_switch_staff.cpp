@@ -85,8 +85,7 @@ void tst_ThemeSwitchStaff::switchedLooksAsBuilt()
     const QImage built = pageIn(location, width, to, to);
     const QImage switched = pageIn(location, width, from, to);
     QVERIFY(!built.isNull() && !switched.isNull());
-    const QString name = u"theme-switch"_s +
-                         QString(location).replace(QRegularExpression(u"[^a-z0-9]+"_s), u"-"_s) +
+    const QString name = u"theme-switch"_s + QString(location).replace(QRegularExpression(u"[^a-z0-9]+"_s), u"-"_s) +
                          u"-%1"_s.arg(width) + (toDark ? u"-dark"_s : u"-light"_s);
     const QString left = themeLeftovers(switched, built, name);
     QVERIFY2(left.isEmpty(), qPrintable(left));

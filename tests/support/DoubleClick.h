@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWidget>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 #include <functional>

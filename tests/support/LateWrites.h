@@ -82,8 +82,7 @@ inline void settleEvents()
 
 // Waits (wall time, generously bounded) until the client gave up on the late
 // write of that route: the server holds it, not yet done.
-inline bool waitForLoss(TestServer &server, const QByteArray &method, const QByteArray &rawPath,
-                        int timeoutMs = 20000)
+inline bool waitForLoss(TestServer &server, const QByteArray &method, const QByteArray &rawPath, int timeoutMs = 20000)
 {
     const bool lost = QTest::qWaitFor([&] { return server.writePending(method, rawPath); }, timeoutMs);
     settleEvents();

@@ -271,8 +271,8 @@ QCoro::Task<void> OutboxController::flush()
                 // Only the copy that was read against is settled here; one
                 // queued again meanwhile waits for the next pass.
                 const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
-                const bool unchanged = now && now->input == item->input && !now->lastError &&
-                                       now->serverCopy == item->serverCopy;
+                const bool unchanged =
+                    now && now->input == item->input && !now->lastError && now->serverCopy == item->serverCopy;
                 if (unchanged && before == BeforeSending::AlreadyFiled) {
                     store->dequeue(*account, day);
                     sent << day;

@@ -2,9 +2,9 @@
 
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
+#include "ui/FootBar.h"
 #include "ui/Motion.h"
 #include "ui/PointerActivation.h"
-#include "ui/FootBar.h"
 #include "ui/Snack.h"
 #include "ui/SnackRoom.h"
 
@@ -599,7 +599,8 @@ void OverlayHost::placeEveryBarAgain()
 
 void OverlayHost::placeEveryBarAgainSoon()
 {
-    QMetaObject::invokeMethod(qApp, [] { placeEveryBarAgain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { placeEveryBarAgain(); }, Qt::QueuedConnection);
 }
 
 int OverlayHost::barSlotBottom(int barWidth) const

@@ -109,7 +109,8 @@ QCoro::Task<bool> pauseOn(QPointer<QObject> page, int ms)
                 if (*resumed)
                     return;
                 *resumed = true;
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
             });
         }
         void await_resume() const noexcept {}

@@ -76,7 +76,7 @@ template<typename T>
 struct WriteOutcome
 {
     WriteEnd end = WriteEnd::gone;
-    std::optional<T> value;  // with `answered`
+    std::optional<T> value;   // with `answered`
     std::exception_ptr error; // with `refused`; with `unconfirmed` the loss itself
     bool done() const { return end == WriteEnd::answered || end == WriteEnd::confirmed; }
 };

@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QStyleHints>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace vuv;
@@ -51,8 +51,8 @@ QStringList slicedByThePane(AuthScaffold *scaffold)
     const QRect view = area->viewport()->rect();
     QStringList sliced;
     for (QWidget *w : area->widget()->findChildren<QWidget *>()) {
-        const bool part = (w->focusPolicy() & Qt::TabFocus) || qobject_cast<VuvLabel *>(w) ||
-                          qobject_cast<VuvButton *>(w);
+        const bool part =
+            (w->focusPolicy() & Qt::TabFocus) || qobject_cast<VuvLabel *>(w) || qobject_cast<VuvButton *>(w);
         if (!part || !w->isVisibleTo(scaffold))
             continue;
         const QRect box(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
@@ -537,15 +537,16 @@ void tst_AuthPassword::saveFailureKeepsTexts()
 void tst_AuthPassword::lostAnswer_data()
 {
     QTest::addColumn<bool>("forced");
-    QTest::addColumn<QString>("server"); // when it changes the password: "late", "after the bound", "never sent"
-    QTest::addColumn<bool>("again");     // Save is pressed once more, after the server changed it
+    QTest::addColumn<QString>("server");     // when it changes the password: "late", "after the bound", "never sent"
+    QTest::addColumn<bool>("again");         // Save is pressed once more, after the server changed it
     QTest::addColumn<QStringList>("banner"); // title, message, action; empty when the page went on
     QTest::addColumn<int>("sent");           // requests that reached the server's route
 
     const QString notRight = u"The current password is not right."_s;
     const QString forcedLost = ChangePasswordScreen::mayBeInForceText() + u" Sign in with it to go on."_s;
     const QString voluntaryLost = ChangePasswordScreen::mayBeInForceText() + u" Next time you sign in, try it first."_s;
-    const QString afterLost = u"Your new password may already be in force from your last try. Sign in with it to go on."_s;
+    const QString afterLost =
+        u"Your new password may already be in force from your last try. Sign in with it to go on."_s;
     const QString noAnswer = ChangePasswordScreen::noAnswerTitle();
     const QString signIn = ChangePasswordScreen::signInWithNewText();
     // clang-format off
@@ -611,9 +612,9 @@ void tst_AuthPassword::lostAnswer()
     }
     QString said;
     const auto settled = [&] {
-        return !screen.isBusy() && (!h.visited.isEmpty() ||
-                                    (!screen.errorText().isEmpty() && screen.errorText() != writeCheckingText() &&
-                                     screen.errorText() != said));
+        return !screen.isBusy() &&
+               (!h.visited.isEmpty() || (!screen.errorText().isEmpty() && screen.errorText() != writeCheckingText() &&
+                                         screen.errorText() != said));
     };
     QVERIFY(checkUntil(h.clock, settled, 130000));
     if (again) {

@@ -29,11 +29,11 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QApplication>
 #include <QTest>
 
 using namespace vuv;

@@ -82,19 +82,19 @@ QStringList sentDays(const TestServer &server)
 QJsonObject heldReport(const QString &plan, const QString &status)
 {
     const bool reviewed = status != "submitted";
-    return QJsonObject{{"id", 41},
-                       {"employeeId", "e1"},
-                       {"employeeCode", "EMP001"},
-                       {"employeeName", "Asha Rao"},
-                       {"reportDate", kDay1},
-                       {"status", status},
-                       {"statusAt", reviewed ? "2025-03-10T15:00:00Z" : "2025-03-10T10:00:00Z"},
-                       {"tasks", QJsonArray{QJsonObject{
-                                     {"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
-                       {"roadblocks", "None"},
-                       {"planTomorrow", plan},
-                       {"createdAt", "2025-03-10T10:00:00Z"},
-                       {"updatedAt", "2025-03-10T10:00:00Z"}};
+    return QJsonObject{
+        {"id", 41},
+        {"employeeId", "e1"},
+        {"employeeCode", "EMP001"},
+        {"employeeName", "Asha Rao"},
+        {"reportDate", kDay1},
+        {"status", status},
+        {"statusAt", reviewed ? "2025-03-10T15:00:00Z" : "2025-03-10T10:00:00Z"},
+        {"tasks", QJsonArray{QJsonObject{{"name", "Audit"}, {"description", "Stock audit"}, {"status", "completed"}}}},
+        {"roadblocks", "None"},
+        {"planTomorrow", plan},
+        {"createdAt", "2025-03-10T10:00:00Z"},
+        {"updatedAt", "2025-03-10T10:00:00Z"}};
 }
 
 int sends(const TestServer &server)
@@ -204,7 +204,7 @@ void tst_StateOutbox::pass()
 
 void tst_StateOutbox::readsTheDayBeforeSending_data()
 {
-    QTest::addColumn<QString>("held");       // the server's copy of the day: "plan/status", empty for none, or a failed read
+    QTest::addColumn<QString>("held"); // the server's copy of the day: "plan/status", empty for none, or a failed read
     QTest::addColumn<QString>("queuedOver"); // the copy the report was queued over: "old", "nothing", "unknown"
     QTest::addColumn<bool>("newerDraft");    // a draft of the day was written after the report was queued
     QTest::addColumn<int>("puts");

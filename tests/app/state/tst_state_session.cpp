@@ -236,8 +236,10 @@ void tst_StateSession::restoreGivesOldLocalRowsToTheSavedServer()
     StateHarness h;
     // A row as an older version wrote it: no server of its own.
     const DprInput input{QStringLiteral("2025-03-10"), {}, {}, QStringLiteral("Inventory")};
-    h.local->database().run(QStringLiteral("INSERT INTO outbox(server, account_id, report_date, payload, queued_at) VALUES('', ?, ?, ?, '')"), employeeAccount().id,
-                            input.reportDate, QString::fromUtf8(QJsonDocument(input.toJson()).toJson()));
+    h.local->database().run(
+        QStringLiteral(
+            "INSERT INTO outbox(server, account_id, report_date, payload, queued_at) VALUES('', ?, ?, ?, '')"),
+        employeeAccount().id, input.reportDate, QString::fromUtf8(QJsonDocument(input.toJson()).toJson()));
     h.storage.values = {{"vuv.server_url", h.server.url().toString()}};
     auto &c = h.start();
     await(c.future(sessionProvider));

@@ -183,7 +183,8 @@ void tst_VuvButton::secondClickAfterChangeHeldBack_data()
     QTest::newRow("relabelled, click once the interval passed")
         << Change::relabel << 150 << interval << Input::click << 2 << false;
     // A change long after the click cannot fall inside a double click.
-    QTest::newRow("relabelled long after the click") << Change::relabel << interval + 50 << 0 << Input::click << 2 << false;
+    QTest::newRow("relabelled long after the click")
+        << Change::relabel << interval + 50 << 0 << Input::click << 2 << false;
     // A loading button coming back with a new label ("Submit report" turning
     // "Save changes").
     QTest::newRow("relabelled while loading, click at once")

@@ -36,10 +36,7 @@ struct Fixture
     int checkingSaid = 0;
 
     Fixture() { holds(false); }
-    void holds(bool closed)
-    {
-        server.on("GET", "/api/things/7", Reply::json(200, QJsonObject{{u"closed"_s, closed}}));
-    }
+    void holds(bool closed) { server.on("GET", "/api/things/7", Reply::json(200, QJsonObject{{u"closed"_s, closed}})); }
     int writes() const { return server.requestCount("POST", QString::fromLatin1(kWrite)); }
     int applied() const { return server.applied("POST", kWrite.toByteArray()); }
 
@@ -92,7 +89,8 @@ private slots:
         QTest::newRow("connection dropped, done late")
             << u"dropped"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
         // Done only after the bound: the layer says it could not confirm.
-        QTest::newRow("done after the bound") << u"too late"_s << int(WriteEnd::unconfirmed) << true << 0 << qint64(77000);
+        QTest::newRow("done after the bound")
+            << u"too late"_s << int(WriteEnd::unconfirmed) << true << 0 << qint64(77000);
         QTest::newRow("refused") << u"refused"_s << int(WriteEnd::refused) << false << 0 << qint64(0);
     }
     void outcomes()

@@ -65,7 +65,8 @@ void tst_SnackOverBars::snackClearsFootBarsAndFields()
     const auto bars = [&] {
         QList<QWidget *> out;
         for (QWidget *w : app.window.findChildren<QWidget *>())
-            if (w->isVisible() && (qobject_cast<FootBar *>(w) || QString::fromLatin1(w->metaObject()->className()) == bar))
+            if (w->isVisible() &&
+                (qobject_cast<FootBar *>(w) || QString::fromLatin1(w->metaObject()->className()) == bar))
                 out << w;
         return out;
     };
@@ -77,7 +78,8 @@ void tst_SnackOverBars::snackClearsFootBarsAndFields()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(barShown(), qPrintable(bar + u" is not shown"_s), 20000);
     app.settle();
-    showSnack(&app.window, u"10 Dec report sent"_s, {.kind = SnackKind::success, .action = u"View"_s, .onAction = [] {}});
+    showSnack(&app.window, u"10 Dec report sent"_s,
+              {.kind = SnackKind::success, .action = u"View"_s, .onAction = [] {}});
     OverlayHost *host = OverlayHost::of(&app.window);
     QTRY_VERIFY(host->snackBar());
     SnackBar *snack = host->snackBar();
@@ -89,16 +91,16 @@ void tst_SnackOverBars::snackClearsFootBarsAndFields()
 
     for (QWidget *foot : bars()) {
         const QRect box = inWindow(foot, &app.window);
-        QVERIFY2(!box.intersects(snackBox), qPrintable(u"the snack %1,%2 %3×%4 covers %5 at %6,%7 %8×%9"_s
-                                                           .arg(snackBox.x())
-                                                           .arg(snackBox.y())
-                                                           .arg(snackBox.width())
-                                                           .arg(snackBox.height())
-                                                           .arg(QString::fromLatin1(foot->metaObject()->className()))
-                                                           .arg(box.x())
-                                                           .arg(box.y())
-                                                           .arg(box.width())
-                                                           .arg(box.height())));
+        QVERIFY2(!box.intersects(snackBox),
+                 qPrintable(u"the snack %1,%2 %3×%4 covers %5 at %6,%7 %8×%9"_s.arg(snackBox.x())
+                                .arg(snackBox.y())
+                                .arg(snackBox.width())
+                                .arg(snackBox.height())
+                                .arg(QString::fromLatin1(foot->metaObject()->className()))
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
     }
 
     // Every scrolling column under the snack, scrolled to its end, shows its

@@ -18,7 +18,6 @@ using namespace vuv;
 using namespace vuv::test;
 using namespace Qt::StringLiterals;
 
-
 class tst_SnackRoom : public QObject
 {
     Q_OBJECT

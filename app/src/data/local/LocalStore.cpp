@@ -38,12 +38,11 @@ const QString kFromVersion0 =
     QStringLiteral("ALTER TABLE drafts RENAME TO drafts_v0;"
                    "ALTER TABLE outbox RENAME TO outbox_v0;") +
     kSchema +
-    QStringLiteral(
-        "INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
-        "INSERT INTO outbox(server, account_id, report_date, payload, queued_at, last_error) "
-        "SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
-        "DROP TABLE drafts_v0;"
-        "DROP TABLE outbox_v0;");
+    QStringLiteral("INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
+                   "INSERT INTO outbox(server, account_id, report_date, payload, queued_at, last_error) "
+                   "SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
+                   "DROP TABLE drafts_v0;"
+                   "DROP TABLE outbox_v0;");
 
 const QString kFromVersion1 = QStringLiteral("ALTER TABLE outbox ADD COLUMN server_copy TEXT;");
 
@@ -160,8 +159,7 @@ QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
     return items;
 }
 
-void LocalStore::enqueue(const LocalAccount &account, const DprInput &input,
-                         const std::optional<QString> &serverCopy)
+void LocalStore::enqueue(const LocalAccount &account, const DprInput &input, const std::optional<QString> &serverCopy)
 {
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
                             "last_error, server_copy) VALUES(?,?,?,?,?,NULL,?)"),

@@ -278,8 +278,8 @@ QCoro::Task<void> ChangePasswordScreen::save()
     case WriteEnd::confirmed: {
         // Done on the server while its answer was lost: the session goes on
         // without the flag, as after an answer.
-        auto keeping = act([self]() -> QCoro::Task<void> { co_await self->session().passwordChanged(); },
-                           {.button = m_save});
+        auto keeping =
+            act([self]() -> QCoro::Task<void> { co_await self->session().passwordChanged(); }, {.button = m_save});
         if (!co_await std::move(keeping) || !self)
             co_return;
         [[fallthrough]];

@@ -1,9 +1,9 @@
 #include "features/auth/PasswordFormScreen.h"
 
 #include "features/auth/AuthScaffold.h"
+#include "ui/Pressable.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
-#include "ui/Pressable.h"
 #include "ui/VuvLabel.h"
 
 #include <QVBoxLayout>

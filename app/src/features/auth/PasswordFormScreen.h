@@ -40,8 +40,8 @@ protected:
     // An empty text hides the banner.
     void setError(const QString &error);
     // The banner with a second line and an optional action, of any kind.
-    void setNotice(BannerKind kind, const QString &title, const QString &message = {},
-                   const QString &actionLabel = {}, std::function<void()> action = {});
+    void setNotice(BannerKind kind, const QString &title, const QString &message = {}, const QString &actionLabel = {},
+                   std::function<void()> action = {});
     void showError(const QString &text) override { setError(text); }
 
 private:

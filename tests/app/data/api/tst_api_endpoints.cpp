@@ -295,17 +295,14 @@ void tst_ApiEndpoints::requests_data()
         none, noBody());
     row("downloadBackup", call([](const ApiClient &a) { return a.downloadBackup(); }), obj(R"({"version":3})"), "GET",
         "/api/backup", none, noBody());
-    row("restoreBackup dry run",
-        call([](const ApiClient &a) { return a.restoreBackup(R"({"version":3})", true); }), obj(R"({"diff":{}})"),
-        "POST", "/api/backup/restore", "dryRun=true", obj(R"({"version":3})"));
-    row("restoreBackup for real",
-        call([](const ApiClient &a) { return a.restoreBackup(R"({"version":3})", false); }), obj(R"({"diff":{}})"),
-        "POST", "/api/backup/restore", "dryRun=false", obj(R"({"version":3})"));
+    row("restoreBackup dry run", call([](const ApiClient &a) { return a.restoreBackup(R"({"version":3})", true); }),
+        obj(R"({"diff":{}})"), "POST", "/api/backup/restore", "dryRun=true", obj(R"({"version":3})"));
+    row("restoreBackup for real", call([](const ApiClient &a) { return a.restoreBackup(R"({"version":3})", false); }),
+        obj(R"({"diff":{}})"), "POST", "/api/backup/restore", "dryRun=false", obj(R"({"version":3})"));
     const QJsonObject summary{
         {"summary", obj(R"({"employeesNew":1,"employeesUpdated":0,"attendanceEntries":5,"companyName":"Old"})")}};
-    row("importLegacyBackup",
-        call([](const ApiClient &a) { return a.importLegacyBackup(R"({"staff":[]})", true); }), summary, "POST",
-        "/api/backup/import-legacy", "dryRun=true", obj(R"({"staff":[]})"));
+    row("importLegacyBackup", call([](const ApiClient &a) { return a.importLegacyBackup(R"({"staff":[]})", true); }),
+        summary, "POST", "/api/backup/import-legacy", "dryRun=true", obj(R"({"staff":[]})"));
 }
 
 void tst_ApiEndpoints::requests()

@@ -157,12 +157,14 @@ void tst_LocalStore::rowsBelongToTheirServer()
     store.saveDraft(there, report(u"2026-03-03"_qs, u"theirs"_qs));
 
     // Neither shown, nor marked, nor deleted through the other server.
-    QCOMPARE(store.outbox(here), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt, std::nullopt}}));
+    QCOMPARE(store.outbox(here),
+             QList<OutboxItem>({{report(u"2026-03-02"_qs, u"ours"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(here, u"2026-03-03"_qs), std::nullopt);
     store.markFailed(here, u"2026-03-02"_qs, u"Refused"_qs);
     store.dequeue(here, u"2026-03-02"_qs);
     store.deleteDraft(here, u"2026-03-03"_qs);
-    QCOMPARE(store.outbox(there), QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt, std::nullopt}}));
+    QCOMPARE(store.outbox(there),
+             QList<OutboxItem>({{report(u"2026-03-02"_qs, u"theirs"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(there, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"theirs"_qs));
     QVERIFY(store.outbox(here).isEmpty());
 }
@@ -234,10 +236,10 @@ void tst_LocalStore::queuedReportKeepsTheServerCopyItWasWrittenOver()
         store.enqueue(kA, report(u"2026-03-03"_qs, u"again"_qs), u"{\"status\":\"sent_back\"}"_qs);
     }
     LocalStore store = LocalStore::open(m_dir->path());
-    QCOMPARE(store.outbox(kA),
-             QList<OutboxItem>({{report(u"2026-03-01"_qs), std::nullopt, std::nullopt},
-                                {report(u"2026-03-02"_qs), std::nullopt, u""_qs},
-                                {report(u"2026-03-03"_qs, u"again"_qs), std::nullopt, u"{\"status\":\"sent_back\"}"_qs}}));
+    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), std::nullopt, std::nullopt},
+                                                  {report(u"2026-03-02"_qs), std::nullopt, u""_qs},
+                                                  {report(u"2026-03-03"_qs, u"again"_qs), std::nullopt,
+                                                   u"{\"status\":\"sent_back\"}"_qs}}));
     QVERIFY(!store.outbox(kA)[0].serverCopy.has_value());
     QVERIFY(store.outbox(kA)[1].serverCopy.has_value());
 }
@@ -277,8 +279,9 @@ void tst_LocalStore::undecodablePayloadIsSkipped()
     LocalStore store = LocalStore::open(m_dir->path());
     store.enqueue(kA, report(u"2026-03-01"_qs));
     store.enqueue(kA, report(u"2026-03-03"_qs));
-    store.database().run(u"INSERT INTO outbox(server, account_id, report_date, payload, queued_at) VALUES(?,?,?,?,?)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
-                         u"2026-03-02T10:00:00.000Z"_qs);
+    store.database().run(
+        u"INSERT INTO outbox(server, account_id, report_date, payload, queued_at) VALUES(?,?,?,?,?)"_qs, kServer,
+        u"a"_qs, u"2026-03-02"_qs, payload, u"2026-03-02T10:00:00.000Z"_qs);
     store.database().run(u"INSERT INTO drafts VALUES(?,?,?,?,?)"_qs, kServer, u"a"_qs, u"2026-03-02"_qs, payload,
                          u"2026-03-02T10:00:00.000Z"_qs);
 

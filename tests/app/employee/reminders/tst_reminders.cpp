@@ -359,8 +359,8 @@ void tst_Reminders::queuedReportTakesTodaysReminder()
     QVERIFY(r.notifications.lastScheduled().first().contains(u"2025-03-10 18:30"_s));
 
     auto &outbox = c.notifier(outboxProvider);
-    QVERIFY(outbox.enqueue(DprInput{u"2025-03-10"_s, {DprTask{u"Audit"_s, u"Stock"_s, TaskStatus::completed}}, {},
-                                    u"More"_s}));
+    QVERIFY(outbox.enqueue(
+        DprInput{u"2025-03-10"_s, {DprTask{u"Audit"_s, u"Stock"_s, TaskStatus::completed}}, {}, u"More"_s}));
     QTRY_COMPARE(r.notifications.lastScheduled().size(), 5);
     for (const QString &call : r.notifications.lastScheduled())
         QVERIFY2(!call.contains(u"2025-03-10"_s), qPrintable(call));

@@ -125,9 +125,8 @@ void tst_ReportEditorSubmit::outcomes_data()
     // The server went away after the page opened: the report never left.
     Reply gone;
     gone.status = 0;
-    QTest::newRow("new, connection refused")
-        << Copy::none << gone << false << true << "Queued · sends when online"
-        << "" << QStringList{} << QStringList{};
+    QTest::newRow("new, connection refused") << Copy::none << gone << false << true << "Queued · sends when online"
+                                             << "" << QStringList{} << QStringList{};
     QTest::newRow("editable, connection refused")
         << Copy::editable << gone << false << true << ""
         << "Saved on this phone · sends when online" << QStringList{} << QStringList{"back"};
@@ -178,8 +177,7 @@ void tst_ReportEditorSubmit::outcomes()
     if (refused) {
         QCOMPARE(h.local->outbox(me).size(), 1);
         QCOMPARE(h.local->outbox(me).first().input.tasks.first().name, QStringLiteral("Audit"));
-    }
-    else
+    } else
         QCOMPARE(bodyTask(puts(h.server).first()), QStringLiteral("Audit"));
     const std::optional<DprInput> draft = h.local->draft(me, kToday);
     QCOMPARE(draft.has_value(), draftKept);
@@ -375,8 +373,9 @@ void tst_ReportEditorSubmit::doubleClickSubmitsOnce()
 void tst_ReportEditorSubmit::lostAnswer_data()
 {
     QTest::addColumn<Copy>("copy");
-    QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
-                                         // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
+    QTest::addColumn<QString>(
+        "server"); // what it does with the report: "late", "dropped", "after the bound",
+                   // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
     QTest::addColumn<QString>("banner");     // the page's own line once it settled

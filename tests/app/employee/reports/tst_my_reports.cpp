@@ -6,8 +6,8 @@
 #include "Picture.h"
 
 #include "dates/Dates.h"
-#include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/garden_art/GardenArt.h"
+#include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reports/Album.h"
 #include "features/employee/reports/GardenCalendar.h"
 #include "features/employee/reports/MyReportsScreen.h"

@@ -26,9 +26,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace vuv;

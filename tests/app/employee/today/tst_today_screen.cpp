@@ -292,9 +292,9 @@ void tst_TodayScreen::reportSent_data()
     QTest::newRow("signed out while queued") << 503 << QString() << true << QString() << QString();
     // An earlier send whose answer never came was stored.
     QTest::newRow("already on the server") << 503 << u"More/submitted"_s << false << u"6 Jun report sent"_s << report;
-    QTest::newRow("sent back meanwhile")
-        << 200 << u"Other/sent_back"_s << false
-        << u"HR sent your 6 Jun report back meanwhile · yours is kept as a draft"_s << editor;
+    QTest::newRow("sent back meanwhile") << 200 << u"Other/sent_back"_s << false
+                                         << u"HR sent your 6 Jun report back meanwhile · yours is kept as a draft"_s
+                                         << editor;
     QTest::newRow("approved meanwhile") << 200 << u"Other/approved"_s << false
                                         << u"HR approved your 6 Jun report meanwhile · yours is kept as a draft"_s
                                         << editor;

@@ -31,9 +31,9 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
@@ -595,12 +595,13 @@ void tst_AttendancePage::saveAnsweredLate()
     HrAttendanceScreen *page = h.page();
     typeInto(page->dailyView()->rowFor(u"e1"_s)->inField(), u"1000"_s);
     const QJsonObject after =
-        whole ? sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "10:00", "18:30")),
-                           sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
-                           sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30"))})
-              // Rohan's row saved (by someone else); Asha's typed time and Priya's row not.
-              : sheetJson({sheetRow("e1", "Asha Verma"), sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
-                           sheetRow("e3", "Priya Nair")});
+        whole
+            ? sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "10:00", "18:30")),
+                         sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                         sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30"))})
+            // Rohan's row saved (by someone else); Asha's typed time and Priya's row not.
+            : sheetJson({sheetRow("e1", "Asha Verma"), sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                         sheetRow("e3", "Priya Nair")});
     auto apply = [&h, after] { h.serveSheet(after); };
     h.server.onWrite("PUT", "/api/attendance/day", dropped ? droppedWrite(apply) : lateWrite(apply));
     page->unsavedBar()->saveButton()->click();
@@ -667,10 +668,9 @@ void tst_AttendancePage::saveDoubleClicked()
             QTest::qWait(200);
     });
     QTRY_COMPARE_WITH_TIMEOUT(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(toastText(&h.frame->window),
-                              first == u"refused"_s ? u"Attendance for 12 Mar is locked."_s
-                                                    : u"Attendance saved for 12 Mar"_s,
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        toastText(&h.frame->window),
+        first == u"refused"_s ? u"Attendance for 12 Mar is locked."_s : u"Attendance saved for 12 Mar"_s, 10000);
     QTRY_VERIFY(!page->isSaving());
     settleEvents();
     QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);

@@ -6,11 +6,10 @@
 #include "FakeClock.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
-#include "Png.h"
 #include "Picture.h"
+#include "Png.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
-#include "ui/PaintedText.h"
 #include "ui/PaintedText.h"
 #include "ui/VuvLabel.h"
 

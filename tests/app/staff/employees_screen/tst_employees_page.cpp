@@ -448,9 +448,10 @@ void tst_EmployeesPage::toolbarFitsEveryWidth()
             QVERIFY2(!parts[i]->geometry().intersects(parts[j]->geometry()),
                      qPrintable(u"%1 over %2"_s.arg(widgetName(parts[i]), widgetName(parts[j]))));
     // The search's hint, "Search by name or ID", reads whole.
-    QVERIFY2(view->search()->width() >= view->search()->wholeHintWidth(),
-             qPrintable(u"search %1 px for a hint of %2"_s.arg(view->search()->width())
-                            .arg(view->search()->wholeHintWidth())));
+    QVERIFY2(
+        view->search()->width() >= view->search()->wholeHintWidth(),
+        qPrintable(
+            u"search %1 px for a hint of %2"_s.arg(view->search()->width()).arg(view->search()->wholeHintWidth())));
     // A chip is 32 high with 6 between lines: two lines at most.
     QVERIFY2(view->chips()->height() <= 2 * 32 + 6, qPrintable(QString::number(view->chips()->height())));
     QStringList faults = pageFaults(h.frame->window, g_page);

@@ -137,8 +137,7 @@ struct Pane
     InboxHarness h;
     ReportDetailPane *pane = nullptr;
 
-    explicit Pane(bool shortLimit = true)
-        : h(true, shortLimit ? std::optional(kShortClientLimit) : std::nullopt)
+    explicit Pane(bool shortLimit = true) : h(true, shortLimit ? std::optional(kShortClientLimit) : std::nullopt)
     {
         h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s)));
         h.server.on("GET", "/api/reports", reportsReply({reportJson(5, u"Asha Rao"_s)}));

@@ -33,8 +33,9 @@ QJsonArray sixReports()
 {
     return {reportJson(1, u"Asha Rao"_s, u"submitted"_s,
                        {{u"CMS"_s, u"completed"_s}, {u"Copy"_s, u"in_progress"_s}, {u"Events"_s, u"delayed"_s}}),
-            reportJson(2, u"Vikram Shah"_s, u"submitted"_s, {{u"Dealer calls"_s, u"completed"_s, u"Called six dealers about the March price list"_s}}, u"Sales"_s, u"2025-03-05"_s,
-                       u"2025-03-05T17:10:00"_s),
+            reportJson(2, u"Vikram Shah"_s, u"submitted"_s,
+                       {{u"Dealer calls"_s, u"completed"_s, u"Called six dealers about the March price list"_s}},
+                       u"Sales"_s, u"2025-03-05"_s, u"2025-03-05T17:10:00"_s),
             reportJson(3, u"Neha Kulkarni"_s, u"reviewed"_s, {{u"Ledger"_s, u"completed"_s}, {u"GST"_s, u"delayed"_s}},
                        u"Accounts"_s, u"2025-03-05"_s, u"2025-03-05T16:55:00"_s),
             reportJson(4, u"Rohan Mehta"_s, u"approved"_s, {{u"Deploy"_s, u"completed"_s}}, u"Web Development"_s,

@@ -9,15 +9,15 @@
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
 #include "features/staff/payroll_screen/PayrollParts.h"
+#include "features/staff/payroll_screen/RegisterTable.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/Toast.h"
-#include "ui/OverlayHost.h"
-#include "features/staff/payroll_screen/RegisterTable.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 #include "ui/VuvButton.h"
 #include "widgets/LateWrite.h"
 
@@ -65,11 +65,15 @@ struct Write
 Write writeOf(const QString &name, const Month &m)
 {
     if (name == u"finalise"_s)
-        return {"POST", "/api/payroll/2026-12/finalise", m.draft, m.locked, u"December 2026 finalised · 3 slips ready"_s,
+        return {"POST",
+                "/api/payroll/2026-12/finalise",
+                m.draft,
+                m.locked,
+                u"December 2026 finalised · 3 slips ready"_s,
                 u"December 2026 is already finalised."_s};
     if (name == u"reopen"_s)
-        return {"POST", "/api/payroll/2026-12/reopen", m.locked, m.draft, u"December reopened as draft"_s,
-                u"December 2026 is not finalised."_s};
+        return {"POST",  "/api/payroll/2026-12/reopen",   m.locked,
+                m.draft, u"December reopened as draft"_s, u"December 2026 is not finalised."_s};
     return {"PUT", "/api/payroll/2026-12/adjustments/e3", m.draft, m.adjusted, QString(), QString()};
 }
 
@@ -196,8 +200,9 @@ private slots:
                                  ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
                                                                 {u"totals"_s, w.after.totals.toJson()}})
                                  : alreadyDone(w.notAgain);
-        h.server.onWrite(w.method, w.path,
-                         lateWrite([&h, after = w.after] { h.serve(after); }, doneBeforeRetry ? 90000 : 600000, repeat));
+        h.server.onWrite(
+            w.method, w.path,
+            lateWrite([&h, after = w.after] { h.serve(after); }, doneBeforeRetry ? 90000 : 600000, repeat));
         QVERIFY(h.open());
         press(h, write);
         QVERIFY(waitForLoss(h.server, w.method, w.path));
@@ -242,10 +247,9 @@ private slots:
         // The page's read after the first answer is slow: the control it
         // pressed is still there for the second click.
         script.apply = [&h, after = w.after] { h.serve(after, 800); };
-        script.answer = write == u"adjustment"_s
-                            ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
-                                                           {u"totals"_s, w.after.totals.toJson()}})
-                            : registerReply(w.after);
+        script.answer = write == u"adjustment"_s ? Reply::json(200, QJsonObject{{u"line"_s, w.after.lines[2].toJson()},
+                                                                                {u"totals"_s, w.after.totals.toJson()}})
+                                                 : registerReply(w.after);
         if (first == u"slow"_s)
             script.answer.delayMs = 1500;
         if (first == u"refused"_s)

@@ -491,9 +491,10 @@ void tst_StaffPage::renders()
     QFETCH(bool, sheet);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     TestServer server;
-    server.on("GET", "/api/me/notifications",
-              feed({note(41, false, u"report-id:41"_s, u"Asha Rao sent her DPR for 3 Mar."_s),
-                    note(40, false, u"report-id:40"_s), note(38, true, {}, u"Rohan Mehta sent his DPR for 28 Feb."_s)}));
+    server.on(
+        "GET", "/api/me/notifications",
+        feed({note(41, false, u"report-id:41"_s, u"Asha Rao sent her DPR for 3 Mar."_s),
+              note(40, false, u"report-id:40"_s), note(38, true, {}, u"Rohan Mehta sent his DPR for 28 Feb."_s)}));
     server.on("POST", "/api/me/notifications/read", Reply::json(200, QJsonObject{}));
     StaffFrame f(server.url(), u"/hr/payroll"_s, countingPage(u"Payroll"_s));
     QVERIFY(f.open(u"/hr/payroll"_s, width, 820));

@@ -10,10 +10,10 @@
 #include "ui/VuvIconButton.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyleHints>
-#include <QGuiApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -136,8 +136,9 @@ void tst_UiPickers::menuShowsWholeRows()
         QVERIFY(inside.contains(menu->entryRect(menu->highlighted())));
         for (int i = 0; i < menu->count(); ++i) {
             const QRect row = menu->entryRect(i);
-            QVERIFY2(!row.intersects(inside) || inside.contains(row),
-                     qPrintable(u"entry %1 at %2..%3 of %4"_s.arg(i).arg(row.top()).arg(row.bottom()).arg(menu->height())));
+            QVERIFY2(
+                !row.intersects(inside) || inside.contains(row),
+                qPrintable(u"entry %1 at %2..%3 of %4"_s.arg(i).arg(row.top()).arg(row.bottom()).arg(menu->height())));
         }
     }
     menu->close();

@@ -109,7 +109,8 @@ void MoneyRow::paintEvent(QPaintEvent *)
     const qreal free = width() - amountWidth - 12;
     const QString label = labelMetrics.elidedText(m_line.label, Qt::ElideRight, free);
     const qreal labelWidth = labelMetrics.horizontalAdvance(label);
-    const QRectF labelBox = rtl ? QRectF(amountWidth + 12, line.top(), free, lineHeight) : QRectF(0, line.top(), free, lineHeight);
+    const QRectF labelBox =
+        rtl ? QRectF(amountWidth + 12, line.top(), free, lineHeight) : QRectF(0, line.top(), free, lineHeight);
     p.setFont(labelFont);
     p.setPen(c.onSurface);
     drawReportedText(p, labelBox, int(start | Qt::AlignVCenter | Qt::TextSingleLine), label, m_line.label);

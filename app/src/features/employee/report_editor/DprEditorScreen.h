@@ -132,9 +132,8 @@ protected:
 private:
     struct Filing;
     static QCoro::Task<Filing> file(QPointer<QObject> page, QPointer<ProviderContainer> container,
-                                    std::optional<LocalAccount> account,
-                                    DprInput input, std::optional<QString> accountId,
-                                    std::optional<QString> serverCopy);
+                                    std::optional<LocalAccount> account, DprInput input,
+                                    std::optional<QString> accountId, std::optional<QString> serverCopy);
     // The server's copy this page writes over, as the outbox notes it: empty
     // when there is none, none when the page could not read the day.
     std::optional<QString> serverCopyWrittenOver() const;

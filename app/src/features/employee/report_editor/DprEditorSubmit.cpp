@@ -125,7 +125,7 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         container->invalidate(myReportProvider(day));
         auto reading = container->future(myReportProvider(day));
         const std::optional<ReportWithEditState> held = co_await std::move(reading);
-        co_return held && holdsReportText(held->report, input);
+        co_return held &&holdsReportText(held->report, input);
     };
     bool checking = false;
     bool queuedMeanwhile = false;
@@ -250,8 +250,8 @@ QCoro::Task<void> DprEditorScreen::submit()
     refresh();
 
     m_checking->hide();
-    auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input,
-                       accountId(), serverCopyWrittenOver());
+    auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input, accountId(),
+                       serverCopyWrittenOver());
     const Filing outcome = co_await std::move(filing);
     if (!self)
         co_return;

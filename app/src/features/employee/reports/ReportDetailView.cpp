@@ -463,7 +463,7 @@ QCoro::Task<void> ReportDetailView::send()
         c->invalidate(myReportProvider(day));
         auto reading = c->future(myReportProvider(day));
         const std::optional<ReportWithEditState> fresh = co_await std::move(reading);
-        co_return fresh && replyShows(fresh->report, before, text);
+        co_return fresh &&replyShows(fresh->report, before, text);
     };
     write.onChecking = [self] {
         if (self)

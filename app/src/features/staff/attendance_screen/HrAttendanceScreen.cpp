@@ -410,16 +410,17 @@ QCoro::Task<void> HrAttendanceScreen::save()
             c->invalidate(attendanceSheetProvider(key));
             auto reading = c->future(attendanceSheetProvider(key));
             const AttendanceSheet sheet = co_await std::move(reading);
-            co_return sheet.date == key && DailySheetModel::holds(sheet, plan);
+            co_return sheet.date == key &&DailySheetModel::holds(sheet, plan);
         },
-        .onChecking = [self, key] {
-            if (!self)
-                return;
-            // The day read from now on shows what the server saved; rows it
-            // did not take keep what was typed.
-            self->m_model.resyncOnNextRead(key);
-            toastPending(self, writeCheckingText());
-        },
+        .onChecking =
+            [self, key] {
+                if (!self)
+                    return;
+                // The day read from now on shows what the server saved; rows it
+                // did not take keep what was typed.
+                self->m_model.resyncOnNextRead(key);
+                toastPending(self, writeCheckingText());
+            },
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AttendanceSheet> sent = co_await std::move(writing);

@@ -141,9 +141,8 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
                                    [action, note, notesBefore](const DprReport &r) {
                                        const DprStatus wanted =
                                            action == ReportAction::approve ? DprStatus::approved : DprStatus::reviewed;
-                                       return r.status == wanted &&
-                                              (!note || note->trimmed().isEmpty() ||
-                                               staffCommentsSaying(r, *note) > notesBefore);
+                                       return r.status == wanted && (!note || note->trimmed().isEmpty() ||
+                                                                     staffCommentsSaying(r, *note) > notesBefore);
                                    }),
     };
     auto task = request(context, std::move(write), [container, report] {
@@ -180,8 +179,8 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
             co_return co_await std::move(call);
         },
         // A comment of staff's with this text, one more than there were.
-        .effectShows = reportShows(container, report.id,
-                                   [body, before](const DprReport &r) { return staffCommentsSaying(r, body) > before; }),
+        .effectShows = reportShows(
+            container, report.id, [body, before](const DprReport &r) { return staffCommentsSaying(r, body) > before; }),
     };
     auto task = request(context, std::move(write), [container, id = report.id] {
         if (container)
@@ -225,13 +224,13 @@ QCoro::Task<void> sendNote(QPointer<SendBackDialog> dialog, QPointer<OverlayRout
         // Sent back, with this note posted as one more comment.
         .effectShows = reportShows(container, report.id,
                                    [note, before](const DprReport &r) {
-                                       return r.status == DprStatus::sentBack &&
-                                              staffCommentsSaying(r, note) > before;
+                                       return r.status == DprStatus::sentBack && staffCommentsSaying(r, note) > before;
                                    }),
-        .onChecking = [dialog] {
-            if (dialog)
-                dialog->showChecking(writeCheckingText());
-        },
+        .onChecking =
+            [dialog] {
+                if (dialog)
+                    dialog->showChecking(writeCheckingText());
+            },
     };
     auto sending = writeChecked(QPointer<QObject>(dialog.data()), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(sending);

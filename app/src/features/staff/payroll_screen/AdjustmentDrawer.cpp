@@ -455,14 +455,15 @@ QCoro::Task<void> AdjustmentDrawer::done()
                 co_return false;
             for (const PayrollLine &l : reg.lines) {
                 if (l.employeeId == id)
-                    co_return l.bonusPaise == bonus && l.oneTimeDeductionPaise == deduction && l.note == note;
+                    co_return l.bonusPaise == bonus &&l.oneTimeDeductionPaise == deduction &&l.note == note;
             }
             co_return false;
         },
-        .onChecking = [self] {
-            if (self)
-                toastPending(self, writeCheckingText());
-        }};
+        .onChecking =
+            [self] {
+                if (self)
+                    toastPending(self, writeCheckingText());
+            }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)

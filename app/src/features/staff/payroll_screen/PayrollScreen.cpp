@@ -279,10 +279,11 @@ QCoro::Task<void> PayrollScreen::finalise()
         .key = u"finalise "_s + key,
         .send = [api = clientOf(container()), key]() { return requireClient(api)->finalisePayroll(key); },
         .effectShows = monthIs(QPointer(container()), key, PayrollStatus::finalised, read),
-        .onChecking = [self] {
-            if (self)
-                toastPending(self, writeCheckingText());
-        }};
+        .onChecking =
+            [self] {
+                if (self)
+                    toastPending(self, writeCheckingText());
+            }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
@@ -359,10 +360,11 @@ QCoro::Task<void> PayrollScreen::reopen()
         .key = u"reopen "_s + key,
         .send = [api = clientOf(c), key]() { return requireClient(api)->reopenPayroll(key); },
         .effectShows = monthIs(QPointer(c), key, PayrollStatus::draft, read),
-        .onChecking = [self] {
-            if (self)
-                toastPending(self, writeCheckingText());
-        }};
+        .onChecking =
+            [self] {
+                if (self)
+                    toastPending(self, writeCheckingText());
+            }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)

@@ -26,10 +26,10 @@
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/Motion.h"
+#include "ui/PaintedText.h"
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
-#include "ui/PaintedText.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -42,8 +42,8 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScopeGuard>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -241,8 +241,7 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     drop->setOnPressed([this] { restore(); });
     m_drop = drop;
     auto *restoreTile = new IconTile(kRestore, c.errorContainer, c.error, 44, 14, 24);
-    auto *restoreCard = new HrCard(cardBody(restoreTile,
-                                            QStringLiteral("Restore from file"),
+    auto *restoreCard = new HrCard(cardBody(restoreTile, QStringLiteral("Restore from file"),
                                             QStringLiteral("Replaces current data with the backup. You'll see exactly "
                                                            "what changes before anything happens."),
                                             m_drop));
@@ -261,17 +260,17 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     legacyRow->setContentsMargins(0, 0, 0, 0);
     legacyRow->addWidget(m_legacy);
     legacyRow->addStretch(1);
-    cards->addWidget(new HrCard(cardBody(new IconTile(
-                                             kHistory,
-                                             [] {
-                                                 return std::pair{theme().colors().tertiaryContainer,
-                                                                  theme().colors().onTertiaryContainer};
-                                             },
-                                             44, 14, 24),
-                                         QStringLiteral("Import from the old VUV app"),
-                                         QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
-                                                        "see a summary before anything is saved."),
-                                         legacyBox)));
+    cards->addWidget(new HrCard(
+        cardBody(new IconTile(
+                     kHistory,
+                     [] {
+                         return std::pair{theme().colors().tertiaryContainer, theme().colors().onTertiaryContainer};
+                     },
+                     44, 14, 24),
+                 QStringLiteral("Import from the old VUV app"),
+                 QStringLiteral("Brings employees and attendance in from VUV_backup.json. You "
+                                "see a summary before anything is saved."),
+                 legacyBox)));
     outer->addWidget(m_admin);
     outer->addStretch(1);
 

@@ -2,8 +2,8 @@
 
 #include "platform/providers/Providers.h"
 
-#include <QCoroTask>
 #include <QByteArray>
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 

@@ -37,21 +37,21 @@ public:
 
 private:
     enum class State {
-        start,       // before the document: a byte-order mark or white space
-        bom,         // inside the byte-order mark
-        value,       // a value is due
-        keyOrEnd,    // after "{"
-        valueOrEnd,  // after "["
-        key,         // after "," in an object
-        colon,       // after a key
-        commaOrEnd,  // after a value inside an object or array
-        string,      // inside a string (a key or a value)
-        escape,      // after a backslash in a string
-        unicode,     // inside the four digits of "\u"
-        utf8,        // inside a character of more than one byte in a string
-        number,      // inside a number
-        literal,     // inside true, false or null
-        end,         // after the document: white space only
+        start,      // before the document: a byte-order mark or white space
+        bom,        // inside the byte-order mark
+        value,      // a value is due
+        keyOrEnd,   // after "{"
+        valueOrEnd, // after "["
+        key,        // after "," in an object
+        colon,      // after a key
+        commaOrEnd, // after a value inside an object or array
+        string,     // inside a string (a key or a value)
+        escape,     // after a backslash in a string
+        unicode,    // inside the four digits of "\u"
+        utf8,       // inside a character of more than one byte in a string
+        number,     // inside a number
+        literal,    // inside true, false or null
+        end,        // after the document: white space only
         failed,
     };
     // Where a number has got to.

@@ -91,12 +91,12 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         QWidget *selector;
     };
     const QList<CardPlan> wanted{
-        {Kind::employees, kExportCardsGroup, &ColorRoles::primaryContainer, &ColorRoles::onPrimaryContainer, QStringLiteral("Employees"),
-         QStringLiteral("All profiles with pay and statutory fields."), everyone},
+        {Kind::employees, kExportCardsGroup, &ColorRoles::primaryContainer, &ColorRoles::onPrimaryContainer,
+         QStringLiteral("Employees"), QStringLiteral("All profiles with pay and statutory fields."), everyone},
         {Kind::attendance, kExportCardsCalendar, &ColorRoles::secondaryContainer, &ColorRoles::onSecondaryContainer,
          QStringLiteral("Attendance"), QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
-        {Kind::payroll, kExportCardsPayments, &ColorRoles::tertiaryContainer, &ColorRoles::onTertiaryContainer, QStringLiteral("Payroll"),
-         QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
+        {Kind::payroll, kExportCardsPayments, &ColorRoles::tertiaryContainer, &ColorRoles::onTertiaryContainer,
+         QStringLiteral("Payroll"), QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
     };
     QList<QWidget *> cards;
     for (const CardPlan &wish : wanted) {

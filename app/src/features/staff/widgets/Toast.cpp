@@ -37,8 +37,10 @@ Toast::Toast(const QString &text, bool error, QWidget *parent) : Toast(text, err
 
 Toast::Toast(const QString &text, Tone tone, QWidget *parent)
     : FloatingBar(parent), m_text(text), m_tone(tone), m_error(tone == Tone::error),
-      m_label(new VuvLabel(text, toastText())),
-      m_icon(new VuvIcon(tone == Tone::error ? kErrorIcon : tone == Tone::pending ? kPendingIcon : kDoneIcon, 20)),
+      m_label(new VuvLabel(text, toastText())), m_icon(new VuvIcon(tone == Tone::error     ? kErrorIcon
+                                                                   : tone == Tone::pending ? kPendingIcon
+                                                                                           : kDoneIcon,
+                                                                   20)),
       m_presence(new AnimatedValue(this, 0)), m_effect(new ScaleFadeEffect(this))
 {
     followTheme(this);

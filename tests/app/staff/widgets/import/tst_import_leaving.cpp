@@ -79,8 +79,14 @@ void tst_ImportLeaving::leavingEndsTheRun()
 
     // A server that takes its time over the dry run.
     TestServer &server = console.h.server;
-    Reply slow = Reply::json(200, QJsonObject{{"dryRun", true}, {"read", 2}, {"matched", 2}, {"matchedEmployees", 2},
-                                              {"unmatched", 0}, {"noOut", 1}, {"skipped", 0}, {"rows", {}}});
+    Reply slow = Reply::json(200, QJsonObject{{"dryRun", true},
+                                              {"read", 2},
+                                              {"matched", 2},
+                                              {"matchedEmployees", 2},
+                                              {"unmatched", 0},
+                                              {"noOut", 1},
+                                              {"skipped", 0},
+                                              {"rows", {}}});
     slow.delayMs = 60000;
     server.on("POST", "/api/attendance/punches", slow);
     // Every holder of the signed-in client: the run keeps one while it goes on.

@@ -317,11 +317,10 @@ void SkippedRowsFile::add(const PunchRowResult &r)
 {
     if (!isSkippedStatus(r.status))
         return;
-    const QByteArray line =
-        '\n' + toCsv({{asTextCell(r.id), asTextCell(r.date.value_or(QString())),
-                       asTextCell(r.inTime.value_or(QString())), asTextCell(r.outTime.value_or(QString())),
-                       asTextCell(r.status)}})
-                   .toUtf8();
+    const QByteArray line = '\n' + toCsv({{asTextCell(r.id), asTextCell(r.date.value_or(QString())),
+                                           asTextCell(r.inTime.value_or(QString())),
+                                           asTextCell(r.outTime.value_or(QString())), asTextCell(r.status)}})
+                                       .toUtf8();
     if (m_pieces.last().size() + line.size() > std::max(m_pieces.last().capacity(), kSkippedPiece)) {
         m_pieces.append(QByteArray());
         m_pieces.last().reserve(std::max(kSkippedPiece, line.size()));

@@ -49,9 +49,11 @@ public:
         column->addStretch(1);
         column->addWidget(new IconTile(
                               importIcon::uploadFile,
-                              [] { return std::pair{theme().colors().primaryContainer, theme().colors().primary}; },
-                              64, 20, 32), 0,
-                          Qt::AlignHCenter);
+                              [] {
+                                  return std::pair{theme().colors().primaryContainer, theme().colors().primary};
+                              },
+                              64, 20, 32),
+                          0, Qt::AlignHCenter);
         column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
                           0, Qt::AlignHCenter);
         auto *hint =
