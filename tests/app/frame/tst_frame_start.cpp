@@ -20,6 +20,7 @@
 #include "ui/VuvLabel.h"
 
 #include "FakeClock.h"
+#include "LocalStoreFiles.h"
 #include "MemorySecureStorage.h"
 #include "Settle.h"
 #include "TestServer.h"
@@ -34,6 +35,8 @@
 
 using namespace vuv;
 using namespace vuv::test;
+
+Q_DECLARE_METATYPE(StoreFile)
 
 namespace {
 
@@ -119,6 +122,8 @@ private slots:
     void savedSessionGoesHome();
     void failedRestoreOffersRetry();
     void unopenableStoreExplainsAndFails();
+    void unkeepableStoreFileIsLeftAsItWas_data();
+    void unkeepableStoreFileIsLeftAsItWas();
     void returningToForegroundSendsTheOutbox();
     void reminderTapsOpenToday();
     void biometricOfferAfterRestore_data();
@@ -230,6 +235,53 @@ void tst_FrameStart::unopenableStoreExplainsAndFails()
     const int status = QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(true);
     QCOMPARE(status, 1);
+}
+
+// A store file this version cannot keep stops the start on the page that
+// names it and says what to do; the file stays byte for byte as it was.
+void tst_FrameStart::unkeepableStoreFileIsLeftAsItWas_data()
+{
+    QTest::addColumn<StoreFile>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("written by a newer version")
+        << StoreFile::newerVersion
+        << QStringLiteral("This file was written by a newer version of Vozivida. Install that version again, or move "
+                          "the file away to start fresh.");
+    QTest::newRow("a table's page damaged")
+        << StoreFile::damagedTablePage
+        << QStringLiteral("This file is damaged. Move it away to start fresh, and keep it: the drafts and unsent "
+                          "reports in it may still be recovered.");
+    QTest::newRow("not a database") << StoreFile::notADatabase << QStringLiteral("file is not a database");
+}
+
+void tst_FrameStart::unkeepableStoreFileIsLeftAsItWas()
+{
+    QFETCH(StoreFile, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    writeStoreFile(dir.path(), kind);
+    const QString path = storePath(dir.path());
+    const QByteArray before = fileBytes(path);
+
+    MemorySecureStorage storage;
+    {
+        QMainWindow window;
+        const StartResult result = startApp(window, &storage, {dir.path(), {}});
+        QVERIFY(!result.ok());
+        QStringList texts;
+        for (VuvLabel *label : window.findChildren<VuvLabel *>())
+            texts.append(label->text());
+        QCOMPARE(texts, QStringList({QStringLiteral("Vozivida can't start"),
+                                     QStringLiteral("The local database %1 could not be opened: %2")
+                                         .arg(QDir::toNativeSeparators(path), reason)}));
+        const QList<VuvButton *> buttons = window.findChildren<VuvButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->label(), QStringLiteral("Quit"));
+        QVERIFY(storage.operations.isEmpty());
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
+    QVERIFY(fileBytes(path) == before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{LocalStore::kFileName});
 }
 
 void tst_FrameStart::returningToForegroundSendsTheOutbox()

@@ -10,6 +10,8 @@
 #include <QJsonParseError>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -46,9 +48,40 @@ const QString kFromVersion0 =
 
 const QString kFromVersion1 = QStringLiteral("ALTER TABLE outbox ADD COLUMN server_copy TEXT;");
 
+int userVersion(sqlite::Database &db)
+{
+    return db.queryText(QStringLiteral("PRAGMA user_version")).value_or(QString()).toInt();
+}
+
+// Refuses, before anything is written to it, a file this program cannot keep:
+// one a newer version wrote (rows this one cannot know the meaning of would
+// be sent, changed and deleted) and one with a damaged page (its drafts and
+// queued reports would fail or go missing one read at a time). Both stay as
+// they are, for the person to take to the newer version or to recover.
+void refuseWhatCannotBeKept(sqlite::Database &db)
+{
+    if (userVersion(db) > kSchemaVersion)
+        throw StateError(QStringLiteral("This file was written by a newer version of Vozivida. Install that version "
+                                        "again, or move the file away to start fresh."));
+    // The quick check reads every page once but skips the indexes'
+    // agreement with their tables: a store of drafts and queued reports is
+    // checked in a few milliseconds (bench/local_store_open).
+    std::optional<QString> verdict;
+    try {
+        verdict = db.queryText(QStringLiteral("PRAGMA quick_check(1)"));
+    } catch (const SqliteError &error) {
+        if (error.code() != SQLITE_CORRUPT)
+            throw;
+    }
+    if (verdict != u"ok")
+        throw SqliteError(QStringLiteral("This file is damaged. Move it away to start fresh, and keep it: the drafts "
+                                         "and unsent reports in it may still be recovered."),
+                          SQLITE_CORRUPT);
+}
+
 void migrate(sqlite::Database &db)
 {
-    const int version = db.queryText(QStringLiteral("PRAGMA user_version")).value_or(QString()).toInt();
+    const int version = userVersion(db);
     if (version >= kSchemaVersion)
         return;
     const bool hasTables =
@@ -111,6 +144,7 @@ LocalStore LocalStore::open(const QString &directory)
         throw StateError(QStringLiteral("Cannot protect ") + directory + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno)));
     sqlite::Database db = sqlite::Database::openOwnerOnly(QDir(directory).filePath(kFileName));
+    refuseWhatCannotBeKept(db);
     // WAL with a sync on every commit: a write that returned is on disk, and a
     // crash mid-write rolls back to the last commit instead of corrupting it.
     db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));

@@ -26,7 +26,10 @@ public:
 
     // Opens (creating when absent) the store in `directory`, creating the
     // directory and its parents when missing. The files are owner-only, and a
-    // write is on disk when its call returns.
+    // write is on disk when its call returns. A file a newer version wrote
+    // (StateError) or one with a damaged page (SqliteError, SQLITE_CORRUPT)
+    // is refused before anything is written to it, with a message that says
+    // what to do.
     static LocalStore open(const QString &directory);
     static LocalStore open() { return open(applicationSupportDirectory()); }
 

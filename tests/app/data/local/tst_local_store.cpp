@@ -1,6 +1,7 @@
 #include "data/local/LocalStore.h"
 
 #include "Errors.h"
+#include "LocalStoreFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <sys/stat.h>
 
 using namespace vuv;
+using vuv::test::StoreFile;
+
+Q_DECLARE_METATYPE(StoreFile)
 
 namespace {
 
@@ -81,6 +85,8 @@ private slots:
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
     void openFailsClearly();
+    void refusesAFileItCannotKeep_data();
+    void refusesAFileItCannotKeep();
     void opensInApplicationDataDirectory();
     void survivesKillMidWrite_data();
     void survivesKillMidWrite();
@@ -335,6 +341,44 @@ void tst_LocalStore::openFailsClearly()
     // A folder where the database file should be.
     QVERIFY(QDir(m_dir->path()).mkpath(u"d/vuv_local.sqlite3"_qs));
     QVERIFY_THROWS_EXCEPTION(VuvError, LocalStore::open(m_dir->filePath(u"d"_qs)));
+}
+
+// A file this program cannot keep is refused with what the start page shows
+// after the file's name, and left byte for byte as it was, for the newer
+// version or for recovery; no journal or WAL file is left beside it either.
+void tst_LocalStore::refusesAFileItCannotKeep_data()
+{
+    QTest::addColumn<StoreFile>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("written by a newer version")
+        << StoreFile::newerVersion
+        << u"This file was written by a newer version of Vozivida. Install that version again, or move the file away "
+           "to start fresh."_qs;
+    QTest::newRow("a table's page damaged")
+        << StoreFile::damagedTablePage
+        << u"This file is damaged. Move it away to start fresh, and keep it: the drafts and unsent reports in it may "
+           "still be recovered."_qs;
+    QTest::newRow("not a database") << StoreFile::notADatabase << u"file is not a database"_qs;
+}
+
+void tst_LocalStore::refusesAFileItCannotKeep()
+{
+    QFETCH(StoreFile, kind);
+    QFETCH(QString, refusal);
+    test::writeStoreFile(m_dir->path(), kind);
+    const QString path = test::storePath(m_dir->path());
+    const QByteArray before = test::fileBytes(path);
+    QVERIFY(before.size() > 4096);
+
+    QString refused;
+    try {
+        LocalStore store = LocalStore::open(m_dir->path());
+    } catch (const VuvError &error) {
+        refused = error.message();
+    }
+    QCOMPARE(refused, refusal);
+    QVERIFY(test::fileBytes(path) == before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{LocalStore::kFileName});
 }
 
 void tst_LocalStore::opensInApplicationDataDirectory()

@@ -337,6 +337,27 @@ void tst_ImportWizard::sheets_data()
     QTest::newRow("first row without its out punch")
         << u"ID,Date,In,Out\nE001,01/12/2026,09:01\nE002,01/12/2026,09:30,18:00\nE003,01/12/2026,09:10,18:02\n"_s
         << true << false << idDateInOut << 3 << 0;
+    // A device log's odd line among its first punches (a PIN alone, a
+    // check-in without its time, a junk line) costs no punch: every line is
+    // kept, none taken for a title or a header.
+    const QStringList four{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s};
+    const auto deviceLog = [](int oddLine, const QString &odd) {
+        QString text;
+        for (int line = 1; line <= 8; ++line)
+            text += line == oddLine ? odd + u'\n'
+                                    : u"%1\t2024-01-05 %2:0%3:00\t1\t0\n"_s.arg(100 + line % 3)
+                                          .arg(line <= 4 ? u"09"_s : u"18"_s)
+                                          .arg(line);
+        return text;
+    };
+    QTest::newRow("device log, PIN alone at line 2") << deviceLog(2, u"102"_s) << true << true << four << 8 << 0;
+    QTest::newRow("device log, check-in without its time at line 3")
+        << deviceLog(3, u"101\t\t1\t0"_s) << true << true << four << 8 << 0;
+    QTest::newRow("device log, junk line at line 4") << deviceLog(4, u"0\t0"_s) << true << true << four << 8 << 0;
+    QTest::newRow("header, second data row without its time")
+        << u"Emp Code,Punch Time,State\nE001,05/01/2024 09:01,Check-in\nE002,,Check-in\n"
+           u"E001,05/01/2024 18:00,Check-out\nE002,05/01/2024 18:05,Check-out\nE003,05/01/2024 09:12,Check-in\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Punch Time"_s, u"State"_s} << 5 << 0;
     // Data rows wider than their header: every column they fill is offered.
     QTest::newRow("header shorter than the data")
         << u"ID,Date,In\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true << false

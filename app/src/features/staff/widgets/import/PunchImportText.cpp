@@ -75,15 +75,31 @@ bool rowOfWords(const CsvTable &table, qsizetype row)
     return row >= 0 && filledCells(table, row) >= 2 && dateColumn(table, row) < 0;
 }
 
+// A row of words with a word in the column the dates stand in: a header
+// naming that column. A data row without its punch leaves that cell empty,
+// and a device's junk line ("0\t0") holds no letter there.
+bool namesColumn(const CsvTable &table, qsizetype row, qsizetype column)
+{
+    if (!rowOfWords(table, row))
+        return false;
+    const QStringView cell = table.cellView(row, column);
+    return std::any_of(cell.begin(), cell.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // Where the data starts: the first row of two or more filled cells with a
-// date or a time in a column where the rows after it (up to three) hold one
-// too, and as many filled cells as one of them. A title or a period line may
-// carry dates ("Attendance report,01/12/2026,15/12/2026", "Generated,
-// 16/12/2026 10:32", "From,2026-12-01,To,2026-12-15"), but the header below
-// it holds none, or the data below it has another number of filled cells: its
-// shape does not go on. A data row may lack a punch, though: rows right above
-// such a start with a date in the same column are data too when a header
-// stands above them. -1 when no row starts such a run.
+// date or a time in a column where most of the rows after it (up to three)
+// hold one too, one of them with as many filled cells, and none names that
+// column. A device log has its odd line (a junk line, a PIN alone, a
+// check-in without its time) among the punches, so one row out of shape
+// does not end the run. A title or a period line may carry dates
+// ("Attendance report,01/12/2026,15/12/2026", "Generated,16/12/2026 10:32",
+// "From,2026-12-01,To,2026-12-15"), but the header below it names the date
+// column, or the data below it has another number of filled cells: its shape
+// does not go on. Rows above the start with its shape (its date column and
+// its count of filled cells) are data too, odd lines between them included,
+// up to a header; a data row may lack a punch, though: rows right above the
+// data with a date in the same column are data too when a header stands
+// above them. -1 when no row starts such a run.
 qsizetype repeatingStart(const CsvTable &table, qsizetype searched)
 {
     constexpr qsizetype kFollowing = 3;
@@ -93,18 +109,29 @@ qsizetype repeatingStart(const CsvTable &table, qsizetype searched)
             continue;
         const qsizetype filled = filledCells(table, r);
         const qsizetype last = std::min(table.rowCount() - 1, r + kFollowing);
-        bool repeats = true;
+        qsizetype shaped = 0;
         bool sameCount = last == r;
-        for (qsizetype next = r + 1; repeats && next <= last; ++next) {
-            repeats = dataShaped(table, next, column);
-            sameCount = sameCount || filledCells(table, next) == filled;
+        bool header = false;
+        for (qsizetype next = r + 1; next <= last; ++next) {
+            if (dataShaped(table, next, column)) {
+                ++shaped;
+                sameCount = sameCount || filledCells(table, next) == filled;
+            } else {
+                header = header || namesColumn(table, next, column);
+            }
         }
-        if (!repeats || !sameCount)
+        // Most: two of three, both of two, the one of one.
+        const qsizetype following = last - r;
+        if (header || (following > 0 && 2 * shaped <= following) || !sameCount)
             continue;
-        qsizetype above = r - 1;
+        qsizetype top = r;
+        for (qsizetype up = r - 1; up >= 0 && !namesColumn(table, up, column); --up)
+            if (dateColumn(table, up) == column && filledCells(table, up) == filled)
+                top = up;
+        qsizetype above = top - 1;
         while (above >= 0 && dataShaped(table, above, column))
             --above;
-        return above < r - 1 && rowOfWords(table, above) ? above + 1 : r;
+        return above < top - 1 && rowOfWords(table, above) ? above + 1 : top;
     }
     return -1;
 }

@@ -48,8 +48,11 @@ struct PunchSheet
 
 // Reads decoded text. The data starts where its shape repeats: the first row
 // of two or more filled cells with a date or a time (the whole cell: a PIN may
-// hold letters, an ISO stamp a "T") in a column where the next rows (up to
-// three) hold one too, as many filled cells as one of them has. The header
+// hold letters, an ISO stamp a "T") in a column where most of the next rows
+// (up to three) hold one too, as many filled cells as one of them has, and
+// none names that column. A row above it with its shape (that column, that
+// count of filled cells) is data as well, up to a header: a device log's odd
+// line (a PIN alone, a check-in without its time) costs no punch. The header
 // is the row of words right above it (two or more filled cells, none a date
 // or a time: "09:00 shift in" names a column); without one (a note of one
 // cell, a period line) the file counts as headerless. Every line above (a
