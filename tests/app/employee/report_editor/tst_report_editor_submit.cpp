@@ -6,9 +6,12 @@
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
+#include "features/employee/widgets/HeadingLabel.h"
+#include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/Shake.h"
 #include "rules/DprRules.h"
 #include "state/CoreProviders.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
@@ -93,6 +96,8 @@ private slots:
     void doubleClickSubmitsOnce();
     void lostAnswer_data();
     void lostAnswer();
+    void offlineEditOfAFiledReport_data();
+    void offlineEditOfAFiledReport();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
@@ -470,6 +475,8 @@ void tst_ReportEditorSubmit::lostAnswer()
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
     if (!snack.isEmpty())
         QCOMPARE(snackText(screen.get()), snack);
+    else
+        QVERIFY(!snackText(screen.get()).startsWith(QStringLiteral("Resubmitted")));
     if (banner.isEmpty()) {
         QVERIFY(!screen->checkingBanner()->isVisible());
     } else {
@@ -477,8 +484,9 @@ void tst_ReportEditorSubmit::lostAnswer()
         QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
         QVERIFY(!screen->celebrationView());
         // What the server holds now, with the text that waits to be sent.
-        QCOMPARE(screen->titleText(),
-                 server == "sent back meanwhile" ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report"));
+        QCOMPARE(screen->titleText(), server == "sent back meanwhile" || copy == Copy::sentBack
+                                          ? QStringLiteral("Fix and resubmit")
+                                          : QStringLiteral("New report"));
         QCOMPARE(screen->currentInput(), typed);
         QVERIFY(screen->submitButton()->isEnabled());
     }
@@ -486,6 +494,9 @@ void tst_ReportEditorSubmit::lostAnswer()
     QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
 
+    if (server == "dropped unstored") // up again, it stores what it gets
+        h.server.onWrite("PUT", reportPath(kToday),
+                         writeOnce(store, Reply::json(200, QJsonObject{{"report", stored}})));
     if (!outboxThen.isEmpty()) {
         // Later the server has finished (or HR acted); the outbox's next pass.
         QSignalSpy delivered(&h.container->notifier(outboxProvider), &OutboxController::delivered);
@@ -501,9 +512,81 @@ void tst_ReportEditorSubmit::lostAnswer()
     if (server != "unreachable") {
         h.clock().advance(130000);
         QVERIFY(waitForChecks());
-        QCOMPARE(puts(h.server).size(), 1);
-        QCOMPARE(h.server.applied("PUT", reportPath(kToday)), server == "sent back meanwhile" ? 0 : 1);
+        // The unstored one reaches the server through the outbox, stored once;
+        // one that changes nothing is not sent again.
+        const bool resent = server == "dropped unstored" && outboxThen == "sent";
+        QCOMPARE(puts(h.server).size(), resent ? 2 : 1);
+        QCOMPARE(h.server.applied("PUT", reportPath(kToday)),
+                 server == "sent back meanwhile" || (server == "dropped unstored" && !resent) ? 0 : 1);
+        if (resent)
+            QCOMPARE(QJsonDocument::fromJson(puts(h.server).last().body).object().value("tasks"), stored["tasks"]);
     }
+}
+
+void tst_ReportEditorSubmit::offlineEditOfAFiledReport_data()
+{
+    QTest::addColumn<QString>("how"); // "opened offline" (over the listed report), "answer lost, then offline"
+    QTest::newRow("opened offline over the listed report") << "opened offline";
+    QTest::newRow("answer lost, then the server went away") << "answer lost, then offline";
+}
+
+// A filed report edited while the server does not answer stays a filed
+// report: the page never turns into a new one, and says once that the report
+// waits here.
+void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
+{
+    QFETCH(QString, how);
+
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
+    h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportJson(kToday)}}}));
+    ProviderContainer &c = h.start();
+    QObject keeper;
+    c.watch(&keeper, myReportsProvider, [](const auto &) {});
+    await(c.future(myReportsProvider));
+    const LocalAccount mine = h.here(); // the server's address, while it still listens
+    if (how == "opened offline")
+        h.server.refuseConnections();
+    else // the connection goes with the request, and the server with it
+        connect(&h.server, &TestServer::requestReceived, &h.server, [&](const RecordedRequest &r) {
+            if (r.method == "PUT")
+                h.server.refuseConnections();
+        });
+
+    auto screen = h.open(kToday);
+    QCOMPARE(screen->isOffline(), how == "opened offline");
+    QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+    QCOMPARE(screen->submitButton()->label(), QStringLiteral("Save changes"));
+    screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    const DprInput typed = screen->currentInput();
+    press(*screen);
+
+    if (how == "opened offline") {
+        // Never sent: queued at once, and the editor goes back to the report.
+        QTRY_VERIFY(!screen->isSubmitting());
+        QVERIFY(!screen->celebrationView());
+        QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this phone · sends when online"));
+    } else {
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
+        QVERIFY(screen->isOffline());
+        QVERIFY(!screen->celebrationView());
+        QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+        QCOMPARE(screen->topBar()->titleLabel()->text(), QStringLiteral("Edit report"));
+        QCOMPARE(screen->submitButton()->label(), QStringLiteral("Save changes"));
+        QCOMPARE(screen->currentInput(), typed);
+        // One message, which says where the report is.
+        QVERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), DprEditorScreen::keptUntilTheServerAnswersText());
+        QVERIFY(!screen->offlineBanner()->isVisible());
+        QVERIFY(screen->submitButton()->isEnabled());
+    }
+    QCOMPARE(h.local->outbox(mine).size(), 1);
+    QCOMPARE(h.local->outbox(mine).first().input, typed);
+    QCOMPARE(h.local->outbox(mine).first().serverCopy,
+             std::optional<QString>(serverCopyMark(DprReport::fromJson(reportJson(kToday)))));
 }
 
 void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -112,7 +113,8 @@ private:
     QCoro::Task<void> save();
     // After a create whose answer was lost: the employee the server made from
     // `body`, if it did.
-    static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body);
+    static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body,
+                                                            QSet<QString> listedBefore);
     QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
     QCoro::Task<void> leave();
     QCoro::Task<void> pickDate(bool leaving);

@@ -275,8 +275,16 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             *answered = created;
             co_return created;
         };
-        write.effectShows = [api, body, made]() -> QCoro::Task<bool> {
-            auto looking = findCreated(api, body);
+        // Employees the directory already listed under this ID were there
+        // before the write: finding one proves nothing.
+        QSet<QString> listedBefore;
+        if (c)
+            if (const auto listed = c->read(directoryProvider).optionalValue())
+                for (const Employee &e : *listed)
+                    if (e.code == body.value(QStringLiteral("code")).toString())
+                        listedBefore.insert(e.id);
+        write.effectShows = [api, body, made, listedBefore]() -> QCoro::Task<bool> {
+            auto looking = findCreated(api, body, listedBefore);
             *made = co_await std::move(looking);
             co_return made->has_value();
         };
@@ -338,7 +346,8 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     CheckedWrite<Employee> write;
     write.key = QStringLiteral("update ") + id;
     write.send = [api, id, body] { return api->updateEmployee(id, body); };
-    // The record as the page reads it holds what the form sent.
+    // The record as the page reads it holds what the form sent. A form saved
+    // unchanged changes nothing (a record has no status to move).
     write.effectShows = [api, id, body]() -> QCoro::Task<bool> {
         auto reading = api->employee(id);
         const EmployeeDetail held = co_await std::move(reading);
@@ -369,7 +378,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,
-                                                                        QJsonObject body)
+                                                                        QJsonObject body, QSet<QString> listedBefore)
 {
     const QString code = body.value(QStringLiteral("code")).toString();
     const QString name = body.value(QStringLiteral("name")).toString();
@@ -380,7 +389,7 @@ QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::sha
     // The employee ID is unique; the name tells this form's employee from
     // somebody who already held the ID.
     for (const Employee &e : *listed.value)
-        if (e.code == code && e.name == name)
+        if (e.code == code && e.name == name && !listedBefore.contains(e.id))
             co_return e;
     co_return std::nullopt;
 }
