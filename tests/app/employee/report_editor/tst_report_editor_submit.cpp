@@ -378,9 +378,11 @@ void tst_ReportEditorSubmit::doubleClickSubmitsOnce()
 void tst_ReportEditorSubmit::lostAnswer_data()
 {
     QTest::addColumn<Copy>("copy");
-    QTest::addColumn<QString>(
-        "server"); // what it does with the report: "late", "dropped", "after the bound",
-                   // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
+    QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
+                                         // "sent back meanwhile" (never stores it; HR sends its copy back),
+                                         // "unreachable", "dropped unstored" (the connection goes before the server
+                                         // gets it; it is stored when the outbox sends it later); ", unchanged": the
+                                         // copy is sent as it was opened, so the body equals what the server holds
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
     QTest::addColumn<QString>("banner");     // the page's own line once it settled
@@ -400,6 +402,18 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     // as a draft instead of resubmitting it over HR's decision.
     QTest::newRow("edited, HR sends it back meanwhile")
         << Copy::editable << "sent back meanwhile" << "" << "" << writeUnconfirmedText() << "draft";
+    // The body equals the server's state: a sent-back report resubmitted
+    // without edits carries the server's text before the server ever got it.
+    // Only its status leaving "sent back" shows it resubmitted; the outbox
+    // then resubmits it, once.
+    QTest::newRow("sent back, unchanged, dropped unstored (body equals the server's)")
+        << Copy::sentBack << "dropped unstored, unchanged" << "" << "" << writeUnconfirmedText() << "sent";
+    QTest::newRow("sent back, unchanged, resubmitted late (body equals the server's)")
+        << Copy::sentBack << "late, unchanged" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
+    // An unchanged save of a submitted report changes nothing: the server's
+    // state equal to the body, its status kept, is all there is to see.
+    QTest::newRow("edited, unchanged, dropped unstored (body equals the server's)")
+        << Copy::editable << "dropped unstored, unchanged" << "" << "Changes saved" << "" << "";
     // Never sent at all: queued at once, nothing to check.
     QTest::newRow("new, server unreachable")
         << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
@@ -417,6 +431,8 @@ void tst_ReportEditorSubmit::lostAnswer()
     QFETCH(QString, snack);
     QFETCH(QString, banner);
     QFETCH(QString, outboxThen);
+    const bool unchanged = server.endsWith(QStringLiteral(", unchanged"));
+    server.remove(QStringLiteral(", unchanged"));
 
     EditorHarness h;
     h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
@@ -430,9 +446,10 @@ void tst_ReportEditorSubmit::lostAnswer()
     }
     h.start(session);
     auto screen = h.open(kToday);
-    if (copy != Copy::none)
+    if (copy != Copy::none && !unchanged)
         screen->tasks()[0]->nameEdit()->clear();
-    fillReport(*screen, "Stock take");
+    if (!unchanged)
+        fillReport(*screen, "Stock take");
     const DprInput typed = screen->currentInput();
     // The server's copy once it stored the report.
     QJsonObject stored = reportJson(kToday, "submitted", {});
@@ -450,6 +467,8 @@ void tst_ReportEditorSubmit::lostAnswer()
     never.delayMs = 600000;
     if (server == "sent back meanwhile")
         h.server.on("PUT", reportPath(kToday), never);
+    if (server == "dropped unstored")
+        h.server.on("PUT", reportPath(kToday), Reply::dropConnection());
 
     press(*screen);
     if (server == "sent back meanwhile") {
@@ -458,6 +477,11 @@ void tst_ReportEditorSubmit::lostAnswer()
         back["statusAt"] = "2025-03-14T09:01:00Z";
         h.server.on("GET", reportPath(kToday), serverCopy(back, true));
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
+    } else if (server == "dropped unstored") {
+        QTRY_COMPARE(puts(h.server).size(), 1);
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
+        QVERIFY(screen->isSubmitting());
     } else if (server != "unreachable") {
         QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
