@@ -550,8 +550,10 @@ void tst_ReportEditorSubmit::lostAnswer()
 void tst_ReportEditorSubmit::offlineEditOfAFiledReport_data()
 {
     QTest::addColumn<QString>("how"); // "opened offline" (over the listed report), "answer lost, then offline"
-    QTest::newRow("opened offline over the listed report") << "opened offline";
-    QTest::newRow("answer lost, then the server went away") << "answer lost, then offline";
+    QTest::addColumn<bool>("listed"); // the report list was read before (the page may take the copy from it)
+    QTest::newRow("opened offline over the listed report") << "opened offline" << true;
+    QTest::newRow("answer lost, then the server went away") << "answer lost, then offline" << true;
+    QTest::newRow("answer lost, then the server went away, no list read") << "answer lost, then offline" << false;
 }
 
 // A filed report edited while the server does not answer stays a filed
@@ -560,6 +562,7 @@ void tst_ReportEditorSubmit::offlineEditOfAFiledReport_data()
 void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
 {
     QFETCH(QString, how);
+    QFETCH(bool, listed);
 
     EditorHarness h;
     h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
@@ -567,8 +570,10 @@ void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
     h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportJson(kToday)}}}));
     ProviderContainer &c = h.start();
     QObject keeper;
-    c.watch(&keeper, myReportsProvider, [](const auto &) {});
-    await(c.future(myReportsProvider));
+    if (listed) {
+        c.watch(&keeper, myReportsProvider, [](const auto &) {});
+        await(c.future(myReportsProvider));
+    }
     const LocalAccount mine = h.here(); // the server's address, while it still listens
     if (how == "opened offline")
         h.server.refuseConnections();
