@@ -133,6 +133,10 @@ private:
     bool m_filling = false;
     bool m_saving = false;
     bool m_checking = false;
+    // The employees of the ID being added that were there before its first
+    // send (read then), kept for the sends that follow a lost answer.
+    QString m_addingCode;
+    std::shared_ptr<std::optional<QSet<QString>>> m_thereBeforeAdding;
     // A write was sent from this page: leaving it reads the directory again.
     bool m_wrote = false;
     bool m_statutory = false;

@@ -269,22 +269,35 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         auto made = std::make_shared<std::optional<Employee>>();
         CheckedWrite<CreatedEmployee> write;
         write.key = QStringLiteral("create ") + body.value(QStringLiteral("code")).toString();
-        write.send = [api, body, answered]() -> QCoro::Task<CreatedEmployee> {
+        // Employees of this ID there before the write (another's, the ID
+        // taken meanwhile): finding one later proves nothing. Read before the
+        // first send; the directory this session holds when that read fails.
+        if (!m_thereBeforeAdding || m_addingCode != body.value(QStringLiteral("code")).toString()) {
+            m_addingCode = body.value(QStringLiteral("code")).toString();
+            m_thereBeforeAdding = std::make_shared<std::optional<QSet<QString>>>();
+        }
+        std::shared_ptr<std::optional<QSet<QString>>> listedBefore = m_thereBeforeAdding;
+        write.send = [api, body, answered, listedBefore, c]() -> QCoro::Task<CreatedEmployee> {
+            if (!*listedBefore) {
+                const QString code = body.value(QStringLiteral("code")).toString();
+                auto reading = attempt([api] { return api->employees(); });
+                const Attempt<QList<Employee>> read = co_await std::move(reading);
+                std::optional<QList<Employee>> listed = read.value;
+                if (!listed && c)
+                    listed = c->read(directoryProvider).optionalValue();
+                QSet<QString> ids;
+                for (const Employee &e : listed.value_or(QList<Employee>{}))
+                    if (e.code == code)
+                        ids.insert(e.id);
+                *listedBefore = ids;
+            }
             auto sending = api->createEmployeeWithLogin(body);
             CreatedEmployee created = co_await std::move(sending);
             *answered = created;
             co_return created;
         };
-        // Employees the directory already listed under this ID were there
-        // before the write: finding one proves nothing.
-        QSet<QString> listedBefore;
-        if (c)
-            if (const auto listed = c->read(directoryProvider).optionalValue())
-                for (const Employee &e : *listed)
-                    if (e.code == body.value(QStringLiteral("code")).toString())
-                        listedBefore.insert(e.id);
         write.effectShows = [api, body, made, listedBefore]() -> QCoro::Task<bool> {
-            auto looking = findCreated(api, body, listedBefore);
+            auto looking = findCreated(api, body, listedBefore->value_or(QSet<QString>{}));
             *made = co_await std::move(looking);
             co_return made->has_value();
         };
