@@ -385,6 +385,11 @@ void TestServer::refuseConnections()
         socket->abort();
 }
 
+void TestServer::stopListening()
+{
+    m_server->close();
+}
+
 void TestServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

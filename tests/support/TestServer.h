@@ -167,6 +167,9 @@ public:
     // Stops listening and closes every open connection: from now on a client
     // cannot connect at all (a server gone away, a network that went down).
     void refuseConnections();
+    // Stops listening only: connections already open go on, so an answer
+    // being written still arrives, and any new connection is refused.
+    void stopListening();
 
     // A loopback port on which nothing listens (for a refused connection).
     static quint16 unusedPort();

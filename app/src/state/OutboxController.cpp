@@ -76,7 +76,7 @@ std::optional<OutboxItem> storedItem(const QList<OutboxItem> &items, const QStri
 // What the server's copy of the day says about sending the queued one.
 enum class BeforeSending {
     Send,            // the server holds no copy, or still the one the report was queued over
-    AlreadyFiled,    // it holds this text: an earlier send whose answer never came was stored
+    AlreadyFiled,    // it shows the report filed: an earlier send whose answer never came was stored
     ChangedMeanwhile // it holds another copy than the one the report was queued over
 };
 
@@ -84,9 +84,15 @@ BeforeSending beforeSending(const OutboxItem &item, const std::optional<DprRepor
 {
     if (!onServer)
         return BeforeSending::Send;
-    if (holdsReportText(*onServer, item.input))
+    // Queued by an earlier version over a copy nobody noted: written over
+    // what the server holds now, unless that shows it filed already.
+    const bool fromBefore = item.serverCopy == kServerCopyReadAtFirstSend;
+    const std::optional<QString> writtenOver = fromBefore ? std::nullopt : item.serverCopy;
+    // The text alone proves nothing when it was there before: a sent-back
+    // report queued unchanged is still to be resubmitted.
+    if (showsFiling(*onServer, item.input, writtenOver))
         return BeforeSending::AlreadyFiled;
-    if (item.serverCopy && *item.serverCopy == serverCopyMark(*onServer))
+    if (fromBefore || (writtenOver && *writtenOver == serverCopyMark(*onServer)))
         return BeforeSending::Send;
     return BeforeSending::ChangedMeanwhile;
 }
@@ -267,6 +273,9 @@ QCoro::Task<void> OutboxController::flush()
                 break;
             }
             const BeforeSending before = beforeSending(*item, onServer);
+            if (before == BeforeSending::Send && item->serverCopy == kServerCopyReadAtFirstSend)
+                // From now on it is sent only over this copy, like any other.
+                store->noteServerCopyRead(*account, day, onServer ? serverCopyMark(*onServer) : QString());
             if (before != BeforeSending::Send) {
                 // Only the copy that was read against is settled here; one
                 // queued again meanwhile waits for the next pass.

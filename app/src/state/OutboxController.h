@@ -53,8 +53,9 @@ public:
 
     // One sending pass; returns at once when one is already running or nobody
     // who may send is signed in. Each report's day is read first: when the
-    // server already holds its text (an earlier send whose answer never came
-    // was stored) it leaves the outbox as delivered; when the server's copy
+    // server's copy shows it filed (showsFiling(): its text, and a change
+    // since the copy it was queued over; an earlier send whose answer never
+    // came was stored) it leaves the outbox as delivered; when the server's copy
     // changed since it was queued (sent back, approved, filed elsewhere) it
     // leaves the outbox as a draft and is not sent (keptAsDraft). Otherwise it
     // is sent: one the server accepts leaves the outbox, one it refuses (4xx)

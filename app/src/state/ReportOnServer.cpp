@@ -49,4 +49,15 @@ QString serverCopyMark(const DprReport &onServer)
     return QString::fromUtf8(QJsonDocument(mark).toJson(QJsonDocument::Compact));
 }
 
+bool showsFiling(const DprReport &onServer, const DprInput &filed, const std::optional<QString> &writtenOver)
+{
+    if (!holdsReportText(onServer, filed))
+        return false;
+    if (onServer.status == DprStatus::submitted)
+        return true;
+    if (!writtenOver)
+        return onServer.status != DprStatus::sentBack;
+    return serverCopyMark(onServer) != *writtenOver;
+}
+
 } // namespace vuv

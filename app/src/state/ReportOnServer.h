@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vuv {
 
 // How a report the employee filed shows in what the server holds for its day.
@@ -18,5 +20,15 @@ bool holdsReportText(const DprReport &onServer, const DprInput &filed);
 // where its review stands. Two marks are equal only when neither the employee
 // nor HR changed the report in between.
 QString serverCopyMark(const DprReport &onServer);
+
+// Whether the server's copy shows that `filed`, written over the copy whose
+// mark is `writtenOver` (empty: none; none: not known), is filed. The text
+// alone proves nothing when it was there before the write: a sent-back report
+// resubmitted unchanged still carries it while it is still sent back. So the
+// copy must carry the text and have changed since it was written over (its
+// status, its review marks). A submitted copy that carries the text needs no
+// change: the filing, sent again, would leave it exactly as it is. Written
+// over a copy that is not known, only a copy that is not sent back counts.
+bool showsFiling(const DprReport &onServer, const DprInput &filed, const std::optional<QString> &writtenOver);
 
 } // namespace vuv

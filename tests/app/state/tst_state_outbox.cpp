@@ -6,6 +6,7 @@
 #include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +98,29 @@ QJsonObject heldReport(const QString &plan, const QString &status)
         {"updatedAt", "2025-03-10T10:00:00Z"}};
 }
 
+// Puts `input` in the harness's outbox as the version before wrote it: its
+// database (version 1) had no record of the server copy a report went over.
+void queueAsVersion1(StateHarness &h, const LocalAccount &account, const DprInput &input)
+{
+    h.local.reset();
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(h.dir.filePath(LocalStore::kFileName + suffix));
+    {
+        sqlite::Database db = sqlite::Database::open(h.dir.filePath(LocalStore::kFileName));
+        db.exec(QStringLiteral(
+            "CREATE TABLE drafts(server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, "
+            "payload TEXT NOT NULL, updated_at TEXT NOT NULL, PRIMARY KEY(server, account_id, report_date));"
+            "CREATE TABLE outbox(server TEXT NOT NULL, account_id TEXT NOT NULL, report_date TEXT NOT NULL, "
+            "payload TEXT NOT NULL, queued_at TEXT NOT NULL, last_error TEXT, "
+            "PRIMARY KEY(server, account_id, report_date));"
+            "PRAGMA user_version = 1;"));
+        db.run(QStringLiteral("INSERT INTO outbox VALUES(?,?,?,?,?,NULL)"), account.server, account.id,
+               input.reportDate, QString::fromUtf8(QJsonDocument(input.toJson()).toJson(QJsonDocument::Compact)),
+               QStringLiteral("2025-03-10T11:00:00Z"));
+    }
+    h.local.emplace(LocalStore::open(h.dir.path()));
+}
+
 int sends(const TestServer &server)
 {
     return int(sentDays(server).size());
@@ -113,6 +137,7 @@ private slots:
     void pass();
     void readsTheDayBeforeSending_data();
     void readsTheDayBeforeSending();
+    void version1ItemIsTiedToTheCopyOfItsFirstSend();
     void refusedReportIsSkippedUntilQueuedAgain();
     void startsAPassWhenBuiltWithReportsWaiting();
     void timerRunsWhileASendableReportWaits();
@@ -205,8 +230,12 @@ void tst_StateOutbox::pass()
 void tst_StateOutbox::readsTheDayBeforeSending_data()
 {
     QTest::addColumn<QString>("held"); // the server's copy of the day: "plan/status", empty for none, or a failed read
-    QTest::addColumn<QString>("queuedOver"); // the copy the report was queued over: "old", "nothing", "unknown"
-    QTest::addColumn<bool>("newerDraft");    // a draft of the day was written after the report was queued
+    // The copy the report was queued over: "old", "nothing", "unknown", "held"
+    // (exactly what the server holds now: the report's body may equal the
+    // server's state), "this text, sent back" (the report as HR sent it back),
+    // "version 1" (queued by the version before, which noted no copy).
+    QTest::addColumn<QString>("queuedOver");
+    QTest::addColumn<bool>("newerDraft"); // a draft of the day was written after the report was queued
     QTest::addColumn<int>("puts");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("announced");
@@ -228,6 +257,26 @@ void tst_StateOutbox::readsTheDayBeforeSending_data()
                                                 << "Old plan/submitted" << "unknown" << false << 0 << none << none << "submitted";
     QTest::newRow("the read fails")             << "500" << "old" << false << 0 << day1 << none << "";
     QTest::newRow("the read goes unanswered")   << "drop" << "nothing" << false << 0 << day1 << none << "";
+    // The body equals the server's state: the text alone proves nothing.
+    QTest::newRow("body equals the server's: sent back, resubmitted unchanged")
+                                                << "Inventory/sent_back" << "held" << false << 1 << none << day1 << "";
+    QTest::newRow("body equals the server's: submitted, saved unchanged")
+                                                << "Inventory/submitted" << "held" << false << 0 << none << day1 << "";
+    QTest::newRow("body equals the server's: reviewed, saved unchanged")
+                                                << "Inventory/reviewed" << "held" << false << 1 << none << day1 << "";
+    QTest::newRow("body equals the server's, not knowing what it was written over")
+                                                << "Inventory/sent_back" << "unknown" << false << 0 << none << none << "sent_back";
+    QTest::newRow("resubmitted unchanged, the lost resubmission was stored")
+                                                << "Inventory/submitted" << "this text, sent back" << false << 0 << none << day1 << "";
+    QTest::newRow("resubmitted unchanged, stored, then approved")
+                                                << "Inventory/approved" << "this text, sent back" << false << 0 << none << day1 << "";
+    // Queued by the version before: written over what the server holds at the
+    // first send, not a copy that changed meanwhile.
+    QTest::newRow("version 1: another copy on the server") << "Old plan/submitted" << "version 1" << false << 1 << none << day1 << "";
+    QTest::newRow("version 1: nothing on the server") << "" << "version 1" << false << 1 << none << day1 << "";
+    QTest::newRow("version 1: this text, sent back") << "Inventory/sent_back" << "version 1" << false << 1 << none << day1 << "";
+    QTest::newRow("version 1: this text, approved") << "Inventory/approved" << "version 1" << false << 0 << none << day1 << "";
+    QTest::newRow("version 1: the read fails") << "500" << "version 1" << false << 0 << day1 << none << "";
     // clang-format on
 }
 
@@ -251,7 +300,14 @@ void tst_StateOutbox::readsTheDayBeforeSending()
         over = serverCopyMark(DprReport::fromJson(heldReport("Old plan", "submitted")));
     else if (queuedOver == "nothing")
         over = QString();
-    h.local->enqueue(e1, report(kDay1), over);
+    else if (queuedOver == "held")
+        over = serverCopyMark(DprReport::fromJson(heldReport(held.section('/', 0, 0), held.section('/', 1))));
+    else if (queuedOver == "this text, sent back")
+        over = serverCopyMark(DprReport::fromJson(heldReport("Inventory", "sent_back")));
+    if (queuedOver == "version 1")
+        queueAsVersion1(h, e1, report(kDay1));
+    else
+        h.local->enqueue(e1, report(kDay1), over);
     if (newerDraft)
         h.local->saveDraft(e1, report(kDay1, "Typed after queuing"));
     if (held == "500")
@@ -286,6 +342,45 @@ void tst_StateOutbox::readsTheDayBeforeSending()
         QCOMPARE(h.local->draft(e1, kDay1), std::nullopt);
     }
     QCOMPARE(outbox.isRetryScheduled(), !left.isEmpty());
+    if (queuedOver == "version 1" && !left.isEmpty()) {
+        // Still waiting: not yet read against any copy, it is not tied to one.
+        QCOMPARE(h.local->outbox(e1).first().serverCopy, std::optional<QString>(kServerCopyReadAtFirstSend));
+    }
+}
+
+// A report queued by the version before goes over the copy the server holds
+// at its first send; from then on that copy is the one it was written over,
+// so HR's send-back after that keeps it from being sent over it.
+void tst_StateOutbox::version1ItemIsTiedToTheCopyOfItsFirstSend()
+{
+    StateHarness h;
+    const LocalAccount e1 = h.here("e1");
+    queueAsVersion1(h, e1, report(kDay1));
+    const QJsonObject before = heldReport("Old plan", "submitted");
+    h.server.on("GET", putPath(kDay1), Reply::json(200, QJsonObject{{"report", before}, {"canEdit", true}}));
+    h.server.on("PUT", putPath(kDay1), jsonReply(503, R"({"error":"Busy"})"));
+
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QTRY_VERIFY(!outbox.isBusy());
+    await(outbox.flush());
+    QVERIFY(sends(h.server) >= 1);
+    QCOMPARE(daysOf(h.local->outbox(e1)), QStringList{kDay1});
+    QCOMPARE(h.local->outbox(e1).first().serverCopy,
+             std::optional<QString>(serverCopyMark(DprReport::fromJson(before))));
+
+    // HR sends the report back before the next pass.
+    h.server.on("GET", putPath(kDay1),
+                Reply::json(200, QJsonObject{{"report", heldReport("Old plan", "sent_back")}, {"canEdit", true}}));
+    h.server.on("PUT", putPath(kDay1), answerFor("ok", kDay1));
+    const int sentBefore = sends(h.server);
+    QSignalSpy kept(&outbox, &OutboxController::keptAsDraft);
+    await(outbox.flush());
+    QCOMPARE(sends(h.server), sentBefore);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(h.local->outbox(e1).isEmpty());
+    QCOMPARE(h.local->draft(e1, kDay1), report(kDay1));
 }
 
 void tst_StateOutbox::refusedReportIsSkippedUntilQueuedAgain()

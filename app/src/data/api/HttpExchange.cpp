@@ -96,6 +96,9 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     const QString cancelled = QStringLiteral("The call was cancelled.");
+    // Once a hop was answered (a redirect), its request reached the server:
+    // a later hop that never left does not make the call one that sent nothing.
+    bool wentOut = false;
     for (int redirects = 0;; ++redirects) {
         if (!owner)
             throw NetworkError(unreachable);
@@ -108,15 +111,17 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         case detail::TransferResult::Outcome::Answered:
             break;
         case detail::TransferResult::Outcome::TimedOut:
-            if (!result.requestSent)
+            if (!result.requestSent && !wentOut)
                 throw RequestNotSentError(QStringLiteral("The server took too long to respond."));
             throw NetworkError(QStringLiteral("The server took too long to respond."));
         case detail::TransferResult::Outcome::SecureConnectionFailed:
+            if (wentOut)
+                throw NetworkError(unreachable);
             throw SecureConnectionError();
         case detail::TransferResult::Outcome::TooLarge:
             throw NetworkError(QStringLiteral("The server's answer is too large."));
         case detail::TransferResult::Outcome::Unreachable:
-            if (!result.requestSent)
+            if (!result.requestSent && !wentOut)
                 throw RequestNotSentError(unreachable);
             throw NetworkError(unreachable);
         case detail::TransferResult::Outcome::SinkFailed:
@@ -136,6 +141,7 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         if (!next.isValid() || !sameOrigin(next, request.url) || redirects >= kMaxRedirects)
             throw NetworkError(unreachable);
         request.url = next;
+        wentOut = true;
         // As browsers do: 303, and 301/302 after a POST, continue as a GET.
         if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
             request.method = "GET";

@@ -23,7 +23,7 @@ namespace {
 // Version 1 keys every row by server as well; an empty server marks a row
 // carried over from version 0 whose server is not known yet. Version 2 notes
 // with a queued report what the server held for its day when it was queued
-// (NULL: not known).
+// (NULL: not known; rows of earlier versions: kServerCopyReadAtFirstSend).
 constexpr int kSchemaVersion = 2;
 
 const QString kSchema =
@@ -41,12 +41,16 @@ const QString kFromVersion0 =
                    "ALTER TABLE outbox RENAME TO outbox_v0;") +
     kSchema +
     QStringLiteral("INSERT INTO drafts SELECT '', account_id, report_date, payload, updated_at FROM drafts_v0;"
-                   "INSERT INTO outbox(server, account_id, report_date, payload, queued_at, last_error) "
-                   "SELECT '', account_id, report_date, payload, queued_at, last_error FROM outbox_v0;"
+                   "INSERT INTO outbox(server, account_id, report_date, payload, queued_at, last_error, server_copy) "
+                   "SELECT '', account_id, report_date, payload, queued_at, last_error, '") +
+    kServerCopyReadAtFirstSend +
+    QStringLiteral("' FROM outbox_v0;"
                    "DROP TABLE drafts_v0;"
                    "DROP TABLE outbox_v0;");
 
-const QString kFromVersion1 = QStringLiteral("ALTER TABLE outbox ADD COLUMN server_copy TEXT;");
+const QString kFromVersion1 = QStringLiteral("ALTER TABLE outbox ADD COLUMN server_copy TEXT;"
+                                             "UPDATE outbox SET server_copy = '") +
+                              kServerCopyReadAtFirstSend + QStringLiteral("';");
 
 int userVersion(sqlite::Database &db)
 {
@@ -198,6 +202,13 @@ void LocalStore::enqueue(const LocalAccount &account, const DprInput &input, con
     m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
                             "last_error, server_copy) VALUES(?,?,?,?,?,NULL,?)"),
              account.server, account.id, input.reportDate, payloadOf(input), now(), serverCopy);
+}
+
+void LocalStore::noteServerCopyRead(const LocalAccount &account, const QString &dayKey, const QString &serverCopy)
+{
+    m_db.run(QStringLiteral("UPDATE outbox SET server_copy = ? WHERE server = ? AND account_id = ? AND report_date = ? "
+                            "AND server_copy = ?"),
+             serverCopy, account.server, account.id, dayKey, kServerCopyReadAtFirstSend);
 }
 
 void LocalStore::dequeue(const LocalAccount &account, const QString &dayKey)

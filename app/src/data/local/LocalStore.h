@@ -48,6 +48,10 @@ public:
     // `serverCopy` is what the server held for the day then (OutboxItem).
     void enqueue(const LocalAccount &account, const DprInput &input,
                  const std::optional<QString> &serverCopy = std::nullopt);
+    // Notes, for a report queued by an earlier version (its server copy
+    // kServerCopyReadAtFirstSend), the copy the server holds now as the one it
+    // was written over; other rows are left as they are.
+    void noteServerCopyRead(const LocalAccount &account, const QString &dayKey, const QString &serverCopy);
     void dequeue(const LocalAccount &account, const QString &dayKey);
     void markFailed(const LocalAccount &account, const QString &dayKey, const QString &message);
 

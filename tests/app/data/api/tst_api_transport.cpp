@@ -214,6 +214,15 @@ void tst_ApiTransport::failureSaysWhetherTheRequestWentOut_data()
     QTest::newRow("dropped after the request") << u"up"_s << Reply::dropConnection() << kUnreachable;
     QTest::newRow("no answer within the limit") << u"up"_s << late << kTooSlow;
     QTest::newRow("answered") << u"up"_s << Reply::json(200, QJsonObject{{"ok", true}}) << u"ok"_s;
+    // The write reached the server (which did it and redirected); only the
+    // next hop never left: the answer was lost, not the request.
+    for (const int status : {307, 303}) {
+        Reply moved = Reply::raw(status, QByteArray(), QByteArray());
+        moved.headers.append({QByteArray("Location"), "/api/me/password/done"});
+        moved.headers.append({QByteArray("Connection"), "close"});
+        QTest::addRow("%d to the same origin, whose next hop cannot connect", status)
+            << u"gone after answering"_s << moved << kUnreachable;
+    }
 }
 
 // A write that never left cannot have been done, and needs no checking; one
@@ -225,10 +234,14 @@ void tst_ApiTransport::failureSaysWhetherTheRequestWentOut()
     QFETCH(QString, outcome);
 
     TestServer up;
-    up.onAny(reply);
+    up.on("POST", "/api/me/password", reply);
+    if (server == u"gone after answering")
+        connect(&up, &TestServer::requestReceived, this, [&up] { up.stopListening(); });
     const QUrl url = server == u"none" ? QUrl(u"http://127.0.0.1:%1/api/me/password"_s.arg(TestServer::unusedPort()))
                                        : up.url(u"/api/me/password"_s);
     QCOMPARE(sentOutcomeOf(exchangeJson(&m_http, call("POST", url, 600ms))), outcome);
+    QCOMPARE(requestsTo(up, "/api/me/password"), server == u"none" ? 0 : 1);
+    QCOMPARE(up.count(), server == u"none" ? 0 : 1);
 }
 
 void tst_ApiTransport::proxyOnlyForHttps_data()

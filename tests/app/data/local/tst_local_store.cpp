@@ -205,8 +205,9 @@ void tst_LocalStore::olderDatabaseIsMigrated()
     store.enqueue(e1, report(u"2026-03-02"_qs, u"new"_qs));
 
     store.adoptUnkeyedRows(kServer);
-    QCOMPARE(store.outbox(e1), QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs, std::nullopt},
-                                                  {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt, std::nullopt}}));
+    QCOMPARE(store.outbox(e1),
+             QList<OutboxItem>({{report(u"2026-03-01"_qs, u"old"_qs), u"Refused"_qs, kServerCopyReadAtFirstSend},
+                                {report(u"2026-03-02"_qs, u"new"_qs), std::nullopt, std::nullopt}}));
     QCOMPARE(store.draft(e1, u"2026-03-03"_qs), report(u"2026-03-03"_qs, u"draft"_qs));
     QVERIFY(store.outbox(elsewhere).isEmpty());
     QCOMPARE(count(store, u"outbox"_qs), 2);
@@ -218,9 +219,10 @@ void tst_LocalStore::olderDatabaseIsMigrated()
     QCOMPARE(again.outbox(e1).size(), 2);
 }
 
-// "Nothing on the server" (empty) and "not known" (none) lead the outbox to
-// different decisions, so they must survive the database apart, also in rows
-// that a database of the version before gains the column for.
+// "Nothing on the server" (empty), "not known" (none) and "queued by the
+// version before" lead the outbox to different decisions, so they must survive
+// the database apart. A row of the version before is tied to a copy once, when
+// the outbox first reads its day.
 void tst_LocalStore::queuedReportKeepsTheServerCopyItWasWrittenOver()
 {
     {
@@ -242,12 +244,21 @@ void tst_LocalStore::queuedReportKeepsTheServerCopyItWasWrittenOver()
         store.enqueue(kA, report(u"2026-03-03"_qs, u"again"_qs), u"{\"status\":\"sent_back\"}"_qs);
     }
     LocalStore store = LocalStore::open(m_dir->path());
-    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), std::nullopt, std::nullopt},
+    QCOMPARE(store.outbox(kA), QList<OutboxItem>({{report(u"2026-03-01"_qs), std::nullopt, kServerCopyReadAtFirstSend},
                                                   {report(u"2026-03-02"_qs), std::nullopt, u""_qs},
                                                   {report(u"2026-03-03"_qs, u"again"_qs), std::nullopt,
                                                    u"{\"status\":\"sent_back\"}"_qs}}));
-    QVERIFY(!store.outbox(kA)[0].serverCopy.has_value());
     QVERIFY(store.outbox(kA)[1].serverCopy.has_value());
+    store.enqueue(kA, report(u"2026-03-04"_qs));
+    QVERIFY(!store.outbox(kA)[3].serverCopy.has_value());
+
+    // Only the row of the version before takes the copy read at its first send.
+    for (const QString &day : {u"2026-03-01"_qs, u"2026-03-02"_qs, u"2026-03-03"_qs, u"2026-03-04"_qs})
+        store.noteServerCopyRead(kA, day, u"{\"status\":\"submitted\"}"_qs);
+    QCOMPARE(store.outbox(kA)[0].serverCopy, std::optional<QString>(u"{\"status\":\"submitted\"}"_qs));
+    QCOMPARE(store.outbox(kA)[1].serverCopy, std::optional<QString>(u""_qs));
+    QCOMPARE(store.outbox(kA)[2].serverCopy, std::optional<QString>(u"{\"status\":\"sent_back\"}"_qs));
+    QVERIFY(!store.outbox(kA)[3].serverCopy.has_value());
 }
 
 void tst_LocalStore::reopenKeepsEverything()

@@ -6,9 +6,12 @@
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
+#include "features/employee/widgets/HeadingLabel.h"
+#include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/Shake.h"
 #include "rules/DprRules.h"
 #include "state/CoreProviders.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
@@ -93,6 +96,8 @@ private slots:
     void doubleClickSubmitsOnce();
     void lostAnswer_data();
     void lostAnswer();
+    void offlineEditOfAFiledReport_data();
+    void offlineEditOfAFiledReport();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
@@ -373,9 +378,11 @@ void tst_ReportEditorSubmit::doubleClickSubmitsOnce()
 void tst_ReportEditorSubmit::lostAnswer_data()
 {
     QTest::addColumn<Copy>("copy");
-    QTest::addColumn<QString>(
-        "server"); // what it does with the report: "late", "dropped", "after the bound",
-                   // "sent back meanwhile" (never stores it; HR sends its copy back), "unreachable"
+    QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
+                                         // "sent back meanwhile" (never stores it; HR sends its copy back),
+                                         // "unreachable", "dropped unstored" (the connection goes before the server
+                                         // gets it; it is stored when the outbox sends it later); ", unchanged": the
+                                         // copy is sent as it was opened, so the body equals what the server holds
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
     QTest::addColumn<QString>("banner");     // the page's own line once it settled
@@ -395,6 +402,18 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     // as a draft instead of resubmitting it over HR's decision.
     QTest::newRow("edited, HR sends it back meanwhile")
         << Copy::editable << "sent back meanwhile" << "" << "" << writeUnconfirmedText() << "draft";
+    // The body equals the server's state: a sent-back report resubmitted
+    // without edits carries the server's text before the server ever got it.
+    // Only its status leaving "sent back" shows it resubmitted; the outbox
+    // then resubmits it, once.
+    QTest::newRow("sent back, unchanged, dropped unstored (body equals the server's)")
+        << Copy::sentBack << "dropped unstored, unchanged" << "" << "" << writeUnconfirmedText() << "sent";
+    QTest::newRow("sent back, unchanged, resubmitted late (body equals the server's)")
+        << Copy::sentBack << "late, unchanged" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
+    // An unchanged save of a submitted report changes nothing: the server's
+    // state equal to the body, its status kept, is all there is to see.
+    QTest::newRow("edited, unchanged, dropped unstored (body equals the server's)")
+        << Copy::editable << "dropped unstored, unchanged" << "" << "Changes saved" << "" << "";
     // Never sent at all: queued at once, nothing to check.
     QTest::newRow("new, server unreachable")
         << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
@@ -412,6 +431,8 @@ void tst_ReportEditorSubmit::lostAnswer()
     QFETCH(QString, snack);
     QFETCH(QString, banner);
     QFETCH(QString, outboxThen);
+    const bool unchanged = server.endsWith(QStringLiteral(", unchanged"));
+    server.remove(QStringLiteral(", unchanged"));
 
     EditorHarness h;
     h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
@@ -425,9 +446,10 @@ void tst_ReportEditorSubmit::lostAnswer()
     }
     h.start(session);
     auto screen = h.open(kToday);
-    if (copy != Copy::none)
+    if (copy != Copy::none && !unchanged)
         screen->tasks()[0]->nameEdit()->clear();
-    fillReport(*screen, "Stock take");
+    if (!unchanged)
+        fillReport(*screen, "Stock take");
     const DprInput typed = screen->currentInput();
     // The server's copy once it stored the report.
     QJsonObject stored = reportJson(kToday, "submitted", {});
@@ -445,6 +467,8 @@ void tst_ReportEditorSubmit::lostAnswer()
     never.delayMs = 600000;
     if (server == "sent back meanwhile")
         h.server.on("PUT", reportPath(kToday), never);
+    if (server == "dropped unstored")
+        h.server.on("PUT", reportPath(kToday), Reply::dropConnection());
 
     press(*screen);
     if (server == "sent back meanwhile") {
@@ -453,6 +477,11 @@ void tst_ReportEditorSubmit::lostAnswer()
         back["statusAt"] = "2025-03-14T09:01:00Z";
         h.server.on("GET", reportPath(kToday), serverCopy(back, true));
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
+    } else if (server == "dropped unstored") {
+        QTRY_COMPARE(puts(h.server).size(), 1);
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
+        QVERIFY(screen->isSubmitting());
     } else if (server != "unreachable") {
         QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
@@ -470,6 +499,8 @@ void tst_ReportEditorSubmit::lostAnswer()
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
     if (!snack.isEmpty())
         QCOMPARE(snackText(screen.get()), snack);
+    else
+        QVERIFY(!snackText(screen.get()).startsWith(QStringLiteral("Resubmitted")));
     if (banner.isEmpty()) {
         QVERIFY(!screen->checkingBanner()->isVisible());
     } else {
@@ -477,8 +508,9 @@ void tst_ReportEditorSubmit::lostAnswer()
         QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
         QVERIFY(!screen->celebrationView());
         // What the server holds now, with the text that waits to be sent.
-        QCOMPARE(screen->titleText(),
-                 server == "sent back meanwhile" ? QStringLiteral("Fix and resubmit") : QStringLiteral("New report"));
+        QCOMPARE(screen->titleText(), server == "sent back meanwhile" || copy == Copy::sentBack
+                                          ? QStringLiteral("Fix and resubmit")
+                                          : QStringLiteral("New report"));
         QCOMPARE(screen->currentInput(), typed);
         QVERIFY(screen->submitButton()->isEnabled());
     }
@@ -486,6 +518,9 @@ void tst_ReportEditorSubmit::lostAnswer()
     QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
 
+    if (server == "dropped unstored") // up again, it stores what it gets
+        h.server.onWrite("PUT", reportPath(kToday),
+                         writeOnce(store, Reply::json(200, QJsonObject{{"report", stored}})));
     if (!outboxThen.isEmpty()) {
         // Later the server has finished (or HR acted); the outbox's next pass.
         QSignalSpy delivered(&h.container->notifier(outboxProvider), &OutboxController::delivered);
@@ -501,9 +536,86 @@ void tst_ReportEditorSubmit::lostAnswer()
     if (server != "unreachable") {
         h.clock().advance(130000);
         QVERIFY(waitForChecks());
-        QCOMPARE(puts(h.server).size(), 1);
-        QCOMPARE(h.server.applied("PUT", reportPath(kToday)), server == "sent back meanwhile" ? 0 : 1);
+        // The unstored one reaches the server through the outbox, stored once;
+        // one that changes nothing is not sent again.
+        const bool resent = server == "dropped unstored" && outboxThen == "sent";
+        QCOMPARE(puts(h.server).size(), resent ? 2 : 1);
+        QCOMPARE(h.server.applied("PUT", reportPath(kToday)),
+                 server == "sent back meanwhile" || (server == "dropped unstored" && !resent) ? 0 : 1);
+        if (resent)
+            QCOMPARE(QJsonDocument::fromJson(puts(h.server).last().body).object().value("tasks"), stored["tasks"]);
     }
+}
+
+void tst_ReportEditorSubmit::offlineEditOfAFiledReport_data()
+{
+    QTest::addColumn<QString>("how"); // "opened offline" (over the listed report), "answer lost, then offline"
+    QTest::addColumn<bool>("listed"); // the report list was read before (the page may take the copy from it)
+    QTest::newRow("opened offline over the listed report") << "opened offline" << true;
+    QTest::newRow("answer lost, then the server went away") << "answer lost, then offline" << true;
+    QTest::newRow("answer lost, then the server went away, no list read") << "answer lost, then offline" << false;
+}
+
+// A filed report edited while the server does not answer stays a filed
+// report: the page never turns into a new one, and says once that the report
+// waits here.
+void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, listed);
+
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
+    h.server.on("GET", reportPath(kToday), serverCopy(reportJson(kToday), true));
+    h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportJson(kToday)}}}));
+    ProviderContainer &c = h.start();
+    QObject keeper;
+    if (listed) {
+        c.watch(&keeper, myReportsProvider, [](const auto &) {});
+        await(c.future(myReportsProvider));
+    }
+    const LocalAccount mine = h.here(); // the server's address, while it still listens
+    if (how == "opened offline")
+        h.server.refuseConnections();
+    else // the connection goes with the request, and the server with it
+        connect(&h.server, &TestServer::requestReceived, &h.server, [&](const RecordedRequest &r) {
+            if (r.method == "PUT")
+                h.server.refuseConnections();
+        });
+
+    auto screen = h.open(kToday);
+    QCOMPARE(screen->isOffline(), how == "opened offline");
+    QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+    QCOMPARE(screen->submitButton()->label(), QStringLiteral("Save changes"));
+    screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    const DprInput typed = screen->currentInput();
+    press(*screen);
+
+    if (how == "opened offline") {
+        // Never sent: queued at once, and the editor goes back to the report.
+        QTRY_VERIFY(!screen->isSubmitting());
+        QVERIFY(!screen->celebrationView());
+        QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this phone · sends when online"));
+    } else {
+        QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
+        QVERIFY(screen->isOffline());
+        QVERIFY(!screen->celebrationView());
+        QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+        QCOMPARE(screen->topBar()->titleLabel()->text(), QStringLiteral("Edit report"));
+        QCOMPARE(screen->submitButton()->label(), QStringLiteral("Save changes"));
+        QCOMPARE(screen->currentInput(), typed);
+        // One message, which says where the report is.
+        QVERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), DprEditorScreen::keptUntilTheServerAnswersText());
+        QVERIFY(!screen->offlineBanner()->isVisible());
+        QVERIFY(screen->submitButton()->isEnabled());
+    }
+    QCOMPARE(h.local->outbox(mine).size(), 1);
+    QCOMPARE(h.local->outbox(mine).first().input, typed);
+    QCOMPARE(h.local->outbox(mine).first().serverCopy,
+             std::optional<QString>(serverCopyMark(DprReport::fromJson(reportJson(kToday)))));
 }
 
 void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()

@@ -439,6 +439,11 @@ void tst_EmployeeProfile::lateWrites_data()
     QTest::newRow("edit, never done") << u"edit"_s << 400000 << false << false;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true;
     QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false;
+    // The body equals the server's state: an employee of this ID and name is
+    // there before the write (added elsewhere meanwhile), so finding one
+    // proves nothing; the server never takes the second.
+    QTest::newRow("add, the same employee there before (body equals the server's), never done")
+        << u"add, there before"_s << 400000 << false << false;
 }
 
 // A write whose answer was lost: the action bar says the page checks, no
@@ -457,6 +462,9 @@ void tst_EmployeeProfile::lateWrites()
     QFETCH(bool, done);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     const bool adding = write.startsWith(u"add"_s);
+    const bool thereBefore = write == u"add, there before"_s;
+    if (thereBefore)
+        write = u"add"_s;
     const bool login = write == u"add"_s;
     const QByteArray method = adding ? "POST" : write == u"edit"_s ? "PATCH" : "DELETE";
     const QByteArray path = adding ? "/api/employees" : "/api/employees/e7";
@@ -481,6 +489,13 @@ void tst_EmployeeProfile::lateWrites()
                          lateMs,
                          adding ? std::optional(alreadyDone(u"Employee ID VUV-031 is already used by Devan Oruka"_s))
                                 : std::nullopt));
+    if (thereBefore) // added elsewhere while this page was filled in
+        h.server.on("GET", "/api/employees",
+                    Reply::json(200, QJsonObject{{"employees", QJsonArray{QJsonObject{{"id", "e8"},
+                                                                                      {"code", "VUV-031"},
+                                                                                      {"name", "Devan Oruka"},
+                                                                                      {"active", true},
+                                                                                      {"hasLogin", false}}}}}));
     h.server.on("POST", "/api/employees/e9/password", Reply::json(200, QJsonObject{{"temporaryPassword", "n3w-pw"}}));
     h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
     QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));

@@ -430,18 +430,25 @@ void tst_UsersPage::lateWrites_data()
     QTest::addColumn<QStringList>("toasts");
     QTest::addColumn<QString>("error"); // under the form at the end; "" none
     QTest::addColumn<bool>("done");     // the page ends showing the write done
+    // The body equals the server's state before the write: an account of this
+    // username and role is listed already (another admin's), so finding one
+    // proves nothing.
+    QTest::addColumn<bool>("alreadyListed");
     const QString checking = writeCheckingText();
-    QTest::newRow("create, done late") << u"create"_s << kLateBy << true << false << QStringList{} << QString() << true;
+    QTest::newRow("create, done late") << u"create"_s << kLateBy << true << false << QStringList{} << QString() << true
+                                       << false;
     QTest::newRow("create, done after the bound, retry reads first")
-        << u"create"_s << 95000 << false << true << QStringList{} << QString() << true;
+        << u"create"_s << 95000 << false << true << QStringList{} << QString() << true << false;
     QTest::newRow("create, retry while still pending: the taken username is mine")
-        << u"create"_s << 400000 << true << true << QStringList{} << QString() << true;
+        << u"create"_s << 400000 << true << true << QStringList{} << QString() << true << false;
     QTest::newRow("create, never done") << u"create"_s << 400000 << false << false << QStringList{}
-                                        << writeUnconfirmedText() << false;
+                                        << writeUnconfirmedText() << false << false;
     QTest::newRow("switch, done late") << u"switch"_s << kLateBy << false << false
-                                       << QStringList{checking, u"kavya.hr disabled"_s} << QString() << true;
+                                       << QStringList{checking, u"kavya.hr disabled"_s} << QString() << true << false;
     QTest::newRow("switch, never done") << u"switch"_s << 400000 << false << false
-                                        << QStringList{checking, writeUnconfirmedText()} << QString() << false;
+                                        << QStringList{checking, writeUnconfirmedText()} << QString() << false << false;
+    QTest::newRow("create, the username listed already (body equals the server's), never done")
+        << u"create"_s << 400000 << false << false << QStringList{} << writeUnconfirmedText() << false << true;
 }
 
 // A write whose answer was lost: the page says it checks, sends nothing
@@ -458,12 +465,17 @@ void tst_UsersPage::lateWrites()
     QFETCH(QStringList, toasts);
     QFETCH(QString, error);
     QFETCH(bool, done);
+    QFETCH(bool, alreadyListed);
     Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     const bool create = write == u"create"_s;
     const QByteArray method = create ? "POST" : "PATCH";
     const QByteArray path = create ? "/api/staff" : "/api/staff/u2";
     QJsonArray held = accounts();
     const QJsonObject made = account(u"u9"_s, u"ravi.hr"_s, u"ravi.hr"_s, u"hr"_s);
+    if (alreadyListed) {
+        held.append(account(u"u8"_s, u"ravi.hr"_s, u"Ravi Old"_s, u"hr"_s));
+        h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", held}}));
+    }
     h.server.onWrite(method, path,
                      lateWrite(
                          [&] {
@@ -516,6 +528,8 @@ void tst_UsersPage::lateWrites()
         QCOMPARE(card->usernameField()->text(), done ? QString() : u"ravi.hr"_s);
         if (done)
             QCOMPARE(shown.texts.last(), u"HR account created"_s);
+        else
+            QVERIFY(!shown.texts.contains(u"HR account created"_s));
         QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), done ? u"Active"_s : QString());
         QVERIFY(!shown.texts.contains(u"The username ravi.hr is taken."_s));
         return;

@@ -123,8 +123,19 @@ void DprEditorScreen::applyLoad(const QString &date, std::optional<ReportWithEdi
     m_roadblocks->setText(chosen.input ? chosen.input->roadblocks : QString());
     m_plan->setPlainText(chosen.input ? chosen.input->planTomorrow : QString());
 
+    std::optional<DprReport> filed = chosen.filedReport;
+    if (offline && !filed) {
+        // A draft or a queued copy is shown, over a report that stays filed:
+        // the copy this page held a moment ago, else the one the list holds.
+        if (m_serverCopy && m_serverCopy->report.reportDate == date)
+            filed = m_serverCopy->report;
+        else if (cached)
+            for (const DprReport &report : *cached)
+                if (report.reportDate == date)
+                    filed = report;
+    }
     m_serverCopy = std::move(serverCopy);
-    m_filedReport = chosen.filedReport;
+    m_filedReport = filed;
     m_offline = offline;
     m_hasDraft = draft.has_value();
     m_saveState = chosen.state;

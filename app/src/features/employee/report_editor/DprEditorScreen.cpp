@@ -431,6 +431,13 @@ CelebrationInputs DprEditorScreen::celebrationInputs()
 
 // --- Derived values and the one refresh
 
+std::optional<ReportWithEditState> DprEditorScreen::copyEdited() const
+{
+    if (m_serverCopy || !m_offline || !m_filedReport)
+        return m_serverCopy;
+    return ReportWithEditState{*m_filedReport, true, std::nullopt};
+}
+
 bool DprEditorScreen::isEditable() const
 {
     return !m_serverCopy || m_serverCopy->canEdit;
@@ -458,7 +465,7 @@ SaveLine DprEditorScreen::currentSaveLine() const
 
 QString DprEditorScreen::titleText() const
 {
-    return editor::title(m_serverCopy);
+    return editor::title(copyEdited());
 }
 
 QStringList DprEditorScreen::problemLines() const
@@ -511,7 +518,8 @@ void DprEditorScreen::refresh()
         m_body->setCurrentWidget(m_scroll);
     m_bottom->setVisible(loaded);
 
-    m_offlineSlide->setShown(m_offline);
+    // While the banner above speaks of the report being sent, it is the one message.
+    m_offlineSlide->setShown(m_offline && m_checking->isHidden());
     const bool sentBack = m_serverCopy && m_serverCopy->canEdit && m_serverCopy->report.status == DprStatus::sentBack;
     m_sentBack->setVisible(sentBack);
     if (sentBack)
@@ -557,7 +565,7 @@ void DprEditorScreen::refresh()
 
     m_submit->setVisible(editable);
     m_viewReport->setVisible(!editable);
-    m_submit->setLabel(editor::submitLabel(m_serverCopy, m_prefs.garden));
+    m_submit->setLabel(editor::submitLabel(copyEdited(), m_prefs.garden));
     styleSubmit();
 }
 
@@ -569,7 +577,7 @@ void DprEditorScreen::styleSubmit()
         const auto cta = EmpColors::gardenCta();
         look.fill = cta.fill;
         look.foreground = cta.text;
-        look.leading = m_serverCopy ? icons::send : kDprEditorScreenWaterDrop;
+        look.leading = copyEdited() ? icons::send : kDprEditorScreenWaterDrop;
     } else {
         look.fill = theme().colors().primary;
         look.foreground = theme().colors().onPrimary;

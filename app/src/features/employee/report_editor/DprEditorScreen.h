@@ -137,8 +137,17 @@ private:
     // The server's copy this page writes over, as the outbox notes it: empty
     // when there is none, none when the page could not read the day.
     std::optional<QString> serverCopyWrittenOver() const;
+    // The copy the page edits over: the server's, or offline the filed
+    // report it last knew of, which stays filed while the server is away.
+    std::optional<ReportWithEditState> copyEdited() const;
     void showChecking();
 
+public:
+    // Said when a report whose answer was lost waits here and the server
+    // answers nothing at all.
+    static QString keptUntilTheServerAnswersText();
+
+private:
     QCoro::Task<void> load();
     void applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,
                    const std::optional<DprInput> &draft, const std::optional<DprInput> &queued);

@@ -119,13 +119,15 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         }
         std::rethrow_exception(sent->error);
     };
-    write.effectShows = [container, day, input]() -> QCoro::Task<bool> {
+    // Not the text alone: a sent-back report resubmitted unchanged carries it
+    // before the server ever gets the resubmission.
+    write.effectShows = [container, day, input, serverCopy]() -> QCoro::Task<bool> {
         if (!container)
             co_return false;
         container->invalidate(myReportProvider(day));
         auto reading = container->future(myReportProvider(day));
         const std::optional<ReportWithEditState> held = co_await std::move(reading);
-        co_return held &&holdsReportText(held->report, input);
+        co_return held &&showsFiling(held->report, input, serverCopy);
     };
     bool checking = false;
     bool queuedMeanwhile = false;
@@ -201,6 +203,11 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     co_return filing;
 }
 
+QString DprEditorScreen::keptUntilTheServerAnswersText()
+{
+    return QStringLiteral("Kept on this machine · sends when the server answers");
+}
+
 void DprEditorScreen::showChecking()
 {
     m_checking->setKind(BannerKind::info);
@@ -221,7 +228,8 @@ QCoro::Task<void> DprEditorScreen::submit()
     for (TaskCard *t : m_tasks)
         texts << editor::TaskText{t->name(), t->description()};
     const QStringList local = editor::localProblems(texts, m_plan->toPlainText());
-    const bool sentBack = m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack;
+    const std::optional<ReportWithEditState> over = copyEdited();
+    const bool sentBack = over && over->report.status == DprStatus::sentBack;
     QStringList rules;
     if (local.isEmpty())
         rules = DprRules::validate(input, editor::submitSettings(sentBack, m_settings, maxTasksNow()),
@@ -244,7 +252,7 @@ QCoro::Task<void> DprEditorScreen::submit()
     if ((m_dirty || m_unsaved) && writeDraft() && m_saveState == SaveState::saving)
         m_saveState = SaveState::saved;
     const std::optional<GardenModel> garden = m_garden;
-    const bool firstFiling = !m_serverCopy;
+    const bool firstFiling = !over;
     m_busy = true;
     m_submit->setLoading(true);
     refresh();
@@ -273,8 +281,15 @@ QCoro::Task<void> DprEditorScreen::submit()
         if (!self)
             co_return;
         m_busy = false;
-        m_checking->setKind(BannerKind::error);
-        m_checking->setTitle(writeUnconfirmedText());
+        if (m_offline) {
+            // The server does not answer even a read: the report is not
+            // lost, it waits here, and one message says so.
+            m_checking->setKind(BannerKind::offline);
+            m_checking->setTitle(keptUntilTheServerAnswersText());
+        } else {
+            m_checking->setKind(BannerKind::error);
+            m_checking->setTitle(writeUnconfirmedText());
+        }
         m_checking->show();
         refresh();
         co_return;
@@ -331,7 +346,7 @@ QCoro::Task<void> DprEditorScreen::submit()
     QString text;
     if (queued)
         text = QStringLiteral("Saved on this phone · sends when online");
-    else if (m_serverCopy && m_serverCopy->report.status == DprStatus::sentBack)
+    else if (sentBack)
         text = QStringLiteral("Resubmitted · your ") + dayShort(m_date) + QStringLiteral(" report is back with HR");
     else
         text = QStringLiteral("Changes saved");

@@ -403,7 +403,9 @@ QCoro::Task<void> HrAttendanceScreen::save()
         .send = [api, key, entries = plan.entries]() -> QCoro::Task<AttendanceSheet> {
             co_return co_await api->saveAttendanceDay(key, entries);
         },
-        // The day as the page reads it (the page follows it), with each sent row saved as sent.
+        // The day as the page reads it (the page follows it), with each sent row
+        // saved as sent. Rows have no status: rows that held this before are
+        // rows the write changes nothing on.
         .effectShows = [c = QPointer<ProviderContainer>(c), key, plan]() -> QCoro::Task<bool> {
             if (!c)
                 co_return false;

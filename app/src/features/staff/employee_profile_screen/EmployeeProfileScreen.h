@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -112,7 +113,8 @@ private:
     QCoro::Task<void> save();
     // After a create whose answer was lost: the employee the server made from
     // `body`, if it did.
-    static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body);
+    static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body,
+                                                            QSet<QString> listedBefore);
     QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
     QCoro::Task<void> leave();
     QCoro::Task<void> pickDate(bool leaving);
@@ -131,6 +133,10 @@ private:
     bool m_filling = false;
     bool m_saving = false;
     bool m_checking = false;
+    // The employees of the ID being added that were there before its first
+    // send (read then), kept for the sends that follow a lost answer.
+    QString m_addingCode;
+    std::shared_ptr<std::optional<QSet<QString>>> m_thereBeforeAdding;
     // A write was sent from this page: leaving it reads the directory again.
     bool m_wrote = false;
     bool m_statutory = false;

@@ -269,14 +269,35 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         auto made = std::make_shared<std::optional<Employee>>();
         CheckedWrite<CreatedEmployee> write;
         write.key = QStringLiteral("create ") + body.value(QStringLiteral("code")).toString();
-        write.send = [api, body, answered]() -> QCoro::Task<CreatedEmployee> {
+        // Employees of this ID there before the write (another's, the ID
+        // taken meanwhile): finding one later proves nothing. Read before the
+        // first send; the directory this session holds when that read fails.
+        if (!m_thereBeforeAdding || m_addingCode != body.value(QStringLiteral("code")).toString()) {
+            m_addingCode = body.value(QStringLiteral("code")).toString();
+            m_thereBeforeAdding = std::make_shared<std::optional<QSet<QString>>>();
+        }
+        std::shared_ptr<std::optional<QSet<QString>>> listedBefore = m_thereBeforeAdding;
+        write.send = [api, body, answered, listedBefore, c]() -> QCoro::Task<CreatedEmployee> {
+            if (!*listedBefore) {
+                const QString code = body.value(QStringLiteral("code")).toString();
+                auto reading = attempt([api] { return api->employees(); });
+                const Attempt<QList<Employee>> read = co_await std::move(reading);
+                std::optional<QList<Employee>> listed = read.value;
+                if (!listed && c)
+                    listed = c->read(directoryProvider).optionalValue();
+                QSet<QString> ids;
+                for (const Employee &e : listed.value_or(QList<Employee>{}))
+                    if (e.code == code)
+                        ids.insert(e.id);
+                *listedBefore = ids;
+            }
             auto sending = api->createEmployeeWithLogin(body);
             CreatedEmployee created = co_await std::move(sending);
             *answered = created;
             co_return created;
         };
-        write.effectShows = [api, body, made]() -> QCoro::Task<bool> {
-            auto looking = findCreated(api, body);
+        write.effectShows = [api, body, made, listedBefore]() -> QCoro::Task<bool> {
+            auto looking = findCreated(api, body, listedBefore->value_or(QSet<QString>{}));
             *made = co_await std::move(looking);
             co_return made->has_value();
         };
@@ -338,7 +359,8 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     CheckedWrite<Employee> write;
     write.key = QStringLiteral("update ") + id;
     write.send = [api, id, body] { return api->updateEmployee(id, body); };
-    // The record as the page reads it holds what the form sent.
+    // The record as the page reads it holds what the form sent. A form saved
+    // unchanged changes nothing (a record has no status to move).
     write.effectShows = [api, id, body]() -> QCoro::Task<bool> {
         auto reading = api->employee(id);
         const EmployeeDetail held = co_await std::move(reading);
@@ -369,7 +391,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,
-                                                                        QJsonObject body)
+                                                                        QJsonObject body, QSet<QString> listedBefore)
 {
     const QString code = body.value(QStringLiteral("code")).toString();
     const QString name = body.value(QStringLiteral("name")).toString();
@@ -380,7 +402,7 @@ QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::sha
     // The employee ID is unique; the name tells this form's employee from
     // somebody who already held the ID.
     for (const Employee &e : *listed.value)
-        if (e.code == code && e.name == name)
+        if (e.code == code && e.name == name && !listedBefore.contains(e.id))
             co_return e;
     co_return std::nullopt;
 }

@@ -137,6 +137,9 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
             auto call = api->reviewReport(id, note);
             co_return co_await std::move(call);
         },
+        // A note shows as one more comment. Without one only the status
+        // shows; held before the write (another reviewer's), the write
+        // changes nothing, so the report holding it is all there is to see.
         .effectShows = reportShows(container, report.id,
                                    [action, note, notesBefore](const DprReport &r) {
                                        const DprStatus wanted =

@@ -444,7 +444,8 @@ QCoro::Task<void> AdjustmentDrawer::done()
         .key = u"adjust "_s + m_register.yearMonth + u' ' + m_line.employeeId,
         .send = [api = m_api, month = m_register.yearMonth, id = m_line.employeeId,
                  adjustment]() { return api->setPayrollAdjustment(month, id, adjustment); },
-        // The line as sent: its bonus, one-time deduction and note.
+        // The line as sent: its bonus, one-time deduction and note. A line that
+        // held them before is one the write changes nothing on.
         .effectShows = [read = m_readRegister, month = m_register.yearMonth, id = m_line.employeeId, bonus = *bonus,
                         deduction = *deduction, note]() -> QCoro::Task<bool> {
             if (!read)

@@ -56,6 +56,9 @@ std::shared_ptr<const ApiClient> clientOf(ProviderContainer *c)
 
 // Reads the month as the page shows it (the page follows the read) and keeps
 // the register read in `read`: whether the month now has `status`.
+// Finalising is offered on a draft month and reopening on a finalised one; a
+// month already in the asked state (someone else's doing) is one the write
+// would not change, so the state alone settles it.
 std::function<QCoro::Task<bool>()> monthIs(QPointer<ProviderContainer> c, QString key, PayrollStatus status,
                                            std::shared_ptr<std::optional<PayrollRegister>> read)
 {

@@ -565,7 +565,8 @@ QCoro::Task<void> BackupTab::restoring()
             std::rethrow_exception(failure);
         co_return diff;
     };
-    // A dry run of the same file finds nothing left to change.
+    // A dry run of the same file finds nothing left to change (also when the
+    // server held it all before: then the restore changes nothing).
     write.effectShows = [api, backup = *backup, scope]() -> QCoro::Task<bool> {
         auto asking = api->restoreBackup(backup, true, scope);
         const QJsonObject diff = co_await std::move(asking);

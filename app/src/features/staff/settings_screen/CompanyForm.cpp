@@ -324,7 +324,8 @@ QCoro::Task<WriteOutcome<QJsonObject>> CompanyForm::writeLogo(std::optional<QStr
         auto sending = dataUri ? requireClient(api)->setCompanyLogo(*dataUri) : requireClient(api)->removeCompanyLogo();
         co_return co_await std::move(sending);
     };
-    // The logo as the page reads it is the one sent, or none.
+    // The logo as the page reads it is the one sent, or none; held before,
+    // the write changes nothing.
     write.effectShows = [c, dataUri]() -> QCoro::Task<bool> {
         if (!c)
             co_return false;

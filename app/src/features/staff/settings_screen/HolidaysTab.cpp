@@ -308,7 +308,9 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
             co_return created.id;
         };
         // The year of the date lists a holiday on it with this name (this
-        // one, when it is an edit).
+        // one, when it is an edit). Listed so before, the write changes
+        // nothing: an edit left as it was, or an addition the server refuses
+        // for the date taken.
         write.effectShows = [c, holiday, date, name, shown, added]() -> QCoro::Task<bool> {
             auto reading = holidaysAround(c, date, shown);
             const QList<Holiday> listed = co_await std::move(reading);
@@ -391,7 +393,7 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     CheckedWrite<QJsonObject> write;
     write.key = u"delete holiday "_s + QString::number(holiday.id);
     write.send = [api, id = holiday.id] { return api->deleteHoliday(id); };
-    // Its year no longer lists it.
+    // Its year no longer lists it (gone before, the delete changes nothing).
     write.effectShows = [c, date = holiday.date, year, id = holiday.id]() -> QCoro::Task<bool> {
         auto reading = holidaysAround(c, date, year);
         const QList<Holiday> listed = co_await std::move(reading);

@@ -91,7 +91,8 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
         }
         co_return saved;
     };
-    // The settings as the page reads them hold the section as sent.
+    // The settings as the page reads them hold the section as sent. A section
+    // saved unchanged changes nothing: nothing more is there to see.
     write.effectShows = [container, sent, section]() -> QCoro::Task<bool> {
         if (!container)
             co_return false;

@@ -38,6 +38,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSet>
 
 #include <array>
 
@@ -349,6 +350,14 @@ QCoro::Task<void> AddUserCard::create()
     const QString password = m_password->text(); // as typed: spaces are part of it
     const Role role = m_role;
     auto found = std::make_shared<std::optional<StaffUser>>();
+    // Accounts of this username the page already lists were there before the
+    // write: finding one proves nothing (its password is not the one typed).
+    QSet<QString> listedBefore;
+    if (container)
+        if (const auto listed = container->read(staffUsersProvider).optionalValue())
+            for (const StaffUser &u : *listed)
+                if (u.username == username)
+                    listedBefore.insert(u.id);
     CheckedWrite<StaffUser> write;
     write.key = u"create "_s + username;
     write.send = [api, username, name, password, role]() -> QCoro::Task<StaffUser> {
@@ -357,14 +366,14 @@ QCoro::Task<void> AddUserCard::create()
         auto creating = api->create(username, name, password, role);
         co_return co_await std::move(creating);
     };
-    // The account shows in the list with this username and role.
-    write.effectShows = [api, username, role, found]() -> QCoro::Task<bool> {
+    // An account not listed before shows in the list with this username and role.
+    write.effectShows = [api, username, role, found, listedBefore]() -> QCoro::Task<bool> {
         if (!api)
             co_return false;
         auto reading = api->list();
         const QList<StaffUser> users = co_await std::move(reading);
         for (const StaffUser &u : users)
-            if (u.username == username && u.role == role)
+            if (u.username == username && u.role == role && !listedBefore.contains(u.id))
                 *found = u;
         co_return found->has_value();
     };
@@ -541,7 +550,8 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
         auto sending = api->setActive(id, active);
         co_return co_await std::move(sending);
     };
-    // The account is listed switched the way it was asked.
+    // The account is listed switched the way it was asked; switched so
+    // before (another admin's doing), the write changes nothing.
     write.effectShows = [api, id, active, found]() -> QCoro::Task<bool> {
         if (!api)
             co_return false;
