@@ -1,4 +1,5 @@
 #include "data/api/ApiClient.h"
+#include "data/api/CallFailure.h"
 
 #include "AsyncTest.h"
 #include "FakeClock.h"
@@ -15,6 +16,7 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace vuv;
 using namespace vuv::test;
@@ -132,6 +134,8 @@ private slots:
     void wholeCallIsBounded();
     void steadyRateRule_data();
     void steadyRateRule();
+    void callFailureKinds_data();
+    void callFailureKinds();
     void answerSizeIsCapped_data();
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
@@ -465,6 +469,35 @@ void tst_ApiTransport::steadyRateRule()
         QCOMPARE(received, qint64(reply.body.size()));
     else
         QVERIFY2(movedMs < 6000, qPrintable(u"cut only after %1 ms"_s.arg(movedMs)));
+}
+
+void tst_ApiTransport::callFailureKinds_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    const auto failure = [](auto e) { return std::make_exception_ptr(e); };
+    QTest::newRow("none") << std::exception_ptr() << int(CallFailureKind::none) << 0;
+    QTest::newRow("a conflict") << failure(ApiError(409, u"Taken"_s)) << int(CallFailureKind::refused) << 409;
+    QTest::newRow("not found") << failure(ApiError(404, u"No such employee"_s)) << int(CallFailureKind::refused) << 404;
+    QTest::newRow("the answer lost") << failure(NetworkError(kTooSlow)) << int(CallFailureKind::answerLost) << 0;
+    QTest::newRow("never sent") << failure(RequestNotSentError(kUnreachable)) << int(CallFailureKind::notSent) << 0;
+    QTest::newRow("no secure connection")
+        << failure(SecureConnectionError()) << int(CallFailureKind::secureConnection) << 0;
+    QTest::newRow("an answer that does not read")
+        << failure(JsonTypeError(u"name"_s)) << int(CallFailureKind::other) << 0;
+}
+
+// Every caller tells a failed call apart through callFailure: the late
+// writes (a lost answer is checked, one never sent is not) and the screens.
+void tst_ApiTransport::callFailureKinds()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    const CallFailure failure = callFailure(error);
+    QCOMPARE(int(failure.kind), kind);
+    QCOMPARE(failure.status, status);
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()
