@@ -61,6 +61,12 @@ if(NOT VUV_HARDEN_LDFLAGS)
   return()
 endif()
 add_link_options(${VUV_HARDEN_LDFLAGS})
+# Programs are position-independent (PIE): the distribution's compiler does so
+# by default, so dpkg-buildflags gives no flag for it; asked for here so that a
+# compiler with another default cannot leave it out. Programs only: a shared
+# library cannot be linked as one.
+set(VUV_HARDEN_PIE_LDFLAGS -pie CACHE STRING "Linker flags that make the programs position-independent")
+add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${VUV_HARDEN_PIE_LDFLAGS}>")
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Check")
   vuv_dpkg_buildflags(CPPFLAGS VUV_HARDEN_CPPFLAGS)
   vuv_dpkg_buildflags(CXXFLAGS VUV_HARDEN_CXXFLAGS)
@@ -68,4 +74,21 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Check")
     vuv_hardening_missing("${VUV_DPKG_BUILDFLAGS} gave no compiler flags")
   endif()
   add_compile_options(${VUV_HARDEN_CPPFLAGS} ${VUV_HARDEN_CXXFLAGS})
+endif()
+
+# Each part of the hardening on its own: flags that came out partial (a
+# filter above that took one too many, a dpkg-buildflags that changed) are
+# as missing as none. The Check build takes the linker's part only.
+function(vuv_require_hardening name flags pattern)
+  list(FILTER flags INCLUDE REGEX "${pattern}")
+  if(NOT flags)
+    vuv_hardening_missing("the flags lack ${name}")
+  endif()
+endfunction()
+vuv_require_hardening(RELRO "${VUV_HARDEN_LDFLAGS}" "^-Wl,(.*,)?-z,relro(,.*)?$")
+vuv_require_hardening(BIND_NOW "${VUV_HARDEN_LDFLAGS}" "^-Wl,(.*,)?-z,now(,.*)?$")
+vuv_require_hardening(PIE "${VUV_HARDEN_PIE_LDFLAGS}" "^-pie$")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Check")
+  vuv_require_hardening(FORTIFY "${VUV_HARDEN_CPPFLAGS}" "^-D_FORTIFY_SOURCE=[1-9]$")
+  vuv_require_hardening("the stack protector" "${VUV_HARDEN_CXXFLAGS}" "^-fstack-protector-(strong|all)$")
 endif()

@@ -1,13 +1,16 @@
 // The backup tab's readers: the bytes of a chosen backup file as the check
 // takes them, then the same bytes as the server's restore preview ("diff").
 //
-// The check says the same however the bytes are split into pieces, and what
-// it passes (lone surrogate escapes mended, as the tab sends it) is one JSON
-// object to Qt's reader too: the check is never more lenient than it, but
-// for numbers too large for a double. A preview that reads has its title and
-// its four rows.
+// The check says the same however the bytes are split into pieces, and it
+// passes exactly what a strict reading of the grammar (StrictJson) takes for
+// one object: neither more nor less. Qt's reader is lenient in places (a
+// control character in a string, "1.", ".5"), so it is held to one direction
+// only: what the check passes (lone surrogate escapes mended, as the tab
+// sends it) is one JSON object to Qt's reader too, but for numbers too large
+// for a double. A preview that reads has its title and its four rows.
 
 #include "FuzzInput.h"
+#include "StrictJson.h"
 #include "features/staff/settings_screen/BackupReader.h"
 #include "features/staff/settings_screen/JsonObjectCheck.h"
 
@@ -25,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool piecesPassed = pieces.take(all.first(split)) && pieces.take(all.sliced(split)) && pieces.whole();
     if (passed != piecesPassed)
         vuv::fuzz::broken("the check depends on how the bytes are split");
+    if (passed != vuv::fuzz::StrictJson::isObject(all, JsonObjectCheck::kDepthLimit))
+        vuv::fuzz::broken(passed ? "the check passed what a strict reader refuses"
+                                 : "the check refused what a strict reader takes for one object");
     if (!passed)
         return 0;
     if (sent.startsWith("\xEF\xBB\xBF"))

@@ -8,7 +8,8 @@
 //   backup_restore [MiB]      the backup's size (210 by default)
 //
 // For each phase it prints the longest time the interface thread went
-// without turning its event loop (a 1 ms heartbeat) and the memory the phase
+// without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
+// after its end and the memory the phase
 // added to the window's own (peak resident size minus the size at its
 // start), as a multiple of the file's size; last "ratio=<x>": that multiple
 // for the restore (the file is held while the confirmation waits, so about
@@ -243,6 +244,9 @@ int main(int argc, char **argv)
 
     Heartbeat beat;
     QElapsedTimer clock;
+    // Each phase is timed to its end and then 500 ms on: what comes right
+    // after the server answers (the confirmation built and first painted,
+    // the toast, what the call's end lets go of) blocks the window as much.
     const auto run = [&](const std::function<void()> &start, const std::function<bool()> &done) {
         Phase p;
         const qint64 baseKb = statusKb("VmRSS:");
@@ -254,6 +258,7 @@ int main(int argc, char **argv)
             p.ms = -1;
         else
             p.ms = clock.elapsed();
+        waitFor([] { return false; }, 500);
         p.blockMs = beat.stop();
         p.addedKb = statusKb("VmHWM:") - baseKb;
         return p;
@@ -276,7 +281,6 @@ int main(int argc, char **argv)
         std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
         return 1;
     }
-    waitFor([] { return false; }, 500);
     const Phase real = run(
         [&] {
             QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
@@ -284,7 +288,6 @@ int main(int argc, char **argv)
         },
         [&] { return lastToast(window) == QStringLiteral("Backup restored"); });
     print("restore: the real run", real);
-    waitFor([] { return false; }, 300);
 
     const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
     const Phase download = run(

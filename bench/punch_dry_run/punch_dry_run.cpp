@@ -11,7 +11,8 @@
 //                                   goes into the file of skipped rows
 //
 // It prints the longest time the interface thread went without turning its
-// event loop (a 1 ms heartbeat), the peak memory of the process and the size
+// event loop (a 1 ms heartbeat), apart the longest as the preview appears
+// (the answer taken in, the preview built, laid out and painted), the peak memory of the process and the size
 // of the file, and last "ratio=<x>": the memory the run added to the window's
 // own (peak resident size minus the size before the file was chosen) over the
 // file's size. Targets: the longest block at most 100 ms, the ratio at most 8.
@@ -426,6 +427,10 @@ int main(int argc, char **argv)
     qint64 longestCpuUs = 0;
     qint64 longestCpuInLongestUs = 0;
     qint64 ticks = 0;
+    // The moment the preview appears: the gap the switch to it falls in, and
+    // every gap of the 700 ms after (its first layout and paint).
+    qint64 previewSeenAt = -1;
+    qint64 previewLongest = 0;
     qint64 sampledKb = 0;
     QString sampledAt;
     QTimer heartbeat;
@@ -434,6 +439,11 @@ int main(int argc, char **argv)
         const qint64 now = clock.elapsed();
         const qint64 cpuUs = threadCpuUs();
         longestCpuUs = std::max(longestCpuUs, cpuUs - lastCpuUs);
+        if (wizard->step() == ImportWizard::preview && (previewSeenAt < 0 || now - previewSeenAt <= 700)) {
+            if (previewSeenAt < 0)
+                previewSeenAt = now;
+            previewLongest = std::max(previewLongest, now - last);
+        }
         if (now - last > longest) {
             longest = now - last;
             longestCpuInLongestUs = cpuUs - lastCpuUs;
@@ -515,6 +525,7 @@ int main(int argc, char **argv)
         std::printf("the file of skipped rows: %lld lines (header included)\n", qlonglong(skippedLines));
     std::printf("longest block of the interface thread: %lld ms, %.1f ms of it on the CPU (%s)\n", qlonglong(longest),
                 longestCpuInLongestUs / 1000.0, qPrintable(longestAt));
+    std::printf("longest block as the preview appears (to 700 ms after): %lld ms\n", qlonglong(previewLongest));
     std::printf("most CPU time between two turns of the interface thread's loop: %.1f ms\n", longestCpuUs / 1000.0);
     for (const TimedApplication::Dispatch &d : app.longest)
         std::printf(

@@ -197,6 +197,7 @@ struct BodyStream
     qint64 stallAfter = -1;
     int chunkBytes = 0;
     int chunkDelayMs = 0;
+    bool onClock = false;
     qint64 sent = 0;
     bool waiting = false; // a chunk delay is running
 };
@@ -493,26 +494,32 @@ void TestServer::answer(const std::shared_ptr<Connection> &c, const Reply &reply
     else
         head += "Content-Length: " + QByteArray::number(reply.body.size() + reply.fillerBytes) + "\r\n\r\n";
 
-    BodyStream stream{reply.body,       reply.fillerBytes, reply.endless, reply.stallAfterBytes,
-                      reply.chunkBytes, reply.chunkDelayMs};
+    BodyStream stream{reply.body,       reply.fillerBytes,  reply.endless, reply.stallAfterBytes,
+                      reply.chunkBytes, reply.chunkDelayMs, reply.onClock};
     auto sendBody = [this, c, stream] {
         if (!c->socket)
             return;
         c->stream = stream;
         pump(c);
     };
-    auto sendAll = [c, head, sendBody, bodyDelay = reply.bodyDelayMs] {
+    const auto later = [onClock = reply.onClock](int ms, QObject *context, std::function<void()> fn) {
+        if (onClock)
+            Clock::instance().singleShot(ms, context, std::move(fn));
+        else
+            QTimer::singleShot(ms, context, std::move(fn));
+    };
+    auto sendAll = [c, head, sendBody, later, bodyDelay = reply.bodyDelayMs] {
         if (!c->socket)
             return;
         c->socket->write(head);
         c->socket->flush();
         if (bodyDelay > 0)
-            QTimer::singleShot(bodyDelay, c->socket, sendBody);
+            later(bodyDelay, c->socket, sendBody);
         else
             sendBody();
     };
     if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, sendAll);
+        later(reply.delayMs, socket, sendAll);
     else
         sendAll();
 }
@@ -543,11 +550,15 @@ void TestServer::pump(const std::shared_ptr<Connection> &c)
         m_bodyBytesSent += piece.size();
         if (s.chunkBytes > 0 && s.chunkDelayMs > 0 && (s.endless || s.sent < total)) {
             s.waiting = true;
-            QTimer::singleShot(s.chunkDelayMs, c->socket, [this, c] {
+            auto next = [this, c] {
                 if (c->stream)
                     c->stream->waiting = false;
                 pump(c);
-            });
+            };
+            if (s.onClock)
+                Clock::instance().singleShot(s.chunkDelayMs, c->socket, next);
+            else
+                QTimer::singleShot(s.chunkDelayMs, c->socket, next);
             return;
         }
     }

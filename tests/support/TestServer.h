@@ -58,6 +58,9 @@ struct Reply
     qint64 stallAfterBytes = -1; // send only this many body bytes, then nothing, connection held open
     int chunkBytes = 0;          // with chunkDelayMs: the body in pieces of this size ...
     int chunkDelayMs = 0;        // ... with this wait before each further piece
+    // The waits above (delayMs, bodyDelayMs, chunkDelayMs) on Clock::instance(), which a FakeClock moves,
+    // rather than on wall time.
+    bool onClock = false;
 
     // A JSON answer with "Content-Type: application/json".
     static Reply json(int status, const QJsonValue &value);

@@ -1,6 +1,7 @@
 #include "widgets/LateWrite.h"
 
 #include "data/api/ApiError.h"
+#include "data/api/CallFailure.h"
 
 #include <QCoreApplication>
 
@@ -21,32 +22,12 @@ QString writeUnconfirmedText()
 
 bool writeAnswerLost(const std::exception_ptr &error)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const SecureConnectionError &) {
-        return false;
-    } catch (const RequestNotSentError &) {
-        return false;
-    } catch (const NetworkError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return callFailure(error).kind == CallFailureKind::answerLost;
 }
 
 bool writeConflicted(const std::exception_ptr &error)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status() == 409;
-    } catch (...) {
-        return false;
-    }
+    return callFailure(error).refusedWith(409);
 }
 
 bool writeLeftStateUnknown(const std::exception_ptr &error)

@@ -26,7 +26,6 @@ CallLimits punchImportLimits(qsizetype rows, CallLimits base)
     const auto extra = duration_cast<milliseconds>(kPunchImportTimePerRow * std::max<qsizetype>(rows, 0));
     base.responseStart += extra;
     base.call += extra;
-    base.ceiling += extra;
     base.answer =
         std::max(base.answer, std::min(kPunchImportMaxAnswer, base.answer + kPunchImportBytesPerRow * qint64(rows)));
     return base;
@@ -53,7 +52,6 @@ QCoro::Task<QJsonObject> ApiClient::send(QByteArray method, QString encodedPath,
                   limits.responseStart};
     call.callLimit = limits.call;
     call.answerLimit = limits.answer;
-    call.callCeiling = limits.ceiling;
     return sendCall(m_http, std::move(call));
 }
 
@@ -76,9 +74,8 @@ HttpCall ApiClient::punchImportCall(QByteArray body, qsizetype rows, PacedSink s
     call.answerLimit = limits.answer;
     call.sinkLimit = limits.answer;
     call.pacedSink = std::move(sink);
-    // The server's time for the rows comes on top of the transfer's at a
-    // steady rate (the body's and the answer's, up to its size limit).
-    call.callCeiling = limits.ceiling;
+    // The server's time for the rows is its silence before the answer, which
+    // the steady rate rule does not count.
     return call;
 }
 

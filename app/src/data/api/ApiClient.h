@@ -68,13 +68,12 @@ struct CallLimits
     std::chrono::milliseconds responseStart = kResponseStartLimit;
     std::chrono::milliseconds call = kCallLimit;
     qint64 answer = kAnswerSizeLimit;
-    std::chrono::milliseconds ceiling = kCallCeiling;
 };
 
 // The server checks every punch of an import against its employees and
 // locked months before it answers, and answers one row per record: a large
 // file takes it a while and a long answer. Each record adds
-// kPunchImportTimePerRow to the silence and call limits and the ceiling, and
+// kPunchImportTimePerRow to the silence and call limits, and
 // kPunchImportBytesPerRow to the answer's size limit (up to
 // kPunchImportMaxAnswer), on top of the limits given.
 inline constexpr std::chrono::microseconds kPunchImportTimePerRow{100};
@@ -163,8 +162,8 @@ public:
     // sent when it is gone already.
     QCoro::Task<int> importPunchesEncoded(QByteArray body, qsizetype rows, PacedSink sink,
                                           QPointer<QObject> scope) const;
-    // The call importPunchesEncoded makes, but for its scope: its limits, the
-    // ceiling (callCeiling) included, follow the rows.
+    // The call importPunchesEncoded makes, but for its scope: its limits
+    // follow the rows.
     HttpCall punchImportCall(QByteArray body, qsizetype rows, PacedSink sink) const;
 
     // Staff: reports.

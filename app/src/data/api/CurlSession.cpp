@@ -2,6 +2,7 @@
 
 #include "data/api/ApiError.h"
 #include "data/api/HttpClient.h"
+#include "platform/clock/Clock.h"
 #include "platform/libraries/LazyLibrary.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -137,6 +139,13 @@ struct CurlSession::Transfer
     // Handed to a paced sink that is full: asks for the transfer to go on.
     std::function<void()> resume;
     bool paused = false;
+    // The steady rate rule: a tick every tenth of the window, the bytes
+    // moved in each counted one (the last window's worth), and how long
+    // has been counted in all.
+    ClockTimer *rateTick = nullptr;
+    std::deque<qint64> rateSlots;
+    qint64 movedAtTick = 0;
+    qint64 countedMs = 0;
 
     void progressed(qint64 bytes)
     {
@@ -392,10 +401,13 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
         });
     t->sinceStart.start();
     t->sinceProgress.start();
-    std::chrono::milliseconds first = std::min(t->request.stallLimit, t->request.callLimit);
-    if (t->request.ceiling.count() > 0)
-        first = std::min(first, t->request.ceiling);
-    t->limits.start(first);
+    t->limits.start(std::min(t->request.stallLimit, t->request.callLimit));
+    if (t->request.steadyRate > 0 && t->request.rateWindow.count() >= 10) {
+        // Owned by the transfer's timer, so it goes with the transfer.
+        t->rateTick = Clock::instance().createTimer(&t->limits);
+        connect(t->rateTick, &ClockTimer::timeout, this, [this, t] { checkRate(t); });
+        t->rateTick->start(int(std::min<qint64>(t->request.rateWindow.count() / 10, 60000)));
+    }
 
     m_transfers.insert(e, t);
     std::shared_ptr<TransferState> state = t->state;
@@ -413,14 +425,37 @@ void CurlSession::checkLimits(Transfer *t)
         t->request.stallLimit.count() - (t->paused ? qint64(0) : qint64(t->sinceProgress.elapsed()));
     const qint64 earned = t->request.minimumRate > 0 ? t->moved * 1000 / t->request.minimumRate : 0;
     const qint64 callLeft = t->request.callLimit.count() + earned - t->sinceStart.elapsed();
-    qint64 left = std::min(quietLeft, callLeft);
-    if (t->request.ceiling.count() > 0)
-        left = std::min(left, t->request.ceiling.count() - t->sinceStart.elapsed());
+    const qint64 left = std::min(quietLeft, callLeft);
     if (left > 0) {
         t->limits.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
         return;
     }
     finish(t, TransferResult::Outcome::TimedOut);
+}
+
+void CurlSession::checkRate(Transfer *t)
+{
+    if (!m_transfers.contains(t->easy))
+        return;
+    const qint64 slotMs = t->rateTick->interval();
+    const qint64 movedNow = t->moved - std::exchange(t->movedAtTick, t->moved);
+    // Not counted: a pause for the sink, and the server's work on a request
+    // it has whole before its answer begins.
+    const bool serverWorks = t->uploaded >= qint64(t->request.body.size()) && t->answerBytes == 0;
+    if (t->paused || (serverWorks && movedNow == 0))
+        return;
+    t->countedMs += slotMs;
+    t->rateSlots.push_back(movedNow);
+    const std::size_t slotCount = std::size_t(std::max<qint64>(t->request.rateWindow.count() / slotMs, 1));
+    while (t->rateSlots.size() > slotCount)
+        t->rateSlots.pop_front();
+    if (t->countedMs < t->request.rateGrace.count() || t->rateSlots.size() < slotCount)
+        return;
+    qint64 inWindow = 0;
+    for (const qint64 bytes : t->rateSlots)
+        inWindow += bytes;
+    if (inWindow * 1000 < t->request.steadyRate * qint64(slotCount) * slotMs)
+        finish(t, TransferResult::Outcome::TimedOut);
 }
 
 void CurlSession::unpause(Transfer *t)

@@ -37,8 +37,12 @@ struct TransferRequest
     // (none when 0).
     std::chrono::milliseconds callLimit{30000};
     qint64 minimumRate = 0;
-    // The whole transfer's limit that no byte moved extends (none when 0).
-    std::chrono::milliseconds ceiling{0};
+    // The steady rate rule (see kSteadyRate): past rateGrace of counted
+    // time, the bytes of the last rateWindow must average steadyRate
+    // (none when 0). Measured on Clock::instance().
+    qint64 steadyRate = 0;
+    std::chrono::milliseconds rateWindow{60000};
+    std::chrono::milliseconds rateGrace{0};
     qint64 answerLimit = 0;
     // When set, the body of a 2xx answer goes here piece by piece instead of
     // into the result, up to sinkLimit bytes; `failed` from it ends the
@@ -116,6 +120,7 @@ private:
     void finish(Transfer *transfer, TransferResult::Outcome outcome);
     void resumeFinished();
     void checkLimits(Transfer *transfer);
+    void checkRate(Transfer *transfer);
     void unpause(Transfer *transfer);
 
     CURLM *m_multi = nullptr;

@@ -48,19 +48,6 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes)
-{
-    using std::chrono::milliseconds;
-    if (call.callCeiling.count() <= 0)
-        return milliseconds(0);
-    qint64 bytes = std::max<qint64>(bodyBytes, 0);
-    if (call.sink || call.pacedSink)
-        bytes += std::max<qint64>(call.sinkLimit, 0);
-    const qint64 rate = call.ceilingRate;
-    const qint64 needed = rate > 0 ? bytes / rate * 1000 + bytes % rate * 1000 / rate : 0;
-    return call.callCeiling + milliseconds(needed);
-}
-
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
 {
     if (!http)
@@ -92,7 +79,9 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
     request.sinkLimit = call.sinkLimit;
     if (scoped)
         request.scope = *call.scope;
-    request.ceiling = callCeiling(call, request.body.size());
+    request.steadyRate = call.steadyRate;
+    request.rateWindow = call.rateWindow;
+    request.rateGrace = call.rateGrace;
 
     const QString unreachable = QStringLiteral("Can't reach the server. Check your connection.");
     const QString cancelled = QStringLiteral("The call was cancelled.");

@@ -38,20 +38,18 @@ inline constexpr std::chrono::milliseconds kCallLimit{30000};
 // so a big answer on a slow line still arrives while a trickle ends.
 inline constexpr qint64 kMinimumRate = 16 * 1024; // bytes per second
 
-// How long a whole call may take at most, however fast it keeps its bytes
-// moving: the minimum rate earns time up to here and no further, so a server
-// that sends a never-ending answer a little faster than the rate holds a
-// call for minutes, not until the size limit. What the request's own body
-// needs at the steady rate comes on top (the client decides its size), and
-// for a download into a sink what its size limit needs at that rate.
-inline constexpr std::chrono::milliseconds kCallCeiling{5 * 60 * 1000};
-
-// The slow but steady rate (8 Mbit/s) that the ceiling grants a large body or
-// download: a real transfer of the largest size allowed at this rate ends
-// inside it (a 1 GiB backup needs 17 min of its 22), while a server that
-// trickles just above the minimum rate is cut off at the same 22 minutes,
-// not after the 18 hours that size would take at the minimum rate.
-inline constexpr qint64 kSteadyRate = 1024 * 1024; // bytes per second
+// The rate a long transfer must keep: once a call has had kRateGrace to get
+// going, its bytes over the last kRateWindow (sent and received together)
+// must average at least kSteadyRate, or the call ends. A slow but steady
+// line (a 210 MiB backup at 150 KiB/s takes 24 minutes) goes on for as long
+// as it needs, its progress shown and cancellable; a server that drips a
+// little faster than kMinimumRate is cut once the grace has passed. Only the
+// time in which bytes could move is counted: not a paced sink's pause (this
+// side's wait), nor the server's work on a request it has whole before the
+// first byte of its answer (kResponseStartLimit bounds that silence).
+inline constexpr qint64 kSteadyRate = 64 * 1024; // bytes per second
+inline constexpr std::chrono::milliseconds kRateWindow{60 * 1000};
+inline constexpr std::chrono::milliseconds kRateGrace{5 * 60 * 1000};
 
 // The largest answer a call accepts; a larger one fails before memory grows
 // with it.
@@ -94,8 +92,10 @@ struct HttpCall
     qint64 answerLimit = kAnswerSizeLimit;
     std::chrono::milliseconds callLimit = kCallLimit;
     qint64 minimumRate = kMinimumRate;
-    std::chrono::milliseconds callCeiling = kCallCeiling;
-    qint64 ceilingRate = kSteadyRate;
+    // The steady rate rule (kSteadyRate); no rule when steadyRate is 0.
+    qint64 steadyRate = kSteadyRate;
+    std::chrono::milliseconds rateWindow = kRateWindow;
+    std::chrono::milliseconds rateGrace = kRateGrace;
     // A large download goes here as it arrives rather than into the answer's
     // body: the body of a 2xx answer, up to sinkLimit bytes (answerLimit
     // still bounds any other answer, which is kept in the body as usual).
@@ -133,8 +133,7 @@ struct HttpAnswer
 // plain http never goes through a proxy. Throws NetworkError:
 //   nothing moves for the limit      -> "The server took too long to respond."
 //   the call outlasts callLimit plus its bytes at minimumRate -> the same
-//   the call outlasts callCeiling (plus its body's and sink's bytes at
-//   ceilingRate), whatever moves    -> the same
+//   past rateGrace, the last rateWindow moved under steadyRate -> the same
 //   the answer exceeds answerLimit   -> "The server's answer is too large."
 //   socket or client-side failure    -> "Can't reach the server. Check your connection."
 //   the client is destroyed first    -> the same
@@ -142,11 +141,6 @@ struct HttpAnswer
 //   the TLS handshake fails          -> SecureConnectionError, "Secure connection to the server failed."
 // Any HTTP status, 4xx and 5xx included, is an answer, not a failure.
 QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call);
-
-// The ceiling of `call` with a request body of `bodyBytes`: callCeiling plus
-// what the body, and a sink's size limit, need at ceilingRate; 0 (none)
-// when callCeiling is 0.
-std::chrono::milliseconds callCeiling(const HttpCall &call, qint64 bodyBytes);
 
 // The answer's text by the charset of its content type (UTF-8 for JSON without
 // one, Latin-1 otherwise or for an unknown charset), strictly; an empty text is

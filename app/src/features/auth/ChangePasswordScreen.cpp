@@ -14,11 +14,13 @@
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
+#include "data/api/CallFailure.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,13 +61,9 @@ protected:
 // A refusal by the server of what was typed (not a server failure).
 bool isRefusal(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status() >= 400 && e.status() < 500 && e.status() != 429;
-    } catch (...) {
-        return false;
-    }
+    const CallFailure failure = callFailure(error);
+    return failure.kind == CallFailureKind::refused && failure.status >= 400 && failure.status < 500 &&
+           failure.status != 429;
 }
 
 } // namespace
@@ -254,16 +252,13 @@ QCoro::Task<void> ChangePasswordScreen::save()
             co_return;
         if (!write.effectShows) {
             // Nothing to check against: the first lost answer is said at once.
-            std::exception_ptr error;
-            try {
-                co_await write.send();
+            auto sending = attempt([write] { return write.send(); });
+            const Attempt<bool> sent = co_await std::move(sending);
+            if (sent.error) {
+                outcome->end = writeAnswerLost(sent.error) ? WriteEnd::unconfirmed : WriteEnd::refused;
+                outcome->error = sent.error;
+            } else {
                 outcome->end = WriteEnd::answered;
-            } catch (...) {
-                error = std::current_exception();
-            }
-            if (error) {
-                outcome->end = writeAnswerLost(error) ? WriteEnd::unconfirmed : WriteEnd::refused;
-                outcome->error = error;
             }
             co_return;
         }

@@ -1,6 +1,8 @@
 #include "data/api/ApiClient.h"
+#include "data/api/CallFailure.h"
 
 #include "AsyncTest.h"
+#include "FakeClock.h"
 #include "TestServer.h"
 #include "data/api/HttpClient.h"
 
@@ -10,9 +12,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 using namespace vuv;
 using namespace vuv::test;
@@ -128,8 +132,10 @@ private slots:
     void longUploadIsNotASilentServer();
     void wholeCallIsBounded_data();
     void wholeCallIsBounded();
-    void ceilingOfACall_data();
-    void ceilingOfACall();
+    void steadyRateRule_data();
+    void steadyRateRule();
+    void callFailureKinds_data();
+    void callFailureKinds();
     void answerSizeIsCapped_data();
     void answerSizeIsCapped();
     void defaultCapKeepsMemoryBounded();
@@ -340,8 +346,9 @@ void tst_ApiTransport::wholeCallIsBounded_data()
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<qint64>("minimumRate");
     QTest::addColumn<QString>("outcome");
-    // The call's ceiling in ms; -1 keeps the default of minutes.
-    QTest::addColumn<int>("ceilingMs");
+    // The steady rate rule's grace in ms, with a rate no answer here keeps;
+    // -1 keeps the default grace of minutes.
+    QTest::addColumn<int>("graceMs");
 
     // A byte every 50 ms: never silent for the 600 ms limit, 10 s in all.
     Reply trickle = Reply::raw(200, "application/json", "{" + QByteArray(198, ' ') + "}");
@@ -354,7 +361,7 @@ void tst_ApiTransport::wholeCallIsBounded_data()
     large.chunkDelayMs = 100;
 
     // A never-ending answer, 8 KiB every 50 ms: always above the rate asked,
-    // so every byte earns more time; only the ceiling ends it.
+    // so every byte earns more time; only the steady rate rule ends it.
     Reply endless = Reply::raw(200, "application/json", "{\"rows\":[");
     endless.endless = true;
     endless.chunkBytes = 8 * 1024;
@@ -364,7 +371,6 @@ void tst_ApiTransport::wholeCallIsBounded_data()
     QTest::newRow("a trickle, no rate asked") << trickle << qint64(0) << kTooSlow << -1;
     QTest::newRow("a large answer at a good rate") << large << qint64(32 * 1024) << u"ok"_s << -1;
     QTest::newRow("the same answer with no rate to earn time") << large << qint64(0) << kTooSlow << -1;
-    QTest::newRow("a large answer at a good rate, inside the ceiling") << large << qint64(32 * 1024) << u"ok"_s << 4000;
     QTest::newRow("never-ending, faster than the rate") << endless << qint64(32 * 1024) << kTooSlow << 1500;
 }
 
@@ -373,7 +379,7 @@ void tst_ApiTransport::wholeCallIsBounded()
     QFETCH(Reply, reply);
     QFETCH(qint64, minimumRate);
     QFETCH(QString, outcome);
-    QFETCH(int, ceilingMs);
+    QFETCH(int, graceMs);
 
     TestServer server;
     server.onAny(reply);
@@ -382,8 +388,11 @@ void tst_ApiTransport::wholeCallIsBounded()
     c.minimumRate = minimumRate;
     // Room for the whole never-ending answer's time at this pace many times over.
     c.answerLimit = 512LL * 1024 * 1024;
-    if (ceilingMs >= 0)
-        c.callCeiling = std::chrono::milliseconds(ceilingMs);
+    if (graceMs >= 0) {
+        c.rateGrace = std::chrono::milliseconds(graceMs);
+        c.rateWindow = 500ms;
+        c.steadyRate = 1LL << 30;
+    }
     QElapsedTimer clock;
     clock.start();
 
@@ -392,36 +401,116 @@ void tst_ApiTransport::wholeCallIsBounded()
         QVERIFY2(clock.elapsed() < 5000, "the call limit was not applied");
 }
 
-void tst_ApiTransport::ceilingOfACall_data()
+// The steady rate rule on the clock the test moves: a transfer that keeps
+// the rate completes however long it takes, one that drips under it is cut
+// once the grace has passed, and the server's silence while it works on the
+// request before its answer is not counted against the rate. Scaled down:
+// a grace of 2 s, a window of 1 s, 64 KiB/s.
+void tst_ApiTransport::steadyRateRule_data()
 {
-    QTest::addColumn<qint64>("bodyBytes");
-    QTest::addColumn<qint64>("sinkLimit"); // 0: no sink
-    QTest::addColumn<qint64>("ceilingMs");
-    constexpr qint64 base = 5 * 60 * 1000;
-    QTest::newRow("a JSON call: minutes") << qint64(0) << qint64(0) << base;
-    // The client's own body gets what it needs at a slow but steady 1 MiB/s:
-    // a 1 GiB restore goes out in 17 min and ends by 22.
-    QTest::newRow("a large request body") << qint64(1024 * 1024) << qint64(0) << base + 1'000;
-    QTest::newRow("a 1 GiB request body") << (qint64(1) << 30) << qint64(0) << base + 1'024'000;
-    // A 1 GiB download: what its limit needs at 1 MiB/s, 22 min in all; not
-    // the 18 hours it would take at the minimum rate, for which a server that
-    // trickles just above that rate could hold the call.
-    QTest::newRow("a download into a file") << qint64(0) << (qint64(1) << 30) << base + 1'024'000;
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("outcome");
+
+    // 4 KiB every 50 ms: 80 KiB/s, 640 KiB in 8 s.
+    Reply steady = Reply::raw(200, "application/json", "{" + QByteArray(640 * 1024 - 2, ' ') + "}");
+    steady.chunkBytes = 4 * 1024;
+    steady.chunkDelayMs = 50;
+    steady.onClock = true;
+    // 2 KiB every 50 ms, never silent, never ending: 40 KiB/s.
+    Reply dripping = Reply::raw(200, "application/json", "{\"rows\":[");
+    dripping.endless = true;
+    dripping.chunkBytes = 2 * 1024;
+    dripping.chunkDelayMs = 50;
+    dripping.onClock = true;
+    // The steady answer after 5 s of the server's work.
+    Reply thinking = steady;
+    thinking.delayMs = 5000;
+    // The same answer at a steady 40 KiB/s, under the rule's rate.
+    Reply slow = steady;
+    slow.chunkBytes = 2 * 1024;
+    slow.body = slow.body.left(320 * 1024 - 1) + "}";
+
+    QTest::newRow("steady at a slow line's rate") << steady << u"ok"_s;
+    QTest::newRow("dripping under the rate") << dripping << kTooSlow;
+    QTest::newRow("steady, after the server's work") << thinking << u"ok"_s;
+    QTest::newRow("steady, under the rate") << slow << kTooSlow;
 }
 
-void tst_ApiTransport::ceilingOfACall()
+void tst_ApiTransport::steadyRateRule()
 {
-    QFETCH(qint64, bodyBytes);
-    QFETCH(qint64, sinkLimit);
-    QFETCH(qint64, ceilingMs);
-    HttpCall c{"GET", QUrl(u"http://127.0.0.1/api/backup"_s)};
-    QCOMPARE(c.minimumRate, qint64(16 * 1024));
-    if (sinkLimit > 0) {
-        c.sink = [](QByteArrayView) { return true; };
-        c.sinkLimit = sinkLimit;
+    QFETCH(Reply, reply);
+    QFETCH(QString, outcome);
+
+    FakeClock clock;
+    ScopedClock use(clock);
+    TestServer server;
+    server.onAny(reply);
+    HttpCall c = call("GET", server.url(u"/api/backup"_s));
+    c.rateGrace = 2000ms;
+    c.rateWindow = 1000ms;
+    c.steadyRate = 64 * 1024;
+    qint64 received = 0;
+    c.sink = [&received](QByteArrayView piece) {
+        received += piece.size();
+        return true;
+    };
+    c.sinkLimit = 64LL * 1024 * 1024;
+
+    std::optional<QString> ended;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            auto asking = exchangeJson(&m_http, c);
+            co_await std::move(asking);
+            ended = u"ok"_s;
+        } catch (const NetworkError &e) {
+            ended = e.message();
+        }
+    };
+    auto running = run();
+    // Time moves only once the client has read all the server sent: the
+    // rate seen is the server's pace, however loaded the machine.
+    qint64 movedMs = 0;
+    while (!ended && movedMs < 30000) {
+        QVERIFY(QTest::qWaitFor([&] { return ended || received == server.bodyBytesSent(); }, 10000));
+        clock.advance(25);
+        movedMs += 25;
+        QCoreApplication::processEvents();
     }
-    QCOMPARE(callCeiling(c, bodyBytes).count(), ceilingMs);
-    QVERIFY(callCeiling(c, bodyBytes) <= std::chrono::minutes(23));
+    QVERIFY2(ended, "the transfer neither ended nor was cut");
+    QCOMPARE(*ended, outcome);
+    if (outcome == u"ok"_s)
+        QCOMPARE(received, qint64(reply.body.size()));
+    else
+        QVERIFY2(movedMs < 6000, qPrintable(u"cut only after %1 ms"_s.arg(movedMs)));
+}
+
+void tst_ApiTransport::callFailureKinds_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    const auto failure = [](auto e) { return std::make_exception_ptr(e); };
+    QTest::newRow("none") << std::exception_ptr() << int(CallFailureKind::none) << 0;
+    QTest::newRow("a conflict") << failure(ApiError(409, u"Taken"_s)) << int(CallFailureKind::refused) << 409;
+    QTest::newRow("not found") << failure(ApiError(404, u"No such employee"_s)) << int(CallFailureKind::refused) << 404;
+    QTest::newRow("the answer lost") << failure(NetworkError(kTooSlow)) << int(CallFailureKind::answerLost) << 0;
+    QTest::newRow("never sent") << failure(RequestNotSentError(kUnreachable)) << int(CallFailureKind::notSent) << 0;
+    QTest::newRow("no secure connection")
+        << failure(SecureConnectionError()) << int(CallFailureKind::secureConnection) << 0;
+    QTest::newRow("an answer that does not read")
+        << failure(JsonTypeError(u"name"_s)) << int(CallFailureKind::other) << 0;
+}
+
+// Every caller tells a failed call apart through callFailure: the late
+// writes (a lost answer is checked, one never sent is not) and the screens.
+void tst_ApiTransport::callFailureKinds()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    const CallFailure failure = callFailure(error);
+    QCOMPARE(int(failure.kind), kind);
+    QCOMPARE(failure.status, status);
 }
 
 void tst_ApiTransport::answerSizeIsCapped_data()

@@ -428,6 +428,9 @@ void tst_BackupTab::jsonObjectCheck_data()
     QTest::newRow("a plus sign") << QByteArray(R"({"a":+1})") << 6;
     QTest::newRow("a word that is not a literal") << QByteArray(R"({"a":tru})") << 9;
     QTest::newRow("a trailing comma") << QByteArray(R"({"a":1,})") << 8;
+    QTest::newRow("an array's trailing comma") << QByteArray(R"({"a":[1,]})") << 9;
+    QTest::newRow("an array of a comma alone") << QByteArray(R"({"a":[,]})") << 7;
+    QTest::newRow("an object of a comma alone") << QByteArray(R"({,})") << 2;
     QTest::newRow("a key that is not a string") << QByteArray(R"({a:1})") << 2;
     QTest::newRow("a bracket that closes the wrong thing") << QByteArray(R"({"a":[1}})") << 8;
     QTest::newRow("an escape that is not one") << QByteArray(R"({"s":"\x"})") << 8;

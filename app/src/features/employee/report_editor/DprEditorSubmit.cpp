@@ -108,16 +108,19 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     CheckedWrite<DprReport> write;
     write.key = QStringLiteral("file ") + day;
     write.send = [api, input, sent]() -> QCoro::Task<DprReport> {
-        try {
+        auto saving = attempt([api, input] {
             if (!api)
                 throw StateError(QStringLiteral("Not connected to a server"));
-            DprReport saved = co_await api->saveMyReport(input);
-            sent->answered = true;
-            co_return saved;
-        } catch (...) {
-            sent->error = std::current_exception();
+            return api->saveMyReport(input);
+        });
+        Attempt<DprReport> saved = co_await std::move(saving);
+        if (saved.error) {
+            // Kept for the page, and passed on to the check as it came.
+            sent->error = saved.error;
+            std::rethrow_exception(saved.error);
         }
-        std::rethrow_exception(sent->error);
+        sent->answered = true;
+        co_return std::move(*saved.value);
     };
     // Not the text alone: a sent-back report resubmitted unchanged carries it
     // before the server ever gets the resubmission.

@@ -1,5 +1,7 @@
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 
+#include "data/api/CallFailure.h"
+
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -12,23 +14,6 @@
 #include "widgets/LateWrite.h"
 
 namespace vuv::staff {
-
-namespace {
-
-bool isNotFound(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status() == 404;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
 
 QCoro::Task<void> EmployeeProfileScreen::remove()
 {
@@ -66,7 +51,7 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     auto lookup = [api, id]() -> QCoro::Task<bool> {
         auto reading = attempt([api, id] { return api->employee(id); });
         const Attempt<EmployeeDetail> still = co_await std::move(reading);
-        co_return isNotFound(still.error);
+        co_return callFailure(still.error).refusedWith(404);
     };
     CheckedWrite<QJsonObject> write;
     write.key = QStringLiteral("delete ") + id;

@@ -549,21 +549,16 @@ QCoro::Task<void> BackupTab::restoring()
     CheckedWrite<QJsonObject> write;
     write.key = QStringLiteral("restore");
     write.send = [api, backup = *backup, scope, c]() -> QCoro::Task<QJsonObject> {
-        std::exception_ptr failure;
-        QJsonObject diff;
-        try {
-            auto restoring = api->restoreBackup(backup, false, scope);
-            diff = co_await std::move(restoring);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto restoring = attempt([api, backup, scope] { return api->restoreBackup(backup, false, scope); });
+        Attempt<QJsonObject> restored = co_await std::move(restoring);
         // The data changed, or may have, whether or not the tab is still
         // there to say so.
-        if (!failure || writeLeftStateUnknown(failure))
+        if (!restored.error || writeLeftStateUnknown(restored.error))
             refreshAll(c);
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return diff;
+        // Passed on as it came: the late-write layer tells what it was.
+        if (restored.error)
+            std::rethrow_exception(restored.error);
+        co_return std::move(*restored.value);
     };
     // A dry run of the same file finds nothing left to change (also when the
     // server held it all before: then the restore changes nothing).

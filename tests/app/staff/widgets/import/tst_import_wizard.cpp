@@ -220,8 +220,6 @@ private slots:
     void datedTitleLinesLeftOut_data();
     void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
-    void importCeiling_data();
-    void importCeiling();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
     void mappingMessagesInOrder();
@@ -734,40 +732,6 @@ void tst_ImportWizard::importLimitsGrowWithRows()
     for (int i = 0; i < 100'000; ++i)
         many.append(row);
     QCOMPARE(await(api.importPunches(many, true), 60000).read, 0);
-}
-
-void tst_ImportWizard::importCeiling_data()
-{
-    QTest::addColumn<qint64>("records");
-    QTest::addColumn<qint64>("bodyBytes");
-    QTest::newRow("a day's log") << qint64(500) << qint64(500 * 70);
-    QTest::newRow("a year of a large device") << qint64(1'000'000) << qint64(1'000'000 * 70);
-    // The largest file of the shortest rows ("1,1,1"): a record each, of at
-    // least 51 bytes in the body.
-    const qint64 shortest = kPunchFileMaxBytes / 6;
-    QTest::newRow("the largest file, shortest rows") << shortest << shortest * 51;
-}
-
-// The whole call's ceiling: an import of any size whose server works through
-// its rows in their time and sends the largest answer allowed at a slow but
-// steady 1 MiB/s stays inside it; a server that trickles for ever is cut off
-// at most the usual few minutes later (before, up to 73 minutes for a day's
-// log, whose 64 MiB answer limit counted at 16 KiB/s).
-void tst_ImportWizard::importCeiling()
-{
-    using namespace std::chrono;
-    QFETCH(qint64, records);
-    QFETCH(qint64, bodyBytes);
-    vuv::HttpClient http;
-    const ApiClient api(QUrl(u"http://127.0.0.1:1"_s), u"tok"_s, &http);
-    const HttpCall call =
-        api.punchImportCall({}, records, [](QByteArrayView, const std::function<void()> &) { return SinkTake::taken; });
-    const qint64 steady = 1024 * 1024;
-    const milliseconds server = duration_cast<milliseconds>(kPunchImportTimePerRow * records);
-    const milliseconds transfer((bodyBytes + call.answerLimit) * 1000 / steady);
-    const milliseconds ceiling = callCeiling(call, bodyBytes);
-    QVERIFY2(ceiling >= server + transfer, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
-    QVERIFY2(ceiling <= server + transfer + kCallCeiling, qPrintable(u"%1 s"_s.arg(ceiling.count() / 1000)));
 }
 
 void tst_ImportWizard::headerlessLogImportsEveryPunch()

@@ -202,6 +202,11 @@ void PunchAnswerReader::run()
         }
         if (resume)
             resume();
+        // The features' one raw `try`: a worker thread's own boundary, which
+        // no helper of the window thread reaches. Their only rethrows are the
+        // two sends that hand a failure on unchanged to the late-write layer
+        // (the restore's, the report's filing). A failed call is told apart
+        // by callFailure, never by a rethrow of a feature's own.
         try {
             m_scanner.take(piece);
         } catch (...) {
