@@ -12,7 +12,10 @@
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/PopupMenu.h"
+#include "ui/VuvIconButton.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace vuv;
@@ -87,6 +90,7 @@ private slots:
     void signOutDialogFits();
     void everySceneFitsEverySize_data();
     void everySceneFitsEverySize();
+    void everyMenuFitsEverySize();
 };
 
 // Each page is opened once and the one window is resized through every size,
@@ -125,6 +129,7 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
                     driver.advance(1000);
                     QCoreApplication::processEvents();
                     sweep.check(app.window, location, dark);
+                    sweep.checkUnderASnack(app.window, driver, location, dark);
                 }
         }
     }
@@ -272,6 +277,8 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     atEverySize(app, driver, [&](bool dark) {
         QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
         sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+        if (!overlay)
+            sweep.checkUnderASnack(app.window, driver, where, dark);
     });
     QVERIFY(!QTest::currentTestFailed());
     // The scene, switched to the dark theme while it showed, against the same
@@ -293,6 +300,58 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     }
     if (overlay && host->topRoute())
         host->topRoute()->close();
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+namespace {
+
+// The pop-up menu open over the window, if any.
+PopupMenu *openMenu()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<PopupMenu *>(top); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+} // namespace
+
+// The employee area's pop-up menus (the report editor's ⋮), each opened afresh
+// at every size in both themes, as a person would, and held to the check
+// with the control it opens from.
+void tst_LayoutEmployee::everyMenuFitsEverySize()
+{
+    Sweep sweep(u"employee-menu-layout"_s, knownFaults());
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    const QString location = u"/dpr/2025-06-09"_s;
+    QVERIFY(app.open(location));
+    const auto closeMenu = [&] {
+        if (PopupMenu *menu = openMenu())
+            menu->close();
+        app.settle();
+    };
+    auto &mode = app.container().notifier(themeModeProvider);
+    int opened = 0;
+    atEverySize(app, driver, [&](bool dark) {
+        auto *editor = app.window.findChild<employee::DprEditorScreen *>();
+        QVERIFY2(editor && editor->moreButton() && editor->moreButton()->isVisibleTo(&app.window),
+                 "the editor's ⋮ does not show");
+        closeMenu();
+        editor->moreButton()->click();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+        QVERIFY2(openMenu(), "the editor's menu did not open");
+        sweep.check(app.window, location + u" › editor menu"_s, dark, editor->moreButton());
+        ++opened;
+        closeMenu();
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(opened, 32);
     mode.set(ThemeMode::light);
     app.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);

@@ -87,6 +87,7 @@ void tst_LayoutStaff::everyPageFitsEverySize()
                 driver.advance(1000);
                 QCoreApplication::processEvents();
                 sweep.check(console.window, where, dark);
+                sweep.checkUnderASnack(console.window, driver, where, dark);
             }
     };
     switchTheme(false);
