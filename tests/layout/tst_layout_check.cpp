@@ -270,6 +270,8 @@ void tst_LayoutCheck::childLargerThanItsParent_data()
         << false << 90 << u"QWidget 300×90 is larger than its parent QWidget 320×60"_s;
     // A scroll area's content is meant to be larger than what shows it.
     QTest::newRow("what a scroll area holds") << true << 400 << QString();
+    // A widget that moves its content through itself, as an overlay scrolled by the wheel.
+    QTest::newRow("what its parent scrolls by hand") << false << -90 << QString();
 }
 
 void tst_LayoutCheck::childLargerThanItsParent()
@@ -287,7 +289,8 @@ void tst_LayoutCheck::childLargerThanItsParent()
         auto *card = new QWidget(window.get());
         card->setGeometry(20, 20, 320, 60);
         auto *body = new QWidget(card);
-        body->setGeometry(10, 0, 300, height);
+        body->setGeometry(10, 0, 300, std::abs(height));
+        body->setProperty("vuvScrolledByHand", height < 0);
     }
     show(*window);
     const QString wrong = verdict(layoutFaults(*window), fault);

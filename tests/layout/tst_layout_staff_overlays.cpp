@@ -601,7 +601,8 @@ void tst_LayoutStaffOverlays::everyMenuFitsEverySize()
     auto &mode = console.container().notifier(themeModeProvider);
     int opened = 0;
     atEverySize(console, driver, [&](bool dark) {
-        const QList<QPointer<QWidget>> anchors(s.anchors(console).cbegin(), s.anchors(console).cend());
+        const QList<QWidget *> found = s.anchors(console);
+        const QList<QPointer<QWidget>> anchors(found.cbegin(), found.cend());
         QVERIFY2(!anchors.isEmpty(), qPrintable(page + u": nothing opens a menu"_s));
         for (const QPointer<QWidget> &anchor : anchors) {
             closeMenu();

@@ -218,7 +218,9 @@ inline QStringList controlsOverlapping(QWidget &window, QWidget *root)
 
 // The visible widgets under `root` wider or taller than their parent, which
 // cuts them (spilled() takes such a child for content scrolled by hand): only
-// what a scroll area holds, and the garden's figures, may be.
+// what a scroll area holds, what a widget scrolls through itself by hand
+// (marked `vuvScrolledByHand`), the bands a staff table scrolls sideways, and
+// the garden's figures, may be.
 inline QStringList largerThanTheirParent(QWidget &window, QWidget *root)
 {
     QStringList out;
@@ -228,6 +230,11 @@ inline QStringList largerThanTheirParent(QWidget &window, QWidget *root)
             qobject_cast<const Outset *>(w))
             continue;
         if (w->width() <= parent->width() && w->height() <= parent->height())
+            continue;
+        // A staff table moves its wide bands of columns sideways by hand; a
+        // widget that moves its content through itself says so.
+        if ((w->height() <= parent->height() && inHorizontalScroller(w, &window)) ||
+            w->property("vuvScrolledByHand").toBool())
             continue;
         if (auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
             area && area->viewport() == parent)
