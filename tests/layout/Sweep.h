@@ -204,9 +204,10 @@ public:
         }
     }
 
-    // Shows a snack with an action over the window as it is now, as a call
-    // that failed does, and records every control it hides that no scrolling
-    // brings out; then lets the snack go. Only where the window has a bar at
+    // Shows a snack with an action over the window, as a call that failed
+    // does, with the window's areas scrolled to their end, and records a
+    // field it hides there and every control it hides that no scrolling
+    // brings out; then lets the snack go and puts the areas back. Only where the window has a bar at
     // its foot, or a field there once its page is scrolled to its end (a
     // comment composer): where a snack that did not keep above it would
     // hide what a person is using.
@@ -218,36 +219,41 @@ public:
         // A scene that shows a snack of its own keeps it.
         if (OverlayHost *host = OverlayHost::of(&window); host && host->snackBar())
             return;
+        // The person is at the page's end, where a composer that ends a pane
+        // stands, when the snack comes: what they type in must not go under it.
+        QList<QPair<QPointer<QScrollBar>, int>> scrolled;
+        for (const QPointer<QAbstractScrollArea> &area : scrolledAreas(window, &window)) {
+            QScrollBar *bar = area->verticalScrollBar();
+            scrolled.append({bar, bar->value()});
+            bar->setValue(bar->maximum());
+        }
+        QCoreApplication::processEvents();
         showSnack(&window, QStringLiteral("Couldn't confirm the comment was saved. Try again."),
                   {.kind = SnackKind::error, .action = QStringLiteral("Try again"), .onAction = [] {}});
         driver.advance(1000);
         QCoreApplication::processEvents();
         OverlayHost *host = OverlayHost::of(&window);
         QPointer<SnackBar> snack = host ? host->snackBar() : nullptr;
-        if (!snack) {
-            record(window, where, dark, QStringLiteral("no snack showed"));
-            return;
-        }
-        // As the page shows, and with each of its areas scrolled to its end,
-        // where a composer that ends a pane comes to the window's foot.
         QStringList faults;
-        const auto look = [&] {
-            for (const QString &fault : underFootBars(window, &window))
-                if (fault.contains(QLatin1String(snack->metaObject()->className())))
-                    faults << fault;
-        };
-        look();
-        for (const QPointer<QAbstractScrollArea> &area : scrolledAreas(window, &window)) {
-            QScrollBar *bar = area->verticalScrollBar();
-            const int start = bar->value();
-            bar->setValue(bar->maximum());
-            QCoreApplication::processEvents();
-            look();
-            if (area) {
-                bar->setValue(start);
-                QCoreApplication::processEvents();
-            }
-        }
+        if (!snack)
+            faults << QStringLiteral("no snack showed");
+        const QRect box = snack ? rectInWindow(snack, window) : QRect();
+        for (const QWidget *w : snack ? window.findChildren<QWidget *>() : QList<QWidget *>())
+            if (isTextField(w) && w->isVisibleTo(&window) && w->isEnabled() && !snack->isAncestorOf(w) &&
+                drawnOver(snack, w))
+                if (const QRect hidden = shownPart(w, window) & box; !hidden.isEmpty())
+                    faults << QStringLiteral("%1 is under %2 by %3×%4 when it comes")
+                                  .arg(widgetName(w), widgetName(snack))
+                                  .arg(hidden.width())
+                                  .arg(hidden.height());
+        // And every control it hides that no scrolling brings out.
+        for (const QString &fault : snack ? underFootBars(window, &window) : QStringList())
+            if (fault.contains(QLatin1String(snack->metaObject()->className())))
+                faults << fault;
+        for (const auto &[bar, value] : scrolled)
+            if (bar)
+                bar->setValue(value);
+        QCoreApplication::processEvents();
         faults.removeDuplicates();
         for (const QString &fault : std::as_const(faults))
             record(window, where + QStringLiteral(" › snack"), dark, fault);
@@ -263,6 +269,12 @@ public:
     int screenfuls() const { return m_screenfuls; }
 
 private:
+    static bool isTextField(const QWidget *w)
+    {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+               qobject_cast<const QPlainTextEdit *>(w);
+    }
+
     // Whether `window` has a bar over its foot, or a field that comes to its
     // foot once what holds it is scrolled to its end.
     static bool hasSomethingAtItsFoot(QWidget &window)
@@ -270,9 +282,7 @@ private:
         if (!footBars(window).isEmpty())
             return true;
         for (const QWidget *w : window.findChildren<QWidget *>()) {
-            if (!(qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
-                  qobject_cast<const QPlainTextEdit *>(w)) ||
-                !w->isVisibleTo(&window) || !w->isEnabled())
+            if (!isTextField(w) || !w->isVisibleTo(&window) || !w->isEnabled())
                 continue;
             const auto [lift, viewport] = scrollLeft(w, nullptr);
             const QRect at = rectInWindow(w, window).translated(0, -lift);

@@ -16,7 +16,10 @@
 #include "ui/VuvIconButton.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -330,6 +333,21 @@ void tst_LayoutEmployee::everyMenuFitsEverySize()
     QVERIFY(app.start(1280, 820));
     const QString location = u"/dpr/2025-06-09"_s;
     QVERIFY(app.open(location));
+    // The ⋮ (its one entry discards the draft) shows once there is something to discard.
+    QWidget *field = nullptr;
+    for (int i = 0; i < 20 && !field; ++i) {
+        app.settle();
+        for (QWidget *w : app.window.findChildren<QWidget *>())
+            if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)) &&
+                w->isVisibleTo(&app.window) && w->isEnabled()) {
+                field = w;
+                break;
+            }
+    }
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClicks(field, u"Site survey of the north wing"_s);
+    app.settle();
     const auto closeMenu = [&] {
         if (PopupMenu *menu = openMenu())
             menu->close();

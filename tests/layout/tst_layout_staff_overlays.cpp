@@ -60,7 +60,13 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {};
+    return {
+        // TEMPORARY, removed when its mend is merged: the holiday row's ⋮
+        // opens a bare QMenu, unstyled, which for the last row hangs past the
+        // window's right edge.
+        {"/hr/settings › holiday menu", 360, 1920, "", "^bare menu: a QMenu"},
+        {"/hr/settings › holiday menu", 360, 1920, "", "^QMenu hangs \\d+ px past the window's right edge"},
+    };
 }
 
 bool press(StaffConsole &console, const QString &label)
@@ -502,8 +508,8 @@ const std::vector<MenuScene> &menuScenes()
              return {};
          }},
         // The exports' selects (a month, a person).
+        // (The serial device's selects stay disabled: no ports in this build.)
         {"export selects", pageAt(u"/hr/tools"_s), selects},
-        {"serial device selects", pageAt(u"/hr/tools"_s, u"Serial device"_s), selects},
         // A row's attendance code on the daily sheet.
         {"attendance code", pageAt(u"/hr/attendance"_s),
          [](StaffConsole &c) -> QList<QWidget *> {
@@ -528,7 +534,7 @@ const std::vector<MenuScene> &menuScenes()
         {"import mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); },
          [](StaffConsole &c) -> QList<QWidget *> {
              for (auto *select : c.router->currentPage()->findChildren<Pressable *>())
-                 if (qstrcmp(select->metaObject()->className(), "vuv::staff::RoleSelect") == 0 &&
+                 if (QByteArray(select->metaObject()->className()).endsWith("::RoleSelect") &&
                      select->isVisibleTo(&c.window))
                      return {select};
              return {};
