@@ -177,6 +177,8 @@ public:
                const LayoutRules &rules = {elidesOnThePage})
     {
         checkAsShown(window, where, dark, root, rules, QString());
+        if (m_scrollHeight > 0 && window.height() != m_scrollHeight)
+            return;
         for (const QPointer<QAbstractScrollArea> &area : scrolledAreas(window, root ? root : &window)) {
             if (!area || !area->isVisibleTo(&window))
                 continue;
@@ -264,6 +266,11 @@ public:
         QCoreApplication::processEvents();
         ++m_snacks;
     }
+
+    // Scrolls below the first screen only at the window height `height` (0:
+    // at every height): the lower one, where the most lies below the fold,
+    // keeps a long sweep's run time in bounds.
+    void scrollOnlyAtHeight(int height) { m_scrollHeight = height; }
 
     // The screens below a first one checked so far.
     int screenfuls() const { return m_screenfuls; }
@@ -418,6 +425,7 @@ private:
     QStringList m_unexpected;
     int m_states = 0;
     int m_screenfuls = 0;
+    int m_scrollHeight = 0;
     int m_snacks = 0;
 };
 

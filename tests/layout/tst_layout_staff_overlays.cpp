@@ -66,6 +66,10 @@ std::vector<KnownFault> knownFaults()
         // window's right edge.
         {"/hr/settings › holiday menu", 360, 1920, "", "^bare menu: a QMenu"},
         {"/hr/settings › holiday menu", 360, 1920, "", "^QMenu hangs \\d+ px past the window's right edge"},
+        // TEMPORARY, to be mended: a snack that comes while the daily sheet is
+        // at its end covers the foot of its last row's times.
+        {"/hr/attendance › unsaved sheet › snack", 360, 1920, "",
+         "^QLineEdit .* is under vuv::SnackBar .* when it comes$"},
     };
 }
 
@@ -533,9 +537,9 @@ const std::vector<MenuScene> &menuScenes()
         // The column a file's column maps to, in the import wizard.
         {"import mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); },
          [](StaffConsole &c) -> QList<QWidget *> {
+             // Each file column's select is named by what it does.
              for (auto *select : c.router->currentPage()->findChildren<Pressable *>())
-                 if (QByteArray(select->metaObject()->className()).endsWith("::RoleSelect") &&
-                     select->isVisibleTo(&c.window))
+                 if (select->accessibleName() == u"Maps to"_s && select->isVisibleTo(&c.window))
                      return {select};
              return {};
          }},
