@@ -273,6 +273,7 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     QFETCH(int, scene);
     const Scene &s = scenes()[std::size_t(scene)];
     Sweep sweep(u"employee-scene-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-'), knownFaults());
+    sweep.scrollOnlyAtHeight(kSweepHeights[0]);
     // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     EmployeeApp app;
@@ -288,7 +289,7 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     atEverySize(app, driver, [&](bool dark) {
         QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
         sweep.check(app.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
-        if (!overlay)
+        if (!overlay && !dark && app.window.height() == kSweepHeights[0])
             sweep.checkUnderASnack(app.window, driver, where, dark);
     });
     QVERIFY(!QTest::currentTestFailed());

@@ -43,8 +43,7 @@ std::vector<KnownFault> knownFaults()
     return {
         // TEMPORARY, its mend under way: the report pane's comment composer,
         // the last part of the scrolling pane, lies under a snack that comes
-        // while the pane is at its end (wide layouts, the inbox and a report).
-        {"/hr/inbox › snack", 360, 1920, "", comesOver},
+        // while the pane is at its end (wide layouts).
         {"/hr/inbox/41 › snack", 360, 1920, "", comesOver},
         // TEMPORARY, to be mended: a snack that comes while the page is at its
         // end covers the foot of its last field: the employee form's last

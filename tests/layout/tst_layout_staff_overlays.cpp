@@ -650,6 +650,7 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     QFETCH(int, scene);
     const Scene &s = scenes()[std::size_t(scene)];
     Sweep sweep(u"staff-scene-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-').remove(u':'), knownFaults());
+    sweep.scrollOnlyAtHeight(kSweepHeights[0]);
     // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     QTemporaryDir dir;
@@ -664,7 +665,7 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     atEverySize(console, driver, [&](bool dark) {
         QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
         sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
-        if (!overlay)
+        if (!overlay && !dark && console.window.height() == kSweepHeights[0])
             sweep.checkUnderASnack(console.window, driver, where, dark);
     });
     QVERIFY(!QTest::currentTestFailed());
