@@ -12,17 +12,27 @@
 
 #include "state/ThemeModeController.h"
 #include "ui/AmbientLoop.h"
+#include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 
 #include <QApplication>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextStream>
 
+#include <algorithm>
 #include <vector>
 
 namespace vuv::test {
@@ -159,21 +169,169 @@ public:
         m_used.assign(m_known.size(), false);
     }
 
-    // Checks the window as it shows now; `where` names the page, `root` what
-    // is checked (the whole window when null).
+    // Checks the window as it shows now, and then below its first screen:
+    // each scroll area under `root` is scrolled to its end a screenful at a
+    // time, each screenful checked, and put back. `where` names the page,
+    // `root` what is checked (the whole window when null).
     void check(QWidget &window, const QString &where, bool dark, QWidget *root = nullptr,
                const LayoutRules &rules = {elidesOnThePage})
     {
-        const QString state = QStringLiteral("%1 %2×%3 %4")
+        checkAsShown(window, where, dark, root, rules, QString());
+        if (m_scrollHeight > 0 && window.height() != m_scrollHeight)
+            return;
+        for (const QPointer<QAbstractScrollArea> &area : scrolledAreas(window, root ? root : &window)) {
+            if (!area || !area->isVisibleTo(&window))
+                continue;
+            QScrollBar *bar = area->verticalScrollBar();
+            const int start = bar->value();
+            const int step = std::max(1, bar->pageStep());
+            // A list that loads more at its end grows as it is scrolled: a few
+            // dozen screens are enough.
+            for (int screen = 1; screen <= 24 && bar->value() < bar->maximum(); ++screen) {
+                bar->setValue(std::min(bar->value() + step, bar->maximum()));
+                QCoreApplication::processEvents();
+                if (!area)
+                    break;
+                checkAsShown(window, where, dark, root, rules,
+                             QStringLiteral(" scrolled %1 of %2 in %3")
+                                 .arg(bar->value())
+                                 .arg(bar->maximum())
+                                 .arg(widgetName(area)));
+                ++m_screenfuls;
+            }
+            if (area) {
+                bar->setValue(start);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+
+    // Shows a snack with an action over the window, as a call that failed
+    // does, with the window's areas scrolled to their end, and records a
+    // field it hides there and every control it hides that no scrolling
+    // brings out; then lets the snack go and puts the areas back. Only where the window has a bar at
+    // its foot, or a field there once its page is scrolled to its end (a
+    // comment composer): where a snack that did not keep above it would
+    // hide what a person is using.
+    template<class Driver>
+    void checkUnderASnack(QWidget &window, Driver &driver, const QString &where, bool dark)
+    {
+        if (!hasSomethingAtItsFoot(window))
+            return;
+        // A scene that shows a snack of its own keeps it.
+        if (OverlayHost *host = OverlayHost::of(&window); host && host->snackBar())
+            return;
+        // The person is at the page's end, where a composer that ends a pane
+        // stands, when the snack comes: what they type in must not go under it.
+        QList<QPair<QPointer<QScrollBar>, int>> scrolled;
+        for (const QPointer<QAbstractScrollArea> &area : scrolledAreas(window, &window)) {
+            QScrollBar *bar = area->verticalScrollBar();
+            scrolled.append({bar, bar->value()});
+            bar->setValue(bar->maximum());
+        }
+        QCoreApplication::processEvents();
+        showSnack(&window, QStringLiteral("Couldn't confirm the comment was saved. Try again."),
+                  {.kind = SnackKind::error, .action = QStringLiteral("Try again"), .onAction = [] {}});
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+        OverlayHost *host = OverlayHost::of(&window);
+        QPointer<SnackBar> snack = host ? host->snackBar() : nullptr;
+        QStringList faults;
+        if (!snack)
+            faults << QStringLiteral("no snack showed");
+        const QRect box = snack ? rectInWindow(snack, window) : QRect();
+        for (const QWidget *w : snack ? window.findChildren<QWidget *>() : QList<QWidget *>())
+            if (isTextField(w) && w->isVisibleTo(&window) && w->isEnabled() && !snack->isAncestorOf(w) &&
+                drawnOver(snack, w))
+                if (const QRect hidden = shownPart(w, window) & box; !hidden.isEmpty())
+                    faults << QStringLiteral("%1 is under %2 by %3×%4 when it comes")
+                                  .arg(widgetName(w), widgetName(snack))
+                                  .arg(hidden.width())
+                                  .arg(hidden.height());
+        // And every control it hides that no scrolling brings out.
+        for (const QString &fault : snack ? underFootBars(window, &window) : QStringList())
+            if (fault.contains(QLatin1String(snack->metaObject()->className())))
+                faults << fault;
+        for (const auto &[bar, value] : scrolled)
+            if (bar)
+                bar->setValue(value);
+        QCoreApplication::processEvents();
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
+            record(window, where + QStringLiteral(" › snack"), dark, fault);
+        if (!snack)
+            return;
+        snack->dismiss();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+        ++m_snacks;
+    }
+
+    // Scrolls below the first screen only at the window height `height` (0:
+    // at every height): the lower one, where the most lies below the fold,
+    // keeps a long sweep's run time in bounds.
+    void scrollOnlyAtHeight(int height) { m_scrollHeight = height; }
+
+    // The screens below a first one checked so far.
+    int screenfuls() const { return m_screenfuls; }
+
+private:
+    static bool isTextField(const QWidget *w)
+    {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+               qobject_cast<const QPlainTextEdit *>(w);
+    }
+
+    // Whether `window` has a bar over its foot, or a field that comes to its
+    // foot once what holds it is scrolled to its end.
+    static bool hasSomethingAtItsFoot(QWidget &window)
+    {
+        if (!footBars(window).isEmpty())
+            return true;
+        for (const QWidget *w : window.findChildren<QWidget *>()) {
+            if (!isTextField(w) || !w->isVisibleTo(&window) || !w->isEnabled())
+                continue;
+            const auto [lift, viewport] = scrollLeft(w, nullptr);
+            const QRect at = rectInWindow(w, window).translated(0, -lift);
+            if (at.bottom() + 1 >= window.height() - 96 && at.top() < window.height())
+                return true;
+        }
+        return false;
+    }
+
+    // The areas under `root` a person scrolls to see more of the page: those
+    // that scroll up and down (not a field's text, which is the field's).
+    static QList<QPointer<QAbstractScrollArea>> scrolledAreas(QWidget &window, QWidget *root)
+    {
+        QList<QPointer<QAbstractScrollArea>> areas;
+        for (QAbstractScrollArea *area : root->findChildren<QAbstractScrollArea *>())
+            if (area->isVisibleTo(&window) && area->verticalScrollBar()->maximum() > 0 &&
+                !qobject_cast<QTextEdit *>(area) && !qobject_cast<QPlainTextEdit *>(area))
+                areas << area;
+        return areas;
+    }
+
+    void checkAsShown(QWidget &window, const QString &where, bool dark, QWidget *root, const LayoutRules &rules,
+                      const QString &scrolled)
+    {
+        const QString state = QStringLiteral("%1 %2×%3 %4%5")
                                   .arg(where)
                                   .arg(window.width())
                                   .arg(window.height())
-                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), scrolled);
         QStringList faults = layoutFaults(window, root, rules);
         // The pop-up menus open over it, windows of their own.
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top != &window && top->isVisible() && qobject_cast<PopupMenu *>(top))
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == &window || !top->isVisible())
+                continue;
+            if (qobject_cast<PopupMenu *>(top))
                 faults << menuFaults(window, *top, rules);
+            else if (qobject_cast<QMenu *>(top))
+                // Drawn by the platform's style, placed by it: a bare menu.
+                faults << QStringLiteral("bare menu: a %1, not the design system's pop-up menu")
+                              .arg(QString::fromLatin1(top->metaObject()->className()))
+                       << hangsPastTheWindow(window, *top);
+        }
         // VUV_SWEEP_PNG=<part of a state's name>: the states that match are
         // also written as pictures beside the faults, to look at.
         if (const QString wanted = qEnvironmentVariable("VUV_SWEEP_PNG"); !wanted.isEmpty() && state.contains(wanted)) {
@@ -201,6 +359,7 @@ public:
         }
     }
 
+public:
     // Records `fault`, found by a test of its own on the window as it shows now.
     void record(QWidget &window, const QString &where, bool dark, const QString &fault)
     {
@@ -230,7 +389,8 @@ public:
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
             return;
         QTextStream out(&file);
-        out << m_states << " states checked\n";
+        out << m_states << " states checked, " << m_screenfuls << " of them scrolled below a first screen, " << m_snacks
+            << " with a snack\n";
         for (const QString &line : m_all)
             out << line << '\n';
         for (const QString &line : m_unexpected)
@@ -264,6 +424,9 @@ private:
     QStringList m_all;
     QStringList m_unexpected;
     int m_states = 0;
+    int m_screenfuls = 0;
+    int m_scrollHeight = 0;
+    int m_snacks = 0;
 };
 
 // Lets `app`'s pending work and motion run to their end, twice, so that what

@@ -9,13 +9,18 @@
 #include "theme/Fonts.h"
 #include "ui/AmbientLoop.h"
 #include "ui/FootBar.h"
+#include "ui/OverlayHost.h"
 #include "ui/PaintedText.h"
 #include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 #include "widgets/ScrollingPage.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -95,8 +100,18 @@ private slots:
     void sidewaysOverflow_data();
     void sidewaysOverflow();
     void childCutByItsParent();
+    void controlsOverAnotherParentsControls_data();
+    void controlsOverAnotherParentsControls();
+    void childLargerThanItsParent_data();
+    void childLargerThanItsParent();
     void controlsUnderFootBars_data();
     void controlsUnderFootBars();
+    void belowTheFirstScreen_data();
+    void belowTheFirstScreen();
+    void snackOverAFieldAtTheFoot_data();
+    void snackOverAFieldAtTheFoot();
+    void bareMenu_data();
+    void bareMenu();
     void menuHangingPastTheWindow_data();
     void menuHangingPastTheWindow();
     void colourLeftBehindBySwitch_data();
@@ -185,6 +200,103 @@ void tst_LayoutCheck::childCutByItsParent()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
+void tst_LayoutCheck::controlsOverAnotherParentsControls_data()
+{
+    QTest::addColumn<int>("holder");
+    QTest::addColumn<QString>("fault");
+    // Where a second button, "Filter", is put: beside the content's (0), on
+    // the scroll area's own frame (1), in a layer over the page that takes no
+    // input (2), in a bar laid over the page's foot (3).
+    QTest::newRow("each in its row") << 0 << QString();
+    // The check of siblings passes over a scroll area's own children.
+    QTest::newRow("laid on a scroll area's frame")
+        << 1 << u"QPushButton \"Send back\" overlaps QPushButton \"Filter\" by 50×30 across parents"_s;
+    // The check of siblings takes such a layer for an outline drawn over a
+    // card; a control in it stands over the page's own.
+    QTest::newRow("held by a layer over the page")
+        << 2 << u"QPushButton \"Send back\" overlaps QPushButton \"Filter\" by 50×30 across parents"_s;
+    // What a foot bar hides is underFootBars()'s to judge, by scrolling.
+    QTest::newRow("in a bar over the page's foot") << 3 << QString();
+}
+
+// Controls of different parents drawn over each other, where the check of
+// siblings does not look or lets their holders overlap.
+void tst_LayoutCheck::controlsOverAnotherParentsControls()
+{
+    QFETCH(int, holder);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 300});
+    auto *column = new QWidget;
+    column->setFixedSize(340, 400);
+    auto *row = new QWidget(column);
+    row->setGeometry(0, 50, 340, 50);
+    auto *sendBack = new QPushButton(u"Send back"_s, row);
+    sendBack->setAccessibleName(u"Send back"_s);
+    sendBack->setGeometry(10, 0, 100, 40);
+    QScrollArea *area = scrollingPage(window.get(), column);
+    area->setGeometry(0, 0, 360, 300);
+    QWidget *parent = holder == 1 ? static_cast<QWidget *>(area) : window.get();
+    QRect at(60, 50, 60, 30);
+    if (holder == 2) {
+        parent = new QWidget(window.get());
+        parent->setAttribute(Qt::WA_TransparentForMouseEvents);
+        parent->setGeometry(window->rect());
+    } else if (holder == 3) {
+        parent = new FootBar(window.get());
+        parent->setGeometry(0, 40, 360, 260);
+        at.moveTop(10);
+    } else if (holder == 0) {
+        at.moveLeft(200);
+    }
+    auto *filter = new QPushButton(u"Filter"_s, parent);
+    filter->setAccessibleName(u"Filter"_s);
+    filter->setGeometry(at);
+    show(*window);
+    const QString wrong = verdict(controlsOverlapping(*window, window.get()), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // And through the whole check.
+    if (!fault.isEmpty())
+        QVERIFY2(verdict(layoutFaults(*window), fault).isEmpty(), qPrintable(layoutFaults(*window).join(u'\n')));
+}
+
+void tst_LayoutCheck::childLargerThanItsParent_data()
+{
+    QTest::addColumn<bool>("scrolled"); // held by a scroll area
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("fits its parent") << false << 40 << QString();
+    // A card's body taller than the card: the card cuts its foot.
+    QTest::newRow("taller than its parent")
+        << false << 90 << u"QWidget 300×90 is larger than its parent QWidget 320×60"_s;
+    // A scroll area's content is meant to be larger than what shows it.
+    QTest::newRow("what a scroll area holds") << true << 400 << QString();
+    // A widget that moves its content through itself, as an overlay scrolled by the wheel.
+    QTest::newRow("what its parent scrolls by hand") << false << -90 << QString();
+}
+
+void tst_LayoutCheck::childLargerThanItsParent()
+{
+    QFETCH(bool, scrolled);
+    QFETCH(int, height);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 300});
+    if (scrolled) {
+        auto *column = new QWidget;
+        column->setFixedSize(340, height);
+        QScrollArea *area = scrollingPage(window.get(), column);
+        area->setGeometry(0, 0, 360, 300);
+    } else {
+        auto *card = new QWidget(window.get());
+        card->setGeometry(20, 20, 320, 60);
+        auto *body = new QWidget(card);
+        body->setGeometry(10, 0, 300, std::abs(height));
+        body->setProperty("vuvScrolledByHand", height < 0);
+    }
+    show(*window);
+    const QString wrong = verdict(layoutFaults(*window), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
 void tst_LayoutCheck::controlsUnderFootBars_data()
 {
     QTest::addColumn<int>("roomBelow");
@@ -217,6 +329,123 @@ void tst_LayoutCheck::controlsUnderFootBars()
     show(*window);
     QVERIFY(save->mapTo(window.get(), QPoint(0, 0)).y() + save->height() > bar->y());
     const QString wrong = verdict(layoutFaults(*window), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::belowTheFirstScreen_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("legible below the fold") << QColor(0x1B, 0x1A, 0x23) << QString();
+    // A tab label in the divider colour, two screens down the page: never
+    // painted, so never judged, until the page is scrolled to it.
+    QTest::newRow("faint below the fold")
+        << QColor(0xD6, 0xD3, 0xE3)
+        << u"scrolled 600 of 900 in QScrollArea: QWidget in QScrollArea paints \"Missing today and overdue\" #d6d3e3"_s;
+}
+
+// A sweep scrolls each page to its end a screenful at a time and checks each.
+void tst_LayoutCheck::belowTheFirstScreen()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 300});
+    auto *column = new QWidget;
+    column->setFixedSize(340, 1200);
+    auto *text = new PaintsText(u"Missing today and overdue"_s, ink, 0, false, column);
+    text->setGeometry(10, 700, 300, 30);
+    QScrollArea *area = scrollingPage(window.get(), column);
+    area->setGeometry(0, 0, 360, 300);
+    show(*window);
+    // Not seen on the first screen.
+    QVERIFY2(layoutFaults(*window).isEmpty(), qPrintable(layoutFaults(*window).join(u'\n')));
+    Sweep sweep(u"check-below-the-fold"_s, {});
+    sweep.check(*window, u"page"_s, false);
+    QCOMPARE(area->verticalScrollBar()->value(), 0); // put back
+    QCOMPARE(sweep.screenfuls(), 3);
+    const QString wrong = verdict(sweep.unexpected(), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::snackOverAFieldAtTheFoot_data()
+{
+    QTest::addColumn<int>("roomBelow");
+    QTest::addColumn<QString>("fault");
+    // A comment composer as the last part of a scrolling pane, at the
+    // window's foot once scrolled to its end: a snack hides it.
+    QTest::newRow("composer at the foot")
+        << 0 << u"page › snack 360×400 light: QLineEdit \"Comment\" lies under vuv::SnackBar"_s;
+    // The pane keeps room below it: scrolled to its end, it clears the snack.
+    QTest::newRow("room to scroll it clear") << 120 << QString();
+}
+
+// A sweep shows a snack over a page with a field (or a bar) at its foot and
+// checks that no control lies under it.
+void tst_LayoutCheck::snackOverAFieldAtTheFoot()
+{
+    QFETCH(int, roomBelow);
+    QFETCH(QString, fault);
+    ManualAnimationDriver driver;
+    auto window = whiteWindow({360, 400});
+    auto *column = new QWidget;
+    column->setFixedSize(340, 644 + roomBelow);
+    auto *comment = new QLineEdit(column);
+    comment->setAccessibleName(u"Comment"_s);
+    comment->setGeometry(16, 600, 300, 44);
+    // A plain scroll area: a scrolling page keeps room for a snack at its end by itself.
+    auto *area = new QScrollArea(window.get());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(column);
+    area->setGeometry(0, 0, 360, 400);
+    OverlayHost::install(window.get());
+    show(*window);
+    Sweep sweep(u"check-snack"_s, {});
+    sweep.checkUnderASnack(*window, driver, u"page"_s, false);
+    const QString wrong = verdict(sweep.unexpected(), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // The snack is gone again.
+    QVERIFY(!OverlayHost::of(window.get())->snackBar() || OverlayHost::of(window.get())->snackBar()->isLeaving());
+}
+
+void tst_LayoutCheck::bareMenu_data()
+{
+    QTest::addColumn<bool>("bare");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the design system's menu") << false << QString();
+    QTest::newRow("a bare QMenu") << true << u"bare menu: a QMenu, not the design system's pop-up menu"_s;
+}
+
+// A menu drawn by the platform's style, not the design system's, is a fault
+// of the page that opens it.
+void tst_LayoutCheck::bareMenu()
+{
+    QFETCH(bool, bare);
+    QFETCH(QString, fault);
+    ManualAnimationDriver driver;
+    auto window = whiteWindow({360, 400});
+    auto *anchor = new QPushButton(u"⋮"_s, window.get());
+    anchor->setGeometry(160, 8, 36, 36);
+    show(*window);
+    QWidget *menu = nullptr;
+    if (bare) {
+        auto *m = new QMenu(window.get());
+        m->addAction(u"Edit"_s);
+        m->addAction(u"Delete"_s);
+        m->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+        menu = m;
+    } else {
+        auto *m = new PopupMenu({{.label = u"Edit"_s}, {.label = u"Delete"_s}}, window.get());
+        m->popup(anchor);
+        menu = m;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    driver.advance(1000);
+    Sweep sweep(u"check-bare-menu"_s, {});
+    sweep.check(*window, u"page"_s, false, anchor);
+    menu->close();
+    const QString wrong = verdict(sweep.unexpected(), fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 

@@ -35,6 +35,7 @@
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
+#include "ui/Pressable.h"
 #include "ui/Snack.h"
 #include "ui/TimePicker.h"
 #include "ui/VuvIconButton.h"
@@ -42,6 +43,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,7 +60,17 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {};
+    return {
+        // TEMPORARY, removed when its mend is merged: the holiday row's ⋮
+        // opens a bare QMenu, unstyled, which for the last row hangs past the
+        // window's right edge.
+        {"/hr/settings › holiday menu", 360, 1920, "", "^bare menu: a QMenu"},
+        {"/hr/settings › holiday menu", 360, 1920, "", "^QMenu hangs \\d+ px past the window's right edge"},
+        // TEMPORARY, to be mended: a snack that comes while the daily sheet is
+        // at its end covers the foot of its last row's times.
+        {"/hr/attendance › unsaved sheet › snack", 360, 1920, "",
+         "^QLineEdit .* is under vuv::SnackBar .* when it comes$"},
+    };
 }
 
 bool press(StaffConsole &console, const QString &label)
@@ -439,13 +452,14 @@ const std::vector<Scene> &scenes()
 
 namespace {
 
-// A pop-up menu and how a person opens it on a page as it shows now: the
-// control it opens from (null when there is none).
+// The pop-up menus of a page and how a person opens them: `prepare` brings
+// the page up (true when it showed), `anchors` gives the controls that each
+// open a menu on it as it shows now, at this size. Each is opened in turn.
 struct MenuScene
 {
     const char *name;
-    const char *location;
-    std::function<QWidget *(StaffConsole &)> open;
+    std::function<bool(StaffConsole &, QTemporaryDir &)> prepare;
+    std::function<QList<QWidget *>(StaffConsole &)> anchors;
 };
 
 template<class W>
@@ -457,52 +471,88 @@ W *firstVisible(StaffConsole &c)
     return nullptr;
 }
 
+// Every select of the page as it shows now that opens its menu.
+QList<QWidget *> selects(StaffConsole &c)
+{
+    QList<QWidget *> out;
+    for (staff::HrSelectBase *select : c.router->currentPage()->findChildren<staff::HrSelectBase *>())
+        if (select->isVisibleTo(&c.window) && select->isInteractive())
+            out << select;
+    return out;
+}
+
+// Opens the menu of `anchor` as a click on it does.
+void openFrom(QWidget *anchor)
+{
+    if (auto *select = qobject_cast<staff::HrSelectBase *>(anchor))
+        select->openMenu();
+    else if (auto *button = qobject_cast<QAbstractButton *>(anchor))
+        button->click();
+}
+
+// A page, with a tab of it chosen.
+std::function<bool(StaffConsole &, QTemporaryDir &)> pageAt(const QString &location, const QString &tab = {})
+{
+    return [location, tab](StaffConsole &c, QTemporaryDir &) {
+        return c.open(location) && (tab.isEmpty() || chooseTab(c, tab));
+    };
+}
+
 const std::vector<MenuScene> &menuScenes()
 {
     static const std::vector<MenuScene> all{
         // The report's ⋮ menu.
-        {"report menu", "/hr/inbox/41",
-         [](StaffConsole &c) -> QWidget * {
+        {"report menu", pageAt(u"/hr/inbox/41"_s),
+         [](StaffConsole &c) -> QList<QWidget *> {
              // On a phone the report is a page of its own with its own bar.
-             QAbstractButton *button = nullptr;
              if (auto *header = firstVisible<staff::DetailHeader>(c))
-                 button = header->menuButton();
-             else if (auto *phone = firstVisible<staff::PhoneReview>(c))
-                 button = phone->menuButton();
-             if (!button)
-                 return nullptr;
-             button->click();
-             return button;
+                 return {header->menuButton()};
+             if (auto *phone = firstVisible<staff::PhoneReview>(c))
+                 return {phone->menuButton()};
+             return {};
          }},
-        // A select of the Tools page (an export's month).
-        {"select", "/hr/tools",
-         [](StaffConsole &c) -> QWidget * {
-             for (staff::HrSelectBase *select : c.window.findChildren<staff::HrSelectBase *>())
-                 if (select->isVisibleTo(&c.window) && select->isInteractive()) {
-                     select->openMenu();
-                     return select;
-                 }
-             return nullptr;
-         }},
+        // The exports' selects (a month, a person).
+        // (The serial device's selects stay disabled: no ports in this build.)
+        {"export selects", pageAt(u"/hr/tools"_s), selects},
         // A row's attendance code on the daily sheet.
-        {"attendance code", "/hr/attendance",
-         [](StaffConsole &c) -> QWidget * {
+        {"attendance code", pageAt(u"/hr/attendance"_s),
+         [](StaffConsole &c) -> QList<QWidget *> {
              auto *page = firstVisible<staff::HrAttendanceScreen>(c);
              staff::DayRow *row = page && page->dailyView() ? page->dailyView()->rowFor(u"e1"_s) : nullptr;
              if (!row || !row->codeSelect()->isVisibleTo(&c.window))
-                 return nullptr;
-             row->codeSelect()->click();
-             return row->codeSelect();
+                 return {};
+             return {row->codeSelect()};
+         }},
+        // The last holiday's ⋮ menu, the one nearest the window's foot.
+        {"holiday menu", [](StaffConsole &c, QTemporaryDir &) { return holidays(c) != nullptr; },
+         [](StaffConsole &c) -> QList<QWidget *> {
+             auto *tab = firstVisible<staff::settings::HolidaysTab>(c);
+             if (!tab || tab->rows().isEmpty() || !tab->rows().constLast()->menuButton())
+                 return {};
+             return {tab->rows().constLast()->menuButton()};
+         }},
+        {"company selects", pageAt(u"/hr/settings"_s, u"Company profile"_s), selects},
+        {"report rule selects", pageAt(u"/hr/settings"_s, u"DPR rules"_s), selects},
+        {"employee form selects", pageAt(u"/hr/employees/new"_s), selects},
+        // The column a file's column maps to, in the import wizard.
+        {"import mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); },
+         [](StaffConsole &c) -> QList<QWidget *> {
+             // Each file column's select is named by what it does.
+             for (auto *select : c.router->currentPage()->findChildren<Pressable *>())
+                 if (select->accessibleName() == u"Maps to"_s && select->isVisibleTo(&c.window))
+                     return {select};
+             return {};
          }},
     };
     return all;
 }
 
-PopupMenu *openMenu()
+// The menu open over the window: the design system's, or a bare one.
+QWidget *openMenu()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *menu = qobject_cast<PopupMenu *>(top); menu && menu->isVisible())
-            return menu;
+        if ((qobject_cast<PopupMenu *>(top) || qobject_cast<QMenu *>(top)) && top->isVisible())
+            return top;
     return nullptr;
 }
 
@@ -528,40 +578,58 @@ void tst_LayoutStaffOverlays::everyMenuFitsEverySize_data()
 }
 
 // A pop-up menu is a window of its own over the page: at every size, in both
-// themes (switched with the page open), it is opened afresh as a person
-// would (a click outside closes it, so no window is resized under it) and
-// held to the check with the control it opens from.
+// themes (switched with the page open), each menu of the page is opened
+// afresh as a person would (a click outside closes it, so no window is
+// resized under it) and held to the check with the control it opens from.
 void tst_LayoutStaffOverlays::everyMenuFitsEverySize()
 {
     QFETCH(int, scene);
     const MenuScene &s = menuScenes()[std::size_t(scene)];
     Sweep sweep(u"staff-menu-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-'), knownFaults());
     ManualAnimationDriver driver;
+    QTemporaryDir dir;
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
-    QVERIFY2(console.open(QString::fromLatin1(s.location)), s.name);
-    const QString where = QString::fromLatin1(s.location) + u" › "_s + QString::fromLatin1(s.name);
-    // The page's data comes in a moment after it opens.
-    QWidget *anchor = nullptr;
-    waitFor(console, [&] {
-        anchor = s.open(console);
-        return anchor && openMenu();
-    });
-    QVERIFY2(anchor && openMenu(), s.name);
-    auto &mode = console.container().notifier(themeModeProvider);
-    atEverySize(console, driver, [&](bool dark) {
-        if (PopupMenu *menu = openMenu())
+    QVERIFY2(s.prepare(console, dir), s.name);
+    const QString page = console.router->location() + u" › "_s + QString::fromLatin1(s.name);
+    const auto closeMenu = [&] {
+        if (QWidget *menu = openMenu())
             menu->close();
         console.settle();
-        anchor = s.open(console);
-        driver.advance(1000);
-        QCoreApplication::processEvents();
-        QVERIFY2(anchor && openMenu(), qPrintable(where + u" did not open"_s));
-        sweep.check(console.window, where, dark, anchor);
+    };
+    // The page's data comes in a moment after it opens.
+    QVERIFY2(waitFor(console,
+                     [&] {
+                         const QList<QWidget *> anchors = s.anchors(console);
+                         if (anchors.isEmpty())
+                             return false;
+                         openFrom(anchors.constFirst());
+                         return openMenu() != nullptr;
+                     }),
+             s.name);
+    closeMenu();
+    auto &mode = console.container().notifier(themeModeProvider);
+    int opened = 0;
+    atEverySize(console, driver, [&](bool dark) {
+        const QList<QWidget *> found = s.anchors(console);
+        const QList<QPointer<QWidget>> anchors(found.cbegin(), found.cend());
+        QVERIFY2(!anchors.isEmpty(), qPrintable(page + u": nothing opens a menu"_s));
+        for (const QPointer<QWidget> &anchor : anchors) {
+            closeMenu();
+            if (!anchor)
+                continue;
+            openFrom(anchor);
+            driver.advance(1000);
+            QCoreApplication::processEvents();
+            const QString where = anchors.size() > 1 ? page + u" › "_s + widgetName(anchor) : page;
+            QVERIFY2(openMenu(), qPrintable(where + u" did not open"_s));
+            sweep.check(console.window, where, dark, anchor);
+            ++opened;
+        }
+        closeMenu();
     });
     QVERIFY(!QTest::currentTestFailed());
-    if (PopupMenu *menu = openMenu())
-        menu->close();
+    QVERIFY(opened > 0);
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
@@ -582,6 +650,7 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     QFETCH(int, scene);
     const Scene &s = scenes()[std::size_t(scene)];
     Sweep sweep(u"staff-scene-layout-"_s + QString::fromLatin1(s.name).replace(u' ', u'-').remove(u':'), knownFaults());
+    sweep.scrollOnlyAtHeight(kSweepHeights[0]);
     // The theme's blend, entrances and bars are moved to their end before each check.
     ManualAnimationDriver driver;
     QTemporaryDir dir;
@@ -596,6 +665,8 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     atEverySize(console, driver, [&](bool dark) {
         QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
         sweep.check(console.window, where, dark, overlay ? host->topRoute()->panel() : nullptr);
+        if (!overlay && !dark && console.window.height() == kSweepHeights[0])
+            sweep.checkUnderASnack(console.window, driver, where, dark);
     });
     QVERIFY(!QTest::currentTestFailed());
     // The scene, switched to the dark theme while it showed, against the same

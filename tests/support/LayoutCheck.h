@@ -3,7 +3,9 @@
 // The layout check every page, dialog, drawer and sheet of both areas is held
 // to, at any window size and in either theme. It adds to the page facts what a
 // person notices when a page does not fit its window:
-//  - two visible siblings drawn over each other,
+//  - two visible siblings drawn over each other, two controls drawn over
+//    each other that are not siblings,
+//  - a widget larger than its parent that is not what a scroll area holds,
 //  - a widget reaching past the window's left or right edge,
 //  - a text cut inside a word or a number, cut with an ellipsis where the
 //    page does not mean it to be, or a wrapped text shown in fewer lines than
@@ -139,6 +141,111 @@ inline QStringList overlaps(QWidget &window, QWidget *root)
                            .arg(shared.height())
                            .arg(widgetName(parent));
             }
+    }
+    return out;
+}
+
+// Whether `w` is a layer drawn over others by design (a shadow or ring, the
+// overlay layer, a floating or foot bar, a staff page's sticky bar): what
+// lies under it is for underFootBars() and the page's scrolling to judge.
+inline bool layeredByDesign(const QWidget *w)
+{
+    if (qobject_cast<const Outset *>(w) || qobject_cast<const OverlayHost *>(w) ||
+        qobject_cast<const FloatingBar *>(w) || qobject_cast<const FootBar *>(w))
+        return true;
+    auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget());
+    return page && page->overlay() == w;
+}
+
+// The controls under `root` drawn over each other that are not siblings (a
+// control laid on a scroll area's frame over what it holds, one held by a
+// layer laid over the page, such as a layer that takes no input), as "<a>
+// overlaps <b> by w×h across parents". Only what their holders let show
+// counts; siblings are overlaps()'s, and the bars drawn over the page by
+// design are passed over.
+inline QStringList controlsOverlapping(QWidget &window, QWidget *root)
+{
+    struct Seen
+    {
+        const QWidget *w;
+        QRect shown;
+    };
+    QList<Seen> controls;
+    for (const QWidget *c : root->findChildren<QWidget *>())
+        if (isControl(c) && !c->isWindow() && c->isVisibleTo(&window))
+            if (const QRect shown = shownPart(c, window); !shown.isEmpty())
+                controls.append({c, shown});
+    // The branches of `a` and `b` under their nearest common ancestor, and
+    // whether a layer drawn over others by design lies on the way.
+    const auto layered = [](const QWidget *a, const QWidget *b) {
+        QList<const QWidget *> up;
+        for (const QWidget *p = a; p; p = p->parentWidget())
+            up.prepend(p);
+        QList<const QWidget *> upB;
+        for (const QWidget *p = b; p; p = p->parentWidget())
+            upB.prepend(p);
+        qsizetype i = 0;
+        while (i < up.size() && i < upB.size() && up[i] == upB[i])
+            ++i;
+        if (i == up.size() || i == upB.size())
+            return true; // one holds the other
+        // The figures of the garden scene stand on each other.
+        if (spillsByDesign(up[i]) && spillsByDesign(upB[i]))
+            return true;
+        for (qsizetype j = i; j < up.size(); ++j)
+            if (layeredByDesign(up[j]))
+                return true;
+        for (qsizetype j = i; j < upB.size(); ++j)
+            if (layeredByDesign(upB[j]))
+                return true;
+        return false;
+    };
+    QStringList out;
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const Seen &a = controls[i];
+            const Seen &b = controls[j];
+            const QRect shared = a.shown & b.shown;
+            if (shared.isEmpty() || a.w->parentWidget() == b.w->parentWidget() || layered(a.w, b.w))
+                continue;
+            out << QStringLiteral("%1 overlaps %2 by %3×%4 across parents")
+                       .arg(widgetName(a.w), widgetName(b.w))
+                       .arg(shared.width())
+                       .arg(shared.height());
+        }
+    return out;
+}
+
+// The visible widgets under `root` wider or taller than their parent, which
+// cuts them (spilled() takes such a child for content scrolled by hand): only
+// what a scroll area holds, what a widget scrolls through itself by hand
+// (marked `vuvScrolledByHand`), the bands a staff table scrolls sideways, and
+// the garden's figures, may be.
+inline QStringList largerThanTheirParent(QWidget &window, QWidget *root)
+{
+    QStringList out;
+    for (const QWidget *w : root->findChildren<QWidget *>()) {
+        const QWidget *parent = w->parentWidget();
+        if (w->isWindow() || !parent || !w->isVisibleTo(&window) || spillsByDesign(w) ||
+            qobject_cast<const Outset *>(w))
+            continue;
+        if (w->width() <= parent->width() && w->height() <= parent->height())
+            continue;
+        // A staff table moves its wide bands of columns sideways by hand; a
+        // widget that moves its content through itself says so.
+        if ((w->height() <= parent->height() && inHorizontalScroller(w, &window)) ||
+            w->property("vuvScrolledByHand").toBool())
+            continue;
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+            area && area->viewport() == parent)
+            continue;
+        out << QStringLiteral("%1 %2×%3 is larger than its parent %4 %5×%6")
+                   .arg(widgetName(w))
+                   .arg(w->width())
+                   .arg(w->height())
+                   .arg(widgetName(parent))
+                   .arg(parent->width())
+                   .arg(parent->height());
     }
     return out;
 }
@@ -399,9 +506,9 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
         root = &window;
     const GrabbedWindow grab = grabWithTexts(window);
     const QList<const QWidget *> covering = coveringLayers(window);
-    return overlaps(window, root) + edgeFaults(window, root) + cutByScrollers(window, root) +
-           spilled(root, 0, spillsByDesign) + cutWhereNotMeant(window, root, rules) +
-           contrastFaults(window, root, grab.picture, covering) +
+    return overlaps(window, root) + controlsOverlapping(window, root) + edgeFaults(window, root) +
+           cutByScrollers(window, root) + spilled(root, 0, spillsByDesign) + largerThanTheirParent(window, root) +
+           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, grab.picture, covering) +
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/LayerCache.h"
 
+#include "ui/PaintedText.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
@@ -150,7 +152,9 @@ bool LayerCache::isEnabled()
 
 void LayerCache::draw(QPainter &p, QSize size, const QString &key, const std::function<void(QPainter &)> &paint)
 {
-    if (!g_enabled) {
+    // While the layout check listens for painted texts, the layer is painted
+    // onto the widget itself, where the texts it holds are seen.
+    if (!g_enabled || paintedTextListener()) {
         p.save();
         paint(p);
         p.restore();

@@ -1,6 +1,8 @@
 #include "ui/PaintedText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <utility>
@@ -37,6 +39,27 @@ void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &
     if (detail::paintedTextListener)
         reportPaintedText(p, box, inked, whole.isEmpty() ? text : whole, text, p.font(), p.pen().color(),
                           flags & Qt::TextWordWrap, inactive);
+}
+
+void drawReportedText(QPainter &p, const QPointF &at, const QString &text, const QRectF &room)
+{
+    p.drawText(at, text);
+    if (!detail::paintedTextListener)
+        return;
+    const QFontMetricsF m(p.font());
+    const QRectF inked(at.x(), at.y() - m.ascent(), m.horizontalAdvance(text), m.ascent() + m.descent());
+    reportPaintedText(p, room.isEmpty() ? inked : room, inked, text, text, p.font(), p.pen().color());
+}
+
+void drawReportedLayout(QPainter &p, const QTextLayout &layout, const QPointF &at, const QRectF &room)
+{
+    layout.draw(&p, at);
+    if (!detail::paintedTextListener)
+        return;
+    QRectF inked;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        inked |= layout.lineAt(i).naturalTextRect().translated(at);
+    reportPaintedText(p, room, inked, layout.text(), layout.text(), layout.font(), p.pen().color(), true);
 }
 
 } // namespace vuv

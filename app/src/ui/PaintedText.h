@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 class QWidget;
 
 namespace vuv {
@@ -61,5 +62,12 @@ void reportPaintedText(const QPainter &p, const QRectF &box, const QRectF &inked
 // was cut to fit (empty: `text` itself); `inactive` as in PaintedText.
 void drawReportedText(QPainter &p, const QRectF &box, int flags, const QString &text, const QString &whole = {},
                       bool inactive = false);
+// QPainter::drawText at a point: one line of `text` on the baseline `at`,
+// told to the listener as given `room` (where it must fit; empty: the line
+// itself).
+void drawReportedText(QPainter &p, const QPointF &at, const QString &text, const QRectF &room = {});
+// QTextLayout::draw with its text told to the listener: `layout` (laid out
+// already, its lines wrapped) drawn at `at` in the painter's pen, given `room`.
+void drawReportedLayout(QPainter &p, const QTextLayout &layout, const QPointF &at, const QRectF &room);
 
 } // namespace vuv

@@ -5,6 +5,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Theme.h"
 #include "ui/LayerCache.h"
+#include "ui/PaintedText.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -361,7 +362,7 @@ void GardenPlant::paintStill(QPainter &p, const Flower &flower, const QString &p
     const QString text = potLabel.toUpper();
     const QFontMetricsF m(font);
     const qreal w = m.horizontalAdvance(text);
-    p.drawText(QPointF(pot.center().x() - w / 2, pot.center().y() - m.height() / 2 + m.ascent()), text);
+    drawReportedText(p, QPointF(pot.center().x() - w / 2, pot.center().y() - m.height() / 2 + m.ascent()), text, pot);
     p.restore();
 }
 

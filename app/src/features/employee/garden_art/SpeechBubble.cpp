@@ -3,6 +3,7 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Outset.h"
+#include "ui/PaintedText.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -139,7 +140,9 @@ void SpeechBubble::paintText(QPainter &p, const QString &text, qreal opacity) co
     p.save();
     p.setOpacity(opacity);
     p.setPen(theme().colors().onSurface);
-    layout.draw(&p, QPointF(kSpeechBubblePadX, kSpeechBubblePadY));
+    drawReportedLayout(
+        p, layout, QPointF(kSpeechBubblePadX, kSpeechBubblePadY),
+        QRectF(rect()).adjusted(kSpeechBubblePadX, kSpeechBubblePadY, -kSpeechBubblePadX, -kSpeechBubblePadY));
     p.restore();
 }
 

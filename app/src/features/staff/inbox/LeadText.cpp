@@ -1,6 +1,7 @@
 #include "features/staff/inbox/LeadText.h"
 
 #include "theme/Theme.h"
+#include "ui/PaintedText.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -58,7 +59,7 @@ void LeadText::paintEvent(QPaintEvent *)
     QTextLayout layout;
     lay(layout, width());
     p.setPen(m_color.value_or(m_style.color.value_or(theme().colors().onSurface)));
-    layout.draw(&p, QPointF(0, 0));
+    drawReportedLayout(p, layout, QPointF(0, 0), rect());
 }
 
 qreal LeadText::lay(QTextLayout &layout, int width) const

@@ -81,7 +81,7 @@ qreal drawCentredParagraph(QPainter &p, const QPointF &topLeft, qreal width, con
     }
     layout.endLayout();
     p.setPen(style.color.value_or(cardColor::ink));
-    layout.draw(&p, topLeft);
+    drawReportedLayout(p, layout, topLeft, QRectF(topLeft, QSizeF(width, y)));
     return y;
 }
 

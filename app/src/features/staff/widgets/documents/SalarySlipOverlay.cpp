@@ -217,6 +217,8 @@ SlipOverlay::SlipOverlay(std::shared_ptr<const ApiClient> api, QCoro::Task<Paysl
       m_enter(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::jump)), m_printing(printing)
 {
     setAccessibleName(QStringLiteral("Salary slip preview"));
+    // Taller than the overlay on purpose: scrollBy() moves it through.
+    m_column->setProperty("vuvScrolledByHand", true);
     m_print->hide();
     connect(m_print, &QAbstractButton::clicked, this, [this] { runDetached(this, print()); });
     connect(m_close, &QAbstractButton::clicked, this, [this] {
