@@ -3,9 +3,67 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace vuv {
+
+namespace {
+
+// What the person last used: the keyboard or a pointer. Seen for every
+// object of the application, before the object itself handles the event.
+class InputModality : public QObject
+{
+public:
+    bool pointerLast = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            pointerLast = false;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            pointerLast = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<InputModality> &modality()
+{
+    static QPointer<InputModality> instance;
+    return instance;
+}
+
+} // namespace
+
+void FocusRing::followInput()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (modality() || !app)
+        return;
+    auto *tracker = new InputModality;
+    tracker->setParent(app);
+    app->installEventFilter(tracker);
+    modality() = tracker;
+}
+
+bool FocusRing::shownFor(Qt::FocusReason reason)
+{
+    const bool byKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    return byKeyboard && !(modality() && modality()->pointerLast);
+}
 
 QRectF FocusRing::outerRect(const QRectF &child) const
 {

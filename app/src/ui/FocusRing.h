@@ -27,6 +27,16 @@ struct FocusRing
 
     static constexpr qreal width = 2;
 
+    // Whether focus that arrived for `reason` shows the ring: only focus the
+    // keyboard brought (Tab, Backtab, a shortcut). Qt moves the focus on with
+    // the Tab reason when the focused control is disabled or hidden, too; when
+    // the person's last input was with the pointer (a click whose control then
+    // went busy or away), that is no keyboard focus and shows no ring.
+    static bool shownFor(Qt::FocusReason reason);
+    // Starts following whether the person last used the keyboard or the
+    // pointer; each control that shows the ring calls it when it is made.
+    static void followInput();
+
     // The outer edge of the ring around a child occupying `child`.
     QRectF outerRect(const QRectF &child) const;
     QColor effectiveColor() const;

@@ -1,6 +1,7 @@
 #include "ui/Pressable.h"
 
 #include "platform/clock/Clock.h"
+#include "ui/FocusRing.h"
 #include "ui/Outset.h"
 #include "ui/PointerActivation.h"
 
@@ -33,6 +34,7 @@ Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::followInput();
     connect(this, &QAbstractButton::pressed, this, [this] {
         if (m_action && !m_busy)
             setFlags(m_hovered, true, m_focusShown);
@@ -191,8 +193,7 @@ void Pressable::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    const bool fromKeyboard =
-        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    const bool fromKeyboard = FocusRing::shownFor(reason);
     // Focus coming back from a popup, a dialog of the overlay host or another
     // window: the ring shows again if it showed when the focus left, so the
     // keyboard user still sees where they are.

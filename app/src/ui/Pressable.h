@@ -44,7 +44,9 @@ public:
     bool isHovered() const { return m_hovered; }
     bool isPressedDown() const { return m_pressed; }
     // Has keyboard focus that arrived from the keyboard (mouse focus shows no
-    // ring), or came back from a popup or window it had left with the ring on.
+    // ring, nor focus handed on after a click when the clicked control went
+    // busy or away: FocusRing::shownFor), or came back from a popup or window
+    // it had left with the ring on.
     bool isFocusShown() const { return m_focusShown; }
 
     // Puts the control into a state without input, for the gallery and tests.

@@ -146,6 +146,7 @@ SegmentTrack::SegmentTrack(QWidget *parent) : QWidget(parent)
     followTheme(this);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    FocusRing::followInput();
 }
 
 void SegmentTrack::setTrackGeometry(int count, qreal padding, qreal spacing)
@@ -288,8 +289,7 @@ void SegmentTrack::keyPressEvent(QKeyEvent *event)
 void SegmentTrack::focusInEvent(QFocusEvent *event)
 {
     m_focusIndex = std::clamp(chosenIndex(), 0, std::max(0, m_count - 1));
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                      event->reason() == Qt::ShortcutFocusReason;
+    m_keyboardFocus = FocusRing::shownFor(event->reason());
     QWidget::focusInEvent(event);
     update();
 }

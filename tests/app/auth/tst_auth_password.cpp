@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -64,6 +65,30 @@ QStringList slicedByThePane(AuthScaffold *scaffold)
                           .arg(view.height());
     }
     return sliced;
+}
+
+// Shown whole in the form pane as it is scrolled now, and in the window.
+bool shownWhole(AuthScaffold *scaffold, QWidget *w)
+{
+    QScrollArea *area = scaffold->formArea();
+    const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return w->isVisibleTo(scaffold) && area->viewport()->rect().contains(inArea) &&
+           w->window()->rect().contains(inWindow);
+}
+
+// Where the scroll bar of the form pane stands off the card's rounded shape:
+// empty when the bar lies wholly inside it.
+QString barOffTheCard(AuthScaffold *scaffold)
+{
+    QScrollBar *bar = scaffold->formArea()->verticalScrollBar();
+    const QRectF box(bar->mapTo(scaffold, QPoint(0, 0)), QSizeF(bar->size()));
+    QPainterPath card;
+    card.addRoundedRect(QRectF(scaffold->cardRect()), 16, 16);
+    for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        if (!card.contains(corner))
+            return QStringLiteral("the bar's corner (%1, %2) is outside the card").arg(corner.x()).arg(corner.y());
+    return {};
 }
 
 // Shown whole once the form pane is scrolled to its end.
@@ -118,6 +143,8 @@ private slots:
     void forcedLooksAsBefore();
     void actionsInViewAtDefaultSize_data();
     void actionsInViewAtDefaultSize();
+    void forcedWayOutAndBarOnTheCard_data();
+    void forcedWayOutAndBarOnTheCard();
 };
 
 void tst_AuthPassword::checklist_data()
@@ -747,8 +774,8 @@ void tst_AuthPassword::actionsInViewAtDefaultSize_data()
 
 // At the default window size the card keeps its cap of 640 whatever the
 // form shows, the error banner and every checklist line included: the form
-// pane scrolls, and at its end the main action (and "Sign out") show whole,
-// the pane ending 24 below the last of them.
+// pane scrolls, and at its end the main action shows whole, the pane ending
+// 24 below it.
 void tst_AuthPassword::actionsInViewAtDefaultSize()
 {
     QFETCH(bool, firstAdmin);
@@ -792,13 +819,53 @@ void tst_AuthPassword::actionsInViewAtDefaultSize()
     scaffold->formArea()->verticalScrollBar()->setValue(0);
     const QStringList sliced = slicedByThePane(scaffold);
     QVERIFY2(sliced.isEmpty(), qPrintable(sliced.join(u'\n')));
-    QVERIFY2(wholeAtTheEnd(scaffold, action), "main action");
+    // "Sign out" heads the form: whole at first sight, the banner shown.
     if (signOut)
-        QVERIFY2(wholeAtTheEnd(scaffold, signOut), "Sign out");
+        QVERIFY2(shownWhole(scaffold, signOut), "Sign out");
+    QVERIFY2(wholeAtTheEnd(scaffold, action), "main action");
     QWidget *column = scaffold->formArea()->widget();
-    QWidget *last = signOut ? static_cast<QWidget *>(signOut) : action;
-    QCOMPARE(column->height() - (last->mapTo(column, QPoint(0, last->height())).y()), 24);
+    QCOMPARE(column->height() - (action->mapTo(column, QPoint(0, action->height())).y()), 24);
     VUV_EXPECT_AUTH_FACTS(*screen);
+}
+
+void tst_AuthPassword::forcedWayOutAndBarOnTheCard_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("as it opens") << false;
+    QTest::newRow("after a refusal, the banner shown") << true;
+}
+
+// At 1280 × 820, the required change shows its way out without a scroll, and
+// a form long enough to scroll keeps its bar inside the card's round corners.
+void tst_AuthPassword::forcedWayOutAndBarOnTheCard()
+{
+    QFETCH(bool, refused);
+    AuthHarness h;
+    h.start(test::employee(), true);
+    h.server.on("POST", "/api/me/password", Reply::json(400, QJsonObject{{"error", "Current password is wrong."}}));
+    ManualAnimationDriver driver;
+    ChangePasswordScreen screen(true, h.container.get());
+    showAt(screen, 1280, 820);
+    type(screen.currentField(), QStringLiteral("temp-1"));
+    type(screen.newField(), kStrong);
+    type(screen.confirmField(), kStrong);
+    if (refused) {
+        QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen.isBusy());
+    }
+    driver.advance(400);
+    QCoreApplication::processEvents();
+    AuthScaffold *scaffold = screen.scaffold();
+    QVERIFY(scaffold->isWide());
+    scaffold->formArea()->verticalScrollBar()->setValue(0);
+    QVERIFY2(shownWhole(scaffold, screen.signOutButton()), "Sign out");
+    QScrollBar *bar = scaffold->formArea()->verticalScrollBar();
+    // The banner makes the form taller than the card: it scrolls.
+    QCOMPARE(bar->isVisible(), refused);
+    if (bar->isVisible()) {
+        const QString off = barOffTheCard(scaffold);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
 }
 
 QTEST_MAIN(tst_AuthPassword)

@@ -8,13 +8,19 @@
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 
+#include "features/employee/reports/DetailBody.h"
+#include "features/employee/reports/ReportDetailView.h"
+#include "features/employee/widgets/Overline.h"
 #include "platform/accessibility/Accessibility.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/Outset.h"
+#include "ui/VuvLabel.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QLayout>
 #include <QTest>
 
 using namespace vuv;
@@ -34,6 +40,69 @@ constexpr PictureTolerance kTolerance{.channel = 24, .share = 0.002, .tileShare 
 QString pictureName(const QString &location, const QString &look)
 {
     return QString(location).mid(1).replace(u'/', u'_') + u'-' + look;
+}
+
+// The left edge of `w` in `window`.
+int leftIn(const QWidget &window, const QWidget *w)
+{
+    return w->mapTo(&window, QPoint(0, 0)).x();
+}
+
+// Where a section's heading stands off what it heads: the next widget of its
+// column (the previous one for a heading that closes its column), a card or a
+// row. "<heading> at <x>, <what> at <x>" for each.
+QStringList headingsOff(QWidget &window)
+{
+    QStringList off;
+    for (auto *heading : window.findChildren<employee::Overline *>()) {
+        QLayout *column = heading->parentWidget() ? heading->parentWidget()->layout() : nullptr;
+        if (!heading->isVisibleTo(&window) || !column)
+            continue;
+        const int at = column->indexOf(heading);
+        QWidget *headed = nullptr;
+        for (int i = at + 1; !headed && i < column->count(); ++i)
+            if (QWidget *w = column->itemAt(i)->widget(); w && w->isVisibleTo(&window))
+                headed = w;
+        for (int i = at - 1; !headed && i >= 0; --i)
+            if (QWidget *w = column->itemAt(i)->widget(); w && w->isVisibleTo(&window))
+                headed = w;
+        if (!headed)
+            continue;
+        const int label = leftIn(window, heading->label());
+        if (label != leftIn(window, headed))
+            off << u"\""_s + heading->label()->text() + u"\" at "_s + QString::number(label) + u", "_s +
+                       QString::fromLatin1(headed->metaObject()->className()) + u" at "_s +
+                       QString::number(leftIn(window, headed));
+    }
+    return off;
+}
+
+// Where the report pane's header stands off the pane's cards, left (its
+// title) or right (its last action).
+QStringList paneHeaderOff(QWidget &window)
+{
+    QStringList off;
+    for (auto *view : window.findChildren<employee::ReportDetailView *>()) {
+        QWidget *header = view->paneHeader();
+        employee::DetailBody *body = view->detailBody();
+        if (!header || !body || !view->isVisibleTo(&window))
+            continue;
+        const QRect cards(body->mapTo(&window, body->contentsRect().topLeft()), body->contentsRect().size());
+        int left = INT_MAX;
+        int right = INT_MIN;
+        for (QWidget *w : header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            // An action's outset (its focus ring's room) is not the action.
+            if (!w->isVisibleTo(&window) || qobject_cast<Outset *>(w))
+                continue;
+            left = std::min(left, leftIn(window, w));
+            right = std::max(right, leftIn(window, w) + w->width() - 1);
+        }
+        if (left != cards.left())
+            off << u"the header begins at %1, the cards at %2"_s.arg(left).arg(cards.left());
+        if (right != cards.right())
+            off << u"the header ends at %1, the cards at %2"_s.arg(right).arg(cards.right());
+    }
+    return off;
 }
 
 } // namespace
@@ -61,6 +130,8 @@ private slots:
     }
     void pagesLookAsBefore_data();
     void pagesLookAsBefore();
+    void headingsKeepTheCardsInsets_data();
+    void headingsKeepTheCardsInsets();
 
 private:
     SettableAccessibility m_a11y;
@@ -103,6 +174,37 @@ void tst_EmployeePictures::pagesLookAsBefore()
             failed << error;
     }
     QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u"\n"_s)));
+}
+
+void tst_EmployeePictures::headingsKeepTheCardsInsets_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : {360, 400, 600, 840, 1056, 1280, 1920})
+        QTest::addRow("%d", width) << width;
+}
+
+// A section's heading (an overline) starts where what it heads starts, and
+// the report pane's header keeps the insets of the pane's cards, on every page.
+void tst_EmployeePictures::headingsKeepTheCardsInsets()
+{
+    QFETCH(int, width);
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    QVERIFY(app.start(width, kHeight));
+    QStringList off;
+    int headings = 0;
+    for (const QString &location : kEmployeePages) {
+        QVERIFY2(app.open(location), qPrintable(location));
+        driver.advance(3000);
+        app.settle();
+        driver.advance(3000);
+        for (auto *heading : app.window.findChildren<employee::Overline *>())
+            headings += heading->isVisibleTo(&app.window) ? 1 : 0;
+        for (const QString &fault : headingsOff(app.window) + paneHeaderOff(app.window))
+            off << location + u": "_s + fault;
+    }
+    QVERIFY(headings > 0);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u"\n"_s)));
 }
 
 QTEST_MAIN(tst_EmployeePictures)

@@ -240,6 +240,8 @@ void tst_GardenModel::frame_data()
     QTest::addColumn<int>("frame");
 
     QTest::newRow("22 working days") << "2025-04-10" << QStringList{} << kSatSun << 20;
+    QTest::newRow("21 working days") << "2025-06-09" << QStringList{} << kSatSun << 20;
+    QTest::newRow("20 working days") << "2025-06-09" << QStringList{"2025-06-30"} << kSatSun << 20;
     QTest::newRow("19 working days") << "2025-02-10" << QStringList{"2025-02-26"} << kSatSun << 19;
     QTest::newRow("every day off") << "2025-02-10" << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6, 7} << 20;
 }

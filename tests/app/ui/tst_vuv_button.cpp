@@ -89,6 +89,8 @@ private slots:
     void programmaticClickNotHeldBack();
     void focus();
     void keyboardFocusShowsRing();
+    void focusHandedOnShowsRingOnlyAfterKeys_data();
+    void focusHandedOnShowsRingOnlyAfterKeys();
     void colours_data();
     void colours();
     void disabledLookInPixels_data();
@@ -317,6 +319,63 @@ void tst_VuvButton::keyboardFocusShowsRing()
     host.button->setFocus(Qt::MouseFocusReason);
     QVERIFY(host.button->hasFocus());
     QVERIFY(!host.button->isFocusShown());
+}
+
+void tst_VuvButton::focusHandedOnShowsRingOnlyAfterKeys_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("ring");
+    for (const char *change : {"busy", "gone", "without action"}) {
+        QTest::addRow("click, %s", change) << Input::click << QString::fromLatin1(change) << false;
+        QTest::addRow("return, %s", change) << Input::returnKey << QString::fromLatin1(change) << true;
+    }
+}
+
+// A pressed control that goes busy, hides or loses its action hands the
+// keyboard focus on (Qt moves it with the Tab reason). After a click that is
+// no keyboard focus: the next control shows no ring. After a key it does, and
+// a Tab after the click shows it again.
+void tst_VuvButton::focusHandedOnShowsRingOnlyAfterKeys()
+{
+    QFETCH(Input, input);
+    QFETCH(QString, change);
+    QFETCH(bool, ring);
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *first = new VuvButton(QStringLiteral("First"), VuvButtonVariant::secondary, VuvButtonSize::medium);
+    auto *save = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::medium);
+    auto *next = new VuvButton(QStringLiteral("Next"), VuvButtonVariant::secondary, VuvButtonSize::medium);
+    first->setOnPressed([] {});
+    next->setOnPressed([] {});
+    save->setOnPressed([save, change] {
+        if (change == u"busy")
+            save->setLoading(true);
+        else if (change == u"gone")
+            save->hide();
+        else
+            save->setOnPressed({});
+    });
+    for (VuvButton *b : {first, save, next})
+        layout->addWidget(b);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_VERIFY(save->hasFocus());
+    QVERIFY(save->isFocusShown());
+
+    if (input == Input::click)
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    else
+        QTest::keyClick(save, Qt::Key_Return);
+    QVERIFY(!save->hasFocus());
+    QVERIFY(next->hasFocus());
+    QCOMPARE(next->isFocusShown(), ring);
+
+    QTest::keyClick(next, Qt::Key_Tab);
+    QTRY_VERIFY(first->hasFocus());
+    QVERIFY(first->isFocusShown());
 }
 
 // The button is not shown here, so its animations jump to their ends.

@@ -171,6 +171,15 @@ AuthScaffold::AuthScaffold(QWidget *parent) : QWidget(parent)
     // The form scrolls to the focused field by itself; as a Tab stop of its
     // own the area would take a turn with nothing shown.
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // On the card the scroll bar keeps clear of its rounded corners: the
+    // bar's own column gives up the corners' height at either end.
+    for (const Qt::Alignment end : {Qt::AlignTop, Qt::AlignBottom}) {
+        auto *corner = new QWidget;
+        corner->setFixedHeight(int(kAuthScaffoldCardRadius));
+        corner->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_scroll->addScrollBarWidget(corner, end);
+        m_barEnds << corner;
+    }
 
     followTheme(this);
     place();
@@ -239,7 +248,11 @@ void AuthScaffold::place()
             QMetaObject::invokeMethod(this, &AuthScaffold::endOnWholeRow, Qt::QueuedConnection);
         }
         m_brand->show();
+        for (QWidget *end : std::as_const(m_barEnds))
+            end->show();
     } else {
+        for (QWidget *end : std::as_const(m_barEnds))
+            end->hide();
         m_brand->hide();
         m_scroll->setGeometry(rect());
     }

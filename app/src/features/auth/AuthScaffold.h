@@ -97,6 +97,7 @@ private:
     QWidget *m_actionSlot;
     QWidget *m_footerSlot;
     QSpacerItem *m_footerGap;
+    QList<QWidget *> m_barEnds; // room for the card's corners at the scroll bar's ends
     std::function<void()> m_onBack;
     bool m_systemBack = true;
     bool m_wide = false;

@@ -83,7 +83,13 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(new KeyTile(content), 0, Qt::AlignLeft);
+    // The way out of the required change heads the form beside the key, so
+    // that it shows however long the form grows (an error banner, a checklist).
+    auto *headRow = new QHBoxLayout;
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->addWidget(new KeyTile(content), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    headRow->addStretch(1);
+    column->addLayout(headRow);
     column->addSpacing(18);
     m_title = forced ? new AuthTitle(QStringLiteral("Pick your own password"), forcedSubtitle({}), content)
                      : new AuthTitle(QStringLiteral("Change password"),
@@ -115,13 +121,7 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
     if (forced) {
         m_signOut = new VuvButton(QStringLiteral("Sign out"), VuvButtonVariant::ghost, VuvButtonSize::medium);
         m_signOut->setOnPressed([this] { runDetached(this, signOut()); });
-        auto *footer = new QWidget;
-        auto *row = new QHBoxLayout(footer);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch();
-        row->addWidget(m_signOut);
-        row->addStretch();
-        scaffold()->setFooter(footer);
+        headRow->addWidget(m_signOut, 0, Qt::AlignRight | Qt::AlignVCenter);
         scaffold()->setSystemBackAllowed(false);
     } else {
         scaffold()->setBackAction([this] { goBack(); });
@@ -142,6 +142,9 @@ ChangePasswordScreen::ChangePasswordScreen(bool forced, ProviderContainer *conta
         });
     }
     tabPasswordTogglesAfter(m_confirm, {m_current, m_new});
+    // "Sign out" heads the form but comes last in the Tab order, after "Save".
+    if (m_signOut)
+        QWidget::setTabOrder(m_save, m_signOut);
     refresh();
     attachWhenReady();
 }

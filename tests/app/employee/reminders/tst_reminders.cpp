@@ -128,7 +128,7 @@ private slots:
     void requiredDataFailing();
     void optionalDataFailing();
     void skippedDays();
-    void queuedReportTakesTodaysReminder();
+    void queuedReportKeepsTodaysReminder();
     void slotPassingDuringHandOver();
     void staleRunNeverReachesTheService();
     void tapsCarryThePayload();
@@ -311,9 +311,9 @@ void tst_Reminders::optionalDataFailing()
 void tst_Reminders::skippedDays()
 {
     ReminderHarness r;
-    // Reports of any status, holidays of both sources, EL, PL, A, WO, H and a
-    // report waiting in the outbox: no reminder. Present, work from home and a
-    // day whose queued report the server refused keep theirs.
+    // Reports of any status, holidays of both sources, EL, PL, A, WO, H: no
+    // reminder. Present, work from home and a day whose report only waits in
+    // the outbox keep theirs, as does one whose queued report was refused.
     QJsonObject reviewed = reportOn(u"2025-03-11"_s);
     reviewed["status"] = "reviewed";
     r.h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reviewed}}}));
@@ -331,11 +331,11 @@ void tst_Reminders::skippedDays()
     // The outbox's pass at start finds the server down and leaves both as they are.
     r.h.server.on("GET", "/api/me/reports/2025-03-12", Reply::json(503, obj(R"({"error":"Down"})")));
     auto &c = r.start(r.employee());
-    QCOMPARE(r.run(c), 1);
+    QCOMPARE(r.run(c), 2);
     QStringList days;
     for (const QString &call : r.notifications.lastScheduled())
         days << call.section(u' ', 2, 2);
-    QCOMPARE(days, QStringList{u"2025-03-13"_s});
+    QCOMPARE(days, (QStringList{u"2025-03-12"_s, u"2025-03-13"_s}));
 
     // The codes that block a day, each alone.
     for (const AttendanceCode code : {AttendanceCode::absent, AttendanceCode::weeklyOff, AttendanceCode::holiday}) {
@@ -348,8 +348,9 @@ void tst_Reminders::skippedDays()
 }
 
 // Filed offline in the afternoon: the report waits in the outbox, and the
-// evening's "Time to file today's DPR" must not ask for it again.
-void tst_Reminders::queuedReportTakesTodaysReminder()
+// evening's reminder stays. Its Open brings the program up, and the program
+// coming up sends the queue: the reminder is how a queued report gets out.
+void tst_Reminders::queuedReportKeepsTodaysReminder()
 {
     ReminderHarness r;
     // The outbox's passes find the server gone until the evening.
@@ -361,13 +362,11 @@ void tst_Reminders::queuedReportTakesTodaysReminder()
     auto &outbox = c.notifier(outboxProvider);
     QVERIFY(outbox.enqueue(
         DprInput{u"2025-03-10"_s, {DprTask{u"Audit"_s, u"Stock"_s, TaskStatus::completed}}, {}, u"More"_s}));
-    QTRY_COMPARE(r.notifications.lastScheduled().size(), 5);
-    for (const QString &call : r.notifications.lastScheduled())
-        QVERIFY2(!call.contains(u"2025-03-10"_s), qPrintable(call));
-
-    // Discarded, the day is open again.
-    outbox.discard(u"2025-03-10"_s);
-    QTRY_COMPARE(r.notifications.lastScheduled().size(), 6);
+    QTRY_VERIFY(!outbox.isBusy());
+    QVERIFY(!c.read(outboxProvider).isEmpty());
+    // The program back in front runs the scheduler again.
+    c.invalidate(reminderSchedulerProvider);
+    QCOMPARE(r.run(c), 6);
     QVERIFY(r.notifications.lastScheduled().first().contains(u"2025-03-10 18:30"_s));
 }
 

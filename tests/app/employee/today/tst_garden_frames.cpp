@@ -31,7 +31,7 @@ GardenModel monday()
 {
     GardenModel m;
     m.today = QDate(2025, 6, 9);
-    m.frame = 21;
+    m.frame = 20; // June 2025: 21 working days, more than a bouquet holds
     m.bloomsThisMonth = 5;
     m.streak = 4;
     m.words = 9;

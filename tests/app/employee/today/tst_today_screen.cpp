@@ -2,6 +2,8 @@
 #include "../../state/StateFixture.h"
 
 #include "AsyncTest.h"
+#include "DoubleClick.h"
+#include "FakeClock.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Png.h"
@@ -132,7 +134,7 @@ GardenModel monday()
 {
     GardenModel m;
     m.today = kMonday.date();
-    m.frame = 21;
+    m.frame = 20; // June 2025: 21 working days, more than a bouquet holds
     m.bloomsThisMonth = 5;
     m.streak = 4;
     m.words = 9;
@@ -169,6 +171,7 @@ private slots:
     void reportSent_data();
     void reportSent();
     void tapsSurviveNewModels();
+    void quickDoubleTapTalksTwice();
     void columnsFollowTheBodyWidth();
     void attendanceTileFollowsTheClock();
     void tilesStackBeforeTheirTextsAreCut();
@@ -362,6 +365,25 @@ void tst_TodayScreen::tapsSurviveNewModels()
     for (int i = 0; i < 5; ++i)
         card.mascot()->click();
     QCOMPARE(card.tapIndex(), 7);
+    QCOMPARE(card.speech(), u"Did you drink water today?"_s);
+}
+
+// Two quick taps on the mascot are two taps: a chat, not a write that a
+// double click must not repeat.
+void tst_TodayScreen::quickDoubleTapTalksTwice()
+{
+    QuietStage stage;
+    FakeClock clock;
+    ScopedClock use(clock);
+    GardenCard card({}, {});
+    card.resize(420, 520);
+    card.setData(cardData(monday()));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    TappableRevov *mascot = card.mascot();
+    const QPoint inside = mascot->canvasOrigin() + QPoint(56, 66);
+    doubleClickOn(mascot, inside, 150, clock);
+    QCOMPARE(card.tapIndex(), 1);
     QCOMPARE(card.speech(), u"Did you drink water today?"_s);
 }
 

@@ -325,7 +325,7 @@ void tst_TodayTexts::bouquet_data()
     QTest::addColumn<int>("toFrame");
 
     QTest::newRow("nothing yet") << 20 << 0 << u"0 / 20 · 20 to frame it"_s << 20;
-    QTest::newRow("some") << 21 << 5 << u"5 / 21 · 16 to frame it"_s << 16;
+    QTest::newRow("some") << 19 << 5 << u"5 / 19 · 14 to frame it"_s << 14;
     QTest::newRow("framed") << 20 << 20 << u"20 / 20 · ready to frame"_s << 0;
     QTest::newRow("beyond") << 18 << 19 << u"19 / 18 · ready to frame"_s << 0;
 }

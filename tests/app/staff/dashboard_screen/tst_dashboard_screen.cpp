@@ -101,7 +101,7 @@ QJsonObject summaryJson()
                      {u"inOffice"_s, 15},
                      {u"wfh"_s, 3},
                      {u"onLeave"_s,
-                      QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}},
+                      QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"EL"_s}},
                                  QJsonObject{{u"employee"_s, person(u"e5"_s, u"Nisha Rao"_s)}, {u"code"_s, u"EL"_s}}}},
                      {u"unmarked"_s, 2}}},
         {u"dprToday"_s, QJsonObject{{u"filed"_s, 14},
@@ -320,16 +320,21 @@ private slots:
             setIn(o, u"attendanceToday"_s, u"onLeave"_s, QJsonArray());
         }) << 2 << u"On leave today"_s << u"Nobody on leave"_s
                                          << u"0"_s;
-        QTest::newRow("one on leave, WFH½") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
+        QTest::newRow("one on leave") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
             QJsonArray one{o.value(u"attendanceToday"_s).toObject().value(u"onLeave"_s).toArray().first()};
             setIn(o, u"attendanceToday"_s, u"onLeave"_s, one);
+        }) << 2 << u"On leave today"_s << u"Kiran Das · EL"_s
+                                      << u"1"_s;
+        QTest::newRow("a half-day WFH entry, WFH½") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
+            setIn(o, u"attendanceToday"_s, u"onLeave"_s,
+                  QJsonArray{QJsonObject{{u"employee"_s, person(u"e4"_s, u"Kiran Das"_s)}, {u"code"_s, u"WFHH"_s}}});
         }) << 2 << u"On leave today"_s << u"Kiran Das · WFH½"_s
-                                            << u"1"_s;
+                                                    << u"1"_s;
         QTest::newRow("three on leave") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
             QJsonArray three = o.value(u"attendanceToday"_s).toObject().value(u"onLeave"_s).toArray();
             three.append(QJsonObject{{u"employee"_s, person(u"e6"_s, u"Om Sen"_s)}, {u"code"_s, u"PL"_s}});
             setIn(o, u"attendanceToday"_s, u"onLeave"_s, three);
-        }) << 2 << u"On leave today"_s << u"Kiran Das · WFH½ +2"_s
+        }) << 2 << u"On leave today"_s << u"Kiran Das · EL +2"_s
                                         << u"3"_s;
         QTest::newRow("expected 0") << std::function<void(QJsonObject &)>([](QJsonObject &o) {
             setIn(o, u"dprToday"_s, u"expected"_s, 0);

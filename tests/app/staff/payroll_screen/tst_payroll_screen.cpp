@@ -1376,6 +1376,16 @@ private slots:
             VUV_EXPECT_PICTURE(QString::fromLatin1(QTest::currentDataTag()), h.window);
         VUV_VERIFY_NOTHING_SPILLS(h.screen);
         QVERIFY(showsAt(h.window.grab().toImage(), QPoint(2, 818), theme().colors().surface));
+        // The page scrolls as far as its last part and its margin, no further.
+        PayrollBody *body = bodyOf(h);
+        QWidget *column = body->widget();
+        int last = 0;
+        for (QWidget *part : column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isVisibleTo(column))
+                last = std::max(last, part->geometry().bottom() + 1);
+        const int end = last + column->layout()->contentsMargins().bottom();
+        QCOMPARE(column->height(), std::max(end, body->viewport()->height()));
+        QCOMPARE(body->verticalScrollBar()->maximum(), std::max(0, end - body->viewport()->height()));
         // The month's actions keep their labels whole: on a narrow page they
         // take a second line rather than an ellipsis.
         for (VuvButton *b : {bodyOf(h)->exportButton(), bodyOf(h)->generateButton(), bodyOf(h)->finaliseButton()})

@@ -14,6 +14,7 @@
 #include "features/staff/settings_screen/DprForm.h"
 #include "features/staff/settings_screen/HolidaysTab.h"
 #include "features/staff/settings_screen/LogoBox.h"
+#include "features/staff/settings_screen/PayForms.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
 #include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/settings_screen/TimingForm.h"
@@ -86,6 +87,8 @@ private slots:
     void editsTypedDuringASaveSurviveTheReload();
     void loadedFormsAreClean_data();
     void loadedFormsAreClean();
+    void oneLabelColourPerForm_data();
+    void oneLabelColourPerForm();
     void switchingTabsDropsEdits();
     void logoFileNames_data();
     void logoFileNames();
@@ -564,6 +567,50 @@ void tst_SettingsScreen::loadedFormsAreClean()
     QVERIFY(timing->card()->showsUnsaved());
     typeText(timing->otField()->lineEdit(), ot);
     QVERIFY(!timing->card()->showsUnsaved());
+}
+
+void tst_SettingsScreen::oneLabelColourPerForm_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Every label over a control of a form (a text field's, a select's, a tap
+// field's, a caption over chips) is in the field label colour: one colour a
+// form, not a darker one for the fields that open a picker.
+void tst_SettingsScreen::oneLabelColourPerForm()
+{
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    SettingsHarness h;
+    const AppSettings s = AppSettings::fromJson(settingsFixture());
+    const QList<SectionForm *> forms{new CompanyForm(h.container.get(), s), new TimingForm(h.container.get(), s),
+                                     new DprForm(h.container.get(), s), new PayrollForm(h.container.get(), s),
+                                     new LeaveForm(h.container.get(), s)};
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    for (SectionForm *form : forms)
+        layout->addWidget(form);
+    h.show(column);
+    h.settle();
+    const QColor labelColour = theme().colors().onSurfaceVariant;
+    for (SectionForm *form : forms) {
+        QStringList off;
+        int labels = 0;
+        for (VuvLabel *label : form->card()->findChildren<VuvLabel *>()) {
+            const TextStyle &style = label->textStyle();
+            if (!label->isVisibleTo(column) || style.size != 12.5 || style.weight != 700)
+                continue;
+            ++labels;
+            if (label->effectiveColor() != labelColour)
+                off << label->text() + u" in "_s + label->effectiveColor().name();
+        }
+        const QString name = QString::fromLatin1(form->metaObject()->className());
+        QVERIFY2(labels >= 2, qPrintable(name));
+        QVERIFY2(off.isEmpty(), qPrintable(name + u": "_s + off.join(u", "_s)));
+    }
+    theme().setAppearance(Appearance::light);
 }
 
 void tst_SettingsScreen::switchingTabsDropsEdits()

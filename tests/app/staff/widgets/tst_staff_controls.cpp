@@ -481,6 +481,9 @@ void tst_StaffControls::rowWithTap()
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(taps, 1);
     row->clearFocus();
+    // Back on the keyboard (after the click, focus that comes with the Tab
+    // reason shows no ring unless a key came since).
+    QTest::keyClick(row->window(), Qt::Key_Shift);
     row->setFocus(Qt::TabFocusReason);
     QVERIFY(row->isFocusShown());
     QTest::keyClick(row, Qt::Key_Space);

@@ -339,6 +339,8 @@ TappableRevov::TappableRevov(RevovMood mood, std::optional<Cosmetic> cap, std::f
         if (onTap)
             onTap();
     });
+    // A tap writes nothing: each of a quick pair is a tap of its own.
+    setRepeatable(true);
 }
 
 void TappableRevov::setBob(bool bob)

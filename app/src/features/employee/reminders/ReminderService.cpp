@@ -6,7 +6,6 @@
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reminders/ReminderSlots.h"
 #include "platform/clock/Clock.h"
-#include "state/OutboxController.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
 #include "widgets/Attempt.h"
@@ -117,10 +116,6 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
         co_return 0;
     }
 
-    // A report waiting to be sent was filed as far as its employee is
-    // concerned: no reminder for its day. One the server refused is not.
-    const QList<OutboxItem> outbox = ref.watch(outboxProvider);
-
     const QDateTime now = Clock::instance().now();
     const QDate nextMonth = QDate(now.date().year(), now.date().month(), 1).addMonths(1);
     const QString thisMonthKey = formatMonth(now.date());
@@ -153,9 +148,6 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
         skipMonth(skip, *next);
     for (const Holiday &holiday : holidays.value_or(QList<Holiday>{}))
         skip.insert(holiday.date);
-    for (const OutboxItem &item : outbox)
-        if (!item.lastError)
-            skip.insert(item.input.reportDate);
 
     const QString time = prefs.reminder.value_or(settings ? settings->dpr.reminderTime : QStringLiteral("18:30"));
     const QList<QDateTime> times = reminderSlots(time, now, skip, thisMonth.weeklyOffs);

@@ -47,11 +47,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vuv::employee {
 
 namespace {
 
 constexpr char32_t kReportDetailViewShareIcon = 0xE80D;
+// The widest column of cards, and the room beside it in the wide layout's pane.
+constexpr int kBodyWidth = 760;
+constexpr int kPaneMargin = 20;
 
 QString reportDetailViewFormatDayKey(const QString &day, QStringView pattern)
 {
@@ -80,7 +85,7 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
     if (m_inPane) {
         m_paneHeader = new QWidget;
         auto *row = new QHBoxLayout(m_paneHeader);
-        row->setContentsMargins(20, 18, 12, 12);
+        row->setContentsMargins(kPaneMargin, 18, kPaneMargin, 12);
         row->setSpacing(8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -124,6 +129,8 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
     m_bodyColumn->addStretch(1);
     m_scroll = scrollingPage(this, column);
     layout->addWidget(m_scroll, 1);
+    if (m_inPane)
+        m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_reply);
 
     refresh();
@@ -307,6 +314,28 @@ void ReportDetailView::editDay(const QString &day)
     push(QStringLiteral("/dpr/") + day);
 }
 
+bool ReportDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        alignPaneHeader();
+    return Screen::eventFilter(watched, event);
+}
+
+void ReportDetailView::alignPaneHeader()
+{
+    if (!m_paneHeader)
+        return;
+    // Where every body kind puts its cards: a column of at most kBodyWidth,
+    // centred in the viewport with kPaneMargin on either side.
+    const int viewport = m_scroll->viewport()->width();
+    const int content = std::clamp(viewport - 2 * kPaneMargin, 0, kBodyWidth);
+    const int left = kPaneMargin + (viewport - 2 * kPaneMargin - content) / 2;
+    const int right = std::max(0, width() - left - content);
+    const QMargins now = m_paneHeader->layout()->contentsMargins();
+    if (now.left() != left || now.right() != right)
+        m_paneHeader->layout()->setContentsMargins(left, now.top(), right, now.bottom());
+}
+
 void ReportDetailView::showBody(BodyKind kind, QWidget *widget)
 {
     delete m_body;
@@ -337,7 +366,7 @@ void ReportDetailView::refresh()
     m_shareAction->setOnPressed(m_exporting ? std::function<void()>() : exportAction(true));
 
     // Body. Data stays on screen while it reloads, and after a failed reload.
-    const int margin = m_inPane ? 20 : PageFrame::margin(this);
+    const int margin = m_inPane ? kPaneMargin : PageFrame::margin(this);
     if (!m_report.hasValue() && m_report.hasError()) {
         const QString day = m_date;
         auto *card =
@@ -345,12 +374,12 @@ void ReportDetailView::refresh()
                 if (ProviderContainer *c = container())
                     c->invalidate(myReportProvider(day));
             });
-        auto *framed = new PageFrame(card, 760);
+        auto *framed = new PageFrame(card, kBodyWidth);
         framed->setContentsMargins(margin, 8, margin, 24);
         showBody(BodyKind::error, framed);
     } else if (!m_report.hasValue()) {
         if (m_kind != BodyKind::loading) {
-            auto *framed = new PageFrame(new ListSkeleton(4), 760);
+            auto *framed = new PageFrame(new ListSkeleton(4), kBodyWidth);
             framed->setContentsMargins(margin, 8, margin, 24);
             showBody(BodyKind::loading, framed);
         }
@@ -373,7 +402,7 @@ void ReportDetailView::refresh()
                 text = QStringLiteral("Nothing was filed for ") + dayLong(m_date) + QLatin1Char('.');
             }
             auto *empty = new EmptyState(QStringLiteral("No report for this day"), text, action);
-            auto *framed = new PageFrame(empty, 760);
+            auto *framed = new PageFrame(empty, kBodyWidth);
             framed->setContentsMargins(margin, 24, margin, 24);
             showBody(BodyKind::empty, framed);
         }
@@ -381,7 +410,7 @@ void ReportDetailView::refresh()
         if (m_kind != BodyKind::report) {
             auto *body = new DetailBody([this](const QString &day) { editDay(day); });
             body->setContentsMargins(margin, m_inPane ? 4 : 8, margin, 24);
-            auto *framed = new PageFrame(body, 760 + 2 * margin);
+            auto *framed = new PageFrame(body, kBodyWidth + 2 * margin);
             showBody(BodyKind::report, framed);
         }
         detailBody()->setData({.report = *state, .settings = m_settings, .garden = m_garden, .freshComments = m_fresh});

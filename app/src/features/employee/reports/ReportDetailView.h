@@ -64,6 +64,8 @@ public:
     VuvIconButton *editAction() const { return m_editAction; }
     VuvIconButton *exportAction() const { return m_exportAction; }
     VuvIconButton *shareAction() const { return m_shareAction; }
+    // The pane's header (null as a page of its own, which has the pushed bar).
+    QWidget *paneHeader() const { return m_paneHeader; }
     QString headerTitle() const;
     QString headerSubtitle() const;
     const QSet<qint64> &freshComments() const { return m_fresh; }
@@ -81,8 +83,12 @@ public:
 protected:
     void attached(ProviderContainer &container) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The pane's header keeps the cards' insets, whatever the pane's width
+    // and whether its body scrolls.
+    void alignPaneHeader();
     void watchDay(ProviderContainer &container);
     void refresh();
     void showBody(BodyKind kind, QWidget *widget);

@@ -11,7 +11,8 @@ Overline::Overline(const QString &text, qreal size, std::optional<QMargins> padd
 {
     m_label->setColorRole(&ColorRoles::onSurfaceVariant);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(padding.value_or(QMargins(4, 4, 4, 0)));
+    // Flush with what it heads: a card's edge or the text of a row.
+    layout->setContentsMargins(padding.value_or(QMargins(0, 4, 0, 0)));
     layout->addWidget(m_label);
     setText(text);
 }

@@ -12,6 +12,7 @@
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/WrapLayout.h"
+#include "widgets/ScrollingPage.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -150,7 +151,10 @@ PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
 
-    m_column = new QWidget;
+    // Its height follows its width: a wrapped banner's height at its
+    // narrowest is no minimum (the page scrolled into empty space below the
+    // register).
+    m_column = new ScrollColumn;
     auto *column = new QVBoxLayout(m_column);
     column->setSpacing(14);
 

@@ -156,7 +156,7 @@ TapField::TapField(const QString &label, char32_t icon, std::function<void()> on
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    column->addWidget(new VuvLabel(label, vuvText(12.5, {.weight = 700})));
+    column->addWidget(fieldCaption(label));
     m_box->setAccessibleName(label);
     m_box->setOnPressed(std::move(onTap));
     column->addWidget(m_box);
@@ -227,7 +227,10 @@ void SwitchRow::paintEvent(QPaintEvent *)
 
 VuvLabel *fieldCaption(const QString &text)
 {
-    return new VuvLabel(text, vuvText(12.5, {.weight = 700}));
+    // The colour of a text field's and a select's label: a form reads as one.
+    auto *caption = new VuvLabel(text, vuvText(12.5, {.weight = 700}));
+    caption->setColorRole(&ColorRoles::onSurfaceVariant);
+    return caption;
 }
 
 } // namespace vuv::staff::settings

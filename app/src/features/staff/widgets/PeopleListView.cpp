@@ -1,6 +1,7 @@
 #include "features/staff/widgets/PeopleListView.h"
 
 #include "theme/Paint.h"
+#include "ui/FocusRing.h"
 #include "ui/Motion.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ PeopleListView::PeopleListView(Scrolling scrolling, QWidget *parent)
 {
     connect(m_hoverIn, &AnimatedValue::valueChanged, this, [this] { updateRow(m_hovered); });
     connect(m_hoverOut, &AnimatedValue::valueChanged, this, [this] { updateRow(m_leaving); });
+    FocusRing::followInput();
     setUniformItemSizes(true);
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
@@ -345,8 +347,7 @@ void PeopleListView::focusInEvent(QFocusEvent *event)
     // scroll to it) before a click has said which row is meant.
     QWidget::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    m_focusShown =
-        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_focusShown = FocusRing::shownFor(reason);
     if (m_focusShown && !currentIndex().isValid() && model() && model()->rowCount(rootIndex()) > 0)
         selectionModel()->setCurrentIndex(model()->index(0, 0, rootIndex()), QItemSelectionModel::NoUpdate);
     else if (currentIndex().isValid())
