@@ -464,7 +464,9 @@ void tst_StateSession::signOutEndsTheSessionAtOnce()
     h.server.on("GET", "/api/things/7", Reply::json(200, QJsonObject{{"closed", false}}));
     h.server.onWrite("POST", "/api/things/7/close", lateWrite([] {}, kLateBy));
     const SessionState before = h.signedInAs(employeeAccount());
-    auto &c = h.start({StateHarness::fixedSession(before), responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    // The product's limit for the logout: a client waiting for it would wait
+    // far longer than the sign-out below is given.
+    auto &c = h.start({StateHarness::fixedSession(before)});
     await(c.future(sessionProvider));
 
     // A write whose answer was lost, being checked.
@@ -472,7 +474,8 @@ void tst_StateSession::signOutEndsTheSessionAtOnce()
     c.attachTo(&page);
     CheckedWrite<QJsonObject> write;
     write.key = QStringLiteral("close 7");
-    const auto api = c.read(apiProvider);
+    const auto api = std::make_shared<const ApiClient>(h.server.url(), kToken, c.read(httpClientProvider),
+                                                       kShortClientLimit);
     write.send = [api] { return api->send("POST", QStringLiteral("/api/things/7/close"), QJsonObject{}); };
     write.effectShows = [api]() -> QCoro::Task<bool> {
         auto reading = api->send("GET", QStringLiteral("/api/things/7"));
