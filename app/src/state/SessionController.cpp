@@ -144,6 +144,8 @@ QCoro::Task<SessionState> SessionController::build()
     QPointer<SessionController> self(this);
     std::optional<QString> savedServer;
     SessionState session = co_await restore(std::move(in), &savedServer);
+    if (self)
+        self->followWrites(session);
     if (self && savedServer) {
         // Drafts and queued reports saved before they were keyed by server
         // were written under the saved session's server.
