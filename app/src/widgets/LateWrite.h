@@ -71,7 +71,8 @@ enum class WriteEnd {
     confirmed,   // the answer was lost (or a 409 followed a loss) and a read showed the effect
     refused,     // the server refused, or the call failed before anything went out: `error`
     unconfirmed, // the answer was lost and no read within the bound showed the effect
-    busy,        // the same write runs or is being checked in this session: nothing was sent
+    busy,        // the same write runs or is being checked from this page: nothing was sent (from
+                 // another page, the press waits for that write's outcome instead)
     gone,        // the page went away (the check goes on for the session), or the session ended
                  // it: nothing more is said here
 };
@@ -177,9 +178,31 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
     QPointer<WriteLedger> ledger = WriteLedger::of(page);
     const std::shared_ptr<detail::WriteRun> run = ledger->begin(write.key, write.held);
     if (!run) {
-        outcome.end = WriteEnd::busy;
+        const std::shared_ptr<detail::WriteRun> running = ledger->runOf(write.key);
+        if (!running || running->page == page) {
+            outcome.end = WriteEnd::busy;
+            co_return outcome;
+        }
+        // Started from a page that went (or another one): this page sends
+        // nothing, holds its action while the write runs or is checked, and
+        // ends with its outcome (seen done, here: the answer went to the other).
+        if (running->checking) {
+            if (write.onChecking)
+                write.onChecking();
+        } else {
+            running->onChecking.push_back([page, tell = write.onChecking] {
+                if (page && tell)
+                    tell();
+            });
+        }
+        auto joining = detail::untilOver(running, page);
+        co_await std::move(joining);
+        outcome = detail::outcomeOf<T>(*running, page);
+        if (outcome.end == WriteEnd::answered)
+            outcome.end = WriteEnd::confirmed;
         co_return outcome;
     }
+    run->page = page;
 
     // An earlier try lost its answer and was never confirmed: the server may
     // hold it by now.

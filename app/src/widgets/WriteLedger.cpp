@@ -105,7 +105,13 @@ void WriteLedger::markLost(const std::shared_ptr<detail::WriteRun> &run)
     if (!run->alive() || m_running.value(run->key) != run)
         return;
     m_lost.insert(run->key);
+    run->checking = true;
+    const auto told = std::move(run->onChecking);
+    run->onChecking.clear();
     emit changed(run->key);
+    for (const auto &tell : told)
+        if (tell)
+            tell();
 }
 
 void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd end, std::exception_ptr error)

@@ -44,6 +44,12 @@ struct WriteRun
     // Lives while the run may go on: ended with the session (or the ledger),
     // which stops its waits at once.
     QPointer<QObject> scope;
+    // The page that started it, while it is there.
+    QPointer<QObject> page;
+    // The answer was lost: it is being checked.
+    bool checking = false;
+    // Called once when its answer is lost (pages that joined it say they check).
+    std::vector<std::function<void()>> onChecking;
     bool over = false;
     WriteEnd end{};
     std::exception_ptr error;
@@ -90,6 +96,8 @@ public:
 
     // Internal, for writeChecked(): null when a write of `key` runs already.
     std::shared_ptr<detail::WriteRun> begin(const QString &key, const QVariant &held);
+    // The write of `key` that runs, or null.
+    std::shared_ptr<detail::WriteRun> runOf(const QString &key) const { return m_running.value(key); }
     void markLost(const std::shared_ptr<detail::WriteRun> &run);
     void finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd end, std::exception_ptr error = {});
 

@@ -219,8 +219,9 @@ private slots:
         QTest::addColumn<bool>("whileRuns"); // the new page sends while the check still runs
         QTest::addColumn<int>("ledgerEnd");  // WriteEnd the session keeps for it
         QTest::addColumn<int>("againEnd");   // WriteEnd of the new page's send
+        // The new page's press sends nothing: it waits for the write's outcome.
         QTest::newRow("sent again while checking")
-            << kLateBy << true << int(WriteEnd::confirmed) << int(WriteEnd::busy);
+            << kLateBy << true << int(WriteEnd::confirmed) << int(WriteEnd::confirmed);
         QTest::newRow("confirmed, then sent again")
             << kLateBy << false << int(WriteEnd::confirmed) << int(WriteEnd::answered);
         QTest::newRow("not seen within the bound, done before the send again")
@@ -252,9 +253,12 @@ private slots:
         std::optional<WriteOutcome<QJsonObject>> again;
         if (whileRuns) {
             f.start(again, back.get());
-            QVERIFY(again.has_value());
+            QVERIFY(!again.has_value());
+            QCOMPARE(f.checkingSaid, 2); // the new page says it checks too
         }
         QVERIFY(checkUntil(f.clock, [&] { return !f.ledger().running(u"close 7"_s); }));
+        if (whileRuns)
+            QVERIFY(again.has_value());
         QCOMPARE(int(*f.ledger().lastEnd(u"close 7"_s)), ledgerEnd);
         QCOMPARE(f.ledger().lost(u"close 7"_s), ledgerEnd == int(WriteEnd::unconfirmed));
         if (!whileRuns) {
