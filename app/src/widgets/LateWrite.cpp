@@ -147,7 +147,7 @@ QCoro::Task<void> keepChecking(std::shared_ptr<WriteRun> run, QPointer<WriteLedg
 {
     for (const int wait : kWriteCheckWaits) {
         auto pausing = pauseOn(run->scope, wait);
-        if (!co_await std::move(pausing) || !ledger)
+        if (!co_await std::move(pausing) || !ledger || !run->alive())
             co_return;
         auto checking = settledByEffect(run, ledger, effectShows);
         if (co_await std::move(checking))

@@ -76,9 +76,12 @@ void WriteLedger::endAll()
     m_errors.clear();
     for (const auto &run : runs) {
         keys.insert(run->key);
-        // Its waits resume from the event loop, find it ended and stop.
+        // Its waits resume from the event loop, find it ended and stop. The
+        // scope goes later: this may run inside one of its timers.
         run->waiters.clear();
-        delete run->scope.data();
+        run->ended = true;
+        if (run->scope)
+            run->scope->deleteLater();
     }
     for (const QString &key : std::as_const(keys))
         emit changed(key);
@@ -133,10 +136,13 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     const auto waiters = std::move(run->waiters);
     run->waiters.clear();
     QPointer<QObject> scope = run->scope;
+    run->ended = true;
     emit changed(run->key);
     for (const auto &wake : waiters)
         wake();
-    delete scope.data();
+    // Later: this runs inside the check's last timer, a child of the scope.
+    if (scope)
+        scope->deleteLater();
 }
 
 const Provider<std::shared_ptr<WriteLedger>> writeLedgerProvider{[](Ref) { return std::make_shared<WriteLedger>(); },

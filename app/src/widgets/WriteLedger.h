@@ -55,7 +55,9 @@ struct WriteRun
     std::exception_ptr error;
     // Called once when the run is over.
     std::vector<std::function<void()>> waiters;
-    bool alive() const { return !scope.isNull(); }
+    // Ended by the session, or over: nothing more is done for it.
+    bool ended = false;
+    bool alive() const { return !ended && !scope.isNull(); }
 };
 
 } // namespace detail
