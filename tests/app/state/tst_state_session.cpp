@@ -474,8 +474,8 @@ void tst_StateSession::signOutEndsTheSessionAtOnce()
     c.attachTo(&page);
     CheckedWrite<QJsonObject> write;
     write.key = QStringLiteral("close 7");
-    const auto api = std::make_shared<const ApiClient>(h.server.url(), kToken, c.read(httpClientProvider),
-                                                       kShortClientLimit);
+    const auto api =
+        std::make_shared<const ApiClient>(h.server.url(), kToken, c.read(httpClientProvider), kShortClientLimit);
     write.send = [api] { return api->send("POST", QStringLiteral("/api/things/7/close"), QJsonObject{}); };
     write.effectShows = [api]() -> QCoro::Task<bool> {
         auto reading = api->send("GET", QStringLiteral("/api/things/7"));
