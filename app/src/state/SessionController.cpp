@@ -6,9 +6,12 @@
 #include "platform/clock/Clock.h"
 #include "state/CoreProviders.h"
 #include "state/TimeLimit.h"
+#include "widgets/WriteLedger.h"
 
 #include <QDebug>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace vuv {
 
@@ -141,6 +144,8 @@ QCoro::Task<SessionState> SessionController::build()
     QPointer<SessionController> self(this);
     std::optional<QString> savedServer;
     SessionState session = co_await restore(std::move(in), &savedServer);
+    if (self)
+        self->followWrites(session);
     if (self && savedServer) {
         // Drafts and queued reports saved before they were keyed by server
         // were written under the saved session's server.
@@ -188,8 +193,10 @@ QCoro::Task<bool> SessionController::connect(ServerProbe probe)
     const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
     co_await store->clearSession();
     co_await store->saveServer(probe.uri.toString());
-    if (self)
+    if (self) {
+        self->followWrites(SessionState{});
         self->setData(SessionState{probe.uri, std::nullopt, std::nullopt, false});
+    }
     co_return probe.health.setupRequired;
 }
 
@@ -210,7 +217,9 @@ QCoro::Task<void> SessionController::adopt(QCoro::Task<SessionResult> signIn, QU
     const SessionState now = self->current();
     if (now.server != server)
         throw StateError(QStringLiteral("The server changed while signing in. Please sign in again."));
-    self->setData(SessionState{server, result.token, result.account, result.mustChangePassword});
+    const SessionState adopted{server, result.token, result.account, result.mustChangePassword};
+    self->followWrites(adopted);
+    self->setData(adopted);
 }
 
 QCoro::Task<void> SessionController::signInEmployee(QString code, QString password)
@@ -268,19 +277,41 @@ QCoro::Task<bool> SessionController::serverAsksForNewPassword()
     co_return fresh.mustChangePassword;
 }
 
+void SessionController::followWrites(const SessionState &session)
+{
+    QString account;
+    if (session.server && session.account)
+        account = session.server->toString() + QLatin1Char(' ') + session.account->id;
+    ref().read(writeLedgerProvider)->follow(account);
+}
+
 QCoro::Task<void> SessionController::signOut()
 {
     QPointer<SessionController> self(this);
     const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
-    try {
-        const ApiClient api = client(current());
-        co_await api.logout();
-    } catch (...) {
-        // Signing out must work offline and against a server that refuses.
-    }
+    const SessionState before = current();
     co_await store->clearSession();
-    if (self)
-        self->setData(SessionState{self->current().server, std::nullopt, std::nullopt, false});
+    if (!self)
+        co_return;
+    // The session ends here, whatever the server does: the writes still on
+    // their way or being checked end with it, unsaid.
+    self->ref().read(writeLedgerProvider)->endAll();
+    self->followWrites(SessionState{});
+    self->setData(SessionState{self->current().server, std::nullopt, std::nullopt, false});
+    if (!before.server || !before.token)
+        co_return;
+    // The server is told in the background, briefly; signing out works
+    // offline and against a server that refuses or is slow all the same.
+    const ApiClient api(*before.server, before.token, self->ref().read(httpClientProvider),
+                        std::min(self->ref().read(responseLimitProvider), kSignOutLimit));
+    auto tell = [](ApiClient api) -> QCoro::Task<void> {
+        try {
+            auto telling = api.logout();
+            co_await std::move(telling);
+        } catch (...) {
+        }
+    };
+    tell(api);
 }
 
 } // namespace vuv

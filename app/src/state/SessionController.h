@@ -14,6 +14,9 @@ namespace vuv {
 
 class ApiClient;
 
+// How long the server is given to hear of a sign-out.
+inline constexpr std::chrono::milliseconds kSignOutLimit{5000};
+
 // What probing a typed server address found.
 struct ServerProbe
 {
@@ -55,10 +58,15 @@ public:
     // Whether the server still asks this session for a new password (it
     // stops once a change is done): reads "/api/me".
     QCoro::Task<bool> serverAsksForNewPassword();
-    // Never fails because of the server; a keychain failure reaches the caller.
+    // Ends the session as soon as the keychain forgot it, never waiting for
+    // the server, which is told in the background (within kSignOutLimit;
+    // its failure changes nothing). The writes of the session end with it.
+    // A keychain failure reaches the caller and leaves the session as it was.
     QCoro::Task<void> signOut();
 
 private:
+    // The session's writes (WriteLedger) belong to this account.
+    void followWrites(const SessionState &session);
     SessionState current() const;
     ApiClient client(const SessionState &session) const;
     QCoro::Task<void> adopt(QCoro::Task<SessionResult> signIn, QUrl server);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <coroutine>
 #include <memory>
 
@@ -37,10 +38,8 @@ bool writeLeftStateUnknown(const std::exception_ptr &error)
 
 bool writeRunning(QObject *page, const QString &key)
 {
-    if (!page)
-        return false;
-    const auto *ledger = page->findChild<detail::WriteLedger *>(QString(), Qt::FindDirectChildrenOnly);
-    return ledger && ledger->running.contains(key);
+    const WriteLedger *ledger = WriteLedger::of(page);
+    return ledger && ledger->running(key);
 }
 
 namespace {
@@ -53,13 +52,6 @@ WriteCheckCounts writeCheckCounts()
 }
 
 namespace detail {
-
-WriteLedger *WriteLedger::of(QObject *page)
-{
-    if (auto *ledger = page->findChild<WriteLedger *>(QString(), Qt::FindDirectChildrenOnly))
-        return ledger;
-    return new WriteLedger(page);
-}
 
 QCoro::Task<bool> pauseOn(QPointer<QObject> page, int ms)
 {
@@ -118,19 +110,74 @@ QCoro::Task<bool> effectNow(const std::function<QCoro::Task<bool>()> &effectShow
     co_return shows;
 }
 
-QCoro::Task<bool> settledByEffect(const QPointer<QObject> &page, const QPointer<WriteLedger> &ledger,
-                                  const std::function<QCoro::Task<bool>()> &effectShows, const QString &key,
-                                  WriteEnd &end)
+QCoro::Task<bool> settledByEffect(std::shared_ptr<WriteRun> run, QPointer<WriteLedger> ledger,
+                                  std::function<QCoro::Task<bool>()> effectShows)
 {
     auto reading = effectNow(effectShows);
     const bool shows = co_await std::move(reading);
-    if (!page || !ledger)
+    if (!run->alive() || !ledger)
         co_return true;
     if (!shows)
         co_return false;
-    ledger->lost.remove(key);
-    end = WriteEnd::confirmed;
+    ledger->finish(run, WriteEnd::confirmed);
     co_return true;
+}
+
+QCoro::Task<void> keepChecking(std::shared_ptr<WriteRun> run, QPointer<WriteLedger> ledger,
+                               std::function<QCoro::Task<bool>()> effectShows, std::exception_ptr loss)
+{
+    for (const int wait : kWriteCheckWaits) {
+        auto pausing = pauseOn(run->scope, wait);
+        if (!co_await std::move(pausing) || !ledger || !run->alive())
+            co_return;
+        auto checking = settledByEffect(run, ledger, effectShows);
+        if (co_await std::move(checking))
+            co_return;
+    }
+    if (ledger)
+        ledger->finish(run, WriteEnd::unconfirmed, loss);
+}
+
+QCoro::Task<void> untilOver(std::shared_ptr<WriteRun> run, QPointer<QObject> page)
+{
+    // Resumed once: straight from the run's end (so that a stepping clock
+    // sees the page take the outcome inside advance()), or from the event
+    // loop when the page or the run's scope goes first.
+    struct Wait
+    {
+        WriteRun *run;
+        QObject *page;
+        bool await_ready() const noexcept { return run->over || !run->alive() || !page; }
+        void await_suspend(std::coroutine_handle<> h)
+        {
+            auto resumed = std::make_shared<bool>(false);
+            auto watches = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+            run->waiters.push_back([h, resumed, watches] {
+                for (const auto &watch : *watches)
+                    QObject::disconnect(watch);
+                if (*resumed)
+                    return;
+                *resumed = true;
+                h.resume();
+            });
+            const auto later = [h, resumed, watches] {
+                for (const auto &watch : *watches)
+                    QObject::disconnect(watch);
+                if (*resumed)
+                    return;
+                *resumed = true;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            };
+            (*watches)[0] = QObject::connect(page, &QObject::destroyed, QCoreApplication::instance(), later);
+            (*watches)[1] =
+                QObject::connect(run->scope.data(), &QObject::destroyed, QCoreApplication::instance(), later);
+        }
+        void await_resume() const noexcept {}
+    };
+    // Named, not a temporary: GCC 12 destroys a temporary awaiter twice.
+    Wait wait{run.get(), page.data()};
+    co_await wait;
 }
 
 } // namespace detail

@@ -29,16 +29,19 @@
 //   // WriteEnd::busy: the same write runs or is being checked; nothing was sent.
 
 #include "platform/clock/Clock.h"
+#include "widgets/WriteLedger.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vuv {
@@ -68,8 +71,10 @@ enum class WriteEnd {
     confirmed,   // the answer was lost (or a 409 followed a loss) and a read showed the effect
     refused,     // the server refused, or the call failed before anything went out: `error`
     unconfirmed, // the answer was lost and no read within the bound showed the effect
-    busy,        // the same write runs or is being checked on this page: nothing was sent
-    gone,        // the page went away: nothing more is done or said
+    busy,        // the same write runs or is being checked from this page: nothing was sent (from
+                 // another page, the press waits for that write's outcome instead)
+    gone,        // the page went away (the check goes on for the session), or the session ended
+                 // it: nothing more is said here
 };
 
 template<typename T>
@@ -84,9 +89,10 @@ struct WriteOutcome
 template<typename T>
 struct CheckedWrite
 {
-    // Names the write on its page (with what it writes to: "finalise 2026-12").
-    // A write of the same key while one runs sends nothing; after a loss that
-    // was never confirmed, the next one reads before it sends.
+    // Names the write in the session (with what it writes to: "finalise
+    // 2026-12"). A write of the same key while one runs sends nothing, from
+    // whatever page; after a loss that was never confirmed, the next one
+    // reads before it sends.
     QString key;
     std::function<QCoro::Task<T>()> send;
     // Reads what the page reads (the page follows it) and tells whether the
@@ -95,6 +101,10 @@ struct CheckedWrite
     // Called once when the page starts checking: it says writeCheckingText()
     // and keeps its action from sending (a press meanwhile gets `busy`).
     std::function<void()> onChecking = {};
+    // What the write sends as its page shows it (a reply's text): a page built
+    // again while it runs, or after a loss never confirmed, shows it
+    // (WriteLedger::held).
+    QVariant held = {};
 };
 
 // How many reads of a write's effect began and ended in this process: a test
@@ -108,30 +118,24 @@ WriteCheckCounts writeCheckCounts();
 
 namespace detail {
 
-// Which writes of a page run or lost their answer; a child of the page.
-class WriteLedger final : public QObject
-{
-    Q_OBJECT
-public:
-    static WriteLedger *of(QObject *page);
-    QSet<QString> running;
-    QSet<QString> lost;
-
-private:
-    using QObject::QObject;
-};
-
 // Waits `ms` on the Clock service; false (at once, from the event loop) when
 // `page` goes first.
 QCoro::Task<bool> pauseOn(QPointer<QObject> page, int ms);
 // Awaits the effect's read; false when it failed.
 QCoro::Task<bool> effectNow(const std::function<QCoro::Task<bool>()> &effectShows);
-// Reads whether the effect shows now; true when that settles the write:
-// `page` or `ledger` went meanwhile (`end` is left as it is), or the effect
-// shows (`key` is no longer lost and `end` is confirmed).
-QCoro::Task<bool> settledByEffect(const QPointer<QObject> &page, const QPointer<WriteLedger> &ledger,
-                                  const std::function<QCoro::Task<bool>()> &effectShows, const QString &key,
-                                  WriteEnd &end);
+// Reads whether the effect shows now; true when that settles the run: the
+// session ended it meanwhile (it is left as it is), or the effect shows (it
+// ends confirmed).
+QCoro::Task<bool> settledByEffect(std::shared_ptr<WriteRun> run, QPointer<WriteLedger> ledger,
+                                  std::function<QCoro::Task<bool>()> effectShows);
+// Reads on the schedule until the effect shows (the run ends confirmed), the
+// bound passes (unconfirmed, with `loss`) or the session ends the run. It
+// goes on whatever becomes of the page that started the write.
+QCoro::Task<void> keepChecking(std::shared_ptr<WriteRun> run, QPointer<WriteLedger> ledger,
+                               std::function<QCoro::Task<bool>()> effectShows, std::exception_ptr loss);
+// Completes when the run is over, or (from the event loop) when `page` goes
+// or the session ends the run first.
+QCoro::Task<void> untilOver(std::shared_ptr<WriteRun> run, QPointer<QObject> page);
 
 template<typename T>
 QCoro::Task<std::optional<T>> sendCaught(std::function<QCoro::Task<T>()> send, std::exception_ptr *error)
@@ -145,52 +149,79 @@ QCoro::Task<std::optional<T>> sendCaught(std::function<QCoro::Task<T>()> send, s
     co_return std::nullopt;
 }
 
+// What the page hears of a run: its end while the page is there, else gone.
+template<typename T>
+WriteOutcome<T> outcomeOf(const WriteRun &run, const QPointer<QObject> &page)
+{
+    WriteOutcome<T> outcome;
+    if (run.over && page) {
+        outcome.end = run.end;
+        outcome.error = run.error;
+    }
+    return outcome;
+}
+
 } // namespace detail
 
-// Whether a write of `key` is running or being checked on `page`.
+// Whether a write of `key` is running or being checked in the session of `page`.
 bool writeRunning(QObject *page, const QString &key);
 
 // Sends `write` once, and after a lost answer finds out whether it was done.
-// Never throws; see WriteEnd.
+// The check goes on for the session when the page goes (the page then hears
+// `gone` at once); signing out ends it. Never throws; see WriteEnd.
 template<typename T>
 QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T> write)
 {
     WriteOutcome<T> outcome;
     if (!page)
         co_return outcome;
-    QPointer<detail::WriteLedger> ledger = detail::WriteLedger::of(page);
-    if (ledger->running.contains(write.key)) {
-        outcome.end = WriteEnd::busy;
+    QPointer<WriteLedger> ledger = WriteLedger::of(page);
+    const std::shared_ptr<detail::WriteRun> run = ledger->begin(write.key, write.held);
+    if (!run) {
+        const std::shared_ptr<detail::WriteRun> running = ledger->runOf(write.key);
+        if (!running || running->page == page) {
+            outcome.end = WriteEnd::busy;
+            co_return outcome;
+        }
+        // Started from a page that went (or another one): this page sends
+        // nothing, holds its action while the write runs or is checked, and
+        // ends with its outcome (seen done, here: the answer went to the other).
+        if (running->checking) {
+            if (write.onChecking)
+                write.onChecking();
+        } else {
+            running->onChecking.push_back([page, tell = write.onChecking] {
+                if (page && tell)
+                    tell();
+            });
+        }
+        auto joining = detail::untilOver(running, page);
+        co_await std::move(joining);
+        outcome = detail::outcomeOf<T>(*running, page);
+        if (outcome.end == WriteEnd::answered)
+            outcome.end = WriteEnd::confirmed;
         co_return outcome;
     }
-    ledger->running.insert(write.key);
-    struct Release
-    {
-        QPointer<detail::WriteLedger> ledger;
-        QString key;
-        ~Release()
-        {
-            if (ledger)
-                ledger->running.remove(key);
-        }
-    } release{ledger, write.key};
+    run->page = page;
 
     // An earlier try lost its answer and was never confirmed: the server may
     // hold it by now.
-    const bool lostBefore = ledger->lost.contains(write.key);
+    const bool lostBefore = ledger->lost(write.key);
     if (lostBefore) {
-        auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
+        auto checking = detail::settledByEffect(run, ledger, write.effectShows);
         if (co_await std::move(checking))
-            co_return outcome;
+            co_return detail::outcomeOf<T>(*run, page);
     }
 
     std::exception_ptr error;
     auto sending = detail::sendCaught<T>(write.send, &error);
     std::optional<T> value = co_await std::move(sending);
-    if (!page || !ledger)
+    if (!run->alive() || !ledger)
         co_return outcome;
     if (!error) {
-        ledger->lost.remove(write.key);
+        ledger->finish(run, WriteEnd::answered);
+        if (!page)
+            co_return outcome;
         outcome.end = WriteEnd::answered;
         outcome.value = std::move(value);
         co_return outcome;
@@ -199,30 +230,21 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         // A conflict after our own lost write may be that write, done: the
         // server's present state says so at once.
         if (lostBefore && writeConflicted(error)) {
-            auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
+            auto checking = detail::settledByEffect(run, ledger, write.effectShows);
             if (co_await std::move(checking))
-                co_return outcome;
+                co_return detail::outcomeOf<T>(*run, page);
         }
-        ledger->lost.remove(write.key);
-        outcome.end = WriteEnd::refused;
-        outcome.error = error;
-        co_return outcome;
+        ledger->finish(run, WriteEnd::refused, error);
+        co_return detail::outcomeOf<T>(*run, page);
     }
 
-    ledger->lost.insert(write.key);
-    if (write.onChecking)
+    ledger->markLost(run);
+    if (page && write.onChecking)
         write.onChecking();
-    for (const int wait : kWriteCheckWaits) {
-        auto pausing = detail::pauseOn(page, wait);
-        if (!co_await std::move(pausing) || !ledger)
-            co_return outcome;
-        auto checking = detail::settledByEffect(page, ledger, write.effectShows, write.key, outcome.end);
-        if (co_await std::move(checking))
-            co_return outcome;
-    }
-    outcome.end = WriteEnd::unconfirmed;
-    outcome.error = error;
-    co_return outcome;
+    detail::keepChecking(run, ledger, write.effectShows, error);
+    auto waiting = detail::untilOver(run, page);
+    co_await std::move(waiting);
+    co_return detail::outcomeOf<T>(*run, page);
 }
 
 } // namespace vuv

@@ -20,6 +20,15 @@ ProviderContainer *Screen::container()
     return m_container;
 }
 
+ProviderContainer *Screen::containerOf(QObject *object)
+{
+    for (QObject *o = object; o; o = o->parent())
+        if (auto *screen = qobject_cast<Screen *>(o))
+            if (ProviderContainer *c = screen->container())
+                return c;
+    return ProviderContainer::of(object);
+}
+
 void Screen::attachWhenReady()
 {
     if (m_attached)

@@ -88,6 +88,9 @@ public:
     bool isBusy() const { return m_busy; }
     // Tests only: records navigation instead of routing it.
     void setNavigation(ScreenNavigation navigation) { m_navigation = std::move(navigation); }
+    // The container of the screen `object` belongs to (the first screen at or
+    // above it that knows one), else the one attached above it; null when none.
+    static ProviderContainer *containerOf(QObject *object);
 
 protected:
     // A null container is looked up with ProviderContainer::of() when the

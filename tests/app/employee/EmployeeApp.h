@@ -171,7 +171,7 @@ struct EmployeeApp
     VuvApp *app = nullptr;
     Router *router = nullptr;
 
-    EmployeeApp()
+    explicit EmployeeApp(QList<Override> extra = {})
     {
         h.clock.setNow(kEmployeeMonday);
         scriptEmployeeServer(h.server);
@@ -179,8 +179,9 @@ struct EmployeeApp
                             {"vuv.token", kToken},
                             {"vuv.account", QString::fromUtf8(QJsonDocument(employeeAccount().toJson()).toJson())},
                             {"vuv.must_change_password", "false"}};
-        h.start({employee::gardenStoreProvider.overrideWithValue(
-            std::make_shared<employee::GardenPrefsStore>(employee::GardenPrefsStore::inMemory()))});
+        extra << employee::gardenStoreProvider.overrideWithValue(
+            std::make_shared<employee::GardenPrefsStore>(employee::GardenPrefsStore::inMemory()));
+        h.start(extra);
         h.container->attachTo(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 // next sign-in send nothing that needs a token without one.
 
 #include "EmployeeApp.h"
+#include "LateWrites.h"
 
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
@@ -10,14 +11,20 @@
 #include "Png.h"
 #include "Wheel.h"
 
+#include "features/employee/reports/ReplyBar.h"
+#include "features/employee/reports/ReportDetailView.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
 
 #include <QRegularExpression>
 
@@ -53,6 +60,7 @@ private slots:
         theme().applyToApplication();
     }
     void noTokenlessRequestsAcrossSignOutAndSignIn();
+    void signOutDuringACheckSaysNothingMore();
     void pagesFitPhoneWidths_data();
     void pagesFitPhoneWidths();
     void darkTextsReadWell();
@@ -105,6 +113,43 @@ void tst_EmployeePages::noTokenlessRequestsAcrossSignOutAndSignIn()
     QVERIFY(authenticated > signedInLoads);
     QVERIFY(signedIn());
     QCOMPARE(app.router->location(), u"/today"_s);
+}
+
+// Signing out while a reply's lost answer is being checked ends the check at
+// once: the sign-in page comes, and nothing about the reply is said there,
+// then or when the server posts it later.
+void tst_EmployeePages::signOutDuringACheckSaysNothingMore()
+{
+    EmployeeApp app({responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QByteArray comments = "/api/me/reports/2025-06-06/comments";
+    app.h.server.onWrite("POST", comments, lateWrite([] {}));
+    QVERIFY(app.start());
+    QVERIFY(app.open(u"/reports/2025-06-06"_s));
+    auto *view = qobject_cast<employee::ReportDetailView *>(app.router->currentPage());
+    QVERIFY(view);
+    QTRY_VERIFY(view->shownReport());
+    view->replyBar()->edit()->setPlainText(u"Shelf numbers added"_s);
+    QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    QVERIFY(waitForLoss(app.h.server, "POST", comments));
+    OverlayHost *host = OverlayHost::of(&app.window);
+    QTRY_VERIFY(host->snackBar() && host->snackBar()->message() == writeCheckingText());
+    const auto ledger = app.container().read(writeLedgerProvider);
+    QVERIFY(ledger->anyRunning());
+
+    auto &session = app.container().notifier(sessionProvider);
+    runDetached(&session, session.signOut());
+    QTRY_COMPARE(app.router->location(), u"/sign-in"_s);
+    QVERIFY(!ledger->anyRunning());
+    // What was said for the account that signed out goes with it.
+    QVERIFY(!host->bar() || host->bar()->isLeaving());
+    const int reads = app.h.server.requestCount("GET", u"/api/me/reports/2025-06-06"_s);
+    for (int step = 0; step < 100; ++step) {
+        app.h.clock.advance(1000);
+        QVERIFY(waitForChecks());
+        QVERIFY2(!host->bar() || host->bar()->isLeaving(), qPrintable(u"at %1 s"_s.arg(step + 1)));
+    }
+    QCOMPARE(app.h.server.requestCount("GET", u"/api/me/reports/2025-06-06"_s), reads);
+    QCOMPARE(app.router->location(), u"/sign-in"_s);
 }
 
 void tst_EmployeePages::pagesFitPhoneWidths_data()

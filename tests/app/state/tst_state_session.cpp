@@ -2,8 +2,11 @@
 
 #include "AsyncTest.h"
 #include "Errors.h"
+#include "LateWrites.h"
 #include "data/api/ApiError.h"
 #include "state/ApiProviders.h"
+#include "state/CoreProviders.h"
+#include "widgets/LateWrite.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +46,7 @@ private slots:
     void changePasswordClearsTheFlagOnly();
     void signOutWorksOfflineAndKeepsTheServer();
     void signOutKeychainFailureLeavesTheSession();
+    void signOutEndsTheSessionAtOnce();
 };
 
 // ---------------------------------------------------------------------------
@@ -442,8 +446,68 @@ void tst_StateSession::signOutKeychainFailureLeavesTheSession()
     await(c.future(sessionProvider));
     h.storage.failWith("Keyring locked");
     QVERIFY_THROWS_EXCEPTION(StateError, await(c.notifier(sessionProvider).signOut()));
-    QCOMPARE(h.server.count(), 1);
+    // The session goes on as it was: the server was not told to end it.
+    settleEvents();
+    QCOMPARE(h.server.count(), 0);
     QCOMPARE(c.read(sessionProvider).value(), before);
+}
+
+// Signing out never waits for the server: the session ends at once (and the
+// writes still being checked with it, unsaid), while the server is told in
+// the background.
+void tst_StateSession::signOutEndsTheSessionAtOnce()
+{
+    StateHarness h;
+    Reply slow = Reply::json(200, QJsonObject{{"ok", true}});
+    slow.delayMs = 60000;
+    h.server.on("POST", "/api/auth/logout", slow);
+    h.server.on("GET", "/api/things/7", Reply::json(200, QJsonObject{{"closed", false}}));
+    h.server.onWrite("POST", "/api/things/7/close", lateWrite([] {}, kLateBy));
+    const SessionState before = h.signedInAs(employeeAccount());
+    // The product's limit for the logout: a client waiting for it would wait
+    // far longer than the sign-out below is given.
+    auto &c = h.start({StateHarness::fixedSession(before)});
+    await(c.future(sessionProvider));
+
+    // A write whose answer was lost, being checked.
+    QObject page;
+    c.attachTo(&page);
+    CheckedWrite<QJsonObject> write;
+    write.key = QStringLiteral("close 7");
+    const auto api =
+        std::make_shared<const ApiClient>(h.server.url(), kToken, c.read(httpClientProvider), kShortClientLimit);
+    write.send = [api] { return api->send("POST", QStringLiteral("/api/things/7/close"), QJsonObject{}); };
+    write.effectShows = [api]() -> QCoro::Task<bool> {
+        auto reading = api->send("GET", QStringLiteral("/api/things/7"));
+        const QJsonObject thing = co_await std::move(reading);
+        co_return thing.value(QStringLiteral("closed")).toBool();
+    };
+    std::optional<WriteOutcome<QJsonObject>> outcome;
+    auto run = [](QPointer<QObject> p, CheckedWrite<QJsonObject> w,
+                  std::optional<WriteOutcome<QJsonObject>> &o) -> QCoro::Task<void> {
+        auto writing = writeChecked(p, std::move(w));
+        o = co_await std::move(writing);
+    };
+    run(&page, write, outcome);
+    QVERIFY(waitForLoss(h.server, "POST", "/api/things/7/close"));
+    QVERIFY(writeRunning(&page, QStringLiteral("close 7")));
+
+    await(c.notifier(sessionProvider).signOut(), 5000);
+    QCOMPARE(c.read(sessionProvider).value(), (SessionState{before.server, std::nullopt, std::nullopt, false}));
+    QVERIFY(!c.read(writeLedgerProvider)->anyRunning());
+    QTRY_VERIFY(outcome.has_value());
+    QCOMPARE(int(outcome->end), int(WriteEnd::gone));
+    // The server still hears of it, with the token that was.
+    QTRY_COMPARE(h.server.requestCount("POST", QStringLiteral("/api/auth/logout")), 1);
+    const QList<RecordedRequest> requests = h.server.requests();
+    const auto logout = std::find_if(requests.begin(), requests.end(),
+                                     [](const RecordedRequest &r) { return r.path == "/api/auth/logout"; });
+    QCOMPARE(logout->header("authorization"), "Bearer " + kToken.toUtf8());
+    // Nothing more is read for the write of the account that was.
+    const int reads = h.server.requestCount("GET", QStringLiteral("/api/things/7"));
+    h.clock.advance(100000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h.server.requestCount("GET", QStringLiteral("/api/things/7")), reads);
 }
 
 QTEST_MAIN(tst_StateSession)

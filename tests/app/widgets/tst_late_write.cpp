@@ -8,7 +8,9 @@
 #include "TestServer.h"
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
+#include "platform/providers/Providers.h"
 #include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -32,10 +34,18 @@ struct Fixture
     HttpClient http;
     std::shared_ptr<const ApiClient> api =
         std::make_shared<const ApiClient>(server.url(), u"tok"_s, &http, kShortClientLimit);
+    // The session's writes are kept by its container: each page below it
+    // shares them.
+    ProviderContainer container;
     QObject page;
     int checkingSaid = 0;
 
-    Fixture() { holds(false); }
+    Fixture()
+    {
+        container.attachTo(&page);
+        holds(false);
+    }
+    WriteLedger &ledger() { return *container.read(writeLedgerProvider); }
     void holds(bool closed) { server.on("GET", "/api/things/7", Reply::json(200, QJsonObject{{u"closed"_s, closed}})); }
     int writes() const { return server.requestCount("POST", QString::fromLatin1(kWrite)); }
     int applied() const { return server.applied("POST", kWrite.toByteArray()); }
@@ -54,15 +64,23 @@ struct Fixture
         return w;
     }
 
-    // Starts the write; its outcome lands in `out` when it ends.
-    void start(std::optional<WriteOutcome<QJsonObject>> &out)
+    // Starts the write from `from` (the page when none); its outcome lands
+    // in `out` when it ends.
+    void start(std::optional<WriteOutcome<QJsonObject>> &out, QObject *from = nullptr)
     {
         auto run = [](QPointer<QObject> p, CheckedWrite<QJsonObject> w,
                       std::optional<WriteOutcome<QJsonObject>> &o) -> QCoro::Task<void> {
             auto writing = writeChecked(p, std::move(w));
             o = co_await std::move(writing);
         };
-        run(&page, closing(), out);
+        run(from ? from : &page, closing(), out);
+    }
+    // A page of the same session, built after the first.
+    std::unique_ptr<QObject> anotherPage()
+    {
+        auto other = std::make_unique<QObject>();
+        container.attachTo(other.get());
+        return other;
     }
 };
 
@@ -191,20 +209,113 @@ private slots:
         QCOMPARE(f.writes(), 1);
     }
 
-    // A page that goes while checking stops: the write ends as gone at once,
-    // and moving time on reads nothing more.
-    void pageGoneStopsChecking()
+    // A page that goes while checking hears `gone` at once, but the check is
+    // the write's: it goes on for the session, and a page built again finds
+    // it running (the same write sends nothing) or ended as the server did it.
+    // A send after a loss never confirmed reads first, from any page.
+    void checkOutlivesThePage_data()
+    {
+        QTest::addColumn<int>("lateMs");     // when the server does the write, after the loss
+        QTest::addColumn<bool>("whileRuns"); // the new page sends while the check still runs
+        QTest::addColumn<int>("ledgerEnd");  // WriteEnd the session keeps for it
+        QTest::addColumn<int>("againEnd");   // WriteEnd of the new page's send
+        // The new page's press sends nothing: it waits for the write's outcome.
+        QTest::newRow("sent again while checking")
+            << kLateBy << true << int(WriteEnd::confirmed) << int(WriteEnd::confirmed);
+        QTest::newRow("confirmed, then sent again")
+            << kLateBy << false << int(WriteEnd::confirmed) << int(WriteEnd::answered);
+        QTest::newRow("not seen within the bound, done before the send again")
+            << 80000 << false << int(WriteEnd::unconfirmed) << int(WriteEnd::confirmed);
+    }
+    void checkOutlivesThePage()
+    {
+        QFETCH(int, lateMs);
+        QFETCH(bool, whileRuns);
+        QFETCH(int, ledgerEnd);
+        QFETCH(int, againEnd);
+        Fixture f;
+        // A repeat once done is done again (a second reply): it must not reach the server.
+        f.server.onWrite("POST", kWrite.toByteArray(), lateWrite([&f] { f.holds(true); }, lateMs));
+        auto page = f.anotherPage();
+        std::optional<WriteOutcome<QJsonObject>> first;
+        f.start(first, page.get());
+        QVERIFY(waitForLoss(f.server, "POST", kWrite.toByteArray()));
+        f.clock.advance(2000);
+        QVERIFY(waitForChecks());
+        page.reset();
+        QVERIFY(!first.has_value()); // resumed from the event loop, not inside the destructor
+        QTRY_VERIFY(first.has_value());
+        QCOMPARE(int(first->end), int(WriteEnd::gone));
+
+        auto back = f.anotherPage();
+        QVERIFY(writeRunning(back.get(), u"close 7"_s));
+        QVERIFY(f.ledger().lost(u"close 7"_s));
+        std::optional<WriteOutcome<QJsonObject>> again;
+        if (whileRuns) {
+            f.start(again, back.get());
+            QVERIFY(!again.has_value());
+            QCOMPARE(f.checkingSaid, 2); // the new page says it checks too
+        }
+        QVERIFY(checkUntil(f.clock, [&] { return !f.ledger().running(u"close 7"_s); }));
+        if (whileRuns)
+            QVERIFY(again.has_value());
+        QCOMPARE(int(*f.ledger().lastEnd(u"close 7"_s)), ledgerEnd);
+        QCOMPARE(f.ledger().lost(u"close 7"_s), ledgerEnd == int(WriteEnd::unconfirmed));
+        if (!whileRuns) {
+            f.clock.advance(10000);
+            QVERIFY(waitForChecks());
+            if (ledgerEnd == int(WriteEnd::confirmed)) // seen done: this one is a new write, answered
+                f.server.onWrite("POST", kWrite.toByteArray(),
+                                 writeOnce([&f] { f.holds(true); }, Reply::json(200, QJsonObject{})));
+            f.start(again, back.get());
+            QVERIFY(QTest::qWaitFor([&] { return again.has_value(); }, 20000));
+        }
+        QCOMPARE(int(again->end), againEnd);
+        // Once after the first send; once more only for a write seen done,
+        // whose next send is a new write.
+        QCOMPARE(f.writes(), againEnd == int(WriteEnd::answered) ? 2 : 1);
+        QCOMPARE(f.applied(), 1); // by the route as last scripted
+    }
+
+    // Signing out ends every check of the session at once: the page hears
+    // `gone`, nothing is kept, and moving time on reads nothing more.
+    void endingTheSessionEndsTheChecks()
+    {
+        Fixture f;
+        f.server.onWrite("POST", kWrite.toByteArray(), lateWrite([&f] { f.holds(true); }));
+        std::optional<WriteOutcome<QJsonObject>> out;
+        f.start(out);
+        QVERIFY(waitForLoss(f.server, "POST", kWrite.toByteArray()));
+        QVERIFY(f.ledger().anyRunning());
+        f.ledger().endAll();
+        QVERIFY(!writeRunning(&f.page, u"close 7"_s));
+        QVERIFY(!f.ledger().lost(u"close 7"_s));
+        QTRY_VERIFY(out.has_value());
+        QCOMPARE(int(out->end), int(WriteEnd::gone));
+        const int reads = f.server.requestCount("GET", u"/api/things/7"_s);
+        const auto before = writeCheckCounts();
+        f.clock.advance(100000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(writeCheckCounts().begun, before.begun);
+        QCOMPARE(f.server.requestCount("GET", u"/api/things/7"_s), reads);
+        QCOMPARE(f.checkingSaid, 1);
+        // Another account's session starts clean: the same write is sent.
+        f.ledger().follow(u"another"_s);
+        std::optional<WriteOutcome<QJsonObject>> next;
+        f.server.on("POST", kWrite.toByteArray(), Reply::json(200, QJsonObject{}));
+        f.start(next);
+        QVERIFY(QTest::qWaitFor([&] { return next.has_value(); }, 20000));
+        QCOMPARE(int(next->end), int(WriteEnd::answered));
+    }
+
+    // A page outside any session keeps its writes to itself: they end with it.
+    void pageOutsideASessionStopsWithIt()
     {
         auto f = std::make_unique<Fixture>();
         f->server.onWrite("POST", kWrite.toByteArray(), lateWrite([&f] { f->holds(true); }));
         auto *page = new QObject;
         std::optional<WriteOutcome<QJsonObject>> out;
-        auto run = [](QPointer<QObject> p, CheckedWrite<QJsonObject> w,
-                      std::optional<WriteOutcome<QJsonObject>> &o) -> QCoro::Task<void> {
-            auto writing = writeChecked(p, std::move(w));
-            o = co_await std::move(writing);
-        };
-        run(page, f->closing(), out);
+        f->start(out, page);
         QVERIFY(waitForLoss(f->server, "POST", kWrite.toByteArray()));
         f->clock.advance(2000);
         QVERIFY(waitForChecks());

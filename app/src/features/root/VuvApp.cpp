@@ -10,6 +10,7 @@
 #include "state/SessionController.h"
 #include "state/ThemeModeController.h"
 #include "theme/Theme.h"
+#include "ui/OverlayHost.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -29,6 +30,13 @@ VuvApp::VuvApp(ProviderContainer &container, QWidget *parent)
                          const auto before = previous ? previous->optionalValue() : std::nullopt;
                          if (offersBiometrics(before, next.optionalValue()))
                              scheduleBiometricOffer();
+                         // What was said for the account that signed out (a
+                         // write still being checked, say) is not left over
+                         // the sign-in page or the next user.
+                         const auto after = next.optionalValue();
+                         if (before && before->signedIn() && !(after && after->signedIn()))
+                             if (OverlayHost *host = OverlayHost::of(this); host && host->bar())
+                                 host->bar()->dismiss();
                      });
 
     // The reminders follow the session and the employee's data for the whole

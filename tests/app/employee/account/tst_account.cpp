@@ -29,6 +29,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 #include "ui/VuvSheet.h"
+#include "widgets/WriteLedger.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -249,18 +250,24 @@ void tst_Account::signOutMessages()
              u"1 report haven't been sent yet. They stay on this phone and send next time you sign in."_s);
     QCOMPARE(signOutMessage(3),
              u"3 reports haven't been sent yet. They stay on this phone and send next time you sign in."_s);
+    QCOMPARE(signOutMessage(0, true), u"A change is still being checked. If you sign out now, you may not learn "
+                                      u"whether it was saved. Drafts stay on this phone for next time."_s);
 }
 
 void tst_Account::signOut_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("cancel keeps the session") << false;
-    QTest::newRow("confirm signs out, keeps the outbox") << true;
+    QTest::addColumn<bool>("checking"); // a write of the session is still being checked
+    QTest::newRow("cancel keeps the session") << false << false;
+    QTest::newRow("confirm signs out, keeps the outbox") << true << false;
+    QTest::newRow("said while a change is checked; cancel keeps it") << false << true;
+    QTest::newRow("said while a change is checked; confirm ends it") << true << true;
 }
 
 void tst_Account::signOut()
 {
     QFETCH(bool, confirm);
+    QFETCH(bool, checking);
     AccountHarness a;
     a.h.server.on("PUT", "/api/me/reports/2025-06-02", Reply::json(503, obj(R"({"error":"busy"})")));
     for (const QString &day : {u"2025-06-02"_s, u"2025-06-03"_s, u"2025-06-04"_s})
@@ -269,6 +276,8 @@ void tst_Account::signOut()
     a.show(c);
     QTRY_VERIFY(a.rowLabels().contains(u"Sign out"_s));
     QTRY_COMPARE(c.read(outboxProvider).size(), 3);
+    const auto ledger = c.read(writeLedgerProvider);
+    const auto reply = checking ? ledger->begin(u"reply 2025-06-05"_s, {}) : nullptr;
     a.screen->rows().last()->click();
     ConfirmDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = a.window->findChild<ConfirmDialog *>()));
@@ -279,7 +288,7 @@ void tst_Account::signOut()
             out << label->text();
         return out;
     }();
-    QVERIFY2(texts.contains(signOutMessage(3)), qPrintable(texts.join(u" | "_s)));
+    QVERIFY2(texts.contains(signOutMessage(3, checking)), qPrintable(texts.join(u" | "_s)));
     QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
     if (confirm) {
         QTRY_VERIFY(!c.read(sessionProvider).value().signedIn());
@@ -288,6 +297,7 @@ void tst_Account::signOut()
         QVERIFY(c.read(sessionProvider).value().signedIn());
     }
     QCOMPARE(a.h.local->outbox(a.h.here(u"e1"_s)).size(), 3);
+    QCOMPARE(ledger->running(u"reply 2025-06-05"_s), checking && !confirm);
 }
 
 void tst_Account::bondAndReminderTime_data()

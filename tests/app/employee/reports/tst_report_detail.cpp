@@ -23,6 +23,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/WriteLedger.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,8 @@ private slots:
     void replyFailuresKeepTheText();
     void replyWhoseAnswerWasLost_data();
     void replyWhoseAnswerWasLost();
+    void replyCheckOutlivesTheView_data();
+    void replyCheckOutlivesTheView();
     void doubleClickRepliesOnce_data();
     void doubleClickRepliesOnce();
     void blankAndDoubleRepliesSendNothing();
@@ -435,6 +438,100 @@ void tst_ReportDetail::replyWhoseAnswerWasLost()
     QVERIFY(waitForChecks());
     QCOMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
     QCOMPARE(h->state.server.requestCount("POST", QString::fromLatin1(kPath + "/comments")), sent);
+}
+
+void tst_ReportDetail::replyCheckOutlivesTheView_data()
+{
+    QTest::addColumn<QString>("away"); // "another day": the same view shows another day and
+                                       // comes back; "built again": the view goes, a new one opens
+    QTest::addColumn<bool>("inTime");  // the server posts it while the check still runs
+    QTest::newRow("another day and back while checking") << u"another day"_s << true;
+    QTest::newRow("view built again while checking") << u"built again"_s << true;
+    // The check ends unconfirmed with no view to say so; the reply is posted
+    // later, and a new view's send reads first.
+    QTest::newRow("view built again after the bound, sent again") << u"built again"_s << false;
+}
+
+// The reply's check belongs to the reply, not to the view: a view that comes
+// back to the day during the check shows the text on its way and holds the
+// send; the reply is posted once, however the employee moves between days.
+void tst_ReportDetail::replyCheckOutlivesTheView()
+{
+    QFETCH(QString, away);
+    QFETCH(bool, inTime);
+    auto h = harness();
+    DprReport before = filedReport();
+    before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
+    DprReport after = before;
+    after.comments << comment(2, u"Asha Rao"_s, true, u"Ramesh Traders"_s);
+    h->state.server.on("GET", kPath, Reply::json(200, withEditState(before, true)));
+    h->state.server.on("GET", "/api/me/reports/2025-06-04", Reply::json(404, QJsonObject{{"error", "Not found"}}));
+    const auto post = [&] { h->state.server.on("GET", kPath, Reply::json(200, withEditState(after, true))); };
+    h->state.server.onWrite("POST", kPath + "/comments", lateWrite(post, inTime ? kLateBy : 120000));
+    auto &c = h->start({responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    QPointer<ReportDetailView> view = new ReportDetailView(kDay, true, &c);
+    h->show(view);
+    QTRY_VERIFY(view->detailBody());
+    QTRY_VERIFY(!view->isLoading());
+    view->replyBar()->edit()->setPlainText(u"Ramesh Traders"_s);
+    QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    QVERIFY(waitForLoss(h->state.server, "POST", kPath + "/comments"));
+    QTRY_COMPARE(h->snack(), writeCheckingText());
+
+    const auto leaveAndComeBack = [&] {
+        if (away == u"another day") {
+            view->setDate(u"2025-06-04"_s);
+            QCOMPARE(view->replyBar()->text(), QString());
+            QVERIFY(!view->isSending());
+            view->setDate(kDay);
+        } else {
+            delete view;
+            settleEvents();
+            view = new ReportDetailView(kDay, true, &c);
+            h->show(view);
+        }
+        QTRY_VERIFY(view->detailBody());
+        QTRY_VERIFY(!view->isLoading());
+    };
+    if (inTime) {
+        leaveAndComeBack();
+        // Still checking: the text on its way in the field, the send held,
+        // the pending text said.
+        QTRY_COMPARE(view->replyBar()->text(), u"Ramesh Traders"_s);
+        QVERIFY(view->isSending());
+        QVERIFY(!view->replyBar()->sendButton()->isVisible());
+        QTRY_COMPARE(h->snack(), writeCheckingText());
+        await(view->send());
+        QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    } else {
+        delete view;
+        settleEvents();
+        // No view: the check runs to its bound and the server posts it later.
+        const auto ledger = c.read(writeLedgerProvider);
+        QVERIFY(checkUntil(h->state.clock, [&] { return !ledger->running(u"reply "_s + kDay); }));
+        QVERIFY(ledger->lost(u"reply "_s + kDay));
+        h->state.clock.advance(50000);
+        QVERIFY(waitForChecks());
+        QTRY_COMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+        view = new ReportDetailView(kDay, true, &c);
+        h->show(view);
+        QTRY_VERIFY(view->detailBody());
+        QTRY_VERIFY(!view->isLoading());
+        // Not seen done: the text waits in the field, and sending it reads first.
+        QTRY_COMPARE(view->replyBar()->text(), u"Ramesh Traders"_s);
+        QVERIFY(!view->isSending());
+        QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+        QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
+    }
+
+    // What the server holds: the reply once, in the thread, the field empty.
+    QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
+    QCOMPARE(view->replyBar()->text(), QString());
+    QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
+    h->state.clock.advance(130000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h->state.server.applied("POST", kPath + "/comments"), 1);
+    QCOMPARE(h->state.server.requestCount("POST", QString::fromLatin1(kPath + "/comments")), 1);
 }
 
 void tst_ReportDetail::doubleClickRepliesOnce_data()

@@ -202,6 +202,42 @@ private slots:
         QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
     }
 
+    // The pane goes during the check (another report and back) and is built
+    // again: it holds the report's actions until the check ends, a second
+    // press sends nothing, and it ends showing what the server holds.
+    void builtAgainWhileChecking_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("approve") << u"approve"_s;
+        QTest::newRow("review") << u"review"_s;
+    }
+    void builtAgainWhileChecking()
+    {
+        QFETCH(QString, write);
+        const Write w = writeOf(write);
+        Pane p;
+        QTRY_VERIFY(p.pane->view());
+        p.h.server.onWrite("POST", w.path, lateWrite([&p, after = w.after] { p.holds(after); }));
+        press(p.h, p.pane->view(), write);
+        QVERIFY(waitForLoss(p.h.server, "POST", w.path));
+        QTRY_COMPARE(p.h.toastText(), writeCheckingText());
+
+        delete p.pane;
+        settleEvents();
+        p.pane = new ReportDetailPane(*p.h.container, 5, false);
+        p.h.show(p.pane, 900, 900);
+        QTRY_VERIFY(p.pane->view());
+        QVERIFY(p.pane->view()->header()->isHeld());
+        QVERIFY(p.pane->view()->header()->reviewButton()->isLoading());
+        press(p.h, p.pane->view(), write);
+        settleEvents();
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+        QVERIFY(checkUntil(p.h.stage.clock, [&] { return showsReport(p.h, p.pane, w.after); }));
+        QTRY_VERIFY(!p.pane->view()->header()->isHeld());
+        QCOMPARE(p.h.server.applied("POST", w.path), 1);
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+
     // The server finishes only after the pane stopped checking: it says it
     // could not confirm, and keeps the note or comment as typed. Sent again
     // once the server has finished, it reads first: no second note or

@@ -171,6 +171,49 @@ private slots:
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
 
+    // The page goes during the check (another console section and back) and
+    // is built again: it finds the month's write still being checked, holds
+    // the action until the check ends, and ends showing what the server holds.
+    void builtAgainWhileChecking_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("finalise") << u"finalise"_s;
+        QTest::newRow("reopen") << u"reopen"_s;
+    }
+    void builtAgainWhileChecking()
+    {
+        QFETCH(QString, write);
+        const Month m;
+        const Write w = writeOf(write, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        h.server.onWrite(w.method, w.path, lateWrite([&h, after = w.after] { h.serve(after); }));
+        QVERIFY(h.open());
+        press(h, write);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+
+        delete h.screen;
+        settleEvents();
+        QVERIFY(h.open());
+        QTRY_VERIFY(h.screen->shownRegister());
+        QVERIFY(h.screen->isFinalising());
+        if (write == u"finalise"_s) {
+            QVERIFY(bodyOf(h)->finaliseButton()->isLoading());
+            QTest::mouseClick(bodyOf(h)->finaliseButton(), Qt::LeftButton);
+            settleEvents();
+            QVERIFY(!h.topPanel<HrConfirmDialog>());
+        } else {
+            QVERIFY(!bodyOf(h)->lockedBanner()->reopenButton()->isEnabled());
+        }
+        QVERIFY(pendingToast(&h.window));
+        QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
+        QTRY_VERIFY(!h.screen->isFinalising());
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
     // The server finishes only after the page stopped checking: the page says
     // it could not confirm and offers the action again. Pressed again once
     // the server has finished, it reads first and sends nothing; pressed

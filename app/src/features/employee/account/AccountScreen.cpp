@@ -23,6 +23,7 @@
 #include "ui/VuvSegmented.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
+#include "widgets/WriteLedger.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -250,9 +251,10 @@ QCoro::Task<void> AccountScreen::signOut()
     if (!c)
         co_return;
     const qsizetype queued = c->read(outboxProvider).size();
+    const WriteLedger *ledger = WriteLedger::of(this);
     ConfirmDialogOptions options{.icon = kSignOutIcon,
                                  .title = QStringLiteral("Sign out?"),
-                                 .message = signOutMessage(queued),
+                                 .message = signOutMessage(queued, ledger && ledger->anyRunning()),
                                  .confirmLabel = QStringLiteral("Sign out"),
                                  .destructive = true};
     auto asked = showConfirmDialog(this, options);

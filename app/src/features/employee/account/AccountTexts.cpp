@@ -28,11 +28,15 @@ QString profileThirdLine(const Account &account, const std::optional<MyProfile> 
     return parts.join(QStringLiteral(" · "));
 }
 
-QString signOutMessage(qsizetype queued)
+QString signOutMessage(qsizetype queued, bool checking)
 {
+    const QString unknown =
+        checking ? QStringLiteral(
+                       "A change is still being checked. If you sign out now, you may not learn whether it was saved. ")
+                 : QString();
     if (queued == 0)
-        return QStringLiteral("Drafts stay on this phone for next time.");
-    return plural(queued, QStringLiteral("report")) +
+        return unknown + QStringLiteral("Drafts stay on this phone for next time.");
+    return unknown + plural(queued, QStringLiteral("report")) +
            QStringLiteral(" haven't been sent yet. They stay on this phone and send next time you sign in.");
 }
 

@@ -18,8 +18,9 @@ namespace vuv::employee {
 QString profileSecondLine(const Account &account, const std::optional<MyProfile> &profile);
 // "<department> · since 3 Apr 2023"; empty when there is neither.
 QString profileThirdLine(const Account &account, const std::optional<MyProfile> &profile);
-// The sign-out question's message for this many queued reports.
-QString signOutMessage(qsizetype queued);
+// The sign-out question's message for this many queued reports, and whether
+// a write of the session is still on its way or being checked.
+QString signOutMessage(qsizetype queued, bool checking = false);
 // "Parakeet · bond level 2 · knows 10 words".
 QString bondLine(std::optional<int> words);
 // The reminder time "HH:mm": the preference, else the company's, else "18:30".

@@ -58,6 +58,12 @@ constexpr char32_t kReportDetailViewShareIcon = 0xE80D;
 constexpr int kBodyWidth = 760;
 constexpr int kPaneMargin = 20;
 
+// The day's reply in the session's ledger of writes.
+QString replyKey(const QString &day)
+{
+    return QStringLiteral("reply ") + day;
+}
+
 QString reportDetailViewFormatDayKey(const QString &day, QStringView pattern)
 {
     const std::optional<QDate> date = parseDay(day);
@@ -140,6 +146,19 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
 void ReportDetailView::attached(ProviderContainer &c)
 {
     watchDay(c);
+    // A reply sent from a view built before this one (another day and back,
+    // the page opened again) may still be on its way or being checked.
+    if (WriteLedger *ledger = WriteLedger::of(this)) {
+        connect(ledger, &WriteLedger::changed, this, [this](const QString &key) {
+            if (key != replyKey(m_date) || m_awaitedDays.contains(m_date))
+                return;
+            if (WriteLedger *l = WriteLedger::of(this); l && l->running(key))
+                followReply();
+            else
+                replyEnded();
+        });
+        QMetaObject::invokeMethod(this, &ReportDetailView::followReply, Qt::QueuedConnection);
+    }
     c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
         m_garden = prefs.garden;
         refresh();
@@ -189,6 +208,7 @@ void ReportDetailView::setDate(const QString &date)
     m_reveal.reset();
     m_sending = false;
     m_reply->clear();
+    followReply();
     if (m_inPane)
         m_paneTitle->setText(paneTitle(m_date));
     else
@@ -307,6 +327,49 @@ void ReportDetailView::revealReply()
     for (int pass = 0; pass < 8; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_scroll->ensureWidgetVisible(row, 0, 24);
+}
+
+void ReportDetailView::followReply()
+{
+    WriteLedger *ledger = isAttached() ? WriteLedger::of(this) : nullptr;
+    if (!ledger)
+        return;
+    const QString key = replyKey(m_date);
+    const QString held = ledger->held(key).toMap().value(QStringLiteral("text")).toString();
+    if (ledger->running(key)) {
+        m_sending = true;
+        if (!held.isEmpty())
+            m_reply->edit()->setPlainText(held);
+        if (ledger->lost(key))
+            showSnack(this, writeCheckingText());
+    } else if (ledger->lost(key) && m_reply->text().trimmed().isEmpty() && !held.isEmpty()) {
+        // Not seen done: sending it again reads first.
+        m_reply->edit()->setPlainText(held);
+    }
+    refresh();
+}
+
+void ReportDetailView::replyEnded()
+{
+    WriteLedger *ledger = isAttached() ? WriteLedger::of(this) : nullptr;
+    if (!ledger || !m_sending)
+        return;
+    const QString key = replyKey(m_date);
+    m_sending = false;
+    const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
+        // The day was read again by the write: the thread shows the reply.
+        Haptics::instance().light();
+        m_reply->clear();
+    } else if (end == WriteEnd::unconfirmed) {
+        showSnack(this, writeUnconfirmedText(), {.kind = SnackKind::error});
+    } else if (end == WriteEnd::refused) {
+        const std::exception_ptr error = ledger->lastError(key);
+        if (writeConflicted(error))
+            container()->invalidate(myReportProvider(m_date));
+        showSnack(this, errorMessage(error), {.kind = SnackKind::error});
+    }
+    refresh();
 }
 
 void ReportDetailView::editDay(const QString &day)
@@ -464,9 +527,18 @@ QCoro::Task<void> ReportDetailView::send()
         before.insert(comment.id);
     // After a reply whose answer never came, the thread may show it by now:
     // what counts as new is what was not there before that first try.
-    if (const auto lost = m_lostReplies.constFind(day); lost != m_lostReplies.cend())
-        before = *lost;
+    const QString key = replyKey(day);
+    if (WriteLedger *ledger = WriteLedger::of(this); ledger && ledger->lost(key)) {
+        const QVariantList earlier = ledger->held(key).toMap().value(QStringLiteral("before")).toList();
+        before.clear();
+        for (const QVariant &id : earlier)
+            before.insert(id.toLongLong());
+    }
+    QVariantList beforeIds;
+    for (const qint64 id : std::as_const(before))
+        beforeIds << id;
     m_sending = true;
+    m_awaitedDays.insert(day);
     refresh();
 
     // A reply whose answer never came may have been posted all the same: the
@@ -474,7 +546,8 @@ QCoro::Task<void> ReportDetailView::send()
     // this text shows (it is then in sight, as after an answer) or the bound
     // passes; a second send reads first, so the reply is never posted twice.
     CheckedWrite<DprReport> write;
-    write.key = QStringLiteral("reply ") + day;
+    write.key = key;
+    write.held = QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("before"), beforeIds}};
     write.send = [api = c->read(apiProvider), c, day, text]() -> QCoro::Task<DprReport> {
         auto reply = requireClient(api)->replyOnMyReport(day, text);
         DprReport answer = co_await std::move(reply);
@@ -500,8 +573,19 @@ QCoro::Task<void> ReportDetailView::send()
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);
-    if (!self || outcome.end == WriteEnd::gone || outcome.end == WriteEnd::busy)
+    if (!self)
         co_return;
+    m_awaitedDays.remove(day);
+    if (outcome.end == WriteEnd::gone)
+        co_return;
+    if (outcome.end == WriteEnd::busy) {
+        // Sent from a view built before this one and still on its way.
+        if (m_date == day) {
+            m_sending = false;
+            followReply();
+        }
+        co_return;
+    }
 
     std::optional<DprReport> answer = outcome.value;
     if (outcome.end == WriteEnd::confirmed && c) {
@@ -512,10 +596,6 @@ QCoro::Task<void> ReportDetailView::send()
     // Someone else's change (a 409): the page shows what the server holds now.
     if (outcome.end == WriteEnd::refused && writeConflicted(outcome.error) && c)
         c->invalidate(myReportProvider(day));
-    if (outcome.end == WriteEnd::unconfirmed)
-        m_lostReplies.insert(day, before);
-    else
-        m_lostReplies.remove(day);
     if (self->m_date != day)
         co_return;
     m_sending = false;

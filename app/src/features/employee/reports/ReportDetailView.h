@@ -97,6 +97,11 @@ private:
     bool canStillFile() const;
     // Scrolls the reply just sent into view once its row is laid out.
     void revealReply();
+    // Shows the day's reply as the session holds it: still being checked
+    // (its text in the field, the send held) or lost and not seen done.
+    void followReply();
+    // The day's reply ended in a view that is gone.
+    void replyEnded();
 
     QString m_date;
     bool m_inPane;
@@ -110,9 +115,9 @@ private:
     bool m_shownBefore = false;
     QSet<qint64> m_fresh;
     std::optional<qint64> m_reveal;
-    // Per day, the comments there were before a reply whose answer never came
-    // and was not seen done.
-    QHash<QString, QSet<qint64>> m_lostReplies;
+    // The days whose reply this view sends and awaits itself; the others'
+    // (sent from a view built before this one) it follows through the ledger.
+    QSet<QString> m_awaitedDays;
     Subscription m_daySubscription;
 
     QWidget *m_paneHeader = nullptr;

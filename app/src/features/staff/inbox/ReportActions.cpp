@@ -92,6 +92,12 @@ QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> wri
 
 } // namespace
 
+QStringList statusWriteKeys(qint64 reportId)
+{
+    const QString id = QString::number(reportId);
+    return {u"review "_s + id, u"approve "_s + id, u"send back "_s + id};
+}
+
 void afterChange(ProviderContainer &container, const DprReport &report)
 {
     container.invalidate(reportDetailProvider(report.id));

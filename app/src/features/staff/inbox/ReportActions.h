@@ -34,6 +34,9 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
 // After any change of a report's state: the report, its day's list and
 // counts, the employee's history, then the dashboard reload (in that order).
 void afterChange(ProviderContainer &container, const DprReport &report);
+// The keys of the writes that change the report's status (review, approve,
+// send back): while one runs or is being checked, the pane holds its actions.
+QStringList statusWriteKeys(qint64 reportId);
 
 // Posts `text` (trimmed) as a comment. Nothing is sent for a blank text; a
 // missing server counts as a failure. The report and the lists that show it

@@ -12,12 +12,15 @@
 #include "theme/Theme.h"
 #include "ui/Skeleton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/WriteLedger.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vuv::staff {
 
@@ -75,6 +78,19 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
     column->addWidget(m_composer);
     column->addStretch(1);
     verticalScroll(m_content, this);
+    if (container)
+        connect(container->read(writeLedgerProvider).get(), &WriteLedger::changed, this, [this](const QString &key) {
+            if (statusWriteKeys(m_report.id).contains(key))
+                followWrites();
+        });
+}
+
+void ReportDetailView::followWrites()
+{
+    const WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+    const QStringList keys = statusWriteKeys(m_report.id);
+    m_header->setHeld(
+        ledger && std::any_of(keys.begin(), keys.end(), [ledger](const QString &key) { return ledger->running(key); }));
 }
 
 void ReportDetailView::setReport(const DprReport &report)
@@ -86,6 +102,7 @@ void ReportDetailView::setReport(const DprReport &report)
     m_notes->setReport(report);
     m_comments->setReport(report);
     m_composer->setReport(report);
+    followWrites();
     keepPlace();
 }
 

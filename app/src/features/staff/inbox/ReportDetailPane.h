@@ -48,6 +48,9 @@ protected:
 private:
     void setStacked(bool stacked);
     void keepPlace();
+    // Holds the actions while a change of this report's status runs in the
+    // session, also one started from a pane that is gone.
+    void followWrites();
 
     QPointer<ProviderContainer> m_container;
     DprReport m_report;

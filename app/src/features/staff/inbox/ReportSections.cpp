@@ -186,6 +186,12 @@ void DetailHeader::setReport(const DprReport &report)
     }
 }
 
+void DetailHeader::setHeld(bool held)
+{
+    m_held = held;
+    m_review->setLoading(held);
+}
+
 void DetailHeader::setStacked(bool stacked)
 {
     if (m_stacked == stacked)

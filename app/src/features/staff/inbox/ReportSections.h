@@ -55,6 +55,10 @@ public:
     void setReport(const DprReport &report);
     void setStacked(bool stacked);
     bool isStacked() const { return m_stacked; }
+    // A change of the report's status is on its way or being checked: the
+    // review button shows it and the actions send nothing.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
 
     VuvAvatar *avatar() const { return m_avatar; }
     VuvLabel *nameLabel() const { return m_name; }
@@ -74,6 +78,7 @@ private:
     ReportHandlers m_handlers;
     DprReport m_report;
     bool m_stacked = false;
+    bool m_held = false;
     QBoxLayout *m_top;
     QBoxLayout *m_actionsRow;
     VuvAvatar *m_avatar;

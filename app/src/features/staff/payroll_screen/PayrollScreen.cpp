@@ -27,6 +27,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include "Errors.h"
 
@@ -140,6 +141,14 @@ void PayrollScreen::shownAgain()
 void PayrollScreen::attached(ProviderContainer &)
 {
     watchMonth();
+    if (WriteLedger *ledger = WriteLedger::of(this))
+        connect(ledger, &WriteLedger::changed, this, [this] { refresh(); });
+}
+
+bool PayrollScreen::monthWriteRunning()
+{
+    const QString key = monthKey();
+    return writeRunning(this, u"finalise "_s + key) || writeRunning(this, u"reopen "_s + key);
 }
 
 void PayrollScreen::watchMonth()
@@ -182,7 +191,7 @@ void PayrollScreen::refresh()
         m_body->setData(*m_shown, {.month = m_month,
                                    .current = firstOfMonth(today()),
                                    .today = today(),
-                                   .busy = m_busy,
+                                   .busy = m_busy || monthWriteRunning(),
                                    .generating = m_generating,
                                    .selected = m_selected});
     }
@@ -249,7 +258,7 @@ QCoro::Task<void> PayrollScreen::exportRegister()
 
 QCoro::Task<void> PayrollScreen::finalise()
 {
-    if (m_busy || !m_shown)
+    if (m_busy || monthWriteRunning() || !m_shown)
         co_return;
     QPointer self(this);
     // The month of the register pressed on, whatever the stepper shows later.
@@ -293,7 +302,7 @@ QCoro::Task<void> PayrollScreen::finalise()
         co_return;
     const std::exception_ptr failure = outcome.value ? otherMonthRefusal(*outcome.value, key) : outcome.error;
     if (outcome.end == WriteEnd::busy) {
-        co_return;
+        // Started from a page that is gone: the button stays held while it runs.
     } else if (outcome.done() && !failure) {
         invalidateMonthState(key);
         const PayrollRegister &now = outcome.value ? *outcome.value : read->value_or(reg);
@@ -341,7 +350,7 @@ void PayrollScreen::openAttendance(const QList<UnmarkedEmployee> &employees)
 
 QCoro::Task<void> PayrollScreen::reopen()
 {
-    if (m_busy || !m_shown)
+    if (m_busy || monthWriteRunning() || !m_shown)
         co_return;
     QPointer self(this);
     const QString key = m_shown->yearMonth;
@@ -373,7 +382,7 @@ QCoro::Task<void> PayrollScreen::reopen()
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
     if (outcome.end == WriteEnd::busy) {
-        co_return;
+        // Started from a page that is gone: the button stays held while it runs.
     } else if (outcome.done()) {
         invalidateMonthState(key);
         toast(this, reopenedToast(key));

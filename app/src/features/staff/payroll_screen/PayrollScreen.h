@@ -36,7 +36,7 @@ public:
 
     QDate month() const { return m_month; }
     QString monthKey() const;
-    bool isFinalising() const { return m_busy; }
+    bool isFinalising() { return m_busy || monthWriteRunning(); }
     bool isGenerating() const { return m_generating; }
     QString selectedId() const { return m_selected; }
     // The register on screen (during a month change, the previous month's).
@@ -66,6 +66,9 @@ private:
     void watchMonth();
     void received(const AsyncValue<PayrollRegister> &value);
     void refresh();
+    // The month's finalise or reopen runs or is being checked in the
+    // session, also when started from a page that is gone.
+    bool monthWriteRunning();
     // Reloads the month `monthKey` and the dashboard summary.
     void invalidateMonth(const QString &monthKey);
     // After finalising or reopening `monthKey` (or a call that may have done

@@ -1,0 +1,151 @@
+#include "widgets/WriteLedger.h"
+
+#include "widgets/LateWrite.h"
+#include "widgets/Screen.h"
+
+namespace vuv {
+
+WriteLedger::WriteLedger(QObject *parent) : QObject(parent) {}
+
+WriteLedger::~WriteLedger()
+{
+    // The runs' scopes are children and go with it: whatever waits on them
+    // ends as gone.
+    for (const auto &run : std::as_const(m_running))
+        run->waiters.clear();
+}
+
+WriteLedger *WriteLedger::of(QObject *page)
+{
+    if (!page)
+        return nullptr;
+    if (ProviderContainer *c = Screen::containerOf(page))
+        return c->read(writeLedgerProvider).get();
+    if (auto *own = page->findChild<WriteLedger *>(QString(), Qt::FindDirectChildrenOnly))
+        return own;
+    return new WriteLedger(page);
+}
+
+bool WriteLedger::running(const QString &key) const
+{
+    return m_running.contains(key);
+}
+
+bool WriteLedger::lost(const QString &key) const
+{
+    return m_lost.contains(key);
+}
+
+QVariant WriteLedger::held(const QString &key) const
+{
+    return m_held.value(key);
+}
+
+std::optional<WriteEnd> WriteLedger::lastEnd(const QString &key) const
+{
+    if (m_running.contains(key) || !m_ended.contains(key))
+        return std::nullopt;
+    return m_ended.value(key);
+}
+
+std::exception_ptr WriteLedger::lastError(const QString &key) const
+{
+    return m_running.contains(key) ? std::exception_ptr() : m_errors.value(key);
+}
+
+void WriteLedger::follow(const QString &account)
+{
+    if (account == m_account)
+        return;
+    endAll();
+    m_account = account;
+}
+
+void WriteLedger::endAll()
+{
+    const auto runs = m_running;
+    QSet<QString> keys = m_lost;
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        keys.insert(it.key());
+    for (auto it = m_ended.cbegin(); it != m_ended.cend(); ++it)
+        keys.insert(it.key());
+    m_running.clear();
+    m_lost.clear();
+    m_held.clear();
+    m_ended.clear();
+    m_errors.clear();
+    for (const auto &run : runs) {
+        keys.insert(run->key);
+        // Its waits resume from the event loop, find it ended and stop. The
+        // scope goes later: this may run inside one of its timers.
+        run->waiters.clear();
+        run->ended = true;
+        if (run->scope)
+            run->scope->deleteLater();
+    }
+    for (const QString &key : std::as_const(keys))
+        emit changed(key);
+}
+
+std::shared_ptr<detail::WriteRun> WriteLedger::begin(const QString &key, const QVariant &held)
+{
+    if (m_running.contains(key))
+        return nullptr;
+    auto run = std::make_shared<detail::WriteRun>();
+    run->key = key;
+    run->scope = new QObject(this);
+    m_running.insert(key, run);
+    m_ended.remove(key);
+    m_errors.remove(key);
+    if (held.isValid())
+        m_held.insert(key, held);
+    emit changed(key);
+    return run;
+}
+
+void WriteLedger::markLost(const std::shared_ptr<detail::WriteRun> &run)
+{
+    if (!run->alive() || m_running.value(run->key) != run)
+        return;
+    m_lost.insert(run->key);
+    run->checking = true;
+    const auto told = std::move(run->onChecking);
+    run->onChecking.clear();
+    emit changed(run->key);
+    for (const auto &tell : told)
+        if (tell)
+            tell();
+}
+
+void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd end, std::exception_ptr error)
+{
+    if (!run->alive() || m_running.value(run->key) != run)
+        return;
+    m_running.remove(run->key);
+    if (end == WriteEnd::unconfirmed) {
+        m_lost.insert(run->key);
+    } else {
+        m_lost.remove(run->key);
+        m_held.remove(run->key);
+    }
+    m_ended.insert(run->key, end);
+    m_errors.insert(run->key, error);
+    run->over = true;
+    run->end = end;
+    run->error = error;
+    const auto waiters = std::move(run->waiters);
+    run->waiters.clear();
+    QPointer<QObject> scope = run->scope;
+    run->ended = true;
+    emit changed(run->key);
+    for (const auto &wake : waiters)
+        wake();
+    // Later: this runs inside the check's last timer, a child of the scope.
+    if (scope)
+        scope->deleteLater();
+}
+
+const Provider<std::shared_ptr<WriteLedger>> writeLedgerProvider{[](Ref) { return std::make_shared<WriteLedger>(); },
+                                                                 Lifetime::KeepAlive};
+
+} // namespace vuv
