@@ -184,42 +184,6 @@ private slots:
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
 
-    // The drawer stays editable while a lost save is checked. When the check
-    // finds it saved, what was typed meanwhile is neither lost nor taken as
-    // saved: the drawer stays open over it, "Done" to send it.
-    void adjustmentTypedDuringCheckStays()
-    {
-        const Month m;
-        const Write w = writeOf(u"adjustment"_s, m);
-        PayrollHarness h(QDate(2026, 12, 10));
-        h.answerWithin(kShortClientLimit);
-        h.serve(w.before);
-        h.server.onWrite(w.method, w.path, lateWrite([&h, after = w.after] { h.serve(after); }));
-        QVERIFY(h.open());
-        press(h, u"adjustment"_s);
-        QVERIFY(waitForLoss(h.server, w.method, w.path));
-        AdjustmentDrawer *d = h.topPanel<AdjustmentDrawer>();
-        QVERIFY(d);
-        QTest::keyClicks(d->noteField()->lineEdit(), u"Diwali"_s);
-        QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
-        QTRY_COMPARE(h.toastText(), AdjustmentDrawer::savedLateText());
-        QCOMPARE(pendingToasts(&h.window), 0);
-        QCOMPARE(h.server.applied(w.method, w.path), 1);
-        // The server holds what was sent, without the later note.
-        QJsonObject sent;
-        for (const RecordedRequest &r : h.server.requests())
-            if (r.method == w.method)
-                sent = r.json().toObject();
-        QCOMPARE(sent.value(u"bonusPaise"_s).toInteger(), 500);
-        QCOMPARE(sent.value(u"note"_s).toString(), QString());
-        h.settle();
-        QCOMPARE(h.topPanel<AdjustmentDrawer>(), d);
-        QCOMPARE(d->noteField()->text(), u"Diwali"_s);
-        QVERIFY(d->isChanged());
-        QVERIFY(!d->doneButton()->isLoading());
-        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
-    }
-
     // The server finishes only after the page stopped checking: the page says
     // it could not confirm and offers the action again. Pressed again once
     // the server has finished, it reads first and sends nothing; pressed

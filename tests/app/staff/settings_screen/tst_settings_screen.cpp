@@ -460,6 +460,15 @@ void tst_SettingsScreen::typingDuringCheckStaysUnsaved()
     QCOMPARE(sent.value(u"lateGraceMinutes"_s).toInt(), 20);
     QVERIFY(sent.contains(u"otAfterMinutes"_s));
     QVERIFY(sent.value(u"otAfterMinutes"_s).toInt() != 570);
+    // The section read again later, changed by someone else meanwhile,
+    // leaves the later typing as it is, still unsaved.
+    QJsonObject changed = attendance;
+    changed["halfDayOut"] = u"13:15"_s;
+    h.server.on("GET", "/api/settings", settingsReply(withSection(saved, u"attendance"_s, changed)));
+    const int loads = h.requestsTo("GET", u"/api/settings"_s);
+    h.container->invalidate(hrSettingsProvider);
+    QTRY_VERIFY(h.requestsTo("GET", u"/api/settings"_s) > loads);
+    h.settle();
     QTRY_VERIFY(form->isDirty());
     QCOMPARE(form->otField()->text(), u"9.30"_s);
     QCOMPARE(form->graceField()->text(), u"20"_s);

@@ -476,25 +476,9 @@ QCoro::Task<void> AdjustmentDrawer::done()
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
     if (outcome.done()) {
-        // What was sent is saved; typed since, while it was checked, is not.
-        m_line.bonusPaise = *bonus;
-        m_line.oneTimeDeductionPaise = *deduction;
-        m_line.note = note;
         // The page was told it was being checked: the outcome replaces that.
         if (outcome.end == WriteEnd::confirmed)
             toast(this, savedLateText());
-        if (isChanged()) {
-            // The drawer stays open over the later edits, "Done" to save them;
-            // the register behind it shows the saved adjustment meanwhile.
-            if (m_onMaybeSaved)
-                m_onMaybeSaved();
-            m_busy = false;
-            m_done->setLoading(false);
-            m_close->setEnabled(true);
-            if (m_route)
-                m_route->setDismissible(true);
-            co_return;
-        }
         // The busy state stays: the drawer is leaving.
         if (m_route)
             m_route->close(true);
