@@ -413,6 +413,18 @@ FloatingBar *OverlayHost::bar() const
     return nullptr;
 }
 
+void OverlayHost::withdrawBar(FloatingBar *bar)
+{
+    if (!bar)
+        return;
+    if (bar == m_nextSnack) {
+        m_nextSnack = nullptr;
+        bar->deleteLater();
+    } else if (bar == m_snack && !bar->isLeaving()) {
+        bar->dismiss();
+    }
+}
+
 void OverlayHost::snackGone(FloatingBar *bar)
 {
     if (bar) {

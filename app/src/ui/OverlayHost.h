@@ -185,6 +185,9 @@ public:
     SnackBar *snackBar() const;
     // The bar of either kind on screen or entering, null when none.
     FloatingBar *bar() const;
+    // Takes `bar` away: it leaves when showing, and is dropped when still
+    // waiting for its turn. Another bar is left as it is.
+    void withdrawBar(FloatingBar *bar);
 
     // Places the bar of every window again: a foot bar (ui/FootBar.h) under
     // it came, went, moved or grew. Snacks and toasts sit above every foot

@@ -40,7 +40,14 @@ TextStyle actionStyle()
 
 char32_t kindIcon(SnackKind kind)
 {
-    return kind == SnackKind::success ? 0xF0BE : 0xF8B6;
+    switch (kind) {
+    case SnackKind::success:
+        return 0xF0BE; // check_circle
+    case SnackKind::pending:
+        return 0xE8B5; // schedule
+    default:
+        return 0xF8B6; // error
+    }
 }
 
 } // namespace
@@ -181,8 +188,9 @@ void SnackBar::presenceMoved()
     emit moved();
     if (!m_leaving && !m_entered && v >= 1) {
         m_entered = true;
-        // Bars with an action stay until someone acts on them.
-        if (!m_action)
+        // Bars with an action stay until someone acts on them; a pending one
+        // until its result replaces it.
+        if (!m_action && m_kind != SnackKind::pending)
             m_timer = Clock::instance().singleShot(autoCloseMs, this, [this] { dismiss(); });
     }
     if (m_leaving && v <= 0 && !m_goneSent) {
@@ -209,8 +217,10 @@ void SnackBar::paintEvent(QPaintEvent *)
     if (m_kind == SnackKind::info)
         return;
     const VuvColors &v = theme().vuv();
-    const QColor colour = m_kind == SnackKind::success ? v.status(TaskStatus::completed).strong
-                                                       : v.attendance(AttendanceCode::absent).strong;
+    // Pending is neither good nor bad news: drawn in the text's own colour.
+    const QColor colour = m_kind == SnackKind::success   ? v.status(TaskStatus::completed).strong
+                          : m_kind == SnackKind::pending ? c.onInverseSurface
+                                                         : v.attendance(AttendanceCode::absent).strong;
     const QRectF iconBox(16, (height() - kSnackIconSize) / 2.0, kSnackIconSize, kSnackIconSize);
     VuvIcon::paint(p, iconBox, kindIcon(m_kind), kSnackIconSize, colour, m_kind == SnackKind::success);
 }
@@ -259,12 +269,16 @@ void SnackBar::keyPressEvent(QKeyEvent *event)
     FloatingBar::keyPressEvent(event);
 }
 
-void showSnack(QWidget *context, const QString &message, const SnackOptions &options)
+SnackBar *showSnack(QWidget *context, const QString &message, const SnackOptions &options)
 {
     if (!context)
-        return;
-    if (OverlayHost *host = OverlayHost::of(context))
-        host->showSnackBar(new SnackBar(message, options));
+        return nullptr;
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        return nullptr;
+    auto *bar = new SnackBar(message, options);
+    host->showSnackBar(bar);
+    return bar;
 }
 
 } // namespace vuv

@@ -18,7 +18,9 @@ class SnackAction;
 class VuvIconButton;
 class VuvLabel;
 
-enum class SnackKind { info, success, error };
+// pending: a result still awaited (a write being checked); it stays until
+// the result's own bar replaces it or it is withdrawn (ui/PendingNote.h).
+enum class SnackKind { info, success, error, pending };
 
 struct SnackOptions
 {
@@ -27,8 +29,8 @@ struct SnackOptions
     std::function<void()> onAction = {};
 };
 
-// A short floating message at the bottom of the window. Without an action it
-// leaves by itself 4 s after it has entered (on the clock service); with one
+// A short floating message at the bottom of the window. Without an action (and
+// unless pending) it leaves by itself 4 s after it has entered (on the clock service); with one
 // it stays until its action is pressed, it is swiped down or dismissed, or
 // another bar replaces it. A mouse does not swipe: a bar with an action also
 // carries a close button, and Escape closes it from anywhere in its window
@@ -97,7 +99,7 @@ private:
 };
 
 // Shows `message` at once in the window of `context`, replacing the bar that
-// is showing. Does nothing without a context.
-void showSnack(QWidget *context, const QString &message, const SnackOptions &options = {});
+// is showing; the bar shown. Does nothing (null) without a context.
+SnackBar *showSnack(QWidget *context, const QString &message, const SnackOptions &options = {});
 
 } // namespace vuv

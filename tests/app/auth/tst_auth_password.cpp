@@ -569,11 +569,9 @@ void tst_AuthPassword::lostAnswer_data()
     QTest::addColumn<QStringList>("banner"); // title, message, action; empty when the page went on
     QTest::addColumn<int>("sent");           // requests that reached the server's route
 
-    const QString notRight = u"The current password is not right."_s;
     const QString forcedLost = ChangePasswordScreen::mayBeInForceText() + u" Sign in with it to go on."_s;
     const QString voluntaryLost = ChangePasswordScreen::mayBeInForceText() + u" Next time you sign in, try it first."_s;
-    const QString afterLost =
-        u"Your new password may already be in force from your last try. Sign in with it to go on."_s;
+    const QString afterLost = ChangePasswordScreen::retryRefusedText();
     const QString noAnswer = ChangePasswordScreen::noAnswerTitle();
     const QString signIn = ChangePasswordScreen::signInWithNewText();
     // clang-format off
@@ -588,8 +586,10 @@ void tst_AuthPassword::lostAnswer_data()
     // A voluntary change cannot be read back: the page says what may be.
     QTest::newRow("voluntary, lost") << false << u"late"_s << false
                                      << QStringList{noAnswer, voluntaryLost, QString()} << 1;
+    // The server's "not right" is the person's own new password in force:
+    // the headline says that, not the refusal.
     QTest::newRow("voluntary, lost, the retry is refused")
-        << false << u"late"_s << true << QStringList{notRight, afterLost, signIn} << 2;
+        << false << u"late"_s << true << QStringList{ChangePasswordScreen::mayBeInForceText(), afterLost, signIn} << 2;
     QTest::newRow("voluntary, never sent")
         << false << u"never sent"_s << false
         << QStringList{u"Can't reach the server. Check your connection."_s, QString(), QString()} << 0;

@@ -14,15 +14,31 @@ namespace vuv::test {
 struct ShownToasts : QObject
 {
     QStringList texts;
+    // Each one's look, in the same order: "done", "error" or "pending".
+    QStringList tones;
     ShownToasts() { qApp->installEventFilter(this); }
     ~ShownToasts() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto *toast = qobject_cast<staff::Toast *>(watched))
+            if (auto *toast = qobject_cast<staff::Toast *>(watched)) {
                 texts << toast->text();
+                tones << (toast->isPending() ? QStringLiteral("pending")
+                          : toast->isError() ? QStringLiteral("error")
+                                             : QStringLiteral("done"));
+            }
         return false;
     }
 };
+
+// The pending toasts in `window` that have not started leaving (showing, or
+// waiting for their turn).
+inline int pendingToasts(QWidget *window)
+{
+    int n = 0;
+    for (const staff::Toast *toast : window->findChildren<staff::Toast *>())
+        n += toast->isPending() && !toast->isLeaving();
+    return n;
+}
 
 } // namespace vuv::test

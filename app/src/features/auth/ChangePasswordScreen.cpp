@@ -211,6 +211,12 @@ QString ChangePasswordScreen::mayBeInForceText()
     return QStringLiteral("Your new password may already be in force.");
 }
 
+QString ChangePasswordScreen::retryRefusedText()
+{
+    return QStringLiteral("The server no longer takes the current password you typed: your last try may have "
+                          "changed it. Sign in with your new password to go on.");
+}
+
 QString ChangePasswordScreen::signInWithNewText()
 {
     return QStringLiteral("Sign in");
@@ -303,14 +309,12 @@ QCoro::Task<void> ChangePasswordScreen::save()
     case WriteEnd::refused:
         // After a lost answer, "the current password is not right" may be the
         // server holding the new one already: not the person's mistake.
+        // The headline says so; the server's own words would blame the person.
         if (self->m_answerLost && isRefusal(outcome->error)) {
-            self->setNotice(BannerKind::error, self->errorTextFor(outcome->error),
-                            QStringLiteral("Your new password may already be in force from your last try. "
-                                           "Sign in with it to go on."),
-                            signInWithNewText(), [self] {
-                                if (self)
-                                    runDetached(self.data(), self->signOut());
-                            });
+            self->setNotice(BannerKind::error, mayBeInForceText(), retryRefusedText(), signInWithNewText(), [self] {
+                if (self)
+                    runDetached(self.data(), self->signOut());
+            });
             co_return;
         }
         self->setError(self->errorTextFor(outcome->error));

@@ -36,6 +36,8 @@ public:
     // way on is to sign in with it (the banner's action signs out first).
     static QString noAnswerTitle();
     static QString mayBeInForceText();
+    // Under that headline when the retry after a lost change is refused as a wrong current password.
+    static QString retryRefusedText();
     static QString signInWithNewText();
 
     AuthTitle *title() const { return m_title; }

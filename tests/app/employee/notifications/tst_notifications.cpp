@@ -1,11 +1,13 @@
 #include "../payslips/PayslipsFixture.h"
 
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 
 #include "features/employee/notifications/NotificationRow.h"
 #include "features/employee/notifications/NotificationText.h"
 #include "features/employee/notifications/NotificationsScreen.h"
+#include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
@@ -80,6 +82,8 @@ private slots:
     void linkThatLeadsNowhere();
     void markAllSendsTheShownIds();
     void markAllFailureRestores();
+    void markAllAnsweredLate_data();
+    void markAllAnsweredLate();
     void renders_data();
     void renders();
 };
@@ -274,6 +278,64 @@ void tst_Notifications::markAllFailureRestores()
     QCOMPARE(screen->unreadCount(), 3);
     QVERIFY(screen->row(1)->isUnread());
     QVERIFY(screen->markAllButton()->isVisibleTo(screen));
+}
+
+void tst_Notifications::markAllAnsweredLate_data()
+{
+    QTest::addColumn<int>("lateMs"); // after the client gave up, the server marks them
+    QTest::addColumn<bool>("done");  // within the check's bound
+    QTest::newRow("done late") << kLateBy << true;
+    QTest::newRow("never done") << 400000 << false;
+}
+
+// "Mark all read" whose answer was lost: the page keeps them shown read under
+// a pending note while it checks, and ends with what the server holds: all
+// read (the server did it) or all back as they were (it could not confirm).
+void tst_Notifications::markAllAnsweredLate()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, done);
+    PayslipsHarness t;
+    t.h.clock.setNow(istNoon());
+    QList<AppNotification> feed = sampleFeed();
+    const auto serve = [&] { t.h.server.on("GET", "/api/me/notifications", Reply::json(200, feedAnswer(feed))); };
+    serve();
+    t.h.server.onWrite("POST", "/api/me/notifications/read",
+                       lateWrite(
+                           [&] {
+                               for (AppNotification &n : feed)
+                                   n.read = true;
+                               serve();
+                           },
+                           lateMs));
+    auto &c = t.start(nullptr, {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    auto *screen = t.show(new NotificationsScreen(&c));
+    QTRY_COMPARE(screen->shows(), NotificationsScreen::Shows::feed);
+    const auto pendingSnacks = [&] {
+        int n = 0;
+        for (const SnackBar *bar : t.window.findChildren<SnackBar *>())
+            n += bar->kind() == SnackKind::pending && !bar->isLeaving();
+        return n;
+    };
+    screen->markAllButton()->click();
+    QVERIFY(waitForLoss(t.h.server, "POST", "/api/me/notifications/read"));
+    // Still checking, past a plain snack's time: shown read, under a pending note.
+    t.h.clock.advance(4500);
+    QVERIFY(waitForChecks());
+    QCOMPARE(t.h.server.applied("POST", "/api/me/notifications/read"), 0);
+    QCOMPARE(t.snack(), writeCheckingText());
+    QCOMPARE(OverlayHost::of(&t.window)->snackBar()->kind(), SnackKind::pending);
+    QCOMPARE(screen->unreadCount(), 0);
+    const QString outcome = done ? NotificationsScreen::markedLateText() : writeUnconfirmedText();
+    QVERIFY(checkUntil(t.h.clock, [&] { return t.snack() == outcome; }));
+    QCOMPARE(OverlayHost::of(&t.window)->snackBar()->kind(), done ? SnackKind::success : SnackKind::error);
+    QCOMPARE(pendingSnacks(), 0);
+    QCOMPARE(t.h.server.requestCount("POST", u"/api/me/notifications/read"_s), 1);
+    QCOMPARE(t.h.server.applied("POST", "/api/me/notifications/read"), done ? 1 : 0);
+    // What the page shows is what the server holds.
+    QTRY_COMPARE(screen->unreadCount(), done ? 0 : 3);
+    QCOMPARE(screen->row(1)->isUnread(), !done);
+    QCOMPARE(screen->markAllButton()->isVisibleTo(screen), !done);
 }
 
 void tst_Notifications::renders_data()

@@ -70,12 +70,14 @@ struct PayslipsHarness
 
     PayslipsHarness() { a11y.setReducedMotionSetting(true); }
 
-    ProviderContainer &start(FileDialogs *fileDialogs = nullptr)
+    // `extra`: further overrides (a short client limit).
+    ProviderContainer &start(FileDialogs *fileDialogs = nullptr, QList<Override> extra = {})
     {
-        auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount())),
-                           fileDialogsProvider.overrideWithValue(fileDialogs ? fileDialogs : &dialogs),
-                           shareProvider.overrideWithValue(static_cast<Share *>(&share))});
-        return c;
+        QList<Override> overrides{StateHarness::fixedSession(h.signedInAs(employeeAccount())),
+                                  fileDialogsProvider.overrideWithValue(fileDialogs ? fileDialogs : &dialogs),
+                                  shareProvider.overrideWithValue(static_cast<Share *>(&share))};
+        overrides.append(extra);
+        return h.start(overrides);
     }
 
     // Shows `screen` alone in the window.

@@ -580,16 +580,19 @@ void tst_AttendancePage::unsureSaveReadsAgain()
 void tst_AttendancePage::saveAnsweredLate_data()
 {
     QTest::addColumn<bool>("dropped");
-    QTest::addColumn<bool>("whole"); // the server holds every row as sent
-    QTest::newRow("answer after the limit") << false << true;
-    QTest::newRow("connection dropped") << true << true;
-    QTest::newRow("the server holds another day") << false << false;
+    QTest::addColumn<bool>("whole");   // the server holds every row as sent
+    QTest::addColumn<bool>("typedOn"); // a time is typed while the save is checked
+    QTest::newRow("answer after the limit") << false << true << false;
+    QTest::newRow("connection dropped") << true << true << false;
+    QTest::newRow("the server holds another day") << false << false << false;
+    QTest::newRow("answer after the limit, typed on while checked") << false << true << true;
 }
 
 void tst_AttendancePage::saveAnsweredLate()
 {
     QFETCH(bool, dropped);
     QFETCH(bool, whole);
+    QFETCH(bool, typedOn);
     AttendanceHarness h(QDate(2025, 3, 12), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
     HrAttendanceScreen *page = h.page();
@@ -608,6 +611,19 @@ void tst_AttendancePage::saveAnsweredLate()
     QVERIFY(waitForLoss(h.server, "PUT", "/api/attendance/day"));
     QTRY_COMPARE(toastText(&h.frame->window), writeCheckingText());
     QVERIFY(page->isSaving());
+    if (typedOn) {
+        // Saved as sent; the time typed meanwhile stays, unsaved.
+        typeInto(page->dailyView()->rowFor(u"e1"_s)->outField(), u"1900"_s);
+        QVERIFY(checkUntil(h.stage.clock, [&] { return !page->isSaving(); }));
+        QTRY_COMPARE(toastText(&h.frame->window), u"Attendance saved for 12 Mar"_s);
+        h.frame->settle();
+        QCOMPARE(h.server.applied("PUT", "/api/attendance/day"), 1);
+        QCOMPARE(page->model().dirtyIds(), QStringList{u"e1"_s});
+        QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->outField()->value().remove(u':'), u"1900"_s);
+        QVERIFY(page->unsavedBar()->isVisible());
+        QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
+        return;
+    }
     if (whole) {
         QVERIFY(checkUntil(h.stage.clock, [&] { return page->model().dirtyIds().isEmpty(); }));
         QTRY_COMPARE(toastText(&h.frame->window), u"Attendance saved for 12 Mar"_s);

@@ -284,6 +284,8 @@ private slots:
     void existingSavesAndRefusalKeepsEdits();
     void lateWrites_data();
     void lateWrites();
+    void typingDuringCheckStaysUnsaved_data();
+    void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
     void lostCreateThenSomebodyElsesId();
     void lostResetSaysWhatToDo();
@@ -580,6 +582,71 @@ void tst_EmployeeProfile::lateWrites()
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+void tst_EmployeeProfile::typingDuringCheckStaysUnsaved_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("edit, typed on while checked") << false;
+    QTest::newRow("add, typed on while checked") << true;
+}
+
+// The form stays open while a lost save is checked. When the check finds the
+// save done, what was sent is saved and what was typed meanwhile is not: it
+// stays on screen marked unsaved, and the page asks before it leaves over it.
+void tst_EmployeeProfile::typingDuringCheckStaysUnsaved()
+{
+    QFETCH(bool, adding);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QByteArray method = adding ? "POST" : "PATCH";
+    const QByteArray path = adding ? "/api/employees" : "/api/employees/e7";
+    QJsonObject held = record();
+    held.insert("designation", "Executive Lead");
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    h.server.onWrite(
+        method, path, lateWrite([&] {
+            if (adding)
+                h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+            else
+                h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(held)));
+        }));
+    QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));
+    const QString from = h.location();
+    if (adding) {
+        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+        g_page->loginSwitch()->click();
+    } else {
+        type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    }
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, method, path));
+    QVERIFY(g_page->isChecking());
+    type(g_page->field(EmployeeForm::phone), u"98450"_s);
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
+    QCOMPARE(h.server.applied(method, path), 1);
+    // The server holds the body sent, without what was typed later.
+    const QJsonObject sent = lastOf(h.server, method).json().toObject();
+    QCOMPARE(sent.value("phone").toString(), QString());
+    if (!adding)
+        QCOMPARE(sent.value("designation").toString(), u"Executive Lead"_s);
+    // The page asks, as before leaving any unsaved edit; kept, nothing is lost.
+    QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+    auto *ask = h.frame->window.findChild<ConfirmDialog *>();
+    QCOMPARE(ask->options().title, u"Discard changes?"_s);
+    ask->cancelButton()->click();
+    h.frame->settle();
+    QCOMPARE(h.location(), from);
+    QVERIFY(g_page);
+    QCOMPARE(g_page->field(EmployeeForm::phone)->text(), u"98450"_s);
+    QVERIFY(g_page->isDirty());
+    QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);
+    if (!adding) {
+        // The part that was sent counts as saved: taking back the later
+        // typing leaves nothing unsaved.
+        g_page->field(EmployeeForm::phone)->lineEdit()->clear();
+        QVERIFY(!g_page->isDirty());
+    }
 }
 
 // The person's create lost its answer and the server never made it; by the

@@ -4,6 +4,8 @@
 
 #include "PayrollFixture.h"
 
+#include "../ShownToasts.h"
+
 #include "DoubleClick.h"
 #include "LateWrites.h"
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
@@ -158,13 +160,24 @@ private slots:
         QVERIFY(waitForLoss(h.server, w.method, w.path));
         QTRY_COMPARE(h.toastText(), writeCheckingText());
         QVERIFY(pendingToast(&h.window));
+        // It stays past a result's time, while the check runs.
+        h.stage.clock.advance(3000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(h.server.applied(w.method, w.path), 0);
+        QVERIFY(pendingToast(&h.window));
         // The server's late finish reaches the page, and only through the checks.
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
         if (write == u"adjustment"_s) {
             QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+            // The outcome's own message took the pending one's place at once.
+            QCOMPARE(pendingToasts(&h.window), 0);
+            QTRY_COMPARE(h.toastText(), AdjustmentDrawer::savedLateText());
+            QVERIFY(!h.toastIsError());
+            QVERIFY(!pendingToast(&h.window));
         } else {
             QTRY_COMPARE(h.toastText(), w.done);
             QVERIFY(!h.toastIsError());
+            QCOMPARE(pendingToasts(&h.window), 0);
             QTRY_VERIFY(!h.screen->isFinalising());
         }
         QCOMPARE(h.server.applied(w.method, w.path), 1);

@@ -373,10 +373,19 @@ void tst_BackupTab::lateRestore()
     QTRY_COMPARE(shown.texts, QStringList{writeCheckingText()});
     QCOMPARE(tab->running(), BackupTab::Operation::restore);
     QVERIFY(!tab->dropZone()->isEnabled());
+    // A pending note, not a result's tick, and it stays past a result's time.
+    h.stage.clock.advance(3000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(applied, 0);
+    QCOMPARE(shown.tones, QStringList{u"pending"_s});
+    QCOMPARE(pendingToasts(tab->window()), 1);
     QVERIFY(checkUntil(h.stage.clock, [&] { return tab->running() == BackupTab::Operation::none; }));
     QCOMPARE(restores, 1);
     QCOMPARE(applied, done ? 1 : 0);
     QCOMPARE(shown.texts.last(), done ? u"Backup restored"_s : writeUnconfirmedText());
+    // The outcome's own toast took the pending one's place.
+    QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+    QCOMPARE(pendingToasts(tab->window()), 0);
     QVERIFY(tab->dropZone()->isEnabled());
 }
 

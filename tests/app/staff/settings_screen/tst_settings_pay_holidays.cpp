@@ -691,9 +691,18 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         QVERIFY(!dialog->nameField()->error());
     } else {
         QCOMPARE(shown.texts, QStringList{writeCheckingText()});
-        // A second deletion meanwhile sends nothing and says the page checks.
+        // The row shows its deletion under way, its options out of reach, and
+        // the note is a pending one that stays past a result's time.
+        h.stage.clock.advance(3000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(h.server.applied(method, path), 0);
+        QCOMPARE(shown.tones, QStringList{u"pending"_s});
+        QCOMPARE(pendingToasts(tab->window()), 1);
+        QVERIFY(tab->row(1)->isBusy());
+        QVERIFY(!tab->row(1)->menuButton()->isVisibleTo(tab));
+        // A second deletion meanwhile sends nothing and says nothing new.
         press();
-        QCOMPARE(shown.texts.last(), writeCheckingText());
+        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
     }
     const bool inDialog = write != u"delete"_s;
     const auto settled = [&] {
@@ -716,6 +725,12 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
     QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
     QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), retry && lateMs > 100000 ? 2 : 1);
     QVERIFY(!shown.texts.contains(u"That day is already a holiday"_s));
+    if (!inDialog) {
+        // The outcome's own toast took the pending one's place.
+        QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+        QCOMPARE(pendingToasts(tab->window()), 0);
+        QTRY_VERIFY(!tab->row(1) || (!tab->row(1)->isBusy() && tab->row(1)->menuButton()->isVisibleTo(tab)));
+    }
     if (!done) {
         if (inDialog)
             QCOMPARE(dialog->nameField()->error(), std::optional(writeUnconfirmedText()));

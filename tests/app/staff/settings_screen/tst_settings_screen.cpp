@@ -81,6 +81,7 @@ private slots:
     void saveOutcomes();
     void lateSettingsWrites_data();
     void lateSettingsWrites();
+    void typingDuringCheckStaysUnsaved();
     void doubleClicks_data();
     void doubleClicks();
     void saveAfterTheFormIsGone();
@@ -390,6 +391,13 @@ void tst_SettingsScreen::lateSettingsWrites()
         form->save();
     } else {
         QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+        // A pending note, not a result's tick, and it stays past a result's time.
+        h.stage.clock.advance(3000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(h.server.applied(method, path), 0);
+        QCOMPARE(shown.tones, QStringList{u"pending"_s});
+        QCOMPARE(pendingToasts(screen->window()), 1);
+        QVERIFY(company->logoBox()->isUploading());
     }
     const QString success = section ? u"Settings saved"_s : write == u"logo"_s ? u"Logo updated"_s : u"Logo removed"_s;
     const auto settled = [&] {
@@ -417,8 +425,57 @@ void tst_SettingsScreen::lateSettingsWrites()
         return;
     }
     QCOMPARE(shown.texts.last(), done ? success : writeUnconfirmedText());
+    // The outcome's own toast took the pending one's place.
+    QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+    QCOMPARE(pendingToasts(screen->window()), 0);
+    QVERIFY(!company->logoBox()->isUploading());
     const bool pictureShown = (write == u"logo"_s) == done;
     QTRY_COMPARE(company->logoBox()->look(), pictureShown ? LogoLook::picture : LogoLook::none);
+}
+
+// The form stays open while a lost save is checked. When the check finds it
+// saved, what was sent is saved and what was typed meanwhile stays unsaved.
+void tst_SettingsScreen::typingDuringCheckStaysUnsaved()
+{
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject saved = withSection(settingsFixture(), u"attendance"_s, attendance);
+    ServerWrite late = lateWrite([&] { h.server.on("GET", "/api/settings", settingsReply(saved)); });
+    late.answer = settingsReply(saved);
+    h.server.onWrite("PUT", "/api/settings/attendance", late);
+    h.container->notifier(settingsTabIntent).set(u"timing"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    TimingForm *form = nullptr;
+    QTRY_VERIFY((form = formOf<TimingForm>(*screen)));
+    typeText(form->graceField()->lineEdit(), u"20"_s);
+    form->save();
+    QVERIFY(waitForLoss(h.server, "PUT", "/api/settings/attendance"));
+    QVERIFY(form->card()->isChecking());
+    typeText(form->otField()->lineEdit(), u"9.30"_s);
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !form->isBusy(); }));
+    QCOMPARE(h.server.applied("PUT", "/api/settings/attendance"), 1);
+    QJsonObject sent;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PUT")
+            sent = r.json().toObject();
+    QCOMPARE(sent.value(u"lateGraceMinutes"_s).toInt(), 20);
+    QVERIFY(sent.contains(u"otAfterMinutes"_s));
+    QVERIFY(sent.value(u"otAfterMinutes"_s).toInt() != 570);
+    // The section read again later, changed by someone else meanwhile,
+    // leaves the later typing as it is, still unsaved.
+    QJsonObject changed = attendance;
+    changed["halfDayOut"] = u"13:15"_s;
+    h.server.on("GET", "/api/settings", settingsReply(withSection(saved, u"attendance"_s, changed)));
+    const int loads = h.requestsTo("GET", u"/api/settings"_s);
+    h.container->invalidate(hrSettingsProvider);
+    QTRY_VERIFY(h.requestsTo("GET", u"/api/settings"_s) > loads);
+    h.settle();
+    QTRY_VERIFY(form->isDirty());
+    QCOMPARE(form->otField()->text(), u"9.30"_s);
+    QCOMPARE(form->graceField()->text(), u"20"_s);
+    QVERIFY(!form->card()->isChecking());
 }
 
 void tst_SettingsScreen::doubleClicks_data()

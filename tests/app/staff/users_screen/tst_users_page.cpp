@@ -132,6 +132,7 @@ private slots:
     void fitsEveryWidth();
     void lateWrites_data();
     void lateWrites();
+    void typingDuringCreateCheckIsKept();
     void doubleClicks_data();
     void doubleClicks();
     void followsLargeText();
@@ -499,6 +500,18 @@ void tst_UsersPage::lateWrites()
         g_page->table()->switchFor(u"u2"_s)->click();
     }
     QVERIFY(waitForLoss(h.server, method, path));
+    if (!create) {
+        // The switch shows the check under way, and so does a pending note
+        // (not a result's tick) past the time a result's toast stays.
+        h.stage.clock.advance(3000);
+        QVERIFY(waitForChecks());
+        QVERIFY(h.server.applied(method, path) == 0);
+        QVERIFY(g_page->table()->switchFor(u"u2"_s)->isBusy());
+        QVERIFY(!g_page->table()->switchFor(u"u2"_s)->isEnabled());
+        QCOMPARE(g_page->table()->captionFor(u"u2"_s), u"Checking…"_s);
+        QCOMPARE(pendingToasts(&h.frame->window), 1);
+        QCOMPARE(shown.tones, QStringList{u"pending"_s});
+    }
     if (create) {
         QVERIFY(card->isChecking());
         QVERIFY(card->checkingNote()->isVisible());
@@ -535,8 +548,46 @@ void tst_UsersPage::lateWrites()
         return;
     }
     QCOMPARE(shown.texts, toasts);
+    // The outcome's own toast took the pending one's place.
+    QCOMPARE(shown.tones, (QStringList{u"pending"_s, done ? u"done"_s : u"error"_s}));
+    QCOMPARE(pendingToasts(&h.frame->window), 0);
     QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
     QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);
+    QVERIFY(!g_page->table()->switchFor(u"u2"_s)->isBusy());
+    QVERIFY(g_page->table()->switchFor(u"u2"_s)->isEnabled());
+}
+
+// The add form stays open while a lost create is checked. What was typed
+// meanwhile (the next account) stays when the check finds the first made.
+void tst_UsersPage::typingDuringCreateCheckIsKept()
+{
+    Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    QJsonArray held = accounts();
+    h.server.onWrite("POST", "/api/staff", lateWrite([&] {
+                         held.append(account(u"u9"_s, u"ravi.hr"_s, u"ravi.hr"_s, u"hr"_s));
+                         h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", held}}));
+                     }));
+    QVERIFY(h.open());
+    QVERIFY(h.loaded());
+    ShownToasts shown;
+    AddUserCard *card = g_page->addCard();
+    card->usernameField()->lineEdit()->setText(u"ravi.hr"_s);
+    card->passwordField()->lineEdit()->setText(u"Abcdefgh1!xy"_s);
+    card->createButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/staff"));
+    QVERIFY(card->isChecking());
+    card->usernameField()->lineEdit()->setText(u"sita.hr"_s);
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !card->isBusy(); }));
+    QCOMPARE(h.server.applied("POST", "/api/staff"), 1);
+    QString sent;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "POST")
+            sent = r.json().toObject().value("username").toString();
+    QCOMPARE(sent, u"ravi.hr"_s);
+    QCOMPARE(shown.texts.last(), u"HR account created"_s);
+    QCOMPARE(card->usernameField()->text(), u"sita.hr"_s);
+    QCOMPARE(card->passwordField()->text(), u"Abcdefgh1!xy"_s);
+    QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), u"Active"_s);
 }
 
 void tst_UsersPage::doubleClicks_data()

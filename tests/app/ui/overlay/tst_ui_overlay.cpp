@@ -5,9 +5,11 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
 #include "theme/Fonts.h"
+#include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FootBar.h"
 #include "ui/OverlayHost.h"
+#include "ui/PendingNote.h"
 #include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
@@ -15,8 +17,10 @@
 #include "ui/VuvSheet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTest>
@@ -87,6 +91,10 @@ private slots:
     void secondSnackReplacesFirst();
     void snackLifetime_data();
     void snackLifetime();
+    void pendingSnackLooksPending_data();
+    void pendingSnackLooksPending();
+    void pendingNoteEndsWithItsCheck_data();
+    void pendingNoteEndsWithItsCheck();
     void snackActionRunsOnceAndCloses();
     void snackSwipedDown();
     void snackLeavesPageClickable();
@@ -165,6 +173,88 @@ void tst_UiOverlay::snackLifetime_data()
     QTest::newRow("plain, at 4 s") << QString() << 4000 << false;
     QTest::newRow("with an action, 10 s later") << u"Undo"_s << 10000 << true;
     QTest::newRow("with an action, a minute later") << u"Undo"_s << 60000 << true;
+}
+
+void tst_UiOverlay::pendingSnackLooksPending_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// A result still awaited is neither good nor bad news: its mark is drawn in
+// the text's colour, never the success green, and it stays until replaced.
+void tst_UiOverlay::pendingSnackLooksPending()
+{
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    const auto restore = qScopeGuard([] { theme().setAppearance(Appearance::light); });
+    showSnack(m_window, u"No answer yet. Checking whether it was saved…"_s, {.kind = SnackKind::pending});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QCOMPARE(bar->kind(), SnackKind::pending);
+    m_stage->clock.advance(60000);
+    QCoreApplication::processEvents();
+    QCOMPARE(OverlayHost::of(m_window)->snackBar(), bar);
+    const QImage shot = bar->grab().toImage();
+    shot.save(QDir::temp().filePath(dark ? u"vuv-pending-snack-dark.png"_s : u"vuv-pending-snack-light.png"_s));
+    // The mark: 16 px from the left, 20 px square, centred in height.
+    const QColor green = theme().vuv().status(TaskStatus::completed).strong;
+    const QColor ink = theme().colors().onInverseSurface;
+    int inked = 0;
+    for (int y = (shot.height() - 20) / 2; y < (shot.height() + 20) / 2; ++y)
+        for (int x = 16; x < 36; ++x) {
+            const QColor px = shot.pixelColor(x, y);
+            const auto near = [&px](const QColor &c) {
+                return std::abs(px.red() - c.red()) + std::abs(px.green() - c.green()) +
+                           std::abs(px.blue() - c.blue()) <
+                       40;
+            };
+            QVERIFY2(!near(green), "a pending mark drawn in the success colour");
+            inked += near(ink);
+        }
+    QVERIFY2(inked > 20, "no mark in the text's colour");
+}
+
+void tst_UiOverlay::pendingNoteEndsWithItsCheck_data()
+{
+    QTest::addColumn<QString>("how"); // how the check ends
+    QTest::newRow("ends with nothing to say") << u"end"_s;
+    QTest::newRow("the outcome replaces it") << u"outcome"_s;
+    QTest::newRow("its page goes") << u"page gone"_s;
+}
+
+// The pending note never outlives its check, and never takes the outcome's
+// message away with it.
+void tst_UiOverlay::pendingNoteEndsWithItsCheck()
+{
+    QFETCH(QString, how);
+    auto *page = new QWidget(m_window);
+    {
+        PendingNote note;
+        note.hold(showSnack(m_window, u"Checking…"_s, {.kind = SnackKind::pending}), page);
+        QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+        QCOMPARE(OverlayHost::of(m_window)->snackBar()->kind(), SnackKind::pending);
+        if (how == u"outcome"_s)
+            showSnack(m_window, u"Saved"_s, {.kind = SnackKind::success});
+        if (how == u"page gone"_s) {
+            delete page;
+            QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+        }
+    }
+    QCoreApplication::processEvents();
+    m_stage->clock.advance(1000);
+    const auto shown = [this] {
+        SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+        return bar ? bar->message() : QString();
+    };
+    if (how == u"outcome"_s) {
+        QTRY_COMPARE(shown(), u"Saved"_s);
+    } else {
+        QTRY_COMPARE(visibleSnacks(m_window).size(), 0);
+    }
+    for (SnackBar *bar : m_window->findChildren<SnackBar *>())
+        QVERIFY(bar->kind() != SnackKind::pending || bar->isLeaving());
 }
 
 void tst_UiOverlay::snackLifetime()

@@ -13,6 +13,7 @@
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
 #include "ui/EmptyState.h"
+#include "ui/PendingNote.h"
 #include "ui/Skeleton.h"
 #include "ui/Snack.h"
 #include "ui/StateCard.h"
@@ -20,6 +21,7 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "widgets/Attempt.h"
+#include "widgets/LateWrite.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 
@@ -257,24 +259,63 @@ QCoro::Task<void> NotificationsScreen::sendMarkAll(QList<qint64> ids)
 {
     const QPointer<NotificationsScreen> self(this);
     const QPointer<ProviderContainer> c(container());
-    auto work = [c, ids]() -> QCoro::Task<QJsonObject> {
+    CheckedWrite<QJsonObject> write;
+    write.key = QStringLiteral("mark all read");
+    write.send = [c, ids]() -> QCoro::Task<QJsonObject> {
         const std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
         if (!api)
             throw StateError(QStringLiteral("Not connected to a server"));
-        return api->markNotificationsRead(ids);
+        auto marking = api->markNotificationsRead(ids);
+        co_return co_await std::move(marking);
     };
-    const Attempt<QJsonObject> sent = co_await attempt(work);
-    if (!sent.error) {
-        if (c)
-            c->invalidate(notificationsProvider);
+    // Each of them was unread when sent: the feed the page reads lists them
+    // read now (one that has left the feed proves nothing either way).
+    write.effectShows = [c, ids]() -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        c->invalidate(notificationsProvider);
+        auto reading = c->future(notificationsProvider);
+        const NotificationFeed feed = co_await std::move(reading);
+        int seen = 0;
+        for (const AppNotification &n : feed.notifications) {
+            if (!ids.contains(n.id))
+                continue;
+            if (!n.read)
+                co_return false;
+            ++seen;
+        }
+        co_return seen > 0;
+    };
+    // Stays while the check runs; the outcome takes its place.
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, pending] {
+        if (self)
+            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
+    };
+    auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<QJsonObject> outcome = co_await std::move(writing);
+    if (outcome.end == WriteEnd::busy)
+        co_return;
+    // Done, or maybe done: the page shows what the server holds.
+    if (c && (outcome.done() || writeLeftStateUnknown(outcome.error)))
+        c->invalidate(notificationsProvider);
+    if (!self || outcome.end == WriteEnd::gone)
+        co_return;
+    if (outcome.done()) {
+        if (outcome.end == WriteEnd::confirmed)
+            showSnack(this, markedLateText(), {.kind = SnackKind::success});
         co_return;
     }
-    if (!self)
-        co_return;
-    for (qint64 id : ids)
+    for (qint64 id : std::as_const(ids))
         m_marked.remove(id);
     refresh();
-    showSnack(this, errorMessage(sent.error), {.kind = SnackKind::error});
+    showSnack(this, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : errorMessage(outcome.error),
+              {.kind = SnackKind::error});
+}
+
+QString NotificationsScreen::markedLateText()
+{
+    return QStringLiteral("All marked read");
 }
 
 } // namespace vuv::employee

@@ -35,6 +35,8 @@ public:
 
     // Shown as unread: not read on the server and not marked on this page.
     bool isUnread(const AppNotification &n) const;
+    // Said when "Mark all read" lost its answer and the server shows it done.
+    static QString markedLateText();
     int unreadCount() const;
 
     enum class Shows { loading, error, empty, feed };

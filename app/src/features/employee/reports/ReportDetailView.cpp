@@ -28,6 +28,7 @@
 #include "state/ReportProviders.h"
 #include "theme/Theme.h"
 #include "ui/EmptyState.h"
+#include "ui/PendingNote.h"
 #include "ui/Skeleton.h"
 #include "ui/Snack.h"
 #include "ui/StateCard.h"
@@ -567,9 +568,12 @@ QCoro::Task<void> ReportDetailView::send()
         const std::optional<ReportWithEditState> fresh = co_await std::move(reading);
         co_return fresh &&replyShows(fresh->report, before, text);
     };
-    write.onChecking = [self] {
+    // Stays while the check runs; the outcome (the reply in the thread, or
+    // the error) takes its place.
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, pending] {
         if (self)
-            showSnack(self, writeCheckingText());
+            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);

@@ -22,6 +22,7 @@
 #include "state/ApiProviders.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
+#include "ui/PendingNote.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
@@ -398,6 +399,7 @@ QCoro::Task<void> HrAttendanceScreen::save()
     refresh();
     QPointer<HrAttendanceScreen> self(this);
     const QString key = formatDay(day);
+    auto pending = std::make_shared<PendingNote>();
     CheckedWrite<AttendanceSheet> write{
         .key = u"save "_s + key,
         .send = [api, key, entries = plan.entries]() -> QCoro::Task<AttendanceSheet> {
@@ -415,13 +417,13 @@ QCoro::Task<void> HrAttendanceScreen::save()
             co_return sheet.date == key &&DailySheetModel::holds(sheet, plan);
         },
         .onChecking =
-            [self, key] {
+            [self, key, pending] {
                 if (!self)
                     return;
                 // The day read from now on shows what the server saved; rows it
                 // did not take keep what was typed.
                 self->m_model.resyncOnNextRead(key);
-                toastPending(self, writeCheckingText());
+                pending->hold(toastPending(self, writeCheckingText()), self);
             },
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));

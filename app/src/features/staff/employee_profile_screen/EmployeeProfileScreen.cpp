@@ -488,20 +488,26 @@ void EmployeeProfileScreen::keyPressEvent(QKeyEvent *event)
     Screen::keyPressEvent(event);
 }
 
+QCoro::Task<bool> EmployeeProfileScreen::mayDiscard()
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    if (!isDirty())
+        co_return true;
+    auto asking = showConfirmDialog(this, {.icon = kDiscardIcon,
+                                           .title = QStringLiteral("Discard changes?"),
+                                           .message = QStringLiteral("Your edits to this profile haven't been saved."),
+                                           .confirmLabel = QStringLiteral("Discard"),
+                                           .destructive = true});
+    const bool discard = co_await std::move(asking);
+    co_return self &&discard;
+}
+
 QCoro::Task<void> EmployeeProfileScreen::leave()
 {
     QPointer<EmployeeProfileScreen> self(this);
-    if (isDirty()) {
-        auto asking =
-            showConfirmDialog(this, {.icon = kDiscardIcon,
-                                     .title = QStringLiteral("Discard changes?"),
-                                     .message = QStringLiteral("Your edits to this profile haven't been saved."),
-                                     .confirmLabel = QStringLiteral("Discard"),
-                                     .destructive = true});
-        const bool discard = co_await std::move(asking);
-        if (!self || !discard)
-            co_return;
-    }
+    auto asking = mayDiscard();
+    if (!co_await std::move(asking) || !self)
+        co_return;
     // A write sent from here may have landed although it failed on screen:
     // the directory shows what the server holds, not what it held before.
     if (m_wrote) {

@@ -117,6 +117,9 @@ private:
                                                             QSet<QString> listedBefore);
     QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
     QCoro::Task<void> leave();
+    // Whether the page may be left: true when nothing is unsaved or the
+    // person discards it.
+    QCoro::Task<bool> mayDiscard();
     QCoro::Task<void> pickDate(bool leaving);
     QCoro::Task<void> resetPassword();
     QCoro::Task<void> remove();

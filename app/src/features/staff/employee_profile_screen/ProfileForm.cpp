@@ -234,6 +234,9 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     m_wrote = true;
     refresh();
     QJsonObject body = m_form.body();
+    // What the server holds once this write is done: the form may be typed
+    // on while the write is checked, and that stays unsaved.
+    const QString sentState = m_form.state();
     const bool creating = id == QStringLiteral("new");
     if (creating && m_form.loginEnabled)
         body.insert(QStringLiteral("generatePassword"), true);
@@ -314,6 +317,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             if (!stillHere())
                 co_return;
             m_checking = false;
+            m_baseline = sentState;
             auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool());
             co_await std::move(opening);
             co_return;
@@ -335,7 +339,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         }
         const bool here = stillHere();
         if (here) {
-            m_baseline = m_form.state();
+            m_baseline = sentState;
             m_saving = false;
             m_checking = false;
             refresh();
@@ -353,7 +357,8 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         if (!stillHere())
             co_return;
         toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
-        go(employeeDirectoryPath());
+        auto leaving = leave();
+        co_await std::move(leaving);
         co_return;
     }
     CheckedWrite<Employee> write;
@@ -383,11 +388,14 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     }
     if (!stillHere())
         co_return;
-    m_baseline = m_form.state();
+    m_baseline = sentState;
     m_saving = false;
     m_checking = false;
+    refresh();
     toast(this, QStringLiteral("Profile saved"));
-    go(employeeDirectoryPath());
+    // Typed while the write was checked: asked about as any unsaved edit.
+    auto leaving = leave();
+    co_await std::move(leaving);
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,
@@ -410,10 +418,16 @@ QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::sha
 QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool withLogin)
 {
     QPointer<EmployeeProfileScreen> self(this);
-    m_baseline = m_form.state();
     m_saving = false;
     refresh();
     toast(this, QStringLiteral("Employee added · the server answered late"));
+    // The new employee's page is built from what the server holds: what was
+    // typed here after the save is asked about first.
+    if (isDirty()) {
+        auto asking = mayDiscard();
+        if (!co_await std::move(asking) || !self)
+            co_return;
+    }
     go(employeeDirectoryPath() + QLatin1Char('/') + made.id);
     if (!withLogin || !self || self->m_id != made.id)
         co_return;

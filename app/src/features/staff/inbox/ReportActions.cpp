@@ -17,6 +17,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/PendingNote.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
@@ -73,9 +74,10 @@ std::function<QCoro::Task<bool>()> reportShows(QPointer<ProviderContainer> conta
 // lives, and `reread` reads again what it shows. True when the server did it.
 QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread)
 {
-    write.onChecking = [context] {
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [context, pending] {
         if (context)
-            toastPending(context, writeCheckingText());
+            pending->hold(toastPending(context, writeCheckingText()), context);
     };
     auto writing = writeChecked(QPointer<QObject>(context.data()), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);

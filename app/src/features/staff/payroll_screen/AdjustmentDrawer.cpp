@@ -19,6 +19,7 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
+#include "ui/PendingNote.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -405,6 +406,11 @@ QCoro::Task<void> AdjustmentDrawer::loadBalance(std::shared_ptr<const ApiClient>
     m_facts.last().first->setText(QString::number(el.opening + el.earned - el.used, 'f', 1));
 }
 
+QString AdjustmentDrawer::savedLateText()
+{
+    return u"Adjustment saved"_s;
+}
+
 QCoro::Task<void> AdjustmentDrawer::done()
 {
     if (m_busy)
@@ -440,6 +446,7 @@ QCoro::Task<void> AdjustmentDrawer::done()
     QJsonObject adjustment{
         {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
     const QString note = m_note->text().trimmed();
+    auto pending = std::make_shared<PendingNote>();
     CheckedWrite<AdjustedPayrollLine> write{
         .key = u"adjust "_s + m_register.yearMonth + u' ' + m_line.employeeId,
         .send = [api = m_api, month = m_register.yearMonth, id = m_line.employeeId,
@@ -461,15 +468,18 @@ QCoro::Task<void> AdjustmentDrawer::done()
             co_return false;
         },
         .onChecking =
-            [self] {
+            [self, pending] {
                 if (self)
-                    toastPending(self, writeCheckingText());
+                    pending->hold(toastPending(self, writeCheckingText()), self);
             }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
     if (outcome.done()) {
+        // The page was told it was being checked: the outcome replaces that.
+        if (outcome.end == WriteEnd::confirmed)
+            toast(this, savedLateText());
         // The busy state stays: the drawer is leaving.
         if (m_route)
             m_route->close(true);

@@ -36,6 +36,8 @@ class AdjustmentDrawer : public QWidget
 public:
     // Beside an amount field that does not read as an amount when "Done" is pressed.
     static QString notAnAmountText() { return QStringLiteral("Enter an amount, such as 1,500.50"); }
+    // What the drawer says when a save whose answer was lost was found done.
+    static QString savedLateText();
     static constexpr int panelWidth = 420;
     static constexpr int slideMs = 380;
     static constexpr int netMs = 300;

@@ -24,6 +24,7 @@
 #include "state/ApiProviders.h"
 #include "state/SessionController.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/PendingNote.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
@@ -287,14 +288,15 @@ QCoro::Task<void> PayrollScreen::finalise()
     m_busy = true;
     refresh();
     auto read = std::make_shared<std::optional<PayrollRegister>>();
+    auto pending = std::make_shared<PendingNote>();
     CheckedWrite<PayrollRegister> write{
         .key = u"finalise "_s + key,
         .send = [api = clientOf(container()), key]() { return requireClient(api)->finalisePayroll(key); },
         .effectShows = monthIs(QPointer(container()), key, PayrollStatus::finalised, read),
         .onChecking =
-            [self] {
+            [self, pending] {
                 if (self)
-                    toastPending(self, writeCheckingText());
+                    pending->hold(toastPending(self, writeCheckingText()), self);
             }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
@@ -316,6 +318,7 @@ QCoro::Task<void> PayrollScreen::finalise()
         qint64 days = 0;
         for (const UnmarkedEmployee &e : refusal->unmarked())
             days += e.days.size();
+        pending->end();
         auto dialog = showUnmarked(days, refusal->unmarked());
         co_await std::move(dialog);
         if (!self)
@@ -368,14 +371,15 @@ QCoro::Task<void> PayrollScreen::reopen()
     m_busy = true;
     refresh();
     auto read = std::make_shared<std::optional<PayrollRegister>>();
+    auto pending = std::make_shared<PendingNote>();
     CheckedWrite<PayrollRegister> write{
         .key = u"reopen "_s + key,
         .send = [api = clientOf(c), key]() { return requireClient(api)->reopenPayroll(key); },
         .effectShows = monthIs(QPointer(c), key, PayrollStatus::draft, read),
         .onChecking =
-            [self] {
+            [self, pending] {
                 if (self)
-                    toastPending(self, writeCheckingText());
+                    pending->hold(toastPending(self, writeCheckingText()), self);
             }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);

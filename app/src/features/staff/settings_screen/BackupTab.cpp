@@ -27,6 +27,7 @@
 #include "theme/VuvColors.h"
 #include "ui/Motion.h"
 #include "ui/PaintedText.h"
+#include "ui/PendingNote.h"
 #include "ui/Pressable.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
@@ -567,7 +568,11 @@ QCoro::Task<void> BackupTab::restoring()
         const QJsonObject diff = co_await std::move(asking);
         co_return restoreHeld(diff);
     };
-    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, pending] {
+        if (self)
+            pending->hold(toastPending(self, writeCheckingText()), self);
+    };
     auto restoring = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<QJsonObject> restored = co_await std::move(restoring);
     if (restored.end == WriteEnd::confirmed)

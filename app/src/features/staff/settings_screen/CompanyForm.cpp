@@ -14,6 +14,7 @@
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
+#include "ui/PendingNote.h"
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
@@ -302,9 +303,18 @@ QCoro::Task<void> CompanyForm::uploadLogo()
 QCoro::Task<void> CompanyForm::dropLogo()
 {
     QPointer<CompanyForm> self(this);
+    if (m_logoBusy)
+        co_return;
+    // The box shows the removal under way, and its check, as it does an upload.
+    m_logoBusy = true;
+    m_logoBox->setUploading(true);
     auto writing = writeLogo(std::nullopt);
     const WriteOutcome<QJsonObject> removed = co_await std::move(writing);
-    if (!self || removed.end == WriteEnd::gone || removed.end == WriteEnd::busy)
+    if (!self || removed.end == WriteEnd::gone)
+        co_return;
+    m_logoBusy = false;
+    m_logoBox->setUploading(false);
+    if (removed.end == WriteEnd::busy)
         co_return;
     if (removed.done())
         toast(this, QStringLiteral("Logo removed"));
@@ -334,7 +344,12 @@ QCoro::Task<WriteOutcome<QJsonObject>> CompanyForm::writeLogo(std::optional<QStr
         const std::optional<QString> held = co_await std::move(reading);
         co_return held == dataUri;
     };
-    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    // Withdrawn when this ends, just before the caller says the outcome.
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self = QPointer<CompanyForm>(this), pending] {
+        if (self)
+            pending->hold(toastPending(self, writeCheckingText()), self);
+    };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     WriteOutcome<QJsonObject> outcome = co_await std::move(writing);
     // After an answer, or a conflict or a loss never confirmed, the logo

@@ -21,7 +21,9 @@
 #include "theme/Theme.h"
 #include "theme/VuvColors.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/PendingNote.h"
 #include "ui/Skeleton.h"
+#include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -85,6 +87,7 @@ public:
                 if (tab)
                     tab->openMenu(h);
             });
+            row->setBusy(m_tab->isDeleting(h.id));
             layout()->addWidget(row);
             rows.append(row);
         }
@@ -399,23 +402,31 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
         const QList<Holiday> listed = co_await std::move(reading);
         co_return std::none_of(listed.begin(), listed.end(), [id](const Holiday &h) { return h.id == id; });
     };
-    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, pending] {
+        if (self)
+            pending->hold(toastPending(self, writeCheckingText()), self);
+    };
+    const qint64 id = holiday.id;
+    const bool mine = !m_deleting.contains(id);
+    if (mine)
+        markDeleting(id, true);
     auto deleting = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<QJsonObject> deleted = co_await std::move(deleting);
     if (deleted.end == WriteEnd::gone)
         co_return;
+    if (self && mine)
+        self->markDeleting(id, false);
     if (!deleted.done()) {
         // The holiday may be gone after all, or changed by someone else.
         if (writeLeftStateUnknown(deleted.error) && c) {
             c->invalidate(holidaysProvider(year));
             c->invalidate(hrDashboardProvider);
         }
-        if (self)
-            toast(this,
-                  deleted.end == WriteEnd::busy          ? writeCheckingText()
-                  : deleted.end == WriteEnd::unconfirmed ? writeUnconfirmedText()
-                                                         : staffErrorText(deleted.error),
-                  deleted.end != WriteEnd::busy);
+        // Busy: the row shows its deletion under way already.
+        if (self && deleted.end != WriteEnd::busy)
+            toast(this, deleted.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(deleted.error),
+                  true);
         co_return;
     }
     if (c) {
@@ -424,6 +435,16 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     }
     if (self)
         toast(this, QStringLiteral("Holiday deleted"));
+}
+
+void HolidaysTab::markDeleting(qint64 id, bool deleting)
+{
+    if (deleting)
+        m_deleting.insert(id);
+    else
+        m_deleting.remove(id);
+    if (HolidayRow *r = row(id))
+        r->setBusy(deleting);
 }
 
 HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::function<void()> onMenu, QWidget *parent)
@@ -522,9 +543,27 @@ int HolidayRow::heightForWidth(int width) const
     return isStacked(width) ? kRowStackedHeight : kHolidaysTabRowHeight;
 }
 
+void HolidayRow::setBusy(bool busy)
+{
+    if (busy == isBusy())
+        return;
+    m_menu->setVisible(!busy);
+    if (!busy) {
+        delete m_spinner;
+        m_spinner = nullptr;
+        return;
+    }
+    m_spinner = new SmallSpinner(20, this);
+    m_spinner->setAccessibleName(QStringLiteral("Deleting"));
+    m_spinner->setGeometry(width() - 20 - 30, (height() - 20) / 2, 20, 20);
+    m_spinner->show();
+}
+
 void HolidayRow::resizeEvent(QResizeEvent *)
 {
     m_menu->setGeometry(width() - 20 - 40, (height() - 40) / 2, 40, 40);
+    if (m_spinner)
+        m_spinner->setGeometry(width() - 20 - 30, (height() - 20) / 2, 20, 20);
 }
 
 void HolidayRow::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -48,6 +49,8 @@ public:
     QList<HolidayRow *> rows() const;
     HolidayRow *row(qint64 id) const;
     std::optional<qint64> justAdded() const { return m_justAdded; }
+    // Whether the deletion of holiday `id` is being sent or checked.
+    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
 
     // Opens the dialog for a new holiday (none) or for `holiday`.
     void edit(std::optional<Holiday> holiday);
@@ -60,12 +63,14 @@ private:
     void watchYear();
     void showList(const QList<Holiday> &holidays);
     void refreshHeader();
+    void markDeleting(qint64 id, bool deleting);
     QCoro::Task<void> editing(std::optional<Holiday> holiday);
     QCoro::Task<void> deleting(Holiday holiday);
 
     QPointer<ProviderContainer> m_container;
     int m_fy;
     std::optional<qint64> m_justAdded;
+    QSet<qint64> m_deleting;
     std::optional<int> m_count;
     Subscription m_subscription;
     VuvLabel *m_title;
@@ -91,6 +96,9 @@ public:
     QString dateText() const;
     QString statusText() const { return m_past ? QStringLiteral("Past") : QStringLiteral("Upcoming"); }
     QWidget *menuButton() const { return m_menu; }
+    // Its deletion is under way: a spinner stands in for the options button.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_spinner != nullptr; }
     // Whether, `width` wide, the status goes under the date (taller row)
     // because the name or the date would not fit whole beside it.
     bool isStacked(int width) const;
@@ -117,6 +125,7 @@ private:
     bool m_past;
     bool m_justAdded;
     QWidget *m_menu;
+    QWidget *m_spinner = nullptr;
 };
 
 } // namespace vuv::staff::settings

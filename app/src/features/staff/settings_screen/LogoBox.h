@@ -29,6 +29,7 @@ public:
 
     void setLogo(const std::optional<QString> &dataUri);
     void setUploading(bool uploading);
+    bool isUploading() const { return !m_spinner->isHidden(); }
     LogoLook look() const { return m_look; }
     const QImage &picture() const { return m_picture; }
     QSize sizeHint() const override { return {side, side}; }

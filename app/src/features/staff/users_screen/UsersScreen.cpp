@@ -24,6 +24,7 @@
 #include "theme/Typography.h"
 #include "ui/InlineError.h"
 #include "ui/Motion.h"
+#include "ui/PendingNote.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -349,6 +350,8 @@ QCoro::Task<void> AddUserCard::create()
     const QString name = typedName.isEmpty() ? username : typedName;
     const QString password = m_password->text(); // as typed: spaces are part of it
     const Role role = m_role;
+    // The form as sent: typing on while the write is checked makes the next account.
+    const QStringList sentTexts{m_username->text(), m_name->text(), m_password->text()};
     auto found = std::make_shared<std::optional<StaffUser>>();
     // Accounts of this username the page already lists were there before the
     // write: finding one proves nothing (its password is not the one typed).
@@ -396,8 +399,10 @@ QCoro::Task<void> AddUserCard::create()
         co_return;
     m_checking = false;
     if (created) {
-        for (HrField *field : {m_username, m_name, m_password})
-            field->setText(QString());
+        const QStringList now{m_username->text(), m_name->text(), m_password->text()};
+        if (now == sentTexts && m_role == role)
+            for (HrField *field : {m_username, m_name, m_password})
+                field->setText(QString());
         toast(this, label(created->role) + u" account created"_s);
         m_errorText.reset();
     } else {
@@ -457,11 +462,15 @@ QWidget *UsersTable::switchCell(const StaffUser &user)
     flip->setProperty("accountId", user.id);
     flip->setLabel(u"Active · "_s + user.username);
     flip->setToolTip(me ? u"You can't disable yourself"_s : user.active ? u"Disable"_s : u"Enable"_s);
-    flip->setEnabled(!m_busy.contains(user.id));
     flip->setOnChanged([this, user](bool) { toggle(user); });
     if (me)
         fade(flip, 0.45);
-    auto *caption = new VuvLabel(me ? u"That's you"_s : user.active ? u"Active"_s : u"Disabled"_s, vuvText(12));
+    flip->setBusy(m_busy.contains(user.id));
+    const QString state = m_checking.contains(user.id) ? u"Checking…"_s
+                          : me                         ? u"That's you"_s
+                          : user.active                ? u"Active"_s
+                                                       : u"Disabled"_s;
+    auto *caption = new VuvLabel(state, vuvText(12));
     caption->setColorRole(&ColorRoles::onSurfaceVariant);
     row->addWidget(flip);
     row->addWidget(caption);
@@ -562,7 +571,14 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
                 *found = u;
         co_return found->has_value();
     };
-    write.onChecking = [this] { toast(this, writeCheckingText()); };
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, id, pending] {
+        if (!self)
+            return;
+        self->m_checking.insert(id);
+        self->rebuild();
+        pending->hold(toastPending(self, writeCheckingText()), self);
+    };
     m_busy.insert(id);
     rebuild();
     auto sending = writeChecked(QPointer<QObject>(this), std::move(write));
@@ -584,6 +600,7 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
         toast(this, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(outcome.error),
               true);
     m_busy.remove(id);
+    m_checking.remove(id);
     rebuild();
 }
 

@@ -146,6 +146,7 @@ private:
     QString m_myId;
     QList<StaffUser> m_users;
     QSet<QString> m_busy;
+    QSet<QString> m_checking; // accounts whose switch's write is being checked
     bool m_compact = false;
     QWidget *m_content = nullptr;
 };

@@ -4,8 +4,12 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Outset.h"
+#include "ui/SmallSpinner.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -80,6 +84,47 @@ qreal HrSwitch::knobPosition() const
     return m_knob->value();
 }
 
+void HrSwitch::setBusy(bool busy)
+{
+    Pressable::setBusy(busy);
+    if (busy == (m_spinner != nullptr))
+        return;
+    if (!busy) {
+        delete m_spinner;
+        m_spinner = nullptr;
+        update();
+        return;
+    }
+    const int size = int(knobSize()) - 8;
+    m_spinner = new SmallSpinner(size, 2, this);
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeSpinner();
+    m_spinner->show();
+    update();
+}
+
+void HrSwitch::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    placeSpinner();
+}
+
+// In the knob, which rests while a change is under way.
+void HrSwitch::placeSpinner()
+{
+    if (!m_spinner)
+        return;
+    const qreal inset = m_compact ? 3 : 4;
+    qreal t = std::clamp<qreal>(m_knob->value(), 0, 1);
+    if (layoutDirection() == Qt::RightToLeft)
+        t = 1 - t;
+    const qreal x = inset + t * (width() - knobSize() - 2 * inset);
+    const QPointF centre(x + knobSize() / 2, height() / 2.0);
+    const QSize size = m_spinner->size();
+    m_spinner->move(int(std::round(centre.x() - size.width() / 2.0)),
+                    int(std::round(centre.y() - size.height() / 2.0)));
+}
+
 void HrSwitch::paintEvent(QPaintEvent *)
 {
     const ColorRoles &c = theme().colors();
@@ -87,9 +132,12 @@ void HrSwitch::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(rect());
     p.setPen(Qt::NoPen);
+    // Busy, the track is drawn faded: the switch takes no press meanwhile.
+    p.setOpacity(isBusy() ? 0.55 : 1);
     p.setBrush(mix(kOffTrack, c.primary, std::clamp<qreal>(m_fill->value(), 0, 1)));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal knob = m_compact ? 20 : 24;
+    p.setOpacity(1);
+    const qreal knob = knobSize();
     const qreal inset = m_compact ? 3 : 4;
     qreal t = m_knob->value();
     if (layoutDirection() == Qt::RightToLeft)

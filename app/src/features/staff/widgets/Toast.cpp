@@ -114,8 +114,9 @@ void Toast::presenceMoved()
     emit moved();
     if (!m_leaving && !m_entered && v >= 1) {
         m_entered = true;
-        const int stay = m_tone == Tone::pending ? pendingCloseMs : m_error ? errorCloseMs : closeMs;
-        m_timer = Clock::instance().singleShot(stay, this, [this] { dismiss(); });
+        // A pending note stays until its result replaces it or it is withdrawn.
+        if (m_tone != Tone::pending)
+            m_timer = Clock::instance().singleShot(m_error ? errorCloseMs : closeMs, this, [this] { dismiss(); });
     }
     if (m_leaving && v <= 0 && !m_goneSent) {
         m_goneSent = true;
@@ -140,12 +141,16 @@ void toast(QWidget *context, const QString &text, bool error)
         host->showBar(new Toast(text, error));
 }
 
-void toastPending(QWidget *context, const QString &text)
+Toast *toastPending(QWidget *context, const QString &text)
 {
     if (!context)
-        return;
-    if (OverlayHost *host = OverlayHost::of(context))
-        host->showBar(new Toast(text, Toast::Tone::pending));
+        return nullptr;
+    OverlayHost *host = OverlayHost::of(context);
+    if (!host)
+        return nullptr;
+    auto *bar = new Toast(text, Toast::Tone::pending);
+    host->showBar(bar);
+    return bar;
 }
 
 } // namespace vuv::staff

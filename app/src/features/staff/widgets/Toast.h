@@ -24,9 +24,6 @@ class Toast : public FloatingBar
 public:
     static constexpr int closeMs = 2600;
     static constexpr int errorCloseMs = 4000;
-    // A pending note stays while its page checks (about 90 s at most),
-    // unless the result replaces it first.
-    static constexpr int pendingCloseMs = 90000;
     enum class Tone { done, error, pending };
     static constexpr int minWidth = 160;
 
@@ -74,7 +71,9 @@ private:
 // showing. Does nothing without a context.
 void toast(QWidget *context, const QString &text, bool error = false);
 // The same for a result still awaited ("No answer yet. Checking whether it
-// was saved…"): a clock, not a tick, and it stays until the result's toast.
-void toastPending(QWidget *context, const QString &text);
+// was saved…"): a clock, not a tick, and it stays until the result's toast
+// replaces it or it is withdrawn (hold it in a PendingNote, ui/PendingNote.h).
+// The toast shown; null without a context.
+Toast *toastPending(QWidget *context, const QString &text);
 
 } // namespace vuv::staff
