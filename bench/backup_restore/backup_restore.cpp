@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,9 +156,43 @@ struct Heartbeat
     }
 };
 
+// Times every event the interface thread dispatches from its loop (the
+// outermost only) and keeps the longest of a phase with what received it:
+// where a block comes from.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    qint64 longestUs = 0;
+    QByteArray longestWhat;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const QByteArray what =
+            QByteArray(receiver->metaObject()->className()) + " (event " + QByteArray::number(int(event->type())) + ')';
+        QElapsedTimer wall;
+        wall.start();
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        if (const qint64 us = wall.nsecsElapsed() / 1000; us > longestUs) {
+            longestUs = us;
+            longestWhat = what;
+        }
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 struct Phase
 {
     qint64 blockMs = 0;
+    qint64 dispatchUs = 0;
+    QByteArray dispatch;
     qint64 addedKb = 0;
     qint64 ms = 0;
 };
@@ -186,7 +221,7 @@ int main(int argc, char **argv)
         return serve(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const qint64 mib = argc >= 2 ? QByteArray(argv[1]).toLongLong() : 210;
 
     QTemporaryDir dir;
@@ -251,6 +286,7 @@ int main(int argc, char **argv)
         Phase p;
         const qint64 baseKb = statusKb("VmRSS:");
         resetPeak();
+        app.longestUs = 0;
         beat.start();
         clock.start();
         start();
@@ -260,12 +296,15 @@ int main(int argc, char **argv)
             p.ms = clock.elapsed();
         waitFor([] { return false; }, 500);
         p.blockMs = beat.stop();
+        p.dispatchUs = app.longestUs;
+        p.dispatch = app.longestWhat;
         p.addedKb = statusKb("VmHWM:") - baseKb;
         return p;
     };
     const auto print = [fileBytes](const char *name, const Phase &p) {
         std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
                     (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0, p.addedKb * 1024.0 / double(fileBytes));
+        std::printf("%-34s longest dispatch %.1f ms, to %s\n", "", p.dispatchUs / 1000.0, p.dispatch.constData());
     };
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 

@@ -910,7 +910,8 @@ void tst_ImportWizard::previewRows()
         rows.append(punchRow(QString::number(i), u"2024-01-05"_s, u"09:00"_s, QJsonValue(), u"matched"_s,
                              person(u"e1"_s, u"Asha"_s)));
     h.toPreview(answer(true, count, 0, 0, rows));
-    QCOMPARE(h.wizard->previewRowCount(), 50);
+    // The rows past a screenful come a batch per turn of the event loop.
+    QTRY_COMPARE(h.wizard->previewRowCount(), 50);
     auto *line = h.wizard->findChild<VuvLabel *>(u"moreRows"_s);
     QCOMPARE(line ? line->text() : QString(), more);
 }

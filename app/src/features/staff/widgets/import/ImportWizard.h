@@ -28,6 +28,7 @@ namespace vuv::staff {
 
 class ImportStepper;
 class HrCard;
+struct HrCol;
 
 // The four steps that bring a biometric device's punch export into
 // attendance: Upload, Map columns, Preview (the server's dry run) and Result
@@ -117,6 +118,9 @@ private:
     // the next on a later turn.
     void addMappingRows(QVBoxLayout *rows, int from);
     QWidget *previewStep();
+    // Adds the preview's table rows from `from` on to `rows`, a batch now and
+    // the next on a later turn.
+    void addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, int from);
     QWidget *resultStep();
     void updateButtons();
     QCoro::Task<void> picking();

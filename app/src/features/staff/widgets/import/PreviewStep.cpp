@@ -198,9 +198,34 @@ QWidget *ImportWizard::previewStep()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->addWidget(new HrTableHeader(cols));
+    addPreviewRows(rows, cols, 0);
+    auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
+    column->addWidget(new ImportSideways(card, tableWidth));
+    if (m_dryRunRows > kPreviewLimit) {
+        auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
+                                       vuvText(12.5), &ColorRoles::onSurfaceVariant);
+        more->setObjectName(QStringLiteral("moreRows"));
+        column->addWidget(more);
+    }
+    return box;
+}
+
+void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, int from)
+{
+    // Fifty rows of six widgets, made with their layout in the turn the
+    // preview appears, held a loaded machine's window for a fifth of a second:
+    // a screenful is made at once and the rest a batch per turn of the loop.
+    constexpr int kBatch = 12;
+    if (!m_dryRun)
+        return;
+    const PunchImportResult &r = *m_dryRun;
+    const int shown = int(std::min<qsizetype>(r.rows.size(), kPreviewLimit));
+    const int to = std::min(shown, from + kBatch);
+    const auto late = [] { return theme().vuv().status(TaskStatus::delayed); };
     const auto tint = [] { return theme().isDark() ? HrTonesX::hr().dirty : QColor::fromRgba(0xFFFFFBF7); };
+    const TextStyle idStyle = vuvText(13, {.mono = true});
     const QString dash(QChar(0x2014));
-    for (int i = 0; i < shown; ++i) {
+    for (int i = from; i < to; ++i) {
         const PunchRowResult &pr = r.rows.at(i);
         auto *id = importWizardLabel(pr.id, idStyle);
         VuvLabel *who = pr.employee ? importWizardLabel(pr.employee->name, vuvText(13.5, {.weight = 700}))
@@ -224,16 +249,17 @@ QWidget *ImportWizard::previewStep()
         }
         rows->addWidget(line);
     }
-    m_previewRows = shown;
-    auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
-    column->addWidget(new ImportSideways(card, tableWidth));
-    if (m_dryRunRows > kPreviewLimit) {
-        auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
-                                       vuvText(12.5), &ColorRoles::onSurfaceVariant);
-        more->setObjectName(QStringLiteral("moreRows"));
-        column->addWidget(more);
-    }
-    return box;
+    m_previewRows = to;
+    if (to >= shown)
+        return;
+    // Only while this very table is the one shown: a rebuild starts anew.
+    QMetaObject::invokeMethod(
+        this,
+        [this, rows = QPointer<QLayout>(rows), cols, to, build = m_builds] {
+            if (rows && build == m_builds && m_step == preview && m_dryRun)
+                addPreviewRows(static_cast<QVBoxLayout *>(rows.data()), cols, to);
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<void> ImportWizard::dryRun()
