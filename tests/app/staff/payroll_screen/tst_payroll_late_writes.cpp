@@ -13,6 +13,7 @@
 #include "features/staff/payroll_screen/PayrollParts.h"
 #include "features/staff/payroll_screen/RegisterTable.h"
 #include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrTextButton.h"
@@ -24,7 +25,10 @@
 #include "widgets/LateWrite.h"
 
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
 
@@ -134,20 +138,25 @@ private slots:
     // Each write, done by the server some seconds after the client gave up
     // (the answer lost to the client's limit, or the connection dropped): the
     // page says it checks, sends nothing more, and ends showing the month as
-    // the server holds it with the success message.
+    // the server holds it with the success message. A note typed into the
+    // drawer while its save is checked is neither lost nor taken as saved.
     void doneLate_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("typedOn");
         for (const QString &w : {u"finalise"_s, u"reopen"_s, u"adjustment"_s}) {
-            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false;
-            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true;
+            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false << false;
+            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true << false;
         }
+        QTest::newRow("adjustment, note typed during the check") << u"adjustment"_s << false << true;
+        QTest::newRow("adjustment, dropped, note typed during the check") << u"adjustment"_s << true << true;
     }
     void doneLate()
     {
         QFETCH(QString, write);
         QFETCH(bool, dropped);
+        QFETCH(bool, typedOn);
         const Month m;
         const Write w = writeOf(write, m);
         PayrollHarness h(QDate(2026, 12, 10));
@@ -165,9 +174,40 @@ private slots:
         QVERIFY(waitForChecks());
         QCOMPARE(h.server.applied(w.method, w.path), 0);
         QVERIFY(pendingToast(&h.window));
+        QPointer<AdjustmentDrawer> drawer = h.topPanel<AdjustmentDrawer>();
+        if (typedOn) {
+            QVERIFY(drawer);
+            QTest::keyClicks(drawer->noteField()->textEdit(), u"Diwali"_s);
+        }
         // The server's late finish reaches the page, and only through the checks.
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
-        if (write == u"adjustment"_s) {
+        if (typedOn) {
+            QTRY_COMPARE(h.toastText(), AdjustmentDrawer::savedLateText());
+            QVERIFY(!h.toastIsError());
+            QCOMPARE(pendingToasts(&h.window), 0);
+            settleEvents();
+            // The drawer stays open over the later note, marked unsaved and
+            // ready to send it.
+            QVERIFY(drawer);
+            QCOMPARE(h.topPanel<AdjustmentDrawer>(), drawer.data());
+            QCOMPARE(drawer->noteField()->text(), u"Diwali"_s);
+            QVERIFY(drawer->isChanged());
+            QVERIFY(drawer->showsUnsaved());
+            QVERIFY(!drawer->doneButton()->isLoading());
+            QVERIFY(drawer->closeButton()->isEnabled());
+            // The server holds the body sent, once, without the later note.
+            QJsonObject sent;
+            for (const RecordedRequest &r : h.server.requests())
+                if (r.method == w.method)
+                    sent = r.json().toObject();
+            QCOMPARE(sent.value(u"bonusPaise"_s).toInteger(), 500);
+            QCOMPARE(sent.value(u"note"_s).toString(), QString());
+            // The bonus sent counts as saved: taking back the note leaves
+            // nothing unsaved.
+            drawer->noteField()->textEdit()->clear();
+            QVERIFY(!drawer->isChanged());
+            QVERIFY(!drawer->showsUnsaved());
+        } else if (write == u"adjustment"_s) {
             QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
             // The outcome's own message took the pending one's place at once.
             QCOMPARE(pendingToasts(&h.window), 0);

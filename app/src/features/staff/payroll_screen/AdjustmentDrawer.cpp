@@ -111,7 +111,8 @@ HrField *amountField(const QString &label, qint64 paise, bool enabled, QWidget *
 AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::shared_ptr<const ApiClient> api,
                                    QWidget *parent)
     : QWidget(parent), m_line(std::move(line)), m_register(std::move(reg)), m_api(std::move(api)),
-      m_locked(m_register.status == PayrollStatus::finalised)
+      m_locked(m_register.status == PayrollStatus::finalised), m_savedBonus(m_line.bonusPaise),
+      m_savedDeduction(m_line.oneTimeDeductionPaise), m_savedNote(m_line.note)
 {
     setAccessibleName(m_line.employeeName);
     followTheme(this);
@@ -186,6 +187,7 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     m_note->setEnabled(!m_locked);
     m_bonus->setOnChanged([this](const QString &) { edited(); });
     m_deduction->setOnChanged([this](const QString &) { edited(); });
+    m_note->setOnChanged([this](const QString &) { refreshUnsaved(); });
     column->addWidget(m_bonus);
     column->addWidget(m_deduction);
     column->addWidget(m_note);
@@ -224,6 +226,10 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     m_net = new VuvLabel({}, vuvText(24, {.weight = 800, .tabularFigures = true}), footer);
     netColumn->addWidget(netLabel);
     netColumn->addWidget(m_net);
+    m_unsaved = new VuvLabel(u"Unsaved changes"_s, vuvText(12.5, {.weight = 700}), footer);
+    m_unsaved->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_unsaved->setVisible(false);
+    netColumn->addWidget(m_unsaved);
     footerRow->addLayout(netColumn, 1);
     m_done = new VuvButton(u"Done"_s, VuvButtonVariant::primary, VuvButtonSize::dialog, footer);
     m_done->setOnPressed([this] { runDetached(this, done()); });
@@ -317,8 +323,20 @@ qint64 AdjustmentDrawer::netPaise() const
 
 bool AdjustmentDrawer::isChanged() const
 {
-    return bonusPaise().value_or(0) != m_line.bonusPaise ||
-           deductionPaise().value_or(0) != m_line.oneTimeDeductionPaise || m_note->text().trimmed() != m_line.note;
+    return bonusPaise().value_or(0) != m_savedBonus || deductionPaise().value_or(0) != m_savedDeduction ||
+           m_note->text().trimmed() != m_savedNote;
+}
+
+bool AdjustmentDrawer::showsUnsaved() const
+{
+    return !m_unsaved->isHidden();
+}
+
+void AdjustmentDrawer::refreshUnsaved()
+{
+    // Before any save every entry is plainly the person's own; the marker
+    // tells what a save left behind.
+    m_unsaved->setVisible(m_saved && isChanged());
 }
 
 QString AdjustmentDrawer::netText() const
@@ -356,6 +374,7 @@ void AdjustmentDrawer::edited()
     }
     refreshBreakdown();
     refreshNet(true);
+    refreshUnsaved();
 }
 
 void AdjustmentDrawer::refreshBreakdown()
@@ -477,19 +496,36 @@ QCoro::Task<void> AdjustmentDrawer::done()
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
     if (outcome.done()) {
+        // What was sent is saved; what was typed since (while the save ran or
+        // was checked) is not, and the drawer does not close over it.
+        m_savedBonus = *bonus;
+        m_savedDeduction = *deduction;
+        m_savedNote = note;
+        m_saved = true;
         // The page was told it was being checked: the outcome replaces that.
-        if (outcome.end == WriteEnd::confirmed)
+        if (outcome.end == WriteEnd::confirmed || isChanged())
             toast(this, savedLateText());
-        // The busy state stays: the drawer is leaving.
-        if (m_route)
-            m_route->close(true);
-        co_return;
+        if (!isChanged()) {
+            // The busy state stays: the drawer is leaving.
+            if (m_route)
+                m_route->close(true);
+            co_return;
+        }
+        // The register behind the drawer shows the saved adjustment meanwhile.
+        if (m_onMaybeSaved)
+            m_onMaybeSaved();
+        if (!self)
+            co_return;
     }
     m_busy = false;
     m_done->setLoading(false);
     m_close->setEnabled(true);
     if (m_route)
         m_route->setDismissible(true);
+    if (outcome.done()) {
+        refreshUnsaved();
+        co_return;
+    }
     if (outcome.end == WriteEnd::unconfirmed) {
         toast(this, writeUnconfirmedText(), true);
         co_return;
@@ -506,8 +542,9 @@ void AdjustmentDrawer::finish(bool saved)
     // While a save runs only its own answer may close the drawer.
     if (m_busy)
         return;
+    // Closed over edits a save left behind, that save still counts.
     if (m_route)
-        m_route->close(saved);
+        m_route->close(saved || m_saved);
 }
 
 QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &container, PayrollLine line,

@@ -70,7 +70,12 @@ public:
     qint64 netPaise() const;
     // The line as the register would compute it with the entries now.
     PayrollLine adjustedLine() const;
+    // Whether the entries differ from what the server holds of this line:
+    // the line as opened, or the adjustment last saved from here.
     bool isChanged() const;
+    // "Unsaved changes" in the footer: typed after a save was sent, while it
+    // was checked, and kept when that save was found done.
+    bool showsUnsaved() const;
 
     HrField *bonusField() const { return m_bonus; }
     HrField *deductionField() const { return m_deduction; }
@@ -99,6 +104,7 @@ private:
     void refreshBreakdown();
     void refreshNet(bool animate);
     void finish(bool saved);
+    void refreshUnsaved();
 
     PayrollLine m_line;
     PayrollRegister m_register;
@@ -123,6 +129,13 @@ private:
     VuvButton *m_done;
     AnimatedValue *m_netShown;
     qint64 m_netPaise = 0;
+    // What the server holds of the adjustment as this drawer knows it.
+    qint64 m_savedBonus = 0;
+    qint64 m_savedDeduction = 0;
+    QString m_savedNote;
+    // An adjustment was saved from this drawer while it stayed open.
+    bool m_saved = false;
+    VuvLabel *m_unsaved = nullptr;
 };
 
 // Opens the drawer for `line` of `reg` over the window of `context`: a bottom
