@@ -312,7 +312,7 @@ void tst_EmployeeKit::overlineTracking()
     QCOMPARE(Overline::tracking(size), tracking);
     QCOMPARE(overline.label()->textStyle().letterSpacing, vuvText(size, {.tracking = tracking}).letterSpacing);
     QCOMPARE(overline.label()->text(), u"THIS WEEK"_s);
-    QCOMPARE(overline.layout()->contentsMargins(), QMargins(4, 4, 4, 0));
+    QCOMPARE(overline.layout()->contentsMargins(), QMargins(0, 4, 0, 0));
 }
 
 void tst_EmployeeKit::titlesAreHeadings()

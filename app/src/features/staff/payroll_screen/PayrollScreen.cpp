@@ -143,7 +143,25 @@ void PayrollScreen::attached(ProviderContainer &)
 {
     watchMonth();
     if (WriteLedger *ledger = WriteLedger::of(this))
-        connect(ledger, &WriteLedger::changed, this, [this] { refresh(); });
+        connect(ledger, &WriteLedger::changed, this, [this] {
+            refresh();
+            followHeldCheck();
+        });
+    // Once the page stands in its window, where the note is shown.
+    QMetaObject::invokeMethod(this, [this] { followHeldCheck(); }, Qt::QueuedConnection);
+}
+
+void PayrollScreen::followHeldCheck()
+{
+    // A page built again while its month's write is being checked says so, as
+    // the page that started it did; that page holds its own note while busy.
+    const bool held = !m_busy && monthWriteRunning();
+    if (held && !m_heldNote) {
+        m_heldNote = std::make_unique<PendingNote>();
+        m_heldNote->hold(toastPending(this, writeCheckingText()), this);
+    } else if (!held) {
+        m_heldNote.reset();
+    }
 }
 
 bool PayrollScreen::monthWriteRunning()

@@ -4,12 +4,14 @@
 #include "payroll/PayrollRegister.h"
 #include "platform/providers/AsyncValue.h"
 #include "platform/providers/Providers.h"
+#include "ui/PendingNote.h"
 #include "widgets/Screen.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace vuv::staff {
@@ -69,6 +71,7 @@ private:
     // The month's finalise or reopen runs or is being checked in the
     // session, also when started from a page that is gone.
     bool monthWriteRunning();
+    void followHeldCheck();
     // Reloads the month `monthKey` and the dashboard summary.
     void invalidateMonth(const QString &monthKey);
     // After finalising or reopening `monthKey` (or a call that may have done
@@ -79,6 +82,7 @@ private:
     std::optional<PayrollRegister> m_shown;
     QString m_selected;
     bool m_busy = false;
+    std::unique_ptr<PendingNote> m_heldNote;
     bool m_generating = false;
     Subscription m_sub;
 
