@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <limits>
 #include <QTimer>
 
 #include <memory>
@@ -624,7 +626,9 @@ void tst_ApiTransport::callEndsWhenItsScopeGoesAway()
     auto received = std::make_shared<qint64>(0);
     const std::weak_ptr<qint64> sinkHeld = received;
     if (stage == u"download") {
-        c.sinkLimit = kAnswerSizeLimit;
+        // No size cap can end the call first: over loopback an endless
+        // answer passes any cap between two looks of the test.
+        c.sinkLimit = std::numeric_limits<qint64>::max();
         c.sink = [received](QByteArrayView piece) {
             *received += piece.size();
             return true;

@@ -23,6 +23,7 @@
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "widgets/WriteLedger.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -1025,6 +1026,13 @@ void tst_ImportWizard::runEndsWithThePage()
 
     delete h.wizard.data();
 
+    if (stage == u"import") {
+        // The import went out whole: whether the server applied it is the
+        // session's to check, not the page's, so that check still holds the
+        // client; it lets go when the session's checks end (sign-out).
+        QTRY_VERIFY_WITH_TIMEOUT(h.server.closedConnections() > closedBefore, 5000);
+        h.container->read(writeLedgerProvider)->endAll();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(api.use_count(), idle, 5000);
     if (stage == u"writing")
         QCOMPARE(h.posts().size(), postsBefore);
