@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -76,6 +77,8 @@ public:
 
     // A write of `key` runs or is being checked.
     bool running(const QString &key) const;
+    // The keys of the writes that run or are being checked.
+    QStringList runningKeys() const { return m_running.keys(); }
     // Any write runs or is being checked: its outcome is not known yet.
     bool anyRunning() const { return !m_running.isEmpty(); }
     // The last write of `key` lost its answer and was not seen done (also

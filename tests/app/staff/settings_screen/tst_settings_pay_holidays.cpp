@@ -612,18 +612,21 @@ void tst_SettingsPayHolidays::failedDeleteReadsAgainWhenUnsure()
 
 void tst_SettingsPayHolidays::lateHolidayWrites_data()
 {
-    QTest::addColumn<QString>("write"); // "add", "edit", "delete"
-    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
-    QTest::addColumn<bool>("retry");    // the person tries again once the page gave up checking
-    QTest::addColumn<bool>("done");     // the page ends showing the write done
-    QTest::newRow("add, done late") << u"add"_s << kLateBy << false << true;
-    QTest::newRow("add, retry while still pending: the date is mine") << u"add"_s << 400000 << true << true;
-    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false;
-    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true;
-    QTest::newRow("edit, done after the bound, retry reads first") << u"edit"_s << 95000 << true << true;
-    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true;
-    QTest::newRow("delete, done after the bound, retry reads first") << u"delete"_s << 95000 << true << true;
-    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false;
+    QTest::addColumn<QString>("write");   // "add", "edit", "delete"
+    QTest::addColumn<int>("lateMs");      // after the client gave up, the server does it
+    QTest::addColumn<bool>("retry");      // the person tries again once the page gave up checking
+    QTest::addColumn<bool>("done");       // the page ends showing the write done
+    QTest::addColumn<bool>("builtAgain"); // the tab is left during the check and built again
+    QTest::newRow("add, done late") << u"add"_s << kLateBy << false << true << false;
+    QTest::newRow("add, retry while still pending: the date is mine") << u"add"_s << 400000 << true << true << false;
+    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false << false;
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true << false;
+    QTest::newRow("edit, done after the bound, retry reads first") << u"edit"_s << 95000 << true << true << false;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true << false;
+    QTest::newRow("delete, done after the bound, retry reads first") << u"delete"_s << 95000 << true << true << false;
+    QTest::newRow("delete, done late, the tab built again during the check")
+        << u"delete"_s << kLateBy << false << true << true;
+    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false << false;
 }
 
 // A holiday write whose answer was lost: the dialog (or, for a deletion, a
@@ -638,6 +641,7 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
     QFETCH(int, lateMs);
     QFETCH(bool, retry);
     QFETCH(bool, done);
+    QFETCH(bool, builtAgain);
     SettingsHarness h(Role::admin, true, true, kShortClientLimit);
     at(h, QDate(2026, 2, 10));
     QJsonArray held = holidayList();
@@ -645,6 +649,9 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
     serve();
     auto *tab = new HolidaysTab(h.container.get());
     h.show(tab, 900);
+    // In the app the tab lives on the settings page, whose writes are the session's.
+    if (builtAgain)
+        h.container->attachTo(h.window.get());
     QTRY_COMPARE(tab->rows().size(), 5);
     const QByteArray method = write == u"add"_s ? "POST" : write == u"edit"_s ? "PATCH" : "DELETE";
     const QByteArray path = write == u"add"_s    ? "/api/holidays"
@@ -703,6 +710,24 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         // A second deletion meanwhile sends nothing and says nothing new.
         press();
         QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+    }
+    if (builtAgain) {
+        // The old tab goes with its window; the new one finds the deletion
+        // still checked: the row held, the pending note, no second send.
+        tab = new HolidaysTab(h.container.get());
+        h.show(tab, 900);
+        h.container->attachTo(h.window.get());
+        QTRY_COMPARE(tab->rows().size(), 5);
+        h.settle();
+        QVERIFY(tab->isDeleting(1));
+        QVERIFY(tab->row(1)->isBusy());
+        QVERIFY(!tab->row(1)->menuButton()->isVisibleTo(tab));
+        QCOMPARE(pendingToasts(tab->window()), 1);
+        QCOMPARE(shown.texts, (QStringList{writeCheckingText(), writeCheckingText()}));
+        tab->remove(tab->row(1)->holiday());
+        h.settle();
+        QVERIFY(!h.dialog<ConfirmDialog>());
+        QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
     }
     const bool inDialog = write != u"delete"_s;
     const auto settled = [&] {

@@ -435,21 +435,29 @@ void tst_UsersPage::lateWrites_data()
     // username and role is listed already (another admin's), so finding one
     // proves nothing.
     QTest::addColumn<bool>("alreadyListed");
+    // The page is left during the check and built again (it finds the write
+    // still checked, and pressing again sends nothing).
+    QTest::addColumn<bool>("builtAgain");
     const QString checking = writeCheckingText();
     QTest::newRow("create, done late") << u"create"_s << kLateBy << true << false << QStringList{} << QString() << true
-                                       << false;
+                                       << false << false;
     QTest::newRow("create, done after the bound, retry reads first")
-        << u"create"_s << 95000 << false << true << QStringList{} << QString() << true << false;
+        << u"create"_s << 95000 << false << true << QStringList{} << QString() << true << false << false;
     QTest::newRow("create, retry while still pending: the taken username is mine")
-        << u"create"_s << 400000 << true << true << QStringList{} << QString() << true << false;
+        << u"create"_s << 400000 << true << true << QStringList{} << QString() << true << false << false;
     QTest::newRow("create, never done") << u"create"_s << 400000 << false << false << QStringList{}
-                                        << writeUnconfirmedText() << false << false;
+                                        << writeUnconfirmedText() << false << false << false;
     QTest::newRow("switch, done late") << u"switch"_s << kLateBy << false << false
-                                       << QStringList{checking, u"kavya.hr disabled"_s} << QString() << true << false;
+                                       << QStringList{checking, u"kavya.hr disabled"_s} << QString() << true << false
+                                       << false;
     QTest::newRow("switch, never done") << u"switch"_s << 400000 << false << false
-                                        << QStringList{checking, writeUnconfirmedText()} << QString() << false << false;
+                                        << QStringList{checking, writeUnconfirmedText()} << QString() << false << false
+                                        << false;
+    QTest::newRow("switch, done late, the page built again during the check")
+        << u"switch"_s << kLateBy << false << false << QStringList{checking, checking, u"kavya.hr disabled"_s}
+        << QString() << true << false << true;
     QTest::newRow("create, the username listed already (body equals the server's), never done")
-        << u"create"_s << 400000 << false << false << QStringList{} << writeUnconfirmedText() << false << true;
+        << u"create"_s << 400000 << false << false << QStringList{} << writeUnconfirmedText() << false << true << false;
 }
 
 // A write whose answer was lost: the page says it checks, sends nothing
@@ -467,6 +475,7 @@ void tst_UsersPage::lateWrites()
     QFETCH(QString, error);
     QFETCH(bool, done);
     QFETCH(bool, alreadyListed);
+    QFETCH(bool, builtAgain);
     Harness h(Role::admin, {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     const bool create = write == u"create"_s;
     const QByteArray method = create ? "POST" : "PATCH";
@@ -512,6 +521,26 @@ void tst_UsersPage::lateWrites()
         QCOMPARE(pendingToasts(&h.frame->window), 1);
         QCOMPARE(shown.tones, QStringList{u"pending"_s});
     }
+    if (builtAgain) {
+        delete g_page.data();
+        settleEvents();
+        QCOMPARE(pendingToasts(&h.frame->window), 0);
+        h.frame->go(u"/hr"_s);
+        h.frame->go(u"/hr/users"_s);
+        QVERIFY(h.loaded());
+        h.frame->settle();
+        card = g_page->addCard();
+        QVERIFY(g_page->table()->isBusy(u"u2"_s));
+        QVERIFY(g_page->table()->switchFor(u"u2"_s)->isBusy());
+        QCOMPARE(g_page->table()->captionFor(u"u2"_s), u"Checking…"_s);
+        QCOMPARE(pendingToasts(&h.frame->window), 1);
+        QCOMPARE(h.lastToast(), writeCheckingText());
+        // A press meanwhile sends nothing.
+        g_page->table()->switchFor(u"u2"_s)->click();
+        g_page->table()->toggle(StaffUser{u"u2"_s, u"kavya.hr"_s, {}, Role::hr, true, {}});
+        settleEvents();
+        QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    }
     if (create) {
         QVERIFY(card->isChecking());
         QVERIFY(card->checkingNote()->isVisible());
@@ -549,7 +578,8 @@ void tst_UsersPage::lateWrites()
     }
     QCOMPARE(shown.texts, toasts);
     // The outcome's own toast took the pending one's place.
-    QCOMPARE(shown.tones, (QStringList{u"pending"_s, done ? u"done"_s : u"error"_s}));
+    QCOMPARE(shown.tones, builtAgain ? (QStringList{u"pending"_s, u"pending"_s, u"done"_s})
+                                     : (QStringList{u"pending"_s, done ? u"done"_s : u"error"_s}));
     QCOMPARE(pendingToasts(&h.frame->window), 0);
     QTRY_COMPARE(g_page->table()->captionFor(u"u2"_s), done ? u"Disabled"_s : u"Active"_s);
     QCOMPARE(g_page->table()->switchFor(u"u2"_s)->value(), !done);

@@ -31,6 +31,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -171,6 +172,75 @@ HolidaysTab::HolidaysTab(ProviderContainer *container, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
     watchYear();
+    // A deletion or change sent from a tab built before this one (the page
+    // left and opened again) may still be on its way or being checked.
+    if (WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr) {
+        connect(ledger, &WriteLedger::changed, this, &HolidaysTab::followWrite);
+        // Later: the pending note needs the window the tab is about to join.
+        QMetaObject::invokeMethod(
+            this,
+            [this, ledger = QPointer(ledger)] {
+                if (ledger)
+                    for (const QString &key : ledger->runningKeys())
+                        followWrite(key);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+const QString kDeleteKey = u"delete holiday "_s;
+const QString kEditKey = u"edit holiday "_s;
+
+} // namespace
+
+bool HolidaysTab::isDeleting(qint64 id) const
+{
+    const WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+    return m_deleting.contains(id) || (ledger && (ledger->running(kDeleteKey + QString::number(id)) ||
+                                                  ledger->running(kEditKey + QString::number(id))));
+}
+
+void HolidaysTab::followWrite(const QString &key)
+{
+    const bool deletion = key.startsWith(kDeleteKey);
+    if (!deletion && !key.startsWith(kEditKey))
+        return;
+    const qint64 id = key.mid((deletion ? kDeleteKey : kEditKey).size()).toLongLong();
+    WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+    // This tab's own write follows itself to the end.
+    if (!ledger || (deletion ? m_deleting : m_editing).contains(id))
+        return;
+    if (ledger->running(key)) {
+        std::shared_ptr<PendingNote> &note = m_followed[key];
+        if (!note)
+            note = std::make_shared<PendingNote>();
+        if (ledger->lost(key) && !note->isShowing())
+            note->hold(toastPending(this, writeCheckingText()), this);
+        if (HolidayRow *r = row(id))
+            r->setBusy(true);
+        return;
+    }
+    const std::shared_ptr<PendingNote> note = m_followed.take(key);
+    if (!note)
+        return;
+    // It ended for a tab that is gone: this one says how, in the pending
+    // note's place, and shows what the server holds now.
+    const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+        toast(this, deletion ? QStringLiteral("Holiday deleted") : QStringLiteral("Holiday updated"));
+    else if (end == WriteEnd::unconfirmed)
+        toast(this, writeUnconfirmedText(), true);
+    else if (end == WriteEnd::refused)
+        toast(this, staffErrorText(ledger->lastError(key)), true);
+    note->end();
+    if (m_container) {
+        m_container->invalidate(holidaysProvider(m_fy));
+        m_container->invalidate(hrDashboardProvider);
+    }
+    if (HolidayRow *r = row(id))
+        r->setBusy(isDeleting(id));
 }
 
 void HolidaysTab::setFyStartYear(int year)
@@ -299,7 +369,7 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
         const QString name = result.second;
         CheckedWrite<std::optional<qint64>> write;
         // A second holiday on a date is refused: the date names the write.
-        write.key = holiday ? u"edit holiday "_s + QString::number(holiday->id) : u"add holiday "_s + date;
+        write.key = holiday ? kEditKey + QString::number(holiday->id) : u"add holiday "_s + date;
         write.send = [api, holiday, date, name]() -> QCoro::Task<std::optional<qint64>> {
             if (holiday) {
                 auto updating = api->updateHoliday(holiday->id, date, name);
@@ -327,8 +397,12 @@ QCoro::Task<void> HolidaysTab::editing(std::optional<Holiday> holiday)
             co_return false;
         };
         write.onChecking = [note] { note(writeCheckingText()); };
+        if (holiday)
+            self->m_editing.insert(holiday->id);
         auto saving = writeChecked(QPointer<QObject>(self.data()), std::move(write));
         const WriteOutcome<std::optional<qint64>> saved = co_await std::move(saving);
+        if (holiday && self)
+            self->m_editing.remove(holiday->id);
         if (saved.end == WriteEnd::answered && *saved.value)
             *added = *saved.value;
         if (saved.done())
@@ -378,6 +452,9 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     QPointer<ProviderContainer> c(m_container);
     // The year of the holiday itself, fixed at the press: the tab may show
     // another year by the time the answer arrives.
+    // Sent from a tab that is gone and still checked: the row is held.
+    if (m_followed.contains(kDeleteKey + QString::number(holiday.id)))
+        co_return;
     const std::optional<QDate> day = parseDay(holiday.date);
     const int year = day ? vuv::fyStartYear(*day) : m_fy;
     auto asking = showConfirmDialog(
@@ -394,7 +471,7 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     if (!api)
         co_return;
     CheckedWrite<QJsonObject> write;
-    write.key = u"delete holiday "_s + QString::number(holiday.id);
+    write.key = kDeleteKey + QString::number(holiday.id);
     write.send = [api, id = holiday.id] { return api->deleteHoliday(id); };
     // Its year no longer lists it (gone before, the delete changes nothing).
     write.effectShows = [c, date = holiday.date, year, id = holiday.id]() -> QCoro::Task<bool> {

@@ -10,11 +10,13 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QMenu;
 
 namespace vuv {
+class PendingNote;
 class VuvButton;
 class VuvLabel;
 } // namespace vuv
@@ -49,8 +51,9 @@ public:
     QList<HolidayRow *> rows() const;
     HolidayRow *row(qint64 id) const;
     std::optional<qint64> justAdded() const { return m_justAdded; }
-    // Whether the deletion of holiday `id` is being sent or checked.
-    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
+    // Whether a deletion or change of holiday `id` is being sent or checked,
+    // from this tab or from one built before it: its row is held.
+    bool isDeleting(qint64 id) const;
 
     // Opens the dialog for a new holiday (none) or for `holiday`.
     void edit(std::optional<Holiday> holiday);
@@ -64,6 +67,9 @@ private:
     void showList(const QList<Holiday> &holidays);
     void refreshHeader();
     void markDeleting(qint64 id, bool deleting);
+    // Follows the session's write `key` of a holiday started on a tab that
+    // is gone: its row held while it runs, its outcome told when it ends.
+    void followWrite(const QString &key);
     QCoro::Task<void> editing(std::optional<Holiday> holiday);
     QCoro::Task<void> deleting(Holiday holiday);
 
@@ -71,6 +77,11 @@ private:
     int m_fy;
     std::optional<qint64> m_justAdded;
     QSet<qint64> m_deleting;
+    // Holidays whose edit this tab sends itself.
+    QSet<qint64> m_editing;
+    // The writes of tabs gone that this one follows, with the note that says
+    // they are being checked.
+    QHash<QString, std::shared_ptr<PendingNote>> m_followed;
     std::optional<int> m_count;
     Subscription m_subscription;
     VuvLabel *m_title;

@@ -33,6 +33,7 @@
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
+#include "widgets/WriteLedger.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -54,6 +55,8 @@ constexpr int kCardWidth = 360;
 constexpr char32_t kUsersScreenPersonAdd = 0xEA4D;
 const QString kTitle = u"Users"_s;
 const QString kSubtitle = u"HR and Admin accounts"_s;
+// The session's write of an account's switch: this and the account's id.
+const QString kActiveKey = u"active "_s;
 
 void fade(QWidget *w, qreal opacity)
 {
@@ -417,6 +420,77 @@ UsersTable::UsersTable(ProviderContainer *container, QString myId, QWidget *pare
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A switch pressed on a table built before this one (the page left and
+    // opened again) may still be on its way or being checked.
+    if (WriteLedger *writes = ledger()) {
+        connect(writes, &WriteLedger::changed, this, [this](const QString &key) {
+            if (key.startsWith(kActiveKey))
+                followWrite(key.mid(kActiveKey.size()));
+        });
+        // Later: the pending note needs the window the table is about to join.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (const StaffUser &u : std::as_const(m_users))
+                    followWrite(u.id);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+WriteLedger *UsersTable::ledger() const
+{
+    return m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+}
+
+bool UsersTable::isBusy(const QString &id) const
+{
+    const WriteLedger *writes = ledger();
+    return m_busy.contains(id) || (writes && writes->running(kActiveKey + id));
+}
+
+bool UsersTable::isChecking(const QString &id) const
+{
+    const WriteLedger *writes = ledger();
+    const QString key = kActiveKey + id;
+    return m_checking.contains(id) || (writes && writes->running(key) && writes->lost(key));
+}
+
+void UsersTable::followWrite(const QString &id)
+{
+    WriteLedger *writes = ledger();
+    // This table's own press follows its write to the end itself.
+    if (!writes || m_busy.contains(id))
+        return;
+    const QString key = kActiveKey + id;
+    if (writes->running(key)) {
+        const bool first = !m_followed.contains(id);
+        Followed &followed = m_followed[id];
+        if (first)
+            followed = {std::make_shared<PendingNote>(), writes->held(key).toMap()};
+        if (writes->lost(key) && !followed.note->isShowing())
+            followed.note->hold(toastPending(this, writeCheckingText()), this);
+        if (first)
+            rebuild();
+        return;
+    }
+    if (!m_followed.contains(id))
+        return;
+    const auto [note, held] = m_followed.take(id);
+    // The write ended for a page that is gone: this one says how, in the
+    // pending note's place, and shows what the server holds now.
+    const std::optional<WriteEnd> end = writes->lastEnd(key);
+    if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+        toast(this, held.value(u"username"_s).toString() +
+                        (held.value(u"active"_s).toBool() ? u" enabled"_s : u" disabled"_s));
+    else if (end == WriteEnd::unconfirmed)
+        toast(this, writeUnconfirmedText(), true);
+    else if (end == WriteEnd::refused)
+        toast(this, staffErrorText(writes->lastError(key)), true);
+    note->end();
+    if (m_container)
+        m_container->invalidate(staffUsersProvider);
+    rebuild();
 }
 
 void UsersTable::setUsers(const QList<StaffUser> &users)
@@ -465,11 +539,11 @@ QWidget *UsersTable::switchCell(const StaffUser &user)
     flip->setOnChanged([this, user](bool) { toggle(user); });
     if (me)
         fade(flip, 0.45);
-    flip->setBusy(m_busy.contains(user.id));
-    const QString state = m_checking.contains(user.id) ? u"Checking…"_s
-                          : me                         ? u"That's you"_s
-                          : user.active                ? u"Active"_s
-                                                       : u"Disabled"_s;
+    flip->setBusy(isBusy(user.id));
+    const QString state = isChecking(user.id) ? u"Checking…"_s
+                          : me                ? u"That's you"_s
+                          : user.active       ? u"Active"_s
+                                              : u"Disabled"_s;
     auto *caption = new VuvLabel(state, vuvText(12));
     caption->setColorRole(&ColorRoles::onSurfaceVariant);
     row->addWidget(flip);
@@ -537,7 +611,7 @@ void UsersTable::toggle(const StaffUser &user)
         rebuild(); // the switch goes back to what the server holds
         return;
     }
-    if (m_busy.contains(user.id))
+    if (isBusy(user.id))
         return;
     runDetached(this, setActive(user));
 }
@@ -552,7 +626,8 @@ QCoro::Task<void> UsersTable::setActive(StaffUser user)
     const bool active = !user.active;
     auto found = std::make_shared<std::optional<StaffUser>>();
     CheckedWrite<StaffUser> write;
-    write.key = u"active "_s + id;
+    write.key = kActiveKey + id;
+    write.held = QVariantMap{{u"username"_s, user.username}, {u"active"_s, active}};
     write.send = [api, id, active]() -> QCoro::Task<StaffUser> {
         if (!api)
             throw StateError(u"Not connected to a server"_s);

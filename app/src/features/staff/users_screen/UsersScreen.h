@@ -5,16 +5,21 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace vuv {
 class InlineError;
+class PendingNote;
 class VuvButton;
 class VuvLabel;
 class VuvSegmented;
+class WriteLedger;
 } // namespace vuv
 
 namespace vuv::staff {
@@ -134,10 +139,17 @@ public:
     // The switch of the account `id`, if listed.
     HrSwitch *switchFor(const QString &id) const;
     QString captionFor(const QString &id) const;
-    bool isBusy(const QString &id) const { return m_busy.contains(id); }
+    // The account's switch is held: its write runs or is being checked,
+    // started here or on a table built before this one.
+    bool isBusy(const QString &id) const;
+    bool isChecking(const QString &id) const;
     void toggle(const StaffUser &user);
 
 private:
+    WriteLedger *ledger() const;
+    // Follows the session's write of the account's switch started on a table
+    // that is gone: held while it runs, its outcome told when it ends.
+    void followWrite(const QString &id);
     void rebuild();
     QWidget *switchCell(const StaffUser &user);
     QCoro::Task<void> setActive(StaffUser user);
@@ -147,6 +159,15 @@ private:
     QList<StaffUser> m_users;
     QSet<QString> m_busy;
     QSet<QString> m_checking; // accounts whose switch's write is being checked
+    // Accounts whose switch's write, started on an earlier table, this one
+    // follows, with the note that says it is being checked.
+    // What the write sends (its username and flag), kept for its outcome.
+    struct Followed
+    {
+        std::shared_ptr<PendingNote> note;
+        QVariantMap held;
+    };
+    QHash<QString, Followed> m_followed;
     bool m_compact = false;
     QWidget *m_content = nullptr;
 };
