@@ -11,9 +11,8 @@
 
 #include <optional>
 
-class QMenu;
-
 namespace vuv {
+class PopupMenu;
 class VuvButton;
 class VuvLabel;
 } // namespace vuv
@@ -54,7 +53,7 @@ public:
     // Asks, then deletes.
     void remove(const Holiday &holiday);
     // The row's menu, opened without an event loop of its own.
-    QMenu *openMenu(const Holiday &holiday);
+    PopupMenu *openMenu(const Holiday &holiday);
 
 private:
     void watchYear();
