@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QScrollArea;
+class QWidget;
+
+namespace vuv {
+
+// A strip that scrolls sideways without a scroll bar (a row of tabs or
+// chips) fades out at each edge where it holds more than it shows, so a cut
+// reads as "more this way" instead of as the strip's end. The fade follows
+// the strip as it scrolls and is resized; an edge showing the strip's end
+// stays sharp. Calling it again does nothing.
+void fadeStripEdges(QScrollArea *strip);
+
+// The edges of `strip` that fade now (none when it is not a faded strip).
+Qt::Edges fadedStripEdges(const QScrollArea *strip);
+
+// Scrolls the sideways strip holding `item` (if any) so that all of `item`
+// shows, with a little room beside it for the fade.
+void bringIntoStripView(QWidget *item);
+
+} // namespace vuv
