@@ -109,8 +109,10 @@ QList<QTextLayout::FormatRange> punctuationKerning(const QString &text, const Te
     const QRawFont raw = QRawFont::fromFont(font);
     const qreal size = style.size * textScale();
     for (qsizetype i = 1; i < text.size(); ++i) {
+        // After a word, ending it: not inside a figure ("₹68,350.00").
         const QChar before = text.at(i - 1);
-        if (!tucksUnderItsWord(text.at(i)) || !before.isLetterOrNumber())
+        const bool ends = i + 1 == text.size() || text.at(i + 1).isSpace();
+        if (!tucksUnderItsWord(text.at(i)) || !before.isLetter() || !ends)
             continue;
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString(before) + text.at(i));
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
