@@ -1,8 +1,10 @@
 #include "ui/StripFade.h"
 
+#include "theme/Theme.h"
+
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,17 +18,55 @@ constexpr char kStripFadeName[] = "vuvStripFade";
 // How far in from a cut edge the strip fades from nothing to whole.
 constexpr int kStripFadeWidth = 28;
 
-// Lives on the strip; the fade is an opacity mask on its viewport, so it
-// fades whatever the strip holds over whatever lies behind it.
+QColor pageGround()
+{
+    return theme().colors().surface;
+}
+
+// A layer over one cut edge of the strip's viewport, painting the ground the
+// strip lies on from whole at the edge to nothing further in. Painted rather
+// than an opacity mask on the viewport: the mask's cached picture outlived a
+// change of theme.
+class StripFadeEdge : public QWidget
+{
+public:
+    StripFadeEdge(Qt::Edge edge, std::function<QColor()> ground, QWidget *parent)
+        : QWidget(parent), m_edge(edge), m_ground(std::move(ground))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setProperty(kFadesStripEdge, true);
+        followTheme(this);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QColor whole = m_ground();
+        QColor none = whole;
+        none.setAlpha(0);
+        QLinearGradient fade(0, 0, width(), 0);
+        fade.setColorAt(0, m_edge == Qt::LeftEdge ? whole : none);
+        fade.setColorAt(1, m_edge == Qt::LeftEdge ? none : whole);
+        QPainter(this).fillRect(rect(), fade);
+    }
+
+private:
+    Qt::Edge m_edge;
+    std::function<QColor()> m_ground;
+};
+
+// Lives on the strip and keeps its two edge layers over the viewport's cut
+// sides.
 class StripFade : public QObject
 {
 public:
-    explicit StripFade(QScrollArea *strip) : QObject(strip), m_strip(strip), m_effect(new QGraphicsOpacityEffect)
+    StripFade(QScrollArea *strip, std::function<QColor()> ground)
+        : QObject(strip), m_strip(strip), m_left(new StripFadeEdge(Qt::LeftEdge, ground, strip)),
+          m_right(new StripFadeEdge(Qt::RightEdge, ground, strip))
     {
         setObjectName(QString::fromLatin1(kStripFadeName));
-        m_effect->setOpacity(1);
-        m_effect->setEnabled(false);
-        strip->viewport()->setGraphicsEffect(m_effect);
         strip->viewport()->installEventFilter(this);
         strip->installEventFilter(this);
         update();
@@ -65,7 +105,8 @@ private:
             if (content)
                 content->installEventFilter(this);
         }
-        const int room = m_strip->viewport()->width();
+        const QRect port = m_strip->viewport()->geometry();
+        const int room = port.width();
         Qt::Edges edges;
         if (content && room > 0) {
             // Where the content lies in the viewport says which side is cut,
@@ -76,27 +117,21 @@ private:
             if (box.right() > room - 1)
                 edges |= Qt::RightEdge;
         }
-        if (edges == m_edges && room == m_room)
-            return;
         m_edges = edges;
-        m_room = room;
-        m_effect->setEnabled(edges != Qt::Edges());
-        if (!edges)
-            return;
-        const qreal fade = std::min<qreal>(kStripFadeWidth, room / 4.0) / room;
-        QLinearGradient mask(0, 0, room, 0);
-        mask.setColorAt(0, edges & Qt::LeftEdge ? Qt::transparent : Qt::black);
-        mask.setColorAt(fade, Qt::black);
-        mask.setColorAt(1 - fade, Qt::black);
-        mask.setColorAt(1, edges & Qt::RightEdge ? Qt::transparent : Qt::black);
-        m_effect->setOpacityMask(mask);
+        const int fade = std::max(1, std::min(kStripFadeWidth, room / 4));
+        m_left->setGeometry(port.left(), port.top(), fade, port.height());
+        m_right->setGeometry(port.right() + 1 - fade, port.top(), fade, port.height());
+        for (auto [layer, edge] : {std::pair{m_left, Qt::LeftEdge}, std::pair{m_right, Qt::RightEdge}}) {
+            layer->setVisible(edges & edge);
+            layer->raise();
+        }
     }
 
     QPointer<QScrollArea> m_strip;
     QPointer<QWidget> m_content;
-    QGraphicsOpacityEffect *m_effect; // owned by the viewport
+    StripFadeEdge *m_left; // owned by the strip
+    StripFadeEdge *m_right;
     Qt::Edges m_edges;
-    int m_room = -1;
 };
 
 StripFade *fadeOf(const QScrollArea *strip)
@@ -107,10 +142,10 @@ StripFade *fadeOf(const QScrollArea *strip)
 
 } // namespace
 
-void fadeStripEdges(QScrollArea *strip)
+void fadeStripEdges(QScrollArea *strip, std::function<QColor()> ground)
 {
     if (strip && !fadeOf(strip))
-        new StripFade(strip);
+        new StripFade(strip, ground ? std::move(ground) : pageGround);
 }
 
 Qt::Edges fadedStripEdges(const QScrollArea *strip)

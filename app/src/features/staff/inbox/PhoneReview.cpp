@@ -131,7 +131,7 @@ public:
         setWidget(row);
         setFixedHeight(row->sizeHint().height());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        fadeStripEdges(this);
+        fadeStripEdges(this, [] { return theme().cardColor(); });
     }
     QSize minimumSizeHint() const override { return {0, height()}; }
 
