@@ -13,6 +13,7 @@
 #include "ui/PaintedText.h"
 #include "ui/PopupMenu.h"
 #include "ui/Snack.h"
+#include "ui/StripFade.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QLineEdit>
@@ -99,6 +100,8 @@ private slots:
     void paintedTexts();
     void sidewaysOverflow_data();
     void sidewaysOverflow();
+    void textUnderAStripFade_data();
+    void textUnderAStripFade();
     void childCutByItsParent();
     void controlsOverAnotherParentsControls_data();
     void controlsOverAnotherParentsControls();
@@ -181,6 +184,47 @@ void tst_LayoutCheck::sidewaysOverflow()
     area->setGeometry(0, 0, 360, stripOnly ? area->height() : 300);
     show(*window);
     QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+    const QString wrong = verdict(layoutFaults(*window), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::textUnderAStripFade_data()
+{
+    QTest::addColumn<bool>("faded");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("fault");
+    const QString faint = u"paints \"Accounts\" #d6d3e3 on #ffffff"_s;
+    // A chip the strip cuts at its right edge, shown only under the fade:
+    // cut on purpose, not there to be read.
+    QTest::newRow("under the faded edge") << true << 340 << QString();
+    // The same faint text where the strip does not fade reads badly.
+    QTest::newRow("at the edge of a strip without a fade") << false << 340 << faint;
+    // Reaching in past the fade, the part shown whole is read.
+    QTest::newRow("reaching in past the fade") << true << 250 << faint;
+}
+
+void tst_LayoutCheck::textUnderAStripFade()
+{
+    QFETCH(bool, faded);
+    QFETCH(int, from);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 80});
+    auto *strip = new QScrollArea(window.get());
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->viewport()->setAutoFillBackground(false);
+    auto *row = new QWidget;
+    row->resize(600, 40);
+    new PaintsText(u"Accounts"_s, QColor(0xD6, 0xD3, 0xE3), 0, false, row);
+    row->findChild<PaintsText *>()->setGeometry(from, 0, 120, 40);
+    strip->setWidget(row);
+    row->setAutoFillBackground(false);
+    strip->setGeometry(0, 20, 360, 40);
+    if (faded)
+        fadeStripEdges(strip, [] { return QColor(Qt::white); });
+    show(*window);
+    QCOMPARE(fadedStripEdges(strip), faded ? Qt::Edges(Qt::RightEdge) : Qt::Edges());
     const QString wrong = verdict(layoutFaults(*window), fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }

@@ -41,10 +41,6 @@ std::vector<KnownFault> knownFaults()
     // one back only while its mend is under way, with a comment saying which.
     const char *const comesOver = "^Q(LineEdit|PlainTextEdit).* is under vuv::SnackBar .* when it comes$";
     return {
-        // TEMPORARY, its mend under way: the report pane's comment composer,
-        // the last part of the scrolling pane, lies under a snack that comes
-        // while the pane is at its end (wide layouts).
-        {"/hr/inbox/41 › snack", 360, 1920, "", comesOver},
         // TEMPORARY, to be mended: a snack that comes while the page is at its
         // end covers the foot of its last field: the employee form's last
         // field (every tab) and the daily sheet's last row's times.

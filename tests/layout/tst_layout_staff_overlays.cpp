@@ -61,11 +61,6 @@ namespace {
 std::vector<KnownFault> knownFaults()
 {
     return {
-        // TEMPORARY, removed when its mend is merged: the holiday row's ⋮
-        // opens a bare QMenu, unstyled, which for the last row hangs past the
-        // window's right edge.
-        {"/hr/settings › holiday menu", 360, 1920, "", "^bare menu: a QMenu"},
-        {"/hr/settings › holiday menu", 360, 1920, "", "^QMenu hangs \\d+ px past the window's right edge"},
         // TEMPORARY, to be mended: a snack that comes while the daily sheet is
         // at its end covers the foot of its last row's times.
         {"/hr/attendance › unsaved sheet › snack", 360, 1920, "",

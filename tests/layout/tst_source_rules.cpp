@@ -63,10 +63,6 @@ struct KnownUse
 const QList<KnownUse> &knownUses()
 {
     static const QList<KnownUse> all{
-        // TEMPORARY: the holiday row's ⋮ menu is a plain QMenu (unstyled, opens
-        // past the window for the last row); its mend is under way.
-        {"src/features/staff/settings_screen/HolidaysTab.h", "bare menu", "holiday row menu is a QMenu"},
-        {"src/features/staff/settings_screen/HolidaysTab.cpp", "bare menu", "holiday row menu is a QMenu"},
     };
     return all;
 }

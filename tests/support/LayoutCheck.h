@@ -25,6 +25,7 @@
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "ui/OverlayHost.h"
+#include "ui/StripFade.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvSegmented.h"
@@ -470,8 +471,9 @@ inline QStringList edgeFaults(QWidget &window, QWidget *root)
 }
 
 // The layers drawn over a page's content (a sticky bar, a floating bar, a
-// bar over the window's foot): what lies under them is not seen, whatever
-// their see-through room for a shadow lets through to the window's picture.
+// bar over the window's foot, a sideways strip's faded edge): what lies
+// under them is not seen, whatever their see-through room for a shadow or a
+// fade lets through to the window's picture.
 inline QList<const QWidget *> coveringLayers(QWidget &window)
 {
     QList<const QWidget *> covering = footBars(window);
@@ -480,6 +482,10 @@ inline QList<const QWidget *> coveringLayers(QWidget &window)
             continue;
         const auto *page = qobject_cast<const staff::HrPage *>(w->parentWidget());
         if (page && page->overlay() == w && !covering.contains(w))
+            covering << w;
+        // A strip's faded edge cuts what lies under it on purpose: it shows
+        // that the strip scrolls, and is not there to be read.
+        if (w->property(kFadesStripEdge).toBool() && !covering.contains(w))
             covering << w;
     }
     return covering;

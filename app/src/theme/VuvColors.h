@@ -20,6 +20,11 @@ public:
 
     // completed → "completed", inProgress → "inProgress", any later → "delayed".
     const StateColors &status(TaskStatus s) const;
+    // The colours of a tile or a pill drawn on a row tinted in the
+    // in-progress colour (an unread notification, the inbox's selected
+    // report). An in-progress fill is that tint itself in the dark theme, and
+    // all but it in the light one: it is lifted toward its strong colour.
+    StateColors statusOnTint(TaskStatus s) const;
     // By the code's wire text, so wfhHalf reads "WFHH".
     const StateColors &attendance(AttendanceCode c) const;
     const QColor &accent() const { return tokens.colors.accent; }

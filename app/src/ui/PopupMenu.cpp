@@ -85,22 +85,26 @@ QSize PopupMenu::sizeHint() const
 
 QRect PopupMenu::placement(const QRect &anchor, const QSize &menu, const QRect &screen, const QRect &window)
 {
-    // A menu at the window's right (a ⋮ in a page's top bar) opens leftwards
-    // from its anchor's right edge rather than past the window.
-    const QRect sides = window.isValid() ? window.intersected(screen) : screen;
+    // The menu belongs to its window: it opens inside it, upwards from a
+    // control near the window's foot and leftwards from one at its right
+    // (a ⋮ at a row's end) rather than over the desktop beside it.
+    const QRect bounds = window.isValid() && window.intersects(screen) ? window.intersected(screen) : screen;
     QRect r(QPoint(anchor.left(), anchor.bottom() + 1), menu);
-    if (r.bottom() > screen.bottom()) {
+    if (r.bottom() > bounds.bottom()) {
         const QRect above(QPoint(anchor.left(), anchor.top() - menu.height()), menu);
         // Above when it fits there; otherwise wherever more of it shows.
-        if (above.top() >= screen.top() || anchor.top() - screen.top() > screen.bottom() - anchor.bottom())
+        if (above.top() >= bounds.top() || anchor.top() - bounds.top() > bounds.bottom() - anchor.bottom())
             r = above;
     }
-    if (r.right() > sides.right())
-        r.moveRight(std::min(anchor.right(), sides.right()));
-    if (r.left() < sides.left())
-        r.moveLeft(sides.left());
-    if (r.top() < screen.top())
-        r.moveTop(screen.top());
+    if (r.right() > bounds.right())
+        r.moveRight(std::min(anchor.right(), bounds.right()));
+    if (r.left() < bounds.left())
+        r.moveLeft(bounds.left());
+    // Room on neither side: it covers its anchor rather than leave the window.
+    if (r.bottom() > bounds.bottom())
+        r.moveBottom(bounds.bottom());
+    if (r.top() < bounds.top())
+        r.moveTop(bounds.top());
     return r;
 }
 
@@ -111,10 +115,12 @@ void PopupMenu::popup(QWidget *anchor)
     m_minWidth = std::max(m_minWidth, anchor->width());
     const QSize size = sizeHint();
     const QRect anchorGlobal(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
     const QWidget *window = anchor->window();
-    setGeometry(placement(anchorGlobal, size, area, QRect(window->mapToGlobal(QPoint(0, 0)), window->size())));
+    const QRect frame(window->mapToGlobal(QPoint(0, 0)), window->size());
+    // The screen the anchor is on (a window may span two); where no screen
+    // holds it, the window alone bounds the menu.
+    QScreen *screen = QGuiApplication::screenAt(anchorGlobal.center());
+    setGeometry(placement(anchorGlobal, size, screen ? screen->availableGeometry() : frame, frame));
     if (m_highlight >= 0)
         ensureVisible(m_highlight);
     m_entry->jumpTo(0);

@@ -11,9 +11,11 @@ namespace vuv {
 class AnimatedValue;
 
 // The design system's pop-up list of choices (the staff selects, the import
-// wizard's column roles). popup() shows it as a pop-up window under its anchor
-// (above when the screen has no room below), at least `minimumWidth` wide and
-// at most 420 high, scrolling beyond. Arrow keys move, Enter chooses, Escape
+// wizard's column roles, a row's ⋮ menu). popup() shows it as a pop-up window
+// under its anchor, inside the anchor's window (above the anchor when the
+// window has no room below, ending at its right edge when there is none to
+// the right), at least `minimumWidth` wide and at most 420 high, scrolling
+// beyond. Arrow keys move, Enter chooses, Escape
 // or a click outside dismisses; a dismissed menu reports nothing.
 //
 // It never runs an event loop of its own: the choice arrives through the
@@ -49,7 +51,7 @@ public:
     void popup(QWidget *anchor);
     // Where popup() would put the menu for an anchor occupying `anchorGlobal`
     // on a screen whose usable area is `screen`, in a window occupying
-    // `window` (none: the screen's): it stays inside the window's sides.
+    // `window` (none: the screen's): it stays inside the window.
     static QRect placement(const QRect &anchorGlobal, const QSize &menu, const QRect &screen, const QRect &window = {});
 
     int count() const { return int(m_entries.size()); }

@@ -3,9 +3,11 @@
 #include "ui/OverlayHost.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace vuv {
 namespace {
@@ -92,6 +94,11 @@ private:
         const int room = wantedRoom();
         if (room == m_room)
             return;
+        // An area showing its end keeps showing it: what ends the column (a
+        // comment composer, a form's last field) rises clear of the snack
+        // instead of staying under it until scrolled by hand.
+        QScrollBar *bar = m_area->verticalScrollBar();
+        const bool atEnd = room > m_room && bar->value() >= bar->maximum();
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
         m_bottom = margins.bottom();
@@ -100,6 +107,13 @@ private:
         if (!m_area->widgetResizable())
             column->adjustSize();
         m_area->setProperty(kSnackRoomName, room);
+        if (atEnd) {
+            // The area learns of the column's new height on its next layout
+            // pass; it is measured now so the end is the new one.
+            QEvent measure(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(m_area, &measure);
+            bar->setValue(bar->maximum());
+        }
     }
 
     QPointer<QScrollArea> m_area;

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -34,15 +35,104 @@ QString bounded(const QString &text, bool wrap)
     return cutWithEllipsis(text, wrap ? kMaxWrappedChars : kMaxLineChars);
 }
 
+constexpr QChar kBreakHere(0x200B); // zero width space
+
+// A run longer than any word may break between any two of its characters,
+// and gets a break opportunity between each: a long name then wraps without
+// a search over all of it, while the words around it still break only
+// between words. A text that holds such a mark of its own is left as it is
+// and wraps anywhere instead.
 bool holdsUnbrokenRun(const QString &text)
 {
     qsizetype run = 0;
     for (const QChar ch : text) {
-        run = ch.isSpace() ? 0 : run + 1;
+        run = ch.isSpace() || ch == kBreakHere ? 0 : run + 1;
         if (run > kLongestWord)
             return true;
     }
     return false;
+}
+
+QString withBreaksInLongRuns(const QString &text)
+{
+    if (text.contains(kBreakHere) || !holdsUnbrokenRun(text))
+        return text;
+    // Where each run of non-blanks starts and ends.
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const bool longRun = end - start > kLongestWord;
+        for (qsizetype i = start; i < end; ++i) {
+            out += text.at(i);
+            // Never inside a surrogate pair or before a combining mark.
+            const bool joined = i + 1 < end && (text.at(i + 1).isLowSurrogate() || text.at(i + 1).isMark());
+            if (longRun && i + 1 < end && !joined)
+                out += kBreakHere;
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
+// The text as laid out, without the break marks withBreaksInLongRuns() put in.
+QString withoutAddedBreaks(QString laid, const QString &text)
+{
+    if (!text.contains(kBreakHere))
+        laid.remove(kBreakHere);
+    return laid;
+}
+
+// At display sizes the font's full stop and comma keep their text-size side
+// bearings, and a heavy headline reads "minutes ." with the mark standing
+// apart: the letter before one is drawn closer, to leave a gap of at most
+// this much of the size between the letter's ink and the mark's.
+constexpr qreal kDisplaySize = 20;
+constexpr qreal kPunctuationGap = 0.05;
+
+bool tucksUnderItsWord(QChar ch)
+{
+    return ch == u'.' || ch == u',';
+}
+
+QList<QTextLayout::FormatRange> punctuationKerning(const QString &text, const TextStyle &style)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    if (style.size < kDisplaySize)
+        return ranges;
+    const QFont font = style.font();
+    const QRawFont raw = QRawFont::fromFont(font);
+    const qreal size = style.size * textScale();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        // After a word, ending it: not inside a figure ("₹68,350.00").
+        const QChar before = text.at(i - 1);
+        const bool ends = i + 1 == text.size() || text.at(i + 1).isSpace();
+        if (!tucksUnderItsWord(text.at(i)) || !before.isLetter() || !ends)
+            continue;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(before) + text.at(i));
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        if (glyphs.size() != 2 || advances.size() != 2)
+            continue;
+        // The blank between the letter's ink and the mark's, spacing included.
+        const qreal letterRight = raw.boundingRect(glyphs[0]).right();
+        const qreal gap =
+            advances[0].x() + style.letterSpacing * textScale() - letterRight + raw.boundingRect(glyphs[1]).left();
+        const qreal excess = gap - kPunctuationGap * size;
+        if (excess <= 0)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = int(i - 1);
+        range.length = 1;
+        range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        range.format.setFontLetterSpacing(style.letterSpacing * textScale() - excess);
+        ranges.append(range);
+    }
+    return ranges;
 }
 
 struct Laid
@@ -62,6 +152,7 @@ Laid layOut(QTextLayout &layout, const TextStyle &style, qreal width, bool wrap)
     option.setWrapMode(wrap ? wrapMode : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setFont(style.font());
+    layout.setFormats(punctuationKerning(layout.text(), style));
     const qreal pitch = style.lineHeight();
     Laid laid;
     layout.beginLayout();
@@ -94,15 +185,30 @@ QString TextBlock::elided(const QString &text, const TextStyle &style, qreal wid
 
 QString TextBlock::clamped(const QString &text, const TextStyle &style, qreal width, int maxLines)
 {
-    const QString bound = withLineBreaks(bounded(text, true));
+    const QString bound = withBreaksInLongRuns(withLineBreaks(bounded(text, true)));
     QTextLayout layout(bound);
     const Laid laid = layOut(layout, style, width, true);
     if (maxLines <= 0 || laid.lines.size() <= maxLines)
-        return bound;
+        return withoutAddedBreaks(bound, text);
     const QTextLine last = laid.lines[maxLines - 1];
-    QString rest = bound.mid(last.textStart());
+    QString rest = withoutAddedBreaks(bound.mid(last.textStart()), text);
     rest.replace(QChar::LineSeparator, u' ');
-    return bound.left(last.textStart()).trimmed() + QChar::LineSeparator + elided(rest.trimmed(), style, width);
+    return withoutAddedBreaks(bound.left(last.textStart()), text).trimmed() + QChar::LineSeparator +
+           elided(rest.trimmed(), style, width);
+}
+
+QStringList TextBlock::lines(const QString &text, const TextStyle &style, qreal width, bool wrap)
+{
+    const QString bound = bounded(text, wrap);
+    QTextLayout layout(wrap ? withBreaksInLongRuns(withLineBreaks(bound)) : bound);
+    const Laid laid = layOut(layout, style, width, wrap);
+    QStringList out;
+    for (const QTextLine &line : laid.lines) {
+        QString piece = withoutAddedBreaks(layout.text().mid(line.textStart(), line.textLength()), text);
+        piece.remove(QChar::LineSeparator);
+        out << piece.trimmed();
+    }
+    return out;
 }
 
 QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal width, bool wrap)
@@ -110,7 +216,7 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
     if (text.isEmpty())
         return {0, style.lineHeight()};
     const QString bound = bounded(text, wrap);
-    QTextLayout layout(wrap ? withLineBreaks(bound) : bound);
+    QTextLayout layout(wrap ? withBreaksInLongRuns(withLineBreaks(bound)) : bound);
     const Laid laid = layOut(layout, style, width, wrap);
     return {std::ceil(laid.width), std::ceil(laid.height)};
 }
@@ -169,7 +275,7 @@ const LaidText &laidText(const QString &text, const TextStyle &style, qreal widt
         return *cached;
     auto *made = new LaidText;
     const QString shown = wrap ? bounded(text, true) : TextBlock::elided(text, style, width);
-    made->layout.setText(wrap ? withLineBreaks(shown) : shown);
+    made->layout.setText(wrap ? withBreaksInLongRuns(withLineBreaks(shown)) : shown);
     made->laid = layOut(made->layout, style, width, wrap);
     // A text too long to keep is still painted, once: the cache takes the
     // entry (and frees it when full) only after the caller is done with it.
@@ -208,7 +314,7 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
             inked |= QRectF(x + line.x(), y + line.y(), line.naturalTextWidth(), line.height());
     }
     if (paintedTextListener()) {
-        QString shown = made.layout.text();
+        QString shown = withoutAddedBreaks(made.layout.text(), text);
         shown.replace(QChar::LineSeparator, u'\n');
         reportPaintedText(p, rect, inked, text, shown, style.font(), color, wrap);
     }
@@ -285,6 +391,14 @@ QColor VuvLabel::effectiveColor() const
 QString VuvLabel::shownText() const
 {
     return m_wrap ? textAt(width()) : TextBlock::elided(m_text, m_style, width());
+}
+
+QStringList VuvLabel::shownLines() const
+{
+    const qreal width = std::min<qreal>(rect().width(), m_maxTextWidth);
+    if (!m_wrap)
+        return {TextBlock::elided(m_text, m_style, width)};
+    return TextBlock::lines(textAt(width), m_style, width, true);
 }
 
 QString VuvLabel::textAt(qreal width) const

@@ -35,6 +35,8 @@ public:
     QColor effectiveColor() const;
     // The text as it is drawn at the current width (with the ellipsis, if cut).
     QString shownText() const;
+    // The lines it is drawn in at the current width.
+    QStringList shownLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -78,6 +80,8 @@ struct TextBlock
     static void paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
                       bool wrap, Qt::Alignment alignment);
     static QString elided(const QString &text, const TextStyle &style, qreal width);
+    // The lines `text` is laid out in, without their trailing blanks.
+    static QStringList lines(const QString &text, const TextStyle &style, qreal width, bool wrap);
     // `text` wrapped within `width` and cut after `maxLines` lines, the last
     // ending in an ellipsis; unchanged when it takes no more lines.
     static QString clamped(const QString &text, const TextStyle &style, qreal width, int maxLines);

@@ -1,5 +1,6 @@
 #include "../payslips/PayslipsFixture.h"
 
+#include "Contrast.h"
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -86,6 +87,10 @@ private slots:
     void markAllAnsweredLate();
     void renders_data();
     void renders();
+    void timeShowsWhenTheTextIsCut_data();
+    void timeShowsWhenTheTextIsCut();
+    void tileStandsApartOnTheUnreadTint_data();
+    void tileStandsApartOnTheUnreadTint();
 };
 
 void tst_Notifications::initTestCase()
@@ -359,6 +364,69 @@ void tst_Notifications::renders()
     QCoreApplication::processEvents();
     finishMotion();
     VUV_EXPECT_PAGE_FACTS(t.window);
+}
+
+void tst_Notifications::timeShowsWhenTheTextIsCut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("cut");
+    const QString longBody = u"Please add the client's name, the site address and the order value to each of the "
+                             u"visits you filed this week, then send the report again"_s;
+    QTest::newRow("phone, cut at two lines") << 360 << longBody << u"11:30\u00A0AM"_s << true;
+    QTest::newRow("wide, cut at two lines") << 700 << longBody.repeated(3) << u"11:30\u00A0AM"_s << true;
+    QTest::newRow("phone, whole") << 360 << u"Add the client's name"_s << u"11:30\u00A0AM"_s << false;
+}
+
+// A detail cut at its second line still ends with its time, kept whole.
+void tst_Notifications::timeShowsWhenTheTextIsCut()
+{
+    QFETCH(int, width);
+    QFETCH(QString, body);
+    QFETCH(QString, time);
+    QFETCH(bool, cut);
+    const AppNotification n = note(4, u"sent_back"_s, u"2025-03-15T06:00:00Z"_s, false, u"report:2025-03-12"_s,
+                                   u"Meera sent back your 12 Mar report"_s, body);
+    NotificationRow row(n);
+    row.setData(n, u"Revov"_s, true, istNoon().date());
+    row.resize(width, row.heightForWidth(width));
+    const QString shown = row.shownDetail();
+    QVERIFY2(shown.endsWith(u" · "_s + time), qPrintable(shown));
+    QVERIFY(shown.count(u'\n') <= 1);
+    QCOMPARE(shown.contains(QChar(0x2026)), cut);
+}
+
+void tst_Notifications::tileStandsApartOnTheUnreadTint_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("kind");
+    for (const bool dark : {false, true})
+        for (const QString &kind : {u"comment"_s, u"approved"_s, u"reminder"_s, u"sent_back"_s})
+            QTest::addRow("%s, %s", dark ? "dark" : "light", qPrintable(kind)) << dark << kind;
+}
+
+// An unread row is tinted; its kind's tile keeps standing apart from the
+// tint, and its icon reads on the tile.
+void tst_Notifications::tileStandsApartOnTheUnreadTint()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, kind);
+    Theme::instance().setAppearance(dark ? Appearance::dark : Appearance::light);
+    const AppNotification n = note(2, kind, u"2025-03-15T06:00:00Z"_s, false, u"today"_s, u"Title"_s, u"Body"_s);
+    NotificationRow row(n);
+    row.setData(n, u"Revov"_s, true, istNoon().date());
+    row.resize(360, row.heightForWidth(360));
+    row.show();
+    finishMotion();
+    const QImage shot = row.grab().toImage();
+    // Inside the 42 px tile at (12, 12), above its icon; and the tint left of it.
+    const QColor tile = shot.pixelColor(33, 15);
+    const QColor tint = shot.pixelColor(5, row.height() / 2);
+    // Apart in colour, not only in lightness: a green tile on the lilac tint
+    // stands out as well as a darker lilac one.
+    const double apart = std::hypot(tile.red() - tint.red(), tile.green() - tint.green(), tile.blue() - tint.blue());
+    QVERIFY2(apart >= 25, qPrintable(u"tile %1 on %2: %3 apart"_s.arg(tile.name(), tint.name()).arg(apart)));
 }
 
 QTEST_MAIN(tst_Notifications)

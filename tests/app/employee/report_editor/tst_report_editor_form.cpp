@@ -91,6 +91,8 @@ private slots:
     void lightThemeShadowsAndGlow();
     void namesAreTrimmed();
     void fieldLimits();
+    void longLineShowsItsStart_data();
+    void longLineShowsItsStart();
     void lockedAndSentBack();
     void listeningChipNeedsRoom_data();
     void listeningChipNeedsRoom();
@@ -477,6 +479,41 @@ void tst_ReportEditorForm::namesAreTrimmed()
     QCOMPARE(input.tasks.first().name, QStringLiteral("Audit"));
     QCOMPARE(input.tasks.first().description, QStringLiteral("counted stock"));
     QCOMPARE(input.planTomorrow, QStringLiteral("Next"));
+}
+
+void tst_ReportEditorForm::longLineShowsItsStart_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("typed"); // else set, as a loaded draft sets it
+    for (const int width : {360, 400, 1280})
+        for (const bool typed : {false, true})
+            QTest::addRow("%d, %s", width, typed ? "typed, then left" : "loaded") << width << typed;
+}
+
+// A Roadblocks text longer than its one-line field shows its first letters
+// whenever the field is not being edited.
+void tst_ReportEditorForm::longLineShowsItsStart()
+{
+    QFETCH(int, width);
+    QFETCH(bool, typed);
+    EditorHarness h;
+    auto screen = h.open(kToday, width);
+    QLineEdit *edit = screen->roadblocksEdit();
+    const QString text = QStringLiteral("Waiting on the vendor's revised quote for the cooling units; finance has to "
+                                        "approve it before Friday, and the site cannot start until then");
+    if (typed) {
+        typeInto(edit, text);
+        screen->planEdit()->setFocus();
+    } else {
+        edit->setText(text);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!edit->hasFocus());
+    QVERIFY2(QFontMetricsF(edit->font()).horizontalAdvance(text) > edit->width(),
+             "the text must be longer than its field");
+    // The letter at the field's left edge is the text's first.
+    const QRect inside = edit->contentsRect();
+    QCOMPARE(edit->cursorPositionAt(QPoint(inside.left() + 3, inside.center().y())), 0);
 }
 
 void tst_ReportEditorForm::fieldLimits()

@@ -779,6 +779,11 @@ void tst_EmployeeProfile::longTextsShowWhole()
     h.frame->settle();
     const QStringList cut = cutWhereNotMeant(h.frame->window, g_page);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    // The joining date shows whole on one line, never "1 Apr" over "2023".
+    const QStringList lines = g_page->subtitleLabel()->shownLines();
+    QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                         [](QString line) { return line.replace(QChar::Nbsp, u' ').contains(u"joined 1 Apr 2023"_s); }),
+             qPrintable(lines.join(u" | "_s)));
 }
 
 void tst_EmployeeProfile::conflictsReadAgain_data()

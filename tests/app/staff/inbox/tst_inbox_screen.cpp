@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -15,6 +16,7 @@
 #include "features/staff/widgets/HrEmpty.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrTabButton.h"
+#include "features/staff/widgets/HrTones.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
@@ -80,6 +82,8 @@ private slots:
 
     void splitKeysReview();
     void narrowTapOpensReport();
+    void newBadgeStandsApartOnTheSelectedRow_data();
+    void newBadgeStandsApartOnTheSelectedRow();
     void reloadLeavesFocusAlone();
     void filtersAndEmptyBlocks();
     void intentSelectsOnToday();
@@ -148,6 +152,43 @@ void tst_InboxScreen::narrowTapOpensReport()
     QVERIFY(!body->detail());
     QTest::mouseClick(body->row(3), Qt::LeftButton);
     QCOMPARE(went, QStringList{u"/hr/inbox/3"_s});
+}
+
+void tst_InboxScreen::newBadgeStandsApartOnTheSelectedRow_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The selected row is tinted in the colour of the "New" badge's state: the
+// badge keeps a fill of its own, and its label reads on it.
+void tst_InboxScreen::newBadgeStandsApartOnTheSelectedRow()
+{
+    QFETCH(bool, dark);
+    useDark(dark);
+    InboxHarness h;
+    serveDay(h, sixReports());
+    auto *screen = new InboxScreen(h.container.get());
+    h.show(screen, 1280);
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    ReportRow *row = nullptr;
+    for (ReportRow *r : body->rows())
+        if (r->report().status == DprStatus::submitted)
+            row = r;
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_VERIFY(row->isSelected());
+    finishMotion();
+    const PillLook look = row->badge()->look();
+    QCOMPARE(look.label, u"New"_s);
+    const QColor tint = HrTonesX::hr().selected;
+    const double apart =
+        std::hypot(look.fill.red() - tint.red(), look.fill.green() - tint.green(), look.fill.blue() - tint.blue());
+    QVERIFY2(apart >= 25, qPrintable(u"badge %1 on %2: %3 apart"_s.arg(look.fill.name(), tint.name()).arg(apart)));
+    QVERIFY(test::contrastRatio(look.color, look.fill) >= 4.5);
 }
 
 // The list takes the keys when the inbox opens and when a report is picked;

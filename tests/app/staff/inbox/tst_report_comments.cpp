@@ -6,6 +6,8 @@
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrField.h"
+#include "features/staff/widgets/Toast.h"
+#include "ui/OverlayHost.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
@@ -36,6 +38,8 @@ private slots:
     void ownComments();
     void threadKeyedById();
     void sendingKeepsThePlace();
+    void snackStandsClearOfTheComposer_data();
+    void snackStandsClearOfTheComposer();
     void longCommentWrapsWhole_data();
     void longCommentWrapsWhole();
 };
@@ -249,8 +253,10 @@ void tst_ReportComments::sendingKeepsThePlace()
     QTRY_COMPARE(view->findChild<ReportComments *>()->entries().size(), 1);
     finishMotion();
     h.settle();
-    // Where it was, and the new comment (where the composer stood) in view.
-    QCOMPARE(bar->value(), held);
+    // Still at its end (the snack's room below it), and the new comment
+    // (where the composer stood) in view.
+    QVERIFY(held > 0);
+    QCOMPARE(bar->value(), bar->maximum());
     const QRect seen = view->viewport()->rect();
     CommentEntry *entry = view->findChild<ReportComments *>()->entries().first();
     const QRect entryAt(entry->mapTo(view->viewport(), QPoint(0, 0)), entry->size());
@@ -299,6 +305,54 @@ void tst_ReportComments::longCommentWrapsWhole()
     QVERIFY(lines >= 2);
     QDir().mkpath(u"png"_s);
     h.window.grab().save(u"png/composer-%1-%2.png"_s.arg(width).arg(repeat));
+}
+
+void tst_ReportComments::snackStandsClearOfTheComposer_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 x 820") << QSize(1280, 820);
+    QTest::newRow("800 x 700") << QSize(800, 700);
+    QTest::newRow("360 x 640") << QSize(360, 640);
+}
+
+// The composer ends the scrolling pane and stands at the window's foot once
+// the pane is scrolled to its end: a snack coming up lifts it clear rather
+// than hide the text kept for a retry.
+void tst_ReportComments::snackStandsClearOfTheComposer()
+{
+    QFETCH(QSize, window);
+    InboxHarness h;
+    QList<Task> tasks;
+    for (int i = 1; i <= 8; ++i)
+        tasks.append(
+            {u"Task %1"_s.arg(i), u"completed"_s, u"Called the dealers of district %1 about the price list"_s.arg(i)});
+    h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks)));
+    auto *pane = new ReportDetailPane(*h.container, 5, false);
+    h.show(pane, window.width(), window.height());
+    QTRY_VERIFY(pane->view());
+    ReportDetailView *view = pane->view();
+    h.settle();
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    h.settle();
+    auto *composer = view->findChild<CommentComposer *>();
+    QWidget *field = composer->field();
+    const auto inWindow = [&h](QWidget *w) { return QRect(w->mapTo(&h.window, QPoint(0, 0)), w->size()); };
+    QVERIFY2(h.window.height() - inWindow(field).bottom() < 120, "the composer must stand at the window's foot");
+
+    toast(pane, u"Couldn't confirm the comment was sent. Try again."_s, true);
+    finishMotion();
+    h.settle();
+    QWidget *snack = OverlayHost::of(&h.window)->bar();
+    QVERIFY(snack && snack->isVisible());
+    const QRect snackBox = inWindow(snack);
+    const QRect fieldBox = inWindow(field);
+    QVERIFY2(!snackBox.intersects(fieldBox), qPrintable(u"snack %1..%2 over the field %3..%4"_s.arg(snackBox.top())
+                                                            .arg(snackBox.bottom())
+                                                            .arg(fieldBox.top())
+                                                            .arg(fieldBox.bottom())));
+    QVERIFY(QRect(QPoint(0, 0), h.window.size()).contains(fieldBox));
 }
 
 QTEST_MAIN(tst_ReportComments)

@@ -29,12 +29,12 @@
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
+#include "ui/PopupMenu.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 #include "widgets/ErrorText.h"
 
 #include <QLineEdit>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -100,6 +100,8 @@ private slots:
     void holidayRows();
     void addAndEditFollowTheYear();
     void failedAddAndQuietCancels();
+    void rowMenuOpensInsideTheWindow_data();
+    void rowMenuOpensInsideTheWindow();
     void failedSaveKeepsTheDialog_data();
     void failedSaveKeepsTheDialog();
     void failedDeleteReadsAgainWhenUnsure_data();
@@ -474,11 +476,14 @@ void tst_SettingsPayHolidays::failedAddAndQuietCancels()
                 !h.container->read(holidaysProvider(2025)).isLoading());
     const int afterAdd = h.server.count();
     QVERIFY(afterAdd > before);
-    QMenu *menu = tab->openMenu(tab->rows().first()->holiday());
+    QPointer<PopupMenu> menu = tab->openMenu(tab->rows().first()->holiday());
     menu->close();
     h.settle();
     menu = tab->openMenu(tab->rows().first()->holiday());
-    menu->actions().at(1)->trigger();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->entries().at(1).label, u"Delete"_s);
+    menu->setHighlighted(1);
+    QTest::keyClick(menu, Qt::Key_Return);
     h.settle();
     auto *confirm = h.dialog<ConfirmDialog>();
     QVERIFY(confirm);
@@ -505,6 +510,67 @@ void tst_SettingsPayHolidays::failedAddAndQuietCancels()
     tab->setFyStartYear(2023);
     QTRY_COMPARE(h.lastToast(), u"Holiday deleted"_s);
     QTRY_COMPARE(loads2025, 2);
+}
+
+void tst_SettingsPayHolidays::rowMenuOpensInsideTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 x 820") << QSize(1280, 820);
+    QTest::newRow("360 x 640") << QSize(360, 640);
+}
+
+// The last row's ⋮, scrolled to the window's foot at its right: the design
+// system's menu opens upwards and leftwards from it, inside the window.
+void tst_SettingsPayHolidays::rowMenuOpensInsideTheWindow()
+{
+    QFETCH(QSize, window);
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    QJsonArray many;
+    for (int i = 0; i < 16; ++i)
+        many.append(QJsonObject{{"id", i + 1},
+                                {"date", QDate(2026, 1, 5).addDays(7 * i).toString(Qt::ISODate)},
+                                {"name", u"Holiday %1"_s.arg(i + 1)}});
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", many}}));
+    auto *tab = new HolidaysTab(h.container.get());
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(tab);
+    h.show(scroll, window.width(), window.height());
+    QTRY_COMPARE(tab->rows().size(), 16);
+    h.settle();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    h.settle();
+    QWidget *button = tab->rows().last()->menuButton();
+    const QRect frame(h.window->mapToGlobal(QPoint(0, 0)), h.window->size());
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    QVERIFY2(frame.bottom() - anchor.bottom() < 112, "the last row must sit at the window's foot");
+
+    QPointer<PopupMenu> menu = tab->openMenu(tab->rows().last()->holiday());
+    QTRY_VERIFY(menu && menu->isVisible());
+    QVERIFY(menu->isWindow());
+    const QRect box = menu->geometry();
+    QVERIFY2(frame.contains(box), qPrintable(u"menu at %1,%2 %3×%4 in a window at %5,%6 %7×%8"_s.arg(box.x())
+                                                 .arg(box.y())
+                                                 .arg(box.width())
+                                                 .arg(box.height())
+                                                 .arg(frame.x())
+                                                 .arg(frame.y())
+                                                 .arg(frame.width())
+                                                 .arg(frame.height())));
+    // Above its anchor, touching it, and ending at its right edge.
+    QCOMPARE(box.bottom() + 1, anchor.top());
+    QCOMPARE(box.right(), anchor.right());
+    QCOMPARE(menu->count(), 2);
+
+    // Its entries do what the row's menu does.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->entryRect(1).center());
+    h.settle();
+    auto *confirm = h.dialog<ConfirmDialog>();
+    QVERIFY(confirm);
+    QCOMPARE(confirm->options().title, u"Delete Holiday 16?"_s);
+    confirm->cancelButton()->click();
+    h.settle();
 }
 
 void tst_SettingsPayHolidays::failedSaveKeepsTheDialog_data()

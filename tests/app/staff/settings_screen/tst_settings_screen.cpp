@@ -32,7 +32,9 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include "ui/StripFade.h"
 #include <QBuffer>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -75,6 +77,8 @@ private slots:
     void intents_data();
     void intents();
     void sideNavFrom760();
+    void narrowTabStripShowsTheChosenTabAndFades_data();
+    void narrowTabStripShowsTheChosenTabAndFades();
     void saveRefusedLocally_data();
     void saveRefusedLocally();
     void saveOutcomes_data();
@@ -169,6 +173,42 @@ void tst_SettingsScreen::sideNavFrom760()
     QVERIFY(!screen->tabBar()->isVisible());
     press(static_cast<QAbstractButton *>(screen->sideNavRow(SettingsTab::dpr)));
     QCOMPARE(screen->tab(), SettingsTab::dpr);
+}
+
+void tst_SettingsScreen::narrowTabStripShowsTheChosenTabAndFades_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<SettingsTab>("tab");
+    QTest::addColumn<Qt::Edges>("fades"); // once the chosen tab shows
+    QTest::newRow("400, the first tab") << 400 << SettingsTab::company << Qt::Edges(Qt::RightEdge);
+    QTest::newRow("400, a middle tab") << 400 << SettingsTab::dpr << (Qt::LeftEdge | Qt::RightEdge);
+    QTest::newRow("400, the last tab") << 400 << SettingsTab::backup << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("360, the last tab") << 360 << SettingsTab::backup << Qt::Edges(Qt::LeftEdge);
+    QTest::newRow("740, all shown") << 740 << SettingsTab::backup << Qt::Edges();
+}
+
+// In a narrow window the tabs scroll sideways: the chosen one is brought
+// into view (also when the window narrows under it), and each edge that
+// hides more tabs fades.
+void tst_SettingsScreen::narrowTabStripShowsTheChosenTabAndFades()
+{
+    QFETCH(int, width);
+    QFETCH(SettingsTab, tab);
+    QFETCH(Qt::Edges, fades);
+    SettingsHarness h;
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen, 1280);
+    screen->selectTab(tab);
+    h.settle();
+    h.window->resize(width, 900);
+    h.settle();
+    auto *strip = screen->findChild<QScrollArea *>(u"settingsTabScroll"_s);
+    QVERIFY(strip && strip->isVisible());
+    QWidget *chosen = screen->tabBar()->buttons().at(int(tab));
+    const QRect shown(chosen->mapTo(strip->viewport(), QPoint(0, 0)), chosen->size());
+    QVERIFY2(strip->viewport()->rect().contains(shown),
+             qPrintable(u"tab at %1..%2 of %3"_s.arg(shown.left()).arg(shown.right()).arg(strip->viewport()->width())));
+    QCOMPARE(fadedStripEdges(strip), fades);
 }
 
 void tst_SettingsScreen::saveRefusedLocally_data()

@@ -102,6 +102,11 @@ void tst_UiPickers::menuPlacement_data()
         << QRect(120, 20, 48, 48) << QSize(220, 100) << QRect(100, 0, 200, 700) << QRect(100, 68, 220, 100);
     QTest::newRow("a window wide enough leaves it under its anchor")
         << QRect(100, 20, 48, 48) << QSize(220, 100) << QRect(0, 0, 600, 700) << QRect(100, 68, 220, 100);
+    // A row's ⋮ at a window's foot and right, with the screen's room below.
+    QTest::newRow("above and leftwards from a window's corner")
+        << QRect(540, 640, 40, 40) << QSize(180, 112) << QRect(0, 0, 600, 700) << QRect(400, 528, 180, 112);
+    QTest::newRow("over its anchor when the window has no room either way")
+        << QRect(20, 60, 40, 40) << QSize(180, 150) << QRect(0, 0, 600, 200) << QRect(20, 50, 180, 150);
 }
 
 void tst_UiPickers::menuPlacement()

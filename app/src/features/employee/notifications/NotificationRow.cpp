@@ -99,6 +99,8 @@ void NotificationRow::setData(const AppNotification &n, const QString &petName, 
     m_n = n;
     m_title = notificationTitle(n, petName);
     m_detail = notificationDetail(n, today);
+    m_body = notificationBody(n);
+    m_time = notificationTime(n, today);
     if (unread != m_unread || m_tint->value() != (unread ? 1 : 0)) {
         m_unread = unread;
         m_tint->animateTo(unread ? 1 : 0, motion::stateMs, standardEasing());
@@ -107,6 +109,29 @@ void NotificationRow::setData(const AppNotification &n, const QString &petName, 
     if (resize)
         updateGeometry();
     update();
+}
+
+QString NotificationRow::detailFor(qreal width) const
+{
+    const TextStyle detail = notificationRowDetailStyle();
+    // The time is one piece, never split over two lines.
+    const QString time = QString(m_time).replace(u' ', QChar::Nbsp);
+    const QString tail = time.isEmpty() ? QString() : QStringLiteral(" · ") + time;
+    const QString whole = m_body.isEmpty() ? time : m_body + tail;
+    if (TextBlock::measure(whole, detail, width, true).height() <= 2 * detail.lineHeight() + 0.5)
+        return whole;
+    // Two lines, the body cut with an ellipsis on the second; the time
+    // always ends it.
+    QString first;
+    for (const QString &word : m_body.split(u' ')) {
+        const QString candidate = first.isEmpty() ? word : first + u' ' + word;
+        if (!first.isEmpty() && TextBlock::measure(candidate, detail, 1e6, false).width() > width)
+            break;
+        first = candidate;
+    }
+    const qreal tailWidth = TextBlock::measure(tail, detail, 1e6, false).width();
+    const QString rest = TextBlock::elided(m_body.mid(first.size()).trimmed(), detail, width - tailWidth);
+    return first + u'\n' + rest + tail;
 }
 
 bool NotificationRow::leadsSomewhere() const
@@ -159,7 +184,10 @@ void NotificationRow::paintEvent(QPaintEvent *)
     }
 
     const KindLook look = lookOf(m_n.kind);
-    const QColor fill = look.status ? theme().vuv().status(*look.status).fill : c.tertiaryContainer;
+    // On the unread tint the tile keeps standing apart from the row.
+    const QColor fill = look.status ? mix(theme().vuv().status(*look.status).fill,
+                                          theme().vuv().statusOnTint(*look.status).fill, m_tint->value())
+                                    : c.tertiaryContainer;
     const QColor ink = look.status ? theme().vuv().status(*look.status).fg : c.tertiary;
     const QRectF tile(kNotificationRowPadX, kNotificationRowPadY, kNotificationRowTile, kNotificationRowTile);
     p.setBrush(fill);
@@ -183,19 +211,7 @@ void NotificationRow::paintEvent(QPaintEvent *)
         const TextStyle detail = notificationRowDetailStyle();
         const qreal full = TextBlock::measure(m_detail, detail, w, true).height();
         const qreal twoLines = 2 * detail.lineHeight();
-        QString shown = m_detail;
-        if (full > twoLines + 0.5) {
-            // Two lines, the second cut with an ellipsis.
-            QString first;
-            for (const QString &word : m_detail.split(u' ')) {
-                const QString candidate = first.isEmpty() ? word : first + u' ' + word;
-                if (!first.isEmpty() && TextBlock::measure(candidate, detail, 1e6, false).width() > w)
-                    break;
-                first = candidate;
-            }
-            shown = first + u'\n' + TextBlock::elided(m_detail.mid(first.size()).trimmed(), detail, w);
-        }
-        TextBlock::paint(p, QRectF(left, kNotificationRowPadY + titleHeight + 2, w, qMin(full, twoLines)), shown,
+        TextBlock::paint(p, QRectF(left, kNotificationRowPadY + titleHeight + 2, w, qMin(full, twoLines)), detailFor(w),
                          detail, c.onSurfaceVariant, true, Qt::AlignLeft | Qt::AlignTop);
     }
     if (m_tint->value() > 0) {

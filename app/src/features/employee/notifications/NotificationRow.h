@@ -30,6 +30,9 @@ public:
     bool leadsSomewhere() const;
     QString title() const { return m_title; }
     QString detail() const { return m_detail; }
+    // The detail as drawn at the row's width: at most two lines, the time
+    // at the end of the last.
+    QString shownDetail() const { return detailFor(textWidth(width())); }
     void press();
 
     QSize sizeHint() const override;
@@ -45,10 +48,13 @@ protected:
 
 private:
     qreal textWidth(int width) const;
+    QString detailFor(qreal textWidth) const;
 
     AppNotification m_n;
     QString m_title;
     QString m_detail;
+    QString m_body;
+    QString m_time;
     bool m_unread = false;
     bool m_hovered = false;
     AnimatedValue *m_tint;

@@ -46,17 +46,31 @@ QString notificationTitle(const AppNotification &n, const QString &petName)
     return n.kind == u"reminder" ? petName + QStringLiteral(": ") + n.title : n.title;
 }
 
-QString notificationDetail(const AppNotification &n, QDate today)
+QString notificationBody(const AppNotification &n)
+{
+    if (n.body.isEmpty())
+        return {};
+    const bool quoted = n.kind == u"comment" || n.kind == u"sent_back" || n.kind == u"reply";
+    return quoted ? QStringLiteral("\u201C") + n.body + QStringLiteral("\u201D") : n.body;
+}
+
+QString notificationTime(const AppNotification &n, QDate today)
 {
     static const DatePattern clock(u"h:mm a");
     static const DatePattern day(u"d MMM");
+    const std::optional<QDateTime> at = parseInstant(n.createdAt);
+    if (!at)
+        return {};
+    return dayOnly(*at) == today ? clock.format(at->time()) : day.format(dayOnly(*at));
+}
+
+QString notificationDetail(const AppNotification &n, QDate today)
+{
     QStringList parts;
-    if (!n.body.isEmpty()) {
-        const bool quoted = n.kind == u"comment" || n.kind == u"sent_back" || n.kind == u"reply";
-        parts << (quoted ? QStringLiteral("\u201C") + n.body + QStringLiteral("\u201D") : n.body);
-    }
-    if (const std::optional<QDateTime> at = parseInstant(n.createdAt))
-        parts << (dayOnly(*at) == today ? clock.format(at->time()) : day.format(dayOnly(*at)));
+    if (const QString body = notificationBody(n); !body.isEmpty())
+        parts << body;
+    if (const QString time = notificationTime(n, today); !time.isEmpty())
+        parts << time;
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -33,5 +33,9 @@ QString notificationTitle(const AppNotification &n, const QString &petName);
 // The body (in curly quotes for a comment, a reply or a report sent back) and
 // the time ("h:mm a" today, else "d MMM"), joined with " · ".
 QString notificationDetail(const AppNotification &n, QDate today);
+// Its two parts: the body as shown (empty when none) and the time (empty when
+// it does not read).
+QString notificationBody(const AppNotification &n);
+QString notificationTime(const AppNotification &n, QDate today);
 
 } // namespace vuv::employee

@@ -6,6 +6,7 @@
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/Outset.h"
+#include "ui/StripFade.h"
 #include "ui/VuvLabel.h"
 
 #include <QAbstractButton>
@@ -141,6 +142,7 @@ DateChips::DateChips(QWidget *parent) : QWidget(parent)
     m_scroll->setWidget(m_stripRow);
     // setWidget() turns the fill on; the page shows through.
     m_stripRow->setAutoFillBackground(false);
+    fadeStripEdges(m_scroll);
     outer->addWidget(m_row);
     outer->addWidget(m_scroll);
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
@@ -98,9 +99,37 @@ void styleEditor(QWidget *editor, const TextStyle &style)
     }
 }
 
+namespace {
+
+// A line longer than its field shows its first letters whenever it is not
+// being edited: QLineEdit keeps the cursor where typing or setText() left it,
+// at the end, and scrolls the start out of a narrow field.
+class EditorLine : public QLineEdit
+{
+public:
+    explicit EditorLine(QWidget *parent) : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            if (!hasFocus())
+                setCursorPosition(0);
+        });
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        // A menu or a pop-up over the field leaves the editing where it is.
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+            setCursorPosition(0);
+    }
+};
+
+} // namespace
+
 QLineEdit *editorLine(const QString &hint, int limit, const TextStyle &style, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new EditorLine(parent);
     edit->setPlaceholderText(hint);
     // QLineEdit counts UTF-16 code units and cuts pasted text at the limit.
     edit->setMaxLength(limit);

@@ -349,8 +349,12 @@ void EmployeeProfileScreen::refresh()
             parts << m_record->designation;
         if (!m_record->department.isEmpty())
             parts << m_record->department;
-        if (m_record->joiningDate)
-            parts << QStringLiteral("joined ") + dayLabel(m_record->joiningDate);
+        // The date stays whole on a line of its own rather than break
+        // between its day and its year.
+        if (m_record->joiningDate) {
+            QString joined = QStringLiteral("joined ") + dayLabel(m_record->joiningDate);
+            parts << joined.replace(u' ', QChar::Nbsp);
+        }
         m_subtitle->setText(parts.join(QStringLiteral(" · ")));
     }
     m_tabStrip->setVisible(!isNew());

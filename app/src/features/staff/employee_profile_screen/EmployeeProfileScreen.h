@@ -61,6 +61,7 @@ public:
     HrField *field(EmployeeForm::Text text) const { return m_fields.value(text); }
     HrPage *page() const { return m_page; }
     VuvLabel *titleLabel() const { return m_title; }
+    VuvLabel *subtitleLabel() const { return m_subtitle; }
     VuvLabel *barText() const { return m_barText; }
     // Said when a reset's answer was lost.
     static QString lostResetText();

@@ -4,6 +4,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -168,6 +169,7 @@ SideStrip::SideStrip(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    fadeStripEdges(this);
 }
 
 void SideStrip::wheelEvent(QWheelEvent *event)

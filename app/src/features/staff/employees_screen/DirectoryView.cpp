@@ -13,6 +13,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
+#include "ui/StripFade.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -71,6 +72,7 @@ DirectoryView::DirectoryView(Actions actions, QWidget *parent)
     m_chips = new DeptChips;
     m_chips->setOnChanged([this](const std::optional<QString> &d) { m_actions.department(d); });
     m_chipScroll->setWidget(m_chips);
+    fadeStripEdges(m_chipScroll);
     m_chips->setAutoFillBackground(false);
     m_status = new HrTabs<DirectoryStatus>(true, m_toolbar);
     m_status->setTabs({{DirectoryStatus::active, DirectoryFilter::statusLabel(DirectoryStatus::active)},

@@ -3,6 +3,7 @@
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Theme.h"
+#include "ui/StripFade.h"
 #include "ui/VuvButton.h"
 
 #include <QHBoxLayout>
@@ -133,6 +134,7 @@ void InboxFilterBar::arrange(bool split)
         filed->setAutoFillBackground(false);
         scroll->setWidget(filed);
         scroll->setFixedHeight(filed->sizeHint().height());
+        fadeStripEdges(scroll);
         if (m_holder)
             m_holder->deleteLater();
         m_holder = scroll;

@@ -23,6 +23,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/Skeleton.h"
 #include "ui/StatePill.h"
+#include "ui/StripFade.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvCard.h"
@@ -130,6 +131,7 @@ public:
         setWidget(row);
         setFixedHeight(row->sizeHint().height());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        fadeStripEdges(this, [] { return theme().cardColor(); });
     }
     QSize minimumSizeHint() const override { return {0, height()}; }
 

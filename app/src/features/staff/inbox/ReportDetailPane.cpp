@@ -113,15 +113,18 @@ void ReportDetailView::keepPlace()
     // The parts rebuild their rows, which show only on the next turn; until
     // then the column is short, and anything that makes the area measure it
     // (a snack arriving with "Comment sent") clamps the position to the top.
-    // Queued after those shows, the place held before comes back.
+    // Queued after those shows, the place held before comes back; a pane
+    // shown to its end (the composer, a comment just sent above it) stays
+    // at its end.
     const int held = verticalScrollBar()->value();
+    const bool atEnd = held > 0 && held >= verticalScrollBar()->maximum();
     QMetaObject::invokeMethod(
         this,
-        [this, held] {
+        [this, held, atEnd] {
             // The area measures the grown column now, not on a later turn.
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &measure);
-            verticalScrollBar()->setValue(held);
+            verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : held);
         },
         Qt::QueuedConnection);
 }

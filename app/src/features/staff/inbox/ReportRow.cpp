@@ -35,12 +35,13 @@ int countOf(const QList<DprTask> &tasks, TaskStatus status)
 
 } // namespace
 
-PillLook ReportRow::badgeLook(DprStatus status)
+PillLook ReportRow::badgeLook(DprStatus status, bool selected)
 {
     const VuvColors &v = theme().vuv();
     switch (status) {
     case DprStatus::submitted: {
-        const StateColors &s = v.status(TaskStatus::inProgress);
+        // The selected row is tinted in this very colour.
+        const StateColors s = selected ? v.statusOnTint(TaskStatus::inProgress) : v.status(TaskStatus::inProgress);
         return {QStringLiteral("New"), s.fill, s.fg, char32_t(0xE838)}; // star
     }
     case DprStatus::reviewed: {
@@ -106,7 +107,7 @@ ReportRow::ReportRow(const DprReport &report, QWidget *parent)
     connect(m_hover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setReport(report);
     // The badge's colours are the theme's in force.
-    connect(&theme(), &Theme::changed, m_badge, [this] { m_badge->setLook(badgeLook(m_report.status)); });
+    connect(&theme(), &Theme::changed, m_badge, [this] { m_badge->setLook(badgeLook(m_report.status, m_selected)); });
 }
 
 void ReportRow::setReport(const DprReport &report)
@@ -119,7 +120,7 @@ void ReportRow::setReport(const DprReport &report)
     m_department->setText(report.department);
     m_department->setVisible(!report.department.isEmpty());
     m_counts->setTasks(report.tasks);
-    m_badge->setLook(badgeLook(report.status));
+    m_badge->setLook(badgeLook(report.status, m_selected));
     setAccessibleName(report.employeeName + QStringLiteral(", ") + QString::number(report.tasks.size()) +
                       QStringLiteral(" tasks"));
 }
@@ -130,6 +131,7 @@ void ReportRow::setSelected(bool selected)
         return;
     m_selected = selected;
     setChecked(selected);
+    m_badge->setLook(badgeLook(m_report.status, selected));
     m_selection->animateTo(selected ? 1 : 0, motion::stateMs, standardEasing());
 }
 

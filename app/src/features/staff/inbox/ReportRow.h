@@ -23,8 +23,9 @@ class ReportRow : public Pressable
 public:
     explicit ReportRow(const DprReport &report, QWidget *parent = nullptr);
 
-    // The badge of a review state: "New", "Reviewed", "Approved", "Sent back".
-    static PillLook badgeLook(DprStatus status);
+    // The badge of a review state: "New", "Reviewed", "Approved", "Sent back";
+    // `selected`: on the selected row's tint.
+    static PillLook badgeLook(DprStatus status, bool selected = false);
     // The name's weight: unread-looking (800) until reviewed or approved (600).
     static int nameWeight(DprStatus status);
 

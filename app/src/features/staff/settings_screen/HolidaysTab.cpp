@@ -22,6 +22,7 @@
 #include "theme/VuvColors.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/PendingNote.h"
+#include "ui/PopupMenu.h"
 #include "ui/Skeleton.h"
 #include "ui/SmallSpinner.h"
 #include "ui/VuvButton.h"
@@ -35,7 +36,6 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -317,22 +317,22 @@ void HolidaysTab::remove(const Holiday &holiday)
     runDetached(this, deleting(holiday));
 }
 
-QMenu *HolidaysTab::openMenu(const Holiday &holiday)
+PopupMenu *HolidaysTab::openMenu(const Holiday &holiday)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto *menu = new PopupMenu({{.label = QStringLiteral("Edit"), .icon = icons::edit},
+                                {.label = QStringLiteral("Delete"), .icon = icons::deleteIcon}},
+                               this);
     QPointer<HolidaysTab> self(this);
-    menu->addAction(QStringLiteral("Edit"), this, [self, holiday] {
-        if (self)
+    menu->setOnChosen([self, holiday](int index) {
+        if (!self)
+            return;
+        if (index == 0)
             self->edit(holiday);
-    });
-    menu->addAction(QStringLiteral("Delete"), this, [self, holiday] {
-        if (self)
+        else if (index == 1)
             self->remove(holiday);
     });
     HolidayRow *r = row(holiday.id);
-    QWidget *anchor = r ? r->menuButton() : this;
-    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    menu->popup(r ? r->menuButton() : this);
     return menu;
 }
 

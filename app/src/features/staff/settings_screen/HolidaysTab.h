@@ -13,10 +13,9 @@
 #include <memory>
 #include <optional>
 
-class QMenu;
-
 namespace vuv {
 class PendingNote;
+class PopupMenu;
 class VuvButton;
 class VuvLabel;
 } // namespace vuv
@@ -60,7 +59,7 @@ public:
     // Asks, then deletes.
     void remove(const Holiday &holiday);
     // The row's menu, opened without an event loop of its own.
-    QMenu *openMenu(const Holiday &holiday);
+    PopupMenu *openMenu(const Holiday &holiday);
 
 private:
     void watchYear();

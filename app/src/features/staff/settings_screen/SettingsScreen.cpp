@@ -10,6 +10,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Pressable.h"
+#include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
 #include "widgets/ScrollingPage.h"
 
@@ -138,6 +139,7 @@ SettingsScreen::SettingsScreen(ProviderContainer *container)
     // setWidget() turns the fill on; the page shows through.
     m_tabBar->setAutoFillBackground(false);
     tabScroll->setFixedHeight(m_tabBar->sizeHint().height() + 12);
+    fadeStripEdges(tabScroll);
     tabScroll->hide();
     column->addWidget(tabScroll);
     column->addSpacing(14);

@@ -6,6 +6,7 @@
 #include "features/staff/tools_screen/ToolStandIns.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "ui/StripFade.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QScrollArea>
@@ -37,6 +38,7 @@ ToolsScreen::ToolsScreen(ProviderContainer *container)
     tabScroll->setWidget(m_tabs);
     m_tabs->setAutoFillBackground(false);
     tabScroll->setFixedHeight(m_tabs->sizeHint().height() + 12);
+    fadeStripEdges(tabScroll);
 
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(28, 16, 28, 28);

@@ -5,6 +5,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
 
 #include <QAbstractScrollArea>
@@ -151,6 +152,7 @@ HrTabsBase::HrTabsBase(bool compact, QWidget *parent) : QWidget(parent), m_compa
 
 void HrTabsBase::setTabs(const QList<TabLook> &tabs, int selected)
 {
+    const bool moved = selected != m_selected;
     m_selected = selected;
     // Rebuilt only when the tabs themselves change, so a new value animates.
     bool same = tabs.size() == m_buttons.size();
@@ -173,6 +175,20 @@ void HrTabsBase::setTabs(const QList<TabLook> &tabs, int selected)
         m_buttons[i]->setSelected(i == selected);
     place();
     updateGeometry();
+    if (moved || !same)
+        showSelectedSoon();
+}
+
+void HrTabsBase::showSelectedSoon()
+{
+    // Once the strip has its width: on a turn of its own.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_selected >= 0 && m_selected < m_buttons.size())
+                bringIntoStripView(m_buttons[m_selected]);
+        },
+        Qt::QueuedConnection);
 }
 
 QSize HrTabsBase::sizeHint() const
@@ -203,17 +219,34 @@ void HrTabsBase::place()
 // focus, without one.
 bool HrTabsBase::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
         hideStripScrollBar();
+        showSelectedSoon();
+    }
     return QWidget::event(event);
+}
+
+// The chosen tab stays in view when the strip narrows with its window.
+bool HrTabsBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_strip && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        showSelectedSoon();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HrTabsBase::hideStripScrollBar()
 {
     QWidget *viewport = parentWidget();
     auto *strip = viewport ? qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()) : nullptr;
-    if (strip && strip->viewport() == viewport)
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!strip || strip->viewport() != viewport)
+        return;
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (strip != m_strip) {
+        if (m_strip)
+            m_strip->removeEventFilter(this);
+        m_strip = strip;
+        strip->installEventFilter(this);
+    }
 }
 
 void HrTabsBase::resizeEvent(QResizeEvent *event)

@@ -2,12 +2,15 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <utility>
+
+class QAbstractScrollArea;
 
 namespace vuv::staff {
 
@@ -50,11 +53,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
     void hideStripScrollBar();
+    void showSelectedSoon();
     bool m_compact;
+    QPointer<QAbstractScrollArea> m_strip;
     int m_selected = -1;
     QList<HrTabButton *> m_buttons;
 };
