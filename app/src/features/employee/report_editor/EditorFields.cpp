@@ -109,13 +109,24 @@ class EditorLine : public QLineEdit
 public:
     explicit EditorLine(QWidget *parent) : QLineEdit(parent)
     {
+        // Only a text set from outside (a loaded draft): keys typed go on
+        // where the cursor stands, focused or not.
         connect(this, &QLineEdit::textChanged, this, [this] {
-            if (!hasFocus())
+            if (!hasFocus() && !isModified())
                 setCursorPosition(0);
         });
     }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        // Editing goes on at the end, where it was left, unless a click
+        // placed the cursor or a Tab selected the whole line.
+        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::TabFocusReason &&
+            event->reason() != Qt::BacktabFocusReason && !hasSelectedText())
+            setCursorPosition(int(text().size()));
+    }
     void focusOutEvent(QFocusEvent *event) override
     {
         QLineEdit::focusOutEvent(event);
