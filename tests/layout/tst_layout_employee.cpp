@@ -36,11 +36,6 @@ std::vector<KnownFault> knownFaults()
     // An entry ({page, from width, to width, theme, message pattern}) holds
     // one back only while its mend is under way, with a comment saying which.
     return {
-        // TEMPORARY, to be mended: a snack that comes while the editor is at
-        // its end (above the submit bar) covers the foot of its last field,
-        // 6 px wide, 23 px at phone widths.
-        {"/dpr/2025-06-09 › snack", 360, 1920, "",
-         "^vuv::employee::LimitedTextEdit is under vuv::SnackBar .* when it comes$"},
     };
 }
 

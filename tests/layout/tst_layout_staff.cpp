@@ -39,17 +39,7 @@ std::vector<KnownFault> knownFaults()
 {
     // An entry ({page, from width, to width, theme, message pattern}) holds
     // one back only while its mend is under way, with a comment saying which.
-    const char *const comesOver = "^Q(LineEdit|PlainTextEdit).* is under vuv::SnackBar .* when it comes$";
     return {
-        // TEMPORARY, to be mended: a snack that comes while the page is at its
-        // end covers the foot of its last field: the employee form's last
-        // field (every tab) and the daily sheet's last row's times.
-        {"/hr/employees/new › snack", 360, 1920, "", comesOver},
-        {"/hr/employees/new › Attendance › snack", 360, 1920, "", comesOver},
-        {"/hr/employees/new › Payslips › snack", 360, 1920, "", comesOver},
-        {"/hr/employees/new › Reports › snack", 360, 1920, "", comesOver},
-        {"/hr/employees/e1 › snack", 360, 1920, "", comesOver},
-        {"/hr/attendance › snack", 360, 1920, "", comesOver},
     };
 }
 

@@ -61,10 +61,6 @@ namespace {
 std::vector<KnownFault> knownFaults()
 {
     return {
-        // TEMPORARY, to be mended: a snack that comes while the daily sheet is
-        // at its end covers the foot of its last row's times.
-        {"/hr/attendance › unsaved sheet › snack", 360, 1920, "",
-         "^QLineEdit .* is under vuv::SnackBar .* when it comes$"},
     };
 }
 
