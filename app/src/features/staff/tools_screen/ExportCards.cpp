@@ -63,7 +63,6 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
     : QWidget(parent), m_container(container), m_attMonth(thisMonthKey()), m_payMonth(thisMonthKey()),
       m_attSelect(new HrSelect<QString>), m_paySelect(new HrSelect<QString>)
 {
-    const ColorRoles &c = theme().colors();
     QList<QPair<QString, QString>> months = monthChoices(Clock::instance().today());
     QList<std::pair<QString, QString>> items;
     for (const auto &[key, label] : months)

@@ -42,7 +42,6 @@ public:
         setMinimumWidth(0);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Choose the biometric CSV"));
-        const ColorRoles &c = theme().colors();
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(10);
