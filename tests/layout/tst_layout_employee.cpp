@@ -35,8 +35,7 @@ std::vector<KnownFault> knownFaults()
 {
     // An entry ({page, from width, to width, theme, message pattern}) holds
     // one back only while its mend is under way, with a comment saying which.
-    return {
-    };
+    return {};
 }
 
 // The employee server's answers with the long texts real data has: a long

@@ -39,8 +39,7 @@ std::vector<KnownFault> knownFaults()
 {
     // An entry ({page, from width, to width, theme, message pattern}) holds
     // one back only while its mend is under way, with a comment saying which.
-    return {
-    };
+    return {};
 }
 
 } // namespace

@@ -60,8 +60,7 @@ namespace {
 // entry holds one back only while its mend is under way.
 std::vector<KnownFault> knownFaults()
 {
-    return {
-    };
+    return {};
 }
 
 bool press(StaffConsole &console, const QString &label)

@@ -62,8 +62,7 @@ struct KnownUse
 
 const QList<KnownUse> &knownUses()
 {
-    static const QList<KnownUse> all{
-    };
+    static const QList<KnownUse> all{};
     return all;
 }
 

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QTest>
 
-#include <limits>
 #include <QTimer>
+#include <limits>
 
 #include <memory>
 #include <optional>

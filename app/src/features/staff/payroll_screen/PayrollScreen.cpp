@@ -148,7 +148,8 @@ void PayrollScreen::attached(ProviderContainer &)
             followHeldCheck();
         });
     // Once the page stands in its window, where the note is shown.
-    QMetaObject::invokeMethod(this, [this] { followHeldCheck(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { followHeldCheck(); }, Qt::QueuedConnection);
 }
 
 void PayrollScreen::followHeldCheck()

@@ -23,10 +23,10 @@
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
-#include "widgets/WriteLedger.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/WriteLedger.h"
 
 #include <QDir>
 #include <QFile>
