@@ -21,6 +21,28 @@ namespace vuv::staff::dashboard {
 
 using namespace Qt::StringLiterals;
 
+QVBoxLayout *alertTexts(const QString &titleText, const QString &detailText)
+{
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    // The server words the title, names and all: it wraps to show whole.
+    auto *title = new VuvLabel(titleText, vuvText(13.5, {.weight = 700}));
+    title->setWordWrap(true);
+    // Its least height is one line, not the many lines of its narrowest
+    // width: that would make the page claim more height than it takes
+    // and scroll for nothing. Laid out, it is as high as its width needs.
+    title->setMinimumHeight(int(std::ceil(title->textStyle().lineHeight())));
+    texts->addWidget(title);
+    // The detail is a hint: two lines at most, the rest cut with "…".
+    auto *detail = new VuvLabel(detailText, vuvText(12.5));
+    detail->setColorRole(&ColorRoles::onSurfaceVariant);
+    detail->setWordWrap(true);
+    detail->setMaximumLines(2);
+    detail->setProperty("vuvElides", true);
+    texts->addWidget(detail);
+    return texts;
+}
+
 AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidget *parent) : QWidget(parent)
 {
     auto *content = new QWidget;
@@ -53,24 +75,7 @@ AttentionCard::AttentionCard(const DashboardSummary &s, DashboardNav nav, QWidge
             tile->setColors(now.fill, now.iconColor);
         });
         row->addWidget(tile, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        // The server words the title, names and all: it wraps to show whole.
-        auto *title = new VuvLabel(item.title, vuvText(13.5, {.weight = 700}));
-        title->setWordWrap(true);
-        // Its least height is one line, not the many lines of its narrowest
-        // width: that would make the page claim more height than it takes
-        // and scroll for nothing. Laid out, it is as high as its width needs.
-        title->setMinimumHeight(int(std::ceil(title->textStyle().lineHeight())));
-        texts->addWidget(title);
-        // The detail is a hint: two lines at most, the rest cut with "…".
-        auto *detail = new VuvLabel(item.detail, vuvText(12.5));
-        detail->setColorRole(&ColorRoles::onSurfaceVariant);
-        detail->setWordWrap(true);
-        detail->setMaximumLines(2);
-        detail->setProperty("vuvElides", true);
-        texts->addWidget(detail);
-        row->addLayout(texts, 1);
+        row->addLayout(alertTexts(item.title, item.detail), 1);
         auto *action = new VuvButton(style.action, VuvButtonVariant::tonal, VuvButtonSize::small);
         action->setOnPressed([nav, item] { nav.openAlert(item); });
         row->addWidget(action, 0, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QVBoxLayout;
 
 #include <functional>
 #include <optional>
@@ -120,6 +121,9 @@ private:
     int m_legendWidth = 150;
     QStringList m_legend;
 };
+
+// An attention item's title, whole, over its detail of two lines at most.
+QVBoxLayout *alertTexts(const QString &title, const QString &detail);
 
 class AttentionCard : public QWidget
 {

@@ -182,24 +182,7 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
                             unreviewed ? theme().colors().onPrimaryContainer : now.iconColor);
         });
         row->addWidget(tile, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        // The server words the title, names and all: it wraps to show whole.
-        auto *title = new VuvLabel(entry.title, vuvText(13.5, {.weight = 700}));
-        title->setWordWrap(true);
-        // Its least height is one line, not the many lines of its narrowest
-        // width: that would make the page claim more height than it takes
-        // and scroll for nothing. Laid out, it is as high as its width needs.
-        title->setMinimumHeight(int(std::ceil(title->textStyle().lineHeight())));
-        texts->addWidget(title);
-        // The detail is a hint: two lines at most, the rest cut with "…".
-        auto *detail = new VuvLabel(entry.detail, vuvText(12.5));
-        detail->setColorRole(&ColorRoles::onSurfaceVariant);
-        detail->setWordWrap(true);
-        detail->setMaximumLines(2);
-        detail->setProperty("vuvElides", true);
-        texts->addWidget(detail);
-        row->addLayout(texts, 1);
+        row->addLayout(alertTexts(entry.title, entry.detail), 1);
         auto *chevron = new VuvIcon(0xE5CC, 20);
         chevron->setColorRole(&ColorRoles::onSurfaceVariant);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
