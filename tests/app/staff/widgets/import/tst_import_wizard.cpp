@@ -1461,7 +1461,7 @@ void tst_ImportWizard::lateImport()
         QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied("POST", kPunches) == 1; }));
         h.stage.clock.advance(1000);
         h.wizard->nextButton()->click();
-        QTRY_VERIFY(!h.wizard->isBusy());
+        QVERIFY(checkUntil(h.stage.clock, [&] { return !h.wizard->isBusy(); }));
     }
     QCOMPARE(h.server.applied("POST", kPunches), lateMs < 100000 ? 1 : 0);
     QCOMPARE(h.posts().size(), 2);
