@@ -1386,7 +1386,7 @@ void tst_ImportWizard::lateImport_data()
     QTest::addColumn<int>("lateMs");     // after the client gave up, the server does it (-1: before it drops)
     QTest::addColumn<bool>("drop");      // the connection goes at once instead
     QTest::addColumn<bool>("retry");     // the person imports again once the wizard gave up checking
-    QTest::addColumn<QString>("before"); // which of the file's rows the day held before: "none", "one", "all"
+    QTest::addColumn<QString>("before"); // which of the file's rows the day held before: "none", "one", "all", "unread"
     QTest::addColumn<bool>("done");      // the wizard ends showing the import done
     QTest::newRow("done late") << kLateBy << false << false << u"none"_s << true;
     QTest::newRow("connection dropped, done late") << kLateBy << true << false << u"none"_s << true;
@@ -1403,6 +1403,8 @@ void tst_ImportWizard::lateImport_data()
         << 400000 << false << false << u"all"_s << false;
     QTest::newRow("every row held before (body equals the server's), done late")
         << kLateBy << false << false << u"all"_s << false;
+    // What the days held before is not known: nothing read later can prove it.
+    QTest::newRow("days unread before, done late") << kLateBy << false << false << u"unread"_s << false;
 }
 
 // An import whose answer was lost: the wizard says it checks, sends nothing
@@ -1437,6 +1439,8 @@ void tst_ImportWizard::lateImport()
     };
     day(before == u"none"_s ? QJsonValue::Null : QJsonValue(asha),
         before == u"all"_s ? QJsonValue(rohan) : QJsonValue::Null);
+    if (before == u"unread"_s)
+        h.server.on("GET", "/api/attendance/day", Reply::json(500, QJsonObject{{"error", "Not now"}}));
     h.show();
     h.toPreview(answer(true, 1, 1, 1, mixedRows()));
     ServerWrite late = lateWrite([&] { day(asha, rohan); }, lateMs);
