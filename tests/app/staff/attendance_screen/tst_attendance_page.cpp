@@ -622,6 +622,28 @@ void tst_AttendancePage::saveAnsweredLate()
         QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->outField()->value().remove(u':'), u"1900"_s);
         QVERIFY(page->unsavedBar()->isVisible());
         QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
+        // Read again later (another section and back) with a row someone
+        // else marked meanwhile: the time typed during the check is still
+        // there and unsaved, and leaving the day asks about it.
+        h.serveSheet(sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "10:00", "18:30")),
+                                sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                                sheetRow("e3", "Priya Nair", savedEntry("A"))}));
+        h.frame->go(u"/hr"_s);
+        h.frame->go(u"/hr/attendance"_s);
+        QCOMPARE(h.page(), page);
+        QTRY_VERIFY(page->model().sheet() && page->model().sheet()->rows.at(2).entry &&
+                    page->model().sheet()->rows.at(2).entry->code == AttendanceCode::absent);
+        h.frame->settle();
+        QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->outField()->value().remove(u':'), u"1900"_s);
+        QCOMPARE(page->model().dirtyIds(), QStringList{u"e1"_s});
+        QVERIFY(page->unsavedBar()->isVisible());
+        page->toolbar()->stepper()->previousButton()->click();
+        ConfirmDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openOverlay<ConfirmDialog>(&h.frame->window)));
+        QCOMPARE(dialog->options().message, u"1 row for 12 Mar haven't been saved."_s);
+        dialog->cancelButton()->click();
+        QTRY_VERIFY(!openOverlay<ConfirmDialog>(&h.frame->window));
+        QCOMPARE(page->date(), QDate(2025, 3, 12));
         return;
     }
     if (whole) {

@@ -511,8 +511,13 @@ void tst_SettingsScreen::typingDuringCheckStaysUnsaved()
     const int loads = h.requestsTo("GET", u"/api/settings"_s);
     h.container->invalidate(hrSettingsProvider);
     QTRY_VERIFY(h.requestsTo("GET", u"/api/settings"_s) > loads);
+    // The form has taken the new section in (the answer comes after the request).
+    QTRY_VERIFY([&] {
+        const AppSettings *held = h.container->read(hrSettingsProvider).valueOrNull();
+        return held && held->attendance.halfDayOut == u"13:15"_s;
+    }());
     h.settle();
-    QTRY_VERIFY(form->isDirty());
+    QVERIFY(form->isDirty());
     QCOMPARE(form->otField()->text(), u"9.30"_s);
     QCOMPARE(form->graceField()->text(), u"20"_s);
     QVERIFY(!form->card()->isChecking());

@@ -1383,51 +1383,76 @@ void tst_ImportWizard::importInDoubtReadsAgain()
 
 void tst_ImportWizard::lateImport_data()
 {
-    QTest::addColumn<int>("lateMs"); // after the client gave up, the server does it
-    QTest::addColumn<bool>("drop");  // the connection goes at once instead
-    QTest::addColumn<bool>("retry"); // the person imports again once the wizard gave up checking
-    QTest::addColumn<bool>("done");  // the wizard ends showing the import done
-    QTest::newRow("done late") << kLateBy << false << false << true;
-    QTest::newRow("connection dropped, done late") << kLateBy << true << false << true;
-    QTest::newRow("done after the bound, retry reads first") << 95000 << false << true << true;
-    QTest::newRow("never done") << 400000 << false << false << false;
+    QTest::addColumn<int>("lateMs");     // after the client gave up, the server does it (-1: before it drops)
+    QTest::addColumn<bool>("drop");      // the connection goes at once instead
+    QTest::addColumn<bool>("retry");     // the person imports again once the wizard gave up checking
+    QTest::addColumn<QString>("before"); // which of the file's rows the day held before: "none", "one", "all", "unread"
+    QTest::addColumn<bool>("done");      // the wizard ends showing the import done
+    QTest::newRow("done late") << kLateBy << false << false << u"none"_s << true;
+    QTest::newRow("connection dropped, done late") << kLateBy << true << false << u"none"_s << true;
+    QTest::newRow("connection dropped after it was done") << -1 << true << false << u"none"_s << true;
+    QTest::newRow("done after the bound, retry reads first") << 95000 << false << true << u"none"_s << true;
+    QTest::newRow("never done") << 400000 << false << false << u"none"_s << false;
+    // Only a row that did not hold its times before can show the import done.
+    QTest::newRow("one row held before, done late") << kLateBy << false << false << u"one"_s << true;
+    QTest::newRow("one row held before, never done") << 400000 << false << false << u"one"_s << false;
+    // The body equals the server's state: every row read already held the
+    // file's times, so nothing the server holds afterwards tells whether the
+    // import was done; the wizard never says it was.
+    QTest::newRow("every row held before (body equals the server's), never done")
+        << 400000 << false << false << u"all"_s << false;
+    QTest::newRow("every row held before (body equals the server's), done late")
+        << kLateBy << false << false << u"all"_s << false;
+    // What the days held before is not known: nothing read later can prove it.
+    QTest::newRow("days unread before, done late") << kLateBy << false << false << u"unread"_s << false;
 }
 
 // An import whose answer was lost: the wizard says it checks, sends nothing
-// more, and reads the days the import fills on the schedule until they hold
-// the preview's times; then it shows the result as if the answer had come.
-// Never does it say it shows what the server holds before the server has
-// finished. A retry reads first. The server imports once.
+// more, and reads the days the import fills on the schedule until the rows
+// that did not hold the preview's times before the import hold them; then it
+// shows the result as if the answer had come. Never does it say it shows what
+// the server holds before the server has finished, nor that it imported what
+// nothing shows. A retry reads first. The server imports once.
 void tst_ImportWizard::lateImport()
 {
     QFETCH(int, lateMs);
     QFETCH(bool, drop);
     QFETCH(bool, retry);
+    QFETCH(QString, before);
     QFETCH(bool, done);
     Harness h(kShortClientLimit);
-    const auto day = [&](const QJsonValue &entry) {
+    // The day of Asha's matched row and Rohan's in-only row (mixedRows).
+    const QJsonObject asha{{"date", "2024-01-05"}, {"code", "P"}, {"inTime", "09:01"}, {"outTime", "18:05"}};
+    const QJsonObject rohan{{"date", "2024-01-05"}, {"code", "P"}, {"inTime", "09:40"}, {"outTime", QJsonValue()}};
+    const auto day = [&](const QJsonValue &ashaEntry, const QJsonValue &rohanEntry) {
         QJsonObject sheet = fixtures::attendanceSheet();
         sheet.insert("date", "2024-01-05");
         sheet.insert("rows", QJsonArray{QJsonObject{{"employee", person(u"e1"_s, u"Asha Kulkarni"_s)},
-                                                    {"entry", entry},
+                                                    {"entry", ashaEntry},
+                                                    {"suggestedCode", "P"},
+                                                    {"elBalance", 1}},
+                                        QJsonObject{{"employee", person(u"e2"_s, u"Rohan Mehta"_s)},
+                                                    {"entry", rohanEntry},
                                                     {"suggestedCode", "P"},
                                                     {"elBalance", 1}}});
         h.server.on("GET", "/api/attendance/day", Reply::json(200, sheet));
     };
-    day(QJsonValue::Null);
+    day(before == u"none"_s ? QJsonValue::Null : QJsonValue(asha),
+        before == u"all"_s ? QJsonValue(rohan) : QJsonValue::Null);
+    if (before == u"unread"_s)
+        h.server.on("GET", "/api/attendance/day", Reply::json(500, QJsonObject{{"error", "Not now"}}));
     h.show();
     h.toPreview(answer(true, 1, 1, 1, mixedRows()));
-    ServerWrite late = lateWrite(
-        [&] {
-            day(QJsonObject{{"date", "2024-01-05"}, {"code", "P"}, {"inTime", "09:01"}, {"outTime", "18:05"}});
-        },
-        lateMs);
+    ServerWrite late = lateWrite([&] { day(asha, rohan); }, lateMs);
     late.drop = drop;
     late.answer = Reply::json(200, answer(false, 1, 1, 1, mixedRows()));
     h.server.onWrite("POST", kPunches, late);
     h.wizard->nextButton()->click();
-    QVERIFY(waitForLoss(h.server, "POST", kPunches));
-    QVERIFY(h.wizard->isChecking());
+    if (lateMs >= 0)
+        QVERIFY(waitForLoss(h.server, "POST", kPunches));
+    else
+        QTRY_COMPARE(h.server.applied("POST", kPunches), 1);
+    QTRY_VERIFY(h.wizard->isChecking());
     QCOMPARE(h.wizard->footnote(), writeCheckingText());
     QVERIFY(h.wizard->errorText().isEmpty());
     QVERIFY(h.wizard->nextButton()->isLoading());
@@ -1440,14 +1465,15 @@ void tst_ImportWizard::lateImport()
         QVERIFY(checkUntil(h.stage.clock, [&] { return h.server.applied("POST", kPunches) == 1; }));
         h.stage.clock.advance(1000);
         h.wizard->nextButton()->click();
-        QTRY_VERIFY(!h.wizard->isBusy());
+        QVERIFY(checkUntil(h.stage.clock, [&] { return !h.wizard->isBusy(); }));
     }
-    QCOMPARE(h.server.applied("POST", kPunches), done ? 1 : 0);
+    QCOMPARE(h.server.applied("POST", kPunches), lateMs < 100000 ? 1 : 0);
     QCOMPARE(h.posts().size(), 2);
     QVERIFY(!h.wizard->errorText().contains(ImportWizard::readAgainText()));
     if (!done) {
         QCOMPARE(h.wizard->errorText(), writeUnconfirmedText());
         QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(!h.wizard->importResult());
         QVERIFY(h.wizard->footnote().isEmpty());
         QVERIFY(h.wizard->nextButton()->isEnabled());
         return;

@@ -6,6 +6,7 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/HrIn.h"
 #include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/import/ImportProbes.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "features/staff/widgets/import/PunchAnswer.h"
 #include "features/staff/widgets/import/PunchImportText.h"
@@ -31,8 +32,6 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace vuv::staff {
 
@@ -139,46 +138,6 @@ QWidget *ImportWizard::resultStep()
     return new HrIn(box, 0, 400, cubicEasing(0.3, 1.4, 0.5, 1.0));
 }
 
-namespace {
-
-// A few of the preview's records the server matched, each on its own day: once
-// the import is done, each day's sheet holds the employee's in time (and out
-// time) as sent. A handful of days tells a done import from one not done.
-QList<PunchRowResult> importProbes(const PunchImportResult &preview)
-{
-    QList<PunchRowResult> probes;
-    QStringList days;
-    for (const PunchRowResult &row : preview.rows) {
-        if (probes.size() >= 3)
-            break;
-        if (!row.employee || !row.date || !row.inTime || days.contains(*row.date) ||
-            (row.status != QStringLiteral("matched") && row.status != QStringLiteral("no_out")))
-            continue;
-        days.append(*row.date);
-        probes.append(row);
-    }
-    return probes;
-}
-
-QCoro::Task<bool> importShows(std::shared_ptr<const ApiClient> api, QList<PunchRowResult> probes)
-{
-    if (probes.isEmpty())
-        co_return false;
-    for (const PunchRowResult &probe : probes) {
-        auto reading = api->attendanceDay(*probe.date);
-        const AttendanceSheet sheet = co_await std::move(reading);
-        const auto held = std::find_if(sheet.rows.cbegin(), sheet.rows.cend(), [&](const AttendanceSheetRow &r) {
-            return r.employee.id == probe.employee->id && r.entry && r.entry->inTime == probe.inTime &&
-                   (!probe.outTime || r.entry->outTime == probe.outTime);
-        });
-        if (held == sheet.rows.cend())
-            co_return false;
-    }
-    co_return true;
-}
-
-} // namespace
-
 QCoro::Task<void> ImportWizard::apply()
 {
     std::shared_ptr<const ApiClient> api = container() ? container()->read(apiProvider) : nullptr;
@@ -191,10 +150,25 @@ QCoro::Task<void> ImportWizard::apply()
     setPunchImportDryRun(m_sent.body, false);
     QPointer<ImportWizard> self(this);
     WriteEnd end = WriteEnd::gone;
-    auto work = [&end, api, sent = m_sent, probes = importProbes(*m_dryRun),
+    auto work = [&end, api, sent = m_sent, preview = *m_dryRun,
                  scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
+        const QString key = QStringLiteral("import");
+        // What the preview's days held is read before the first send and
+        // kept with the write: after a lost answer the server may have done
+        // it, and a reading then would take its effect for what was there.
+        QList<ImportProbe> probes;
+        WriteLedger *ledger = WriteLedger::of(scope);
+        const std::optional<QList<ImportProbe>> earlier =
+            ledger && ledger->lost(key) ? importProbesHeld(ledger->held(key), sent.body) : std::nullopt;
+        if (earlier) {
+            probes = *earlier;
+        } else if (ledger && !ledger->running(key)) {
+            auto reading = importProbesBefore(api, preview);
+            probes = co_await std::move(reading);
+        }
         CheckedWrite<PunchAnswer> write;
-        write.key = QStringLiteral("import");
+        write.key = key;
+        write.held = importHeld(sent.body, probes);
         write.send = [api, sent, scope]() -> QCoro::Task<PunchAnswer> {
             auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit, scope);
             co_return co_await std::move(importing);
