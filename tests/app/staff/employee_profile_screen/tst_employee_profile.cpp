@@ -663,6 +663,20 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     }
     h.frame->settle();
     QVERIFY(!h.frame->window.findChild<HrConfirmDialog *>());
+    // Checking, the page still fits from the narrowest window to the widest.
+    if (!typed) {
+        for (const bool dark : {false, true})
+            for (const int width : {360, 1280, 1920}) {
+                theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+                h.frame->resize(width, 900);
+                finishMotion();
+                h.frame->settle();
+                VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+            }
+        theme().setAppearance(Appearance::light);
+        h.frame->resize(1280, 900);
+        h.frame->settle();
+    }
 
     QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
     QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
