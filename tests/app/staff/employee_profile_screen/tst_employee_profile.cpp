@@ -671,7 +671,7 @@ void tst_EmployeeProfile::checkOutlivesThePage()
                 h.frame->resize(width, 900);
                 finishMotion();
                 h.frame->settle();
-                VUV_EXPECT_PAGE_FACTS(h.frame->window, g_page);
+                VUV_EXPECT_LAYOUT(h.frame->window, g_page);
             }
         theme().setAppearance(Appearance::light);
         h.frame->resize(1280, 900);
