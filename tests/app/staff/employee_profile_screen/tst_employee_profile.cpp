@@ -286,6 +286,7 @@ private slots:
     void lateWrites();
     void checkOutlivesThePage_data();
     void checkOutlivesThePage();
+    void addSentAgainWhileCheckedElsewhere();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
@@ -711,6 +712,44 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);
     g_page->field(EmployeeForm::phone)->lineEdit()->clear();
     QVERIFY(!g_page->isDirty());
+}
+
+// A new employee's save lost its answer; the person leaves, opens "Add
+// employee" again and saves the same employee. That save waits for the first
+// one instead of sending, and when the first is seen done the page says so and
+// returns to the directory, where the employee is listed once.
+void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    h.server.onWrite(
+        "POST", "/api/employees", lateWrite([&] {
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+        }));
+    QVERIFY(h.open(u"new"_s));
+    ShownToasts shown;
+    const auto fillAndSave = [&] {
+        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+        g_page->loginSwitch()->click();
+        g_page->saveButton()->click();
+    };
+    fillAndSave();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    h.frame->go(u"/hr/employees"_s);
+    QTRY_VERIFY(!g_page);
+    QVERIFY(h.open(u"new"_s));
+    fillAndSave();
+    QTRY_VERIFY(g_page->isChecking());
+    QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
+    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    QVERIFY(shown.texts.contains(u"Employee added · the server answered late"_s));
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 1);
+    QCOMPARE(h.server.applied("POST", "/api/employees"), 1);
+    auto *directory = h.frame->window.findChild<EmployeesScreen *>();
+    QVERIFY(directory);
+    QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
 }
 
 void tst_EmployeeProfile::typingDuringCheckStaysUnsaved_data()

@@ -318,6 +318,16 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                 co_return;
             m_checking = false;
             m_baseline = sentState;
+            if (!*made) {
+                // Sent from a page that went (this one only waited for it):
+                // the employee it made is in the directory.
+                m_saving = false;
+                refresh();
+                toast(this, QStringLiteral("Employee added · the server answered late"));
+                auto leaving = leave();
+                co_await std::move(leaving);
+                co_return;
+            }
             auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool());
             co_await std::move(opening);
             co_return;
