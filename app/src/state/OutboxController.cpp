@@ -9,6 +9,7 @@
 #include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "state/SessionController.h"
+#include "widgets/WriteLedger.h"
 
 #include <QCoroSignal>
 #include <QMetaObject>
@@ -242,6 +243,10 @@ QCoro::Task<void> OutboxController::flush()
                 break; // signed out or another account: its token is not ours to use
             if (self->m_claims.contains(day))
                 continue; // the editor is sending this day itself
+            // Its filing is still being checked, also when the editor that
+            // sent it has closed: sent now, it could reach the server twice.
+            if (self->ref().read(writeLedgerProvider)->running(reportFilingKey(day)))
+                continue;
             // The freshest copy of the day, in case it was queued again since the pass began.
             const std::optional<OutboxItem> item = storedItem(store->outbox(*account), day);
             if (!item || item->lastError)

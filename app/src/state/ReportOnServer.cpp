@@ -60,4 +60,9 @@ bool showsFiling(const DprReport &onServer, const DprInput &filed, const std::op
     return serverCopyMark(onServer) != *writtenOver;
 }
 
+QString reportFilingKey(const QString &day)
+{
+    return QStringLiteral("file ") + day;
+}
+
 } // namespace vuv

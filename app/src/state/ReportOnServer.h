@@ -31,4 +31,9 @@ QString serverCopyMark(const DprReport &onServer);
 // over a copy that is not known, only a copy that is not sent back counts.
 bool showsFiling(const DprReport &onServer, const DprInput &filed, const std::optional<QString> &writtenOver);
 
+// Names the filing of the day's report among the session's writes
+// (WriteLedger): the editor that sends it, one built again while it is
+// checked, and the outbox, which leaves the day alone meanwhile.
+QString reportFilingKey(const QString &day);
+
 } // namespace vuv

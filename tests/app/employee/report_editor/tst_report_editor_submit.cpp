@@ -96,6 +96,8 @@ private slots:
     void doubleClickSubmitsOnce();
     void lostAnswer_data();
     void lostAnswer();
+    void checkOutlivesTheEditor_data();
+    void checkOutlivesTheEditor();
     void offlineEditOfAFiledReport_data();
     void offlineEditOfAFiledReport();
     void signOutDuringTheRequestKeepsTheDraft();
@@ -545,6 +547,117 @@ void tst_ReportEditorSubmit::lostAnswer()
         if (resent)
             QCOMPARE(QJsonDocument::fromJson(puts(h.server).last().body).object().value("tasks"), stored["tasks"]);
     }
+}
+
+void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
+{
+    QTest::addColumn<Copy>("copy");
+    QTest::addColumn<QString>("away");        // "closed": the editor closes and opens again; "another day":
+                                              // another day's editor opens in between
+    QTest::addColumn<int>("lateMs");          // after the client gave up, the server stores it
+    QTest::addColumn<QString>("celebration"); // the filed line; empty: none
+    QTest::addColumn<QString>("snack");
+    QTest::addColumn<QString>("banner"); // the page's own line once it settled
+
+    const QString filedLine = QStringLiteral("Filed at 9:00 AM · editable till 11:59 PM");
+    // clang-format off
+    QTest::newRow("new, closed and opened again, filed late")
+        << Copy::none << "closed" << kLateBy << filedLine << "" << "";
+    QTest::newRow("sent back, another day and back, resubmitted late")
+        << Copy::sentBack << "another day" << kLateBy << "" << "Resubmitted · your 14 Mar report is back with HR" << "";
+    // Stored after the outbox's first pass over the copy kept meanwhile: that
+    // pass leaves the day alone, so the report is sent once.
+    QTest::newRow("edited, closed and opened again, saved after the outbox's pass")
+        << Copy::editable << "closed" << 70000 << "" << "Changes saved" << "";
+    QTest::newRow("new, closed and opened again, not seen within the bound")
+        << Copy::none << "closed" << 100000 << "" << "" << writeUnconfirmedText();
+    // clang-format on
+}
+
+// The check of a filing belongs to the filing, not to the editor: the person
+// closes the editor while it is checked (or opens another day's) and comes
+// back. The editor built again shows the text on its way, the submit held and
+// busy, the checking banner; a press sends nothing; when the check ends, the
+// outcome's own message. The server gets the report once.
+void tst_ReportEditorSubmit::checkOutlivesTheEditor()
+{
+    QFETCH(Copy, copy);
+    QFETCH(QString, away);
+    QFETCH(int, lateMs);
+    QFETCH(QString, celebration);
+    QFETCH(QString, snack);
+    QFETCH(QString, banner);
+
+    EditorHarness h;
+    h.extra << responseLimitProvider.overrideWithValue(kShortClientLimit);
+    if (copy != Copy::none)
+        h.server.on("GET", reportPath(kToday),
+                    serverCopy(reportJson(kToday, copy == Copy::sentBack ? "sent_back" : "submitted"), true));
+    h.start();
+    // The outbox runs for the session, as the shell keeps it.
+    QObject keeper;
+    h.container->watch(&keeper, outboxProvider, [](const auto &) {});
+    auto screen = h.open(kToday);
+    if (copy != Copy::none)
+        screen->tasks()[0]->nameEdit()->clear();
+    fillReport(*screen, "Stock take");
+    const DprInput typed = screen->currentInput();
+    QJsonObject stored = reportJson(kToday, "submitted", {});
+    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
+    stored["planTomorrow"] = typed.planTomorrow;
+    stored["roadblocks"] = "None";
+    stored["statusAt"] = "2025-03-14T09:01:00Z";
+    h.server.onWrite("PUT", reportPath(kToday),
+                     lateWrite([&] { h.server.on("GET", reportPath(kToday), serverCopy(stored, true)); }, lateMs));
+    press(*screen);
+    QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
+    QTRY_VERIFY(screen->checkingBanner()->isVisible());
+
+    screen.reset();
+    if (away == "another day") {
+        auto other = h.open(kYesterday);
+        QVERIFY(!other->isSubmitting());
+        QVERIFY(!other->submitButton()->isLoading());
+        QVERIFY(!other->checkingBanner()->isVisible());
+    }
+    screen = h.open(kToday);
+    QTRY_VERIFY(screen->isSubmitting());
+    QVERIFY(screen->submitButton()->isLoading());
+    QVERIFY(!screen->isEnabledForm());
+    QVERIFY(screen->checkingBanner()->isVisible());
+    QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
+    QCOMPARE(screen->currentInput(), typed);
+    press(*screen);
+
+    // Not confirmed, the page reads the day again before it says so.
+    QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting() || screen->isLoading(); }));
+    QTRY_VERIFY(!screen->isSubmitting());
+    QCOMPARE(puts(h.server).size(), 1);
+    QCOMPARE(bool(screen->celebrationView()), !celebration.isEmpty());
+    if (!celebration.isEmpty())
+        QCOMPARE(screen->celebrationData()->filedLine, celebration);
+    if (!snack.isEmpty())
+        QCOMPARE(snackText(screen.get()), snack);
+    if (banner.isEmpty()) {
+        QVERIFY(!screen->checkingBanner()->isVisible());
+        // Filed: no copy of it waits on this machine.
+        QVERIFY(h.local->outbox(h.here()).isEmpty());
+        QCOMPARE(h.drafts(), 0);
+    } else {
+        QVERIFY(screen->checkingBanner()->isVisible());
+        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), banner);
+        QCOMPARE(screen->currentInput(), typed);
+        QVERIFY(screen->submitButton()->isEnabled());
+        QVERIFY(!screen->submitButton()->isLoading());
+        QCOMPARE(h.local->outbox(h.here()).size(), 1);
+    }
+    // Later passes of the outbox find it filed: it reached the server once.
+    h.clock().advance(130000);
+    QVERIFY(waitForChecks());
+    QTRY_VERIFY(h.local->outbox(h.here()).isEmpty());
+    QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
+    QCOMPARE(puts(h.server).size(), 1);
+    QCOMPARE(h.server.applied("PUT", reportPath(kToday)), 1);
 }
 
 void tst_ReportEditorSubmit::offlineEditOfAFiledReport_data()

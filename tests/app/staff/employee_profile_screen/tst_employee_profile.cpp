@@ -284,6 +284,9 @@ private slots:
     void existingSavesAndRefusalKeepsEdits();
     void lateWrites_data();
     void lateWrites();
+    void checkOutlivesThePage_data();
+    void checkOutlivesThePage();
+    void addSentAgainWhileCheckedElsewhere();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
@@ -579,6 +582,171 @@ void tst_EmployeeProfile::lateWrites()
     toastsGone(h);
     QTest::keyClick(g_page, Qt::Key_Escape);
     QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    auto *directory = h.frame->window.findChild<EmployeesScreen *>();
+    QVERIFY(directory);
+    QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+void tst_EmployeeProfile::checkOutlivesThePage_data()
+{
+    QTest::addColumn<QString>("write"); // "edit", "delete"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<bool>("typed");    // typed on the page built again while it checks
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false;
+    QTest::newRow("edit, typed on meanwhile, done late") << u"edit"_s << kLateBy << true;
+    QTest::newRow("edit, never done") << u"edit"_s << 400000 << false;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false;
+    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false;
+}
+
+// The check of a save or deletion belongs to the write, not to the page: the
+// person leaves the profile while it is checked and opens it again. The page
+// built again shows the form as it was sent (and takes typing), the save or
+// delete control busy and the pending line; a press sends nothing; when the
+// check ends, the outcome's own message, and the server did it once.
+void tst_EmployeeProfile::checkOutlivesThePage()
+{
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(bool, typed);
+    const bool deleting = write == u"delete"_s;
+    const bool done = lateMs < 100000;
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QByteArray method = deleting ? "DELETE" : "PATCH";
+    const QByteArray path = "/api/employees/e7";
+    QJsonObject edited = record();
+    edited.insert("designation", "Executive Lead");
+    h.server.onWrite(method, path,
+                     lateWrite(
+                         [&] {
+                             if (deleting)
+                                 h.server.on("GET", "/api/employees/e7",
+                                             Reply::json(404, QJsonObject{{"error", "Employee not found"}}));
+                             else
+                                 h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(edited)));
+                         },
+                         lateMs));
+    h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    QVERIFY(h.open(u"e7"_s));
+    ShownToasts shown;
+    if (deleting) {
+        QTRY_VERIFY(g_page->deleteButton()->isEnabled());
+        g_page->deleteButton()->click();
+        QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>());
+        auto *ask = h.frame->window.findChild<HrConfirmDialog *>();
+        QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+        ask->confirmButton()->click();
+    } else {
+        type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+        g_page->saveButton()->click();
+    }
+    QVERIFY(waitForLoss(h.server, method, path));
+    QVERIFY(g_page->isChecking());
+
+    // Another section and back: the page is built again.
+    h.frame->go(u"/hr/employees"_s);
+    QTRY_VERIFY(!g_page);
+    QVERIFY(h.open(u"e7"_s));
+    QVERIFY(g_page->isChecking());
+    QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    QVERIFY(g_page->saveButton()->isLoading());
+    DangerOutlineButton *remove = g_page->deleteButton();
+    QCOMPARE(remove->isBusy(), deleting);
+    if (deleting) {
+        QVERIFY(g_page->isDeleting());
+        remove->click();
+    } else {
+        // The form as it was sent; it still takes typing.
+        QCOMPARE(g_page->field(EmployeeForm::designation)->text(), u"Executive Lead"_s);
+        g_page->saveButton()->click();
+        if (typed)
+            type(g_page->field(EmployeeForm::phone), u"98450"_s);
+    }
+    h.frame->settle();
+    QVERIFY(!h.frame->window.findChild<HrConfirmDialog *>());
+    // Checking, the page still fits from the narrowest window to the widest.
+    if (!typed) {
+        for (const bool dark : {false, true})
+            for (const int width : {360, 1280, 1920}) {
+                theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+                h.frame->resize(width, 900);
+                finishMotion();
+                h.frame->settle();
+                VUV_EXPECT_LAYOUT(h.frame->window, g_page);
+            }
+        theme().setAppearance(Appearance::light);
+        h.frame->resize(1280, 900);
+        h.frame->settle();
+    }
+
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
+    QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    if (!done) {
+        QTRY_VERIFY(!shown.texts.isEmpty());
+        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+        QCOMPARE(shown.tones.last(), u"error"_s);
+        QCOMPARE(h.location(), u"/hr/employees/e7"_s);
+        QVERIFY(!g_page->saveButton()->isLoading());
+        QVERIFY(!remove->isBusy());
+        QVERIFY(remove->isEnabled());
+        QVERIFY(g_page->barText()->text() != writeCheckingText());
+        // Not seen saved: what was sent stays on screen, unsaved.
+        QCOMPARE(g_page->isDirty(), !deleting);
+        return;
+    }
+    if (!typed) {
+        QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+        QVERIFY(shown.texts.contains(deleting ? u"Employee deleted"_s : u"Profile saved"_s));
+        return;
+    }
+    // Saved is what was sent; typed since, it stays, and leaving asks first.
+    QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+    QVERIFY(shown.texts.contains(u"Profile saved"_s));
+    auto *ask = h.frame->window.findChild<ConfirmDialog *>();
+    QCOMPARE(ask->options().title, u"Discard changes?"_s);
+    ask->cancelButton()->click();
+    h.frame->settle();
+    QCOMPARE(h.location(), u"/hr/employees/e7"_s);
+    QCOMPARE(g_page->field(EmployeeForm::phone)->text(), u"98450"_s);
+    QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);
+    g_page->field(EmployeeForm::phone)->lineEdit()->clear();
+    QVERIFY(!g_page->isDirty());
+}
+
+// A new employee's save lost its answer; the person leaves, opens "Add
+// employee" again and saves the same employee. That save waits for the first
+// one instead of sending, and when the first is seen done the page says so and
+// returns to the directory, where the employee is listed once.
+void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    h.server.onWrite(
+        "POST", "/api/employees", lateWrite([&] {
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+        }));
+    QVERIFY(h.open(u"new"_s));
+    ShownToasts shown;
+    const auto fillAndSave = [&] {
+        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+        g_page->loginSwitch()->click();
+        g_page->saveButton()->click();
+    };
+    fillAndSave();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    h.frame->go(u"/hr/employees"_s);
+    QTRY_VERIFY(!g_page);
+    QVERIFY(h.open(u"new"_s));
+    fillAndSave();
+    QTRY_VERIFY(g_page->isChecking());
+    QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
+    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    QVERIFY(shown.texts.contains(u"Employee added · the server answered late"_s));
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 1);
+    QCOMPARE(h.server.applied("POST", "/api/employees"), 1);
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});

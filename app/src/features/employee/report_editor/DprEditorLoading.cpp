@@ -103,6 +103,8 @@ QCoro::Task<void> DprEditorScreen::load()
         }
     }
     applyLoad(date, serverCopy, offline, draft, queued);
+    // A filing of the day sent from an editor before this one may still run.
+    followFiling();
 }
 
 void DprEditorScreen::applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,

@@ -25,6 +25,7 @@
 #include "platform/haptics/Haptics.h"
 #include "state/CoreProviders.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
 #include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/EmptyState.h"
@@ -41,6 +42,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
+#include "widgets/WriteLedger.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -308,6 +310,11 @@ void DprEditorScreen::attached(ProviderContainer &c)
                 if (v.hasValue())
                     m_holidays = *v.optionalValue();
             });
+    if (WriteLedger *ledger = WriteLedger::of(this))
+        connect(ledger, &WriteLedger::changed, this, [this](const QString &key) {
+            if (key == reportFilingKey(m_date))
+                followFiling();
+        });
     if (m_dayValid)
         runDetached(this, load());
 }

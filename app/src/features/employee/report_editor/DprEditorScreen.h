@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -133,7 +134,12 @@ private:
     struct Filing;
     static QCoro::Task<Filing> file(QPointer<QObject> page, QPointer<ProviderContainer> container,
                                     std::optional<LocalAccount> account, DprInput input,
-                                    std::optional<QString> accountId, std::optional<QString> serverCopy);
+                                    std::optional<QString> accountId, std::optional<QString> serverCopy,
+                                    QVariantMap held);
+    // After the server took the day's report: no draft or queued copy of it
+    // is left, and what the lists show is read again.
+    static void settleFiled(ProviderContainer *container, const std::optional<LocalAccount> &account,
+                            const QString &day);
     // The server's copy this page writes over, as the outbox notes it: empty
     // when there is none, none when the page could not read the day.
     std::optional<QString> serverCopyWrittenOver() const;
@@ -141,6 +147,16 @@ private:
     // report it last knew of, which stays filed while the server is away.
     std::optional<ReportWithEditState> copyEdited() const;
     void showChecking();
+    // The filing of this day as the session keeps it: an editor built again
+    // while it runs or is checked holds its submit and says so, and shows
+    // its outcome when it ends.
+    void followFiling();
+    QCoro::Task<void> followedFilingEnded();
+    // The report was filed: the celebration, or the message and back to the report.
+    void showFiled(bool queued, bool firstFiling, bool sentBack, const std::optional<GardenModel> &garden);
+    // Not seen filed within the bound: the server's copy as it is now, with
+    // the text that waits, and the banner that says so.
+    QCoro::Task<void> showUnconfirmed();
 
 public:
     // Said when a report whose answer was lost waits here and the server
@@ -183,6 +199,12 @@ private:
     int m_nextId = 0;
     bool m_loading = true;
     bool m_busy = false;
+    // This page's own submit awaits the filing (and says its outcome itself).
+    bool m_filing = false;
+    // A filing sent before this page was built runs: it holds the submit.
+    bool m_following = false;
+    // What that filing was (a first one, a resubmission), kept for its outcome.
+    QVariantMap m_followedFiling;
     bool m_offline = false;
     bool m_dirty = false;
     bool m_hasDraft = false;

@@ -58,7 +58,7 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
                                                            QPointer<ProviderContainer> container,
                                                            std::optional<LocalAccount> account, DprInput input,
                                                            std::optional<QString> accountId,
-                                                           std::optional<QString> serverCopy)
+                                                           std::optional<QString> serverCopy, QVariantMap held)
 {
     // Nothing here touches the page but through its pointer: the bookkeeping
     // ends also when it closed.
@@ -106,7 +106,8 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     };
     auto sent = std::make_shared<Sent>();
     CheckedWrite<DprReport> write;
-    write.key = QStringLiteral("file ") + day;
+    write.key = reportFilingKey(day);
+    write.held = held;
     write.send = [api, input, sent]() -> QCoro::Task<DprReport> {
         auto saving = attempt([api, input] {
             if (!api)
@@ -147,17 +148,7 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
 
     const bool saved = outcome.done() || (outcome.end == WriteEnd::gone && sent->answered);
     if (saved) {
-        deleteDraft();
-        if (outbox) {
-            const QList<OutboxItem> items = container ? container->read(outboxProvider) : QList<OutboxItem>{};
-            if (std::any_of(items.begin(), items.end(), [&](const OutboxItem &i) { return i.input.reportDate == day; }))
-                runGuarded([&] { outbox->discard(day); }, [](std::exception_ptr e) { logError(e, "outbox discard"); });
-        }
-        if (container) {
-            container->invalidate(myReportsProvider);
-            container->invalidate(myReportProvider(day));
-            container->invalidate(myStreakProvider);
-        }
+        settleFiled(container, account, day);
         filing.kind = Filing::Kind::saved;
         co_return filing;
     }
@@ -204,6 +195,24 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         filing.problems << errorMessage(failure);
     }
     co_return filing;
+}
+
+void DprEditorScreen::settleFiled(ProviderContainer *container, const std::optional<LocalAccount> &account,
+                                  const QString &day)
+{
+    if (!container)
+        return;
+    LocalStore *store = container->read(localStoreProvider);
+    if (account && store)
+        runGuarded([&] { store->deleteDraft(*account, day); },
+                   [](std::exception_ptr e) { logError(e, "report draft after filing"); });
+    const QList<OutboxItem> items = container->read(outboxProvider);
+    if (std::any_of(items.begin(), items.end(), [&](const OutboxItem &i) { return i.input.reportDate == day; }))
+        runGuarded([&] { container->notifier(outboxProvider).discard(day); },
+                   [](std::exception_ptr e) { logError(e, "outbox discard"); });
+    container->invalidate(myReportsProvider);
+    container->invalidate(myReportProvider(day));
+    container->invalidate(myStreakProvider);
 }
 
 QString DprEditorScreen::keptUntilTheServerAnswersText()
@@ -261,11 +270,14 @@ QCoro::Task<void> DprEditorScreen::submit()
     refresh();
 
     m_checking->hide();
+    m_filing = true;
+    const QVariantMap held{{QStringLiteral("firstFiling"), firstFiling}, {QStringLiteral("sentBack"), sentBack}};
     auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input, accountId(),
-                       serverCopyWrittenOver());
+                       serverCopyWrittenOver(), held);
     const Filing outcome = co_await std::move(filing);
     if (!self)
         co_return;
+    m_filing = false;
     m_submit->setLoading(false);
     m_checking->hide();
 
@@ -275,26 +287,8 @@ QCoro::Task<void> DprEditorScreen::submit()
         co_return;
     }
     if (outcome.kind == Filing::Kind::unconfirmed) {
-        // The report waits in the outbox, which reads the day before it
-        // sends; submitting again here reads first too. The page shows the
-        // server's copy as it is now (sent back meanwhile, say) with the
-        // text that waits.
-        auto reloading = load();
-        co_await std::move(reloading);
-        if (!self)
-            co_return;
-        m_busy = false;
-        if (m_offline) {
-            // The server does not answer even a read: the report is not
-            // lost, it waits here, and one message says so.
-            m_checking->setKind(BannerKind::offline);
-            m_checking->setTitle(keptUntilTheServerAnswersText());
-        } else {
-            m_checking->setKind(BannerKind::error);
-            m_checking->setTitle(writeUnconfirmedText());
-        }
-        m_checking->show();
-        refresh();
+        auto settling = showUnconfirmed();
+        co_await std::move(settling);
         co_return;
     }
 
@@ -327,7 +321,35 @@ QCoro::Task<void> DprEditorScreen::submit()
         co_return;
     }
 
-    const bool queued = outcome.kind == Filing::Kind::queued;
+    showFiled(outcome.kind == Filing::Kind::queued, firstFiling, sentBack, garden);
+}
+
+QCoro::Task<void> DprEditorScreen::showUnconfirmed()
+{
+    QPointer self(this);
+    // The report waits in the outbox, which reads the day before it sends;
+    // submitting again here reads first too. The page shows the server's
+    // copy as it is now (sent back meanwhile, say) with the text that waits.
+    auto reloading = load();
+    co_await std::move(reloading);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (m_offline) {
+        // The server does not answer even a read: the report is not lost, it
+        // waits here, and one message says so.
+        m_checking->setKind(BannerKind::offline);
+        m_checking->setTitle(keptUntilTheServerAnswersText());
+    } else {
+        m_checking->setKind(BannerKind::error);
+        m_checking->setTitle(writeUnconfirmedText());
+    }
+    m_checking->show();
+    refresh();
+}
+
+void DprEditorScreen::showFiled(bool queued, bool firstFiling, bool sentBack, const std::optional<GardenModel> &garden)
+{
     m_dirty = false;
     m_hasDraft = false;
     m_unsaved = false;
@@ -342,7 +364,7 @@ QCoro::Task<void> DprEditorScreen::submit()
                                                 editor::reportSettings(m_settings), garden, name);
         m_busy = false;
         showCelebration();
-        co_return;
+        return;
     }
     m_busy = false;
     refresh();

@@ -144,6 +144,11 @@ void EmployeeProfileScreen::attached(ProviderContainer &c)
         m_admin = s && s->account && s->account->role == Role::admin;
         refresh();
     });
+    if (WriteLedger *ledger = WriteLedger::of(this))
+        connect(ledger, &WriteLedger::changed, this, [this](const QString &key) {
+            if (key == saveKey() || key == deleteKey())
+                followWrites();
+        });
     watchRecord();
 }
 
@@ -209,15 +214,23 @@ void EmployeeProfileScreen::fillOnce()
             return void(m_filling = false);
         m_form.fill(*m_record);
     }
+    // The saved state is the record's; a save of it still running or being
+    // checked shows what it sent, as the page that sent it did.
+    m_baseline = m_form.state();
+    if (WriteLedger *ledger = isNew() ? nullptr : WriteLedger::of(this); ledger && ledger->running(saveKey())) {
+        const QVariant held = ledger->held(saveKey());
+        if (held.canConvert<EmployeeForm>())
+            m_form = held.value<EmployeeForm>();
+    }
     buildForm();
     m_filling = false;
     m_filled = true;
-    m_baseline = m_form.state();
     // Kept, hidden: its watch keeps the header and the bar on the newest record.
     m_loading->hide();
     m_page->setOverlay(m_bar, Qt::AlignBottom, 0);
     m_bar->show();
     showTabContent();
+    followWrites();
 }
 
 QScrollArea *EmployeeProfileScreen::tabStrip() const
@@ -415,7 +428,8 @@ void EmployeeProfileScreen::refresh()
             m_reset->setVisible(!m_tempPassword);
         }
         if (m_delete) {
-            m_delete->setEnabled(m_admin && !m_checking);
+            m_delete->setBusy(m_deleting);
+            m_delete->setEnabled(m_admin && (m_deleting || !m_checking));
             m_delete->setToolTip(m_admin ? QString() : QStringLiteral("Only an Admin can delete employees"));
         }
     }
@@ -434,6 +448,9 @@ void EmployeeProfileScreen::reset(const QString &id)
     // A write for the employee shown before goes on, but no longer speaks here.
     m_saving = false;
     m_checking = false;
+    m_deleting = false;
+    m_followed.clear();
+    m_followedSent.clear();
     m_filled = false;
     m_baseline.reset();
     m_tempPassword.reset();

@@ -30,6 +30,7 @@ class VuvLabel;
 
 namespace vuv::staff {
 
+class DangerOutlineButton;
 class DateField;
 class HrField;
 class HrPage;
@@ -55,6 +56,8 @@ public:
     bool isDirty() const;
     // A write's answer was lost and the page reads until it sees the write done.
     bool isChecking() const { return m_checking; }
+    // The employee's deletion runs or is being checked (from this page or one before it).
+    bool isDeleting() const { return m_deleting; }
     const EmployeeForm &form() const { return m_form; }
     ProfileTab tab() const { return m_tab; }
     void selectTab(ProfileTab tab);
@@ -72,7 +75,7 @@ public:
     VuvButton *saveButton() const { return m_save; }
     VuvButton *cancelButton() const { return m_cancel; }
     VuvButton *resetButton() const { return m_reset; }
-    Pressable *deleteButton() const { return m_delete; }
+    DangerOutlineButton *deleteButton() const { return m_delete; }
     DateField *joiningField() const { return m_joiningBox; }
     DateField *leavingField() const { return m_leavingBox; }
     QWidget *tabContent() const { return m_tabContent; }
@@ -102,6 +105,12 @@ private:
     void changed(bool clearErrors);
     void refresh();
     void showErrors();
+    // The session's writes of this employee: a page built again while one
+    // runs or is checked shows it so, and says its outcome when it ends.
+    void followWrites();
+    void followedEnded(const QString &key);
+    QString saveKey() const;
+    QString deleteKey() const;
     QWidget *moneyField(EmployeeForm::Text text, const QString &label, const QString &errorKey,
                         const QString &hint = QStringLiteral("0"), const QString &help = {});
     QWidget *textField(EmployeeForm::Text text, const QString &label, const QString &hint = {},
@@ -137,6 +146,13 @@ private:
     bool m_filling = false;
     bool m_saving = false;
     bool m_checking = false;
+    bool m_deleting = false;
+    // The writes this page's own save or deletion awaits: it says their outcome itself.
+    QSet<QString> m_awaited;
+    // The writes started before this page was built (or before it showed
+    // this employee again) that it shows running, and what the save sent.
+    QSet<QString> m_followed;
+    QString m_followedSent;
     // The employees of the ID being added that were there before its first
     // send (read then), kept for the sends that follow a lost answer.
     QString m_addingCode;
@@ -176,7 +192,7 @@ private:
     VuvLabel *m_passwordValue = nullptr;
     VuvButton *m_copy = nullptr;
     VuvButton *m_reset = nullptr;
-    Pressable *m_delete = nullptr;
+    DangerOutlineButton *m_delete = nullptr;
     QWidget *m_bar;
     VuvLabel *m_barText;
     VuvButton *m_cancel;

@@ -54,7 +54,7 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
         co_return callFailure(still.error).refusedWith(404);
     };
     CheckedWrite<QJsonObject> write;
-    write.key = QStringLiteral("delete ") + id;
+    write.key = deleteKey();
     write.send = [api, id] { return api->deleteEmployee(id); };
     write.effectShows = lookup;
     write.onChecking = [self, id] {
@@ -63,10 +63,22 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
             self->refresh();
         }
     };
+    const QString key = write.key;
+    m_awaited.insert(key);
+    m_deleting = true;
+    refresh();
     auto deleting = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<QJsonObject> outcome = co_await std::move(deleting);
-    if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone)
+    if (self) {
+        m_awaited.remove(key);
+        if (self->m_id == id)
+            m_deleting = false;
+    }
+    if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone) {
+        if (stillHere())
+            refresh();
         co_return;
+    }
     bool gone = outcome.done();
     // A conflict is an answer of the server's present state: the employee
     // may have been deleted by someone else meanwhile.

@@ -318,6 +318,16 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                 co_return;
             m_checking = false;
             m_baseline = sentState;
+            if (!*made) {
+                // Sent from a page that went (this one only waited for it):
+                // the employee it made is in the directory.
+                m_saving = false;
+                refresh();
+                toast(this, QStringLiteral("Employee added · the server answered late"));
+                auto leaving = leave();
+                co_await std::move(leaving);
+                co_return;
+            }
             auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool());
             co_await std::move(opening);
             co_return;
@@ -362,8 +372,10 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return;
     }
     CheckedWrite<Employee> write;
-    write.key = QStringLiteral("update ") + id;
+    write.key = saveKey();
     write.send = [api, id, body] { return api->updateEmployee(id, body); };
+    // A page built again while it runs shows the form as it was sent.
+    write.held = QVariant::fromValue(m_form);
     // The record as the page reads it holds what the form sent. A form saved
     // unchanged changes nothing (a record has no status to move).
     write.effectShows = [api, id, body]() -> QCoro::Task<bool> {
@@ -372,8 +384,12 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return heldAsSent(body, held.employee.toJson());
     };
     write.onChecking = checking;
+    const QString key = write.key;
+    m_awaited.insert(key);
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<Employee> outcome = co_await std::move(writing);
+    if (self)
+        m_awaited.remove(key);
     if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone)
         co_return;
     if (!outcome.done()) {

@@ -4,6 +4,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
+#include "ui/SmallSpinner.h"
 #include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -115,10 +116,31 @@ DangerOutlineButton::DangerOutlineButton(const QString &label, char32_t icon, QW
     setCursor(Qt::PointingHandCursor);
 }
 
+void DangerOutlineButton::setBusy(bool busy)
+{
+    if (busy && !m_spinner) {
+        m_spinner = new SmallSpinner(int(kProfilePartsIcon), 2.0, this);
+        m_spinner->hide();
+    }
+    Pressable::setBusy(busy);
+    if (m_spinner) {
+        m_spinner->setColor(contentColor());
+        m_spinner->move(iconRect().topLeft().toPoint());
+        m_spinner->setVisible(busy);
+    }
+    update();
+}
+
+QRectF DangerOutlineButton::iconRect() const
+{
+    return QRectF(kProfilePartsSide, (height() - kProfilePartsIcon) / 2.0, kProfilePartsIcon, kProfilePartsIcon);
+}
+
 QColor DangerOutlineButton::contentColor() const
 {
     const ColorRoles &c = theme().colors();
-    return isEnabled() ? c.error : withAlpha(c.onSurface, 0.38);
+    // Busy, it keeps the colour of the action that runs.
+    return isEnabled() || isBusy() ? c.error : withAlpha(c.onSurface, 0.38);
 }
 
 QSize DangerOutlineButton::sizeHint() const
@@ -135,20 +157,23 @@ void DangerOutlineButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = isFocusShown() ? 2 : 1.5;
     const QRectF box = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
-    if (isEnabled() && (isHovered() || isPressedDown())) {
+    if (isEnabled() && !isBusy() && (isHovered() || isPressedDown())) {
         p.setPen(Qt::NoPen);
         p.setBrush(stateOverlay(c.error, isPressedDown(), true));
         p.drawRoundedRect(box, kProfilePartsRadius, kProfilePartsRadius);
     }
-    const QColor outline =
-        !isEnabled() ? withAlpha(c.onSurface, 0.12) : (isFocusShown() ? theme().vuv().focusRing() : c.error);
+    const QColor outline = !isEnabled() && !isBusy() ? withAlpha(c.onSurface, 0.12)
+                                                     : (isFocusShown() ? theme().vuv().focusRing() : c.error);
     p.setPen(QPen(outline, w));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, kProfilePartsRadius, kProfilePartsRadius);
     const QColor content = contentColor();
-    VuvIcon::paint(
-        p, QRectF(kProfilePartsSide, (height() - kProfilePartsIcon) / 2.0, kProfilePartsIcon, kProfilePartsIcon),
-        m_icon, kProfilePartsIcon, content);
+    if (isBusy() && m_spinner) {
+        m_spinner->setColor(content);
+        m_spinner->move(iconRect().topLeft().toPoint());
+    } else {
+        VuvIcon::paint(p, iconRect(), m_icon, kProfilePartsIcon, content);
+    }
     const qreal x = kProfilePartsSide + kProfilePartsIcon + kProfilePartsGap;
     TextBlock::paint(p, QRectF(x, 0, width() - x - kProfilePartsSide + 2, height()), text(), profilePartsLabelStyle(),
                      content, false, Qt::AlignLeft | Qt::AlignVCenter);

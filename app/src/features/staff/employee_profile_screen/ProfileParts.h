@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace vuv {
+class SmallSpinner;
+}
+
 namespace vuv::staff {
 
 // Where the profile goes back to once it is left, saved or deleted.
@@ -77,6 +81,10 @@ class DangerOutlineButton : public Pressable
 public:
     DangerOutlineButton(const QString &label, char32_t icon, QWidget *parent = nullptr);
 
+    // While its write runs or is checked: a turning ring in place of the
+    // icon, in its own colour, and presses are ignored.
+    void setBusy(bool busy);
+    bool isBusy() const { return Pressable::isBusy(); }
     QColor contentColor() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -87,7 +95,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QRectF iconRect() const;
+
     char32_t m_icon;
+    SmallSpinner *m_spinner = nullptr;
 };
 
 // A strip that scrolls its row sideways without showing a scroll bar: the
