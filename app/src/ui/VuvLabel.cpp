@@ -319,7 +319,13 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
     const QString bound = bounded(text, wrap);
     QTextLayout layout(wrap ? withBreaksInLongRuns(withLineBreaks(bound)) : bound);
     const Laid laid = layOut(layout, style, width, wrap);
-    return {std::ceil(laid.width), std::ceil(laid.height)};
+    // A line with its punctuation drawn in is narrower than the font's
+    // metrics say, and is cut by them (an ellipsis) when given no more room
+    // than it takes: it keeps the room they ask for.
+    qreal lineWidth = laid.width;
+    if (!wrap && style.size >= kDisplaySize)
+        lineWidth = std::max(lineWidth, QFontMetricsF(style.font()).horizontalAdvance(bound));
+    return {std::ceil(lineWidth), std::ceil(laid.height)};
 }
 
 namespace {

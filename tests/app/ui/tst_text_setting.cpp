@@ -6,6 +6,7 @@
 #include "theme/Typography.h"
 #include "ui/VuvLabel.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -85,6 +86,8 @@ private slots:
     void punctuationStaysWithItsWord();
     void markSitsBesideItsLetter_data();
     void markSitsBesideItsLetter();
+    void lineShowsWholeInTheRoomItAsks_data() { markSitsBesideItsLetter_data(); }
+    void lineShowsWholeInTheRoomItAsks();
     void wrapsBetweenWordsBesideALongName_data();
     void wrapsBetweenWordsBesideALongName();
 };
@@ -174,6 +177,19 @@ void tst_TextSetting::markSitsBesideItsLetter()
             added > 0.97 * own,
             qPrintable(u"\"%1\" runs into its letter: %2 of its %3 px of ink show"_s.arg(pair).arg(added).arg(own)));
     }
+}
+
+// A one-line headline given the width it asks for shows whole, and no
+// narrower than the font's own measure of it (the room the layout check and
+// the ellipsis go by).
+void tst_TextSetting::lineShowsWholeInTheRoomItAsks()
+{
+    QFETCH(QString, text);
+    QFETCH(TextStyle, style);
+    VuvLabel label(text, style);
+    label.resize(label.sizeHint());
+    QCOMPARE(label.shownText(), text);
+    QVERIFY(QFontMetricsF(style.font()).horizontalAdvance(text) <= label.width());
 }
 
 void tst_TextSetting::wrapsBetweenWordsBesideALongName_data()
