@@ -131,7 +131,9 @@ void tst_TextSetting::markSitsBesideItsLetter_data()
     QTest::addColumn<TextStyle>("style");
     const QList<std::pair<const char *, TextStyle>> styles{{"pitch", pitchStyle()}, {"greeting", greetingStyle()}};
     for (const auto &[name, style] : styles) {
-        for (const QString &text : {u"day,"_s, u"minutes."_s, u"back, Asha"_s, u"Your day, filed in two minutes."_s})
+        // "Ty." also keeps the kerning of its letter with the one before.
+        for (const QString &text :
+             {u"day,"_s, u"minutes."_s, u"back, Asha"_s, u"Your day, filed in two minutes."_s, u"Ty."_s})
             QTest::addRow("%s: %s", name, qPrintable(text)) << text << style;
     }
 }
@@ -171,6 +173,12 @@ void tst_TextSetting::markSitsBesideItsLetter()
                  qPrintable(u"\"%1\" stands %2 px beside its letter; at most %3"_s.arg(pair).arg(gap).arg(widest)));
         // Ink drawn over ink adds nothing: the mark's whole ink shows only
         // where it stays off the letter.
+        // The mark only adds ink: the letters before it keep their places.
+        int moved = 0;
+        for (int y = 0; y < head.height(); ++y)
+            for (int x = 0; x < head.width(); ++x)
+                moved += qAlpha(head.pixel(x, y)) > 192 && !inked(more, x, y) ? 1 : 0;
+        QVERIFY2(moved == 0, qPrintable(u"the letters before \"%1\" moved: %2 px of ink gone"_s.arg(pair).arg(moved)));
         const qreal own = inkArea(painted(text.mid(i, 1), style));
         const qreal added = inkArea(more) - inkArea(head);
         QVERIFY2(
