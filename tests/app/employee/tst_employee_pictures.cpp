@@ -155,6 +155,7 @@ private slots:
     void pagesLookAsBefore();
     void headingsKeepTheCardsInsets_data();
     void headingsKeepTheCardsInsets();
+    void headersFollowANarrowedWindow();
 
 private:
     SettableAccessibility m_a11y;
@@ -228,6 +229,28 @@ void tst_EmployeePictures::headingsKeepTheCardsInsets()
     }
     QVERIFY(headings > 0);
     QVERIFY2(off.isEmpty(), qPrintable(off.join(u"\n"_s)));
+}
+
+// A header lined up with wide cards never holds the window wide: narrowed
+// from 1920 to 360 px, the page fits and its header stands on the narrow cards.
+void tst_EmployeePictures::headersFollowANarrowedWindow()
+{
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    QVERIFY(app.start(1920, kHeight));
+    for (const QString location : {u"/payslips/2025-05"_s, u"/notifications"_s, u"/reports/2025-06-06"_s}) {
+        app.window.resize(1920, kHeight);
+        QVERIFY2(app.open(location), qPrintable(location));
+        driver.advance(3000);
+        app.settle();
+        app.window.resize(360, kHeight);
+        driver.advance(3000);
+        app.settle();
+        QCOMPARE(app.window.width(), 360);
+        QVERIFY2(app.window.minimumSizeHint().width() <= 360, qPrintable(location));
+        const QStringList off = headersOff(app.window);
+        QVERIFY2(off.isEmpty(), qPrintable(location + u": "_s + off.join(u"\n"_s)));
+    }
 }
 
 QTEST_MAIN(tst_EmployeePictures)
