@@ -9,7 +9,10 @@
 #include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -91,13 +94,123 @@ QString withoutAddedBreaks(QString laid, const QString &text)
 // At display sizes the font's full stop and comma keep their text-size side
 // bearings, and a heavy headline reads "minutes ." with the mark standing
 // apart: the letter before one is drawn closer, to leave a gap of at most
-// this much of the size between the letter's ink and the mark's.
+// this much of the size between the mark's ink and the letter's beside it.
 constexpr qreal kDisplaySize = 20;
 constexpr qreal kPunctuationGap = 0.05;
+// Only so much of a word is shaped to find its kerning: a kerned pair lies
+// beside the mark, and a run without a blank may be a thousand characters.
+constexpr qsizetype kLongestKernedWord = 32;
 
 bool tucksUnderItsWord(QChar ch)
 {
     return ch == u'.' || ch == u',';
+}
+
+QTextLayout::FormatRange spaced(qsizetype at, qreal spacing)
+{
+    QTextLayout::FormatRange range;
+    range.start = int(at);
+    range.length = 1;
+    range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    range.format.setFontLetterSpacing(spacing);
+    return range;
+}
+
+// A word and the mark after it, shaped as it is drawn: where each character's
+// glyph starts, and where the ink of the last two lies.
+struct Shaped
+{
+    QList<qreal> starts;
+    QList<quint32> glyphs;
+    qreal letterRight = 0;
+    qreal markLeft = 0;
+    bool valid = false;
+};
+
+Shaped shaped(const QString &word, const QFont &font, const QList<QTextLayout::FormatRange> &ranges)
+{
+    QTextLayout layout(word, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(ranges);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Shaped out;
+    for (int i = 0; i < word.size(); ++i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        if (runs.size() != 1 || runs[0].glyphIndexes().isEmpty())
+            return out;
+        out.starts.append(runs[0].positions().constFirst().x());
+        out.glyphs.append(runs[0].glyphIndexes().constFirst());
+    }
+    // The outlines, not the font's rounded boxes: the gap is a pixel or two.
+    const auto ink = [&](int i) {
+        const QGlyphRun run = layout.glyphRuns(i, 1).constFirst();
+        QPainterPath path;
+        for (qsizetype g = 0; g < run.glyphIndexes().size(); ++g)
+            path.addPath(run.rawFont().pathForGlyph(run.glyphIndexes()[g]).translated(run.positions()[g]));
+        return path;
+    };
+    const QPainterPath letter = ink(int(word.size()) - 2);
+    const QRectF mark = ink(int(word.size()) - 1).boundingRect();
+    // The gap the eye sees is the one beside the mark: a comma after a "y"
+    // sits under its arm, not beside the arm's tip.
+    QPainterPath rows;
+    rows.addRect(
+        QRectF(letter.boundingRect().left() - 1, mark.top(), letter.boundingRect().width() + 2, mark.height()));
+    const QRectF beside = letter.intersected(rows).boundingRect();
+    out.letterRight = beside.isEmpty() ? letter.boundingRect().right() : beside.right();
+    out.markLeft = mark.left();
+    out.valid = !letter.isEmpty() && !mark.isEmpty();
+    return out;
+}
+
+// Only a letter drawn on its own can be given its own spacing, and a letter
+// on its own is shaped apart from its neighbours: the font's kerning between
+// the letter and the mark (a comma tucked under a "y") and between the
+// letter and the one before it is then lost. So the gap is measured as the
+// word is really drawn, kerned, and only a mark still standing apart moves;
+// where splitting a letter off loses a kerning before it, the letter before
+// gets the kerned advance back as its own spacing, and so on back.
+QList<QTextLayout::FormatRange> tuckedMark(const QString &word, const QFont &font, qreal limit)
+{
+    const Shaped kerned = shaped(word, font, {});
+    if (!kerned.valid || kerned.markLeft - kerned.letterRight <= limit)
+        return {};
+    const qsizetype letter = word.size() - 2;
+    const qreal spacing = font.letterSpacing();
+    // A spacing of its own, to see where the mark lands once split off.
+    const qreal probe = spacing - 1;
+    QList<QTextLayout::FormatRange> ranges{spaced(letter, probe)};
+    const Shaped apart = shaped(word, font, ranges);
+    if (!apart.valid || apart.glyphs != kerned.glyphs)
+        return {}; // a ligature would break
+    ranges[0].format.setFontLetterSpacing(probe - (apart.markLeft - apart.letterRight - limit));
+    for (qsizetype i = letter - 1; i >= 0; --i) {
+        const Shaped now = shaped(word, font, ranges);
+        if (!now.valid || now.glyphs != kerned.glyphs)
+            return {};
+        const qreal lost = (kerned.starts[i + 1] - kerned.starts[i]) - (now.starts[i + 1] - now.starts[i]);
+        if (std::abs(lost) < 0.01)
+            break;
+        ranges.prepend(spaced(i, spacing + lost));
+    }
+    return ranges;
+}
+
+// A headline is measured on every layout pass and shaped again for each:
+// the few words it ends with are worked out once.
+QList<QTextLayout::FormatRange> tuckedMarkOnce(const QString &word, const QFont &font, qreal limit)
+{
+    static QHash<QString, QList<QTextLayout::FormatRange>> known;
+    const QString key = font.toString() + u'\n' + QString::number(limit) + u'\n' + word;
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    if (known.size() > 256)
+        known.clear();
+    return known.insert(key, tuckedMark(word, font, limit)).value();
 }
 
 QList<QTextLayout::FormatRange> punctuationKerning(const QString &text, const TextStyle &style)
@@ -106,31 +219,19 @@ QList<QTextLayout::FormatRange> punctuationKerning(const QString &text, const Te
     if (style.size < kDisplaySize)
         return ranges;
     const QFont font = style.font();
-    const QRawFont raw = QRawFont::fromFont(font);
-    const qreal size = style.size * textScale();
+    const qreal limit = kPunctuationGap * style.size * textScale();
     for (qsizetype i = 1; i < text.size(); ++i) {
         // After a word, ending it: not inside a figure ("₹68,350.00").
-        const QChar before = text.at(i - 1);
         const bool ends = i + 1 == text.size() || text.at(i + 1).isSpace();
-        if (!tucksUnderItsWord(text.at(i)) || !before.isLetter() || !ends)
+        if (!tucksUnderItsWord(text.at(i)) || !text.at(i - 1).isLetter() || !ends)
             continue;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(before) + text.at(i));
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        if (glyphs.size() != 2 || advances.size() != 2)
-            continue;
-        // The blank between the letter's ink and the mark's, spacing included.
-        const qreal letterRight = raw.boundingRect(glyphs[0]).right();
-        const qreal gap =
-            advances[0].x() + style.letterSpacing * textScale() - letterRight + raw.boundingRect(glyphs[1]).left();
-        const qreal excess = gap - kPunctuationGap * size;
-        if (excess <= 0)
-            continue;
-        QTextLayout::FormatRange range;
-        range.start = int(i - 1);
-        range.length = 1;
-        range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        range.format.setFontLetterSpacing(style.letterSpacing * textScale() - excess);
-        ranges.append(range);
+        qsizetype start = i - 1;
+        while (start > 0 && i - start < kLongestKernedWord && !text.at(start - 1).isSpace())
+            --start;
+        for (QTextLayout::FormatRange range : tuckedMarkOnce(text.mid(start, i - start + 1), font, limit)) {
+            range.start += int(start);
+            ranges.append(range);
+        }
     }
     return ranges;
 }
@@ -218,7 +319,13 @@ QSizeF TextBlock::measure(const QString &text, const TextStyle &style, qreal wid
     const QString bound = bounded(text, wrap);
     QTextLayout layout(wrap ? withBreaksInLongRuns(withLineBreaks(bound)) : bound);
     const Laid laid = layOut(layout, style, width, wrap);
-    return {std::ceil(laid.width), std::ceil(laid.height)};
+    // A line with its punctuation drawn in is narrower than the font's
+    // metrics say, and is cut by them (an ellipsis) when given no more room
+    // than it takes: it keeps the room they ask for.
+    qreal lineWidth = laid.width;
+    if (!wrap && style.size >= kDisplaySize)
+        lineWidth = std::max(lineWidth, QFontMetricsF(style.font()).horizontalAdvance(bound));
+    return {std::ceil(lineWidth), std::ceil(laid.height)};
 }
 
 namespace {

@@ -8,9 +8,13 @@
 #include "ManualAnimationDriver.h"
 #include "Picture.h"
 
+#include "features/employee/notifications/NotificationsScreen.h"
+#include "features/employee/payslips/PayslipDetailScreen.h"
+#include "features/employee/payslips/SlipBody.h"
 #include "features/employee/reports/DetailBody.h"
 #include "features/employee/reports/ReportDetailView.h"
 #include "features/employee/widgets/Overline.h"
+#include "features/employee/widgets/PushedBar.h"
 #include "platform/accessibility/Accessibility.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
@@ -77,30 +81,49 @@ QStringList headingsOff(QWidget &window)
     return off;
 }
 
-// Where the report pane's header stands off the pane's cards, left (its
-// title) or right (its last action).
-QStringList paneHeaderOff(QWidget &window)
+// Where `header` stands off the cards under it (the contents of `cards`),
+// left (its first control or its title) or right (its last action).
+QStringList headerOff(QWidget &window, const QWidget *header, const QWidget *cards)
+{
+    QStringList off;
+    if (!header || !cards || !header->isVisibleTo(&window) || !cards->isVisibleTo(&window))
+        return off;
+    const QRect inner(cards->mapTo(&window, cards->contentsRect().topLeft()), cards->contentsRect().size());
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (QWidget *w : header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // An action's outset (its focus ring's room) is not the action.
+        if (!w->isVisibleTo(&window) || qobject_cast<Outset *>(w))
+            continue;
+        left = std::min(left, leftIn(window, w));
+        right = std::max(right, leftIn(window, w) + w->width() - 1);
+    }
+    if (left != inner.left())
+        off << u"the header begins at %1, the cards at %2"_s.arg(left).arg(inner.left());
+    if (right != inner.right())
+        off << u"the header ends at %1, the cards at %2"_s.arg(right).arg(inner.right());
+    return off;
+}
+
+// Where a page's header stands off its cards: the report pane's and the
+// report's own page, a payslip's, the notifications'.
+QStringList headersOff(QWidget &window)
 {
     QStringList off;
     for (auto *view : window.findChildren<employee::ReportDetailView *>()) {
-        QWidget *header = view->paneHeader();
-        employee::DetailBody *body = view->detailBody();
-        if (!header || !body || !view->isVisibleTo(&window))
-            continue;
-        const QRect cards(body->mapTo(&window, body->contentsRect().topLeft()), body->contentsRect().size());
-        int left = INT_MAX;
-        int right = INT_MIN;
-        for (QWidget *w : header->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            // An action's outset (its focus ring's room) is not the action.
-            if (!w->isVisibleTo(&window) || qobject_cast<Outset *>(w))
-                continue;
-            left = std::min(left, leftIn(window, w));
-            right = std::max(right, leftIn(window, w) + w->width() - 1);
-        }
-        if (left != cards.left())
-            off << u"the header begins at %1, the cards at %2"_s.arg(left).arg(cards.left());
-        if (right != cards.right())
-            off << u"the header ends at %1, the cards at %2"_s.arg(right).arg(cards.right());
+        if (view->isVisibleTo(&window))
+            off += headerOff(window, view->paneHeader() ? view->paneHeader() : view->findChild<employee::PushedBar *>(),
+                             view->detailBody());
+    }
+    for (auto *screen : window.findChildren<employee::PayslipDetailScreen *>()) {
+        if (screen->isVisibleTo(&window) && !screen->slipBody())
+            off << u"the payslip page shows no slip"_s;
+        else if (screen->isVisibleTo(&window))
+            off += headerOff(window, screen->bar(), screen->slipBody());
+    }
+    for (auto *screen : window.findChildren<employee::NotificationsScreen *>()) {
+        if (screen->isVisibleTo(&window))
+            off += headerOff(window, screen->bar(), screen->column());
     }
     return off;
 }
@@ -132,6 +155,7 @@ private slots:
     void pagesLookAsBefore();
     void headingsKeepTheCardsInsets_data();
     void headingsKeepTheCardsInsets();
+    void headersFollowANarrowedWindow();
 
 private:
     SettableAccessibility m_a11y;
@@ -183,8 +207,8 @@ void tst_EmployeePictures::headingsKeepTheCardsInsets_data()
         QTest::addRow("%d", width) << width;
 }
 
-// A section's heading (an overline) starts where what it heads starts, and
-// the report pane's header keeps the insets of the pane's cards, on every page.
+// A section's heading (an overline) starts where what it heads starts, and a
+// page's header keeps the insets of the cards under it, on every page.
 void tst_EmployeePictures::headingsKeepTheCardsInsets()
 {
     QFETCH(int, width);
@@ -200,11 +224,33 @@ void tst_EmployeePictures::headingsKeepTheCardsInsets()
         driver.advance(3000);
         for (auto *heading : app.window.findChildren<employee::Overline *>())
             headings += heading->isVisibleTo(&app.window) ? 1 : 0;
-        for (const QString &fault : headingsOff(app.window) + paneHeaderOff(app.window))
+        for (const QString &fault : headingsOff(app.window) + headersOff(app.window))
             off << location + u": "_s + fault;
     }
     QVERIFY(headings > 0);
     QVERIFY2(off.isEmpty(), qPrintable(off.join(u"\n"_s)));
+}
+
+// A header lined up with wide cards never holds the window wide: narrowed
+// from 1920 to 360 px, the page fits and its header stands on the narrow cards.
+void tst_EmployeePictures::headersFollowANarrowedWindow()
+{
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    QVERIFY(app.start(1920, kHeight));
+    for (const QString location : {u"/payslips/2025-05"_s, u"/notifications"_s, u"/reports/2025-06-06"_s}) {
+        app.window.resize(1920, kHeight);
+        QVERIFY2(app.open(location), qPrintable(location));
+        driver.advance(3000);
+        app.settle();
+        app.window.resize(360, kHeight);
+        driver.advance(3000);
+        app.settle();
+        QCOMPARE(app.window.width(), 360);
+        QVERIFY2(app.window.minimumSizeHint().width() <= 360, qPrintable(location));
+        const QStringList off = headersOff(app.window);
+        QVERIFY2(off.isEmpty(), qPrintable(location + u": "_s + off.join(u"\n"_s)));
+    }
 }
 
 QTEST_MAIN(tst_EmployeePictures)

@@ -1,13 +1,17 @@
 // How the design system sets a text: a headline's punctuation stays with its
-// word, and a wrapped text breaks between words even beside a long name.
+// word without touching it, and a wrapped text breaks between words even
+// beside a long name.
 
 #include "theme/Fonts.h"
 #include "theme/Typography.h"
 #include "ui/VuvLabel.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 using namespace vuv;
 using namespace Qt::StringLiterals;
@@ -49,6 +53,27 @@ int gapBefore(const QString &text, int before, int count, const TextStyle &style
     return 0;
 }
 
+// How much ink `image` holds, in pixels of full cover.
+qreal inkArea(const QImage &image)
+{
+    qreal sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qAlpha(image.pixel(x, y)) / 255.0;
+    return sum;
+}
+
+// The heavy headlines of the first screens.
+TextStyle pitchStyle()
+{
+    return vuvText(34, {.weight = 800, .line = 40, .tracking = -0.02});
+}
+
+TextStyle greetingStyle()
+{
+    return vuvText(24, {.weight = 800, .tracking = -0.02});
+}
+
 } // namespace
 
 class tst_TextSetting : public QObject
@@ -59,6 +84,10 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void punctuationStaysWithItsWord_data();
     void punctuationStaysWithItsWord();
+    void markSitsBesideItsLetter_data();
+    void markSitsBesideItsLetter();
+    void lineShowsWholeInTheRoomItAsks_data() { markSitsBesideItsLetter_data(); }
+    void lineShowsWholeInTheRoomItAsks();
     void wrapsBetweenWordsBesideALongName_data();
     void wrapsBetweenWordsBesideALongName();
 };
@@ -67,9 +96,8 @@ void tst_TextSetting::punctuationStaysWithItsWord_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextStyle>("style");
-    // The heavy headlines of the first screens.
-    const TextStyle pitch = vuvText(34, {.weight = 800, .line = 40, .tracking = -0.02});
-    const TextStyle greeting = vuvText(24, {.weight = 800, .tracking = -0.02});
+    const TextStyle pitch = pitchStyle();
+    const TextStyle greeting = greetingStyle();
     QTest::newRow("connect pitch") << u"Your day, filed in two minutes."_s << pitch;
     QTest::newRow("lock greeting") << u"Welcome back, Asha"_s << greeting;
     QTest::newRow("greeting, a full stop") << u"Hi Asha. Welcome back, Asha."_s << greeting;
@@ -95,6 +123,81 @@ void tst_TextSetting::punctuationStaysWithItsWord()
                                 .arg(gap)
                                 .arg(narrowestSpace)));
     }
+}
+
+void tst_TextSetting::markSitsBesideItsLetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextStyle>("style");
+    const QList<std::pair<const char *, TextStyle>> styles{{"pitch", pitchStyle()}, {"greeting", greetingStyle()}};
+    for (const auto &[name, style] : styles) {
+        // "Ty." also keeps the kerning of its letter with the one before.
+        for (const QString &text :
+             {u"day,"_s, u"minutes."_s, u"back, Asha"_s, u"Your day, filed in two minutes."_s, u"Ty."_s})
+            QTest::addRow("%s: %s", name, qPrintable(text)) << text << style;
+    }
+}
+
+// The blank the eye sees is the one beside the mark, in the rows it covers:
+// a comma after a "y" sits under the arm, and kerning that tucks it there
+// must survive. No wider than the display gap, and never into the letter.
+void tst_TextSetting::markSitsBesideItsLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(TextStyle, style);
+    const int widest = int(std::ceil(0.05 * style.size));
+    for (int i = 1; i < text.size(); ++i) {
+        if (text.at(i) != u'.' && text.at(i) != u',')
+            continue;
+        const QString pair = text.mid(i - 1, 2);
+        const QImage head = painted(text.left(i), style);
+        const QImage more = painted(text.left(i + 1), style);
+        int markLeft = head.width();
+        int top = head.height();
+        int bottom = -1;
+        for (int y = 0; y < more.height(); ++y)
+            for (int x = 0; x < more.width(); ++x)
+                if (inked(more, x, y) && !inked(head, x, y)) {
+                    markLeft = std::min(markLeft, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        QVERIFY2(bottom >= 0, qPrintable(pair));
+        int letterRight = -1;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < markLeft; ++x)
+                if (inked(head, x, y))
+                    letterRight = std::max(letterRight, x);
+        const int gap = markLeft - letterRight - 1;
+        QVERIFY2(gap <= widest,
+                 qPrintable(u"\"%1\" stands %2 px beside its letter; at most %3"_s.arg(pair).arg(gap).arg(widest)));
+        // Ink drawn over ink adds nothing: the mark's whole ink shows only
+        // where it stays off the letter.
+        // The mark only adds ink: the letters before it keep their places.
+        int moved = 0;
+        for (int y = 0; y < head.height(); ++y)
+            for (int x = 0; x < head.width(); ++x)
+                moved += qAlpha(head.pixel(x, y)) > 192 && !inked(more, x, y) ? 1 : 0;
+        QVERIFY2(moved == 0, qPrintable(u"the letters before \"%1\" moved: %2 px of ink gone"_s.arg(pair).arg(moved)));
+        const qreal own = inkArea(painted(text.mid(i, 1), style));
+        const qreal added = inkArea(more) - inkArea(head);
+        QVERIFY2(
+            added > 0.97 * own,
+            qPrintable(u"\"%1\" runs into its letter: %2 of its %3 px of ink show"_s.arg(pair).arg(added).arg(own)));
+    }
+}
+
+// A one-line headline given the width it asks for shows whole, and no
+// narrower than the font's own measure of it (the room the layout check and
+// the ellipsis go by).
+void tst_TextSetting::lineShowsWholeInTheRoomItAsks()
+{
+    QFETCH(QString, text);
+    QFETCH(TextStyle, style);
+    VuvLabel label(text, style);
+    label.resize(label.sizeHint());
+    QCOMPARE(label.shownText(), text);
+    QVERIFY(QFontMetricsF(style.font()).horizontalAdvance(text) <= label.width());
 }
 
 void tst_TextSetting::wrapsBetweenWordsBesideALongName_data()

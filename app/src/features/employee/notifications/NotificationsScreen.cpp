@@ -61,6 +61,7 @@ NotificationsScreen::NotificationsScreen(ProviderContainer *container) : Screen(
     outer->setSpacing(0);
     outer->addWidget(m_bar);
     outer->addWidget(scrollingPage(this, column), 1);
+    m_bar->alignWith(content);
     addRefreshShortcuts(this, [this] { reload(); });
     refresh();
     attachWhenReady();

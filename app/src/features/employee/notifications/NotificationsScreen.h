@@ -46,6 +46,9 @@ public:
     QList<qint64> earlierIds() const { return m_earlierIds; }
     VuvButton *markAllButton() const { return m_markAll; }
     QWidget *bodyWidget() const { return m_state; }
+    PushedBar *bar() const { return m_bar; }
+    // The column of rows (or of what stands in for them), 640 px at most.
+    QWidget *column() const { return m_body->parentWidget(); }
 
 protected:
     void attached(ProviderContainer &container) override;

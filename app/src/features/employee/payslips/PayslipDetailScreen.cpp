@@ -158,6 +158,14 @@ void PayslipDetailScreen::setBody(QWidget *widget, Shows shows)
     m_bodyWidget = widget;
     m_shows = shows;
     m_bodyHolder->addWidget(widget);
+    // The bar's back button and share icon stand on the edges of what the
+    // body shows: the slip's cards, or what stands 16 px in.
+    if (SlipBody *slip = slipBody())
+        m_bar->alignWith(slip);
+    else if (QLayout *padding = widget->layout(); padding && padding->count() > 0)
+        m_bar->alignWith(padding->itemAt(0)->widget());
+    else
+        m_bar->alignWith(nullptr);
 }
 
 void PayslipDetailScreen::refresh()

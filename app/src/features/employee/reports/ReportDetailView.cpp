@@ -406,6 +406,12 @@ void ReportDetailView::showBody(BodyKind kind, QWidget *widget)
     m_body = widget;
     m_kind = kind;
     m_bodyColumn->insertWidget(0, widget);
+    // On its own page the bar stands on the edges of the cards, as the
+    // pane's header does beside the list.
+    if (m_bar) {
+        auto *framed = qobject_cast<PageFrame *>(widget);
+        m_bar->alignWith(framed ? framed->child() : nullptr);
+    }
 }
 
 void ReportDetailView::refresh()

@@ -5,6 +5,7 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,6 +13,9 @@
 namespace vuv::employee {
 
 namespace {
+// The bar's own padding, when nothing else sets its sides.
+constexpr QMargins kPushedBarPadding(6, 2, 10, 6);
+
 // The back arrow points the way the reader came from.
 constexpr char32_t kPushedBarArrowForward = 0xE5C8;
 
@@ -47,7 +51,7 @@ PushedBar::PushedBar(const QString &title, std::function<void()> onBack, QWidget
     text->addWidget(m_title);
     text->addWidget(m_subtitleRow);
 
-    m_row->setContentsMargins(6, 2, 10, 6);
+    m_row->setContentsMargins(kPushedBarPadding);
     m_row->setSpacing(0);
     m_row->addWidget(m_back);
     m_row->addSpacing(4);
@@ -79,6 +83,73 @@ void PushedBar::setClose(bool close)
 void PushedBar::addAction(QWidget *action)
 {
     m_row->addWidget(action);
+}
+
+void PushedBar::alignWith(QWidget *column)
+{
+    if (m_column)
+        m_column->removeEventFilter(this);
+    m_column = column;
+    if (m_column)
+        m_column->installEventFilter(this);
+    align();
+}
+
+bool PushedBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_column) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            align();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PushedBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    align();
+}
+
+void PushedBar::align()
+{
+    QMargins sides = kPushedBarPadding;
+    // The column moves with the page's layout, which may come after the bar's.
+    if (m_column && m_column->isVisible() && m_column->width() > 0 && m_column->window() == window()) {
+        const QRect cards = m_column->contentsRect();
+        const int left = m_column->mapTo(window(), cards.topLeft()).x() - mapTo(window(), QPoint()).x();
+        const int right = width() - left - cards.width();
+        if (left >= 0 && right >= 0) {
+            sides.setLeft(left);
+            sides.setRight(right);
+        }
+    }
+    if (m_row->contentsMargins() != sides)
+        m_row->setContentsMargins(sides);
+}
+
+int PushedBar::aligningWidth() const
+{
+    const QMargins now = m_row->contentsMargins();
+    return now.left() + now.right() - kPushedBarPadding.left() - kPushedBarPadding.right();
+}
+
+// The sides follow the page's width; they never ask the page to be wider.
+QSize PushedBar::sizeHint() const
+{
+    return QWidget::sizeHint() - QSize(aligningWidth(), 0);
+}
+
+QSize PushedBar::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint() - QSize(aligningWidth(), 0);
 }
 
 } // namespace vuv::employee

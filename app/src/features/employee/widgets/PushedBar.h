@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -31,18 +32,35 @@ public:
     // A cross labelled "Close" in place of the back arrow.
     void setClose(bool close);
     void addAction(QWidget *action);
+    // Keeps the back button's left edge and the last action's right edge on
+    // those of `column`'s contents (the page's cards), wherever the page lays
+    // them out;
+    // none: the bar's own padding. The page's width is not held to it.
+    void alignWith(QWidget *column);
 
     VuvIconButton *backButton() const { return m_back; }
     HeadingLabel *titleLabel() const { return m_title; }
     VuvLabel *subtitleLabel() const { return m_subtitle; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void align();
+    // How much wider than its own padding the bar's sides are now.
+    int aligningWidth() const;
+
     VuvIconButton *m_back;
     HeadingLabel *m_title;
     QWidget *m_subtitleRow;
     VuvIcon *m_subtitleIcon;
     VuvLabel *m_subtitle;
     QHBoxLayout *m_row;
+    QPointer<QWidget> m_column;
 };
 
 } // namespace vuv::employee
