@@ -16,6 +16,11 @@ QString writeCheckingText()
     return QStringLiteral("No answer yet. Checking whether it was saved…");
 }
 
+QString deleteCheckingText()
+{
+    return QStringLiteral("No answer yet. Checking whether it was deleted…");
+}
+
 QString writeUnconfirmedText()
 {
     return QStringLiteral("Couldn't confirm that it was saved. Try again.");

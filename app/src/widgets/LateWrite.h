@@ -53,6 +53,8 @@ inline constexpr std::array<int, 5> kWriteCheckWaits{2000, 5000, 10000, 20000, 4
 
 // "No answer yet. Checking whether it was saved…"
 QString writeCheckingText();
+// The same for a deletion: "…Checking whether it was deleted…"
+QString deleteCheckingText();
 // What a page says when the bound passed without the effect showing.
 QString writeUnconfirmedText();
 

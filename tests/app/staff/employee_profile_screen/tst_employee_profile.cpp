@@ -527,8 +527,9 @@ void tst_EmployeeProfile::lateWrites()
     press();
     QVERIFY(waitForLoss(h.server, method, path));
     QVERIFY(g_page->isChecking());
-    QCOMPARE(g_page->barText()->text(), writeCheckingText());
-    QVERIFY(g_page->saveButton()->isLoading());
+    const bool deleting = write == u"delete"_s;
+    QCOMPARE(g_page->barText()->text(), deleting ? deleteCheckingText() : writeCheckingText());
+    QCOMPARE(g_page->saveButton()->isLoading(), !deleting);
     // Another press meanwhile sends nothing.
     g_page->saveButton()->click();
     const auto settled = [&] { return !g_page || h.location() != from || !g_page->isChecking(); };
@@ -554,7 +555,8 @@ void tst_EmployeeProfile::lateWrites()
         QVERIFY(!g_page->isChecking());
         QVERIFY(!g_page->saveButton()->isLoading());
         QVERIFY(g_page->barText()->text() != writeCheckingText());
-        QCOMPARE(g_page->isDirty(), write != u"delete"_s);
+        QVERIFY(g_page->barText()->text() != deleteCheckingText());
+        QCOMPARE(g_page->isDirty(), !deleting);
         return;
     }
     if (!adding) {
@@ -648,8 +650,9 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QTRY_VERIFY(!g_page);
     QVERIFY(h.open(u"e7"_s));
     QVERIFY(g_page->isChecking());
-    QCOMPARE(g_page->barText()->text(), writeCheckingText());
-    QVERIFY(g_page->saveButton()->isLoading());
+    QCOMPARE(g_page->barText()->text(), deleting ? deleteCheckingText() : writeCheckingText());
+    // Busy is shown on the control whose write is being checked.
+    QCOMPARE(g_page->saveButton()->isLoading(), !deleting);
     DangerOutlineButton *remove = g_page->deleteButton();
     QCOMPARE(remove->isBusy(), deleting);
     if (deleting) {
@@ -691,6 +694,7 @@ void tst_EmployeeProfile::checkOutlivesThePage()
         QVERIFY(!remove->isBusy());
         QVERIFY(remove->isEnabled());
         QVERIFY(g_page->barText()->text() != writeCheckingText());
+        QVERIFY(g_page->barText()->text() != deleteCheckingText());
         // Not seen saved: what was sent stays on screen, unsaved.
         QCOMPARE(g_page->isDirty(), !deleting);
         return;

@@ -763,7 +763,7 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         QCOMPARE(dialog->nameField()->messageWidget()->text(), writeCheckingText());
         QVERIFY(!dialog->nameField()->error());
     } else {
-        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+        QCOMPARE(shown.texts, QStringList{deleteCheckingText()});
         // The row shows its deletion under way, its options out of reach, and
         // the note is a pending one that stays past a result's time.
         h.stage.clock.advance(3000);
@@ -775,7 +775,7 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         QVERIFY(!tab->row(1)->menuButton()->isVisibleTo(tab));
         // A second deletion meanwhile sends nothing and says nothing new.
         press();
-        QCOMPARE(shown.texts, QStringList{writeCheckingText()});
+        QCOMPARE(shown.texts, QStringList{deleteCheckingText()});
     }
     if (builtAgain) {
         // The old tab goes with its window; the new one finds the deletion
@@ -789,7 +789,7 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         QVERIFY(tab->row(1)->isBusy());
         QVERIFY(!tab->row(1)->menuButton()->isVisibleTo(tab));
         QCOMPARE(pendingToasts(tab->window()), 1);
-        QCOMPARE(shown.texts, (QStringList{writeCheckingText(), writeCheckingText()}));
+        QCOMPARE(shown.texts, (QStringList{deleteCheckingText(), deleteCheckingText()}));
         tab->remove(tab->row(1)->holiday());
         h.settle();
         QVERIFY(!h.dialog<ConfirmDialog>());

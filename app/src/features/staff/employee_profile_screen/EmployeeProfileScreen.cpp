@@ -373,7 +373,7 @@ void EmployeeProfileScreen::refresh()
     m_tabStrip->setVisible(!isNew());
 
     if (m_checking) {
-        m_barText->setText(writeCheckingText());
+        m_barText->setText(m_deleting ? deleteCheckingText() : writeCheckingText());
         m_barText->setTextStyle(vuvText(13, {.weight = 700}));
         m_barText->setColorRole(&ColorRoles::onSurfaceVariant);
     } else if (isDirty()) {
@@ -397,7 +397,8 @@ void EmployeeProfileScreen::refresh()
             m_barText->setText(parts.join(QStringLiteral(" · ")));
         }
     }
-    m_save->setLoading(m_saving || m_checking);
+    // A deletion being checked shows on its own control, not on Save.
+    m_save->setLoading(m_saving || (m_checking && !m_deleting));
 
     if (m_joiningBox) {
         m_joiningBox->setDay(m_form.joiningDate);

@@ -217,7 +217,7 @@ void HolidaysTab::followWrite(const QString &key)
         if (!note)
             note = std::make_shared<PendingNote>();
         if (ledger->lost(key) && !note->isShowing())
-            note->hold(toastPending(this, writeCheckingText()), this);
+            note->hold(toastPending(this, deletion ? deleteCheckingText() : writeCheckingText()), this);
         if (HolidayRow *r = row(id))
             r->setBusy(true);
         return;
@@ -482,7 +482,7 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
     auto pending = std::make_shared<PendingNote>();
     write.onChecking = [self, pending] {
         if (self)
-            pending->hold(toastPending(self, writeCheckingText()), self);
+            pending->hold(toastPending(self, deleteCheckingText()), self);
     };
     const qint64 id = holiday.id;
     const bool mine = !m_deleting.contains(id);
