@@ -718,10 +718,10 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QVERIFY(!g_page->isDirty());
 }
 
-// A new employee's save lost its answer; the person leaves, opens "Add
-// employee" again and saves the same employee. That save waits for the first
-// one instead of sending, and when the first is seen done the page says so and
-// returns to the directory, where the employee is listed once.
+// A new employee's save lost its answer; the person leaves and opens "Add
+// employee" again. That page shows the addition still checked, the form as
+// it was sent; a save there sends nothing. When the first is seen done the
+// page says so and opens the employee the server made, listed once.
 void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
 {
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
@@ -730,29 +730,30 @@ void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
     h.server.onWrite(
         "POST", "/api/employees", lateWrite([&] {
             h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+            h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
         }));
     QVERIFY(h.open(u"new"_s));
     ShownToasts shown;
-    const auto fillAndSave = [&] {
-        type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
-        g_page->loginSwitch()->click();
-        g_page->saveButton()->click();
-    };
-    fillAndSave();
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    g_page->loginSwitch()->click();
+    g_page->saveButton()->click();
     QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
     h.frame->go(u"/hr/employees"_s);
     QTRY_VERIFY(!g_page);
     QVERIFY(h.open(u"new"_s));
-    fillAndSave();
     QTRY_VERIFY(g_page->isChecking());
+    QCOMPARE(g_page->field(EmployeeForm::name)->text(), u"Devan Oruka"_s);
     QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    QVERIFY(g_page->saveButton()->isLoading());
+    g_page->saveButton()->click();
     QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
-    QTRY_COMPARE(h.location(), u"/hr/employees"_s);
+    QTRY_COMPARE(h.location(), u"/hr/employees/e9"_s);
     QVERIFY(shown.texts.contains(u"Employee added · the server answered late"_s));
     QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 1);
     QCOMPARE(h.server.applied("POST", "/api/employees"), 1);
+    h.frame->go(u"/hr/employees"_s);
+    QTRY_VERIFY(h.frame->window.findChild<EmployeesScreen *>());
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
-    QVERIFY(directory);
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
 }
 

@@ -146,7 +146,7 @@ void EmployeeProfileScreen::attached(ProviderContainer &c)
     });
     if (WriteLedger *ledger = WriteLedger::of(this))
         connect(ledger, &WriteLedger::changed, this, [this](const QString &key) {
-            if (key == saveKey() || key == deleteKey())
+            if (followsWrite(key))
                 followWrites();
         });
     watchRecord();
@@ -217,10 +217,13 @@ void EmployeeProfileScreen::fillOnce()
     // The saved state is the record's; a save of it still running or being
     // checked shows what it sent, as the page that sent it did.
     m_baseline = m_form.state();
-    if (WriteLedger *ledger = isNew() ? nullptr : WriteLedger::of(this); ledger && ledger->running(saveKey())) {
-        const QVariant held = ledger->held(saveKey());
+    if (WriteLedger *ledger = WriteLedger::of(this)) {
+        const QString key = isNew() ? runningCreate(*ledger) : saveKey();
+        const QVariant held = key.isEmpty() || !ledger->running(key) ? QVariant() : ledger->held(key);
         if (held.canConvert<EmployeeForm>())
             m_form = held.value<EmployeeForm>();
+        else if (held.canConvert<HeldCreate>())
+            m_form = held.value<HeldCreate>().form;
     }
     buildForm();
     m_filling = false;

@@ -25,6 +25,7 @@ class ApiClient;
 class Pressable;
 class VuvAvatar;
 class VuvButton;
+class WriteLedger;
 class VuvLabel;
 } // namespace vuv
 
@@ -109,8 +110,19 @@ private:
     // runs or is checked shows it so, and says its outcome when it ends.
     void followWrites();
     void followedEnded(const QString &key);
+    bool followsWrite(const QString &key) const;
+    static QString runningCreate(const WriteLedger &ledger);
+    // What this page's save is kept under ("update <id>", or the addition
+    // followed on a new page) and its deletion.
     QString saveKey() const;
     QString deleteKey() const;
+    // What an addition keeps for a page built while it runs: the form as
+    // sent and, once its check found it, the employee the server made.
+    struct HeldCreate
+    {
+        EmployeeForm form;
+        std::shared_ptr<std::optional<Employee>> made;
+    };
     QWidget *moneyField(EmployeeForm::Text text, const QString &label, const QString &errorKey,
                         const QString &hint = QStringLiteral("0"), const QString &help = {});
     QWidget *textField(EmployeeForm::Text text, const QString &label, const QString &hint = {},
@@ -153,6 +165,10 @@ private:
     // this employee again) that it shows running, and what the save sent.
     QSet<QString> m_followed;
     QString m_followedSent;
+    // On the new-employee page: the addition still running or checked that
+    // it shows (its key, "create <code>"), and the employee it found made.
+    QString m_createKey;
+    std::shared_ptr<std::optional<Employee>> m_followedMade;
     // The employees of the ID being added that were there before its first
     // send (read then), kept for the sends that follow a lost answer.
     QString m_addingCode;

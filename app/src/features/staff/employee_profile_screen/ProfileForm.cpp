@@ -305,8 +305,14 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             co_return made->has_value();
         };
         write.onChecking = checking;
+        // A new page built while it runs shows it, and opens what it made.
+        write.held = QVariant::fromValue(HeldCreate{m_form, made});
+        const QString key = write.key;
+        m_awaited.insert(key);
         auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
         WriteOutcome<CreatedEmployee> outcome = co_await std::move(writing);
+        if (self)
+            m_awaited.remove(key);
         if (outcome.end == WriteEnd::busy)
             co_return;
         if (outcome.end == WriteEnd::confirmed) {

@@ -13,9 +13,30 @@
 // ends, what became of it, as the page that sent it would have.
 namespace vuv::staff {
 
+namespace {
+
+const QString kCreatePrefix = QStringLiteral("create ");
+
+} // namespace
+
+// The session's one addition of an employee still running, if any: a new
+// page built while it is checked shows it, not an empty form.
+QString EmployeeProfileScreen::runningCreate(const WriteLedger &ledger)
+{
+    for (const QString &key : ledger.runningKeys())
+        if (key.startsWith(kCreatePrefix))
+            return key;
+    return {};
+}
+
+bool EmployeeProfileScreen::followsWrite(const QString &key) const
+{
+    return isNew() ? key.startsWith(kCreatePrefix) : key == saveKey() || key == deleteKey();
+}
+
 QString EmployeeProfileScreen::saveKey() const
 {
-    return QStringLiteral("update ") + m_id;
+    return isNew() ? m_createKey : QStringLiteral("update ") + m_id;
 }
 
 QString EmployeeProfileScreen::deleteKey() const
@@ -25,16 +46,28 @@ QString EmployeeProfileScreen::deleteKey() const
 
 void EmployeeProfileScreen::followWrites()
 {
-    WriteLedger *ledger = m_filled && !isNew() && isAttached() ? WriteLedger::of(this) : nullptr;
+    WriteLedger *ledger = m_filled && isAttached() ? WriteLedger::of(this) : nullptr;
     if (!ledger)
         return;
-    for (const QString &key : {saveKey(), deleteKey()}) {
+    if (isNew() && m_createKey.isEmpty())
+        m_createKey = runningCreate(*ledger);
+    QStringList keys{saveKey()};
+    if (!isNew())
+        keys << deleteKey();
+    for (const QString &key : std::as_const(keys)) {
+        if (key.isEmpty())
+            continue;
         const bool deleting = key == deleteKey();
         if (ledger->running(key)) {
             if (!m_awaited.contains(key) && !m_followed.contains(key)) {
                 m_followed.insert(key);
-                if (!deleting)
-                    m_followedSent = ledger->held(key).value<EmployeeForm>().state();
+                const QVariant held = ledger->held(key);
+                if (held.canConvert<HeldCreate>()) {
+                    m_followedSent = held.value<HeldCreate>().form.state();
+                    m_followedMade = held.value<HeldCreate>().made;
+                } else if (!deleting) {
+                    m_followedSent = held.value<EmployeeForm>().state();
+                }
             }
             (deleting ? m_deleting : m_saving) = true;
             m_checking = m_checking || ledger->lost(key);
@@ -59,7 +92,10 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
     // directory and this page show is read now.
     if (ProviderContainer *c = container()) {
         c->invalidate(directoryProvider);
-        c->invalidate(employeeDetailProvider(m_id));
+        if (isNew())
+            c->invalidate(nextEmployeeCodeProvider);
+        else
+            c->invalidate(employeeDetailProvider(m_id));
     }
     m_wrote = true;
     if (*end != WriteEnd::answered && *end != WriteEnd::confirmed) {
@@ -78,6 +114,21 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
     // What the server holds is what was sent; typed since, it stays unsaved
     // and leaving asks about it.
     m_baseline = m_followedSent;
+    if (isNew()) {
+        m_createKey.clear();
+        const std::shared_ptr<std::optional<Employee>> made = std::exchange(m_followedMade, {});
+        // Found made after a lost answer: its page, as the page that sent it
+        // would have opened. Answered, the password went over the window.
+        if (*end == WriteEnd::confirmed && made && *made) {
+            runDetached(this, openLateCreated(**made, m_form.loginEnabled));
+            return;
+        }
+        refresh();
+        toast(this, *end == WriteEnd::confirmed ? QStringLiteral("Employee added · the server answered late")
+                                                : QStringLiteral("Employee added"));
+        runDetached(this, leave());
+        return;
+    }
     refresh();
     toast(this, QStringLiteral("Profile saved"));
     runDetached(this, leave());
