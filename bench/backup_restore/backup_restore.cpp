@@ -7,6 +7,12 @@
 //
 //   backup_restore [MiB]      the backup's size (210 by default)
 //
+// A slow line, run by hand (a 210 MiB backup at 150 KiB/s takes about 24
+// minutes): BACKUP_LINE_KIB=<KiB/s> has the server send the download at that
+// steady rate, BACKUP_LINE_UP_KIB=<KiB/s> has it read uploads at that rate.
+// Then the backup is downloaded first, its progress printed every minute,
+// and the downloaded file is what is restored.
+//
 // For each phase it prints the longest time the interface thread went
 // without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
 // after its end and the memory the phase
@@ -33,9 +39,13 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 #include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+#include "widgets/LateWrite.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -110,7 +120,15 @@ int serve(int argc, char **argv, const QString &backupPath)
         "payroll":[],"attendanceAfterBackup":12,"reportsAfterBackup":3})")
                                  .object();
     server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", diff}}));
-    server.on("GET", "/api/backup", Reply::raw(200, "application/json", file.readAll()));
+    Reply backup = Reply::raw(200, "application/json", file.readAll());
+    // A steady slow line: a tenth of the second's bytes every 100 ms.
+    if (const int kib = qEnvironmentVariableIntValue("BACKUP_LINE_KIB"); kib > 0) {
+        backup.chunkBytes = kib * 1024 / 10;
+        backup.chunkDelayMs = 100;
+    }
+    if (const int kib = qEnvironmentVariableIntValue("BACKUP_LINE_UP_KIB"); kib > 0)
+        server.setReadThrottle(kib * 1024 / 10, 100);
+    server.on("GET", "/api/backup", backup);
     std::printf("%d\n", int(server.port()));
     std::fflush(stdout);
     return app.exec();
@@ -203,6 +221,19 @@ QString lastToast(QWidget &window)
     return toasts.isEmpty() ? QString() : toasts.last()->text();
 }
 
+// Whether a toast came up since `before` (the newest toast then).
+bool newToast(QWidget &window, const QPointer<Toast> &before)
+{
+    const auto toasts = window.findChildren<Toast *>();
+    return !toasts.isEmpty() && toasts.last() != before.data();
+}
+
+QPointer<Toast> newestToast(QWidget &window)
+{
+    const auto toasts = window.findChildren<Toast *>();
+    return toasts.isEmpty() ? nullptr : toasts.last();
+}
+
 HrConfirmDialog *confirmation(QWidget &window)
 {
     OverlayRoute *top = OverlayHost::of(&window)->topRoute();
@@ -211,6 +242,26 @@ HrConfirmDialog *confirmation(QWidget &window)
     if (auto *panel = qobject_cast<HrConfirmDialog *>(top->panel()))
         return panel;
     return top->panel()->findChild<HrConfirmDialog *>();
+}
+
+QByteArray sha256(const QString &path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result().toHex() : QByteArray();
+}
+
+// The bytes of a download so far: its temporary file, unnamed until it is
+// whole, is found among the open files as one in the chosen file's folder.
+qint64 partBytes(const QString &chosen)
+{
+    const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+    qint64 bytes = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder) && !fd.symLinkTarget().endsWith(QStringLiteral(".json")))
+            bytes += QFileInfo(fd.absoluteFilePath()).size();
+    return bytes;
 }
 
 } // namespace
@@ -282,6 +333,9 @@ int main(int argc, char **argv)
     // Each phase is timed to its end and then 500 ms on: what comes right
     // after the server answers (the confirmation built and first painted,
     // the toast, what the call's end lets go of) blocks the window as much.
+    const bool slowLine =
+        qEnvironmentVariableIntValue("BACKUP_LINE_KIB") > 0 || qEnvironmentVariableIntValue("BACKUP_LINE_UP_KIB") > 0;
+    const int phaseLimitMs = slowLine ? 3 * 3600 * 1000 : 600000;
     const auto run = [&](const std::function<void()> &start, const std::function<bool()> &done) {
         Phase p;
         const qint64 baseKb = statusKb("VmRSS:");
@@ -290,7 +344,7 @@ int main(int argc, char **argv)
         beat.start();
         clock.start();
         start();
-        if (!waitFor(done, 600000))
+        if (!waitFor(done, phaseLimitMs))
             p.ms = -1;
         else
             p.ms = clock.elapsed();
@@ -308,41 +362,69 @@ int main(int argc, char **argv)
     };
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 
-    const Phase dry = run(
-        [&] {
-            dialogs.choose(path);
-            tab->restore();
-        },
-        [&] { return confirmation(window) != nullptr || !lastToast(window).isEmpty(); });
-    print("restore: read, check, dry run", dry);
-    HrConfirmDialog *dialog = confirmation(window);
-    if (!dialog) {
-        std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
-        return 1;
-    }
-    const Phase real = run(
-        [&] {
-            QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
-            dialog->confirmButton()->click();
-        },
-        [&] { return lastToast(window) == QStringLiteral("Backup restored"); });
-    print("restore: the real run", real);
-
     const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
-    const Phase download = run(
-        [&] {
-            dialogs.choose(saved);
-            tab->download();
-        },
-        [&] { return lastToast(window) == QStringLiteral("Saved downloaded.json"); });
-    print("download into a file", download);
-    const bool same = QFile(saved).size() == fileBytes;
-    std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+    Phase dry, real, download;
+    const auto restoreFrom = [&](const QString &chosen) {
+        QPointer<Toast> before = newestToast(window);
+        dry = run(
+            [&] {
+                dialogs.choose(chosen);
+                tab->restore();
+            },
+            [&] { return confirmation(window) != nullptr || newToast(window, before); });
+        print("restore: read, check, dry run", dry);
+        HrConfirmDialog *dialog = confirmation(window);
+        if (!dialog) {
+            std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
+            return false;
+        }
+        before = newestToast(window);
+        real = run(
+            [&] {
+                QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+                dialog->confirmButton()->click();
+            },
+            [&] { return newToast(window, before) && lastToast(window) != writeCheckingText(); });
+        print("restore: the real run", real);
+        std::printf("restore ended with: %s\n", qPrintable(lastToast(window)));
+        return lastToast(window) == QStringLiteral("Backup restored");
+    };
+    const auto downloadInto = [&] {
+        // On a slow line, what the person sees every minute: the spinner on
+        // "Download" and the bytes arrived so far.
+        QElapsedTimer since;
+        since.start();
+        QTimer progress;
+        progress.setInterval(60000);
+        QObject::connect(&progress, &QTimer::timeout, [&] {
+            const qint64 bytes = partBytes(saved);
+            std::printf("  %5.1f min: %7.1f MiB (%.1f KiB/s), spinner %s\n", since.elapsed() / 60000.0,
+                        bytes / 1048576.0, bytes / 1024.0 / (since.elapsed() / 1000.0),
+                        tab->downloadButton()->isLoading() ? "shown" : "gone");
+            std::fflush(stdout);
+        });
+        if (slowLine)
+            progress.start();
+        const QPointer<Toast> before = newestToast(window);
+        download = run(
+            [&] {
+                dialogs.choose(saved);
+                tab->download();
+            },
+            [&] { return newToast(window, before); });
+        print("download into a file", download);
+        std::printf("download ended with: %s\n", qPrintable(lastToast(window)));
+        const bool same = QFile(saved).size() == fileBytes && sha256(saved) == sha256(path);
+        std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+        return lastToast(window) == QStringLiteral("Saved downloaded.json") && same;
+    };
+    // On a slow line the downloaded file is what is restored.
+    const bool ok = slowLine ? downloadInto() && restoreFrom(saved) : restoreFrom(path) && downloadInto();
 
     server.kill();
     server.waitForFinished();
     const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs});
     std::printf("longest block %lld ms (target 100)\n", (long long)worst);
     std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));
-    return dry.ms < 0 || real.ms < 0 || download.ms < 0 || !same ? 1 : 0;
+    return ok ? 0 : 1;
 }
