@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace vuv;
@@ -174,6 +175,13 @@ struct Heartbeat
     }
 };
 
+qint64 threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 // Times every event the interface thread dispatches from its loop (the
 // outermost only) and keeps the longest of a phase with what received it:
 // where a block comes from.
@@ -183,6 +191,10 @@ public:
     using QApplication::QApplication;
     qint64 longestUs = 0;
     QByteArray longestWhat;
+    // The dispatch that took the most of the thread's CPU time: the work a
+    // slower or loaded machine stretches (at a 5x slowdown 20 ms of it is 100).
+    qint64 busiestUs = 0;
+    QByteArray busiestWhat;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -193,17 +205,33 @@ public:
             QByteArray(receiver->metaObject()->className()) + " (event " + QByteArray::number(int(event->type())) + ')';
         QElapsedTimer wall;
         wall.start();
+        const qint64 cpu = threadCpuUs();
         const bool done = QApplication::notify(receiver, event);
         --m_depth;
         if (const qint64 us = wall.nsecsElapsed() / 1000; us > longestUs) {
             longestUs = us;
             longestWhat = what;
         }
+        const qint64 cpuUs = threadCpuUs() - cpu;
+        if (cpuUs > busiestUs) {
+            busiestUs = cpuUs;
+            busiestWhat = what;
+        }
+        // BACKUP_DISPATCH_LOG=<ms>: each dispatch that took that much CPU
+        // time, with when it ended on the monotonic clock (as perf's
+        // timestamps are), to find what it did.
+        if (m_logUs > 0 && cpuUs >= m_logUs) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "dispatch %.1f ms CPU, %.1f ms wall, to %s, ended at %lld.%06ld\n", cpuUs / 1000.0,
+                         wall.nsecsElapsed() / 1e6, what.constData(), (long long)now.tv_sec, now.tv_nsec / 1000);
+        }
         return done;
     }
 
 private:
     int m_depth = 0;
+    const qint64 m_logUs = qEnvironmentVariableIntValue("BACKUP_DISPATCH_LOG") * 1000LL;
 };
 
 struct Phase
@@ -211,6 +239,8 @@ struct Phase
     qint64 blockMs = 0;
     qint64 dispatchUs = 0;
     QByteArray dispatch;
+    qint64 busiestUs = 0;
+    QByteArray busiest;
     qint64 addedKb = 0;
     qint64 ms = 0;
 };
@@ -341,6 +371,7 @@ int main(int argc, char **argv)
         const qint64 baseKb = statusKb("VmRSS:");
         resetPeak();
         app.longestUs = 0;
+        app.busiestUs = 0;
         beat.start();
         clock.start();
         start();
@@ -352,6 +383,8 @@ int main(int argc, char **argv)
         p.blockMs = beat.stop();
         p.dispatchUs = app.longestUs;
         p.dispatch = app.longestWhat;
+        p.busiestUs = app.busiestUs;
+        p.busiest = app.busiestWhat;
         p.addedKb = statusKb("VmHWM:") - baseKb;
         return p;
     };
@@ -359,6 +392,7 @@ int main(int argc, char **argv)
         std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
                     (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0, p.addedKb * 1024.0 / double(fileBytes));
         std::printf("%-34s longest dispatch %.1f ms, to %s\n", "", p.dispatchUs / 1000.0, p.dispatch.constData());
+        std::printf("%-34s most CPU in a dispatch %.1f ms, to %s\n", "", p.busiestUs / 1000.0, p.busiest.constData());
     };
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 
