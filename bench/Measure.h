@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace vuv::bench {
 
@@ -40,6 +43,15 @@ inline bool waitFor(const std::function<bool()> &done, int ms)
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
+}
+
+// The local test server a bench starts runs in a session of its own: with
+// the kernel's automatic grouping each session shares the processors as one,
+// so the server's work (reading hundreds of megabytes) is not taken from the
+// window's share, as a remote server's never is.
+inline void runApart(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
 } // namespace vuv::bench

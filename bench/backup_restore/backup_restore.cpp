@@ -313,6 +313,7 @@ int main(int argc, char **argv)
 
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runApart(server);
     server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), path});
     if (!server.waitForReadyRead(120000))
         return 1;

@@ -360,6 +360,7 @@ int main(int argc, char **argv)
     }
 
     QProcess server;
+    runApart(server);
     server.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--serve"), QString::number(rows),
                   allSkipped ? QStringLiteral("locked") : QStringLiteral("mixed")});
