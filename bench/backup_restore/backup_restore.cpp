@@ -7,6 +7,12 @@
 //
 //   backup_restore [MiB]      the backup's size (210 by default)
 //
+// A slow line, run by hand (a 210 MiB backup at 150 KiB/s takes about 24
+// minutes): BACKUP_LINE_KIB=<KiB/s> has the server send the download at that
+// steady rate, BACKUP_LINE_UP_KIB=<KiB/s> has it read uploads at that rate.
+// Then the backup is downloaded first, its progress printed every minute,
+// and the downloaded file is what is restored.
+//
 // For each phase it prints the longest time the interface thread went
 // without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
 // after its end and the memory the phase
@@ -33,9 +39,13 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 #include "ui/OverlayHost.h"
+#include "ui/VuvButton.h"
+#include "widgets/LateWrite.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -49,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace vuv;
@@ -110,7 +121,15 @@ int serve(int argc, char **argv, const QString &backupPath)
         "payroll":[],"attendanceAfterBackup":12,"reportsAfterBackup":3})")
                                  .object();
     server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", diff}}));
-    server.on("GET", "/api/backup", Reply::raw(200, "application/json", file.readAll()));
+    Reply backup = Reply::raw(200, "application/json", file.readAll());
+    // A steady slow line: a tenth of the second's bytes every 100 ms.
+    if (const int kib = qEnvironmentVariableIntValue("BACKUP_LINE_KIB"); kib > 0) {
+        backup.chunkBytes = kib * 1024 / 10;
+        backup.chunkDelayMs = 100;
+    }
+    if (const int kib = qEnvironmentVariableIntValue("BACKUP_LINE_UP_KIB"); kib > 0)
+        server.setReadThrottle(kib * 1024 / 10, 100);
+    server.on("GET", "/api/backup", backup);
     std::printf("%d\n", int(server.port()));
     std::fflush(stdout);
     return app.exec();
@@ -156,6 +175,13 @@ struct Heartbeat
     }
 };
 
+qint64 threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 // Times every event the interface thread dispatches from its loop (the
 // outermost only) and keeps the longest of a phase with what received it:
 // where a block comes from.
@@ -165,6 +191,10 @@ public:
     using QApplication::QApplication;
     qint64 longestUs = 0;
     QByteArray longestWhat;
+    // The dispatch that took the most of the thread's CPU time: the work a
+    // slower or loaded machine stretches (at a 5x slowdown 20 ms of it is 100).
+    qint64 busiestUs = 0;
+    QByteArray busiestWhat;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -175,17 +205,33 @@ public:
             QByteArray(receiver->metaObject()->className()) + " (event " + QByteArray::number(int(event->type())) + ')';
         QElapsedTimer wall;
         wall.start();
+        const qint64 cpu = threadCpuUs();
         const bool done = QApplication::notify(receiver, event);
         --m_depth;
         if (const qint64 us = wall.nsecsElapsed() / 1000; us > longestUs) {
             longestUs = us;
             longestWhat = what;
         }
+        const qint64 cpuUs = threadCpuUs() - cpu;
+        if (cpuUs > busiestUs) {
+            busiestUs = cpuUs;
+            busiestWhat = what;
+        }
+        // BACKUP_DISPATCH_LOG=<ms>: each dispatch that took that much CPU
+        // time, with when it ended on the monotonic clock (as perf's
+        // timestamps are), to find what it did.
+        if (m_logUs > 0 && cpuUs >= m_logUs) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "dispatch %.1f ms CPU, %.1f ms wall, to %s, ended at %lld.%06ld\n", cpuUs / 1000.0,
+                         wall.nsecsElapsed() / 1e6, what.constData(), (long long)now.tv_sec, now.tv_nsec / 1000);
+        }
         return done;
     }
 
 private:
     int m_depth = 0;
+    const qint64 m_logUs = qEnvironmentVariableIntValue("BACKUP_DISPATCH_LOG") * 1000LL;
 };
 
 struct Phase
@@ -193,6 +239,8 @@ struct Phase
     qint64 blockMs = 0;
     qint64 dispatchUs = 0;
     QByteArray dispatch;
+    qint64 busiestUs = 0;
+    QByteArray busiest;
     qint64 addedKb = 0;
     qint64 ms = 0;
 };
@@ -203,6 +251,19 @@ QString lastToast(QWidget &window)
     return toasts.isEmpty() ? QString() : toasts.last()->text();
 }
 
+// Whether a toast came up since `before` (the newest toast then).
+bool newToast(QWidget &window, const QPointer<Toast> &before)
+{
+    const auto toasts = window.findChildren<Toast *>();
+    return !toasts.isEmpty() && toasts.last() != before.data();
+}
+
+QPointer<Toast> newestToast(QWidget &window)
+{
+    const auto toasts = window.findChildren<Toast *>();
+    return toasts.isEmpty() ? nullptr : toasts.last();
+}
+
 HrConfirmDialog *confirmation(QWidget &window)
 {
     OverlayRoute *top = OverlayHost::of(&window)->topRoute();
@@ -211,6 +272,26 @@ HrConfirmDialog *confirmation(QWidget &window)
     if (auto *panel = qobject_cast<HrConfirmDialog *>(top->panel()))
         return panel;
     return top->panel()->findChild<HrConfirmDialog *>();
+}
+
+QByteArray sha256(const QString &path)
+{
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result().toHex() : QByteArray();
+}
+
+// The bytes of a download so far: its temporary file, unnamed until it is
+// whole, is found among the open files as one in the chosen file's folder.
+qint64 partBytes(const QString &chosen)
+{
+    const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+    qint64 bytes = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder) && !fd.symLinkTarget().endsWith(QStringLiteral(".json")))
+            bytes += QFileInfo(fd.absoluteFilePath()).size();
+    return bytes;
 }
 
 } // namespace
@@ -232,6 +313,7 @@ int main(int argc, char **argv)
 
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    runApart(server);
     server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), path});
     if (!server.waitForReadyRead(120000))
         return 1;
@@ -282,15 +364,19 @@ int main(int argc, char **argv)
     // Each phase is timed to its end and then 500 ms on: what comes right
     // after the server answers (the confirmation built and first painted,
     // the toast, what the call's end lets go of) blocks the window as much.
+    const bool slowLine =
+        qEnvironmentVariableIntValue("BACKUP_LINE_KIB") > 0 || qEnvironmentVariableIntValue("BACKUP_LINE_UP_KIB") > 0;
+    const int phaseLimitMs = slowLine ? 3 * 3600 * 1000 : 600000;
     const auto run = [&](const std::function<void()> &start, const std::function<bool()> &done) {
         Phase p;
         const qint64 baseKb = statusKb("VmRSS:");
         resetPeak();
         app.longestUs = 0;
+        app.busiestUs = 0;
         beat.start();
         clock.start();
         start();
-        if (!waitFor(done, 600000))
+        if (!waitFor(done, phaseLimitMs))
             p.ms = -1;
         else
             p.ms = clock.elapsed();
@@ -298,6 +384,8 @@ int main(int argc, char **argv)
         p.blockMs = beat.stop();
         p.dispatchUs = app.longestUs;
         p.dispatch = app.longestWhat;
+        p.busiestUs = app.busiestUs;
+        p.busiest = app.busiestWhat;
         p.addedKb = statusKb("VmHWM:") - baseKb;
         return p;
     };
@@ -305,44 +393,73 @@ int main(int argc, char **argv)
         std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
                     (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0, p.addedKb * 1024.0 / double(fileBytes));
         std::printf("%-34s longest dispatch %.1f ms, to %s\n", "", p.dispatchUs / 1000.0, p.dispatch.constData());
+        std::printf("%-34s most CPU in a dispatch %.1f ms, to %s\n", "", p.busiestUs / 1000.0, p.busiest.constData());
     };
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 
-    const Phase dry = run(
-        [&] {
-            dialogs.choose(path);
-            tab->restore();
-        },
-        [&] { return confirmation(window) != nullptr || !lastToast(window).isEmpty(); });
-    print("restore: read, check, dry run", dry);
-    HrConfirmDialog *dialog = confirmation(window);
-    if (!dialog) {
-        std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
-        return 1;
-    }
-    const Phase real = run(
-        [&] {
-            QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
-            dialog->confirmButton()->click();
-        },
-        [&] { return lastToast(window) == QStringLiteral("Backup restored"); });
-    print("restore: the real run", real);
-
     const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
-    const Phase download = run(
-        [&] {
-            dialogs.choose(saved);
-            tab->download();
-        },
-        [&] { return lastToast(window) == QStringLiteral("Saved downloaded.json"); });
-    print("download into a file", download);
-    const bool same = QFile(saved).size() == fileBytes;
-    std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+    Phase dry, real, download;
+    const auto restoreFrom = [&](const QString &chosen) {
+        QPointer<Toast> before = newestToast(window);
+        dry = run(
+            [&] {
+                dialogs.choose(chosen);
+                tab->restore();
+            },
+            [&] { return confirmation(window) != nullptr || newToast(window, before); });
+        print("restore: read, check, dry run", dry);
+        HrConfirmDialog *dialog = confirmation(window);
+        if (!dialog) {
+            std::printf("no confirmation: %s\n", qPrintable(lastToast(window)));
+            return false;
+        }
+        before = newestToast(window);
+        real = run(
+            [&] {
+                QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+                dialog->confirmButton()->click();
+            },
+            [&] { return newToast(window, before) && lastToast(window) != writeCheckingText(); });
+        print("restore: the real run", real);
+        std::printf("restore ended with: %s\n", qPrintable(lastToast(window)));
+        return lastToast(window) == QStringLiteral("Backup restored");
+    };
+    const auto downloadInto = [&] {
+        // On a slow line, what the person sees every minute: the spinner on
+        // "Download" and the bytes arrived so far.
+        QElapsedTimer since;
+        since.start();
+        QTimer progress;
+        progress.setInterval(60000);
+        QObject::connect(&progress, &QTimer::timeout, [&] {
+            const qint64 bytes = partBytes(saved);
+            std::printf("  %5.1f min: %7.1f MiB (%.1f KiB/s), spinner %s\n", since.elapsed() / 60000.0,
+                        bytes / 1048576.0, bytes / 1024.0 / (since.elapsed() / 1000.0),
+                        tab->downloadButton()->isLoading() ? "shown" : "gone");
+            std::fflush(stdout);
+        });
+        if (slowLine)
+            progress.start();
+        const QPointer<Toast> before = newestToast(window);
+        download = run(
+            [&] {
+                dialogs.choose(saved);
+                tab->download();
+            },
+            [&] { return newToast(window, before); });
+        print("download into a file", download);
+        std::printf("download ended with: %s\n", qPrintable(lastToast(window)));
+        const bool same = QFile(saved).size() == fileBytes && sha256(saved) == sha256(path);
+        std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+        return lastToast(window) == QStringLiteral("Saved downloaded.json") && same;
+    };
+    // On a slow line the downloaded file is what is restored.
+    const bool ok = slowLine ? downloadInto() && restoreFrom(saved) : restoreFrom(path) && downloadInto();
 
     server.kill();
     server.waitForFinished();
     const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs});
     std::printf("longest block %lld ms (target 100)\n", (long long)worst);
     std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));
-    return dry.ms < 0 || real.ms < 0 || download.ms < 0 || !same ? 1 : 0;
+    return ok ? 0 : 1;
 }

@@ -246,6 +246,9 @@ public:
         long faults = 0;
     };
     std::vector<Dispatch> longest;
+    // The dispatches that took the most CPU time: the work a slower or
+    // loaded machine stretches (at a 5x slowdown 20 ms of it is 100).
+    std::vector<Dispatch> busiest;
     QElapsedTimer *clock = nullptr;
 
     bool notify(QObject *receiver, QEvent *event) override
@@ -276,6 +279,13 @@ public:
                    after.ru_nivcsw - before.ru_nivcsw,
                    after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt};
         --m_depth;
+        if (d.cpuUs >= 8000) {
+            busiest.push_back(d);
+            std::sort(busiest.begin(), busiest.end(),
+                      [](const Dispatch &a, const Dispatch &b) { return a.cpuUs > b.cpuUs; });
+            if (busiest.size() > 6)
+                busiest.pop_back();
+        }
         if (d.wallUs >= 30000) {
             longest.push_back(std::move(d));
             std::sort(longest.begin(), longest.end(),
@@ -350,6 +360,7 @@ int main(int argc, char **argv)
     }
 
     QProcess server;
+    runApart(server);
     server.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--serve"), QString::number(rows),
                   allSkipped ? QStringLiteral("locked") : QStringLiteral("mixed")});
@@ -533,6 +544,9 @@ int main(int argc, char **argv)
             "to %s, ended at %lld ms\n",
             d.wallUs / 1000.0, d.cpuUs / 1000.0, d.waits, d.preempted, d.faults, d.type, d.receiver.constData(),
             qlonglong(d.endedMs));
+    for (const TimedApplication::Dispatch &d : app.busiest)
+        std::printf("  busiest: %.1f ms on the CPU (%.1f ms wall): event %d to %s, ended at %lld ms\n",
+                    d.cpuUs / 1000.0, d.wallUs / 1000.0, d.type, d.receiver.constData(), qlonglong(d.endedMs));
     std::printf("memory: %.1f MB before the file, peak %.1f MB while it was read, %.1f MB in all (%.2f times the "
                 "file)\n",
                 baseKb / 1024.0, readPeakKb / 1024.0, peakKb / 1024.0, peakKb * 1024.0 / double(fileBytes));

@@ -132,6 +132,8 @@ struct CurlSession::Transfer
     curl_off_t uploaded = 0;
     qint64 answerBytes = 0; // status line, headers and body, as received
     qint64 moved = 0;       // bytes sent and received
+    // Answer bytes taken in this turn of the event loop (see kTurnBytes).
+    qint64 takenThisTurn = 0;
     QElapsedTimer sinceStart;
     QElapsedTimer sinceProgress;
     QTimer limits;
@@ -169,6 +171,16 @@ struct CurlSession::Transfer
     {
         auto *t = static_cast<Transfer *>(self);
         const size_t n = size * count;
+        // libcurl reads on while the socket has more: a fast answer would
+        // have a whole turn of the interface thread take megabytes (and what
+        // the sink does with them). Past its share the transfer waits for
+        // the next turn, as for a full sink; the window answers between.
+        if (t->takenThisTurn >= kTurnBytes) {
+            t->paused = true;
+            t->resume();
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        t->takenThisTurn += qint64(n);
         if (t->request.sink && !t->sinking) {
             long status = 0;
             curl().easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
@@ -463,6 +475,7 @@ void CurlSession::unpause(Transfer *t)
     if (!t->paused || !m_transfers.contains(t->easy))
         return;
     t->paused = false;
+    t->takenThisTurn = 0;
     // The wait was the sink's, not the server's.
     t->progressed(0);
     // The piece held back is offered again from inside this call; the sink
@@ -517,6 +530,8 @@ void CurlSession::drive(int fd, int events)
 {
     if (!m_multi)
         return;
+    for (Transfer *t : std::as_const(m_transfers))
+        t->takenThisTurn = 0;
     int running = 0;
     curl().multiSocketAction(m_multi, fd, events, &running);
     collectFinished();

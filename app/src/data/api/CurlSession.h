@@ -23,6 +23,11 @@ using CURLM = void;
 
 namespace vuv::detail {
 
+// The most answer bytes a transfer takes in one turn of the event loop: the
+// work a turn does with them (copied, checked, written) stays a few
+// milliseconds on a slow or loaded machine, however fast they arrive.
+inline constexpr qint64 kTurnBytes = 256 * 1024;
+
 // One request as the transport sends it: the method, address, headers and body
 // are final (redirects are decided by the caller, one request per transfer).
 struct TransferRequest

@@ -1,5 +1,6 @@
 #include "data/api/ApiClient.h"
 #include "data/api/CallFailure.h"
+#include "data/api/CurlSession.h"
 
 #include "AsyncTest.h"
 #include "FakeClock.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <limits>
 
@@ -145,6 +148,7 @@ private slots:
     void callEndsWhenItsScopeGoesAway_data();
     void callEndsWhenItsScopeGoesAway();
     void fullSinkPausesTheTransfer();
+    void aFastAnswerIsTakenAPieceAtATime();
 };
 
 void tst_ApiTransport::droppedRequestIsSentOnce_data()
@@ -739,6 +743,73 @@ void tst_ApiTransport::fullSinkPausesTheTransfer()
     QCOMPARE(sink->offeredAgain, 3);
     QVERIFY(sink->got == expected);
     QVERIFY2(ticksWhilePaused > 10, "the event loop stood still while the sink was full");
+}
+
+void tst_ApiTransport::aFastAnswerIsTakenAPieceAtATime()
+{
+    // A server on a thread of its own sends megabytes as fast as the line
+    // takes them, while the window's thread stands still once (its first
+    // piece takes 300 ms): however much is waiting then, no one event the
+    // thread handles takes more than its share of the answer, and the
+    // answer arrives whole and in order.
+    QByteArray expected;
+    for (int i = 0; expected.size() < 8 * 1024 * 1024; ++i)
+        expected += QByteArray::number(i) + ',';
+    QThread serverThread;
+    serverThread.start();
+    QObject anchor;
+    anchor.moveToThread(&serverThread);
+    TestServer *server = nullptr;
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&server, &expected] {
+            server = new TestServer;
+            server->onAny(Reply::raw(200, "application/json", expected));
+        },
+        Qt::BlockingQueuedConnection);
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &anchor, [server] { delete server; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    });
+
+    // Bytes taken since the thread last handled an event of its own.
+    qint64 sinceEvent = 0;
+    qint64 mostInOneEvent = 0;
+    struct EventMark : QObject
+    {
+        qint64 *since = nullptr;
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            *since = 0;
+            return false;
+        }
+    } mark;
+    mark.since = &sinceEvent;
+    qApp->installEventFilter(&mark);
+    const auto unmark = qScopeGuard([&mark] { qApp->removeEventFilter(&mark); });
+
+    QByteArray got;
+    bool first = true;
+    const auto take = [&](qsizetype bytes) {
+        if (std::exchange(first, false))
+            std::this_thread::sleep_for(300ms);
+        sinceEvent += bytes;
+        mostInOneEvent = std::max(mostInOneEvent, sinceEvent);
+    };
+    HttpCall c = call("GET", server->url(u"/api/backup"_s));
+    c.sinkLimit = 64LL * 1024 * 1024;
+    c.sink = [&](QByteArrayView piece) {
+        take(piece.size());
+        got += piece;
+        return true;
+    };
+    const HttpAnswer answer = await(exchangeJson(&m_http, c), 60000);
+    QCOMPARE(answer.status, 200);
+    QVERIFY(got == expected);
+    QVERIFY2(mostInOneEvent <= vuv::detail::kTurnBytes + 64 * 1024,
+             qPrintable(u"%1 bytes taken in one event"_s.arg(mostInOneEvent)));
 }
 
 QTEST_MAIN(tst_ApiTransport)
