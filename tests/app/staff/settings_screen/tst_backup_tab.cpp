@@ -2,6 +2,7 @@
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
 #include "LateWrites.h"
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
@@ -637,19 +638,23 @@ void tst_BackupTab::leavingOrSigningOutEndsTheTransfer_data()
 {
     QTest::addColumn<bool>("download");
     QTest::addColumn<bool>("signOut");
-    QTest::newRow("download, page left") << true << false;
-    QTest::newRow("download, signed out") << true << true;
-    QTest::newRow("restore's dry run, page left") << false << false;
-    QTest::newRow("restore's dry run, signed out") << false << true;
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("download, page left") << true << false << false;
+    QTest::newRow("download, signed out") << true << true << false;
+    QTest::newRow("download, cancelled") << true << false << true;
+    QTest::newRow("restore's dry run, page left") << false << false << false;
+    QTest::newRow("restore's dry run, signed out") << false << true << false;
 }
 
-// A backup transfer lives no longer than its page and its session: the
-// connection ends at once, a download's unfinished file goes, and nothing
-// is said to a person who is no longer there.
+// A backup transfer lives no longer than its page and its session, or than
+// the person wants: the connection ends at once, a download's unfinished file
+// goes, and nothing is said to a person who is no longer there or who
+// stopped it. A download shows how much has come while it runs.
 void tst_BackupTab::leavingOrSigningOutEndsTheTransfer()
 {
     QFETCH(bool, download);
     QFETCH(bool, signOut);
+    QFETCH(bool, cancel);
     SettingsHarness h;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"backup.json"_s);
@@ -676,7 +681,24 @@ void tst_BackupTab::leavingOrSigningOutEndsTheTransfer()
         QTRY_COMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), 1);
     }
     QCOMPARE(h.server.closedConnections(), closedBefore);
-    if (signOut)
+    if (download) {
+        QTRY_VERIFY(!tab->downloadProgress()->text().isEmpty());
+        const QString shown = tab->downloadProgress()->text();
+        QVERIFY2(shown.startsWith(u"Downloading · "_s) && shown.endsWith(u"\u00a0MB"_s) &&
+                     shown != u"Downloading · 0.0\u00a0MB"_s,
+                 qPrintable(shown));
+        QVERIFY(tab->cancelDownloadButton()->isVisible());
+        for (const int width : {360, 1280}) {
+            tab->window()->resize(width, 700);
+            h.settle();
+            VUV_EXPECT_LAYOUT(*tab->window(), tab);
+            if (qEnvironmentVariableIsSet("VUV_GRAB_DIR"))
+                tab->window()->grab().save(qEnvironmentVariable("VUV_GRAB_DIR") + u"/backup-%1.png"_s.arg(width));
+        }
+    }
+    if (cancel)
+        tab->cancelDownloadButton()->click();
+    else if (signOut)
         h.container->notifier(sessionProvider).setData(SessionState{h.server.url(), std::nullopt, std::nullopt, false});
     else
         delete tab;
@@ -690,6 +712,12 @@ void tst_BackupTab::leavingOrSigningOutEndsTheTransfer()
     if (signOut) {
         QCOMPARE(tab->running(), BackupTab::Operation::none);
         QVERIFY(tab->showsAdminsOnly());
+    }
+    if (cancel) {
+        QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+        QVERIFY(tab->downloadProgress()->text().isEmpty());
+        QVERIFY(!tab->cancelDownloadButton()->isVisible());
+        QVERIFY(tab->downloadButton()->isEnabled());
     }
     QCOMPARE(h.lastToast(), QString());
     QVERIFY(!confirmation(h));

@@ -221,11 +221,25 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     m_download = new VuvButton(QStringLiteral("Download"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_download->setIcon(kBackupTabDownload);
     m_download->setOnPressed([this] { download(); });
+    // A backup on a slow line takes many minutes: while it comes, how much
+    // has come, and a way to stop it.
+    m_downloaded = new VuvLabel(QString(), vuvText(12.5));
+    m_downloaded->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_downloaded->setWordWrap(true);
+    m_cancelDownload = new VuvButton(QStringLiteral("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::small);
+    m_cancelDownload->setOnPressed([this] {
+        if (m_running == Operation::download)
+            dropTransfers();
+    });
+    m_cancelDownload->hide();
     auto *downloadRow = new QHBoxLayout;
     auto *downloadBox = new QWidget;
     downloadRow->setContentsMargins(0, 0, 0, 0);
+    downloadRow->setSpacing(8);
     downloadRow->addWidget(m_download);
-    downloadRow->addStretch(1);
+    downloadRow->addWidget(m_cancelDownload);
+    // Empty while no download runs: it holds the row's room, not the button.
+    downloadRow->addWidget(m_downloaded, 1);
     downloadBox->setLayout(downloadRow);
     auto *downloadTile = new IconTile(kBackupTabDownload, done.fill, done.fg, 44, 14, 24);
     themed(downloadTile, [downloadTile] {
@@ -323,11 +337,28 @@ void BackupTab::setRunning(Operation operation)
     m_running = operation;
     const bool idle = operation == Operation::none;
     m_download->setLoading(operation == Operation::download);
+    m_cancelDownload->setVisible(operation == Operation::download);
+    if (operation != Operation::download)
+        m_downloaded->setText(QString());
     m_download->setEnabled(idle || operation == Operation::download);
     m_legacy->setLoading(operation == Operation::legacy);
     m_legacy->setEnabled(idle || operation == Operation::legacy);
     m_drop->setEnabled(idle);
     static_cast<DropZone *>(m_drop)->setSpinning(operation == Operation::restore);
+}
+
+void BackupTab::showDownloaded(qint64 bytes)
+{
+    // Whole: what is left (writing it to the disk) is no longer stopped.
+    if (bytes < 0)
+        return m_cancelDownload->hide();
+    // Tenths of a megabyte at first, then whole ones: the text changes a few
+    // times a second at most on a fast line.
+    const double mb = double(bytes) / (1024 * 1024);
+    const QString text =
+        QStringLiteral("Downloading · ") + QString::number(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral("\u00a0MB");
+    if (m_downloaded->text() != text)
+        m_downloaded->setText(text);
 }
 
 void BackupTab::download()
@@ -425,7 +456,11 @@ QCoro::Task<void> BackupTab::downloading()
     // The name of the saved file; none when the person cancelled. A backup
     // runs to hundreds of megabytes: it goes to its file as it arrives, so the
     // file is chosen first and no more than a piece of it is ever in memory.
-    auto work = [api, dialogs, scope]() -> QCoro::Task<std::optional<QString>> {
+    auto shown = [tab = QPointer(this)](qint64 bytes) {
+        if (tab && tab->m_running == Operation::download)
+            tab->showDownloaded(bytes);
+    };
+    auto work = [api, dialogs, scope, shown]() -> QCoro::Task<std::optional<QString>> {
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
         const QString name = QStringLiteral("vuv-backup-") + todayKey() + QStringLiteral(".json");
@@ -446,10 +481,14 @@ QCoro::Task<void> BackupTab::downloading()
         // it whole and what cannot be one ends the download at its first
         // wrong byte.
         auto check = std::make_shared<JsonObjectCheck>();
-        auto fetching = attempt([api, file, check, scope] {
+        auto fetching = attempt([api, file, check, scope, shown] {
             return api->downloadBackupTo(
-                [file, check](QByteArrayView piece) {
-                    return check->take(piece) && file->write(piece.data(), piece.size()) == piece.size();
+                [file, check, shown, taken = qint64(0)](QByteArrayView piece) mutable {
+                    if (!check->take(piece) || file->write(piece.data(), piece.size()) != piece.size())
+                        return false;
+                    taken += piece.size();
+                    shown(taken);
+                    return true;
                 },
                 kBackupSizeLimit, scope);
         });
@@ -465,6 +504,7 @@ QCoro::Task<void> BackupTab::downloading()
             file->cancelWriting();
             throw ApiError::unexpectedResponse(200);
         }
+        shown(-1);
         // Committing waits until the disk holds the file: for hundreds of
         // megabytes that wait (most of a second) is had off the interface
         // thread first, and the commit finds nothing left to wait for.

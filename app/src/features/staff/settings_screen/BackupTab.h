@@ -14,6 +14,7 @@
 namespace vuv {
 class Pressable;
 class VuvButton;
+class VuvLabel;
 } // namespace vuv
 
 namespace vuv::staff::settings {
@@ -33,6 +34,10 @@ public:
     Operation running() const { return m_running; }
     bool showsAdminsOnly() const;
     VuvButton *downloadButton() const { return m_download; }
+    // While a download runs: how much has come ("Downloading · 3.2 MB"; empty
+    // otherwise), and the control that stops it.
+    VuvLabel *downloadProgress() const { return m_downloaded; }
+    VuvButton *cancelDownloadButton() const { return m_cancelDownload; }
     Pressable *dropZone() const { return m_drop; }
     VuvButton *legacyButton() const { return m_legacy; }
 
@@ -46,6 +51,7 @@ private:
     // dropped (ending them) when the person signs out.
     QObject *transferScope();
     void dropTransfers();
+    void showDownloaded(qint64 bytes);
     QCoro::Task<std::optional<QByteArray>> readChosen(Operation operation);
     QCoro::Task<void> downloading();
     QCoro::Task<void> restoring();
@@ -61,6 +67,8 @@ private:
     QWidget *m_gate;
     QWidget *m_admin;
     VuvButton *m_download;
+    VuvLabel *m_downloaded;
+    VuvButton *m_cancelDownload;
     Pressable *m_drop;
     VuvButton *m_legacy;
 };
