@@ -513,7 +513,8 @@ void tst_SettingsScreen::typingDuringCheckStaysUnsaved()
     QTRY_VERIFY(h.requestsTo("GET", u"/api/settings"_s) > loads);
     // The form has taken the new section in (the answer comes after the request).
     QTRY_VERIFY([&] {
-        const AppSettings *held = h.container->read(hrSettingsProvider).valueOrNull();
+        const auto read = h.container->read(hrSettingsProvider);
+        const AppSettings *held = read.valueOrNull();
         return held && held->attendance.halfDayOut == u"13:15"_s;
     }());
     h.settle();
