@@ -25,8 +25,8 @@ class ApiClient;
 class Pressable;
 class VuvAvatar;
 class VuvButton;
-class WriteLedger;
 class VuvLabel;
+class WriteLedger;
 } // namespace vuv
 
 namespace vuv::staff {

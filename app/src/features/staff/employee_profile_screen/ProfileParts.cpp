@@ -124,11 +124,16 @@ void DangerOutlineButton::setBusy(bool busy)
     }
     Pressable::setBusy(busy);
     if (m_spinner) {
-        m_spinner->setColor(contentColor());
-        m_spinner->move(iconRect().topLeft().toPoint());
+        placeSpinner();
         m_spinner->setVisible(busy);
     }
     update();
+}
+
+void DangerOutlineButton::placeSpinner()
+{
+    m_spinner->setColor(contentColor());
+    m_spinner->move(iconRect().topLeft().toPoint());
 }
 
 QRectF DangerOutlineButton::iconRect() const
@@ -169,8 +174,7 @@ void DangerOutlineButton::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, kProfilePartsRadius, kProfilePartsRadius);
     const QColor content = contentColor();
     if (isBusy() && m_spinner) {
-        m_spinner->setColor(content);
-        m_spinner->move(iconRect().topLeft().toPoint());
+        placeSpinner();
     } else {
         VuvIcon::paint(p, iconRect(), m_icon, kProfilePartsIcon, content);
     }

@@ -96,6 +96,8 @@ protected:
 
 private:
     QRectF iconRect() const;
+    // The ring stands where the icon does, in the colour of the moment.
+    void placeSpinner();
 
     char32_t m_icon;
     SmallSpinner *m_spinner = nullptr;
