@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace vuv::test {
 
@@ -76,6 +77,8 @@ wbDUJo7pnGu9H8P6y7LD5A==
 )PEM";
 
 constexpr qsizetype kMaxHeadBytes = 1 << 20;
+// The most room taken ahead for a body its head announces.
+constexpr qsizetype kMaxReservedBody = qsizetype(4) << 30;
 
 QByteArray reasonPhrase(int status)
 {
@@ -463,11 +466,25 @@ void TestServer::readFrom(const std::shared_ptr<Connection> &c)
             contentLength = value.toLongLong();
     }
     const qsizetype bodyStart = headEnd + 4;
-    if (c->buffer.size() - bodyStart < contentLength)
-        return; // the rest of the body is still on its way
-    request.body = c->buffer.mid(bodyStart, contentLength);
+    if (c->buffer.size() - bodyStart < contentLength) {
+        // The rest of the body is still on its way. Room for all of it is
+        // taken once: a buffer doubled as a body of a gigabyte comes in
+        // stops reading for seconds at each step on a loaded machine, which
+        // a client rightly takes for a stalled server.
+        if (contentLength <= kMaxReservedBody)
+            c->buffer.reserve(bodyStart + contentLength);
+        return;
+    }
     request.connection = c->id;
-    c->buffer.remove(0, bodyStart + contentLength);
+    if (c->buffer.size() == bodyStart + contentLength) {
+        // The usual case: the buffer holds this request alone, and becomes
+        // its body without a copy.
+        c->buffer.remove(0, bodyStart);
+        request.body = std::exchange(c->buffer, QByteArray());
+    } else {
+        request.body = c->buffer.mid(bodyStart, contentLength);
+        c->buffer.remove(0, bodyStart + contentLength);
+    }
 
     m_requests.append(request);
     emit requestReceived(request);
