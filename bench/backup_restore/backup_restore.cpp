@@ -19,13 +19,17 @@
 // added to the window's own (peak resident size minus the size at its
 // start), as a multiple of the file's size; last "ratio=<x>": that multiple
 // for the restore (the file is held while the confirmation waits, so about
-// 1 is the floor). Targets: no block over 100 ms; memory a small multiple of
-// the file.
+// 1 is the floor). Targets: no block over 100 ms of the window's own (a loaded
+// virtual machine stops every thread at times: the part of a block in which
+// a thread that only sleeps was held too is the machine's, and is printed
+// apart); memory a small multiple of the file. BACKUP_WATCHDOG=1 samples the interface thread's stacks (kernel
+// and its own) through a block past 40 ms (BACKUP_WATCHDOG=<ms>: past that).
 
 #include "FixedSession.h"
 #include "Measure.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
+#include "Watchdog.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
@@ -143,44 +147,34 @@ void resetPeak()
         clear.write("5");
 }
 
-// The longest gap between two beats of a 1 ms timer: the longest the
-// interface thread went without turning its event loop.
+// The gaps between two beats of a 1 ms timer: the longest the interface
+// thread went without turning its event loop, read against the machine's
+// own stalls.
 struct Heartbeat
 {
     QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
+    Blocks blocks;
 
     Heartbeat()
     {
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
+            Watchdog::beat();
+            blocks.beat();
         });
     }
     void start()
     {
-        clock.start();
-        last = 0;
-        longest = 0;
+        blocks.start();
         timer.start();
     }
-    qint64 stop()
+    void stop()
     {
         timer.stop();
-        return std::max(longest, clock.elapsed() - last);
+        Watchdog::heartbeatStopped();
+        blocks.stop();
     }
 };
-
-qint64 threadCpuUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 // Times every event the interface thread dispatches from its loop (the
 // outermost only) and keeps the longest of a phase with what received it:
@@ -206,7 +200,9 @@ public:
         QElapsedTimer wall;
         wall.start();
         const qint64 cpu = threadCpuUs();
+        Watchdog::dispatchBegins();
         const bool done = QApplication::notify(receiver, event);
+        Watchdog::dispatchEnds();
         --m_depth;
         if (const qint64 us = wall.nsecsElapsed() / 1000; us > longestUs) {
             longestUs = us;
@@ -237,6 +233,10 @@ private:
 struct Phase
 {
     qint64 blockMs = 0;
+    // The window's own part of its longest block, and the machine's longest
+    // stall of a sleeping thread in the phase.
+    qint64 ownMs = 0;
+    qint64 machineMs = 0;
     qint64 dispatchUs = 0;
     QByteArray dispatch;
     qint64 busiestUs = 0;
@@ -360,6 +360,9 @@ int main(int argc, char **argv)
     waitFor([] { return false; }, 300);
 
     Heartbeat beat;
+    const MachineStalls machine;
+    // BACKUP_WATCHDOG=<ms>: stacks of the interface thread through a block past that.
+    Watchdog watchdog("BACKUP_WATCHDOG");
     QElapsedTimer clock;
     // Each phase is timed to its end and then 500 ms on: what comes right
     // after the server answers (the confirmation built and first painted,
@@ -381,7 +384,10 @@ int main(int argc, char **argv)
         else
             p.ms = clock.elapsed();
         waitFor([] { return false; }, 500);
-        p.blockMs = beat.stop();
+        beat.stop();
+        p.blockMs = beat.blocks.longestMs();
+        p.ownMs = beat.blocks.ownMs(machine);
+        p.machineMs = machine.longestNs(beat.blocks.startedNs(), monoNs()) / 1'000'000;
         p.dispatchUs = app.longestUs;
         p.dispatch = app.longestWhat;
         p.busiestUs = app.busiestUs;
@@ -392,6 +398,9 @@ int main(int argc, char **argv)
     const auto print = [fileBytes](const char *name, const Phase &p) {
         std::printf("%-34s %8lld ms  longest block %4lld ms  added %7.1f MiB (%.2f x the file)\n", name,
                     (long long)p.ms, (long long)p.blockMs, p.addedKb / 1024.0, p.addedKb * 1024.0 / double(fileBytes));
+        std::printf("%-34s the window's own part of a block %lld ms; the machine stalled a sleeping thread up "
+                    "to %lld ms\n",
+                    "", (long long)p.ownMs, (long long)p.machineMs);
         std::printf("%-34s longest dispatch %.1f ms, to %s\n", "", p.dispatchUs / 1000.0, p.dispatch.constData());
         std::printf("%-34s most CPU in a dispatch %.1f ms, to %s\n", "", p.busiestUs / 1000.0, p.busiest.constData());
     };
@@ -459,7 +468,9 @@ int main(int argc, char **argv)
     server.kill();
     server.waitForFinished();
     const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs});
-    std::printf("longest block %lld ms (target 100)\n", (long long)worst);
+    const qint64 own = std::max({dry.ownMs, real.ownMs, download.ownMs});
+    std::printf("longest block %lld ms; the window's own part of a block at most %lld ms (target 100)\n",
+                (long long)worst, (long long)own);
     std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));
     return ok ? 0 : 1;
 }

@@ -16,15 +16,19 @@
 // of the file, and last "ratio=<x>": the memory the run added to the window's
 // own (peak resident size minus the size before the file was chosen) over the
 // file's size. Targets: the longest block at most 100 ms, the ratio at most 8.
+// A loaded virtual machine at times stops every thread it runs: the part of
+// a block in which a thread that only sleeps was held too is the machine's,
+// and the window's own part is printed apart.
 // On a loaded machine a block's wall time includes the time the thread waited
 // for a CPU: the CPU time it spent is printed beside it, and the longest
 // dispatches of events with what received them. PUNCH_WATCHDOG=1 also samples
-// the interface thread's stacks (kernel and its own) while a dispatch runs
-// past 40 ms (PUNCH_WATCHDOG=<ms>: past that).
+// the interface thread's stacks (kernel and its own) through a block past
+// 40 ms (PUNCH_WATCHDOG=<ms>: past that).
 
 #include "Measure.h"
 #include "ScriptedFileDialogs.h"
 #include "TestServer.h"
+#include "Watchdog.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
@@ -48,19 +52,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <limits>
-#include <map>
-#include <thread>
 #include <vector>
 
-#include <execinfo.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace vuv;
@@ -142,89 +139,6 @@ QByteArray dryRunAnswer(qint64 rows, bool allLocked)
     return out;
 }
 
-qint64 threadCpuUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-// A watchdog for blocks: while one dispatch of the interface thread runs past
-// 40 ms it samples the thread's kernel stack and, through a signal, its own.
-std::atomic<qint64> g_dispatchStartNs{0};
-std::atomic<bool> g_stop{false};
-void *g_frames[64];
-std::atomic<int> g_frameCount{-1};
-
-void onSample(int)
-{
-    g_frameCount.store(backtrace(g_frames, 64));
-}
-
-QElapsedTimer g_mono;
-
-struct Watchdog
-{
-    pid_t tid = 0;
-    pthread_t handle{};
-    qint64 thresholdNs = 40'000'000;
-    std::map<QByteArray, int> kernel;
-    std::map<QByteArray, int> user;
-    std::thread thread;
-
-    void start()
-    {
-        tid = pid_t(syscall(SYS_gettid));
-        handle = pthread_self();
-        std::signal(SIGUSR2, onSample);
-        backtrace(g_frames, 1); // loads what backtrace needs outside a handler
-        thread = std::thread([this] { run(); });
-    }
-    void run()
-    {
-        while (!g_stop.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            const qint64 started = g_dispatchStartNs.load();
-            if (started == 0 || g_mono.nsecsElapsed() - started < thresholdNs)
-                continue;
-            QFile f(QStringLiteral("/proc/self/task/%1/stack").arg(tid));
-            QByteArray k;
-            if (f.open(QIODevice::ReadOnly))
-                k = f.readAll();
-            ++kernel[k];
-            g_frameCount.store(-1);
-            pthread_kill(handle, SIGUSR2);
-            for (int i = 0; i < 200 && g_frameCount.load() < 0; ++i)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-            const int n = g_frameCount.load();
-            if (n > 0) {
-                char **names = backtrace_symbols(g_frames, n);
-                QByteArray u;
-                for (int i = 2; i < n && i < 40; ++i)
-                    u += QByteArray("    ") + names[i] + '\n';
-                free(names);
-                ++user[u];
-            }
-        }
-    }
-    void stop()
-    {
-        g_stop.store(true);
-        thread.join();
-        auto print = [](const char *what, const std::map<QByteArray, int> &seen) {
-            std::vector<std::pair<int, QByteArray>> order;
-            for (const auto &[k, n] : seen)
-                order.push_back({n, k});
-            std::sort(order.begin(), order.end(), [](auto &a, auto &b) { return a.first > b.first; });
-            for (std::size_t i = 0; i < order.size() && i < 6; ++i)
-                std::fprintf(stderr, "%s stack seen %d times:\n%s\n", what, order[i].first,
-                             order[i].second.constData());
-        };
-        print("kernel", kernel);
-        print("user", user);
-    }
-};
-
 // Times every event the interface thread dispatches from its loop (the
 // outermost only), in wall time and in the thread's own CPU time, and keeps
 // the longest with what received them: where a block comes from, and whether
@@ -260,14 +174,14 @@ public:
             QByteArray(receiver->metaObject()->className()) +
             (receiver->objectName().isEmpty() ? QByteArray() : " \"" + receiver->objectName().toUtf8() + '"');
         const int type = int(event->type());
-        g_dispatchStartNs.store(g_mono.nsecsElapsed());
+        Watchdog::dispatchBegins();
         const qint64 cpu = threadCpuUs();
         rusage before{};
         getrusage(RUSAGE_THREAD, &before);
         QElapsedTimer wall;
         wall.start();
         const bool done = QApplication::notify(receiver, event);
-        g_dispatchStartNs.store(0);
+        Watchdog::dispatchEnds();
         rusage after{};
         getrusage(RUSAGE_THREAD, &after);
         Dispatch d{wall.nsecsElapsed() / 1000,
@@ -421,14 +335,8 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     app.clock = &clock;
-    g_mono.start();
-    Watchdog watchdog;
-    if (qEnvironmentVariableIsSet("PUNCH_WATCHDOG")) {
-        // PUNCH_WATCHDOG=<ms> sets how long a dispatch runs before it is sampled.
-        if (const int ms = qEnvironmentVariableIntValue("PUNCH_WATCHDOG"); ms > 0)
-            watchdog.thresholdNs = qint64(ms) * 1'000'000;
-        watchdog.start();
-    }
+    // PUNCH_WATCHDOG=<ms>: stacks of the interface thread through a block past that.
+    Watchdog watchdog("PUNCH_WATCHDOG");
     qint64 last = 0;
     qint64 longest = 0;
     QString longestAt;
@@ -444,15 +352,24 @@ int main(int argc, char **argv)
     qint64 previewLongest = 0;
     qint64 sampledKb = 0;
     QString sampledAt;
+    // The same gaps kept with when they were, to be read against the
+    // machine's own stalls.
+    const MachineStalls machine;
+    Blocks blocks;
+    qint64 previewSeenNs = -1;
     QTimer heartbeat;
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        blocks.beat();
         const qint64 now = clock.elapsed();
+        Watchdog::beat();
         const qint64 cpuUs = threadCpuUs();
         longestCpuUs = std::max(longestCpuUs, cpuUs - lastCpuUs);
         if (wizard->step() == ImportWizard::preview && (previewSeenAt < 0 || now - previewSeenAt <= 700)) {
-            if (previewSeenAt < 0)
+            if (previewSeenAt < 0) {
                 previewSeenAt = now;
+                previewSeenNs = monoNs();
+            }
             previewLongest = std::max(previewLongest, now - last);
         }
         if (now - last > longest) {
@@ -477,6 +394,7 @@ int main(int argc, char **argv)
             }
         }
     });
+    blocks.start();
     heartbeat.start();
 
     QElapsedTimer total;
@@ -519,8 +437,9 @@ int main(int argc, char **argv)
         waitFor([] { return false; }, 300);
     }
     heartbeat.stop();
-    if (watchdog.thread.joinable())
-        watchdog.stop();
+    blocks.stop();
+    Watchdog::heartbeatStopped();
+    watchdog.stop();
     const qint64 peakKb = statusKb("VmHWM:");
     // Counted once the peak is taken, a piece at a time.
     qint64 skippedLines = -1;
@@ -537,6 +456,12 @@ int main(int argc, char **argv)
     std::printf("longest block of the interface thread: %lld ms, %.1f ms of it on the CPU (%s)\n", qlonglong(longest),
                 longestCpuInLongestUs / 1000.0, qPrintable(longestAt));
     std::printf("longest block as the preview appears (to 700 ms after): %lld ms\n", qlonglong(previewLongest));
+    std::printf(
+        "the window's own part of a block: at most %lld ms, as the preview appears %lld ms (target 100); "
+        "the machine stalled a sleeping thread up to %lld ms\n",
+        qlonglong(blocks.ownMs(machine)),
+        qlonglong(previewSeenNs < 0 ? -1 : blocks.ownMs(machine, previewSeenNs - 1, previewSeenNs + 700'000'000)),
+        qlonglong(machine.longestNs(blocks.startedNs(), monoNs()) / 1'000'000));
     std::printf("most CPU time between two turns of the interface thread's loop: %.1f ms\n", longestCpuUs / 1000.0);
     for (const TimedApplication::Dispatch &d : app.longest)
         std::printf(
