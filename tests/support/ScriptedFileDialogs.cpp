@@ -14,7 +14,7 @@ std::optional<QString> ScriptedFileDialogs::next()
 
 QCoro::Task<std::optional<QString>> ScriptedFileDialogs::openFile(QString title, QList<FileTypeGroup> groups)
 {
-    calls.append(Call{Call::Kind::Open, std::move(title), {}, std::move(groups)});
+    calls.append(Call{Call::Kind::Open, std::move(title), {}, std::move(groups), {}});
     co_return next();
 }
 
