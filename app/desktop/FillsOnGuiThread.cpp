@@ -26,8 +26,7 @@ using Contains = bool (*)(const QThreadPool *, const QThread *);
 
 Contains libraryContains()
 {
-    static const auto next =
-        reinterpret_cast<Contains>(dlsym(RTLD_NEXT, "_ZNK11QThreadPool8containsEPK7QThread"));
+    static const auto next = reinterpret_cast<Contains>(dlsym(RTLD_NEXT, "_ZNK11QThreadPool8containsEPK7QThread"));
     return next;
 }
 
