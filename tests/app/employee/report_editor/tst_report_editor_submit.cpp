@@ -75,6 +75,16 @@ QString bodyTask(const RecordedRequest &r)
         .toString();
 }
 
+// Today's report as the server holds it once it stored what was typed.
+QJsonObject storedCopy(const DprInput &typed)
+{
+    QJsonObject stored = reportJson(kToday, "submitted", {});
+    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
+    stored["planTomorrow"] = typed.planTomorrow;
+    stored["roadblocks"] = "None";
+    return stored;
+}
+
 } // namespace
 
 class tst_ReportEditorSubmit : public QObject
@@ -454,10 +464,7 @@ void tst_ReportEditorSubmit::lostAnswer()
         fillReport(*screen, "Stock take");
     const DprInput typed = screen->currentInput();
     // The server's copy once it stored the report.
-    QJsonObject stored = reportJson(kToday, "submitted", {});
-    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
-    stored["planTomorrow"] = typed.planTomorrow;
-    stored["roadblocks"] = "None";
+    QJsonObject stored = storedCopy(typed);
     const auto store = [&] { h.server.on("GET", reportPath(kToday), serverCopy(stored, true)); };
     if (server == "late")
         h.server.onWrite("PUT", reportPath(kToday), lateWrite(store));
@@ -602,10 +609,7 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
         screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen, "Stock take");
     const DprInput typed = screen->currentInput();
-    QJsonObject stored = reportJson(kToday, "submitted", {});
-    stored["tasks"] = QJsonArray{typed.tasks.first().toJson()};
-    stored["planTomorrow"] = typed.planTomorrow;
-    stored["roadblocks"] = "None";
+    QJsonObject stored = storedCopy(typed);
     stored["statusAt"] = "2025-03-14T09:01:00Z";
     h.server.onWrite("PUT", reportPath(kToday),
                      lateWrite([&] { h.server.on("GET", reportPath(kToday), serverCopy(stored, true)); }, lateMs));

@@ -172,6 +172,19 @@ void toastsGone(Harness &h)
     QTRY_COMPARE(toastText(&h.frame->window), QString());
 }
 
+// A write not seen done, at its end: the unconfirmed message, the page where
+// it was, nothing busy or checking any more, and what was sent kept on screen
+// unsaved (a deletion leaves nothing typed).
+void endedUnconfirmed(Harness &h, const ShownToasts &shown, const QString &at, bool deleting)
+{
+    QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+    QCOMPARE(h.location(), at);
+    QVERIFY(!g_page->saveButton()->isLoading());
+    QVERIFY(g_page->barText()->text() != writeCheckingText());
+    QVERIFY(g_page->barText()->text() != deleteCheckingText());
+    QCOMPARE(g_page->isDirty(), !deleting);
+}
+
 QWidget *passwordDialog(QWidget *window)
 {
     return window->findChild<QWidget *>(u"temporaryPasswordDialog"_s);
@@ -550,13 +563,8 @@ void tst_EmployeeProfile::lateWrites()
     for (const QString &text : std::as_const(shown.texts))
         QVERIFY2(!text.contains(u"already used"_s) && !text.contains(u"took too long"_s), qPrintable(text));
     if (!done) {
-        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
-        QCOMPARE(h.location(), from);
         QVERIFY(!g_page->isChecking());
-        QVERIFY(!g_page->saveButton()->isLoading());
-        QVERIFY(g_page->barText()->text() != writeCheckingText());
-        QVERIFY(g_page->barText()->text() != deleteCheckingText());
-        QCOMPARE(g_page->isDirty(), !deleting);
+        endedUnconfirmed(h, shown, from, deleting);
         return;
     }
     if (!adding) {
@@ -687,16 +695,10 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
     if (!done) {
         QTRY_VERIFY(!shown.texts.isEmpty());
-        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
         QCOMPARE(shown.tones.last(), u"error"_s);
-        QCOMPARE(h.location(), u"/hr/employees/e7"_s);
-        QVERIFY(!g_page->saveButton()->isLoading());
         QVERIFY(!remove->isBusy());
         QVERIFY(remove->isEnabled());
-        QVERIFY(g_page->barText()->text() != writeCheckingText());
-        QVERIFY(g_page->barText()->text() != deleteCheckingText());
-        // Not seen saved: what was sent stays on screen, unsaved.
-        QCOMPARE(g_page->isDirty(), !deleting);
+        endedUnconfirmed(h, shown, u"/hr/employees/e7"_s, deleting);
         return;
     }
     if (!typed) {
