@@ -63,8 +63,10 @@ QCoro::Task<std::optional<QString>> saveFileAs(FileDialogs &dialogs, QByteArray 
     groups.append(FileTypeGroup{std::move(label), std::move(extensions)});
     const QString safeName = safeFileName(suggestedName);
     std::optional<QString> path = co_await dialogs.saveFile(u"Save"_qs, safeName, std::move(groups));
-    if (path)
-        writeFileAtomically(*path, bytes, access);
+    if (path) {
+        auto writing = writeFileAtomicallyOffThread(*path, std::move(bytes), access);
+        co_await std::move(writing);
+    }
     co_return path;
 }
 

@@ -52,10 +52,10 @@ QCoro::Task<void> LinuxShare::share(QString fileName, QByteArray bytes, QString 
     Q_UNUSED(mimeType);
     const QString name = safeFileName(fileName);
     const QString path = QDir(ensureFolder()).filePath(name);
-    writeFileAtomically(path, bytes, FileAccess::OwnerOnly);
+    auto writing = writeFileAtomicallyOffThread(path, std::move(bytes), FileAccess::OwnerOnly);
+    co_await std::move(writing);
     if (!m_opener(QUrl::fromLocalFile(path)))
         throw StateError(QStringLiteral("No application opened %1.").arg(name));
-    co_return;
 }
 
 } // namespace vuv

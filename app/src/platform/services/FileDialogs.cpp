@@ -1,6 +1,7 @@
 #include "platform/services/FileDialogs.h"
 
 #include "Errors.h"
+#include "platform/async/OffThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,15 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAcces
     const std::unique_ptr<QSaveFile> file = openSaveFile(path, access);
     if (file->write(bytes) != bytes.size() || !file->commit())
         throw StateError(QStringLiteral("Could not save %1: %2").arg(path, file->errorString()));
+}
+
+QCoro::Task<void> writeFileAtomicallyOffThread(QString path, QByteArray bytes, FileAccess access)
+{
+    // Held in a variable first: GCC 12 destroys a lambda's captures twice
+    // when the lambda is made inside the co_await expression.
+    auto writing = offThread(
+        [path = std::move(path), bytes = std::move(bytes), access] { writeFileAtomically(path, bytes, access); });
+    co_await std::move(writing);
 }
 
 std::unique_ptr<QSaveFile> openSaveFile(const QString &path, FileAccess access)

@@ -54,6 +54,12 @@ enum class FileAccess { Document, OwnerOnly };
 // document behind. Throws StateError with the system's reason on failure.
 void writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::Document);
 
+// The same on a thread of its own. Saving waits until the disk holds the
+// file, and a disk busy with other programs' writes makes that wait last as
+// long as it takes to write them too: a window that waited would stand still.
+QCoro::Task<void> writeFileAtomicallyOffThread(QString path, QByteArray bytes,
+                                               FileAccess access = FileAccess::Document);
+
 // The same for a file written piece by piece (a download): open with its mode
 // set, written as the bytes come, and under its name only once committed.
 // Dropped uncommitted, it leaves nothing behind, and an older file of that

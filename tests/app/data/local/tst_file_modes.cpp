@@ -1,6 +1,10 @@
 #include "data/local/LocalStore.h"
 #include "platform/services/FileDialogs.h"
 
+#include "AsyncTest.h"
+#include "DiskSyncs.h"
+#include "Errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +45,7 @@ class tst_FileModes : public QObject
 private slots:
     void privateModesDoNotFollowTheUmask_data();
     void privateModesDoNotFollowTheUmask();
+    void savedOffTheInterfaceThread();
 };
 
 void tst_FileModes::privateModesDoNotFollowTheUmask_data()
@@ -87,6 +92,32 @@ void tst_FileModes::privateModesDoNotFollowTheUmask()
     writeFileAtomically(open.fileName(), "%PDF-1.7");
     QCOMPARE(modeOf(open.fileName()), 0666 & ~mask);
     QCOMPARE(QFile(open.fileName()).size(), 8);
+}
+
+// A document or a shared file is saved, its wait for the disk included, on a
+// thread of its own: the file is whole, with its mode, and the interface
+// thread synced nothing.
+void tst_FileModes::savedOffTheInterfaceThread()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString document = root.filePath(u"Payslip.pdf"_qs);
+    const QString backup = root.filePath(u"backup.json"_qs);
+    test::clearDiskSyncs();
+    test::await(writeFileAtomicallyOffThread(document, "%PDF-1.7"));
+    test::await(writeFileAtomicallyOffThread(backup, "{}", FileAccess::OwnerOnly));
+    QFile saved(document);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("%PDF-1.7"));
+    QCOMPARE(modeOf(backup), 0600);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"backup.json"_qs, u"Payslip.pdf"_qs}));
+    for (const QString &synced : test::diskSyncsOnGuiThread())
+        QVERIFY2(!synced.startsWith(root.path()), qPrintable(synced));
+
+    // A failure comes back to the caller as before.
+    QVERIFY_THROWS_EXCEPTION(StateError,
+                             test::await(writeFileAtomicallyOffThread(root.filePath(u"no/such/dir/x.pdf"_qs), "x")));
 }
 
 QTEST_MAIN(tst_FileModes)

@@ -1,6 +1,7 @@
 #include "../ShownToasts.h"
 #include "AsyncTest.h"
 #include "BackupFixtures.h"
+#include "DiskSyncs.h"
 #include "LateWrites.h"
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
@@ -931,9 +932,13 @@ void tst_BackupTab::downloadIsPrivate()
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);
     h.dialogs.choose(path);
+    vuv::test::clearDiskSyncs();
     tab->downloadButton()->click();
     // The toast names the file written, not the name the dialog suggested.
     QTRY_COMPARE(h.lastToast(), u"Saved backup.json"_s);
+    // Its wait for the disk was had off the interface thread.
+    for (const QString &synced : vuv::test::diskSyncsOnGuiThread())
+        QVERIFY2(!synced.startsWith(dir.path()), qPrintable(synced));
     QCOMPARE(h.dialogs.calls.last().suggestedName, u"vuv-backup-2026-12-14.json"_s);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));

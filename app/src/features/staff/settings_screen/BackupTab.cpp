@@ -48,8 +48,6 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include <unistd.h>
-
 namespace vuv::staff::settings {
 
 namespace {
@@ -505,14 +503,12 @@ QCoro::Task<void> BackupTab::downloading()
             throw ApiError::unexpectedResponse(200);
         }
         shown(-1);
-        // Committing waits until the disk holds the file: for hundreds of
-        // megabytes that wait (most of a second) is had off the interface
-        // thread first, and the commit finds nothing left to wait for.
-        if (!file->flush())
-            throw writeFailure(*file, *path);
-        auto syncing = offThread([descriptor = file->handle()] { ::fdatasync(descriptor); });
-        co_await std::move(syncing);
-        if (!file->commit())
+        // Committing waits until the disk holds the file: most of a second
+        // for hundreds of megabytes, and as long as a busy disk takes to
+        // write out the other programs' writes too. It is had off the
+        // interface thread, which touches the file no more until it is done.
+        auto committing = offThread([file] { return file->commit(); });
+        if (!co_await std::move(committing))
             throw writeFailure(*file, *path);
         co_return QFileInfo(*path).fileName();
     };
