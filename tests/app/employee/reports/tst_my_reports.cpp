@@ -517,13 +517,23 @@ void tst_MyReports::refreshSendsTheOutboxFirst()
     h->show(screen);
     QTRY_COMPARE(screen->list()->days(), (QStringList{u"2025-06-03"_s, u"2025-06-02"_s}));
     QTRY_COMPARE(h->requestsTo("PUT", u"/api/me/reports/2025-06-03"_s), 1);
+    // That pass has taken its answer and ended, the report still queued: a
+    // refresh during it would wait for it rather than send again.
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
 
     h->state.server.on("PUT", "/api/me/reports/2025-06-03",
                        Reply::json(200, QJsonObject{{"report", reportOn(u"2025-06-03"_s).toJson()}}));
     h->state.server.on("GET", "/api/me/reports",
                        Reply::json(200, listOf({reportOn(u"2025-06-03"_s), reportOn(u"2025-06-02"_s)})));
     h->state.server.clear();
+    // F5 is the screen's shortcut: it reaches the screen once its window is
+    // active and the focus is inside it, which a loaded machine delays.
+    h->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+    screen->setFocus();
     QTest::keyClick(screen, Qt::Key_F5);
+    // The refresh ran once the list was asked for again.
+    QTRY_VERIFY(h->requestsTo("GET", u"/api/me/reports"_s) > 0);
     QTRY_VERIFY(!screen->isRefreshing());
     // Reads the first load started (a row's detail, the settings) may still
     // land after the clear; what matters is that the queued report goes out
