@@ -50,12 +50,15 @@ public:
     ~FreedesktopNotifications() override;
 
     QCoro::Task<bool> requestPermission() override;
-    void schedule(int id, QDateTime at, QString title, QString body, QString payload) override;
+    void schedule(int id, QDateTime at, QString title, QString body, QString payload, QString owner) override;
     void cancel(int id) override;
 
     // Hands the reminders to the user's systemd instance from now on (see
     // above); those it does not take stay in this process.
     void outlive(std::shared_ptr<SystemdUserTimers> timers);
+    // The desktop entry the notifications name, and whose icon they carry:
+    // the application id.
+    void setDesktopEntry(QString appId) { m_desktopEntry = std::move(appId); }
     // Reminders waiting for their time in this process, by id.
     QList<int> pendingIds() const { return m_pending.keys(); }
     // Reminders handed to the systemd user instance, by id.
@@ -82,6 +85,7 @@ private:
         QString title;
         QString body;
         QString payload;
+        QString owner;
     };
 
     void check();
@@ -104,6 +108,7 @@ private:
     QSet<int> m_touched;
     QSet<int> m_outliving;
     bool m_handing = false;
+    QString m_desktopEntry;
 };
 
 } // namespace vuv

@@ -16,7 +16,9 @@ public:
     ServiceKind kind() const override { return ServiceKind::LocalNotifications; }
 
     virtual QCoro::Task<bool> requestPermission() = 0;
-    virtual void schedule(int id, QDateTime at, QString title, QString body, QString payload) = 0;
+    // `owner` names whom the reminder is for, for a reminder that is shown
+    // after the program has ended (see reminderOwner).
+    virtual void schedule(int id, QDateTime at, QString title, QString body, QString payload, QString owner) = 0;
     virtual void cancel(int id) = 0;
 
 Q_SIGNALS:
