@@ -6,12 +6,16 @@
 #include "Errors.h"
 #include "data/session/SessionStore.h"
 #include "features/employee/reminders/ReminderOwner.h"
+#include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/KeychainStorage.h"
 #include "platform/linux/ReminderPost.h"
 #include "platform/linux/SystemdUserTimers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 
 #include <cstdio>
 
@@ -38,6 +42,26 @@ QCoro::Task<std::optional<QString>> ownerSignedIn()
 }
 
 } // namespace
+
+std::optional<int> joinRunningInstance(const QStringList &arguments)
+{
+    if (!arguments.contains(ReminderPost::openArgument))
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return std::nullopt;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claimed = bus.interface()->registerService(
+        appId, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!claimed.isValid() || claimed.value() == QDBusConnectionInterface::ServiceRegistered)
+        return std::nullopt;
+    // One that is still starting may not answer yet; it opens on Today all the same.
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(appId, ReminderPost::objectPath(appId),
+                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+    activate << QStringLiteral("today") << QVariantList() << QVariantMap();
+    bus.call(activate, QDBus::Block, FreedesktopNotifications::callTimeoutMs);
+    return 0;
+}
 
 std::optional<int> runRemindStart(int &argc, char **argv)
 {

@@ -26,6 +26,15 @@ public:
         co_return permission;
     }
     QStringList owners;
+    bool whileClosed = true;
+
+    bool remindsWhileClosed() const override { return whileClosed; }
+    // As a hand-over the desktop refused (or took) would tell.
+    void setRemindsWhileClosed(bool on)
+    {
+        whileClosed = on;
+        emit remindsWhileClosedChanged();
+    }
 
     void schedule(int id, QDateTime at, QString, QString body, QString payload, QString owner) override
     {

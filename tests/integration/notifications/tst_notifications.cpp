@@ -220,6 +220,7 @@ private slots:
     void programStartedByATimer();
     void clickOpensTheProgramUnderTheUnit_data();
     void clickOpensTheProgramUnderTheUnit();
+    void openWhileAnotherStartsHandsOver();
 
 private:
     void emitSignal(const QString &name, const QVariantList &args);
@@ -416,6 +417,7 @@ void tst_Notifications::handedToTheUserManager()
     QCOMPARE(settled.size(), 1); // one batch for the whole run
     QCOMPARE(systemctl.timers(), (QStringList{u"vozivida-reminder-7000.timer"_s, u"vozivida-reminder-7001.timer"_s}));
     QCOMPARE(notifications.outlivingIds().size(), 2);
+    QVERIFY(notifications.remindsWhileClosed());
     // The manager shows them now, not this process.
     QVERIFY(notifications.pendingIds().isEmpty());
     clock.advance(2 * 3600 * 1000);
@@ -440,10 +442,14 @@ void tst_Notifications::keptInProcessWithoutAUserManager()
     notifications.outlive(
         std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program()));
     QSignalSpy settled(&notifications, &FreedesktopNotifications::settled);
+    QSignalSpy told(&notifications, &LocalNotifications::remindsWhileClosedChanged);
     notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s, QString());
     QTRY_COMPARE(settled.size(), 1);
     QVERIFY(systemctl.timers().isEmpty());
     QCOMPARE(notifications.pendingIds(), QList<int>{7000});
+    // What Me says beside the reminder time.
+    QVERIFY(!notifications.remindsWhileClosed());
+    QCOMPARE(told.size(), 1);
     clock.advance(90 * 60 * 1000);
     QTRY_COMPARE(m_fake->notified.size(), 1);
 }
@@ -691,7 +697,41 @@ void tst_Notifications::clickOpensTheProgramUnderTheUnit()
     QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
     manager.stopped(unit);
-    QCOMPARE(manager.members(), opened);
+    QTRY_COMPARE(manager.members(), opened);
+}
+
+void tst_Notifications::openWhileAnotherStartsHandsOver()
+{
+    // A first start from a reminder's Open holds the application id (still
+    // starting or long running); a second one, from a second click, opens no
+    // window of its own: it asks that one for Today and ends.
+    startServer();
+    QVERIFY(serviceBus().registerVirtualObject(ReminderPost::objectPath(kIdentity.appId), m_fake.get()));
+    QVERIFY(serviceBus().registerService(kIdentity.appId));
+    const auto release = qScopeGuard([this] { serviceBus().unregisterService(kIdentity.appId); });
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(VUV_PROGRAM), {ReminderPost::openArgument});
+    QVERIFY(second.waitForStarted());
+    const auto stop = qScopeGuard([&second] {
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+    });
+    // The loop keeps running: this test answers its call.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(m_fake->activated.size(), 1);
+    QCOMPARE(m_fake->activated.first().value(0).toString(), u"today"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Notifications)

@@ -110,6 +110,10 @@ QCoro::Task<void> FreedesktopNotifications::handOverTouched()
             co_return;
         for (const int id : ids)
             m_outliving.remove(id);
+        if (!wanted.isEmpty() && ok != m_outlives) {
+            m_outlives = ok;
+            emit remindsWhileClosedChanged();
+        }
         if (!ok)
             continue; // they stay here, on this process's timer
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {

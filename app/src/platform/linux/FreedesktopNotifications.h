@@ -52,6 +52,9 @@ public:
     QCoro::Task<bool> requestPermission() override;
     void schedule(int id, QDateTime at, QString title, QString body, QString payload, QString owner) override;
     void cancel(int id) override;
+    // Until a hand-over has been refused: a hand-over that the user's systemd
+    // instance took says yes, one it refused (or none to hand to) says no.
+    bool remindsWhileClosed() const override { return m_timers && m_outlives; }
 
     // Hands the reminders to the user's systemd instance from now on (see
     // above); those it does not take stay in this process.
@@ -108,6 +111,7 @@ private:
     QSet<int> m_touched;
     QSet<int> m_outliving;
     bool m_handing = false;
+    bool m_outlives = true;
     QString m_desktopEntry;
 };
 

@@ -187,9 +187,10 @@ void ReminderPost::open()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         // No instance runs (or it did not answer): a new one, which opens on
-        // the employee's day.
+        // the employee's day. Another one starting meanwhile (a second click)
+        // hands over to it rather than open a second window.
         if (call->isError())
-            QProcess::startDetached(m_identity.program, {});
+            QProcess::startDetached(m_identity.program, {openArgument});
         finish(0);
     });
 }

@@ -55,6 +55,9 @@ public:
         QString program;
     };
 
+    // What the program is started with when Open finds none running.
+    static inline const QString openArgument = QStringLiteral("--today");
+
     // The reminder named on the command line, or none when `arguments` (a
     // program's, the program's own name first) do not ask for one. `error`
     // says what is wrong with a `--remind` start that cannot be read.

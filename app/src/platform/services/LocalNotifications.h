@@ -20,8 +20,12 @@ public:
     // after the program has ended (see reminderOwner).
     virtual void schedule(int id, QDateTime at, QString title, QString body, QString payload, QString owner) = 0;
     virtual void cancel(int id) = 0;
+    // Whether a reminder comes while the program is closed. False where the
+    // desktop was found to keep none: they then come only while it runs.
+    virtual bool remindsWhileClosed() const { return true; }
 
 Q_SIGNALS:
+    void remindsWhileClosedChanged();
     // The user clicked a notification; carries the payload it was scheduled with.
     void tapped(const QString &payload);
 };

@@ -17,7 +17,11 @@ namespace vuv::employee {
 
 ReminderService::ReminderService(LocalNotifications *notifications, TimeZoneQuery *zone, QObject *parent)
     : QObject(parent), m_notifications(notifications), m_zoneQuery(zone)
-{}
+{
+    if (notifications)
+        connect(notifications, &LocalNotifications::remindsWhileClosedChanged, this,
+                &ReminderService::remindsWhileClosedChanged);
+}
 
 QCoro::Task<void> ReminderService::init()
 {

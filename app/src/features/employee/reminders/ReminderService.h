@@ -40,6 +40,8 @@ public:
                              QObject *parent = nullptr);
 
     bool isAvailable() const { return m_notifications != nullptr; }
+    // Whether a reminder comes while the program is closed (see LocalNotifications).
+    bool remindsWhileClosed() const { return m_notifications && m_notifications->remindsWhileClosed(); }
     bool isInitialised() const { return m_initialised; }
     // The zone the reminders are planned in; "Asia/Kolkata" when the machine's
     // cannot be read. The slots are local instants, so it moves no reminder.
@@ -66,6 +68,7 @@ public:
 signals:
     // A reminder was clicked; carries its payload, "today" when it had none.
     void taps(const QString &payload);
+    void remindsWhileClosedChanged();
 
 private:
     QPointer<LocalNotifications> m_notifications;
