@@ -36,6 +36,8 @@ QCoro::Task<std::optional<QString>> ownerSignedIn()
         co_return employee::reminderOwner(session).value_or(QString());
     } catch (const FormatError &) {
         co_return QString();
+    } catch (const JsonTypeError &) {
+        co_return QString();
     } catch (...) {
         co_return std::nullopt;
     }
