@@ -40,8 +40,10 @@ public:
                              QObject *parent = nullptr);
 
     bool isAvailable() const { return m_notifications != nullptr; }
-    // Whether a reminder comes while the program is closed (see LocalNotifications).
-    bool remindsWhileClosed() const { return m_notifications && m_notifications->remindsWhileClosed(); }
+    // Whether a reminder comes while the program is closed (see
+    // LocalNotifications); without notifications there is nothing to add to
+    // what turning reminders on says.
+    bool remindsWhileClosed() const { return !m_notifications || m_notifications->remindsWhileClosed(); }
     bool isInitialised() const { return m_initialised; }
     // The zone the reminders are planned in; "Asia/Kolkata" when the machine's
     // cannot be read. The slots are local instants, so it moves no reminder.
