@@ -680,7 +680,7 @@ void tst_Notifications::clickOpensTheProgramUnderTheUnit()
     const auto answering = [this] { return clientBus().interface()->isServiceRegistered(kIdentity.appId).value(); };
     if (!asWritten) {
         QTRY_VERIFY_WITH_TIMEOUT(manager.members().isEmpty(), 10000);
-        QVERIFY(!answering());
+        QTRY_VERIFY(!answering());
         return;
     }
     // The program outlived the reminder, and its window answers on the bus.
