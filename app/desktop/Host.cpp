@@ -50,20 +50,26 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     // The reminders go to the user's systemd instance, so that they come
     // while the program is closed; where none answers they wait in here.
     auto notifications = std::make_unique<FreedesktopNotifications>();
+    notifications->setDesktopEntry(appId);
     notifications->outlive(std::make_shared<SystemdUserTimers>(QCoreApplication::applicationFilePath(),
                                                                SystemdUserTimers::defaultUnitFolder()));
     registry.registerService(std::move(notifications));
-    // A first start reads no keyring: nothing can be in it yet.
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    registry.registerService(std::make_unique<KeychainStorage>(
-        QStringLiteral("Vozivida"), KeychainStorage::kDefaultLimit,
-        dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("keyring-entries"))));
+    registry.registerService(sessionKeychain());
     registry.registerService(std::make_unique<LinuxTimeZone>());
     registry.registerService(std::make_unique<FprintdBiometric>());
     auto printing = std::make_unique<LinuxPrinting>();
     printing->setParentWindow(window);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
+}
+
+std::unique_ptr<KeychainStorage> sessionKeychain()
+{
+    // A first start reads no keyring: nothing can be in it yet.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return std::make_unique<KeychainStorage>(
+        QStringLiteral("Vozivida"), KeychainStorage::kDefaultLimit,
+        dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("keyring-entries")));
 }
 
 void answerOnSessionBus(PlatformServices &services, QWidget *window)

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QIcon;
 class QWidget;
 
 namespace vuv {
+class KeychainStorage;
 class PlatformRegistry;
 class PlatformServices;
 class SessionBusLaunch;
@@ -18,6 +20,10 @@ namespace vuv::host {
 // local notifications, secure storage, time zone, biometric authentication,
 // printing, share.
 void registerPlatformServices(PlatformRegistry &registry, QWidget *window);
+
+// The keychain the session is kept in, as every start of the program reads it
+// (the application's name and organisation set, see setUpApplication).
+std::unique_ptr<KeychainStorage> sessionKeychain();
 
 // The window's loading step: the services first, then the application, so that
 // nothing the application builds can run before its services exist.

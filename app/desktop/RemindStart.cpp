@@ -1,15 +1,69 @@
 #include "RemindStart.h"
 
 #include "AppIdentity.h"
+#include "Host.h"
 
+#include "Errors.h"
+#include "data/session/SessionStore.h"
+#include "features/employee/reminders/ReminderOwner.h"
+#include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/KeychainStorage.h"
 #include "platform/linux/ReminderPost.h"
+#include "platform/linux/SystemdUserTimers.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 
 #include <cstdio>
 
 namespace vuv::host {
+
+namespace {
+
+// Whom reminders are for now: the session the program's next start would
+// restore. An account the keychain holds but cannot be read (a damaged
+// session) gets none, as that start would show Sign in.
+QCoro::Task<std::optional<QString>> ownerSignedIn()
+{
+    const std::unique_ptr<KeychainStorage> keychain = sessionKeychain();
+    SessionStore store(*keychain);
+    try {
+        auto loaded = store.load();
+        const StoredSession session = co_await std::move(loaded);
+        co_return employee::reminderOwner(session).value_or(QString());
+    } catch (const FormatError &) {
+        co_return QString();
+    } catch (const JsonTypeError &) {
+        co_return QString();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<int> joinRunningInstance(const QStringList &arguments)
+{
+    if (!arguments.contains(ReminderPost::openArgument))
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return std::nullopt;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claimed = bus.interface()->registerService(
+        appId, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!claimed.isValid() || claimed.value() == QDBusConnectionInterface::ServiceRegistered)
+        return std::nullopt;
+    // One that is still starting may not answer yet; it opens on Today all the same.
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(appId, ReminderPost::objectPath(appId),
+                                       QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+    activate << QStringLiteral("today") << QVariantList() << QVariantMap();
+    bus.call(activate, QDBus::Block, FreedesktopNotifications::callTimeoutMs);
+    return 0;
+}
 
 std::optional<int> runRemindStart(int &argc, char **argv)
 {
@@ -26,8 +80,12 @@ std::optional<int> runRemindStart(int &argc, char **argv)
     }
     // No display is needed: a notification goes over the session bus.
     QCoreApplication app(argc, argv);
+    // Named as the program names itself, so that its keychain is the one read.
     QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setOrganizationName(appName);
     ReminderPost post(QDBusConnection::sessionBus(), {appId, appName, QCoreApplication::applicationFilePath()});
+    post.setOwnerCheck(&ownerSignedIn, std::make_shared<SystemdUserTimers>(QCoreApplication::applicationFilePath(),
+                                                                           SystemdUserTimers::defaultUnitFolder()));
     QObject::connect(
         &post, &ReminderPost::finished, &app, [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     post.start(*request);

@@ -6,6 +6,7 @@
 #include "RemindStart.h"
 
 #include "main/AppEntry.h"
+#include "platform/linux/ReminderPost.h"
 #include "platform/linux/SessionBusLaunch.h"
 #include "platform/services/PlatformService.h"
 
@@ -29,6 +30,12 @@ int main(int argc, char *argv[])
     vuv::host::installFirstFrameProbe(app);
     vuv::host::setUpApplication();
     vuv::host::traceStart("application");
+    // Opened from a reminder: one window, whichever start comes first.
+    if (app.arguments().contains(vuv::ReminderPost::openArgument)) {
+        busLaunch.wait(vuv::host::kSessionBusLaunchLimit);
+        if (const std::optional<int> status = vuv::host::joinRunningInstance(app.arguments()))
+            return *status;
+    }
 
     // The application is in the window before it is first shown, so the first
     // frame is already the page the user lands on (the splash while a saved

@@ -1,7 +1,8 @@
 #pragma once
 
 // A local-notifications double that records what it is handed:
-// "cancel <id>" and "schedule <id> <yyyy-MM-dd HH:mm> <body>", and answers
+// "cancel <id>" and "schedule <id> <yyyy-MM-dd HH:mm> <body>" (payloads and
+// owners beside), and answers
 // the permission request as told.
 
 #include "platform/services/LocalNotifications.h"
@@ -24,10 +25,22 @@ public:
         ++permissionAsked;
         co_return permission;
     }
-    void schedule(int id, QDateTime at, QString, QString body, QString payload) override
+    QStringList owners;
+    bool whileClosed = true;
+
+    bool remindsWhileClosed() const override { return whileClosed; }
+    // As a hand-over the desktop refused (or took) would tell.
+    void setRemindsWhileClosed(bool on)
+    {
+        whileClosed = on;
+        emit remindsWhileClosedChanged();
+    }
+
+    void schedule(int id, QDateTime at, QString, QString body, QString payload, QString owner) override
     {
         calls << QStringLiteral("schedule %1 %2 %3").arg(id).arg(at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), body);
         payloads << payload;
+        owners << owner;
     }
     void cancel(int id) override { calls << QStringLiteral("cancel %1").arg(id); }
 

@@ -9,21 +9,22 @@
 
 namespace vuv::test {
 
-QCoro::Task<bool> RecordingPrinting::print(QString jobName, PaintDocument paint)
+QCoro::Task<std::optional<PrintedTo>> RecordingPrinting::print(QString jobName, PaintDocument paint)
 {
     QPointer<RecordingPrinting> self(this);
-    jobs.append({jobName, {}});
+    jobs.append({jobName, {}, std::nullopt});
     const qsizetype index = jobs.size() - 1;
     if (hold)
         co_await qCoro(this, &RecordingPrinting::released);
     if (!self)
-        co_return false;
+        co_return std::nullopt;
     switch (outcome) {
     case Outcome::cancel:
-        co_return false;
+        co_return std::nullopt;
     case Outcome::fail:
         throw StateError(failure);
     case Outcome::print:
+    case Outcome::printToFile:
         break;
     }
     QBuffer buffer;
@@ -33,7 +34,9 @@ QCoro::Task<bool> RecordingPrinting::print(QString jobName, PaintDocument paint)
         paint(writer);
     }
     jobs[index].pdf = buffer.data();
-    co_return true;
+    jobs[index].to = outcome == Outcome::printToFile ? PrintedTo{PrintedTo::Kind::file, file}
+                                                     : PrintedTo{PrintedTo::Kind::printer, queue};
+    co_return jobs[index].to;
 }
 
 } // namespace vuv::test

@@ -5,36 +5,44 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vuv::test {
 
 // Stands in for the print dialog. Each call is recorded; the scripted outcome
-// decides what the "user" does: print (the document is painted onto a PDF
-// writer, whose bytes are kept), cancel, or fail with `failure`. With `hold`
-// set, the dialog stays open until release() is called.
+// decides what the "user" does: print to the queue `queue` or to the file
+// `file` (the document is painted onto a PDF writer, whose bytes are kept, and
+// where it went is recorded), cancel, or fail with `failure`. With `hold` set,
+// the dialog stays open until release() is called. Folders asked to be shown
+// are recorded in `foldersShown`.
 class RecordingPrinting final : public Printing
 {
     Q_OBJECT
 public:
-    enum class Outcome { print, cancel, fail };
+    enum class Outcome { print, printToFile, cancel, fail };
 
     struct Job
     {
         QString name;
         QByteArray pdf; // empty unless printed
+        std::optional<PrintedTo> to;
     };
 
     using Printing::Printing;
 
     Outcome outcome = Outcome::print;
     QString failure = QStringLiteral("The printer is offline.");
+    QString queue = QStringLiteral("Office_Laser");
+    QString file = QStringLiteral("/home/meera/ID_EMP001.pdf");
     bool hold = false;
     QList<Job> jobs;
+    QStringList foldersShown;
 
     // Lets every held dialog finish with the scripted outcome.
     void release() { emit released(); }
 
-    QCoro::Task<bool> print(QString jobName, PaintDocument paint) override;
+    QCoro::Task<std::optional<PrintedTo>> print(QString jobName, PaintDocument paint) override;
+    void showFolder(QString filePath) override { foldersShown << filePath; }
 
 signals:
     void released();

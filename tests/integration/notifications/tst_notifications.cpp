@@ -6,15 +6,21 @@
 #include "FakeClock.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+#include <signal.h>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -74,6 +80,116 @@ struct FakeSystemctl
 
 const ReminderPost::Identity kIdentity{u"org.vozivida.Vozivida"_s, u"Vozivida"_s, u"/nonexistent/vozivida"_s};
 
+// The words of an ExecStart= line as the manager reads them.
+QStringList execWords(const QString &line)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quoted && c == u' ') {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            const QChar next = line.at(++i);
+            if (next == u'n')
+                word += u'\n';
+            else if (next == u'r')
+                word += u'\r';
+            else if (next == u't')
+                word += u'\t';
+            else if (next == u'u') {
+                word += QChar(line.mid(i + 1, 4).toUShort(nullptr, 16));
+                i += 4;
+            } else
+                word += next;
+        } else if ((c == u'%' || c == u'$') && i + 1 < line.size() && line.at(i + 1) == c) {
+            word += c;
+            ++i;
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// A stand-in for the user manager where none runs (a container): it runs a
+// service unit's ExecStart= as the main process, and when that ends applies
+// the unit's KillMode= to what the main process started, as the manager does
+// with the unit's control group: under control-group (the default) every
+// process started from it ends, under process they stay. Membership is
+// traced through the environment, which every process started from the main
+// one inherits, whatever session or parent it moves to.
+struct UserManagerStandIn
+{
+    QString mark = u"VUV_UNIT_"_s + QUuid::createUuid().toString(QUuid::Id128);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString journal = QProcess::nullDevice();
+
+    // Starts the service; the caller waits for it to end and then calls stopped().
+    void start(QProcess &main, const QString &unit)
+    {
+        QString exec;
+        for (const QString &line : unit.split(u'\n')) {
+            if (line.startsWith(u"ExecStart="))
+                exec = line.mid(10);
+        }
+        const QStringList words = execWords(exec);
+        QProcessEnvironment env = environment;
+        env.insert(mark, u"1"_s);
+        main.setProcessEnvironment(env);
+        // The manager's journal takes the output, and stays open when the
+        // main process ends; a pipe to this test would not.
+        main.setStandardOutputFile(journal, QIODevice::Append);
+        main.setStandardErrorFile(journal, QIODevice::Append);
+        main.start(words.first(), words.mid(1));
+    }
+    static QString killMode(const QString &unit)
+    {
+        for (const QString &line : unit.split(u'\n')) {
+            if (line.startsWith(u"KillMode="))
+                return line.mid(9);
+        }
+        return u"control-group"_s;
+    }
+    // The live processes started from the unit's main process.
+    QList<qint64> members() const
+    {
+        QList<qint64> out;
+        const QByteArray needle = mark.toLatin1() + "=1";
+        const QStringList pids = QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs);
+        for (const QString &pid : pids) {
+            QFile environ(u"/proc/"_s + pid + u"/environ"_s);
+            QFile stat(u"/proc/"_s + pid + u"/stat"_s);
+            if (!environ.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> variables = environ.readAll().split('\0');
+            const QByteArray state = stat.readAll();
+            const qsizetype close = state.lastIndexOf(')');
+            if (variables.contains(needle) && close > 0 && state.mid(close + 2, 1) != "Z")
+                out << pid.toLongLong();
+        }
+        return out;
+    }
+    void stopped(const QString &unit) const
+    {
+        if (killMode(unit) == u"process")
+            return;
+        end();
+    }
+    void end() const
+    {
+        for (const qint64 pid : members())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
 } // namespace
 
 class tst_Notifications : public QObject
@@ -97,9 +213,14 @@ private slots:
     void reminderStartShowsItAndEnds();
     void reminderStartClickOpensTheRunningProgram();
     void reminderStartOfAnotherDay();
+    void reminderStartForWhomItWasWritten_data();
+    void reminderStartForWhomItWasWritten();
     void reminderStartArguments_data();
     void reminderStartArguments();
     void programStartedByATimer();
+    void clickOpensTheProgramUnderTheUnit_data();
+    void clickOpensTheProgramUnderTheUnit();
+    void openWhileAnotherStartsHandsOver();
 
 private:
     void emitSignal(const QString &name, const QVariantList &args);
@@ -172,8 +293,9 @@ void tst_Notifications::notifiesAtTheDueTime()
     FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(17, 0)));
     ScopedClock use(clock);
     FreedesktopNotifications notifications(clientBus());
+    notifications.setDesktopEntry(kIdentity.appId);
     notifications.schedule(7000, clock.now().addSecs(90 * 60), u"Time to file today's DPR"_s,
-                           u"It takes about two minutes."_s, u"today"_s);
+                           u"It takes about two minutes."_s, u"today"_s, QString());
     clock.advance(89 * 60 * 1000);
     QCoreApplication::processEvents();
     QVERIFY(m_fake->notified.isEmpty());
@@ -182,6 +304,9 @@ void tst_Notifications::notifiesAtTheDueTime()
     const QVariantList args = m_fake->notified.first();
     QCOMPARE(args.value(0).toString(), u"Vozivida"_s);
     QCOMPARE(args.value(1).toUInt(), 0u);
+    // The program's icon and desktop entry, as on a reminder a timer shows.
+    QCOMPARE(args.value(2).toString(), kIdentity.appId);
+    QCOMPARE(qdbus_cast<QVariantMap>(args.value(6)).value(u"desktop-entry"_s).toString(), kIdentity.appId);
     QCOMPARE(args.value(3).toString(), u"Time to file today's DPR"_s);
     QCOMPARE(args.value(4).toString(), u"It takes about two minutes."_s);
     QCOMPARE(args.value(5).toStringList(), (QStringList{u"default"_s, u"Open"_s}));
@@ -195,8 +320,8 @@ void tst_Notifications::cancelledBeforeItsTime()
     FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(17, 0)));
     ScopedClock use(clock);
     FreedesktopNotifications notifications(clientBus());
-    notifications.schedule(7000, clock.now().addSecs(60), u"t"_s, u"b"_s, u"today"_s);
-    notifications.schedule(7001, clock.now().addDays(1), u"t"_s, u"b"_s, u"today"_s);
+    notifications.schedule(7000, clock.now().addSecs(60), u"t"_s, u"b"_s, u"today"_s, QString());
+    notifications.schedule(7001, clock.now().addDays(1), u"t"_s, u"b"_s, u"today"_s, QString());
     notifications.cancel(7000);
     clock.advance(5 * 60 * 1000);
     QCoreApplication::processEvents();
@@ -222,7 +347,7 @@ void tst_Notifications::wallClockJumps()
     FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(17, 0)));
     ScopedClock use(clock);
     FreedesktopNotifications notifications(clientBus());
-    notifications.schedule(7000, QDateTime(QDate(2025, 3, 10), QTime(18, 30)), u"t"_s, u"b"_s, u"today"_s);
+    notifications.schedule(7000, QDateTime(QDate(2025, 3, 10), QTime(18, 30)), u"t"_s, u"b"_s, u"today"_s, QString());
     // Asleep: the wall clock moves, the timers do not.
     clock.setNow(wokeAt);
     clock.advance(FreedesktopNotifications::checkIntervalMs);
@@ -241,7 +366,7 @@ void tst_Notifications::clickDeliversThePayload()
     ScopedClock use(clock);
     FreedesktopNotifications notifications(clientBus());
     QSignalSpy taps(&notifications, &LocalNotifications::tapped);
-    notifications.schedule(7000, clock.now(), u"t"_s, u"b"_s, u"today"_s);
+    notifications.schedule(7000, clock.now(), u"t"_s, u"b"_s, u"today"_s, QString());
     QTRY_COMPARE(m_fake->notified.size(), 1);
 
     const auto emitSignal = [this](const QString &name, const QVariantList &args) {
@@ -259,7 +384,7 @@ void tst_Notifications::clickDeliversThePayload()
     // once the next notification's click has arrived the late one has too.
     emitSignal(u"NotificationClosed"_s, {41u, 2u});
     emitSignal(u"ActionInvoked"_s, {41u, u"default"_s});
-    notifications.schedule(7001, clock.now(), u"t"_s, u"b"_s, u"second"_s);
+    notifications.schedule(7001, clock.now(), u"t"_s, u"b"_s, u"second"_s, QString());
     QTRY_COMPARE(m_fake->notified.size(), 2);
     emitSignal(u"ActionInvoked"_s, {42u, u"default"_s});
     QTRY_COMPARE(taps.size(), 2);
@@ -286,12 +411,13 @@ void tst_Notifications::handedToTheUserManager()
     // A run: all seven cancelled, then its reminders.
     for (int id = 7000; id < 7007; ++id)
         notifications.cancel(id);
-    notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s);
-    notifications.schedule(7001, clock.now().addDays(1), u"t"_s, u"b"_s, u"today"_s);
+    notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s, QString());
+    notifications.schedule(7001, clock.now().addDays(1), u"t"_s, u"b"_s, u"today"_s, QString());
     QTRY_VERIFY(notifications.isSettled());
     QCOMPARE(settled.size(), 1); // one batch for the whole run
     QCOMPARE(systemctl.timers(), (QStringList{u"vozivida-reminder-7000.timer"_s, u"vozivida-reminder-7001.timer"_s}));
     QCOMPARE(notifications.outlivingIds().size(), 2);
+    QVERIFY(notifications.remindsWhileClosed());
     // The manager shows them now, not this process.
     QVERIFY(notifications.pendingIds().isEmpty());
     clock.advance(2 * 3600 * 1000);
@@ -316,10 +442,14 @@ void tst_Notifications::keptInProcessWithoutAUserManager()
     notifications.outlive(
         std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program()));
     QSignalSpy settled(&notifications, &FreedesktopNotifications::settled);
-    notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s);
+    QSignalSpy told(&notifications, &LocalNotifications::remindsWhileClosedChanged);
+    notifications.schedule(7000, clock.now().addSecs(90 * 60), u"t"_s, u"b"_s, u"today"_s, QString());
     QTRY_COMPARE(settled.size(), 1);
     QVERIFY(systemctl.timers().isEmpty());
     QCOMPARE(notifications.pendingIds(), QList<int>{7000});
+    // What Me says beside the reminder time.
+    QVERIFY(!notifications.remindsWhileClosed());
+    QCOMPARE(told.size(), 1);
     clock.advance(90 * 60 * 1000);
     QTRY_COMPARE(m_fake->notified.size(), 1);
 }
@@ -331,13 +461,15 @@ void tst_Notifications::reminderStartShowsItAndEnds()
     ScopedClock use(clock);
     ReminderPost post(clientBus(), kIdentity);
     QSignalSpy finished(&post, &ReminderPost::finished);
-    post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"Keep your 3-day streak going."_s});
+    post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"Keep your 3-day streak going."_s, {}});
     QTRY_COMPARE(m_fake->notified.size(), 1);
     const QVariantList args = m_fake->notified.first();
     QCOMPARE(args.value(0).toString(), u"Vozivida"_s);
     QCOMPARE(args.value(3).toString(), u"Time to file today's DPR"_s);
     QCOMPARE(args.value(4).toString(), u"Keep your 3-day streak going."_s);
     QCOMPARE(args.value(5).toStringList(), (QStringList{u"default"_s, u"Open"_s}));
+    QCOMPARE(args.value(2).toString(), kIdentity.appId);
+    QCOMPARE(qdbus_cast<QVariantMap>(args.value(6)).value(u"desktop-entry"_s).toString(), kIdentity.appId);
     QCoreApplication::processEvents();
     QVERIFY(finished.isEmpty());
     // Another program's notification closing is not ours.
@@ -358,7 +490,7 @@ void tst_Notifications::reminderStartClickOpensTheRunningProgram()
     ScopedClock use(clock);
     ReminderPost post(clientBus(), kIdentity);
     QSignalSpy finished(&post, &ReminderPost::finished);
-    post.start({7000, clock.now(), u"t"_s, u"b"_s});
+    post.start({7000, clock.now(), u"t"_s, u"b"_s, {}});
     QTRY_COMPARE(m_fake->notified.size(), 1);
     emitSignal(u"ActionInvoked"_s, {41u, u"default"_s});
     emitSignal(u"NotificationClosed"_s, {41u, 2u});
@@ -376,10 +508,65 @@ void tst_Notifications::reminderStartOfAnotherDay()
     ScopedClock use(clock);
     ReminderPost post(clientBus(), kIdentity);
     QSignalSpy finished(&post, &ReminderPost::finished);
-    post.start({7000, QDateTime(QDate(2025, 3, 10), QTime(18, 30)), u"t"_s, u"b"_s});
+    post.start({7000, QDateTime(QDate(2025, 3, 10), QTime(18, 30)), u"t"_s, u"b"_s, {}});
     QTRY_COMPARE(finished.size(), 1);
     QCoreApplication::processEvents();
     QVERIFY(m_fake->notified.isEmpty());
+}
+
+void tst_Notifications::reminderStartForWhomItWasWritten_data()
+{
+    QTest::addColumn<QString>("writtenFor");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("signedIn");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("timersKept");
+
+    const QString asha = u"e1@http://192.168.1.20:8080"_s;
+    QTest::newRow("the employee it was written for") << asha << true << asha << true << true;
+    QTest::newRow("another employee") << asha << true << u"e2@http://192.168.1.20:8080"_s << false << false;
+    QTest::newRow("the same id on another server") << asha << true << u"e1@http://10.0.0.5"_s << false << false;
+    // Signed out, signed out by the server, a staff account, a damaged session.
+    QTest::newRow("nobody who gets reminders") << asha << true << QString() << false << false;
+    // The keyring did not answer: not shown, and the week's timers stay.
+    QTest::newRow("cannot be told") << asha << false << QString() << false << true;
+    QTest::newRow("a timer that names nobody") << QString() << true << u"e2@http://192.168.1.20:8080"_s << true << true;
+}
+
+void tst_Notifications::reminderStartForWhomItWasWritten()
+{
+    QFETCH(QString, writtenFor);
+    QFETCH(bool, known);
+    QFETCH(QString, signedIn);
+    QFETCH(bool, shown);
+    QFETCH(bool, timersKept);
+    startServer();
+    FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(18, 30)));
+    ScopedClock use(clock);
+    FakeSystemctl systemctl(0);
+    auto timers = std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    QMap<int, SystemdUserTimers::Reminder> week;
+    for (int k = 0; k < 2; ++k)
+        week.insert(7000 + k, {clock.now().addDays(k), u"t"_s, u"b"_s, writtenFor});
+    QVERIFY(vuv::test::await(timers->apply(week.keys(), week)));
+
+    ReminderPost post(clientBus(), kIdentity);
+    post.setOwnerCheck(
+        [known, signedIn]() -> QCoro::Task<std::optional<QString>> {
+            co_return known ? std::optional<QString>(signedIn) : std::nullopt;
+        },
+        timers);
+    QSignalSpy finished(&post, &ReminderPost::finished);
+    post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"b"_s, writtenFor});
+    if (shown) {
+        QTRY_COMPARE(m_fake->notified.size(), 1);
+        QCOMPARE(m_fake->notified.first().value(3).toString(), u"Time to file today's DPR"_s);
+        emitSignal(u"NotificationClosed"_s, {41u, 2u});
+    }
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), 0);
+    QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
+    QCOMPARE(systemctl.timers().size(), timersKept ? 2 : 0);
 }
 
 void tst_Notifications::reminderStartArguments_data()
@@ -443,6 +630,108 @@ void tst_Notifications::programStartedByATimer()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+void tst_Notifications::clickOpensTheProgramUnderTheUnit_data()
+{
+    QTest::addColumn<bool>("asWritten");
+    QTest::newRow("the unit as written") << true;
+    // What the unit does without its KillMode=: the manager's default.
+    QTest::newRow("the manager's default") << false;
+}
+
+void tst_Notifications::clickOpensTheProgramUnderTheUnit()
+{
+    // The program itself under its reminder's unit: the notification's Open
+    // starts the program from the reminder's process, which ends right after;
+    // the manager then deals with what that process started.
+    QFETCH(bool, asWritten);
+    startServer();
+    QTemporaryDir home;
+    UserManagerStandIn manager;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QVERIFY(QDir().mkpath(folder));
+        manager.environment.insert(QString::fromLatin1(name), folder);
+    }
+    manager.journal = home.filePath(u"journal"_s);
+    manager.environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+    manager.environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    manager.environment.remove(u"DISPLAY"_s);
+    manager.environment.remove(u"WAYLAND_DISPLAY"_s);
+    const auto cleanUp = qScopeGuard([&manager] { manager.end(); });
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QString unit = SystemdUserTimers::serviceUnit(
+        7000, QStringLiteral(VUV_PROGRAM),
+        {now.addSecs(-1), u"Time to file today's DPR"_s, u"It takes about two minutes."_s, {}});
+    if (!asWritten)
+        unit.remove(QRegularExpression(u"^KillMode=.*\n"_s, QRegularExpression::MultilineOption));
+    QProcess reminder;
+    manager.start(reminder, unit);
+    QVERIFY(reminder.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 1, 30000);
+    emitSignal(u"ActionInvoked"_s, {41u, u"default"_s});
+    emitSignal(u"NotificationClosed"_s, {41u, 2u});
+    QVERIFY(reminder.waitForFinished(30000));
+    QCOMPARE(reminder.exitCode(), 0);
+    manager.stopped(unit);
+
+    const auto answering = [this] { return clientBus().interface()->isServiceRegistered(kIdentity.appId).value(); };
+    if (!asWritten) {
+        QTRY_VERIFY_WITH_TIMEOUT(manager.members().isEmpty(), 10000);
+        QTRY_VERIFY(!answering());
+        return;
+    }
+    // The program outlived the reminder, and its window answers on the bus.
+    QTRY_VERIFY_WITH_TIMEOUT(answering(), 30000);
+    const QList<qint64> opened = manager.members();
+    QCOMPARE(opened.size(), 1);
+
+    // The next reminder's Open goes to that window instead of a second one.
+    QProcess next;
+    manager.start(next, unit);
+    QVERIFY(next.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 2, 30000);
+    emitSignal(u"ActionInvoked"_s, {42u, u"default"_s});
+    QVERIFY(next.waitForFinished(30000));
+    QCOMPARE(next.exitCode(), 0);
+    manager.stopped(unit);
+    QTRY_COMPARE(manager.members(), opened);
+}
+
+void tst_Notifications::openWhileAnotherStartsHandsOver()
+{
+    // A first start from a reminder's Open holds the application id (still
+    // starting or long running); a second one, from a second click, opens no
+    // window of its own: it asks that one for Today and ends.
+    startServer();
+    QVERIFY(serviceBus().registerVirtualObject(ReminderPost::objectPath(kIdentity.appId), m_fake.get()));
+    QVERIFY(serviceBus().registerService(kIdentity.appId));
+    const auto release = qScopeGuard([this] { serviceBus().unregisterService(kIdentity.appId); });
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(VUV_PROGRAM), {ReminderPost::openArgument});
+    QVERIFY(second.waitForStarted());
+    const auto stop = qScopeGuard([&second] {
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+    });
+    // The loop keeps running: this test answers its call.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(m_fake->activated.size(), 1);
+    QCOMPARE(m_fake->activated.first().value(0).toString(), u"today"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Notifications)

@@ -57,9 +57,11 @@ QCoro::Task<bool> FreedesktopNotifications::requestPermission()
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-void FreedesktopNotifications::schedule(int id, QDateTime at, QString title, QString body, QString payload)
+void FreedesktopNotifications::schedule(int id, QDateTime at, QString title, QString body, QString payload,
+                                        QString owner)
 {
-    m_pending.insert(id, Pending{std::move(at), std::move(title), std::move(body), std::move(payload)});
+    m_pending.insert(id,
+                     Pending{std::move(at), std::move(title), std::move(body), std::move(payload), std::move(owner)});
     check();
     handOver(id);
 }
@@ -100,7 +102,7 @@ QCoro::Task<void> FreedesktopNotifications::handOverTouched()
         QMap<int, SystemdUserTimers::Reminder> wanted;
         for (const int id : ids) {
             if (const auto it = m_pending.constFind(id); it != m_pending.constEnd())
-                wanted.insert(id, {it->at, it->title, it->body});
+                wanted.insert(id, {it->at, it->title, it->body, it->owner});
         }
         auto applied = timers->apply(ids, wanted);
         const bool ok = co_await std::move(applied);
@@ -108,6 +110,10 @@ QCoro::Task<void> FreedesktopNotifications::handOverTouched()
             co_return;
         for (const int id : ids)
             m_outliving.remove(id);
+        if (!wanted.isEmpty() && ok != m_outlives) {
+            m_outlives = ok;
+            emit remindsWhileClosedChanged();
+        }
         if (!ok)
             continue; // they stay here, on this process's timer
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
@@ -116,7 +122,7 @@ QCoro::Task<void> FreedesktopNotifications::handOverTouched()
             // manager has it now.
             const auto pending = m_pending.constFind(it.key());
             if (pending != m_pending.constEnd() && pending->at == it->at && pending->body == it->body &&
-                pending->title == it->title && !m_touched.contains(it.key()))
+                pending->title == it->title && pending->owner == it->owner && !m_touched.contains(it.key()))
                 m_pending.erase(pending);
         }
         arm();
@@ -164,8 +170,13 @@ void FreedesktopNotifications::send(const Pending &reminder)
         return;
     QDBusMessage notify =
         QDBusMessage::createMethodCall(service, path, kNotificationsInterface, QStringLiteral("Notify"));
-    notify << appName << uint(0) << QString() << reminder.title << reminder.body
-           << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << QVariantMap() << int(-1);
+    // As the reminders a timer shows (ReminderPost): the program's icon, and
+    // the entry that lets the desktop group them under the program.
+    QVariantMap hints;
+    if (!m_desktopEntry.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
+    notify << appName << uint(0) << m_desktopEntry << reminder.title << reminder.body
+           << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(session.asyncCall(notify, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, payload = reminder.payload](QDBusPendingCallWatcher *call) {

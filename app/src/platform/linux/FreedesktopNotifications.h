@@ -50,12 +50,18 @@ public:
     ~FreedesktopNotifications() override;
 
     QCoro::Task<bool> requestPermission() override;
-    void schedule(int id, QDateTime at, QString title, QString body, QString payload) override;
+    void schedule(int id, QDateTime at, QString title, QString body, QString payload, QString owner) override;
     void cancel(int id) override;
+    // Until a hand-over has been refused: a hand-over that the user's systemd
+    // instance took says yes, one it refused (or none to hand to) says no.
+    bool remindsWhileClosed() const override { return m_timers && m_outlives; }
 
     // Hands the reminders to the user's systemd instance from now on (see
     // above); those it does not take stay in this process.
     void outlive(std::shared_ptr<SystemdUserTimers> timers);
+    // The desktop entry the notifications name, and whose icon they carry:
+    // the application id.
+    void setDesktopEntry(QString appId) { m_desktopEntry = std::move(appId); }
     // Reminders waiting for their time in this process, by id.
     QList<int> pendingIds() const { return m_pending.keys(); }
     // Reminders handed to the systemd user instance, by id.
@@ -82,6 +88,7 @@ private:
         QString title;
         QString body;
         QString payload;
+        QString owner;
     };
 
     void check();
@@ -104,6 +111,8 @@ private:
     QSet<int> m_touched;
     QSet<int> m_outliving;
     bool m_handing = false;
+    bool m_outlives = true;
+    QString m_desktopEntry;
 };
 
 } // namespace vuv

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 #include <memory>
 
@@ -14,7 +17,7 @@ namespace vuv {
 
 LinuxPrinting::LinuxPrinting(QObject *parent) : Printing(parent) {}
 
-QCoro::Task<bool> LinuxPrinting::print(QString jobName, PaintDocument paint)
+QCoro::Task<std::optional<PrintedTo>> LinuxPrinting::print(QString jobName, PaintDocument paint)
 {
     // The dialog keeps a pointer to its printer until it is gone, which is a
     // turn of the event loop after this task has ended: it owns a share.
@@ -31,7 +34,7 @@ QCoro::Task<bool> LinuxPrinting::print(QString jobName, PaintDocument paint)
     if (guard)
         dialog->deleteLater();
     if (result != QDialog::Accepted)
-        co_return false;
+        co_return std::nullopt;
 
     // The dialog may have chosen a paper with margins; the document lays out
     // its own page, edge to edge.
@@ -39,7 +42,16 @@ QCoro::Task<bool> LinuxPrinting::print(QString jobName, PaintDocument paint)
     paint(*printer);
     if (printer->printerState() == QPrinter::Error)
         throw StateError(QStringLiteral("The printer did not take the document."));
-    co_return true;
+    // "Print to File" is a printer of the dialog's like any queue; the file
+    // name it was given is what tells them apart.
+    if (!printer->outputFileName().isEmpty())
+        co_return PrintedTo{PrintedTo::Kind::file, QFileInfo(printer->outputFileName()).absoluteFilePath()};
+    co_return PrintedTo{PrintedTo::Kind::printer, printer->printerName()};
+}
+
+void LinuxPrinting::showFolder(QString filePath)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
 }
 
 } // namespace vuv

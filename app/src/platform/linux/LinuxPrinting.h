@@ -22,7 +22,8 @@ public:
     // The job name comes from server data and the dialog proposes it as a
     // file name when printing to a file, so it is made safe first. Throws
     // StateError when the printer fails the document.
-    QCoro::Task<bool> print(QString jobName, PaintDocument paint) override;
+    QCoro::Task<std::optional<PrintedTo>> print(QString jobName, PaintDocument paint) override;
+    void showFolder(QString filePath) override;
 
 private:
     QPointer<QWidget> m_window;

@@ -1,7 +1,9 @@
 #include "platform/linux/ReminderPost.h"
 
+#include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/SystemdUserTimers.h"
 
 #include <QCommandLineParser>
 #include <QDBusMessage>
@@ -29,7 +31,8 @@ std::optional<ReminderPost::Request> ReminderPost::parse(const QStringList &argu
     const QCommandLineOption due(QStringLiteral("due"), QString(), QStringLiteral("instant"));
     const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("text"));
     const QCommandLineOption body(QStringLiteral("body"), QString(), QStringLiteral("text"));
-    parser.addOptions({remind, due, title, body});
+    const QCommandLineOption account(QStringLiteral("account"), QString(), QStringLiteral("owner"));
+    parser.addOptions({remind, due, title, body, account});
     const auto fail = [error](const QString &why) -> std::optional<Request> {
         if (error)
             *error = why;
@@ -47,6 +50,7 @@ std::optional<ReminderPost::Request> ReminderPost::parse(const QStringList &argu
         return fail(QStringLiteral("--due needs the reminder's instant (ISO 8601)"));
     request.title = parser.value(title);
     request.body = parser.value(body);
+    request.owner = parser.value(account);
     if (error)
         error->clear();
     return request;
@@ -65,6 +69,12 @@ ReminderPost::ReminderPost(QDBusConnection bus, Identity identity, QObject *pare
 
 ReminderPost::~ReminderPost() = default;
 
+void ReminderPost::setOwnerCheck(OwnerCheck check, std::shared_ptr<SystemdUserTimers> timers)
+{
+    m_ownerCheck = std::move(check);
+    m_timers = std::move(timers);
+}
+
 void ReminderPost::start(const Request &request)
 {
     const QDateTime now = Clock::instance().now();
@@ -75,6 +85,46 @@ void ReminderPost::start(const Request &request)
         finish(0);
         return;
     }
+    if (m_ownerCheck && !request.owner.isEmpty()) {
+        runDetached(this, postIfOwned(request));
+        return;
+    }
+    post(request);
+}
+
+QCoro::Task<void> ReminderPost::postIfOwned(Request request)
+{
+    QPointer<ReminderPost> self = this;
+    std::optional<QString> signedIn;
+    try {
+        auto check = m_ownerCheck();
+        signedIn = co_await std::move(check);
+    } catch (...) {
+        signedIn.reset();
+    }
+    if (!self)
+        co_return;
+    if (signedIn == request.owner) {
+        post(request);
+        co_return;
+    }
+    // Somebody else, or nobody: the reminders are not theirs. Unknown (a
+    // keyring that did not answer): nothing is shown this time, and the
+    // timers stay for the employee who may still be signed in.
+    if (signedIn && m_timers) {
+        const std::shared_ptr<SystemdUserTimers> timers = m_timers;
+        auto removed = timers->removeAll();
+        co_await std::move(removed);
+        if (!self)
+            co_return;
+    }
+    finish(0);
+}
+
+void ReminderPost::post(const Request &request)
+{
+    const QDateTime now = Clock::instance().now();
+    const QDate day = request.due.toLocalTime().date();
     if (!m_bus.isConnected()) {
         finish(1);
         return;
@@ -137,9 +187,10 @@ void ReminderPost::open()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         // No instance runs (or it did not answer): a new one, which opens on
-        // the employee's day.
+        // the employee's day. Another one starting meanwhile (a second click)
+        // hands over to it rather than open a second window.
         if (call->isError())
-            QProcess::startDetached(m_identity.program, {});
+            QProcess::startDetached(m_identity.program, {openArgument});
         finish(0);
     });
 }

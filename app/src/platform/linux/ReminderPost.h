@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vuv {
 
 class ClockTimer;
+class SystemdUserTimers;
 
 // What the program does when a reminder's timer starts it (`--remind <id>`,
 // see SystemdUserTimers): shows that one reminder through the desktop's
@@ -19,6 +23,11 @@ class ClockTimer;
 // opens the program on Today: a running instance is asked over the session
 // bus, under the application id (org.freedesktop.Application's
 // ActivateAction "today"); when none answers, the program is started.
+//
+// A reminder names the account it was written for. Given a way to learn who
+// is signed in (setOwnerCheck), it is shown only to that account: for anybody
+// else it shows nothing and removes the reminder timers, which concern an
+// employee no longer signed in here.
 class ReminderPost final : public QObject
 {
     Q_OBJECT
@@ -29,7 +38,15 @@ public:
         QDateTime due;
         QString title;
         QString body;
+        // "--account": whom it is for; empty in timers written before they
+        // named one, which are shown as they were.
+        QString owner;
     };
+
+    // Whom the reminders are for now (see reminderOwner): the employee signed
+    // in, an empty text when nobody gets reminders, none when it cannot be
+    // told (the keyring did not answer).
+    using OwnerCheck = std::function<QCoro::Task<std::optional<QString>>()>;
 
     struct Identity
     {
@@ -37,6 +54,9 @@ public:
         QString appName;
         QString program;
     };
+
+    // What the program is started with when Open finds none running.
+    static inline const QString openArgument = QStringLiteral("--today");
 
     // The reminder named on the command line, or none when `arguments` (a
     // program's, the program's own name first) do not ask for one. `error`
@@ -47,6 +67,8 @@ public:
 
     ReminderPost(QDBusConnection bus, Identity identity, QObject *parent = nullptr);
     ~ReminderPost() override;
+
+    void setOwnerCheck(OwnerCheck check, std::shared_ptr<SystemdUserTimers> timers);
 
     void start(const Request &request);
 
@@ -60,11 +82,15 @@ private slots:
     void onClosed(uint id, uint reason);
 
 private:
+    QCoro::Task<void> postIfOwned(Request request);
+    void post(const Request &request);
     void open();
     void finish(int exitCode);
 
     QDBusConnection m_bus;
     Identity m_identity;
+    OwnerCheck m_ownerCheck;
+    std::shared_ptr<SystemdUserTimers> m_timers;
     std::optional<uint> m_shown;
     bool m_opening = false;
     bool m_closed = false;

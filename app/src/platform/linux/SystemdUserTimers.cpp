@@ -16,6 +16,8 @@ namespace {
 // A manager that takes longer than this to answer counts as none.
 constexpr int kSystemctlTimeoutMs = 20000;
 
+const QString kUnitPrefix = QStringLiteral("vozivida-reminder-");
+
 bool writeFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
@@ -39,7 +41,7 @@ QString SystemdUserTimers::defaultUnitFolder()
 
 QString SystemdUserTimers::unitName(int id)
 {
-    return QStringLiteral("vozivida-reminder-%1").arg(id);
+    return kUnitPrefix + QString::number(id);
 }
 
 QString SystemdUserTimers::calendarInstant(const QDateTime &at)
@@ -127,7 +129,7 @@ QString SystemdUserTimers::serviceUnit(int id, const QString &program, const Rem
 {
     // Every text is an option's value (--title=…): no quoted word can be a
     // lone ";", which ExecStart= would take for the end of the command.
-    const QStringList words{
+    QStringList words{
         quoteArgument(program),
         QStringLiteral("--remind"),
         QString::number(id),
@@ -136,12 +138,19 @@ QString SystemdUserTimers::serviceUnit(int id, const QString &program, const Rem
         quoteArgument(QStringLiteral("--title=") + reminder.title),
         quoteArgument(QStringLiteral("--body=") + reminder.body),
     };
+    if (!reminder.owner.isEmpty())
+        words << quoteArgument(QStringLiteral("--account=") + reminder.owner);
     return QStringLiteral("[Unit]\n"
                           "Description=Vozivida daily report reminder\n"
                           "\n"
                           "[Service]\n"
                           "Type=exec\n"
-                          "ExecStart=%1\n")
+                          "ExecStart=%1\n"
+                          // A click on the reminder starts the program from
+                          // here, and the poster ends right after: under the
+                          // default (control-group) the manager would end the
+                          // program it just started along with it.
+                          "KillMode=process\n")
         .arg(words.join(u' '));
 }
 
@@ -187,12 +196,19 @@ QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> w
         if (QFile::exists(path(id, ".timer")))
             old << unitName(id) + QLatin1String(".timer");
     }
+    bool removed = !old.isEmpty();
     if (!old.isEmpty()) {
         auto disabled = systemctl(QStringList{QStringLiteral("disable"), QStringLiteral("--now")} + old);
         co_await std::move(disabled);
     }
-    for (const int id : std::as_const(ids))
+    for (const int id : std::as_const(ids)) {
+        removed = QFile::exists(path(id, ".service")) || removed;
         removeFiles(id);
+    }
+    // A start that finds nothing to remove and nothing to write (signed out,
+    // reminders off) leaves the manager alone.
+    if (!removed && wanted.isEmpty())
+        co_return true;
 
     QStringList timers;
     bool written = wanted.isEmpty() || QDir().mkpath(m_unitFolder);
@@ -217,6 +233,20 @@ QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> w
             removeFiles(it.key());
     }
     co_return ok;
+}
+
+QCoro::Task<bool> SystemdUserTimers::removeAll()
+{
+    QList<int> ids;
+    const QStringList files = QDir(m_unitFolder).entryList({kUnitPrefix + u'*'}, QDir::Files);
+    for (const QString &file : files) {
+        bool number = false;
+        const int id = QFileInfo(file).completeBaseName().mid(kUnitPrefix.size()).toInt(&number);
+        if (number && !ids.contains(id))
+            ids << id;
+    }
+    auto removed = apply(ids, {});
+    co_return co_await std::move(removed);
 }
 
 } // namespace vuv

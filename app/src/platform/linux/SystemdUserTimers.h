@@ -24,6 +24,9 @@ public:
         QDateTime at;
         QString title;
         QString body;
+        // The account the reminder was written for (see ReminderPost); none
+        // in units written before they named one.
+        QString owner;
     };
 
     // `program`: the absolute path the units start; `unitFolder`: where they
@@ -50,8 +53,12 @@ public:
     // Removes the units of every id in `ids` and writes those in `wanted`
     // (each of whose ids is in `ids`), then has the manager load and start
     // them. False when the manager did not answer or refused; nothing of this
-    // batch is then left behind.
+    // batch is then left behind. With no unit to remove and none to write the
+    // manager is not asked at all.
     QCoro::Task<bool> apply(QList<int> ids, QMap<int, Reminder> wanted);
+
+    // Removes every reminder unit in the folder, whichever run wrote it.
+    QCoro::Task<bool> removeAll();
 
     QString unitFolder() const { return m_unitFolder; }
 

@@ -33,9 +33,9 @@ QCoro::Task<BiometricOutcome> UnavailableBiometric::verify(QString)
     co_return BiometricOutcome::Failure;
 }
 
-QCoro::Task<bool> UnavailablePrinting::print(QString, PaintDocument)
+QCoro::Task<std::optional<PrintedTo>> UnavailablePrinting::print(QString, PaintDocument)
 {
-    co_return false;
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> UnavailableShare::share(QString, QByteArray, QString)

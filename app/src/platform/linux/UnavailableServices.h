@@ -34,7 +34,8 @@ class UnavailablePrinting final : public Printing
     Q_OBJECT
 public:
     using Printing::Printing;
-    QCoro::Task<bool> print(QString jobName, PaintDocument paint) override;
+    QCoro::Task<std::optional<PrintedTo>> print(QString jobName, PaintDocument paint) override;
+    void showFolder(QString) override {}
 };
 
 class UnavailableShare final : public Share

@@ -3,8 +3,10 @@
 #include "platform/services/PlatformService.h"
 
 #include <QCoroTask>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -12,6 +14,20 @@ namespace vuv {
 
 // Paints a document onto the device; called once per device (PDF or printer).
 using PaintDocument = std::function<void(QPagedPaintDevice &)>;
+
+// Where an accepted print dialog sent the document: a printer's queue, or a
+// file (the dialog's "Print to File", also the only choice it offers when no
+// print service runs).
+struct PrintedTo
+{
+    enum class Kind { printer, file };
+    Kind kind = Kind::printer;
+    // The queue's name, or the file's absolute path.
+    QString name;
+
+    bool isFile() const { return kind == Kind::file; }
+    bool operator==(const PrintedTo &) const = default;
+};
 
 // The system print dialog.
 class Printing : public PlatformService
@@ -21,8 +37,12 @@ public:
     using PlatformService::PlatformService;
     ServiceKind kind() const override { return ServiceKind::Printing; }
 
-    // Shows the print dialog; answers whether the document was sent to a printer.
-    virtual QCoro::Task<bool> print(QString jobName, PaintDocument paint) = 0;
+    // Shows the print dialog; answers where the document went, none when the
+    // dialog was cancelled and nothing was printed.
+    virtual QCoro::Task<std::optional<PrintedTo>> print(QString jobName, PaintDocument paint) = 0;
+    // Opens the folder of a file the document was printed to, in the
+    // desktop's file manager.
+    virtual void showFolder(QString filePath) = 0;
 };
 
 } // namespace vuv

@@ -137,6 +137,8 @@ private slots:
     void timeSheet();
     void remindersSwitch_data();
     void remindersSwitch();
+    void reminderLineSaysWhenTheyCome_data();
+    void reminderLineSaysWhenTheyCome();
     void petName();
     void themeSwitchLeavesNoOldColour();
     void narrowWindowsShowEveryTextWhole_data();
@@ -412,6 +414,36 @@ void tst_Account::remindersSwitch()
     QCOMPARE(card->remindersSwitch()->value(), endOn);
     QCOMPARE(card->reminderRow()->isVisible(), endOn);
     QTRY_COMPARE(a.snack(), snack);
+}
+
+void tst_Account::reminderLineSaysWhenTheyCome_data()
+{
+    QTest::addColumn<bool>("atFirst");
+    QTest::addColumn<bool>("later");
+
+    QTest::newRow("kept by the desktop") << true << true;
+    // No user service manager took them: they wait in the running program.
+    QTest::newRow("only while open") << false << false;
+    QTest::newRow("learnt while the page shows") << true << false;
+    QTest::newRow("taken again later") << false << true;
+}
+
+void tst_Account::reminderLineSaysWhenTheyCome()
+{
+    QFETCH(bool, atFirst);
+    QFETCH(bool, later);
+    const QString kept = u"One nudge on working days. Never on leave or after 9 PM."_s;
+    const QString whileOpen =
+        u"One nudge on working days, only while Vozivida is open. Never on leave or after 9 PM."_s;
+    AccountHarness a;
+    a.notifications.whileClosed = atFirst;
+    auto &c = a.start(a.h.signedInAs(employeeAccount()));
+    a.show(c);
+    GardenSettings *card = nullptr;
+    QTRY_VERIFY((card = a.screen->gardenSettings()) && card->reminderRow()->isVisible());
+    QCOMPARE(card->reminderRow()->line(), atFirst ? kept : whileOpen);
+    a.notifications.setRemindsWhileClosed(later);
+    QCOMPARE(card->reminderRow()->line(), later ? kept : whileOpen);
 }
 
 void tst_Account::petName()

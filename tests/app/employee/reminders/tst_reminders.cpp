@@ -2,11 +2,15 @@
 #include "../../state/StateFixture.h"
 
 #include "AsyncTest.h"
+#include "FakeSystemctl.h"
 #include "RecordingNotifications.h"
 #include "data/api/ApiError.h"
+#include "data/session/SessionStore.h"
 #include "features/employee/providers/EmployeeProviders.h"
 #include "features/employee/reminders/ReminderService.h"
 #include "features/employee/reminders/ReminderSlots.h"
+#include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/SystemdUserTimers.h"
 #include "state/OutboxController.h"
 #include "state/ReportProviders.h"
 
@@ -121,6 +125,8 @@ private slots:
     void timesOfDay();
     void gating_data();
     void gating();
+    void earlierRunsRemindersFollowTheSession_data();
+    void earlierRunsRemindersFollowTheSession();
     void bodies_data();
     void bodies();
     void bodyFollowsTodaysStreak();
@@ -211,6 +217,68 @@ void tst_Reminders::gating()
     QCOMPARE(r.run(c), 0);
     QCOMPARE(r.notifications.calls, allCancels());
     QCOMPARE(r.h.server.count(), 0);
+}
+
+void tst_Reminders::earlierRunsRemindersFollowTheSession_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("kept");
+
+    // What the keychain holds when the program starts, and how the server
+    // answers it; the employee's timers of an earlier run are on disk.
+    QTest::newRow("the server ended the session") << u"ended"_s << false;
+    QTest::newRow("a staff account") << u"staff"_s << false;
+    QTest::newRow("a damaged session") << u"damaged"_s << false;
+    QTest::newRow("signed out") << u"out"_s << false;
+    QTest::newRow("the employee, still signed in") << u"employee"_s << true;
+}
+
+void tst_Reminders::earlierRunsRemindersFollowTheSession()
+{
+    QFETCH(QString, saved);
+    QFETCH(bool, kept);
+    ReminderHarness r;
+    FakeSystemctl systemctl;
+    auto timers = std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    const QString owner = u"e1@"_s + r.h.server.url().toString();
+    QMap<int, SystemdUserTimers::Reminder> week;
+    for (int k = 0; k < 3; ++k)
+        week.insert(7000 + k, {kNow.addDays(k).addSecs(90 * 60), ReminderService::title, u"b"_s, owner});
+    QVERIFY(await(timers->apply(week.keys(), week)));
+    QCOMPARE(systemctl.unitFiles().size(), 6);
+
+    SessionStore store(r.h.storage);
+    await(store.saveServer(r.h.server.url().toString()));
+    const Account account = saved == u"staff" ? staffAccount() : employeeAccount();
+    if (saved != u"out")
+        await(store.saveSession(kToken, account, false));
+    if (saved == u"damaged")
+        await(r.h.storage.write(SessionStore::kAccount, u"{\"id\":"_s));
+    r.h.server.on("GET", "/api/me",
+                  saved == u"ended" ? jsonReply(401, R"({"error":"Session expired"})")
+                                    : jsonReply(200, accountAnswer(account, false)));
+
+    FreedesktopNotifications notifications(QDBusConnection(u"vuv-no-bus"_s));
+    notifications.outlive(timers);
+    auto &c = r.h.start({localNotificationsProvider.overrideWithValue(&notifications),
+                         gardenStoreProvider.overrideWithValue(r.garden), scriptedAttendance()});
+    QCOMPARE(r.run(c), kept ? 6 : 0);
+    QTRY_VERIFY(notifications.isSettled());
+    if (!kept) {
+        QCOMPARE(systemctl.unitFiles(), QStringList{});
+        // And the manager stopped them.
+        const QStringList stopped = systemctl.calls().filter(u"--user disable --now "_s);
+        QCOMPARE(stopped.size(), 1);
+        for (int id = 7000; id < 7003; ++id)
+            QVERIFY(stopped.first().contains(u"vozivida-reminder-%1.timer"_s.arg(id)));
+        return;
+    }
+    // This run's week replaced the earlier one, still for the same employee.
+    QCOMPARE(systemctl.unitFiles().size(), 12);
+    for (int id = 7000; id < 7006; ++id) {
+        const QString unit = systemctl.unitText(u"vozivida-reminder-%1.service"_s.arg(id));
+        QVERIFY2(unit.contains(u" \"--account="_s + owner + u'"'), qPrintable(unit));
+    }
 }
 
 void tst_Reminders::bodies_data()

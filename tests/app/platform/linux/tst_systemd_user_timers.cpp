@@ -1,6 +1,7 @@
 #include "platform/linux/SystemdUserTimers.h"
 
 #include "AsyncTest.h"
+#include "FakeSystemctl.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,38 +31,12 @@ QStringList settings(const QString &unit)
     return out;
 }
 
-// A systemctl that writes its arguments to log, one call a line, and exits
-// with the number in the file "status" beside it (0 when there is none).
-struct FakeSystemctl
-{
-    QTemporaryDir dir;
-    QString program() const { return dir.filePath(u"systemctl"_s); }
-    QString units() const { return dir.filePath(u"units"_s); }
+using vuv::test::FakeSystemctl;
 
-    FakeSystemctl()
-    {
-        QFile script(program());
-        script.open(QIODevice::WriteOnly);
-        script.write(
-            QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1/log'\nexit $(cat '%1/status' 2>/dev/null || echo 0)\n")
-                .arg(dir.path())
-                .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void fail(int status)
-    {
-        QFile file(dir.filePath(u"status"_s));
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::number(status));
-    }
-    QStringList calls() const { return readFile(dir.filePath(u"log"_s)).split(u'\n', Qt::SkipEmptyParts); }
-    QStringList unitFiles() const { return QDir(units()).entryList(QDir::Files, QDir::Name); }
-};
-
-SystemdUserTimers::Reminder reminder(const QDateTime &at, const QString &body = u"It takes about two minutes."_s)
+SystemdUserTimers::Reminder reminder(const QDateTime &at, const QString &body = u"It takes about two minutes."_s,
+                                     const QString &owner = {})
 {
-    return {at, u"Time to file today's DPR"_s, body};
+    return {at, u"Time to file today's DPR"_s, body, owner};
 }
 
 } // namespace
@@ -77,6 +52,7 @@ private slots:
     void quoting_data();
     void quoting();
     void replacesAndRemovesUnits();
+    void removesWhatAnyRunWrote();
     void managerThatDoesNotAnswer_data();
     void managerThatDoesNotAnswer();
 };
@@ -123,10 +99,15 @@ void tst_SystemdUserTimers::units()
              (QStringList{u"Description=Vozivida daily report reminder"_s,
                           u"OnCalendar=2026-03-10 18:30:00 Asia/Kolkata"_s, u"Persistent=true"_s, u"AccuracySec=1s"_s,
                           u"Unit=vozivida-reminder-7002.service"_s, u"WantedBy=timers.target"_s}));
-    QCOMPARE(settings(SystemdUserTimers::serviceUnit(7002, u"/usr/bin/vozivida"_s, reminder(at))),
+    // The program a click starts outlives the reminder's own process.
+    QCOMPARE(settings(SystemdUserTimers::serviceUnit(
+                 7002, u"/usr/bin/vozivida"_s,
+                 reminder(at, u"It takes about two minutes."_s, u"e1@http://192.168.1.20:8080"_s))),
              (QStringList{u"Description=Vozivida daily report reminder"_s, u"Type=exec"_s,
                           u"ExecStart=\"/usr/bin/vozivida\" --remind 7002 \"--due=2026-03-10T18:30:00+05:30\" "
-                          u"\"--title=Time to file today's DPR\" \"--body=It takes about two minutes.\""_s}));
+                          u"\"--title=Time to file today's DPR\" \"--body=It takes about two minutes.\" "
+                          u"\"--account=e1@http://192.168.1.20:8080\""_s,
+                          u"KillMode=process"_s}));
     qunsetenv("TZ");
 }
 
@@ -153,13 +134,13 @@ void tst_SystemdUserTimers::quoting()
     QFETCH(QString, text);
     QFETCH(QString, word);
     QCOMPARE(SystemdUserTimers::quoteArgument(text), word);
-    // Whatever the texts, the service is the same three settings.
+    // Whatever the texts, the service is the same four settings.
     const QString unit = SystemdUserTimers::serviceUnit(7000, u"/opt/100%/vozivida"_s,
                                                         reminder(QDateTime(QDate(2026, 3, 10), QTime(18, 30)), text));
     const QStringList lines = settings(unit);
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.last().startsWith(u"ExecStart=\"/opt/100%%/vozivida\" --remind 7000 "_s));
-    QVERIFY(lines.last().endsWith(u" \"--body="_s + word.mid(1)));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(2).startsWith(u"ExecStart=\"/opt/100%%/vozivida\" --remind 7000 "_s));
+    QVERIFY(lines.at(2).endsWith(u" \"--body="_s + word.mid(1)));
 }
 
 void tst_SystemdUserTimers::replacesAndRemovesUnits()
@@ -194,6 +175,34 @@ void tst_SystemdUserTimers::replacesAndRemovesUnits()
     QCOMPARE(systemctl.calls().mid(5),
              (QStringList{u"--user disable --now vozivida-reminder-7000.timer"_s, u"--user daemon-reload"_s}));
     QVERIFY(systemctl.unitFiles().isEmpty());
+}
+
+void tst_SystemdUserTimers::removesWhatAnyRunWrote()
+{
+    FakeSystemctl systemctl;
+    const QDateTime monday(QDate(2026, 3, 9), QTime(18, 30));
+    {
+        SystemdUserTimers earlier(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+        QVERIFY(vuv::test::await(earlier.apply({7000, 7003}, {{7000, reminder(monday)}, {7003, reminder(monday)}})));
+    }
+    QFile other(systemctl.units() + u"/backup.timer"_s);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    // A later run that scheduled nothing itself.
+    SystemdUserTimers later(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    QVERIFY(vuv::test::await(later.removeAll()));
+    QCOMPARE(systemctl.unitFiles(), QStringList{u"backup.timer"_s});
+    const QStringList stopped = systemctl.calls().filter(u"disable --now"_s);
+    QCOMPARE(stopped.size(), 1);
+    QVERIFY(stopped.first().contains(u"vozivida-reminder-7000.timer"_s));
+    QVERIFY(stopped.first().contains(u"vozivida-reminder-7003.timer"_s));
+
+    // Nothing left to remove and nothing to write: the manager is not asked.
+    const qsizetype calls = systemctl.calls().size();
+    QVERIFY(vuv::test::await(later.apply({7000, 7001, 7002, 7003, 7004, 7005, 7006}, {})));
+    QVERIFY(vuv::test::await(later.removeAll()));
+    QCOMPARE(systemctl.calls().size(), calls);
 }
 
 void tst_SystemdUserTimers::managerThatDoesNotAnswer_data()

@@ -27,10 +27,12 @@ QPrintDialog *openDialog()
 
 // Runs print(), answers the dialog as `answer` does, and gives the outcome.
 void printAnswering(LinuxPrinting &printing, const QString &name, const PaintDocument &paint,
-                    const std::function<void(QPrintDialog *)> &answer, bool &sent, QString *docName = nullptr)
+                    const std::function<void(QPrintDialog *)> &answer, std::optional<PrintedTo> &sent,
+                    QString *docName = nullptr)
 {
     bool done = false;
-    auto run = [](LinuxPrinting &p, QString n, PaintDocument d, bool &isDone, bool &isSent) -> QCoro::Task<void> {
+    auto run = [](LinuxPrinting &p, QString n, PaintDocument d, bool &isDone,
+                  std::optional<PrintedTo> &isSent) -> QCoro::Task<void> {
         isSent = co_await p.print(n, d);
         isDone = true;
     };
@@ -63,7 +65,7 @@ private slots:
         const QString file = dir.filePath(u"out.pdf"_qs);
         const Payslip slip = test::sampleSlip(u"A/../B"_qs);
         QString docName;
-        bool sent = false;
+        std::optional<PrintedTo> sent;
         printAnswering(
             printing, u"Payslip_A/../B_2025-03.pdf"_qs,
             [slip](QPagedPaintDevice &device) { staff::paintSalarySlips(device, {slip}); },
@@ -74,7 +76,8 @@ private slots:
             },
             sent, &docName);
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY(sent);
+        // The dialog's printer was a file: that is where the slip went.
+        QCOMPARE(sent, (PrintedTo{PrintedTo::Kind::file, file}));
         // A name from server data never carries a path into the dialog.
         QVERIFY(!docName.contains(u'/'));
         QFile written(file);
@@ -89,7 +92,7 @@ private slots:
     {
         LinuxPrinting printing;
         bool painted = false;
-        bool sent = true;
+        std::optional<PrintedTo> sent = PrintedTo{};
         printAnswering(
             printing, u"Payslip_X_2025-03.pdf"_qs, [&](QPagedPaintDevice &) { painted = true; },
             [](QPrintDialog *dialog) { dialog->reject(); }, sent);

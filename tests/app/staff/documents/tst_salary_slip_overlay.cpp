@@ -18,6 +18,7 @@
 #include "theme/Theme.h"
 #include "ui/AmbientTicker.h"
 #include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/StateCard.h"
 
 #include <QAbstractButton>
@@ -111,6 +112,10 @@ struct Harness
     {
         return qobject_cast<Toast *>(OverlayHost::of(const_cast<PageBehind *>(&window))->bar());
     }
+    SnackBar *shownSnack() const
+    {
+        return qobject_cast<SnackBar *>(OverlayHost::of(const_cast<PageBehind *>(&window))->bar());
+    }
 };
 
 } // namespace
@@ -201,21 +206,31 @@ private slots:
     void printOutcomes_data()
     {
         QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("queue");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("error");
-        QTest::newRow("accepted") << int(RecordingPrinting::Outcome::print) << u"Sent to printer · A4"_qs << false;
-        QTest::newRow("cancelled") << int(RecordingPrinting::Outcome::cancel) << QString() << false;
-        QTest::newRow("failed") << int(RecordingPrinting::Outcome::fail)
+        QTest::newRow("accepted") << int(RecordingPrinting::Outcome::print) << u"Office_Laser"_qs
+                                  << u"Sent to Office_Laser · A4"_qs << false;
+        QTest::newRow("a queue without a name")
+            << int(RecordingPrinting::Outcome::print) << QString() << u"Sent to printer · A4"_qs << false;
+        // No print service running: the dialog's "Print to File" is all it offers.
+        QTest::newRow("printed to a file") << int(RecordingPrinting::Outcome::printToFile) << QString()
+                                           << u"Saved to Payslip_VUV_014_2025-03.pdf"_qs << false;
+        QTest::newRow("cancelled") << int(RecordingPrinting::Outcome::cancel) << QString() << QString() << false;
+        QTest::newRow("failed") << int(RecordingPrinting::Outcome::fail) << QString()
                                 << u"Couldn't print: The printer is offline."_qs << true;
     }
 
     void printOutcomes()
     {
         QFETCH(int, outcome);
+        QFETCH(QString, queue);
         QFETCH(QString, toast);
         QFETCH(bool, error);
         Harness h(1280);
         h.printing.outcome = RecordingPrinting::Outcome(outcome);
+        h.printing.queue = queue;
+        h.printing.file = QDir::home().filePath(u"Payslip_VUV_014_2025-03.pdf"_qs);
         h.answer(test::sampleSlip(u"VUV/014"_qs));
         h.open();
         QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
@@ -225,6 +240,22 @@ private slots:
         if (toast.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(!h.shownToast());
+            QVERIFY(!h.shownSnack());
+            return;
+        }
+        if (RecordingPrinting::Outcome(outcome) == RecordingPrinting::Outcome::printToFile) {
+            // Never "sent to printer": where the file went, and its folder a press away.
+            QTRY_VERIFY(h.shownSnack());
+            QCOMPARE(h.shownSnack()->message(), toast);
+            QAbstractButton *open = nullptr;
+            for (auto *button : h.shownSnack()->findChildren<QAbstractButton *>())
+                if (button->accessibleName() == u"Open folder"_qs)
+                    open = button;
+            QVERIFY(open);
+            QTRY_VERIFY(open->isVisible());
+            QVERIFY(h.printing.foldersShown.isEmpty());
+            QTest::mouseClick(open, Qt::LeftButton);
+            QCOMPARE(h.printing.foldersShown, QStringList{h.printing.file});
             return;
         }
         QTRY_VERIFY(h.shownToast());

@@ -21,8 +21,10 @@
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/Snack.h"
 #include "ui/VuvButton.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,10 +106,16 @@ struct Harness
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTRY_COMPARE(designer->pane()->showing(), AsyncPaneBase::Showing::data);
     }
+    // The last toast's text, or the last snack's when one came after it.
     QString lastToast() const
     {
-        const auto toasts = window->findChildren<Toast *>();
-        return toasts.isEmpty() ? QString() : toasts.last()->text();
+        const auto bars = window->findChildren<FloatingBar *>();
+        if (bars.isEmpty())
+            return {};
+        if (auto *snack = qobject_cast<SnackBar *>(bars.last()))
+            return snack->message();
+        auto *toast = qobject_cast<Toast *>(bars.last());
+        return toast ? toast->text() : QString();
     }
     bool lastToastIsError() const
     {
@@ -270,9 +278,11 @@ void tst_IdCardDesigner::printing_data()
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("error");
     QTest::newRow("printed") << u"  Bob Menon"_s << int(RecordingPrinting::Outcome::print)
-                             << u"Sent Bob's card to the printer"_s << false;
+                             << u"Sent Bob's card to Office_Laser"_s << false;
     QTest::newRow("one word") << u"Bob"_s << int(RecordingPrinting::Outcome::print)
-                              << u"Sent Bob's card to the printer"_s << false;
+                              << u"Sent Bob's card to Office_Laser"_s << false;
+    QTest::newRow("printed to a file") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::printToFile)
+                                       << u"Saved to ID_EMP001.pdf"_s << false;
     QTest::newRow("cancelled") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::cancel) << QString() << false;
     QTest::newRow("failed") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::fail)
                             << u"Couldn't print: The printer is offline."_s << true;
@@ -303,6 +313,16 @@ void tst_IdCardDesigner::printing()
     QCOMPARE(h.lastToast(), toast);
     if (!toast.isEmpty())
         QCOMPARE(h.lastToastIsError(), error);
+    if (RecordingPrinting::Outcome(outcome) == RecordingPrinting::Outcome::printToFile) {
+        QAbstractButton *open = nullptr;
+        for (auto *button : h.window->findChildren<QAbstractButton *>())
+            if (button->accessibleName() == u"Open folder"_s)
+                open = button;
+        QVERIFY(open);
+        QTRY_VERIFY(open->isVisible());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(h.printing.foldersShown, QStringList{h.printing.file});
+    }
 }
 
 void tst_IdCardDesigner::printedPages()

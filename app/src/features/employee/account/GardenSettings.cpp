@@ -240,8 +240,7 @@ GardenSettings::GardenSettings(ProviderContainer &container, QWidget *parent)
 
     m_chip = new ReminderChip(nullptr);
     m_chip->setOnPressed([this] { runDetached(this, pickReminder()); });
-    m_reminderRow =
-        new GardenSettingRow({}, QStringLiteral("One nudge on working days. Never on leave or after 9 PM."), m_chip);
+    m_reminderRow = new GardenSettingRow({}, reminderLine(true), m_chip);
     column->addWidget(m_reminderRow);
 
     m_packets = new VuvSwitch(
@@ -271,11 +270,27 @@ GardenSettings::GardenSettings(ProviderContainer &container, QWidget *parent)
     setContent(content);
 
     // The service lives while its switch is shown, so permission can be asked.
-    container.watch(this, reminderServiceProvider, [](const std::shared_ptr<ReminderService> &) {});
+    container.watch(this, reminderServiceProvider, [this](const std::shared_ptr<ReminderService> &service) {
+        if (service == m_service)
+            return;
+        if (m_service)
+            disconnect(m_service.get(), nullptr, this, nullptr);
+        m_service = service;
+        if (m_service)
+            connect(m_service.get(), &ReminderService::remindsWhileClosedChanged, this, &GardenSettings::refresh);
+        refresh();
+    });
     container.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &v) {
         m_settings = v.hasValue() ? v.value() : std::nullopt;
         refresh();
     });
+}
+
+QString GardenSettings::reminderLine(bool whileClosed)
+{
+    return whileClosed ? QStringLiteral("One nudge on working days. Never on leave or after 9 PM.")
+                       : QStringLiteral("One nudge on working days, only while Vozivida is open. Never on leave or "
+                                        "after 9 PM.");
 }
 
 void GardenSettings::setData(const GardenPrefs &prefs, std::optional<int> words)
@@ -298,6 +313,7 @@ void GardenSettings::refresh()
     m_reminders->setValue(m_prefs.remindersOn);
     m_reminderRow->setVisible(m_prefs.remindersOn);
     m_reminderRow->setTitle(m_prefs.pet() + QStringLiteral("'s evening call"));
+    m_reminderRow->setLine(reminderLine(!m_service || m_service->remindsWhileClosed()));
     m_reminderTime = reminderTimeOf(m_prefs, m_settings);
     m_chip->setTime(m_reminderTime);
     m_packets->setValue(m_prefs.packets);

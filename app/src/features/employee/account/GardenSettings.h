@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -20,6 +21,7 @@ class VuvSegmented;
 namespace vuv::employee {
 
 class GardenSettingRow;
+class ReminderService;
 class VuvSwitch;
 
 // The time chip of the evening call.
@@ -35,6 +37,10 @@ public:
     static constexpr int maxNameLength = 14;
     static inline const QStringList reminderChoices{QStringLiteral("18:00"), QStringLiteral("18:30"),
                                                     QStringLiteral("19:00"), QStringLiteral("19:30")};
+
+    // The line under the reminder time: where reminders cannot outlive the
+    // program, it says they come only while it is open.
+    static QString reminderLine(bool whileClosed);
 
     explicit GardenSettings(ProviderContainer &container, QWidget *parent = nullptr);
     // `words`: what the garden knows, none while it has no value.
@@ -67,6 +73,7 @@ private:
     bool m_hasPrefs = false;
     std::optional<int> m_words;
     std::optional<AppSettings> m_settings;
+    std::shared_ptr<ReminderService> m_service;
     QString m_reminderTime;
     VuvLabel *m_header;
     VuvSwitch *m_garden;

@@ -4,6 +4,7 @@
 #include "dates/Dates.h"
 #include "features/employee/garden/GardenPrefs.h"
 #include "features/employee/providers/EmployeeProviders.h"
+#include "features/employee/reminders/ReminderOwner.h"
 #include "features/employee/reminders/ReminderSlots.h"
 #include "platform/clock/Clock.h"
 #include "state/ReportProviders.h"
@@ -16,7 +17,11 @@ namespace vuv::employee {
 
 ReminderService::ReminderService(LocalNotifications *notifications, TimeZoneQuery *zone, QObject *parent)
     : QObject(parent), m_notifications(notifications), m_zoneQuery(zone)
-{}
+{
+    if (notifications)
+        connect(notifications, &LocalNotifications::remindsWhileClosedChanged, this,
+                &ReminderService::remindsWhileClosedChanged);
+}
 
 QCoro::Task<void> ReminderService::init()
 {
@@ -31,7 +36,7 @@ QCoro::Task<void> ReminderService::init()
     m_initialised = true;
 }
 
-QCoro::Task<void> ReminderService::schedule(QList<QDateTime> times, QString body, quint64 run)
+QCoro::Task<void> ReminderService::schedule(QList<QDateTime> times, QString body, QString owner, quint64 run)
 {
     co_await init();
     if (!isCurrent(run) || !m_notifications)
@@ -46,14 +51,14 @@ QCoro::Task<void> ReminderService::schedule(QList<QDateTime> times, QString body
         // others still count.
         if (at <= Clock::instance().now())
             continue;
-        m_notifications->schedule(firstId + k, at, title, body, payload);
+        m_notifications->schedule(firstId + k, at, title, body, payload, owner);
         ++k;
     }
 }
 
 QCoro::Task<void> ReminderService::cancelAll(quint64 run)
 {
-    if (!m_initialised || !isCurrent(run) || !m_notifications)
+    if (!isCurrent(run) || !m_notifications)
         co_return;
     for (int id = firstId; id < firstId + idCount; ++id)
         m_notifications->cancel(id);
@@ -104,9 +109,14 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
     if (!service->isAvailable())
         co_return 0;
     const quint64 run = service->beginRun();
-    const std::optional<SessionState> session = ref.watch(sessionProvider).optionalValue();
-    if (!session || !session->token || !session->account || session->account->role != Role::employee ||
-        session->mustChangePassword) {
+    const AsyncValue<SessionState> sessionValue = ref.watch(sessionProvider);
+    // Still being restored: who is signed in is not known yet, and the
+    // reminders an earlier run set stay until it is.
+    if (sessionValue.isLoading() && !sessionValue.hasValue())
+        co_return 0;
+    const std::optional<SessionState> session = sessionValue.optionalValue();
+    const std::optional<QString> owner = session ? reminderOwner(*session) : std::nullopt;
+    if (!owner) {
         co_await service->cancelAll(run);
         co_return 0;
     }
@@ -155,7 +165,7 @@ QCoro::Task<int> runReminderScheduler(Ref ref)
     // A newer run (an input changed while this one waited) decides instead.
     if (!service->isCurrent(run))
         co_return 0;
-    co_await service->schedule(times, body, run);
+    co_await service->schedule(times, body, *owner, run);
     co_return int(std::min<qsizetype>(times.size(), ReminderService::idCount));
 }
 

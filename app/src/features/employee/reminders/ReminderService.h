@@ -40,18 +40,25 @@ public:
                              QObject *parent = nullptr);
 
     bool isAvailable() const { return m_notifications != nullptr; }
+    // Whether a reminder comes while the program is closed (see
+    // LocalNotifications); without notifications there is nothing to add to
+    // what turning reminders on says.
+    bool remindsWhileClosed() const { return !m_notifications || m_notifications->remindsWhileClosed(); }
     bool isInitialised() const { return m_initialised; }
     // The zone the reminders are planned in; "Asia/Kolkata" when the machine's
     // cannot be read. The slots are local instants, so it moves no reminder.
     QByteArray timeZone() const { return m_zone; }
 
     QCoro::Task<void> init();
-    // Replaces the reminders 7000 … 7006 with one per slot, in order. A slot
-    // that has passed by the time it is handed over is left out; the later
-    // ones are still set. A run that a newer one has overtaken (`run` is no
-    // longer current) stops before it touches the notifications.
-    QCoro::Task<void> schedule(QList<QDateTime> times, QString body, quint64 run = 0);
-    // Cancels 7000 … 7006 when the service was initialised.
+    // Replaces the reminders 7000 … 7006 with one per slot, in order, each
+    // for `owner` (see reminderOwner). A slot that has passed by the time it
+    // is handed over is left out; the later ones are still set. A run that a
+    // newer one has overtaken (`run` is no longer current) stops before it
+    // touches the notifications.
+    QCoro::Task<void> schedule(QList<QDateTime> times, QString body, QString owner = {}, quint64 run = 0);
+    // Cancels 7000 … 7006, also those an earlier run of the program set: the
+    // desktop keeps them after the program ends, and they concern only the
+    // employee signed in.
     QCoro::Task<void> cancelAll(quint64 run = 0);
     // Initialises, then asks the desktop whether it shows notifications.
     QCoro::Task<bool> requestPermission();
@@ -63,6 +70,7 @@ public:
 signals:
     // A reminder was clicked; carries its payload, "today" when it had none.
     void taps(const QString &payload);
+    void remindsWhileClosedChanged();
 
 private:
     QPointer<LocalNotifications> m_notifications;
@@ -84,7 +92,9 @@ QCoro::Task<int> runReminderScheduler(Ref ref);
 // One run plans the coming week's reminders from the session, the garden
 // preferences and the employee's data; its value is the number set. Every
 // watched input that changes runs it again; the root view also invalidates it
-// when the program returns to the foreground. A failure of the report list,
+// when the program returns to the foreground. Once the session is known and
+// holds no employee who gets reminders, every reminder goes, whichever run of
+// the program set it. A failure of the report list,
 // the settings or this month's attendance fails the run before anything is
 // cancelled, so the last run's reminders stay.
 extern const FutureProvider<int> reminderSchedulerProvider;

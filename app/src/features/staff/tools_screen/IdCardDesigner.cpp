@@ -16,6 +16,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
 #include "features/staff/widgets/documents/IdCardPdf.h"
+#include "features/staff/widgets/documents/PrintedNotice.h"
 #include "files/SafeFileName.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
@@ -502,7 +503,7 @@ QCoro::Task<void> IdCardDesigner::print()
     const bool bloodGroup = m_bloodGroup;
     m_printing = true;
     refresh();
-    auto send = [&printing, &employee, &company, bloodGroup]() -> QCoro::Task<bool> {
+    auto send = [&printing, &employee, &company, bloodGroup]() -> QCoro::Task<std::optional<PrintedTo>> {
         if (!printing)
             throw StateError(QStringLiteral("Printing is not available."));
         // Fonts that cannot be read fail here, before the dialog asks anything.
@@ -513,15 +514,18 @@ QCoro::Task<void> IdCardDesigner::print()
         };
         return printing->print(documentName(e), paint);
     };
-    const Attempt<bool> sent = co_await attempt(std::move(send));
+    const Attempt<std::optional<PrintedTo>> sent = co_await attempt(std::move(send));
     if (!self)
         co_return;
     if (sent.error) {
         const std::optional<VuvError> known = errorAs<VuvError>(sent.error);
         toast(this, QStringLiteral("Couldn't print: ") + (known ? known->message() : staffErrorText(sent.error)), true);
-    } else if (*sent.value) {
+    } else if (const std::optional<PrintedTo> &to = *sent.value) {
         // A cancelled dialog sent nothing, so it earns no success message.
-        toast(this, QStringLiteral("Sent ") + firstName(employee->name) + QStringLiteral("'s card to the printer"));
+        showPrinted(this, *to,
+                    QStringLiteral("Sent ") + firstName(employee->name) + QStringLiteral("'s card to ") +
+                        queueName(*to),
+                    printing);
     }
     m_printing = false;
     refresh();

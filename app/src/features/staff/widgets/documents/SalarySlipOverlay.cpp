@@ -6,6 +6,7 @@
 #include "data/api/ApiClient.h"
 #include "documents/PdfFonts.h"
 #include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/PrintedNotice.h"
 #include "features/staff/widgets/documents/SalarySlipPage.h"
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "platform/async/RunDetached.h"
@@ -274,7 +275,7 @@ QCoro::Task<void> SlipOverlay::print()
     const QPointer<SlipOverlay> self(this);
     const Payslip slip = *m_slip;
     const QPointer<Printing> printing = m_printing;
-    auto send = [&printing, &slip]() -> QCoro::Task<bool> {
+    auto send = [&printing, &slip]() -> QCoro::Task<std::optional<PrintedTo>> {
         if (!printing)
             throw StateError(QStringLiteral("Printing is not available."));
         // Fonts that cannot be read fail here, before the dialog asks anything.
@@ -283,7 +284,7 @@ QCoro::Task<void> SlipOverlay::print()
         const PaintDocument paint = [slip](QPagedPaintDevice &device) { paintSalarySlips(device, {slip}); };
         return printing->print(name, paint);
     };
-    const Attempt<bool> sent = co_await attempt(std::move(send));
+    const Attempt<std::optional<PrintedTo>> sent = co_await attempt(std::move(send));
     if (!self || !self->isShown())
         co_return;
     if (sent.error) {
@@ -291,8 +292,11 @@ QCoro::Task<void> SlipOverlay::print()
         // reading; anything else gets the console's usual sentence.
         const std::optional<VuvError> known = errorAs<VuvError>(sent.error);
         toast(self, QStringLiteral("Couldn't print: ") + (known ? known->message() : staffErrorText(sent.error)), true);
-    } else if (*sent.value) {
-        toast(self, QStringLiteral("Sent to printer · A4"));
+    } else if (const std::optional<PrintedTo> &to = *sent.value) {
+        showPrinted(self, *to,
+                    to->name.isEmpty() ? QStringLiteral("Sent to printer · A4")
+                                       : QStringLiteral("Sent to ") + to->name + QStringLiteral(" · A4"),
+                    printing);
     }
 }
 
