@@ -178,27 +178,33 @@ void tst_LayoutStaff::tabStripsShowNoScrollBar()
 void tst_LayoutStaff::stripsOpenAtTheirStart_data()
 {
     QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("opened"); // the window's width as the page opens
     QTest::addColumn<int>("width");
     // The inbox's one strip holds two selectors: the list's tabs at its start
     // and the review filter at its end.
-    QTest::newRow("inbox 360") << u"/hr/inbox"_s << 360;
-    QTest::newRow("inbox 800") << u"/hr/inbox"_s << 800;
-    QTest::newRow("settings 360") << u"/hr/settings"_s << 360;
-    QTest::newRow("tools 360") << u"/hr/tools"_s << 360;
-    QTest::newRow("profile 360") << u"/hr/employees/e1"_s << 360;
+    QTest::newRow("inbox 360") << u"/hr/inbox"_s << 360 << 360;
+    QTest::newRow("inbox 800") << u"/hr/inbox"_s << 800 << 800;
+    QTest::newRow("inbox 1280 to 360") << u"/hr/inbox"_s << 1280 << 360;
+    QTest::newRow("inbox 1280 to 800") << u"/hr/inbox"_s << 1280 << 800;
+    QTest::newRow("settings 360") << u"/hr/settings"_s << 360 << 360;
+    QTest::newRow("tools 360") << u"/hr/tools"_s << 360 << 360;
+    QTest::newRow("profile 360") << u"/hr/employees/e1"_s << 360 << 360;
 }
 
-// A page opened at a narrow width shows each sideways strip from its start
-// with its selected item in view, and a plain (vertical) mouse wheel over
-// the strip moves it sideways.
+// A page opened at a narrow width, or narrowed to it, shows each sideways
+// strip from its start with its selected item in view, and a plain
+// (vertical) mouse wheel over the strip moves it sideways.
 void tst_LayoutStaff::stripsOpenAtTheirStart()
 {
     QFETCH(QString, location);
+    QFETCH(int, opened);
     QFETCH(int, width);
     StaffConsole console;
-    QVERIFY(console.start(width, 820));
+    QVERIFY(console.start(opened, 820));
     QVERIFY(console.open(location));
+    console.resize(width, 820);
     QWidget *page = console.router->currentPage();
+    savePng(console.window, u"strips-open-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList off = stripsPastTheirStart(console.window, page);
     QVERIFY2(off.isEmpty(), qPrintable(off.join(u"\n"_s)));
     int strips = 0;

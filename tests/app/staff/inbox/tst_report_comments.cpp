@@ -1,6 +1,7 @@
 #include "InboxFixture.h"
 
 #include "ManualAnimationDriver.h"
+#include "Png.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
@@ -379,6 +380,7 @@ void tst_ReportComments::snackStandsClearOfTheComposer()
     h.settle();
     QWidget *snack = OverlayHost::of(&h.window)->bar();
     QVERIFY(snack && snack->isVisible());
+    savePng(h.window, u"composer-under-a-snack-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     const QRect snackBox = inWindow(snack);
     // The whole composer: its field, its chips and Send.
     const QRect composerBox = inWindow(composer);
