@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegion>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -107,15 +108,33 @@ QImage normalised(const QImage &image)
 constexpr int kFadeChannel = 4;
 constexpr double kFadeShare = 0.02;
 
-// Where `widget` fades the cut edges of its strips, in its device pixels.
+// Where `widget` cuts its strips (a row that scrolls sideways, wider than its
+// room), in its device pixels: the band at each cut edge where the strip
+// fades, and the fading layers themselves. Found from the strips, so that a
+// strip that lost its fade is held there too.
 QRegion fadedEdges(QWidget &widget, qreal ratio)
 {
     QRegion region;
-    for (const QWidget *w : widget.findChildren<QWidget *>())
-        if (w->property(kFadesStripEdge).toBool() && w->isVisibleTo(&widget)) {
-            const QRectF box(QPointF(w->mapTo(&widget, QPoint(0, 0))), QSizeF(w->size()));
-            region += QRectF(box.topLeft() * ratio, box.size() * ratio).toRect();
-        }
+    const auto add = [&](const QWidget *w, const QRect &box) {
+        const QRectF at(QPointF(w->mapTo(&widget, box.topLeft())), QSizeF(box.size()));
+        region += QRectF(at.topLeft() * ratio, at.size() * ratio).toRect();
+    };
+    for (const QWidget *w : widget.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&widget))
+            continue;
+        if (w->property(kFadesStripEdge).toBool())
+            add(w, w->rect());
+        const auto *strip = qobject_cast<const QScrollArea *>(w);
+        const QWidget *content = strip ? strip->widget() : nullptr;
+        if (!content || strip->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        const QWidget *port = strip->viewport();
+        const int band = std::max(1, std::min(28, port->width() / 4));
+        if (content->x() < 0)
+            add(port, QRect(0, 0, band, port->height()));
+        if (content->geometry().right() > port->width() - 1)
+            add(port, QRect(port->width() - band, 0, band, port->height()));
+    }
     return region;
 }
 
