@@ -102,6 +102,8 @@ private slots:
     void sidewaysOverflow();
     void textUnderAStripFade_data();
     void textUnderAStripFade();
+    void stripPastItsStart_data();
+    void stripPastItsStart();
     void childCutByItsParent();
     void controlsOverAnotherParentsControls_data();
     void controlsOverAnotherParentsControls();
@@ -226,6 +228,53 @@ void tst_LayoutCheck::textUnderAStripFade()
     show(*window);
     QCOMPARE(fadedStripEdges(strip), faded ? Qt::Edges(Qt::RightEdge) : Qt::Edges());
     const QString wrong = verdict(layoutFaults(*window), fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::stripPastItsStart_data()
+{
+    QTest::addColumn<int>("selected"); // -1: none
+    QTest::addColumn<int>("scroll");   // -1: to its end
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("at its start") << -1 << 0 << QString();
+    QTest::newRow("scrolled past its start") << -1 << 300 << u"shows past its start: its first \"Item 0\""_s;
+    // The selected item cannot show with the first: it is the one in view.
+    QTest::newRow("its selected item at the end") << 7 << -1 << QString();
+    QTest::newRow("its selected item out of view") << 7 << 0 << u"hides its selected \"Item 7\""_s;
+    QTest::newRow("selected near the start, at the end") << 1 << -1 << u"hides its selected \"Item 1\""_s;
+    // Both could show together: the strip belongs at its start.
+    QTest::newRow("selected near the start, scrolled a little")
+        << 1 << 100 << u"shows past its start: its first \"Item 0\""_s;
+}
+
+// A sideways strip shows its start, and its selected item whole; where the
+// two cannot show together, the selected one.
+void tst_LayoutCheck::stripPastItsStart()
+{
+    QFETCH(int, selected);
+    QFETCH(int, scroll);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 80});
+    auto *strip = new QScrollArea(window.get());
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *row = new QWidget;
+    row->resize(900, 40);
+    for (int i = 0; i < 8; ++i) {
+        auto *item = new QPushButton(u"Item %1"_s.arg(i), row);
+        item->setCheckable(true);
+        item->setChecked(i == selected);
+        item->setGeometry(10 + i * 110, 4, 100, 32);
+    }
+    strip->setWidget(row);
+    strip->setGeometry(0, 20, 360, 40);
+    fadeStripEdges(strip, [] { return QColor(Qt::white); });
+    show(*window);
+    QScrollBar *bar = strip->horizontalScrollBar();
+    bar->setValue(scroll < 0 ? bar->maximum() : scroll);
+    QCoreApplication::processEvents();
+    const QString wrong = verdict(stripsPastTheirStart(*window, window.get()), fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 

@@ -7,6 +7,7 @@
 #include "ManualAnimationDriver.h"
 #include "StaffConsole.h"
 #include "Sweep.h"
+#include "Wheel.h"
 
 #include "features/staff/widgets/HrSearchField.h"
 #include "features/staff/widgets/HrTabButton.h"
@@ -53,6 +54,10 @@ private slots:
     void everyPageFitsEverySize();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
+    void stripsOpenAtTheirStart_data();
+    void stripsOpenAtTheirStart();
+    void pageShownAgainAfterAResize_data();
+    void pageShownAgainAfterAResize();
     void pagesOpenWithoutFocusInTheSearch();
     void scrollingEndsWithTheContent();
 };
@@ -168,6 +173,98 @@ void tst_LayoutStaff::tabStripsShowNoScrollBar()
     QVERIFY2(strips > 0, qPrintable(location));
     const QStringList cut = cutByScrollers(console.window, console.router->currentPage());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+}
+
+void tst_LayoutStaff::stripsOpenAtTheirStart_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("opened"); // the window's width as the page opens
+    QTest::addColumn<int>("width");
+    // The inbox's one strip holds two selectors: the list's tabs at its start
+    // and the review filter at its end.
+    QTest::newRow("inbox 360") << u"/hr/inbox"_s << 360 << 360;
+    QTest::newRow("inbox 800") << u"/hr/inbox"_s << 800 << 800;
+    QTest::newRow("inbox 1280 to 360") << u"/hr/inbox"_s << 1280 << 360;
+    QTest::newRow("inbox 1280 to 800") << u"/hr/inbox"_s << 1280 << 800;
+    QTest::newRow("settings 360") << u"/hr/settings"_s << 360 << 360;
+    QTest::newRow("tools 360") << u"/hr/tools"_s << 360 << 360;
+    QTest::newRow("profile 360") << u"/hr/employees/e1"_s << 360 << 360;
+}
+
+// A page opened at a narrow width, or narrowed to it, shows each sideways
+// strip from its start with its selected item in view, and a plain
+// (vertical) mouse wheel over the strip moves it sideways.
+void tst_LayoutStaff::stripsOpenAtTheirStart()
+{
+    QFETCH(QString, location);
+    QFETCH(int, opened);
+    QFETCH(int, width);
+    StaffConsole console;
+    QVERIFY(console.start(opened, 820));
+    QVERIFY(console.open(location));
+    console.resize(width, 820);
+    QWidget *page = console.router->currentPage();
+    savePng(console.window, u"strips-open-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    const QStringList off = stripsPastTheirStart(console.window, page);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u"\n"_s)));
+    int strips = 0;
+    for (QScrollArea *strip : page->findChildren<QScrollArea *>()) {
+        QScrollBar *bar = strip->horizontalScrollBar();
+        if (!strip->isVisibleTo(&console.window) || fadedStripEdges(strip) == Qt::Edges() || bar->maximum() == 0)
+            continue;
+        ++strips;
+        const int before = bar->value();
+        const QPoint middle = strip->viewport()->mapTo(&console.window, strip->viewport()->rect().center());
+        QVERIFY2(turnWheel(&console.window, middle, -1), qPrintable(widgetName(strip)));
+        QVERIFY2(bar->value() > before,
+                 qPrintable(u"%1 stayed at %2 under the wheel"_s.arg(widgetName(strip)).arg(before)));
+        // And back towards its start.
+        QVERIFY(turnWheel(&console.window, middle, 1));
+        QCOMPARE(bar->value(), before);
+    }
+    QVERIFY2(strips > 0, qPrintable(location + u": no strip to scroll"_s));
+}
+
+void tst_LayoutStaff::pageShownAgainAfterAResize_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("profile, 360 to 1280") << u"/hr/employees/e1"_s << u"/hr/inbox"_s << 360 << 1280;
+    QTest::newRow("profile, 1280 to 360") << u"/hr/employees/e1"_s << u"/hr/inbox"_s << 1280 << 360;
+    QTest::newRow("settings, 360 to 1280") << u"/hr/settings"_s << u"/hr"_s << 360 << 1280;
+    QTest::newRow("inbox, 800 to 1920") << u"/hr/inbox"_s << u"/hr/employees"_s << 800 << 1920;
+}
+
+// A page kept in another section while the window was resized is laid out
+// for the window it comes back to: as large as the same page opened there,
+// and fitting it.
+void tst_LayoutStaff::pageShownAgainAfterAResize()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, other);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QSize fresh;
+    {
+        StaffConsole console;
+        QVERIFY(console.start(to, 820));
+        QVERIFY(console.open(location));
+        fresh = console.router->currentPage()->size();
+    }
+    StaffConsole console;
+    QVERIFY(console.start(from, 820));
+    QVERIFY(console.open(location));
+    const QPointer<QWidget> kept = console.router->currentPage();
+    QVERIFY(console.open(other));
+    QVERIFY(kept && !kept->isVisible());
+    console.resize(to, 820);
+    QVERIFY(console.open(location));
+    QCOMPARE(console.router->currentPage(), kept.data());
+    QCOMPARE(kept->size(), fresh);
+    savePng(console.window, u"shown-again-%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    VUV_EXPECT_LAYOUT(console.window);
 }
 
 // Opening a page (and the window) leaves the header search alone: no caret

@@ -2,7 +2,8 @@
 //  - a text a widget paints without telling the check (a plain drawText, a
 //    text layout drawn by hand) passes every sweep unseen, cut or faint;
 //  - a bare QMenu is drawn by the platform's style, not by the design system,
-//    and places itself where the pop-up menu would not.
+//    and places itself where the pop-up menu would not;
+//  - a text that calls the computer the program runs on a phone.
 // Every file under app/ is read with its comments and string literals
 // blanked out, and each use of what is ruled out is a fault, unless its file
 // is the one place the rule leaves it to.
@@ -27,6 +28,8 @@ struct Rule
     // Whether the rule is about what widgets show: a PDF's pages (drawn by
     // the files named …Pdf.cpp) are held to their own checks.
     bool widgetsOnly = false;
+    // Whether the rule reads the texts (the string literals) instead of the code.
+    bool inTexts = false;
 };
 
 const QList<Rule> &rules()
@@ -46,6 +49,13 @@ const QList<Rule> &rules()
          true},
         // Menus are the design system's PopupMenu.
         {u"bare menu"_s, QRegularExpression(u"\\bQMenu\\b"_s), {}},
+        // The program runs on a computer: its texts say so, or name no
+        // device. A phone number's field ("Phone", the key "phone") is no device.
+        {u"a text calls this device a phone"_s,
+         QRegularExpression(u"\"(?!phone\")[^\"\n]*\\bphone\\b"_s, QRegularExpression::CaseInsensitiveOption),
+         {},
+         false,
+         true},
     };
     return all;
 }
@@ -78,8 +88,10 @@ bool isPrefix(const QString &text, qsizetype at)
 }
 
 // `source` with its comments, string and character literals blanked (kept
-// as spaces, newlines kept), so that a word in prose or in a text is not code.
-QString codeOnly(const QString &source)
+// as spaces, newlines kept), so that a word in prose or in a text is not code;
+// with `texts`, the other way round: only the string literals are kept, each
+// between its quotes.
+QString codeOnly(const QString &source, bool texts = false)
 {
     QString out = source;
     enum { code, line, block, string, character, raw } state = code;
@@ -104,10 +116,13 @@ QString codeOnly(const QString &source)
                 i = open;
             } else if (c == u'"') {
                 state = string;
+                break; // the quote stays, in either view
             } else if (c == u'\'' && (i == 0 || !out.at(i - 1).isLetterOrNumber() || isPrefix(out, i))) {
                 // Not a digit separator (1'000); a u'x' is a character.
                 state = character;
             }
+            if (texts && c != u'\n')
+                out[i] = u' ';
             break;
         case line:
             if (c == u'\n')
@@ -133,8 +148,10 @@ QString codeOnly(const QString &source)
                     out[i + 1] = u' ';
                 ++i;
             } else if (c == (state == string ? u'"' : u'\'')) {
+                if (state == character && texts)
+                    out[i] = u' ';
                 state = code;
-            } else if (c != u'\n') {
+            } else if (c != u'\n' && !(texts && state == string)) {
                 out[i] = u' ';
             }
             break;
@@ -142,7 +159,7 @@ QString codeOnly(const QString &source)
             if (out.mid(i, rawEnd.size()) == rawEnd) {
                 i += rawEnd.size() - 1;
                 state = code;
-            } else if (c != u'\n') {
+            } else if (c != u'\n' && !texts) {
                 out[i] = u' ';
             }
             break;
@@ -158,7 +175,7 @@ QStringList usesIn(const QString &file, const QString &source, const Rule &rule)
     QStringList found;
     if (rule.home.contains(file) || (rule.widgetsOnly && file.endsWith(u"Pdf.cpp"_s)))
         return found;
-    const QString code = codeOnly(source);
+    const QString code = codeOnly(source, rule.inTexts);
     const QStringList lines = source.split(u'\n');
     for (auto it = rule.pattern.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -221,6 +238,17 @@ void tst_SourceRules::ruleFindsItsFault_data()
     QTest::newRow("a bare menu") << u"src/features/staff/Rows.cpp"_s << u"auto *menu = new QMenu(this);"_s
                                  << u"src/features/staff/Rows.cpp:1: bare menu"_s;
     QTest::newRow("a menu bar is not a menu") << u"src/Rows.cpp"_s << u"QMenuBar *bar = nullptr;"_s << QString();
+    QTest::newRow("a text naming the device a phone")
+        << u"src/features/Editor.cpp"_s
+        << u"const bool phone = isPhone(this);\nreturn QStringLiteral(\"Autosaves on this phone as you type\");"_s
+        << u"src/features/Editor.cpp:2: a text calls this device a phone"_s;
+    QTest::newRow("a phone number's field and key")
+        << u"src/features/Form.cpp"_s
+        << u"// The phone layout stacks the fields.\nfield(QStringLiteral(\"Phone\"));\no.insert(u\"phone\"_s, text);"_s
+        << QString();
+    QTest::newRow("a phone in code, not in its text")
+        << u"src/features/Form.cpp"_s << u"const auto phoneText = u\"Saved on this computer\"_s; // not a phone"_s
+        << QString();
 }
 
 // Each rule, on a few lines of source that break it or keep to it.

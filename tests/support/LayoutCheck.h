@@ -297,6 +297,66 @@ inline QStringList cutByScrollers(QWidget &window, QWidget *root)
     return out;
 }
 
+// What a person reads an item of a strip by: its text or accessible name,
+// else its kind.
+inline QString stripItemName(const QWidget *w)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w); button && !button->text().isEmpty())
+        return QStringLiteral("\"%1\"").arg(button->text());
+    if (!w->accessibleName().isEmpty())
+        return QStringLiteral("\"%1\"").arg(w->accessibleName());
+    return widgetName(w);
+}
+
+// The sideways strips under `root` that show neither their start nor their
+// selected item: each shows its first selected item (a checked button, or
+// an item marked selected) whole, and its first item too unless the two
+// cannot show together.
+inline QStringList stripsPastTheirStart(QWidget &window, QWidget *root)
+{
+    QStringList out;
+    for (QScrollArea *strip : root->findChildren<QScrollArea *>()) {
+        QWidget *content = strip->widget();
+        // The faded strips: a table's bands scroll sideways as their body does.
+        if (!content || !strip->isVisibleTo(&window) || !content->isVisibleTo(&window) ||
+            fadedStripEdges(strip) == Qt::Edges())
+            continue;
+        const int room = strip->viewport()->width();
+        if (content->width() <= room || room <= 0)
+            continue;
+        const QWidget *first = nullptr;
+        const QWidget *selected = nullptr;
+        int firstX = 0;
+        int selectedX = 0;
+        for (const QWidget *w : content->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(content) || w->size().isEmpty())
+                continue;
+            const int x = w->mapTo(content, QPoint(0, 0)).x();
+            if (isControl(w) && (!first || x < firstX)) {
+                first = w;
+                firstX = x;
+            }
+            if (isStripSelected(w) && (!selected || x < selectedX)) {
+                selected = w;
+                selectedX = x;
+            }
+        }
+        const auto shows = [&](const QWidget *w) {
+            const QRect box(w->mapTo(strip->viewport(), QPoint(0, 0)), w->size());
+            return box.left() >= 0 && box.right() < room;
+        };
+        if (selected && !shows(selected))
+            out << QStringLiteral("%1 hides its selected %2").arg(widgetName(strip), stripItemName(selected));
+        // Both fit when the selected one ends short of the fade at the start.
+        const int fade = std::min(28, room / 4);
+        const bool together = !selected || selectedX + selected->width() <= room - fade;
+        if (first && together && !shows(first))
+            out << QStringLiteral("%1 shows past its start: its first %2 is out of view")
+                       .arg(widgetName(strip), stripItemName(first));
+    }
+    return out;
+}
+
 // Where a wrapped label's text, laid out at the label's width as the label
 // lays it out, goes to a new line between two characters that are not blanks:
 // inside a word or a number ("2026–" over "27"). Shown as "2026–|27"; empty
@@ -513,8 +573,9 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
     const GrabbedWindow grab = grabWithTexts(window);
     const QList<const QWidget *> covering = coveringLayers(window);
     return overlaps(window, root) + controlsOverlapping(window, root) + edgeFaults(window, root) +
-           cutByScrollers(window, root) + spilled(root, 0, spillsByDesign) + largerThanTheirParent(window, root) +
-           cutWhereNotMeant(window, root, rules) + contrastFaults(window, root, grab.picture, covering) +
+           cutByScrollers(window, root) + stripsPastTheirStart(window, root) + spilled(root, 0, spillsByDesign) +
+           largerThanTheirParent(window, root) + cutWhereNotMeant(window, root, rules) +
+           contrastFaults(window, root, grab.picture, covering) +
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
 }
 

@@ -2,6 +2,8 @@
 
 #include "Png.h"
 
+#include "ui/StripFade.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProcess>
+#include <QRegion>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -98,6 +102,69 @@ QImage normalised(const QImage &image)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// A strip's faded edge moves colours by less than the tolerance does: a
+// reference taken before the fade (a strip cut flat through half an icon)
+// would still match. Where a strip fades, the picture is held closer.
+constexpr int kFadeChannel = 4;
+constexpr double kFadeShare = 0.02;
+
+// Where `widget` cuts its strips (a row that scrolls sideways, wider than its
+// room), in its device pixels: the band at each cut edge where the strip
+// fades, and the fading layers themselves. Found from the strips, so that a
+// strip that lost its fade is held there too.
+QRegion fadedEdges(QWidget &widget, qreal ratio)
+{
+    QRegion region;
+    const auto add = [&](const QWidget *w, const QRect &box) {
+        const QRectF at(QPointF(w->mapTo(&widget, box.topLeft())), QSizeF(box.size()));
+        region += QRectF(at.topLeft() * ratio, at.size() * ratio).toRect();
+    };
+    for (const QWidget *w : widget.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&widget))
+            continue;
+        if (w->property(kFadesStripEdge).toBool())
+            add(w, w->rect());
+        const auto *strip = qobject_cast<const QScrollArea *>(w);
+        const QWidget *content = strip ? strip->widget() : nullptr;
+        if (!content || strip->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        const QWidget *port = strip->viewport();
+        const int band = std::max(1, std::min(28, port->width() / 4));
+        if (content->x() < 0)
+            add(port, QRect(0, 0, band, port->height()));
+        if (content->geometry().right() > port->width() - 1)
+            add(port, QRect(port->width() - band, 0, band, port->height()));
+    }
+    return region;
+}
+
+// How `actual` strays from `wanted` inside `region`: empty when it keeps
+// within the fade's closer tolerance.
+QString strayInFades(const QImage &wanted, const QImage &actual, const QRegion &region)
+{
+    for (const QRect &box : region) {
+        const QRect area = box & wanted.rect();
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                differing += channelDistance(wanted.pixel(x, y), actual.pixel(x, y)) > kFadeChannel ? 1 : 0;
+        const double share = area.isEmpty() ? 0 : double(differing) / (double(area.width()) * area.height());
+        if (share > kFadeShare)
+            return QStringLiteral("the faded edge of a strip at (%1, %2) %3×%4 differs in %5 % of its pixels "
+                                  "(allowed %6 % beyond %7 a channel)")
+                .arg(area.x())
+                .arg(area.y())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(share * 100, 0, 'f', 1)
+                .arg(kFadeShare * 100, 0, 'f', 1)
+                .arg(kFadeChannel);
+    }
+    return {};
+}
+
+QString compared(const QString &name, const QImage &image, PictureTolerance tolerance, const QRegion &fades);
+
 } // namespace
 
 QStringList pictureSettingFaults()
@@ -173,6 +240,13 @@ double differingShare(const QImage &a, const QImage &b, int channel)
 
 QString expectPicture(const QString &name, const QImage &image, PictureTolerance tolerance)
 {
+    return compared(name, image, tolerance, {});
+}
+
+namespace {
+
+QString compared(const QString &name, const QImage &image, PictureTolerance tolerance, const QRegion &fades)
+{
     if (image.isNull())
         return QStringLiteral("picture %1: the rendering is empty").arg(name);
     if (const QStringList faults = pictureSettingFaults(); !faults.isEmpty())
@@ -215,9 +289,16 @@ QString expectPicture(const QString &name, const QImage &image, PictureTolerance
     }
     const double share = differingShare(wanted, actual, tolerance.channel);
     const auto [tile, tileShare] = densestTile(wanted, actual, tolerance.channel);
-    if (share <= tolerance.share && tileShare <= tolerance.tileShare)
+    const QString faded = strayInFades(wanted, actual, fades);
+    if (share <= tolerance.share && tileShare <= tolerance.tileShare && faded.isEmpty())
         return {};
     const QString diffPath = outputPath(name, QStringLiteral(".diff"));
+    if (!faded.isEmpty()) {
+        actual.save(actualPath);
+        differenceImage(wanted, actual, kFadeChannel).save(diffPath);
+        return QStringLiteral("picture %1: %2 from %3; rendering at %4, differences in red at %5")
+            .arg(name, faded, reference, actualPath, diffPath);
+    }
     actual.save(actualPath);
     differenceImage(wanted, actual, tolerance.channel).save(diffPath);
     return QStringLiteral("picture %1: %2 % of the pixels differ from %3 (allowed %4 %), %5 % of the 16×16 "
@@ -233,9 +314,12 @@ QString expectPicture(const QString &name, const QImage &image, PictureTolerance
         .arg(actualPath, diffPath);
 }
 
+} // namespace
+
 QString expectPicture(const QString &name, QWidget &widget, PictureTolerance tolerance)
 {
-    return expectPicture(name, widget.grab().toImage(), tolerance);
+    const QImage image = widget.grab().toImage();
+    return compared(name, image, tolerance, fadedEdges(widget, image.devicePixelRatio()));
 }
 
 } // namespace vuv::test

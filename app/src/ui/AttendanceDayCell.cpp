@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vuv {
 
 using namespace Qt::StringLiterals;
@@ -143,13 +145,22 @@ void AttendanceDayCell::paintEvent(QPaintEvent *)
     if (bottom.isEmpty())
         return;
     const bool showsCode = m_code && !m_future;
-    const TextStyle style = showsCode ? vuvText(12, {.weight = 800}) : vuvText(9.5, {.weight = 700});
+    const auto styleOf = [showsCode](qreal size) { return vuvText(size, {.weight = showsCode ? 800 : 700}); };
+    qreal size = showsCode ? 12 : 9.5;
+    // A narrow cell (a phone's month) lends the marker its side padding
+    // rather than cutting it: it is centred across the cell inside its
+    // outline instead, set smaller where even that is too narrow ("WFH½"),
+    // never drawn over the outline.
+    const qreal outline = now.borderWidth > 0 ? now.borderWidth + 1.5 : 1.5;
+    const QRectF inside(r.left() + outline, content.top(), std::max<qreal>(0, r.width() - 2 * outline),
+                        content.height());
+    while (size > 8 && QFontMetricsF(styleOf(size).font()).horizontalAdvance(bottom) > inside.width())
+        size -= 0.5;
+    const TextStyle style = styleOf(size);
     p.setFont(style.font());
     p.setPen(showsCode ? text : c.primary);
-    // A narrow cell (a phone's month) lends the marker its side padding
-    // rather than cutting it: it is centred across the whole cell instead.
     const bool roomy = QFontMetricsF(style.font()).horizontalAdvance(bottom) <= content.width();
-    drawReportedText(p, roomy ? content : QRectF(r.left(), content.top(), r.width(), content.height()),
+    drawReportedText(p, roomy ? content : inside,
                      (roomy ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignBottom | Qt::TextSingleLine, bottom, {},
                      m_future);
 }

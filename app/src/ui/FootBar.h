@@ -29,4 +29,11 @@ private:
     void follow(const QEvent *event);
 };
 
+// Has snacks and toasts stand above `w` wherever it shows in their way, as
+// above a FootBar, though it is no bar: a comment composer that ends a
+// scrolling pane is the pane's foot, and what is typed there stays in view.
+// It moves as its pane scrolls; the snacks follow it.
+void countAsFoot(QWidget *w);
+bool countsAsFoot(const QWidget *w);
+
 } // namespace vuv

@@ -539,7 +539,10 @@ void OverlayHost::reportCover()
     int cover = 0;
     if (m_snack && !m_snack->isHidden() && !m_snack->isLeaving()) {
         const int w = m_snack->barWidth(width());
-        cover = std::max(0, height() - (barSlotBottom(w) - m_snack->heightForWidth(w)));
+        // Not lifted over what counts as a foot: the room a page leaves for
+        // the bar would move that foot, which the bar follows.
+        const int h = m_snack->heightForWidth(w);
+        cover = std::max(0, height() - (barSlotBottom(w, h, false) - h));
     }
     if (cover == m_cover)
         return;
@@ -578,9 +581,12 @@ void OverlayHost::placeRoute(OverlayRoute *route)
         const auto [inset, maxWidth] = route->m_entry.frame ? route->m_entry.frame(area.width())
                                                             : std::pair<int, int>(kDialogInset, kDialogMaxWidth);
         const QRect avail = area.adjusted(inset, inset, -inset, -inset);
-        const int w = std::min({maxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)});
+        // A panel that cannot be narrower than the room left stays centred
+        // over it, its margins shared alike.
+        const int w = std::max(panel->minimumWidth(),
+                               std::min({maxWidth, avail.width(), std::max(panel->sizeHint().width(), 280)}));
         const int h = std::min(avail.height(), wantedHeight(panel, w));
-        panel->setGeometry(QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
+        panel->setGeometry(QRect(area.left() + (area.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h));
         static_cast<ScaleFadeEffect *>(panel->graphicsEffect())->setState(t, route->shownScale());
     } else if (route->placement() == OverlayRoute::Placement::fill) {
         panel->setGeometry(area);
@@ -615,7 +621,7 @@ void OverlayHost::placeEveryBarAgainSoon()
         qApp, [] { placeEveryBarAgain(); }, Qt::QueuedConnection);
 }
 
-int OverlayHost::barSlotBottom(int barWidth) const
+int OverlayHost::barSlotBottom(int barWidth, int barHeight, bool overFeet) const
 {
     int bottom = height() - kSnackBottom;
     if (!m_window)
@@ -629,6 +635,20 @@ int OverlayHost::barSlotBottom(int barWidth) const
             continue;
         bottom = std::min(bottom, box.top() - kSnackBottom);
     }
+    // What counts as a foot lifts the bar only where it shows, in part, in
+    // the bar's way, and only while the bar still fits above it.
+    for (const QWidget *foot : overFeet ? m_window->findChildren<QWidget *>() : QList<QWidget *>()) {
+        if (!countsAsFoot(foot) || !foot->isVisible())
+            continue;
+        QRect shown(foot->mapTo(m_window, QPoint(0, 0)), foot->size());
+        for (const QWidget *p = foot->parentWidget(); p && p != m_window; p = p->parentWidget())
+            shown &= QRect(p->mapTo(m_window, QPoint(0, 0)), p->size());
+        shown = QRect(mapFrom(m_window, shown.topLeft()), shown.size()) & rect();
+        if (shown.isEmpty() || shown.right() < left || shown.left() >= left + barWidth ||
+            shown.bottom() < bottom - barHeight || shown.top() - kSnackBottom - barHeight < 0)
+            continue;
+        bottom = std::min(bottom, shown.top() - kSnackBottom);
+    }
     return bottom;
 }
 
@@ -641,7 +661,7 @@ void OverlayHost::placeSnack()
     const int w = m_snack->barWidth(width());
     const int h = m_snack->heightForWidth(w);
     const qreal rise = (1 - m_snack->presence()) * kSnackRise;
-    const int y = int(std::round(barSlotBottom(w) - h + rise + m_snack->dragOffset()));
+    const int y = int(std::round(barSlotBottom(w, h) - h + rise + m_snack->dragOffset()));
     m_snack->setGeometry((width() - w) / 2, y, w, h);
     updateInputRegion();
     reportCover();

@@ -202,8 +202,10 @@ public:
     // Places the bar again where it belongs now (the page under it changed).
     void placeBarAgain();
     // Where the bar slot's bottom edge lies now, in host coordinates: above
-    // the highest foot bar showing under it in this window.
-    int barSlotBottom(int barWidth) const;
+    // the highest foot bar showing under it in this window, and above what
+    // counts as a foot (countAsFoot()) where a bar `barHeight` high would
+    // cover it (unless `overFeet` is false).
+    int barSlotBottom(int barWidth, int barHeight = 0, bool overFeet = true) const;
 
 protected:
     bool event(QEvent *event) override;

@@ -10,6 +10,10 @@ namespace vuv::picker {
 
 namespace {
 constexpr int kPickerPanelShadowLevel = 3;
+// Below this window width (a phone's), dialogs keep 12 px from the window's
+// sides instead of 24: a picker wider than what 24 leave was pushed off to
+// one side.
+constexpr int kPickerPanelNarrowWindow = 600;
 } // namespace
 
 void paintSurface(QWidget *panel)
@@ -38,7 +42,12 @@ OverlayRoute *open(QWidget *context, QWidget *panel)
         delete panel;
         return nullptr;
     }
-    return host->push(panel, OverlayRoute::Placement::centered, Corners(radius), kPickerPanelShadowLevel);
+    OverlayEntry entry;
+    entry.frame = [](int hostWidth) {
+        return hostWidth < kPickerPanelNarrowWindow ? std::pair<int, int>(12, 600) : std::pair<int, int>(24, 440);
+    };
+    return host->push(panel, OverlayRoute::Placement::centered, Corners(radius), kPickerPanelShadowLevel,
+                      std::move(entry));
 }
 
 } // namespace vuv::picker

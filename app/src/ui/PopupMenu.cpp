@@ -1,4 +1,6 @@
 #include "ui/PopupMenu.h"
+
+#include "ui/Compositing.h"
 #include "ui/PaintedText.h"
 
 #include "theme/Paint.h"
@@ -112,6 +114,11 @@ void PopupMenu::popup(QWidget *anchor)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Where no compositor blends windows, the see-through corners of a
+    // translucent window come out black: the menu is opaque there and its
+    // rounded shape is cut by a mask instead.
+    m_opaque = !translucentWindowsShow(QGuiApplication::screenAt(anchor->mapToGlobal(anchor->rect().center())));
+    setAttribute(Qt::WA_TranslucentBackground, !m_opaque);
     m_minWidth = std::max(m_minWidth, anchor->width());
     const QSize size = sizeHint();
     const QRect anchorGlobal(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
@@ -121,6 +128,7 @@ void PopupMenu::popup(QWidget *anchor)
     // holds it, the window alone bounds the menu.
     QScreen *screen = QGuiApplication::screenAt(anchorGlobal.center());
     setGeometry(placement(anchorGlobal, size, screen ? screen->availableGeometry() : frame, frame));
+    cutCorners();
     if (m_highlight >= 0)
         ensureVisible(m_highlight);
     m_entry->jumpTo(0);
@@ -180,15 +188,35 @@ void PopupMenu::choose(int index)
         onChosen(index);
 }
 
+void PopupMenu::cutCorners()
+{
+    if (!m_opaque) {
+        clearMask();
+        return;
+    }
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    setMask(QRegion(roundedPath(box, Corners(kPopupMenuRadius)).toFillPolygon().toPolygon()));
+}
+
+void PopupMenu::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    cutCorners();
+}
+
 void PopupMenu::paintEvent(QPaintEvent *)
 {
     const ColorRoles &c = theme().colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(0.35 + 0.65 * m_entry->value());
+    // An opaque menu fading in would fade in from black.
+    p.setOpacity(m_opaque ? 1 : 0.35 + 0.65 * m_entry->value());
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QColor fill = theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest;
+    if (m_opaque)
+        p.fillRect(rect(), fill); // what the mask leaves of the corners
     p.setPen(QPen(c.outlineVariant, 1));
-    p.setBrush(theme().isDark() ? c.surfaceContainerHigh : c.surfaceContainerLowest);
+    p.setBrush(fill);
     p.drawRoundedRect(box, kPopupMenuRadius, kPopupMenuRadius);
     p.setClipPath(roundedPath(box, Corners(kPopupMenuRadius)));
     for (int i = 0; i < count(); ++i) {

@@ -67,6 +67,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -75,6 +76,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void cutCorners();
     void choose(int index);
     void ensureVisible(int index);
     int indexAt(const QPoint &pos) const;
@@ -83,6 +85,8 @@ private:
 
     QList<Entry> m_entries;
     bool m_mono = false;
+    // Drawn opaque with its corners masked off: no compositor shows through.
+    bool m_opaque = false;
     int m_minWidth = 180;
     int m_highlight = -1;
     int m_scroll = 0;

@@ -2,14 +2,18 @@
 
 #include "theme/Theme.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace vuv {
 namespace {
@@ -21,6 +25,82 @@ constexpr int kStripFadeWidth = 28;
 QColor pageGround()
 {
     return theme().colors().surface;
+}
+
+int fadeWidthIn(int room)
+{
+    return std::max(1, std::min(kStripFadeWidth, room / 4));
+}
+
+bool isSideways(const QScrollArea *strip)
+{
+    return strip->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+// The selected items of `strip` showing in it, in reading order.
+QList<QWidget *> selectedItems(const QScrollArea *strip)
+{
+    QList<QWidget *> items;
+    QWidget *content = strip->widget();
+    if (!content)
+        return items;
+    for (QWidget *w : content->findChildren<QWidget *>())
+        if (w->isVisibleTo(content) && isStripSelected(w))
+            items << w;
+    const bool rtl = strip->layoutDirection() == Qt::RightToLeft;
+    std::stable_sort(items.begin(), items.end(), [content, rtl](const QWidget *a, const QWidget *b) {
+        const int xa = a->mapTo(content, QPoint(0, 0)).x();
+        const int xb = b->mapTo(content, QPoint(0, 0)).x();
+        return rtl ? xa + a->width() > xb + b->width() : xa < xb;
+    });
+    return items;
+}
+
+// Where `item` lies across the viewport of `strip`.
+QRect acrossViewport(const QScrollArea *strip, const QWidget *item)
+{
+    return QRect(item->mapTo(strip->viewport(), QPoint(0, 0)), item->size());
+}
+
+// How far the content of `strip` moves right (left when negative) to show
+// all of `item` clear of the fades; nothing when it shows so now.
+int shiftToShow(const QScrollArea *strip, const QWidget *item)
+{
+    const QWidget *content = strip->widget();
+    const int room = strip->viewport()->width();
+    if (!content || room <= 0)
+        return 0;
+    const int fade = fadeWidthIn(room);
+    const QRect box = acrossViewport(strip, item);
+    const QRect laid = content->geometry();
+    const int left = laid.left() < 0 ? fade : 0;
+    const int right = laid.right() > room - 1 ? room - fade : room;
+    if (box.left() >= left && box.right() < right)
+        return 0;
+    int shift = box.left() < left || box.width() > room - 2 * fade ? fade - box.left() : room - fade - box.right() - 1;
+    // No further than the content's ends.
+    const int x = std::clamp(laid.left() + shift, std::min(0, room - laid.width()), 0);
+    return x - laid.left();
+}
+
+// Moves the content of `strip` right by `shift` px through its scroll bar.
+void shiftContent(QScrollArea *strip, int shift)
+{
+    QScrollBar *bar = strip->horizontalScrollBar();
+    const bool rtl = strip->layoutDirection() == Qt::RightToLeft;
+    bar->setValue(bar->value() + (rtl ? shift : -shift));
+}
+
+// The strip at its start, then as far as its first selected item needs.
+void settle(QScrollArea *strip)
+{
+    if (!strip->widget() || !isSideways(strip))
+        return;
+    QScrollBar *bar = strip->horizontalScrollBar();
+    bar->setValue(bar->minimum());
+    const QList<QWidget *> selected = selectedItems(strip);
+    if (!selected.isEmpty())
+        shiftContent(strip, shiftToShow(strip, selected.first()));
 }
 
 // A layer over one cut edge of the strip's viewport, painting the ground the
@@ -70,6 +150,8 @@ public:
         strip->viewport()->installEventFilter(this);
         strip->installEventFilter(this);
         update();
+        if (strip->isVisible())
+            open();
     }
 
     Qt::Edges edges() const { return m_edges; }
@@ -77,6 +159,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_strip && watched == m_strip->viewport()) {
+            if (event->type() == QEvent::Wheel)
+                return turned(static_cast<QWheelEvent *>(event));
+            if (event->type() == QEvent::Resize && m_opened &&
+                static_cast<QResizeEvent *>(event)->oldSize().width() != m_strip->viewport()->width())
+                settle(m_strip);
+        }
+        if (watched == parent() && event->type() == QEvent::Show && !m_opened)
+            open();
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -93,6 +184,29 @@ protected:
     }
 
 private:
+    void open()
+    {
+        m_opened = true;
+        update();
+        settle(m_strip);
+    }
+
+    // Either wheel moves the strip sideways; what it cannot take any more
+    // (at an end, or nothing to scroll) goes on to the page.
+    bool turned(QWheelEvent *event)
+    {
+        if (!isSideways(m_strip))
+            return false;
+        const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar *bar = m_strip->horizontalScrollBar();
+        const int before = bar->value();
+        bar->setValue(before - step);
+        const bool moved = bar->value() != before;
+        event->setAccepted(moved);
+        return moved;
+    }
+
     void update()
     {
         if (!m_strip)
@@ -118,7 +232,7 @@ private:
                 edges |= Qt::RightEdge;
         }
         m_edges = edges;
-        const int fade = std::max(1, std::min(kStripFadeWidth, room / 4));
+        const int fade = fadeWidthIn(room);
         m_left->setGeometry(port.left(), port.top(), fade, port.height());
         m_right->setGeometry(port.right() + 1 - fade, port.top(), fade, port.height());
         for (auto [layer, edge] : {std::pair{m_left, Qt::LeftEdge}, std::pair{m_right, Qt::RightEdge}}) {
@@ -132,6 +246,7 @@ private:
     StripFadeEdge *m_left; // owned by the strip
     StripFadeEdge *m_right;
     Qt::Edges m_edges;
+    bool m_opened = false;
 };
 
 StripFade *fadeOf(const QScrollArea *strip)
@@ -160,13 +275,37 @@ void bringIntoStripView(QWidget *item)
         auto *strip = qobject_cast<QScrollArea *>(p);
         if (!strip || !strip->widget() || !strip->widget()->isAncestorOf(item))
             continue;
-        if (strip->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        if (!isSideways(strip))
             return; // a page that scrolls up and down, not a strip
-        const QRect box(item->mapTo(strip->widget(), QPoint(0, 0)), item->size());
-        // The fade's room beside it, so none of it shows faded.
-        strip->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + kStripFadeWidth, 0);
+        const int shift = shiftToShow(strip, item);
+        if (shift == 0)
+            return;
+        const int room = strip->viewport()->width();
+        for (const QWidget *other : selectedItems(strip)) {
+            if (other == item || other->isAncestorOf(item) || item->isAncestorOf(other))
+                continue;
+            const QRect box = acrossViewport(strip, other);
+            const bool shows = box.left() >= 0 && box.right() < room;
+            const QRect moved = box.translated(shift, 0);
+            if (shows && (moved.left() < 0 || moved.right() >= room))
+                return;
+        }
+        shiftContent(strip, shift);
         return;
     }
+}
+
+void markStripSelected(QWidget *item, bool selected)
+{
+    if (item)
+        item->setProperty(kStripSelected, selected);
+}
+
+bool isStripSelected(const QWidget *item)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(item); button && button->isChecked())
+        return true;
+    return item->property(kStripSelected).toBool();
 }
 
 } // namespace vuv

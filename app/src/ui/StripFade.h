@@ -26,8 +26,24 @@ Qt::Edges fadedStripEdges(const QScrollArea *strip);
 // text under it is cut on purpose and is not there to be read.
 inline constexpr char kFadesStripEdge[] = "vuvFadesStripEdge";
 
+// How every faded strip moves, in one place:
+//  - it opens at its start, and comes back to it whenever its width changes,
+//    going only as far as its first selected item (in reading order) needs
+//    to show whole;
+//  - a vertical wheel over it scrolls it sideways (a horizontal one as
+//    well); a wheel it cannot follow any further goes on to the page.
+
 // Scrolls the sideways strip holding `item` (if any) so that all of `item`
-// shows, with a little room beside it for the fade.
+// shows, with a little room beside it for the fade: only when it is hidden
+// now (in part, or under a fade), and never so far that another selected
+// item of the strip that shows now goes out of view (the strip's selectors
+// each keep theirs; the first of them wins).
 void bringIntoStripView(QWidget *item);
+
+// Whether `item` counts as a selected item of its strip: a checked button
+// does; a selectable widget that is no checkable button says so here.
+inline constexpr char kStripSelected[] = "vuvStripSelected";
+void markStripSelected(QWidget *item, bool selected);
+bool isStripSelected(const QWidget *item);
 
 } // namespace vuv

@@ -91,10 +91,12 @@ QString withoutAddedBreaks(QString laid, const QString &text)
     return laid;
 }
 
-// At display sizes the font's full stop and comma keep their text-size side
-// bearings, and a heavy headline reads "minutes ." with the mark standing
-// apart: the letter before one is drawn closer, to leave a gap of at most
-// this much of the size between the mark's ink and the letter's beside it.
+// At display sizes the font's full stop, comma, exclamation and question
+// marks keep their text-size side bearings, and a heavy headline reads
+// "minutes ." or "opened !" with the mark standing apart: the letter before
+// one is drawn closer, to leave a gap of at most this much of the size
+// between the mark's ink and the letter's beside it. 20 px is the smallest
+// headline the screens use.
 constexpr qreal kDisplaySize = 20;
 constexpr qreal kPunctuationGap = 0.05;
 // Only so much of a word is shaped to find its kerning: a kerned pair lies
@@ -103,7 +105,7 @@ constexpr qsizetype kLongestKernedWord = 32;
 
 bool tucksUnderItsWord(QChar ch)
 {
-    return ch == u'.' || ch == u',';
+    return ch == u'.' || ch == u',' || ch == u'!' || ch == u'?';
 }
 
 QTextLayout::FormatRange spaced(qsizetype at, qreal spacing)

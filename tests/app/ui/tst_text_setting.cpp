@@ -74,6 +74,23 @@ TextStyle greetingStyle()
     return vuvText(24, {.weight = 800, .tracking = -0.02});
 }
 
+// The sizes most headlines are set in: a page's and a card's title.
+TextStyle titleStyle()
+{
+    return vuvText(22, {.weight = 800});
+}
+
+TextStyle cardTitleStyle()
+{
+    return vuvText(20, {.weight = 800});
+}
+
+// The marks that end a word and are drawn beside it.
+bool isMark(QChar ch)
+{
+    return ch == u'.' || ch == u',' || ch == u'!' || ch == u'?';
+}
+
 } // namespace
 
 class tst_TextSetting : public QObject
@@ -101,6 +118,9 @@ void tst_TextSetting::punctuationStaysWithItsWord_data()
     QTest::newRow("connect pitch") << u"Your day, filed in two minutes."_s << pitch;
     QTest::newRow("lock greeting") << u"Welcome back, Asha"_s << greeting;
     QTest::newRow("greeting, a full stop") << u"Hi Asha. Welcome back, Asha."_s << greeting;
+    QTest::newRow("bud, 22 px") << u"The bud opened! Water it today?"_s << titleStyle();
+    QTest::newRow("bud, 20 px") << u"The bud opened! Ready, Asha?"_s << cardTitleStyle();
+    QTest::newRow("title, 20 px") << u"Report sent. Thanks, Asha."_s << cardTitleStyle();
 }
 
 // A full stop or a comma sits closer to its word than the next word does:
@@ -115,7 +135,7 @@ void tst_TextSetting::punctuationStaysWithItsWord()
             narrowestSpace = std::min(narrowestSpace, gapBefore(text, i, 2, style));
     QVERIFY(narrowestSpace > 2);
     for (int i = 1; i < text.size(); ++i) {
-        if (text.at(i) != u'.' && text.at(i) != u',')
+        if (!isMark(text.at(i)))
             continue;
         const int gap = gapBefore(text, i, 1, style);
         QVERIFY2(2 * gap <= narrowestSpace,
@@ -129,11 +149,14 @@ void tst_TextSetting::markSitsBesideItsLetter_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextStyle>("style");
-    const QList<std::pair<const char *, TextStyle>> styles{{"pitch", pitchStyle()}, {"greeting", greetingStyle()}};
+    const QList<std::pair<const char *, TextStyle>> styles{{"pitch", pitchStyle()},
+                                                           {"greeting", greetingStyle()},
+                                                           {"title 22", titleStyle()},
+                                                           {"card title 20", cardTitleStyle()}};
     for (const auto &[name, style] : styles) {
         // "Ty." also keeps the kerning of its letter with the one before.
-        for (const QString &text :
-             {u"day,"_s, u"minutes."_s, u"back, Asha"_s, u"Your day, filed in two minutes."_s, u"Ty."_s})
+        for (const QString &text : {u"day,"_s, u"minutes."_s, u"back, Asha"_s, u"Your day, filed in two minutes."_s,
+                                    u"Ty."_s, u"opened!"_s, u"today?"_s})
             QTest::addRow("%s: %s", name, qPrintable(text)) << text << style;
     }
 }
@@ -147,7 +170,7 @@ void tst_TextSetting::markSitsBesideItsLetter()
     QFETCH(TextStyle, style);
     const int widest = int(std::ceil(0.05 * style.size));
     for (int i = 1; i < text.size(); ++i) {
-        if (text.at(i) != u'.' && text.at(i) != u',')
+        if (!isMark(text.at(i)))
             continue;
         const QString pair = text.mid(i - 1, 2);
         const QImage head = painted(text.left(i), style);

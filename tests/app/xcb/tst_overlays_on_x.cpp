@@ -424,6 +424,19 @@ void tst_OverlaysOnX::popupMenu()
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed(), kWait);
     QVERIFY2(QTest::qWaitFor([menu] { return shownOnScreen(menu) > 0.8; }, kWait),
              qPrintable(QString::number(shownOnScreen(menu))));
+    // No compositing manager runs on this X server: the corners the menu's
+    // rounding leaves show the window under it, not black squares.
+    const QImage desktop = menu->screen()->grabWindow(0).toImage();
+    const QPoint origin = menu->screen()->geometry().topLeft();
+    const QColor page(0xF4, 0xF1, 0xEA);
+    for (const QPoint corner : {menu->mapToGlobal(QPoint(0, 0)), menu->mapToGlobal(QPoint(menu->width() - 1, 0)),
+                                menu->mapToGlobal(QPoint(0, menu->height() - 1)),
+                                menu->mapToGlobal(QPoint(menu->width() - 1, menu->height() - 1))}) {
+        const QColor shown = desktop.pixelColor(corner - origin);
+        QVERIFY2(std::abs(shown.red() - page.red()) <= 8 && std::abs(shown.green() - page.green()) <= 8 &&
+                     std::abs(shown.blue() - page.blue()) <= 8,
+                 qPrintable(u"the corner at %1,%2 shows %3"_s.arg(corner.x()).arg(corner.y()).arg(shown.name())));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(menu), kWait);
     desk.key(Qt::Key_Down);
     desk.key(Qt::Key_Return);

@@ -94,7 +94,8 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
 }
 
 QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit,
-                                                std::optional<QPointer<QObject>> scope) const
+                                                std::optional<QPointer<QObject>> scope,
+                                                std::function<void(qint64)> total) const
 {
     // What is needed to tell a JSON object from anything else without
     // holding it: its first and last characters that are not white space.
@@ -108,6 +109,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
     call.sinkLimit = limit;
+    call.sinkLength = std::move(total);
     call.scope = std::move(scope);
     call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
         shape->bytes += piece.size();

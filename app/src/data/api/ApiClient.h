@@ -214,9 +214,11 @@ public:
     // send() does; a 2xx answer that does not begin with "{" and end with "}"
     // (white space aside) throws ApiError::unexpectedResponse; a sink that
     // answers false ends the call with StateError. With a `scope`, the call
-    // ends when that object goes (HttpCall::scope).
+    // ends when that object goes (HttpCall::scope). `total` is told the
+    // backup's size before its first piece, when the server says it.
     QCoro::Task<qint64> downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit = kBackupSizeLimit,
-                                         std::optional<QPointer<QObject>> scope = std::nullopt) const;
+                                         std::optional<QPointer<QObject>> scope = std::nullopt,
+                                         std::function<void(qint64)> total = {}) const;
     // What the restore changes (or would change, in a dry run), as the server
     // says it. `backup` is sent as it is: the bytes of a file checked to be
     // one JSON object in UTF-8, with well-formed text (a large one is not

@@ -185,6 +185,10 @@ struct CurlSession::Transfer
             long status = 0;
             curl().easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             t->sinking = status >= 200 && status < 300;
+            curl_off_t length = -1;
+            if (*t->sinking && t->request.sinkLength &&
+                curl().easyGetinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+                t->request.sinkLength(qint64(length));
         }
         if (t->sinking.value_or(false)) {
             if (t->sunk + qint64(n) > t->request.sinkLimit) {

@@ -55,6 +55,9 @@ struct TransferRequest
     // Answers of other statuses are kept as usual.
     PacedSink sink;
     qint64 sinkLimit = 0;
+    // Told the length of a 2xx body going to the sink, when the answer says
+    // it (its Content-Length), before the first piece.
+    std::function<void(qint64)> sinkLength;
     // When set, its destruction ends the transfer as Cancelled.
     QPointer<QObject> scope;
 };

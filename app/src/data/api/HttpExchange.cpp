@@ -77,6 +77,7 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
             return sink(piece) ? SinkTake::taken : SinkTake::failed;
         };
     request.sinkLimit = call.sinkLimit;
+    request.sinkLength = call.sinkLength;
     if (scoped)
         request.scope = *call.scope;
     request.steadyRate = call.steadyRate;

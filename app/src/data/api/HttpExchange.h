@@ -104,6 +104,8 @@ struct HttpCall
     // A sink that can be full, in place of `sink`: see PacedSink.
     PacedSink pacedSink{};
     qint64 sinkLimit = 0;
+    // Told how long the body going to the sink is, when the answer says so.
+    std::function<void(qint64)> sinkLength{};
     // A body already written as JSON bytes (a large one built off the
     // interface thread); sent as given, in place of `body`. Whoever builds it
     // writes its texts through JsonText, as `body` is written.

@@ -687,12 +687,12 @@ void Router::syncVisible()
     if (!top || !m_layerStack)
         return;
     if (QWidget *widget = top->widget())
-        m_layerStack->setCurrentWidget(widget);
+        ShellNavigator::bringToFront(m_layerStack, widget);
     if (top->shell && top->shell->navigator) {
         for (int b = 0; b < int(top->shell->branches.size()); ++b) {
             const auto &stack = top->shell->branches[b];
             if (!stack.empty() && stack.back().widget)
-                top->shell->navigator->branchStack(b)->setCurrentWidget(stack.back().widget);
+                ShellNavigator::bringToFront(top->shell->navigator->branchStack(b), stack.back().widget);
         }
     }
     if (auto *entry = const_cast<PageEntry *>(top->top()))

@@ -25,6 +25,14 @@ public:
     // closes the pages opened inside it). Goes through the router's queue.
     void goBranch(int index, bool initialLocation = false);
 
+    // Puts `page` in front in `stack` at the stack's size now. A stacked
+    // widget sizes only the page in front: one brought back after the window
+    // was resized while it was hidden would keep its old size (and the
+    // layout it chose for it, a phone's column in a wide window) until the
+    // next resize, or would hear of its new size before what it holds has it
+    // (a page that places its cards by the width of its column).
+    static void bringToFront(QStackedWidget *stack, QWidget *page);
+
 signals:
     void currentIndexChanged(int index);
 

@@ -193,7 +193,7 @@ void tst_ReportEditorForm::discardCountsNamedTasks_data()
     QTest::addColumn<int>("named");
     QTest::addColumn<QString>("message");
     const QString tail =
-        QStringLiteral(" and your plan for tomorrow will be deleted from this phone. This can't be undone.");
+        QStringLiteral(" and your plan for tomorrow will be deleted from this computer. This can't be undone.");
     QTest::newRow("none named") << 0 << QStringLiteral("Your tasks") + tail;
     QTest::newRow("one") << 1 << QStringLiteral("1 task") + tail;
     QTest::newRow("two") << 2 << QStringLiteral("2 tasks") + tail;

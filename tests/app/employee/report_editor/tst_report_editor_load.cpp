@@ -44,8 +44,8 @@ void tst_ReportEditorLoad::loads_data()
     QTest::addColumn<QString>("roadblocks");
 
     const QString filedAt = QStringLiteral("Filed at ") + clockTime(QStringLiteral("2025-03-14T04:05:00Z"));
-    const QString restored = QStringLiteral("Draft restored from this phone");
-    const QString fresh = QStringLiteral("Autosaves on this phone as you type");
+    const QString restored = QStringLiteral("Draft restored from this computer");
+    const QString fresh = QStringLiteral("Autosaves on this computer as you type");
     QTest::newRow("locked copy beats draft and queued copy")
         << serverCopy(reportJson(kToday, "approved"), false) << true << Queued::sendable << Cached::none << "Audit"
         << filedAt << false << ""
@@ -246,7 +246,7 @@ void tst_ReportEditorLoad::failedWriteIsNeverCalledSaved()
     typeInto(screen->tasks().first()->nameEdit(), "Kept");
     h.clock().advance(700);
     QCOMPARE(h.drafts(), 0);
-    QVERIFY(snackText(screen.get()).startsWith(QStringLiteral("Couldn't save the draft on this phone")));
+    QVERIFY(snackText(screen.get()).startsWith(QStringLiteral("Couldn't save the draft on this computer")));
     QVERIFY(screen->currentSaveLine().text != QStringLiteral("Draft saved · just now"));
     QVERIFY(screen->isDirty());
 

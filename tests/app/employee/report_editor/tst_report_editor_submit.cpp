@@ -146,7 +146,7 @@ void tst_ReportEditorSubmit::outcomes_data()
                                              << "" << QStringList{} << QStringList{};
     QTest::newRow("editable, connection refused")
         << Copy::editable << gone << false << true << ""
-        << "Saved on this phone · sends when online" << QStringList{} << QStringList{"back"};
+        << "Saved on this computer · sends when online" << QStringList{} << QStringList{"back"};
     QTest::newRow("422 with two errors") << Copy::none
                                          << Reply::json(422, QJsonObject{{"error", "Invalid"},
                                                                          {"errors", QJsonArray{"Task 1 is too long",
@@ -713,7 +713,7 @@ void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
         // Never sent: queued at once, and the editor goes back to the report.
         QTRY_VERIFY(!screen->isSubmitting());
         QVERIFY(!screen->celebrationView());
-        QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this phone · sends when online"));
+        QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this computer · sends when online"));
     } else {
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
         QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
@@ -745,7 +745,7 @@ void tst_ReportEditorSubmit::signOutDuringTheRequestKeepsTheDraft()
     QVERIFY(!screen->celebrationView());
     QVERIFY(h.local->draft(h.here(), kToday).has_value());
     QVERIFY(h.local->outbox(h.here()).isEmpty());
-    QVERIFY(snackText(screen.get()) != QStringLiteral("Saved on this phone · sends when online"));
+    QVERIFY(snackText(screen.get()) != QStringLiteral("Saved on this computer · sends when online"));
     QVERIFY(snackText(screen.get()).contains(QStringLiteral("draft")));
 }
 

@@ -238,7 +238,8 @@ void tst_TodayScreen::offlineMondayWithFridayQueued()
     QCOMPARE(card->actionText(), u"File today's DPR · open the bud"_s);
     QCOMPARE(card->shieldText(), u"2 monsoon shields left"_s);
     QCOMPARE(card->speech(), u"Chirp! How did today go, Asha? A bud is waiting."_s);
-    QCOMPARE(page.bannerTitles(), QStringList{u"You're offline | 1 report saved on this phone, sends automatically"_s});
+    QCOMPARE(page.bannerTitles(),
+             QStringList{u"You're offline | 1 report saved on this computer, sends automatically"_s});
     QVERIFY(!page.screen->holidayCard()->isVisible());
 }
 
@@ -252,12 +253,12 @@ void tst_TodayScreen::bannersOverTheServer_data()
     QTest::newRow("offline, nothing")
         << true << QStringList{}
         << QStringList{u"You're offline | You can still file. Reports send when you reconnect."_s};
-    QTest::newRow("offline, today's") << true << QStringList{u"2025-06-09"_s}
-                                      << QStringList{
-                                             u"You're offline | 1 report saved on this phone, sends automatically"_s};
+    QTest::newRow("offline, today's")
+        << true << QStringList{u"2025-06-09"_s}
+        << QStringList{u"You're offline | 1 report saved on this computer, sends automatically"_s};
     QTest::newRow("offline, two") << true << QStringList{u"2025-06-05"_s, u"2025-06-06"_s}
                                   << QStringList{
-                                         u"You're offline | 2 reports saved on this phone, sends automatically"_s};
+                                         u"You're offline | 2 reports saved on this computer, sends automatically"_s};
 }
 
 void tst_TodayScreen::bannersOverTheServer()

@@ -167,7 +167,7 @@ void tst_TodayTexts::bubble_data()
     GardenModel queuedToday = day();
     queuedToday.queuedToday = true;
     QTest::newRow("queued") << queuedToday << u"Asha"_s
-                            << u"Saved on your phone! I'll send it when we're back online."_s;
+                            << u"Saved on your computer! I'll send it when we're back online."_s;
     GardenModel filed = day();
     filed.filedToday = true;
     filed.streak = 12;
@@ -407,10 +407,10 @@ void tst_TodayTexts::banners_data()
 
     const QString today = u"2025-06-09"_s;
     const QString offlineNone = u"You're offline | You can still file. Reports send when you reconnect. | Retry"_s;
-    const QString waiting1 = u"Waiting to send | 1 report saved on this phone, sends automatically | Retry"_s;
-    const QString offline1 = u"You're offline | 1 report saved on this phone, sends automatically | Retry"_s;
-    const QString waiting2 = u"Waiting to send | 2 reports saved on this phone, sends automatically | Retry"_s;
-    const QString offline2 = u"You're offline | 2 reports saved on this phone, sends automatically | Retry"_s;
+    const QString waiting1 = u"Waiting to send | 1 report saved on this computer, sends automatically | Retry"_s;
+    const QString offline1 = u"You're offline | 1 report saved on this computer, sends automatically | Retry"_s;
+    const QString waiting2 = u"Waiting to send | 2 reports saved on this computer, sends automatically | Retry"_s;
+    const QString offline2 = u"You're offline | 2 reports saved on this computer, sends automatically | Retry"_s;
     const QString fix5 = u"Couldn't send 5 Jun report | Too many tasks | Fix"_s;
     const QString fix6 = u"Couldn't send 6 Jun report | Plan is empty | Fix"_s;
     const QList<OutboxItem> two{queued(u"2025-06-05"_s, u"Too many tasks"_s),

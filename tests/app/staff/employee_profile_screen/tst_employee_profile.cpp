@@ -407,7 +407,7 @@ void tst_EmployeeProfile::existingSavesAndRefusalKeepsEdits()
     h.server.on("PATCH", "/api/employees/e7", Reply::json(409, QJsonObject{{"error", "Employee ID VUV-007 is taken"}}));
     QVERIFY(h.open(u"e7"_s));
     QCOMPARE(g_page->field(EmployeeForm::salary)->text(), u"25,000.50"_s);
-    QCOMPARE(g_page->barText()->text(), u"Last edited by Meera Iyer · 1 Mar 2025"_s);
+    QCOMPARE(g_page->barText()->text(), u"Last edited by Meera Iyer · 1\u00a0Mar\u00a02025"_s);
     // Type a character and delete it: changed, then unchanged again.
     type(g_page->field(EmployeeForm::designation), u"x"_s);
     QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);

@@ -18,6 +18,7 @@
 #include "ui/VuvLabel.h"
 #include "ui/VuvPill.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,6 +67,8 @@ private slots:
 
     void actionSendsAndRefreshes_data();
     void actionSendsAndRefreshes();
+    void reviewKeepsTheHeader_data();
+    void reviewKeepsTheHeader();
     void actionFailure_data();
     void actionFailure();
     void actionWithoutServer();
@@ -138,6 +141,55 @@ void tst_InboxReview::actionSendsAndRefreshes()
     QCOMPARE(reloads, (QStringList{u"report"_s, u"day"_s, u"counts"_s, u"dashboard"_s}));
     QCOMPARE(h.toastText(), toast);
     QVERIFY(!h.toastIsError());
+}
+
+void tst_InboxReview::reviewKeepsTheHeader_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 x 820") << QSize(1280, 820);
+    QTest::newRow("800 x 700") << QSize(800, 700);
+    QTest::newRow("600 x 640") << QSize(600, 640);
+}
+
+// "Mark reviewed" pressed at the report's head leaves the pane where it was:
+// the header (with its new stamp) in view, the focus in the header, not on
+// the comment field at the pane's foot.
+void tst_InboxReview::reviewKeepsTheHeader()
+{
+    QFETCH(QSize, window);
+    InboxHarness h;
+    QList<Task> tasks;
+    for (int i = 1; i <= 8; ++i)
+        tasks.append({u"Task %1"_s.arg(i), u"completed"_s, u"Visited the dealers of district %1"_s.arg(i)});
+    const QJsonObject json = reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks);
+    h.server.on("GET", reportPath(5), reportReply(json));
+    auto *pane = new ReportDetailPane(*h.container, 5, false);
+    h.show(pane, window.width(), window.height());
+    QTRY_VERIFY(pane->view());
+    ReportDetailView *view = pane->view();
+    h.settle();
+    QVERIFY2(view->verticalScrollBar()->maximum() > 0, "the report must be taller than its pane");
+    QJsonObject reviewed = json;
+    reviewed.insert("status", "reviewed");
+    h.server.on("POST", reportPath(5, u"/review"_s), reportReply(reviewed));
+    h.server.on("GET", reportPath(5), reportReply(reviewed));
+    h.window.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &h.window);
+    auto *header = view->findChild<DetailHeader *>();
+    // Reached by the keyboard, pressed with the mouse.
+    header->reviewButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(header->reviewButton()->hasFocus());
+    QTest::mouseClick(header->reviewButton(), Qt::LeftButton);
+    QTRY_VERIFY(header->stamp());
+    finishMotion();
+    h.settle();
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QVERIFY(header->stamp()->isVisible());
+    QWidget *focus = QApplication::focusWidget();
+    auto *composer = view->findChild<CommentComposer *>();
+    QVERIFY2(!focus || !composer->isAncestorOf(focus), "the focus went to the comment field");
+    QVERIFY2(focus && header->isAncestorOf(focus),
+             qPrintable(u"the focus is on "_s + (focus ? widgetName(focus) : u"nothing"_s)));
 }
 
 void tst_InboxReview::actionFailure_data()
@@ -414,7 +466,7 @@ void tst_InboxReview::paneTexts()
     h.show(pane, 900);
     QTRY_VERIFY(pane->view());
     ReportDetailView *view = pane->view();
-    QCOMPARE(view->header()->detailLabel()->text(), u"E-005 · Web Development · filed , Wed, 5 Mar"_s);
+    QCOMPARE(view->header()->detailLabel()->text(), u"E-005 · Web Development · filed , Wed,\u00a05\u00a0Mar"_s);
     QCOMPARE(view->notes()->roadblocksLabel()->text(), u"None"_s);
     QCOMPARE(view->notes()->planLabel()->text(), u"  "_s);
     QCOMPARE(view->summary()->counts(), (QList<int>{0, 0, 0}));

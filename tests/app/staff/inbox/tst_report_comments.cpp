@@ -1,6 +1,7 @@
 #include "InboxFixture.h"
 
 #include "ManualAnimationDriver.h"
+#include "Png.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
@@ -310,23 +311,36 @@ void tst_ReportComments::longCommentWrapsWhole()
 void tst_ReportComments::snackStandsClearOfTheComposer_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::newRow("1280 x 820") << QSize(1280, 820);
-    QTest::newRow("800 x 700") << QSize(800, 700);
-    QTest::newRow("360 x 640") << QSize(360, 640);
+    // How the snack comes: "retry" is a failure's over a pane scrolled to
+    // its end; "typed" and "quick text" send a comment from a composer the
+    // person scrolled into view at the window's foot, whose "Comment sent"
+    // comes as the new comment grows the thread above it.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("1280 x 820") << QSize(1280, 820) << u"retry"_s;
+    QTest::newRow("800 x 700") << QSize(800, 700) << u"retry"_s;
+    QTest::newRow("360 x 640") << QSize(360, 640) << u"retry"_s;
+    QTest::newRow("1280 x 820, typed") << QSize(1280, 820) << u"typed"_s;
+    QTest::newRow("1280 x 820, quick text") << QSize(1280, 820) << u"quick text"_s;
+    QTest::newRow("1920 x 820, typed") << QSize(1920, 820) << u"typed"_s;
+    QTest::newRow("1920 x 820, quick text") << QSize(1920, 820) << u"quick text"_s;
+    QTest::newRow("800 x 700, typed") << QSize(800, 700) << u"typed"_s;
 }
 
 // The composer ends the scrolling pane and stands at the window's foot once
-// the pane is scrolled to its end: a snack coming up lifts it clear rather
-// than hide the text kept for a retry.
+// the pane is scrolled there: a snack coming up stands clear of it rather
+// than hide the text kept for a retry or the field just used, and a comment
+// sent from it leaves it in view.
 void tst_ReportComments::snackStandsClearOfTheComposer()
 {
     QFETCH(QSize, window);
+    QFETCH(QString, how);
     InboxHarness h;
     QList<Task> tasks;
     for (int i = 1; i <= 8; ++i)
         tasks.append(
             {u"Task %1"_s.arg(i), u"completed"_s, u"Called the dealers of district %1 about the price list"_s.arg(i)});
-    h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks)));
+    QJsonObject json = reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks);
+    h.server.on("GET", reportPath(5), reportReply(json));
     auto *pane = new ReportDetailPane(*h.container, 5, false);
     h.show(pane, window.width(), window.height());
     QTRY_VERIFY(pane->view());
@@ -334,25 +348,53 @@ void tst_ReportComments::snackStandsClearOfTheComposer()
     h.settle();
     QScrollBar *bar = view->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    bar->setValue(bar->maximum());
-    h.settle();
     auto *composer = view->findChild<CommentComposer *>();
+    if (how == u"retry"_s)
+        bar->setValue(bar->maximum());
+    else
+        view->ensureWidgetVisible(composer, 0, 0);
+    h.settle();
     QWidget *field = composer->field();
     const auto inWindow = [&h](QWidget *w) { return QRect(w->mapTo(&h.window, QPoint(0, 0)), w->size()); };
     QVERIFY2(h.window.height() - inWindow(field).bottom() < 120, "the composer must stand at the window's foot");
 
-    toast(pane, u"Couldn't confirm the comment was sent. Try again."_s, true);
+    if (how == u"retry"_s) {
+        toast(pane, u"Couldn't confirm the comment was sent. Try again."_s, true);
+    } else {
+        const QString text = how == u"typed"_s ? u"Thanks, the dealer notes are clear."_s : quickTexts().first().text;
+        json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, text)});
+        h.server.on("POST", reportPath(5, u"/comments"_s), reportReply(json));
+        h.server.on("GET", reportPath(5), reportReply(json));
+        if (how == u"typed"_s) {
+            QTest::mouseClick(composer->field()->textEdit()->viewport(), Qt::LeftButton);
+            QTest::keyClicks(composer->field()->textEdit(), text);
+            QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(composer->chips().first(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(view->findChild<ReportComments *>()->entries().size(), 1);
+        QTRY_VERIFY(!h.toastText().isEmpty());
+        QCOMPARE(h.toastText(), u"Comment sent · Asha gets a notification"_s);
+    }
     finishMotion();
     h.settle();
     QWidget *snack = OverlayHost::of(&h.window)->bar();
     QVERIFY(snack && snack->isVisible());
+    savePng(h.window, u"composer-under-a-snack-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     const QRect snackBox = inWindow(snack);
-    const QRect fieldBox = inWindow(field);
-    QVERIFY2(!snackBox.intersects(fieldBox), qPrintable(u"snack %1..%2 over the field %3..%4"_s.arg(snackBox.top())
-                                                            .arg(snackBox.bottom())
-                                                            .arg(fieldBox.top())
-                                                            .arg(fieldBox.bottom())));
-    QVERIFY(QRect(QPoint(0, 0), h.window.size()).contains(fieldBox));
+    // The whole composer: its field, its chips and Send.
+    const QRect composerBox = inWindow(composer);
+    QVERIFY2(!snackBox.intersects(composerBox),
+             qPrintable(u"snack %1..%2 over the composer %3..%4"_s.arg(snackBox.top())
+                            .arg(snackBox.bottom())
+                            .arg(composerBox.top())
+                            .arg(composerBox.bottom())));
+    const QRect seen(view->viewport()->mapTo(&h.window, QPoint(0, 0)), view->viewport()->size());
+    QVERIFY2(seen.contains(composerBox),
+             qPrintable(u"the composer at %1..%2 of the pane's %3..%4"_s.arg(composerBox.top())
+                            .arg(composerBox.bottom())
+                            .arg(seen.top())
+                            .arg(seen.bottom())));
 }
 
 QTEST_MAIN(tst_ReportComments)

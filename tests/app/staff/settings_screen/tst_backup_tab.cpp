@@ -126,6 +126,9 @@ private slots:
     void chosenFileRefusedUnread();
     void leavingOrSigningOutEndsTheTransfer_data();
     void leavingOrSigningOutEndsTheTransfer();
+    void downloadedText_data();
+    void downloadedText();
+    void downloadShowsItsTotal();
     void adminsOnly_data();
     void adminsOnly();
     void legacyImport();
@@ -723,6 +726,49 @@ void tst_BackupTab::leavingOrSigningOutEndsTheTransfer()
     QCOMPARE(h.lastToast(), QString());
     QVERIFY(!confirmation(h));
     QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), download ? 0 : 1);
+}
+
+void tst_BackupTab::downloadedText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("total"); // -1: the server did not say
+    QTest::addColumn<QString>("text");
+    constexpr qint64 mb = 1024 * 1024;
+    QTest::newRow("no total") << qint64(0.2 * mb) << qint64(-1) << u"Downloading · 0.2\u00a0MB"_s;
+    QTest::newRow("of a total") << qint64(12.4 * mb) << qint64(210 * mb) << u"Downloading · 12 of 210\u00a0MB"_s;
+    QTest::newRow("small total") << qint64(1.5 * mb) << qint64(3 * mb) << u"Downloading · 1.5 of 3.0\u00a0MB"_s;
+    QTest::newRow("all of it") << qint64(3 * mb) << qint64(3 * mb) << u"Downloading · 3.0 of 3.0\u00a0MB"_s;
+    // A server that said less than it sent: the count alone, never "5 of 3".
+    QTest::newRow("past a wrong total") << qint64(5 * mb) << qint64(3 * mb) << u"Downloading · 5.0\u00a0MB"_s;
+}
+
+void tst_BackupTab::downloadedText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, total);
+    QFETCH(QString, text);
+    QCOMPARE(BackupTab::downloadedText(bytes, total < 0 ? std::nullopt : std::optional<qint64>(total)), text);
+}
+
+// A download whose answer says its length shows how much of it has come.
+void tst_BackupTab::downloadShowsItsTotal()
+{
+    SettingsHarness h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"backup.json"_s);
+    // 3 MiB said, 1 MiB sent, then nothing until the person stops it.
+    Reply held = Reply::raw(200, "application/json", R"({"notes": 1})");
+    held.fillerBytes = 3 * 1024 * 1024 - held.body.size();
+    held.stallAfterBytes = 1024 * 1024;
+    h.server.on("GET", "/api/backup", held);
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    h.dialogs.choose(path);
+    tab->download();
+    QTRY_COMPARE(tab->downloadProgress()->text(), u"Downloading · 1.0 of 3.0\u00a0MB"_s);
+    tab->cancelDownloadButton()->click();
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_BackupTab::adminsOnly_data()

@@ -2,6 +2,7 @@
 #include "theme/Theme.h"
 #include "ui/AttendanceDayCell.h"
 #include "ui/MonthGrid.h"
+#include "ui/PaintedText.h"
 
 #include <QTest>
 
@@ -25,7 +26,26 @@ private slots:
     void dayCell_data();
     void dayCell();
     void dayCellLook();
+    void dayCellMarkerStaysInside_data();
+    void dayCellMarkerStaysInside();
 };
+
+namespace {
+
+// Hears of the texts a cell paints while it lives.
+class PaintedTexts : public PaintedTextListener
+{
+public:
+    PaintedTexts() : m_before(listenToPaintedTexts(this)) {}
+    ~PaintedTexts() override { listenToPaintedTexts(m_before); }
+    void painted(const PaintedText &text) override { texts << text; }
+    QList<PaintedText> texts;
+
+private:
+    PaintedTextListener *m_before;
+};
+
+} // namespace
 
 void tst_UiMonthGrid::rows_data()
 {
@@ -138,6 +158,57 @@ void tst_UiMonthGrid::dayCellLook()
     past.setState(std::nullopt, false, true);
     QCOMPARE(past.bottomText(), QString());
     QCOMPARE(past.accessibleName(), u"5 Mar"_s);
+}
+
+void tst_UiMonthGrid::dayCellMarkerStaysInside_data()
+{
+    QTest::addColumn<std::optional<AttendanceCode>>("code");
+    QTest::addColumn<bool>("today");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    // 43 px: a day of the month at a 360 px window; 36 px the narrowest.
+    for (const int width : {36, 40, 43, 50})
+        for (const bool dark : {false, true}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("WFH½, %d px, %s", width, theme)
+                << std::optional(AttendanceCode::wfhHalf) << false << width << dark;
+            QTest::addRow("HD today, %d px, %s", width, theme)
+                << std::optional(AttendanceCode::halfDay) << true << width << dark;
+            QTest::addRow("TODAY, %d px, %s", width, theme) << std::optional<AttendanceCode>() << true << width << dark;
+        }
+}
+
+// The marker at a day's foot is drawn whole and inside the cell's outline,
+// however narrow the month's columns are.
+void tst_UiMonthGrid::dayCellMarkerStaysInside()
+{
+    QFETCH(std::optional<AttendanceCode>, code);
+    QFETCH(bool, today);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AttendanceDayCell cell(QDate(2026, 3, 5), code, today, false);
+    cell.resize(width, 48);
+    QImage image(cell.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    PaintedTexts log;
+    cell.render(&image, {}, {}, QWidget::DrawChildren);
+    theme().setAppearance(Appearance::light);
+    const QString bottom = cell.bottomText();
+    const qreal outline = today ? 2 : 1;
+    bool found = false;
+    for (const PaintedText &t : std::as_const(log.texts)) {
+        if (t.text != bottom)
+            continue;
+        found = true;
+        QCOMPARE(t.shown, bottom);
+        QVERIFY2(t.inked.left() >= outline && t.inked.right() <= width - outline,
+                 qPrintable(u"\"%1\" inked over %2..%3 of a cell %4 px wide"_s.arg(bottom)
+                                .arg(t.inked.left())
+                                .arg(t.inked.right())
+                                .arg(width)));
+    }
+    QVERIFY2(found, qPrintable(bottom));
 }
 
 QTEST_MAIN(tst_UiMonthGrid)

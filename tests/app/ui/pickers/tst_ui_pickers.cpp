@@ -1,4 +1,5 @@
 #include "AsyncTest.h"
+#include "ManualAnimationDriver.h"
 #include "QuietStage.h"
 #include "platform/accessibility/Accessibility.h"
 #include "theme/Fonts.h"
@@ -10,6 +11,7 @@
 #include "ui/VuvIconButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -48,6 +50,8 @@ private slots:
 
     void timeAnswers_data();
     void timeAnswers();
+    void pickersKeepTheirMargins_data();
+    void pickersKeepTheirMargins();
 
 private:
     DatePicker *datePicker() const { return m_window->findChild<DatePicker *>(); }
@@ -367,6 +371,49 @@ void tst_UiPickers::dateAnswers()
     }
     QCOMPARE(test::await(std::move(task)), answer);
     QTRY_VERIFY(!datePicker());
+}
+
+void tst_UiPickers::pickersKeepTheirMargins_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("date");
+    for (const int width : {360, 400, 1280})
+        for (const bool date : {true, false})
+            QTest::addRow("%s, %d", date ? "date" : "time", width) << width << date;
+}
+
+// A picker stands in the middle of the window with at least the 12 px the
+// other dialogs keep on either side, also in a phone-wide window.
+void tst_UiPickers::pickersKeepTheirMargins()
+{
+    QFETCH(int, width);
+    QFETCH(bool, date);
+    m_window->resize(width, 720);
+    QCoreApplication::processEvents();
+    std::optional<QCoro::Task<std::optional<QDate>>> dateTask;
+    std::optional<QCoro::Task<std::optional<int>>> timeTask;
+    if (date) {
+        dateTask = showDatePicker(m_window, QDate(2025, 3, 14), QDate(2023, 1, 1), QDate(2025, 3, 14));
+        QTRY_VERIFY(datePicker() && datePicker()->isVisible());
+    } else {
+        timeTask = showTimePicker(m_window, 9 * 60 + 30);
+        QTRY_VERIFY(timePicker() && timePicker()->isVisible());
+    }
+    QWidget *panel = date ? static_cast<QWidget *>(datePicker()) : timePicker();
+    test::finishMotion();
+    const QRect box(panel->mapTo(m_window, QPoint(0, 0)), panel->size());
+    const int left = box.left();
+    const int right = m_window->width() - 1 - box.right();
+    QDir().mkpath(u"png"_s);
+    m_window->grab().save(u"png/picker-%1-%2.png"_s.arg(date ? u"date"_s : u"time"_s).arg(width));
+    QVERIFY2(left >= 12 && right >= 12 && std::abs(left - right) <= 1,
+             qPrintable(u"%1 px on the left, %2 px on the right"_s.arg(left).arg(right)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (dateTask)
+        QCOMPARE(test::await(std::move(*dateTask)), std::optional<QDate>());
+    if (timeTask)
+        QCOMPARE(test::await(std::move(*timeTask)), std::optional<int>());
+    QTRY_VERIFY(!datePicker() && !timePicker());
 }
 
 void tst_UiPickers::dateWeeksStartOnMonday()

@@ -35,9 +35,9 @@ QString signOutMessage(qsizetype queued, bool checking)
                        "A change is still being checked. If you sign out now, you may not learn whether it was saved. ")
                  : QString();
     if (queued == 0)
-        return unknown + QStringLiteral("Drafts stay on this phone for next time.");
+        return unknown + QStringLiteral("Drafts stay on this computer for next time.");
     return unknown + plural(queued, QStringLiteral("report")) +
-           QStringLiteral(" haven't been sent yet. They stay on this phone and send next time you sign in.");
+           QStringLiteral(" haven't been sent yet. They stay on this computer and send next time you sign in.");
 }
 
 QString bondLine(std::optional<int> words)

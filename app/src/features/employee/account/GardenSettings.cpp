@@ -234,7 +234,7 @@ GardenSettings::GardenSettings(ProviderContainer &container, QWidget *parent)
     m_reminders = new VuvSwitch(
         true, [this](bool on) { runDetached(this, setReminders(on)); }, QStringLiteral("Evening reminders"));
     m_remindersRow = new GardenSettingRow(QStringLiteral("Evening reminders"),
-                                          QStringLiteral("A phone notification if you haven't filed yet"), m_reminders);
+                                          QStringLiteral("A notification if you haven't filed yet"), m_reminders);
     m_remindersRow->setAction([this] { runDetached(this, setReminders(!m_prefs.remindersOn)); });
     column->addWidget(m_remindersRow);
 

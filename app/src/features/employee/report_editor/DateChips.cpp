@@ -51,6 +51,7 @@ void DateChip::setSelected(bool selected)
     if (selected != m_selected)
         m_selection->animateTo(selected ? 1 : 0, motion::stateMs, standardEasing());
     m_selected = selected;
+    markStripSelected(this, selected);
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
     updateGlow();
     update();

@@ -178,7 +178,7 @@ bool DprEditorScreen::writeDraft()
     const auto saved = attemptNow([&] { m_local->saveDraft(*m_account, currentInput()); });
     if (saved.error) {
         m_unsaved = true;
-        showSnack(this, QStringLiteral("Couldn't save the draft on this phone: ") + errorMessage(saved.error),
+        showSnack(this, QStringLiteral("Couldn't save the draft on this computer: ") + errorMessage(saved.error),
                   {.kind = SnackKind::error});
         return false;
     }

@@ -316,7 +316,7 @@ QCoro::Task<void> DprEditorScreen::submit()
         refresh();
         showSnack(this,
                   QStringLiteral("Couldn't send the report and you're no longer signed in here. "
-                                 "It stays as a draft on this phone."),
+                                 "It stays as a draft on this computer."),
                   {.kind = SnackKind::error});
         co_return;
     }
@@ -370,7 +370,7 @@ void DprEditorScreen::showFiled(bool queued, bool firstFiling, bool sentBack, co
     refresh();
     QString text;
     if (queued)
-        text = QStringLiteral("Saved on this phone · sends when online");
+        text = QStringLiteral("Saved on this computer · sends when online");
     else if (sentBack)
         text = QStringLiteral("Resubmitted · your ") + dayShort(m_date) + QStringLiteral(" report is back with HR");
     else

@@ -13,15 +13,15 @@ SaveLine saveLine(SaveState state, bool offline, const QString &filedAt)
 {
     switch (state) {
     case SaveState::fresh:
-        return {kCloudDone, QStringLiteral("Autosaves on this phone as you type")};
+        return {kCloudDone, QStringLiteral("Autosaves on this computer as you type")};
     case SaveState::restored:
-        return {kCloudDone, QStringLiteral("Draft restored from this phone")};
+        return {kCloudDone, QStringLiteral("Draft restored from this computer")};
     case SaveState::filed:
         return {kCloudDone, QStringLiteral("Filed at ") + filedAt};
     case SaveState::saving:
-        return {kSync, offline ? QStringLiteral("Saved on this phone") : QStringLiteral("Saving…")};
+        return {kSync, offline ? QStringLiteral("Saved on this computer") : QStringLiteral("Saving…")};
     case SaveState::saved:
-        return offline ? SaveLine{kCloudOff, QStringLiteral("Saved on this phone · will sync")}
+        return offline ? SaveLine{kCloudOff, QStringLiteral("Saved on this computer · will sync")}
                        : SaveLine{kCloudDone, QStringLiteral("Draft saved · just now")};
     }
     return {kCloudDone, {}};
@@ -70,7 +70,8 @@ QString dateHint(const DprSettings &settings)
 QString discardMessage(int namedTasks)
 {
     const QString what = namedTasks == 0 ? QStringLiteral("Your tasks") : plural(namedTasks, QStringLiteral("task"));
-    return what + QStringLiteral(" and your plan for tomorrow will be deleted from this phone. This can't be undone.");
+    return what +
+           QStringLiteral(" and your plan for tomorrow will be deleted from this computer. This can't be undone.");
 }
 
 LoadedCopy chooseCopy(const QString &date, const std::optional<ReportWithEditState> &serverCopy,

@@ -13,7 +13,7 @@ QueuedDetail::QueuedDetail(const OutboxItem &item, std::function<void()> onEdit,
       m_banner(item.lastError
                    ? new VuvBanner(BannerKind::error, QStringLiteral("Couldn't send this report"), *item.lastError)
                    : new VuvBanner(BannerKind::offline, QStringLiteral("Queued · sends when online"),
-                                   QStringLiteral("Saved on this phone.")))
+                                   QStringLiteral("Saved on this computer.")))
 {
     m_banner->setAction(QStringLiteral("Edit"), std::move(onEdit));
     auto *content = new QWidget;

@@ -120,7 +120,7 @@ RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QStr
             look.badge = RowBadge::failed;
             look.spokenLabel = dayLong(entry.day) + QStringLiteral(", not sent");
         } else {
-            look.subtitle = QStringLiteral("Saved on this phone");
+            look.subtitle = QStringLiteral("Saved on this computer");
             look.tasks = item.input.tasks;
             look.badge = RowBadge::queued;
             look.spokenLabel = dayLong(entry.day) + QStringLiteral(", queued");

@@ -79,7 +79,7 @@ QList<TodayBanner> todayBanners(const QList<OutboxItem> &outbox, bool offline, c
     banners << TodayBanner{BannerKind::offline,
                            offline ? QStringLiteral("You're offline") : QStringLiteral("Waiting to send"),
                            plural(n, QStringLiteral("report")) +
-                               QStringLiteral(" saved on this phone, sends automatically"),
+                               QStringLiteral(" saved on this computer, sends automatically"),
                            QStringLiteral("Retry"),
                            TodayBanner::Action::flush,
                            QString()};

@@ -121,7 +121,7 @@ QString bubble(const GardenModel &model, const QString &firstName)
 {
     const QString name = firstName.isEmpty() ? QString() : QStringLiteral(", ") + firstName;
     if (model.queuedToday)
-        return QStringLiteral("Saved on your phone! I'll send it when we're back online.");
+        return QStringLiteral("Saved on your computer! I'll send it when we're back online.");
     if (model.filedToday)
         return QStringLiteral("Shabaash%1! %2 day%3 together.").arg(name).arg(model.streak).arg(sOf(model.streak));
     switch (model.context) {

@@ -395,7 +395,7 @@ void EmployeeProfileScreen::refresh()
             if (m_record && m_record->updatedAt) {
                 const QDateTime at = QDateTime::fromString(*m_record->updatedAt, Qt::ISODateWithMs);
                 if (at.isValid())
-                    parts << dateShort(at.toLocalTime().date());
+                    parts << unbroken(dateShort(at.toLocalTime().date()));
             }
             m_barText->setText(parts.join(QStringLiteral(" · ")));
         }

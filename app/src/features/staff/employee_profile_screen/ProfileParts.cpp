@@ -12,8 +12,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -199,19 +197,6 @@ SideStrip::SideStrip(QWidget *parent) : QScrollArea(parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     fadeStripEdges(this);
-}
-
-void SideStrip::wheelEvent(QWheelEvent *event)
-{
-    QScrollBar *bar = horizontalScrollBar();
-    const QPoint delta = event->angleDelta();
-    const int step = delta.x() != 0 ? delta.x() : delta.y();
-    if (bar->maximum() == 0 || step == 0) {
-        event->ignore();
-        return;
-    }
-    bar->setValue(bar->value() - step / 2);
-    event->accept();
 }
 
 PasswordPanel::PasswordPanel(QWidget *parent) : QWidget(parent)

@@ -104,16 +104,13 @@ private:
 };
 
 // A strip that scrolls its row sideways without showing a scroll bar: the
-// wheel (either direction) and the keyboard focus move it. A wheel over a
-// strip with nothing to scroll goes on to the page.
+// wheel (either direction, as every faded strip) and the keyboard focus
+// move it.
 class SideStrip : public QScrollArea
 {
     Q_OBJECT
 public:
     explicit SideStrip(QWidget *parent = nullptr);
-
-protected:
-    void wheelEvent(QWheelEvent *event) override;
 };
 
 // The temporary-password dialog's panel: rounded, on the lowest surface

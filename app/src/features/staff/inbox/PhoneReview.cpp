@@ -35,9 +35,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace vuv::staff {
 
@@ -116,7 +114,7 @@ protected:
 };
 
 // The quick-text chips in one line that scrolls sideways when the page is
-// too narrow for them; a plain wheel turns it too, as it has no other way to go.
+// too narrow for them; a plain wheel turns it too, as every faded strip.
 class ChipStrip : public QScrollArea
 {
 public:
@@ -134,16 +132,6 @@ public:
         fadeStripEdges(this, [] { return theme().cardColor(); });
     }
     QSize minimumSizeHint() const override { return {0, height()}; }
-
-protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta();
-        QScrollBar *bar = horizontalScrollBar();
-        const int before = bar->value();
-        bar->setValue(before - (delta.x() != 0 ? delta.x() : delta.y()));
-        event->setAccepted(bar->value() != before);
-    }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "theme/Theme.h"
+#include "ui/FootBar.h"
 #include "ui/Skeleton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/WriteLedger.h"
@@ -78,6 +79,9 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
     column->addWidget(m_composer);
     column->addStretch(1);
     verticalScroll(m_content, this);
+    // The composer is the pane's foot: a snack ("Comment sent") stands above
+    // it instead of over what is being typed.
+    countAsFoot(m_composer);
     if (container)
         connect(container->read(writeLedgerProvider).get(), &WriteLedger::changed, this, [this](const QString &key) {
             if (statusWriteKeys(m_report.id).contains(key))
@@ -116,15 +120,23 @@ void ReportDetailView::keepPlace()
     // Queued after those shows, the place held before comes back; a pane
     // shown to its end (the composer, a comment just sent above it) stays
     // at its end.
+    // A composer in view stays in view: a comment sent from it grows the
+    // thread above it and would push it below the pane's foot.
     const int held = verticalScrollBar()->value();
     const bool atEnd = held > 0 && held >= verticalScrollBar()->maximum();
+    const QRect composer(m_composer->mapTo(viewport(), QPoint(0, 0)), m_composer->size());
+    const bool composerShown = viewport()->rect().contains(composer);
     QMetaObject::invokeMethod(
         this,
-        [this, held, atEnd] {
+        [this, held, atEnd, composerShown] {
             // The area measures the grown column now, not on a later turn.
+            if (m_content->layout())
+                m_content->layout()->activate();
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &measure);
             verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : held);
+            if (composerShown)
+                ensureWidgetVisible(m_composer, 0, 0);
         },
         Qt::QueuedConnection);
 }

@@ -140,7 +140,7 @@ QString DetailHeader::detailLine(const DprReport &report)
     QString date;
     if (const auto day = parseDay(report.reportDate)) {
         static const QRegularExpression year(QStringLiteral(" \\d{4}$"));
-        date = dateMed(*day).remove(year);
+        date = unbroken(dateMed(*day).remove(year));
     }
     return report.employeeCode + QStringLiteral(" · ") + report.department + QStringLiteral(" · filed ") +
            timeOf(report.createdAt) + QStringLiteral(", ") + date;
@@ -166,6 +166,8 @@ void DetailHeader::setReport(const DprReport &report)
     m_name->setText(report.employeeName);
     m_detail->setText(detailLine(report));
     const bool done = !canReview(report.status);
+    if (done)
+        keepFocusFromReview();
     m_review->setVisible(!done);
     if (done) {
         if (!m_stamp) {
@@ -186,8 +188,20 @@ void DetailHeader::setReport(const DprReport &report)
     }
 }
 
+// The review button takes no focus while its write runs and goes once the
+// report is reviewed. Were it holding the focus, Qt would hand it on along
+// the tab order, to the comment field at the pane's foot, and scroll the
+// pane there: the header keeps it instead.
+void DetailHeader::keepFocusFromReview()
+{
+    if (m_review->hasFocus())
+        (m_menu->isEnabled() ? static_cast<QWidget *>(m_menu) : m_export)->setFocus(Qt::OtherFocusReason);
+}
+
 void DetailHeader::setHeld(bool held)
 {
+    if (held)
+        keepFocusFromReview();
     m_held = held;
     m_review->setLoading(held);
 }

@@ -74,6 +74,7 @@ public:
 
 private:
     void openMenu();
+    void keepFocusFromReview();
 
     ReportHandlers m_handlers;
     DprReport m_report;

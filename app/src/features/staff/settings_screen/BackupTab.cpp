@@ -345,16 +345,26 @@ void BackupTab::setRunning(Operation operation)
     static_cast<DropZone *>(m_drop)->setSpinning(operation == Operation::restore);
 }
 
+QString BackupTab::downloadedText(qint64 bytes, std::optional<qint64> total)
+{
+    // Tenths of a megabyte at first, then whole ones: the text changes a few
+    // times a second at most on a fast line.
+    const auto megabytes = [](qint64 n) {
+        const double mb = double(n) / (1024 * 1024);
+        return QString::number(mb, 'f', mb < 10 ? 1 : 0);
+    };
+    QString text = QStringLiteral("Downloading · ") + megabytes(bytes);
+    if (total && *total >= bytes)
+        text += QStringLiteral(" of ") + megabytes(*total);
+    return text + QStringLiteral("\u00a0MB");
+}
+
 void BackupTab::showDownloaded(qint64 bytes)
 {
     // Whole: what is left (writing it to the disk) is no longer stopped.
     if (bytes < 0)
         return m_cancelDownload->hide();
-    // Tenths of a megabyte at first, then whole ones: the text changes a few
-    // times a second at most on a fast line.
-    const double mb = double(bytes) / (1024 * 1024);
-    const QString text =
-        QStringLiteral("Downloading · ") + QString::number(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral("\u00a0MB");
+    const QString text = downloadedText(bytes, m_downloadTotal);
     if (m_downloaded->text() != text)
         m_downloaded->setText(text);
 }
@@ -458,7 +468,12 @@ QCoro::Task<void> BackupTab::downloading()
         if (tab && tab->m_running == Operation::download)
             tab->showDownloaded(bytes);
     };
-    auto work = [api, dialogs, scope, shown]() -> QCoro::Task<std::optional<QString>> {
+    m_downloadTotal.reset();
+    auto sized = [tab = QPointer(this)](qint64 total) {
+        if (tab)
+            tab->m_downloadTotal = total;
+    };
+    auto work = [api, dialogs, scope, shown, sized]() -> QCoro::Task<std::optional<QString>> {
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
         const QString name = QStringLiteral("vuv-backup-") + todayKey() + QStringLiteral(".json");
@@ -479,7 +494,7 @@ QCoro::Task<void> BackupTab::downloading()
         // it whole and what cannot be one ends the download at its first
         // wrong byte.
         auto check = std::make_shared<JsonObjectCheck>();
-        auto fetching = attempt([api, file, check, scope, shown] {
+        auto fetching = attempt([api, file, check, scope, shown, sized] {
             return api->downloadBackupTo(
                 [file, check, shown, taken = qint64(0)](QByteArrayView piece) mutable {
                     if (!check->take(piece) || file->write(piece.data(), piece.size()) != piece.size())
@@ -488,7 +503,7 @@ QCoro::Task<void> BackupTab::downloading()
                     shown(taken);
                     return true;
                 },
-                kBackupSizeLimit, scope);
+                kBackupSizeLimit, scope, sized);
         });
         const Attempt<qint64> fetched = co_await std::move(fetching);
         if (fetched.error) {

@@ -34,8 +34,10 @@ public:
     Operation running() const { return m_running; }
     bool showsAdminsOnly() const;
     VuvButton *downloadButton() const { return m_download; }
-    // While a download runs: how much has come ("Downloading · 3.2 MB"; empty
+    // While a download runs: how much has come, of how much when the server
+    // said ("Downloading · 3.2 of 210 MB", "Downloading · 3.2 MB"; empty
     // otherwise), and the control that stops it.
+    static QString downloadedText(qint64 bytes, std::optional<qint64> total);
     VuvLabel *downloadProgress() const { return m_downloaded; }
     VuvButton *cancelDownloadButton() const { return m_cancelDownload; }
     Pressable *dropZone() const { return m_drop; }
@@ -52,6 +54,8 @@ private:
     QObject *transferScope();
     void dropTransfers();
     void showDownloaded(qint64 bytes);
+    // The size of the backup coming, when the server said it.
+    std::optional<qint64> m_downloadTotal;
     QCoro::Task<std::optional<QByteArray>> readChosen(Operation operation);
     QCoro::Task<void> downloading();
     QCoro::Task<void> restoring();

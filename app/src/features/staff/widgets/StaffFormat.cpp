@@ -52,6 +52,11 @@ QString dateMed(QDate date)
     return forms().medDate.format(date);
 }
 
+QString unbroken(QString text)
+{
+    return text.replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString dateLong(QDate date)
 {
     return forms().longDate.format(date);

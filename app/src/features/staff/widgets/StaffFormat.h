@@ -18,6 +18,9 @@ namespace vuv::staff {
 // "5 Mar", "Mar".
 QString dateShort(QDate date);
 QString dateMed(QDate date);
+// `text` with its spaces made non-breaking: a date in a wrapping line
+// ("Wed, 16 Dec", "1 Mar 2025") goes to the next line whole.
+QString unbroken(QString text);
 QString dateLong(QDate date);
 QString monthYear(QDate date);
 QString dayMonth(QDate date);
