@@ -175,13 +175,15 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     }
     const auto refusal = errorAs<ApiError>(failure);
     filing.conflict = refusal && refusal->status() == 409;
+    // Offline, or no word of the server itself (a lost answer, a gateway's).
+    const bool unanswered = errorAs<NetworkError>(failure) || writeAnswerLost(failure);
     // A conflict says the server's copy changed: the lists read what it holds now.
-    if (container && (filing.conflict || errorAs<NetworkError>(failure))) {
+    if (container && (filing.conflict || unanswered)) {
         container->invalidate(myReportsProvider);
         container->invalidate(myReportProvider(day));
         container->invalidate(myStreakProvider);
     }
-    if (errorAs<NetworkError>(failure)) {
+    if (unanswered) {
         // Never sent (offline), or sent and lost while the page went away.
         const bool queued = enqueue(filing);
         if (!filing.problems.isEmpty())
