@@ -543,6 +543,9 @@ void tst_EmployeeProfile::lateWrites()
     if (write == u"edit"_s)
         type(g_page->field(EmployeeForm::designation), u" Lead"_s);
     press();
+    // The profile's delete is held while its save is on its way, answered or not.
+    if (write == u"edit"_s)
+        QVERIFY(!g_page->deleteButton()->isEnabled());
     QVERIFY(waitForLoss(h.server, method, path));
     QVERIFY(g_page->isChecking());
     const bool deleting = write == u"delete"_s;
