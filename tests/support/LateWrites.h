@@ -62,6 +62,16 @@ inline ServerWrite droppedWrite(std::function<void()> apply, int afterMs = kLate
     return w;
 }
 
+// The same behind a gateway that answers `status` at once (502 bad gateway,
+// 504 timed out) while the server behind it goes on with the write.
+inline ServerWrite gatewayWrite(std::function<void()> apply, int status = 504, int afterMs = kLateBy,
+                                std::optional<Reply> repeat = std::nullopt)
+{
+    ServerWrite w = lateWrite(std::move(apply), afterMs, std::move(repeat));
+    w.gateway = Reply::json(status, QJsonObject{{QStringLiteral("error"), QStringLiteral("Gateway")}});
+    return w;
+}
+
 // A write the server does at once, answering `answer`; a repeat gets `repeat`.
 inline ServerWrite writeOnce(std::function<void()> apply, Reply answer, std::optional<Reply> repeat = std::nullopt)
 {

@@ -319,6 +319,16 @@ void TestServer::write(const std::shared_ptr<Connection> &c, const std::shared_p
             answer(c, w->script.answer);
         return;
     }
+    if (w->script.gateway) {
+        w->pending = true;
+        w->givenUp = true;
+        Clock::instance().singleShot(w->script.lateMs, this, [w] {
+            if (w->pending)
+                applyNow(*w);
+        });
+        answer(c, *w->script.gateway);
+        return;
+    }
     w->pending = true;
     c->answering = true;
     const int lateMs = w->script.lateMs;

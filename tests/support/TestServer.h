@@ -99,6 +99,10 @@ struct ServerWrite
     // comes while a late write is still pending finishes that write first.
     // None: every request is a new write, applied and answered again.
     std::optional<Reply> repeat;
+    // A gateway in front of the server: the client gets this at once (a 502
+    // or 504 of its own) while the server goes on and applies the write
+    // lateMs later.
+    std::optional<Reply> gateway;
 };
 
 // A real HTTP/1.1 server on a free loopback port, scripted per test.

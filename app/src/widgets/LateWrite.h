@@ -98,7 +98,9 @@ struct CheckedWrite
     QString key;
     std::function<QCoro::Task<T>()> send;
     // Reads what the page reads (the page follows it) and tells whether the
-    // write's effect shows there. A failed read counts as "not yet".
+    // write's effect shows there. A failed read counts as "not yet". None
+    // when no read can show it: a lost answer is then said unconfirmed at
+    // once, with nothing read for a minute and a half that proves nothing.
     std::function<QCoro::Task<bool>()> effectShows;
     // Called once when the page starts checking: it says writeCheckingText()
     // and keeps its action from sending (a press meanwhile gets `busy`).
@@ -241,6 +243,10 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
     }
 
     ledger->markLost(run);
+    if (!write.effectShows) {
+        ledger->finish(run, WriteEnd::unconfirmed, error);
+        co_return detail::outcomeOf<T>(*run, page);
+    }
     if (page && write.onChecking)
         write.onChecking();
     detail::keepChecking(run, ledger, write.effectShows, error);

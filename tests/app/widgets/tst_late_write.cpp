@@ -95,7 +95,7 @@ private slots:
     // told it checks, and how often the write reached and was done by the server.
     void outcomes_data()
     {
-        QTest::addColumn<QString>("server"); // on time, late, dropped, too late, refused
+        QTest::addColumn<QString>("server"); // on time, late, dropped, too late, refused, gateway 50x
         QTest::addColumn<int>("end");        // WriteEnd
         QTest::addColumn<bool>("checking");
         QTest::addColumn<int>("applied");
@@ -110,6 +110,12 @@ private slots:
         QTest::newRow("done after the bound")
             << u"too late"_s << int(WriteEnd::unconfirmed) << true << 0 << qint64(77000);
         QTest::newRow("refused") << u"refused"_s << int(WriteEnd::refused) << false << 0 << qint64(0);
+        // A gateway gave up on the server, which went on and did it: checked
+        // like a lost answer, never refused.
+        QTest::newRow("gateway timed out, done late")
+            << u"gateway 504"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
+        QTest::newRow("bad gateway, done late")
+            << u"gateway 502"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
     }
     void outcomes()
     {
@@ -128,6 +134,8 @@ private slots:
             f.server.onWrite("POST", kWrite.toByteArray(), droppedWrite(close));
         else if (server == u"too late"_s)
             f.server.onWrite("POST", kWrite.toByteArray(), lateWrite(close, 120000));
+        else if (server.startsWith(u"gateway"_s))
+            f.server.onWrite("POST", kWrite.toByteArray(), gatewayWrite(close, server.right(3).toInt()));
         else
             f.server.on("POST", kWrite.toByteArray(), alreadyDone(u"Thing 7 is archived."_s));
 

@@ -12,6 +12,11 @@ CallFailure callFailure(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const ApiError &e) {
+        // A gateway's answer (bad gateway, unavailable, timed out) says
+        // nothing of the server behind it: a slow write goes on there and
+        // may be done.
+        if (e.status() == 502 || e.status() == 503 || e.status() == 504)
+            return {CallFailureKind::answerLost, e.status()};
         return {CallFailureKind::refused, e.status()};
     } catch (const SecureConnectionError &) {
         return {CallFailureKind::secureConnection};

@@ -10,7 +10,8 @@ namespace vuv {
 enum class CallFailureKind {
     none,             // no failure
     refused,          // the server answered with a refusal (ApiError; its status below)
-    answerLost,       // the request went out and its answer never came
+    answerLost,       // the request went out and its answer never came, or a gateway answered for the
+                      // server (502, 503, 504: its status below)
     notSent,          // no byte of the request went out: the server cannot have acted
     secureConnection, // the secure connection failed before anything was sent
     other,            // anything else: an answer that did not read, a state of the client
@@ -19,7 +20,7 @@ enum class CallFailureKind {
 struct CallFailure
 {
     CallFailureKind kind = CallFailureKind::none;
-    int status = 0; // the refusal's status; 0 for every other kind
+    int status = 0; // the refusal's status, or the gateway's; 0 otherwise
 
     bool refusedWith(int s) const { return kind == CallFailureKind::refused && status == s; }
 };

@@ -158,6 +158,26 @@ QWidget *Router::currentPage() const
     return entry ? entry->widget.data() : nullptr;
 }
 
+std::optional<QString> Router::locationOfPageHolding(const QWidget *widget) const
+{
+    if (!widget)
+        return std::nullopt;
+    const auto holds = [widget](const PageEntry &entry) {
+        return entry.widget && (entry.widget == widget || entry.widget->isAncestorOf(widget));
+    };
+    for (const Layer &layer : m_layers) {
+        if (layer.page && holds(*layer.page))
+            return layer.page->match.location;
+        if (!layer.shell)
+            continue;
+        for (const auto &stack : layer.shell->branches)
+            for (const PageEntry &entry : stack)
+                if (holds(entry))
+                    return entry.match.location;
+    }
+    return std::nullopt;
+}
+
 void Router::go(const QString &location)
 {
     enqueue({Request::Go, location});

@@ -53,6 +53,10 @@ public:
     RouteMatch currentMatch() const;
     // The page in front (under the overlay, if any).
     QWidget *currentPage() const;
+    // The location of the page that holds `widget` (the page or a widget on
+    // it), wherever the page is kept: in front, in a branch behind the one in
+    // front, under a page opened above. Nothing outside the router's pages.
+    std::optional<QString> locationOfPageHolding(const QWidget *widget) const;
 
     // Replaces the whole stack with the page(s) of `location`. Branches of a
     // shell that stays keep their pages.

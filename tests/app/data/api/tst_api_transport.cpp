@@ -500,6 +500,15 @@ void tst_ApiTransport::callFailureKinds_data()
     QTest::newRow("a conflict") << failure(ApiError(409, u"Taken"_s)) << int(CallFailureKind::refused) << 409;
     QTest::newRow("not found") << failure(ApiError(404, u"No such employee"_s)) << int(CallFailureKind::refused) << 404;
     QTest::newRow("the answer lost") << failure(NetworkError(kTooSlow)) << int(CallFailureKind::answerLost) << 0;
+    // A gateway answered for the server, which may go on and do the write.
+    QTest::newRow("bad gateway") << failure(ApiError::unexpectedResponse(502)) << int(CallFailureKind::answerLost)
+                                 << 502;
+    QTest::newRow("unavailable") << failure(ApiError(503, u"Service Unavailable"_s)) << int(CallFailureKind::answerLost)
+                                 << 503;
+    QTest::newRow("gateway timed out") << failure(ApiError(504, u"Gateway Timeout"_s))
+                                       << int(CallFailureKind::answerLost) << 504;
+    QTest::newRow("a server error stays a refusal")
+        << failure(ApiError(500, u"Internal error"_s)) << int(CallFailureKind::refused) << 500;
     QTest::newRow("never sent") << failure(RequestNotSentError(kUnreachable)) << int(CallFailureKind::notSent) << 0;
     QTest::newRow("no secure connection")
         << failure(SecureConnectionError()) << int(CallFailureKind::secureConnection) << 0;

@@ -249,7 +249,7 @@ void tst_Account::signOutMessages()
 {
     QCOMPARE(signOutMessage(0), u"Drafts stay on this computer for next time."_s);
     QCOMPARE(signOutMessage(1),
-             u"1 report haven't been sent yet. They stay on this computer and send next time you sign in."_s);
+             u"1 report hasn't been sent yet. It stays on this computer and sends next time you sign in."_s);
     QCOMPARE(signOutMessage(3),
              u"3 reports haven't been sent yet. They stay on this computer and send next time you sign in."_s);
     QCOMPARE(signOutMessage(0, true), u"A change is still being checked. If you sign out now, you may not learn "

@@ -273,7 +273,7 @@ void tst_Notifications::markAllFailureRestores()
     PayslipsHarness t;
     t.h.clock.setNow(istNoon());
     t.h.server.on("GET", "/api/me/notifications", Reply::json(200, feedAnswer(sampleFeed())));
-    t.h.server.on("POST", "/api/me/notifications/read", Reply::json(503, QJsonObject{{"error", "Try later"}}));
+    t.h.server.on("POST", "/api/me/notifications/read", Reply::json(500, QJsonObject{{"error", "Try later"}}));
     auto &c = t.start();
     auto *screen = t.show(new NotificationsScreen(&c));
     QTRY_COMPARE(screen->shows(), NotificationsScreen::Shows::feed);

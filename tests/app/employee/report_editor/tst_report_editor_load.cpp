@@ -246,7 +246,7 @@ void tst_ReportEditorLoad::failedWriteIsNeverCalledSaved()
     typeInto(screen->tasks().first()->nameEdit(), "Kept");
     h.clock().advance(700);
     QCOMPARE(h.drafts(), 0);
-    QVERIFY(snackText(screen.get()).startsWith(QStringLiteral("Couldn't save the draft on this computer")));
+    QVERIFY(snackText(screen.get()).startsWith(QStringLiteral("Couldn't save the draft. ")));
     QVERIFY(screen->currentSaveLine().text != QStringLiteral("Draft saved · just now"));
     QVERIFY(screen->isDirty());
 

@@ -13,8 +13,10 @@
 #include "state/CoreProviders.h"
 #include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
@@ -25,6 +27,7 @@
 using namespace vuv;
 using namespace vuv::employee;
 using namespace vuv::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -113,6 +116,8 @@ private slots:
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
     void closingDuringTheRequestStillDeletesTheDraft();
+    void fullStore_data();
+    void fullStore();
     void celebrationData_data();
     void celebrationData();
 };
@@ -160,6 +165,72 @@ void tst_ReportEditorSubmit::outcomes_data()
     QTest::newRow("200 with an unreadable body")
         << Copy::none << Reply::raw(200, "text/html", "<html/>") << true << false << ""
         << "" << QStringList{"The server sent an unexpected response."} << QStringList{};
+}
+
+void tst_ReportEditorSubmit::fullStore_data()
+{
+    QTest::addColumn<QString>("when"); // "typing", "offline": opened without the server, "submit": pressed without it
+    QTest::addColumn<QStringList>("problems");
+    const QString full = QStringLiteral("This computer's disk is full. Free some space, then try again.");
+    QTest::newRow("typing") << u"typing"_s << QStringList{};
+    QTest::newRow("opened offline, typing") << u"offline"_s << QStringList{};
+    QTest::newRow("submitted while the server is unreachable")
+        << u"submit"_s << QStringList{u"Couldn't keep it on this computer to send later. "_s + full};
+}
+
+// The disk under the local store is full: every write of the report fails.
+// The editor says so in its header and in the person's words, never claims
+// the store holds what it does not, and its close asks before throwing away
+// the text kept only in the window.
+void tst_ReportEditorSubmit::fullStore()
+{
+    QFETCH(QString, when);
+    QFETCH(QStringList, problems);
+    const QString full = QStringLiteral("This computer's disk is full. Free some space, then try again.");
+    EditorHarness h;
+    if (when == u"offline"_s)
+        h.server.refuseConnections();
+    auto screen = h.open(kToday);
+    QCOMPARE(screen->isOffline(), when == u"offline"_s);
+    h.fillStore();
+    fillReport(*screen);
+    h.clock().advance(700);
+    QCOMPARE(h.storedRows(u"drafts"_s), 0);
+    QCOMPARE(screen->topBar()->subtitleLabel()->text(), u"Draft not saved on this computer"_s);
+    QCOMPARE(snackText(screen.get()), u"Couldn't save the draft. "_s + full);
+    if (when == u"submit"_s) {
+        h.server.refuseConnections();
+        press(*screen);
+        QTRY_VERIFY(!screen->isSubmitting());
+        QVERIFY(!screen->celebrationView());
+        QCOMPARE(h.storedRows(u"outbox"_s), 0);
+    }
+    QCOMPARE(screen->problemLines(), problems);
+    QVERIFY(!screen->hasDraft());
+    if (screen->isOffline()) {
+        QVERIFY(screen->offlineBanner()->isVisible());
+        QCOMPARE(screen->offlineBanner()->messageLabel()->text(), u"Not saved on this computer. "_s + full);
+    }
+    for (const QString &said :
+         problems + QStringList{snackText(screen.get()), screen->topBar()->subtitleLabel()->text(),
+                                screen->offlineBanner()->messageLabel()->text()})
+        QVERIFY2(!said.contains(u"database or disk"_s) && !said.contains(u"Saved as draft"_s) &&
+                     !said.contains(u"Will send"_s),
+                 qPrintable(said));
+
+    // ✕ asks first; kept, nothing moves and the text is still there.
+    screen->topBar()->backButton()->click();
+    ConfirmDialog *ask = nullptr;
+    QTRY_VERIFY((ask = screen->findChild<ConfirmDialog *>()));
+    QCOMPARE(ask->options().title, u"Close without saving?"_s);
+    ask->cancelButton()->click();
+    QTRY_VERIFY(!screen->findChild<ConfirmDialog *>());
+    QCOMPARE(h.visited, QStringList{});
+    QCOMPARE(screen->tasks()[0]->nameEdit()->text(), u"Audit"_s);
+    screen->topBar()->backButton()->click();
+    QTRY_VERIFY((ask = screen->findChild<ConfirmDialog *>()));
+    ask->confirmButton()->click();
+    QTRY_COMPARE(h.visited.size(), 1);
 }
 
 void tst_ReportEditorSubmit::outcomes()
@@ -406,20 +477,22 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     QTest::newRow("edited, saved late") << Copy::editable << "late" << "" << "Changes saved" << "" << "";
     QTest::newRow("sent back, dropped, resubmitted late")
         << Copy::sentBack << "dropped" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
-    // Not seen within the bound: it waits in the outbox, which reads the day
-    // before it sends and finds it filed.
+    // Not seen within the bound: it waits in the outbox (the page says so,
+    // not "try again"), which reads the day before it sends and finds it filed.
     QTest::newRow("new, filed after the bound")
-        << Copy::none << "after the bound" << "" << "" << writeUnconfirmedText() << "sent";
+        << Copy::none << "after the bound" << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText() << "sent";
     // Never stored, and HR sent the report back meanwhile: the outbox keeps it
     // as a draft instead of resubmitting it over HR's decision.
     QTest::newRow("edited, HR sends it back meanwhile")
-        << Copy::editable << "sent back meanwhile" << "" << "" << writeUnconfirmedText() << "draft";
+        << Copy::editable << "sent back meanwhile" << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText()
+        << "draft";
     // The body equals the server's state: a sent-back report resubmitted
     // without edits carries the server's text before the server ever got it.
     // Only its status leaving "sent back" shows it resubmitted; the outbox
     // then resubmits it, once.
     QTest::newRow("sent back, unchanged, dropped unstored (body equals the server's)")
-        << Copy::sentBack << "dropped unstored, unchanged" << "" << "" << writeUnconfirmedText() << "sent";
+        << Copy::sentBack << "dropped unstored, unchanged" << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText()
+        << "sent";
     QTest::newRow("sent back, unchanged, resubmitted late (body equals the server's)")
         << Copy::sentBack << "late, unchanged" << "" << "Resubmitted · your 14 Mar report is back with HR" << "" << "";
     // An unchanged save of a submitted report changes nothing: the server's
@@ -541,6 +614,9 @@ void tst_ReportEditorSubmit::lostAnswer()
         QCOMPARE(h.local->draft(h.here(), kToday).has_value(), outboxThen == "draft");
         if (outboxThen == "draft")
             QCOMPARE(*h.local->draft(h.here(), kToday), typed);
+        // The open editor follows the outbox: no word of a report waiting any more.
+        QTRY_VERIFY(!screen->isLoading());
+        QVERIFY(!screen->checkingBanner()->isVisible());
     }
     if (server != "unreachable") {
         h.clock().advance(130000);
@@ -577,7 +653,7 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
     QTest::newRow("edited, closed and opened again, saved after the outbox's pass")
         << Copy::editable << "closed" << 70000 << "" << "Changes saved" << "";
     QTest::newRow("new, closed and opened again, not seen within the bound")
-        << Copy::none << "closed" << 100000 << "" << "" << writeUnconfirmedText();
+        << Copy::none << "closed" << 100000 << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText();
     // clang-format on
 }
 

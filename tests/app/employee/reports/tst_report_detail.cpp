@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace vuv;
 using namespace vuv::employee;
@@ -442,14 +443,19 @@ void tst_ReportDetail::replyWhoseAnswerWasLost()
 
 void tst_ReportDetail::replyCheckOutlivesTheView_data()
 {
-    QTest::addColumn<QString>("away"); // "another day": the same view shows another day and
-                                       // comes back; "built again": the view goes, a new one opens
-    QTest::addColumn<bool>("inTime");  // the server posts it while the check still runs
-    QTest::newRow("another day and back while checking") << u"another day"_s << true;
-    QTest::newRow("view built again while checking") << u"built again"_s << true;
+    QTest::addColumn<QString>("away");  // "another day": the same view shows another day and
+                                        // comes back; "built again": the view goes, a new one opens;
+                                        // "stays": the view that sent it
+    QTest::addColumn<bool>("inTime");   // the server posts it while the check still runs
+    QTest::addColumn<QString>("typed"); // typed on into the field while it is checked
+    QTest::newRow("another day and back while checking") << u"another day"_s << true << QString();
+    QTest::newRow("view built again while checking") << u"built again"_s << true << QString();
     // The check ends unconfirmed with no view to say so; the reply is posted
     // later, and a new view's send reads first.
-    QTest::newRow("view built again after the bound, sent again") << u"built again"_s << false;
+    QTest::newRow("view built again after the bound, sent again") << u"built again"_s << false << QString();
+    // The confirmation clears what was sent, never the words added since.
+    QTest::newRow("typed on while checking") << u"stays"_s << true << u" and the invoice"_s;
+    QTest::newRow("view built again, typed on while checking") << u"built again"_s << true << u" and the invoice"_s;
 }
 
 // The reply's check belongs to the reply, not to the view: a view that comes
@@ -459,6 +465,7 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
 {
     QFETCH(QString, away);
     QFETCH(bool, inTime);
+    QFETCH(QString, typed);
     auto h = harness();
     DprReport before = filedReport();
     before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
@@ -484,7 +491,7 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
             QCOMPARE(view->replyBar()->text(), QString());
             QVERIFY(!view->isSending());
             view->setDate(kDay);
-        } else {
+        } else if (away == u"built again") {
             delete view;
             settleEvents();
             view = new ReportDetailView(kDay, true, &c);
@@ -502,6 +509,12 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
         QVERIFY(!view->replyBar()->sendButton()->isVisible());
         QTRY_COMPARE(h->snack(), writeCheckingText());
         await(view->send());
+        if (!typed.isEmpty()) {
+            view->replyBar()->edit()->setFocus();
+            view->replyBar()->edit()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(view->replyBar()->edit(), typed);
+            QCOMPARE(view->replyBar()->text(), u"Ramesh Traders"_s + typed);
+        }
         QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
     } else {
         delete view;
@@ -524,9 +537,10 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
         QVERIFY(checkUntil(h->state.clock, [&] { return !view->isSending(); }));
     }
 
-    // What the server holds: the reply once, in the thread, the field empty.
+    // What the server holds: the reply once, in the thread; the field keeps
+    // only what was typed beyond it.
     QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
-    QCOMPARE(view->replyBar()->text(), QString());
+    QCOMPARE(view->replyBar()->text(), typed.trimmed());
     QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
     h->state.clock.advance(130000);
     QVERIFY(waitForChecks());

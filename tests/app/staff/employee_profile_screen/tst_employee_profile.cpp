@@ -1,6 +1,7 @@
 #include "../NoMoreRequests.h"
 #include "../ShownToasts.h"
 #include "../StaffFixture.h"
+#include "../settings_screen/SettingsFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
 #include "DoubleClick.h"
@@ -16,6 +17,7 @@
 #include "features/staff/employee_profile_screen/ProfileParts.h"
 #include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffProviders.h"
+#include "features/staff/settings_screen/CompanyForm.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -34,6 +36,7 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
 #include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/StateCard.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
@@ -299,6 +302,8 @@ private slots:
     void lateWrites();
     void checkOutlivesThePage_data();
     void checkOutlivesThePage();
+    void outcomeWhileElsewhere_data();
+    void outcomeWhileElsewhere();
     void addSentAgainWhileCheckedElsewhere();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
@@ -538,6 +543,9 @@ void tst_EmployeeProfile::lateWrites()
     if (write == u"edit"_s)
         type(g_page->field(EmployeeForm::designation), u" Lead"_s);
     press();
+    // The profile's delete is held while its save is on its way, answered or not.
+    if (write == u"edit"_s)
+        QVERIFY(!g_page->deleteButton()->isEnabled());
     QVERIFY(waitForLoss(h.server, method, path));
     QVERIFY(g_page->isChecking());
     const bool deleting = write == u"delete"_s;
@@ -718,6 +726,105 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QCOMPARE(g_page->barText()->text(), u"Unsaved changes"_s);
     g_page->field(EmployeeForm::phone)->lineEdit()->clear();
     QVERIFY(!g_page->isDirty());
+}
+
+void tst_EmployeeProfile::outcomeWhileElsewhere_data()
+{
+    QTest::addColumn<QString>("write"); // "edit", "delete", "add"
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<QString>("told");  // the snack where the person is
+    QTest::addColumn<QString>("opens"); // where its "Open" leads
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s
+                                     << u"/hr/employees/e7"_s;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
+                                       << u"/hr/employees"_s;
+    QTest::newRow("add, done late") << u"add"_s << kLateBy << u"Employee added · the server answered late"_s
+                                    << u"/hr/employees/e9"_s;
+    QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s;
+}
+
+// The person saves (deletes, adds) on a server that answers late and goes on
+// to another section at once, typing there. The outcome never moves the
+// window: it is said there by a snack whose "Open" leads to the result, the
+// text typed there stays and takes more keys, and the server did it once.
+void tst_EmployeeProfile::outcomeWhileElsewhere()
+{
+    QFETCH(QString, write);
+    QFETCH(int, lateMs);
+    QFETCH(QString, told);
+    QFETCH(QString, opens);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    const bool adding = write == u"add"_s;
+    const bool deleting = write == u"delete"_s;
+    const QByteArray method = adding ? "POST" : deleting ? "DELETE" : "PATCH";
+    const QByteArray path = adding ? "/api/employees" : "/api/employees/e7";
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    QJsonObject edited = record();
+    edited.insert("designation", "Executive Lead");
+    h.server.onWrite(method, path,
+                     lateWrite(
+                         [&] {
+                             if (adding) {
+                                 h.server.on("GET", "/api/employees",
+                                             Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+                                 h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+                             } else if (deleting) {
+                                 h.server.on("GET", "/api/employees/e7",
+                                             Reply::json(404, QJsonObject{{"error", "Employee not found"}}));
+                             } else {
+                                 h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(edited)));
+                             }
+                         },
+                         lateMs));
+    h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));
+    if (deleting) {
+        QTRY_VERIFY(g_page->deleteButton()->isEnabled());
+        g_page->deleteButton()->click();
+        QTRY_VERIFY(h.frame->window.findChild<HrConfirmDialog *>());
+        auto *ask = h.frame->window.findChild<HrConfirmDialog *>();
+        QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+        ask->confirmButton()->click();
+    } else {
+        if (adding) {
+            type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+            g_page->loginSwitch()->click();
+        } else {
+            type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+        }
+        g_page->saveButton()->click();
+    }
+    QVERIFY(waitForLoss(h.server, method, path));
+    QPointer<EmployeeProfileScreen> profile = g_page;
+
+    // Settings, at once, and typing there.
+    h.frame->go(u"/hr/settings"_s);
+    QTRY_VERIFY(h.frame->window.findChild<settings::CompanyForm *>());
+    auto *company = h.frame->window.findChild<settings::CompanyForm *>();
+    QTRY_COMPARE(company->cityField()->text(), u"Pune"_s);
+    type(company->cityField(), u" West"_s);
+
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !profile || !profile->isChecking(); }));
+    QCOMPARE(h.server.applied(method, path), lateMs < 100000 ? 1 : 0);
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    h.frame->settle();
+    // Where the person is, nothing moved: no question, and keys still land.
+    QCOMPARE(h.location(), u"/hr/settings"_s);
+    QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
+    QTest::keyClicks(company->cityField()->lineEdit(), u" 2"_s);
+    QCOMPARE(company->cityField()->text(), u"Pune West 2"_s);
+    SnackBar *snack = nullptr;
+    for (SnackBar *bar : h.frame->window.findChildren<SnackBar *>())
+        if (!bar->isLeaving())
+            snack = bar;
+    QVERIFY(snack);
+    QCOMPARE(snack->message(), told);
+    QCOMPARE(snack->actionLabel(), u"Open"_s);
+    snack->triggerAction();
+    QTRY_COMPARE(h.location(), opens);
 }
 
 // A new employee's save lost its answer; the person leaves and opens "Add

@@ -167,21 +167,27 @@ private slots:
     void doneLate_data()
     {
         QTest::addColumn<QString>("write");
-        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("gone"); // 0: answer after the limit, 1: connection dropped, 50x: a gateway's answer
         for (const QString &w : {u"approve"_s, u"review"_s, u"send back"_s, u"comment"_s}) {
-            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false;
-            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true;
+            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << 0;
+            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << 1;
+            // Behind a proxy that gave up while the server went on.
+            QTest::addRow("%s, gateway timed out", qPrintable(w)) << w << 504;
         }
+        QTest::addRow("comment, bad gateway") << u"comment"_s << 502;
     }
     void doneLate()
     {
         QFETCH(QString, write);
-        QFETCH(bool, dropped);
+        QFETCH(int, gone);
         const Write w = writeOf(write);
         Pane p;
         QTRY_VERIFY(p.pane->view());
         auto apply = [&p, after = w.after] { p.holds(after); };
-        p.h.server.onWrite("POST", w.path, dropped ? droppedWrite(apply) : lateWrite(apply));
+        p.h.server.onWrite("POST", w.path,
+                           gone == 0   ? lateWrite(apply)
+                           : gone == 1 ? droppedWrite(apply)
+                                       : gatewayWrite(apply, gone));
         press(p.h, p.pane->view(), write);
         QVERIFY(waitForLoss(p.h.server, "POST", w.path));
         if (write == u"send back"_s) {

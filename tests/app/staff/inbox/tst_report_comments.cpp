@@ -122,7 +122,8 @@ void tst_ReportComments::composerChipAndLateAnswer()
     QVERIFY(composer->isSideBySide());
     QCOMPARE(composer->field()->textEdit()->placeholderText(), u"Write a comment for Asha…"_s);
 
-    // A chip after typed text: the chip's text goes; on success what was typed before goes too.
+    // A chip after typed text: the chip's text goes; what was typed, never
+    // sent, stays in the field.
     composer->field()->setText(u"draft"_s);
     QTest::mouseClick(composer->chips().first(), Qt::LeftButton);
     QVERIFY(composer->isBusy());
@@ -130,17 +131,18 @@ void tst_ReportComments::composerChipAndLateAnswer()
     QVERIFY(!composer->chips().last()->isEnabled());
     QTRY_VERIFY(!composer->isBusy());
     QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Great work today, thank you!"}}));
-    QCOMPARE(composer->field()->text(), QString());
+    QCOMPARE(composer->field()->text(), u"draft"_s);
+    composer->field()->setText(QString());
     QVERIFY(composer->chips().last()->isEnabled());
 
-    // Text typed while the request is out survives its answer.
+    // Text typed while the request is out survives its answer; what was sent goes.
     composer->field()->setText(u"First"_s);
     QTest::mouseClick(composer->sendButton(), Qt::LeftButton);
     QVERIFY(composer->isBusy());
     composer->field()->setText(u"First, and more"_s);
     QTRY_VERIFY(!composer->isBusy());
     QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "First"}}));
-    QCOMPARE(composer->field()->text(), u"First, and more"_s);
+    QCOMPARE(composer->field()->text(), u", and more"_s);
 
     composer->resize(500, 200);
     h.settle();

@@ -145,18 +145,25 @@ private slots:
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("dropped");
         QTest::addColumn<bool>("typedOn");
+        QTest::addColumn<bool>("closed"); // the drawer closed during the check
         for (const QString &w : {u"finalise"_s, u"reopen"_s, u"adjustment"_s}) {
-            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false << false;
-            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true << false;
+            QTest::addRow("%s, answer after the limit", qPrintable(w)) << w << false << false << false;
+            QTest::addRow("%s, connection dropped", qPrintable(w)) << w << true << false << false;
         }
-        QTest::newRow("adjustment, note typed during the check") << u"adjustment"_s << false << true;
-        QTest::newRow("adjustment, dropped, note typed during the check") << u"adjustment"_s << true << true;
+        QTest::newRow("adjustment, note typed during the check") << u"adjustment"_s << false << true << false;
+        QTest::newRow("adjustment, dropped, note typed during the check") << u"adjustment"_s << true << true << false;
+        // The drawer does not hold the window: closed, its row shows the
+        // adjustment pending and the page says how it ended.
+        QTest::newRow("adjustment, drawer closed during the check") << u"adjustment"_s << false << false << true;
+        QTest::newRow("adjustment, dropped, drawer closed during the check")
+            << u"adjustment"_s << true << false << true;
     }
     void doneLate()
     {
         QFETCH(QString, write);
         QFETCH(bool, dropped);
         QFETCH(bool, typedOn);
+        QFETCH(bool, closed);
         const Month m;
         const Write w = writeOf(write, m);
         PayrollHarness h(QDate(2026, 12, 10));
@@ -165,6 +172,7 @@ private slots:
         auto apply = [&h, after = w.after] { h.serve(after); };
         h.server.onWrite(w.method, w.path, dropped ? droppedWrite(apply) : lateWrite(apply));
         QVERIFY(h.open());
+        const QString bonusBefore = bodyOf(h)->registerTable()->cellText(2, 16);
         press(h, write);
         QVERIFY(waitForLoss(h.server, w.method, w.path));
         QTRY_COMPARE(h.toastText(), writeCheckingText());
@@ -179,6 +187,16 @@ private slots:
             QVERIFY(drawer);
             QTest::keyClicks(drawer->noteField()->textEdit(), u"Diwali"_s);
         }
+        if (closed) {
+            QVERIFY(drawer);
+            QVERIFY(drawer->closeButton()->isEnabled());
+            QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+            // The row shows the bonus on its way; the server has not done it yet.
+            QTRY_VERIFY(bodyOf(h)->registerTable()->cellText(2, 16) != bonusBefore);
+            QCOMPARE(h.server.applied(w.method, w.path), 0);
+        }
+        const QString bonusPending = bodyOf(h)->registerTable()->cellText(2, 16);
         // The server's late finish reaches the page, and only through the checks.
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
         if (typedOn) {
@@ -207,6 +225,11 @@ private slots:
             drawer->noteField()->textEdit()->clear();
             QVERIFY(!drawer->isChanged());
             QVERIFY(!drawer->showsUnsaved());
+        } else if (closed) {
+            QTRY_COMPARE(h.toastText(), AdjustmentDrawer::savedLateText() + u" · "_s + m.draft.lines[2].employeeName);
+            QVERIFY(!h.toastIsError());
+            // What the server holds is what the row showed pending.
+            QTRY_COMPARE(bodyOf(h)->registerTable()->cellText(2, 16), bonusPending);
         } else if (write == u"adjustment"_s) {
             QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
             // The outcome's own message took the pending one's place at once.

@@ -862,7 +862,9 @@ private slots:
         }
     }
 
-    void drawerCannotCloseWhileSaving()
+    // The drawer does not hold the window while its save runs: Escape closes
+    // it, the save goes on once, and the page says how it ended.
+    void drawerClosesWhileSaving()
     {
         PayrollHarness h;
         h.serve(marchRegister());
@@ -879,9 +881,10 @@ private slots:
         QTest::mouseClick(d->doneButton(), Qt::LeftButton);
         QVERIFY(d->isBusy());
         QTest::keyClick(&h.window, Qt::Key_Escape);
-        QTest::mouseClick(d->closeButton(), Qt::LeftButton);
-        QVERIFY(!h.topRoute()->isClosing());
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
         QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QTRY_COMPARE(h.toastText(),
+                     AdjustmentDrawer::savedLateText() + u" · "_s + marchRegister().lines[0].employeeName);
         QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e1"_s), 1);
         QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) >= 2);
     }

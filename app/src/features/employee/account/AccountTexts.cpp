@@ -36,8 +36,10 @@ QString signOutMessage(qsizetype queued, bool checking)
                  : QString();
     if (queued == 0)
         return unknown + QStringLiteral("Drafts stay on this computer for next time.");
+    const bool one = queued == 1;
     return unknown + plural(queued, QStringLiteral("report")) +
-           QStringLiteral(" haven't been sent yet. They stay on this computer and send next time you sign in.");
+           (one ? QStringLiteral(" hasn't been sent yet. It stays on this computer and sends next time you sign in.")
+                : QStringLiteral(" haven't been sent yet. They stay on this computer and send next time you sign in."));
 }
 
 QString bondLine(std::optional<int> words)

@@ -167,7 +167,7 @@ void DprEditorScreen::edited()
 void DprEditorScreen::debounceFired()
 {
     const bool written = writeDraft();
-    m_saveState = written ? SaveState::saved : m_stateBeforeEdit;
+    m_saveState = written ? SaveState::saved : SaveState::notSaved;
     refresh();
 }
 
@@ -178,8 +178,8 @@ bool DprEditorScreen::writeDraft()
     const auto saved = attemptNow([&] { m_local->saveDraft(*m_account, currentInput()); });
     if (saved.error) {
         m_unsaved = true;
-        showSnack(this, QStringLiteral("Couldn't save the draft on this computer: ") + errorMessage(saved.error),
-                  {.kind = SnackKind::error});
+        m_storeProblem = errorMessage(saved.error);
+        showSnack(this, QStringLiteral("Couldn't save the draft. ") + m_storeProblem, {.kind = SnackKind::error});
         return false;
     }
     m_hasDraft = true;

@@ -28,6 +28,7 @@
 #include "state/ReportOnServer.h"
 #include "state/SessionController.h"
 #include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/EmptyState.h"
 #include "ui/InlineError.h"
 #include "ui/PopupMenu.h"
@@ -141,7 +142,7 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
 
     // Top bar
     connect(&theme(), &Theme::changed, this, &DprEditorScreen::styleSubmit);
-    m_bar = new PushedBar(QStringLiteral("New report"), [this] { close(); });
+    m_bar = new PushedBar(QStringLiteral("New report"), [this] { runDetached(this, leaveAsked()); });
     m_bar->setClose(true);
     m_listening = new ListeningChip;
     m_more = new VuvIconButton(icons::moreVert, QStringLiteral("More"), VuvIconButtonStyle::standard, 48, 24);
@@ -296,6 +297,7 @@ void DprEditorScreen::attached(ProviderContainer &c)
             m_settings = *v.optionalValue();
         refresh();
     });
+    c.watch(this, outboxProvider, [this](const QList<OutboxItem> &items) { outboxChanged(items); });
     c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
         m_prefs = prefs;
         refresh();
@@ -345,6 +347,71 @@ void DprEditorScreen::close(bool toReport)
         goBack();
     else
         go(toReport ? QStringLiteral("/reports/") + m_date : QStringLiteral("/today"));
+}
+
+QCoro::Task<void> DprEditorScreen::leaveAsked()
+{
+    QPointer self(this);
+    // One more try: the store may take it now.
+    if (m_debounce->isActive() || m_unsaved)
+        flushPendingDraft();
+    if (!m_unsaved) {
+        close();
+        co_return;
+    }
+    auto asking = showConfirmDialog(this, {.icon = editor::kCloudOff,
+                                           .title = QStringLiteral("Close without saving?"),
+                                           .message = QStringLiteral("What you typed isn't saved on this computer. ") +
+                                                      m_storeProblem + QStringLiteral(" Closing now throws it away."),
+                                           .confirmLabel = QStringLiteral("Close and discard"),
+                                           .destructive = true});
+    const bool discard = co_await std::move(asking);
+    if (!self || !discard)
+        co_return;
+    m_debounce->stop();
+    m_dirty = false;
+    m_unsaved = false;
+    close();
+}
+
+bool DprEditorScreen::queuedHere() const
+{
+    return std::any_of(m_outboxNow.begin(), m_outboxNow.end(),
+                       [this](const OutboxItem &item) { return item.input.reportDate == m_date && !item.lastError; });
+}
+
+void DprEditorScreen::outboxChanged(const QList<OutboxItem> &items)
+{
+    m_outboxNow = items;
+    if (m_keptInOutbox && !m_busy && !m_loading) {
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [this](const OutboxItem &item) { return item.input.reportDate == m_date; });
+        if (it == items.end()) {
+            // Sent (or kept as a draft over a copy HR changed): the page
+            // shows what the server and the store hold now.
+            m_keptInOutbox = false;
+            m_checking->hide();
+            runDetached(this, load());
+            return;
+        }
+        if (it->lastError) {
+            m_keptInOutbox = false;
+            m_checking->setKind(BannerKind::error);
+            m_checking->setTitle(QStringLiteral("The server didn't take it: ") + *it->lastError);
+        }
+    }
+    refresh();
+}
+
+QString DprEditorScreen::offlineMessage() const
+{
+    if (queuedHere())
+        return QStringLiteral("Kept on this computer. Will send automatically.");
+    if (m_unsaved)
+        return QStringLiteral("Not saved on this computer. ") + m_storeProblem;
+    if (m_hasDraft)
+        return QStringLiteral("Saved as draft on this computer.");
+    return QStringLiteral("What you type is kept as a draft on this computer.");
 }
 
 QCoro::Task<void> DprEditorScreen::confirmDiscard()
@@ -527,6 +594,8 @@ void DprEditorScreen::refresh()
 
     // While the banner above speaks of the report being sent, it is the one message.
     m_offlineSlide->setShown(m_offline && m_checking->isHidden());
+    // Said only as the store holds it.
+    m_offlineBanner->setMessage(offlineMessage());
     const bool sentBack = m_serverCopy && m_serverCopy->canEdit && m_serverCopy->report.status == DprStatus::sentBack;
     m_sentBack->setVisible(sentBack);
     if (sentBack)
@@ -635,7 +704,7 @@ void DprEditorScreen::keyPressEvent(QKeyEvent *event)
     const bool inField = qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QPlainTextEdit *>(focus);
     if ((event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier) ||
         (event->key() == Qt::Key_Escape && !inField)) {
-        close();
+        runDetached(this, leaveAsked());
         return;
     }
     Screen::keyPressEvent(event);

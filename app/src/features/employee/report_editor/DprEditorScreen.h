@@ -118,6 +118,14 @@ public:
     void reorder(int from, int to);
     void switchDate(const QString &day);
     void close(bool toReport = false);
+    // ✕, Escape and Alt+Left: asks first when what was typed is kept nowhere
+    // but in the window (the store refused it).
+    QCoro::Task<void> leaveAsked();
+    // What the offline banner says, from what the store holds of the day.
+    QString offlineMessage() const;
+    // The outbox holds this day's report, still to be sent.
+    bool queuedHere() const;
+    void outboxChanged(const QList<OutboxItem> &items);
     QCoro::Task<void> confirmDiscard();
     QCoro::Task<void> submit();
 
@@ -211,6 +219,12 @@ private:
     bool m_showErrors = false;
     // A draft write failed: the edits are written again on the next edit or on leaving.
     bool m_unsaved = false;
+    // Why, in the person's words.
+    QString m_storeProblem;
+    // The outbox as the store holds it.
+    QList<OutboxItem> m_outboxNow;
+    // The page says the report waits in the outbox: it follows the outbox.
+    bool m_keptInOutbox = false;
     int m_shakeCount = 0;
     QStringList m_extraProblems;
     std::optional<ReportWithEditState> m_serverCopy;

@@ -88,7 +88,8 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         if (outbox) {
             const auto enqueued = attemptNow([&] { return outbox->enqueue(input, accountId, serverCopy); });
             if (enqueued.error) {
-                into.problems << errorMessage(enqueued.error);
+                into.problems << QStringLiteral("Couldn't keep it on this computer to send later. ") +
+                                     errorMessage(enqueued.error);
                 return false;
             }
             queued = *enqueued.value;
@@ -175,13 +176,15 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     }
     const auto refusal = errorAs<ApiError>(failure);
     filing.conflict = refusal && refusal->status() == 409;
+    // Offline, or no word of the server itself (a lost answer, a gateway's).
+    const bool unanswered = errorAs<NetworkError>(failure) || writeAnswerLost(failure);
     // A conflict says the server's copy changed: the lists read what it holds now.
-    if (container && (filing.conflict || errorAs<NetworkError>(failure))) {
+    if (container && (filing.conflict || unanswered)) {
         container->invalidate(myReportsProvider);
         container->invalidate(myReportProvider(day));
         container->invalidate(myStreakProvider);
     }
-    if (errorAs<NetworkError>(failure)) {
+    if (unanswered) {
         // Never sent (offline), or sent and lost while the page went away.
         const bool queued = enqueue(filing);
         if (!filing.problems.isEmpty())
@@ -270,6 +273,7 @@ QCoro::Task<void> DprEditorScreen::submit()
     refresh();
 
     m_checking->hide();
+    m_keptInOutbox = false;
     m_filing = true;
     const QVariantMap held{{QStringLiteral("firstFiling"), firstFiling}, {QStringLiteral("sentBack"), sentBack}};
     auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input, accountId(),
@@ -306,7 +310,8 @@ QCoro::Task<void> DprEditorScreen::submit()
         m_showErrors = true;
         ++m_shakeCount;
         m_extraProblems = outcome.problems;
-        m_hasDraft = m_hasDraft || m_account.has_value();
+        // Kept as a draft only when the store took it.
+        m_hasDraft = m_hasDraft || (m_account.has_value() && !m_unsaved);
         refresh();
         QMetaObject::invokeMethod(this, &DprEditorScreen::scrollToFirstError, Qt::QueuedConnection);
         co_return;
@@ -335,9 +340,12 @@ QCoro::Task<void> DprEditorScreen::showUnconfirmed()
     if (!self)
         co_return;
     m_busy = false;
-    if (m_offline) {
-        // The server does not answer even a read: the report is not lost, it
-        // waits here, and one message says so.
+    // The press queued it: the outbox sends it once the server answers (it
+    // reads the day first), and this page follows what becomes of it.
+    m_keptInOutbox = queuedHere();
+    if (m_offline || m_keptInOutbox) {
+        // The server does not answer even a read, or the report waits in the
+        // outbox: it is not lost, and one message says where it is.
         m_checking->setKind(BannerKind::offline);
         m_checking->setTitle(keptUntilTheServerAnswersText());
     } else {

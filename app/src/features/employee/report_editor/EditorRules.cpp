@@ -23,6 +23,8 @@ SaveLine saveLine(SaveState state, bool offline, const QString &filedAt)
     case SaveState::saved:
         return offline ? SaveLine{kCloudOff, QStringLiteral("Saved on this computer · will sync")}
                        : SaveLine{kCloudDone, QStringLiteral("Draft saved · just now")};
+    case SaveState::notSaved:
+        return {kCloudOff, QStringLiteral("Draft not saved on this computer")};
     }
     return {kCloudDone, {}};
 }

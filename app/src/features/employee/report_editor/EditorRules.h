@@ -21,7 +21,8 @@
 namespace vuv::employee {
 
 // What the line under the editor's title says; the order matters.
-enum class SaveState { fresh, restored, filed, saving, saved };
+// notSaved: the last write of the draft failed; what was typed is kept only in the window.
+enum class SaveState { fresh, restored, filed, saving, saved, notSaved };
 
 struct SaveLine
 {

@@ -41,6 +41,7 @@
 #include "widgets/LateWrite.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
+#include "widgets/SentText.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -338,9 +339,14 @@ void ReportDetailView::followReply()
     const QString key = replyKey(m_date);
     const QString held = ledger->held(key).toMap().value(QStringLiteral("text")).toString();
     if (ledger->running(key)) {
+        const bool following = m_sending;
         m_sending = true;
-        if (!held.isEmpty())
-            m_reply->edit()->setPlainText(held);
+        // Shown once as it was sent; what is typed on since stays the person's.
+        if (!held.isEmpty() && !following) {
+            m_replySent = held;
+            if (m_reply->text().trimmed().isEmpty())
+                m_reply->edit()->setPlainText(held);
+        }
         if (ledger->lost(key))
             showSnack(this, writeCheckingText());
     } else if (ledger->lost(key) && m_reply->text().trimmed().isEmpty() && !held.isEmpty()) {
@@ -361,7 +367,7 @@ void ReportDetailView::replyEnded()
     if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
         // The day was read again by the write: the thread shows the reply.
         Haptics::instance().light();
-        m_reply->clear();
+        keepTypedBeyond(std::exchange(m_replySent, QString()));
     } else if (end == WriteEnd::unconfirmed) {
         showSnack(this, writeUnconfirmedText(), {.kind = SnackKind::error});
     } else if (end == WriteEnd::refused) {
@@ -371,6 +377,16 @@ void ReportDetailView::replyEnded()
         showSnack(this, errorMessage(error), {.kind = SnackKind::error});
     }
     refresh();
+}
+
+void ReportDetailView::keepTypedBeyond(const QString &sent)
+{
+    const QString now = m_reply->text();
+    const QString kept = typedBeyondSent(now, sent);
+    if (kept.isEmpty())
+        m_reply->clear();
+    else if (kept != now)
+        m_reply->edit()->setPlainText(kept);
 }
 
 void ReportDetailView::editDay(const QString &day)
@@ -611,7 +627,7 @@ QCoro::Task<void> ReportDetailView::send()
     m_sending = false;
     if (answer) {
         Haptics::instance().light();
-        m_reply->clear();
+        keepTypedBeyond(text);
         for (const DprComment &comment : answer->comments) {
             if (!before.contains(comment.id)) {
                 m_fresh.insert(comment.id);

@@ -102,6 +102,8 @@ private:
     void followReply();
     // The day's reply ended in a view that is gone.
     void replyEnded();
+    // A confirmed reply leaves in the field only what was typed beyond `sent`.
+    void keepTypedBeyond(const QString &sent);
 
     QString m_date;
     bool m_inPane;
@@ -111,6 +113,9 @@ private:
     bool m_garden = true;
     DprSettings m_settings;
     bool m_sending = false;
+    // The reply followed from a view built before this one, as it was sent:
+    // its confirmation clears only that from the field.
+    QString m_replySent;
     bool m_exporting = false;
     bool m_shownBefore = false;
     QSet<qint64> m_fresh;

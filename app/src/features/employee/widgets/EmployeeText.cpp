@@ -2,12 +2,15 @@
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
+#include "data/sqlite/Sqlite.h"
 #include "dates/DatePattern.h"
 #include "dates/Dates.h"
 #include "widgets/ErrorText.h"
 
 #include <QRegularExpression>
 #include <QTime>
+
+#include <sqlite3.h>
 
 namespace vuv::employee {
 
@@ -46,6 +49,22 @@ QString formatInstant(const std::optional<QString> &instant, const DatePattern &
 
 QString errorMessage(std::exception_ptr error)
 {
+    // This computer's own store, in the person's words: SQLite's are not theirs.
+    if (const auto local = errorAs<SqliteError>(error)) {
+        switch (local->code() & 0xff) {
+        case SQLITE_FULL:
+            return QStringLiteral("This computer's disk is full. Free some space, then try again.");
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("This computer couldn't store it just now. Try again.");
+        default:
+            break;
+        }
+    }
     const QString text = textOf(error);
     if (text.contains(u"reach the server") || text.contains(u"offline"))
         return QStringLiteral("You're offline. Check your connection and try again.");

@@ -433,8 +433,13 @@ void EmployeeProfileScreen::refresh()
         }
         if (m_delete) {
             m_delete->setBusy(m_deleting);
-            m_delete->setEnabled(m_admin && (m_deleting || !m_checking));
-            m_delete->setToolTip(m_admin ? QString() : QStringLiteral("Only an Admin can delete employees"));
+            // Held while the profile's save is on its way or checked: the
+            // deletion would race a write of the same record.
+            const bool saving = !m_deleting && (m_saving || m_checking);
+            m_delete->setEnabled(m_admin && !saving);
+            m_delete->setToolTip(!m_admin ? QStringLiteral("Only an Admin can delete employees")
+                                 : saving ? QStringLiteral("Wait until the profile is saved")
+                                          : QString());
         }
     }
 }

@@ -12,6 +12,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,7 @@ public:
     QScrollArea *tabStrip() const;
 
     void setRouteArgs(const RouteMatch &match) override;
+    void shownAgain() override;
     bool allowBack() override;
 
     // The temporary-password dialog, over the window of `context`; completes
@@ -132,6 +134,12 @@ private:
     QWidget *card(const QString &title, char32_t icon, const QList<QWidget *> &fields);
     void showTabContent();
 
+    // Opens this page's employee again, from a snack said elsewhere.
+    std::function<void()> openHere();
+    // The employee was deleted while the person worked elsewhere: back in
+    // front, the page leaves for the directory.
+    void deletedElsewhere();
+
     QCoro::Task<void> save();
     // After a create whose answer was lost: the employee the server made from
     // `body`, if it did.
@@ -175,6 +183,8 @@ private:
     std::shared_ptr<std::optional<QSet<QString>>> m_thereBeforeAdding;
     // A write was sent from this page: leaving it reads the directory again.
     bool m_wrote = false;
+    // Deleted while kept out of sight: it leaves for the directory when shown again.
+    bool m_leaveWhenShown = false;
     bool m_statutory = false;
     bool m_admin = false;
     int m_watchGeneration = 0;

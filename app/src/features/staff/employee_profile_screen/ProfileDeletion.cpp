@@ -12,6 +12,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 
 namespace vuv::staff {
 
@@ -19,7 +20,7 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
 {
     QPointer<ProviderContainer> c(container());
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
-    if (!api || !m_admin)
+    if (!api || !m_admin || m_saving || m_checking)
         co_return;
     QPointer<EmployeeProfileScreen> self(this);
     const QString id = m_id;
@@ -45,7 +46,7 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
     options.destructive = true;
     auto asking = showHrConfirm(this, options);
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !stillHere())
+    if (!confirmed || !stillHere() || m_saving)
         co_return;
     m_wrote = true;
     auto lookup = [api, id]() -> QCoro::Task<bool> {
@@ -105,8 +106,30 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
         co_return;
     m_baseline = m_form.state();
     m_checking = false;
+    deletedElsewhere();
+}
+
+void EmployeeProfileScreen::deletedElsewhere()
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    const QString name = m_record ? shownLine(m_record->name) : QString();
+    const auto directory = [self] {
+        if (self)
+            self->go(employeeDirectoryPath());
+    };
+    if (!leadsFromHere(this, QStringLiteral("Employee deleted · ") + name, directory)) {
+        m_leaveWhenShown = true;
+        refresh();
+        return;
+    }
     toast(this, QStringLiteral("Employee deleted"));
     go(employeeDirectoryPath());
+}
+
+void EmployeeProfileScreen::shownAgain()
+{
+    if (std::exchange(m_leaveWhenShown, false))
+        go(employeeDirectoryPath());
 }
 
 } // namespace vuv::staff

@@ -14,12 +14,14 @@
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
+#include "text/ShownText.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
 #include "ui/VuvIcon.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -329,6 +331,11 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                 // the employee it made is in the directory.
                 m_saving = false;
                 refresh();
+                if (!leadsFromHere(this, QStringLiteral("Employee added · the server answered late"), [self] {
+                        if (self)
+                            self->go(employeeDirectoryPath());
+                    }))
+                    co_return;
                 toast(this, QStringLiteral("Employee added · the server answered late"));
                 auto leaving = leave();
                 co_await std::move(leaving);
@@ -372,7 +379,15 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         }
         if (!stillHere())
             co_return;
-        toast(this, withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added"));
+        const QString added =
+            withLogin ? QStringLiteral("Employee added · login created") : QStringLiteral("Employee added");
+        const QString madeId = created.employee.id;
+        if (!leadsFromHere(this, added + QStringLiteral(" · ") + shownLine(created.employee.name), [self, madeId] {
+                if (self)
+                    self->go(employeeDirectoryPath() + QLatin1Char('/') + madeId);
+            }))
+            co_return;
+        toast(this, added);
         auto leaving = leave();
         co_await std::move(leaving);
         co_return;
@@ -414,10 +429,23 @@ QCoro::Task<void> EmployeeProfileScreen::save()
     m_saving = false;
     m_checking = false;
     refresh();
+    // Elsewhere, the person is told there and the page stays as saved.
+    if (!leadsFromHere(this, QStringLiteral("Profile saved · ") + shownLine(m_form[EmployeeForm::name]), openHere()))
+        co_return;
     toast(this, QStringLiteral("Profile saved"));
     // Typed while the write was checked: asked about as any unsaved edit.
     auto leaving = leave();
     co_await std::move(leaving);
+}
+
+std::function<void()> EmployeeProfileScreen::openHere()
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    const QString path = employeeDirectoryPath() + QLatin1Char('/') + m_id;
+    return [self, path] {
+        if (self)
+            self->go(path);
+    };
 }
 
 QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::shared_ptr<const ApiClient> api,
@@ -442,6 +470,13 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     QPointer<EmployeeProfileScreen> self(this);
     m_saving = false;
     refresh();
+    const QString madePath = employeeDirectoryPath() + QLatin1Char('/') + made.id;
+    // Elsewhere, the person opens the new employee when they choose to.
+    if (!leadsFromHere(this, QStringLiteral("Employee added · the server answered late"), [self, madePath] {
+            if (self)
+                self->go(madePath);
+        }))
+        co_return;
     toast(this, QStringLiteral("Employee added · the server answered late"));
     // The new employee's page is built from what the server holds: what was
     // typed here after the save is asked about first.
@@ -450,7 +485,7 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
         if (!co_await std::move(asking) || !self)
             co_return;
     }
-    go(employeeDirectoryPath() + QLatin1Char('/') + made.id);
+    go(madePath);
     if (!withLogin || !self || self->m_id != made.id)
         co_return;
     // The temporary password went with the answer that never came.

@@ -4,8 +4,10 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
+#include "text/ShownText.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 
 // A save or deletion of the employee whose answer is still awaited or being
 // checked outlives the page that sent it: the page built again (another
@@ -106,9 +108,7 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
     }
     if (deleting) {
         m_baseline = m_form.state();
-        refresh();
-        toast(this, QStringLiteral("Employee deleted"));
-        go(employeeDirectoryPath());
+        deletedElsewhere();
         return;
     }
     // What the server holds is what was sent; typed since, it stays unsaved
@@ -124,12 +124,21 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
             return;
         }
         refresh();
-        toast(this, *end == WriteEnd::confirmed ? QStringLiteral("Employee added · the server answered late")
-                                                : QStringLiteral("Employee added"));
+        const QString added = *end == WriteEnd::confirmed ? QStringLiteral("Employee added · the server answered late")
+                                                          : QStringLiteral("Employee added");
+        QPointer<EmployeeProfileScreen> self(this);
+        if (!leadsFromHere(this, added, [self] {
+                if (self)
+                    self->go(employeeDirectoryPath());
+            }))
+            return;
+        toast(this, added);
         runDetached(this, leave());
         return;
     }
     refresh();
+    if (!leadsFromHere(this, QStringLiteral("Profile saved · ") + shownLine(m_form[EmployeeForm::name]), openHere()))
+        return;
     toast(this, QStringLiteral("Profile saved"));
     runDetached(this, leave());
 }

@@ -1,6 +1,7 @@
 #include "features/staff/inbox/PhoneReview.h"
 
 #include "ui/FootBar.h"
+#include "widgets/SentText.h"
 
 #include "features/staff/inbox/InboxModel.h"
 #include "features/staff/inbox/LeadText.h"
@@ -418,9 +419,9 @@ QCoro::Task<void> PhoneReview::reviewed()
     const bool done = co_await std::move(task);
     if (!self)
         co_return;
-    // A note typed while the review was on its way stays.
-    if (done && m_field->text() == held)
-        m_field->setText(QString());
+    // The note sent is cleared; words typed on while it was on its way stay.
+    if (done && sentNote)
+        m_field->setText(typedBeyondSent(m_field->text(), *sentNote));
     m_busy = false;
     refreshControls();
 }
@@ -433,8 +434,9 @@ QCoro::Task<void> PhoneReview::sendField()
     const QString held = m_field->text();
     auto task = postComment(this, m_container, *m_report, held);
     const bool sent = co_await std::move(task);
-    if (self && sent && m_field->text() == held)
-        m_field->setText(QString());
+    // Only what went out is cleared: words typed on meanwhile stay.
+    if (self && sent)
+        m_field->setText(typedBeyondSent(m_field->text(), held));
 }
 
 } // namespace vuv::staff

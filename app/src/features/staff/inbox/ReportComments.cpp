@@ -16,6 +16,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/SentText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
@@ -314,8 +315,10 @@ QCoro::Task<void> CommentComposer::send(QString text)
     if (!self)
         co_return;
     setBusy(false);
-    if (sent && m_field->text() == heldBefore)
-        m_field->setText(QString());
+    // Only what went out is cleared: words typed on meanwhile stay. A quick
+    // text sent while the field held something else leaves it as it is.
+    if (sent && heldBefore.trimmed() == text.trimmed())
+        m_field->setText(typedBeyondSent(m_field->text(), text));
 }
 
 void CommentComposer::resizeEvent(QResizeEvent *event)

@@ -425,6 +425,11 @@ QCoro::Task<void> AdjustmentDrawer::loadBalance(std::shared_ptr<const ApiClient>
     m_facts.last().first->setText(QString::number(el.opening + el.earned - el.used, 'f', 1));
 }
 
+QString adjustmentWriteKey(const QString &month, const QString &employeeId)
+{
+    return u"adjust "_s + month + u' ' + employeeId;
+}
+
 QString AdjustmentDrawer::savedLateText()
 {
     return u"Adjustment saved"_s;
@@ -459,15 +464,14 @@ QCoro::Task<void> AdjustmentDrawer::done()
     QPointer self(this);
     m_busy = true;
     m_done->setLoading(true);
-    m_close->setEnabled(false);
-    if (m_route)
-        m_route->setDismissible(false);
+    // The drawer may still be closed: the save goes on, and the page shows
+    // it pending on the row and says how it ended.
     QJsonObject adjustment{
         {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
     const QString note = m_note->text().trimmed();
     auto pending = std::make_shared<PendingNote>();
     CheckedWrite<AdjustedPayrollLine> write{
-        .key = u"adjust "_s + m_register.yearMonth + u' ' + m_line.employeeId,
+        .key = adjustmentWriteKey(m_register.yearMonth, m_line.employeeId),
         .send = [api = m_api, month = m_register.yearMonth, id = m_line.employeeId,
                  adjustment]() { return api->setPayrollAdjustment(month, id, adjustment); },
         // The line as sent: its bonus, one-time deduction and note. A line that
@@ -490,7 +494,8 @@ QCoro::Task<void> AdjustmentDrawer::done()
             [self, pending] {
                 if (self)
                     pending->hold(toastPending(self, writeCheckingText()), self);
-            }};
+            },
+        .held = QVariant::fromValue(PendingAdjustment{*bonus, *deduction, note})};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
@@ -519,9 +524,6 @@ QCoro::Task<void> AdjustmentDrawer::done()
     }
     m_busy = false;
     m_done->setLoading(false);
-    m_close->setEnabled(true);
-    if (m_route)
-        m_route->setDismissible(true);
     if (outcome.done()) {
         refreshUnsaved();
         co_return;
@@ -539,10 +541,8 @@ QCoro::Task<void> AdjustmentDrawer::done()
 
 void AdjustmentDrawer::finish(bool saved)
 {
-    // While a save runs only its own answer may close the drawer.
-    if (m_busy)
-        return;
-    // Closed over edits a save left behind, that save still counts.
+    // Closed while a save runs or is checked, the save goes on: the page
+    // follows it. Closed over edits a save left behind, that save still counts.
     if (m_route)
         m_route->close(saved || m_saved);
 }

@@ -27,6 +27,23 @@ class HrField;
 
 namespace vuv::staff::payroll {
 
+// The session's write of one employee's adjustment for a month: the page
+// follows it once its drawer is closed while it runs or is checked.
+QString adjustmentWriteKey(const QString &month, const QString &employeeId);
+// What that write sends, as the page shows it pending on the row.
+struct PendingAdjustment
+{
+    qint64 bonusPaise = 0;
+    qint64 oneTimeDeductionPaise = 0;
+    QString note;
+};
+
+} // namespace vuv::staff::payroll
+
+Q_DECLARE_METATYPE(vuv::staff::payroll::PendingAdjustment)
+
+namespace vuv::staff::payroll {
+
 // One employee's month in the payroll register: how the pay comes about, the
 // month's bonus and one-time deduction with the slip's note, and the net pay
 // following each keystroke. "Done" saves only a change of a draft month.

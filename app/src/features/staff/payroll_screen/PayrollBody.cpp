@@ -307,7 +307,7 @@ void PayrollBody::apply()
     m_table->setVisible(!r.lines.isEmpty());
     m_empty->setVisible(r.lines.isEmpty());
     if (!r.lines.isEmpty())
-        m_table->setData(r, v.selected, narrow);
+        m_table->setData(r, v.selected, narrow, v.pending);
 }
 
 } // namespace vuv::staff::payroll

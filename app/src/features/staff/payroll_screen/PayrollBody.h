@@ -38,6 +38,7 @@ struct PayrollView
     bool busy = false;       // finalising or reopening runs
     bool generating = false; // the month's slips are being made
     QString selected;        // the employee whose drawer is open
+    QSet<QString> pending;   // employees whose adjustment is on its way or checked
 };
 
 // What the page's controls ask of the page.

@@ -146,6 +146,7 @@ void PayrollScreen::attached(ProviderContainer &)
         connect(ledger, &WriteLedger::changed, this, [this] {
             refresh();
             followHeldCheck();
+            followAdjustments();
         });
     // Once the page stands in its window, where the note is shown.
     QMetaObject::invokeMethod(
@@ -163,6 +164,54 @@ void PayrollScreen::followHeldCheck()
     } else if (!held) {
         m_heldNote.reset();
     }
+}
+
+void PayrollScreen::followAdjustments()
+{
+    WriteLedger *ledger = WriteLedger::of(this);
+    if (!ledger)
+        return;
+    const QStringList keys = m_followedAdjustments.keys();
+    for (const QString &key : keys) {
+        if (ledger->running(key))
+            continue;
+        const QString name = m_followedAdjustments.take(key);
+        const QString month = key.section(u' ', 1, 1);
+        const std::optional<WriteEnd> end = ledger->lastEnd(key);
+        // Ended with the session (signed out): nothing more is said.
+        if (!end || *end == WriteEnd::gone || *end == WriteEnd::busy)
+            continue;
+        invalidateMonth(month);
+        if (*end == WriteEnd::answered || *end == WriteEnd::confirmed)
+            toast(this, AdjustmentDrawer::savedLateText() + u" · "_s + name);
+        else if (*end == WriteEnd::unconfirmed)
+            toast(this, writeUnconfirmedText() + u" (adjustment for "_s + name + u')', true);
+        else
+            toast(this, staffErrorText(ledger->lastError(key)), true);
+    }
+    refresh();
+}
+
+PayrollRegister PayrollScreen::withPendingAdjustments(PayrollRegister reg, QSet<QString> &pending)
+{
+    WriteLedger *ledger = WriteLedger::of(this);
+    if (!ledger)
+        return reg;
+    for (PayrollLine &line : reg.lines) {
+        const QString key = adjustmentWriteKey(reg.yearMonth, line.employeeId);
+        if (!ledger->running(key))
+            continue;
+        const QVariant held = ledger->held(key);
+        if (!held.canConvert<PendingAdjustment>())
+            continue;
+        const PendingAdjustment sent = held.value<PendingAdjustment>();
+        line.bonusPaise = sent.bonusPaise;
+        line.oneTimeDeductionPaise = sent.oneTimeDeductionPaise;
+        line.note = sent.note;
+        line.adjusted = true;
+        pending.insert(line.employeeId);
+    }
+    return reg;
 }
 
 bool PayrollScreen::monthWriteRunning()
@@ -208,12 +257,15 @@ void PayrollScreen::refresh()
 {
     m_page->setSubtitle(subtitle(m_month, m_shown ? &*m_shown : nullptr));
     if (m_body && m_shown) {
-        m_body->setData(*m_shown, {.month = m_month,
-                                   .current = firstOfMonth(today()),
-                                   .today = today(),
-                                   .busy = m_busy || monthWriteRunning(),
-                                   .generating = m_generating,
-                                   .selected = m_selected});
+        QSet<QString> pending;
+        const PayrollRegister shown = withPendingAdjustments(*m_shown, pending);
+        m_body->setData(shown, {.month = m_month,
+                                .current = firstOfMonth(today()),
+                                .today = today(),
+                                .busy = m_busy || monthWriteRunning(),
+                                .generating = m_generating,
+                                .selected = m_selected,
+                                .pending = pending});
     }
 }
 
@@ -479,11 +531,17 @@ QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
     const QString key = reg.yearMonth;
     m_selected = line.employeeId;
     refresh();
+    const QString writeKey = adjustmentWriteKey(key, line.employeeId);
+    const QString name = line.employeeName;
     auto drawer = showAdjustmentDrawer(this, *c, std::move(line), reg);
     const bool saved = co_await std::move(drawer);
     if (!self)
         co_return;
     m_selected.clear();
+    // Closed while its save runs or is checked: the row shows it pending and
+    // the page says how it ended.
+    if (writeRunning(this, writeKey))
+        m_followedAdjustments.insert(writeKey, name);
     refresh();
     if (saved)
         invalidateMonth(key);

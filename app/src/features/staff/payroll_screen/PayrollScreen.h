@@ -9,7 +9,9 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -72,6 +74,10 @@ private:
     // session, also when started from a page that is gone.
     bool monthWriteRunning();
     void followHeldCheck();
+    // The adjustments whose drawer was closed while they ran or were
+    // checked: pending on their rows, and their outcome said when it comes.
+    void followAdjustments();
+    PayrollRegister withPendingAdjustments(PayrollRegister reg, QSet<QString> &pending);
     // Reloads the month `monthKey` and the dashboard summary.
     void invalidateMonth(const QString &monthKey);
     // After finalising or reopening `monthKey` (or a call that may have done
@@ -83,6 +89,8 @@ private:
     QString m_selected;
     bool m_busy = false;
     std::unique_ptr<PendingNote> m_heldNote;
+    // Adjustment writes followed by the page (their key), with the employee's name.
+    QHash<QString, QString> m_followedAdjustments;
     bool m_generating = false;
     Subscription m_sub;
 

@@ -253,10 +253,11 @@ Register::Register(Actions actions, QWidget *parent) : QWidget(parent), m_action
     column->addWidget(m_card);
 }
 
-void Register::setData(const PayrollRegister &reg, const QString &selectedId, bool narrow)
+void Register::setData(const PayrollRegister &reg, const QString &selectedId, bool narrow, const QSet<QString> &pending)
 {
     m_register = reg;
     m_selected = selectedId;
+    m_pending = pending;
     m_narrow = narrow;
     rebuild();
 }
@@ -331,7 +332,8 @@ void Register::rebuild()
         if (row < 0 || row >= m_register.lines.size())
             return QString();
         const PayrollLine &l = m_register.lines[row];
-        return l.employeeName + u", net "_s + inr(l.netPaise());
+        return l.employeeName + u", net "_s + inr(l.netPaise()) +
+               (m_pending.contains(l.employeeId) ? u", adjustment not confirmed yet"_s : QString());
     };
     m_table->setParams(std::move(params));
     // The card places its child by hand, so a new height has to be announced
@@ -394,7 +396,9 @@ void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
         }
         const QString text = lineCell(l, m_register.constants, i);
         p.setFont(i == 17 ? netFont : (i >= 13 ? moneyFont : dayFont));
-        p.setPen(text == u"–"_s ? HrTonesX::hr().muted : theme().colors().onSurface);
+        // An adjustment on its way: its figures in the pending style until it is confirmed.
+        const bool pending = i >= 13 && m_pending.contains(l.employeeId);
+        p.setPen(text == u"–"_s || pending ? HrTonesX::hr().muted : theme().colors().onSurface);
         drawReportedText(p, cell.adjusted(kRegisterTablePad, 0, -kRegisterTablePad, 0),
                          Qt::AlignRight | Qt::AlignVCenter, text);
     }

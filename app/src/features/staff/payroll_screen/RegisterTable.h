@@ -51,7 +51,9 @@ public:
 
     Register(Actions actions, QWidget *parent = nullptr);
 
-    void setData(const PayrollRegister &reg, const QString &selectedId, bool narrow);
+    // `pending`: employees whose adjustment is on its way or being checked;
+    // their rows show it in the pending style.
+    void setData(const PayrollRegister &reg, const QString &selectedId, bool narrow, const QSet<QString> &pending = {});
 
     FrozenTable *table() const { return m_table; }
     // What a cell shows: column 0 is the frozen employee cell's name, 1…19
@@ -68,6 +70,7 @@ private:
     Actions m_actions;
     PayrollRegister m_register;
     QString m_selected;
+    QSet<QString> m_pending;
     bool m_narrow = false;
     HrCard *m_card;
     FrozenTable *m_table;

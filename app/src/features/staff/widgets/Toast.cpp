@@ -5,6 +5,7 @@
 #include "ui/Motion.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ShownPage.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -137,6 +138,12 @@ void toast(QWidget *context, const QString &text, bool error)
 {
     if (!context)
         return;
+    // An outcome that arrives while its page is kept out of sight is said
+    // where the person is, with the way back to it.
+    if (const std::optional<QString> at = locationWhileHidden(context)) {
+        tellWhereThePersonIs(context, text, opening(context, *at), error ? SnackKind::error : SnackKind::success);
+        return;
+    }
     if (OverlayHost *host = OverlayHost::of(context))
         host->showBar(new Toast(text, error));
 }

@@ -68,7 +68,9 @@ private:
 };
 
 // Shows `text` in the window of `context`, replacing the snack or toast
-// showing. Does nothing without a context.
+// showing. Does nothing without a context. From a page kept out of sight (an
+// outcome that came while the person works elsewhere) it is a snack with
+// "Open", which brings that page back.
 void toast(QWidget *context, const QString &text, bool error = false);
 // The same for a result still awaited ("No answer yet. Checking whether it
 // was saved…"): a clock, not a tick, and it stays until the result's toast

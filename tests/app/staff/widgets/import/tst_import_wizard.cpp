@@ -943,8 +943,9 @@ void tst_ImportWizard::failedImportKeepsPreview()
     QVERIFY(shown.contains(u"Unknown ID"_s));     // unmatched
     QVERIFY(shown.contains(u"unmatched · unknown IDs or bad dates"_s));
     // A refusal that leaves nothing in doubt (a conflict or a lost answer reads
-    // the preview again: importInDoubtReadsAgain).
-    h.server.on("POST", kPunches, delayed(Reply::json(503, QJsonObject{{"error", "Payroll is being finalised"}}), 150));
+    // the preview again: importInDoubtReadsAgain; a gateway's 502, 503 or 504
+    // is a lost answer).
+    h.server.on("POST", kPunches, delayed(Reply::json(423, QJsonObject{{"error", "Payroll is being finalised"}}), 150));
     h.wizard->nextButton()->click();
     QTRY_VERIFY(h.wizard->isBusy());
     QVERIFY(!h.wizard->backButton()->isEnabled());
@@ -1398,7 +1399,9 @@ void tst_ImportWizard::lateImport_data()
     QTest::newRow("one row held before, never done") << 400000 << false << false << u"one"_s << false;
     // The body equals the server's state: every row read already held the
     // file's times, so nothing the server holds afterwards tells whether the
-    // import was done; the wizard never says it was.
+    // import was done; the wizard never says it was, and says so at once
+    // rather than reading for a minute and a half; its Try again reads the
+    // preview first.
     QTest::newRow("every row held before (body equals the server's), never done")
         << 400000 << false << false << u"all"_s << false;
     QTest::newRow("every row held before (body equals the server's), done late")
@@ -1447,11 +1450,32 @@ void tst_ImportWizard::lateImport()
     late.drop = drop;
     late.answer = Reply::json(200, answer(false, 1, 1, 1, mixedRows()));
     h.server.onWrite("POST", kPunches, late);
+    const quint64 checksBefore = writeCheckCounts().begun;
     h.wizard->nextButton()->click();
     if (lateMs >= 0)
         QVERIFY(waitForLoss(h.server, "POST", kPunches));
     else
         QTRY_COMPARE(h.server.applied("POST", kPunches), 1);
+    if (before == u"all"_s || before == u"unread"_s) {
+        // Nothing can show it: said at once, nothing read, nothing claimed.
+        QTRY_COMPARE(h.wizard->errorText(), ImportWizard::cannotConfirmText());
+        QVERIFY(!h.wizard->isChecking());
+        QCOMPARE(writeCheckCounts().begun, checksBefore);
+        QCOMPARE(h.wizard->step(), 3);
+        QVERIFY(!h.wizard->importResult());
+        QCOMPARE(h.wizard->nextButton()->label(), u"Try again"_s);
+        QVERIFY(h.wizard->nextButton()->isEnabled());
+        // Try again reads the preview first: a dry run, nothing imported again.
+        h.stage.clock.advance(std::min(lateMs, 100000) + 1000);
+        QCOMPARE(h.server.applied("POST", kPunches), lateMs < 100000 ? 1 : 0);
+        h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 1, mixedRows())));
+        h.wizard->nextButton()->click();
+        QTRY_VERIFY(!h.wizard->isBusy());
+        QCOMPARE(h.posts().size(), 3);
+        QCOMPARE(h.posts().last().json().toObject().value("dryRun"), QJsonValue(true));
+        QCOMPARE(h.wizard->errorText(), ImportWizard::readAgainText());
+        return;
+    }
     QTRY_VERIFY(h.wizard->isChecking());
     QCOMPARE(h.wizard->footnote(), writeCheckingText());
     QVERIFY(h.wizard->errorText().isEmpty());

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 // Each step's page and what it does are in UploadStep, MappingStep,
 // PreviewStep and ResultStep; the step indicator in ImportStepper.
 namespace vuv::staff {
@@ -91,7 +93,11 @@ void ImportWizard::updateButtons()
     m_buttonRow->setVisible(m_step == mapColumns || m_step == preview);
     m_footnote->setVisible(m_step == upload || m_checking);
     m_back->setEnabled(!isBusy());
-    if (m_step == preview) {
+    if (m_step == preview && m_readBeforeRetry) {
+        m_next->setLabel(QStringLiteral("Try again"));
+        m_next->setIcon(importIcon::forward);
+        m_next->setEnabled(true);
+    } else if (m_step == preview) {
         const qint64 n = m_dryRun ? m_dryRun->matched : 0;
         m_next->setLabel(QStringLiteral("Import %1 rows").arg(n));
         m_next->setIcon(importIcon::importRows);
@@ -145,6 +151,7 @@ void ImportWizard::back()
         return;
     m_step = m_step == preview ? mapColumns : upload;
     m_error.clear();
+    m_readBeforeRetry = false;
     rebuild();
 }
 
@@ -154,6 +161,8 @@ void ImportWizard::next()
         return;
     if (m_step == mapColumns)
         runDetached(this, dryRun());
+    else if (m_step == preview && std::exchange(m_readBeforeRetry, false))
+        runDetached(this, rereadPreview({}));
     else if (m_step == preview && m_dryRun && m_dryRun->matched != 0)
         runDetached(this, apply());
 }
@@ -167,6 +176,7 @@ void ImportWizard::restart()
     m_dryRunSkipped = {};
     m_importSkipped = {};
     m_error.clear();
+    m_readBeforeRetry = false;
     rebuild();
 }
 

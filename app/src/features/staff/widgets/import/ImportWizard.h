@@ -94,6 +94,9 @@ public:
     // Added to the failure of an import that may have been done (no answer in
     // time, or a conflict) once the preview has been read again, or could not be.
     static QString readAgainText();
+    // An import whose answer was lost while no row of it can show it done
+    // (every row held the file's times already): said at once.
+    static QString cannotConfirmText();
     static QString readAgainFailedText();
 
     // The result's sentence ("In and out times … skipped because …").
@@ -152,6 +155,9 @@ private:
     qsizetype m_dryRunRows = 0;
     bool m_hovering = false;
     bool m_checking = false;
+    // The last import could not be confirmed and nothing can show it: the
+    // next press reads the preview again before anything is sent.
+    bool m_readBeforeRetry = false;
     QString m_error;
     bool m_reading = false;
     int m_readProgress = 0;

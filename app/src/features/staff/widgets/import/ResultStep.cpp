@@ -150,7 +150,8 @@ QCoro::Task<void> ImportWizard::apply()
     setPunchImportDryRun(m_sent.body, false);
     QPointer<ImportWizard> self(this);
     WriteEnd end = WriteEnd::gone;
-    auto work = [&end, api, sent = m_sent, preview = *m_dryRun,
+    bool unprovable = false;
+    auto work = [&end, &unprovable, api, sent = m_sent, preview = *m_dryRun,
                  scope = QPointer<QObject>(this)]() -> QCoro::Task<PunchAnswer> {
         const QString key = QStringLiteral("import");
         // What the preview's days held is read before the first send and
@@ -173,7 +174,11 @@ QCoro::Task<void> ImportWizard::apply()
             auto importing = sendPunchImport(api, sent.body, sent.records, kPreviewLimit, scope);
             co_return co_await std::move(importing);
         };
-        write.effectShows = [api, probes] { return importShows(api, probes); };
+        // Rows that all held the file's times already show nothing a read
+        // could tell done: nothing is read after a loss then.
+        unprovable = probes.isEmpty();
+        if (!unprovable)
+            write.effectShows = [api, probes] { return importShows(api, probes); };
         write.onChecking = [scope] {
             if (auto *wizard = qobject_cast<ImportWizard *>(scope.data()))
                 wizard->setChecking(true);
@@ -194,10 +199,14 @@ QCoro::Task<void> ImportWizard::apply()
     // else is offered.
     bool readAgain = false;
     auto running = actFor<PunchAnswer>(
-        std::move(work), {.button = m_next, .failed = [this, &end, &readAgain](std::exception_ptr e) {
+        std::move(work), {.button = m_next, .failed = [this, &end, &readAgain, &unprovable](std::exception_ptr e) {
                               readAgain = end == WriteEnd::refused && writeConflicted(e);
                               setChecking(false);
-                              setError(end == WriteEnd::unconfirmed ? writeUnconfirmedText() : errorTextFor(e));
+                              m_readBeforeRetry = end == WriteEnd::unconfirmed && unprovable;
+                              setError(m_readBeforeRetry              ? cannotConfirmText()
+                                       : end == WriteEnd::unconfirmed ? writeUnconfirmedText()
+                                                                      : errorTextFor(e));
+                              updateButtons();
                           }});
     std::optional<PunchAnswer> answer = co_await std::move(running);
     if (!self)
@@ -245,18 +254,18 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
         auto asking = sendPunchImport(api, body, records, kPreviewLimit, scope);
         co_return co_await std::move(asking);
     };
-    auto running =
-        actFor<PunchAnswer>(std::move(work), {.button = m_next, .failed = [this, failure](std::exception_ptr e) {
-                                                  setError(failure + QLatin1Char(' ') + readAgainFailedText() +
-                                                           QLatin1Char(' ') + errorTextFor(e));
-                                              }});
+    auto running = actFor<PunchAnswer>(std::move(work),
+                                       {.button = m_next, .failed = [this, failure](std::exception_ptr e) {
+                                            setError((failure.isEmpty() ? QString() : failure + QLatin1Char(' ')) +
+                                                     readAgainFailedText() + QLatin1Char(' ') + errorTextFor(e));
+                                        }});
     std::optional<PunchAnswer> answer = co_await std::move(running);
     if (!answer || m_step != preview)
         co_return;
     m_dryRun = std::move(answer->result);
     m_dryRunSkipped = std::move(answer->skippedRows);
     m_dryRunRows = answer->rowCount;
-    m_error = failure + QLatin1Char(' ') + readAgainText();
+    m_error = failure.isEmpty() ? readAgainText() : failure + QLatin1Char(' ') + readAgainText();
     rebuild();
 }
 
@@ -264,6 +273,12 @@ QString ImportWizard::readAgainText()
 {
     return QStringLiteral(
         "The preview was read again and shows what the server holds now: check it before you import.");
+}
+
+QString ImportWizard::cannotConfirmText()
+{
+    return QStringLiteral("No answer from the server, and this file's rows can't show whether it was imported. "
+                          "Try again: the preview is read first.");
 }
 
 QString ImportWizard::readAgainFailedText()
