@@ -96,6 +96,16 @@ QCoro::Task<int> ApiClient::importPunchesEncoded(QByteArray body, qsizetype rows
 QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit,
                                                 std::optional<QPointer<QObject>> scope) const
 {
+    return downloadBackupTo(
+        [sink = std::move(sink)](QByteArrayView piece, const std::function<void()> &) {
+            return sink(piece) ? SinkTake::taken : SinkTake::failed;
+        },
+        limit, std::move(scope));
+}
+
+QCoro::Task<qint64> ApiClient::downloadBackupTo(PacedSink sink, qint64 limit,
+                                                std::optional<QPointer<QObject>> scope) const
+{
     // What is needed to tell a JSON object from anything else without
     // holding it: its first and last characters that are not white space.
     struct Shape
@@ -109,7 +119,11 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     HttpCall call{"GET", apiUrl(m_baseUrl, QStringLiteral("/api/backup")), m_token, std::nullopt, m_responseStartLimit};
     call.sinkLimit = limit;
     call.scope = std::move(scope);
-    call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
+    call.pacedSink = [shape, blank, sink = std::move(sink)](QByteArrayView piece, const std::function<void()> &resume) {
+        // A piece the sink has no room for comes again: only a taken one counts.
+        const SinkTake take = sink(piece, resume);
+        if (take != SinkTake::taken)
+            return take;
         shape->bytes += piece.size();
         qsizetype i = 0;
         while (!shape->first && i < piece.size()) {
@@ -122,7 +136,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
                 shape->last = piece[j];
                 break;
             }
-        return sink(piece);
+        return take;
     };
     HttpClient *http = m_http;
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));
