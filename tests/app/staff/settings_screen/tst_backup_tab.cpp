@@ -437,6 +437,13 @@ void tst_BackupTab::jsonObjectCheck_data()
     QTest::newRow("a leading zero") << QByteArray(R"({"a":01})") << 7;
     QTest::newRow("a point without digits") << QByteArray(R"({"a":1.})") << 8;
     QTest::newRow("a plus sign") << QByteArray(R"({"a":+1})") << 6;
+    QTest::newRow("an exponent without digits") << QByteArray(R"({"a":1e})") << 8;
+    QTest::newRow("an exponent's sign without digits") << QByteArray(R"({"a":1E+})") << 9;
+    QTest::newRow("an exponent after a point") << QByteArray(R"({"a":1.e5})") << 8;
+    QTest::newRow("a minus sign alone") << QByteArray(R"({"a":-})") << 7;
+    QTest::newRow("a minus sign before a leading zero") << QByteArray(R"({"a":-01})") << 8;
+    QTest::newRow("a fraction without its integer") << QByteArray(R"({"a":.5})") << 6;
+    QTest::newRow("an exponent cut short at the end") << QByteArray(R"({"a":[1e)") << -1;
     QTest::newRow("a word that is not a literal") << QByteArray(R"({"a":tru})") << 9;
     QTest::newRow("a trailing comma") << QByteArray(R"({"a":1,})") << 8;
     QTest::newRow("an array's trailing comma") << QByteArray(R"({"a":[1,]})") << 9;
