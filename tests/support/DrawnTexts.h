@@ -11,9 +11,11 @@
 
 #include "ui/PaintedText.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -147,6 +149,13 @@ inline QStringList unreportedTexts(QWidget &widget)
     PaintedTextLog log;
     widget.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     QString reported;
+    // Qt's label and buttons paint the text they hold, which anyone reads
+    // from them: a subclass that adds its own painting (a box behind a
+    // selectable text) reports that text by holding it.
+    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+        reported += withoutSpaces(label->text()) + u'\n';
+    if (const auto *button = qobject_cast<const QAbstractButton *>(&widget))
+        reported += withoutSpaces(button->text()) + u'\n';
     for (const PaintedText &t : log.texts())
         if (t.widget == &widget)
             reported += withoutSpaces(t.shown) + u'\n' + withoutSpaces(t.text) + u'\n';
