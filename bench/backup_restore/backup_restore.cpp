@@ -14,9 +14,9 @@
 // and the downloaded file is what is restored.
 //
 // The download runs twice: alone, and beside a busy disk (a thread of the
-// bench writing a file of its own in the same folder as fast as the disk
-// takes it, and syncing it now and then, as another program copying
-// gigabytes does). Its block is held to the same 100 ms.
+// bench writing gigabytes of a file of its own in the same folder as fast as
+// the disk takes them, as another program copying a large file does). Its
+// block is held to the same 100 ms.
 //
 // For each phase it prints the longest time the interface thread went
 // without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
@@ -72,7 +72,6 @@
 #include <ctime>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -148,9 +147,10 @@ int serve(int argc, char **argv, const QString &backupPath)
 }
 
 // Another program writing a large file beside the download, as fast as
-// the disk takes it: 4 MiB at a time, a sync every 64 MiB, from the start
-// again past 1 GiB. The disk's cache fills with its pages, so that any write
-// may wait for the disk to write them out.
+// the disk takes it: 4 MiB at a time, from the start again past 6 GiB. Its
+// pages waiting for the disk pass the kernel's bound on them (a fifth of
+// the memory), past which every program's write waits while the disk
+// writes them out.
 class BusyDisk
 {
 public:
@@ -165,11 +165,7 @@ public:
                   if (file.write(block) != block.size())
                       break;
                   written += block.size();
-                  if (written % (64 * 1024 * 1024) == 0) {
-                      file.flush();
-                      ::fdatasync(file.handle());
-                  }
-                  if (written >= 1024LL * 1024 * 1024) {
+                  if (written >= 6LL * 1024 * 1024 * 1024) {
                       file.seek(0);
                       written = 0;
                   }
@@ -520,7 +516,7 @@ int main(int argc, char **argv)
         {
             BusyDisk disk(dir.filePath(QStringLiteral("other-program.bin")));
             // The other program's pages fill the disk's cache first.
-            waitFor([] { return false; }, 2000);
+            waitFor([] { return false; }, 5000);
             busyDownload = run(
                 [&] {
                     dialogs.choose(busySaved);
