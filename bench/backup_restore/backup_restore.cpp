@@ -13,6 +13,11 @@
 // Then the backup is downloaded first, its progress printed every minute,
 // and the downloaded file is what is restored.
 //
+// The download runs twice: alone, and beside a busy disk (a thread of the
+// bench writing gigabytes of a file of its own in the same folder as fast as
+// the disk takes them, as another program copying a large file does). Its
+// block is held to the same 100 ms.
+//
 // For each phase it prints the longest time the interface thread went
 // without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
 // after its end and the memory the phase
@@ -62,9 +67,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -138,6 +145,45 @@ int serve(int argc, char **argv, const QString &backupPath)
     std::fflush(stdout);
     return app.exec();
 }
+
+// Another program writing a large file beside the download, as fast as
+// the disk takes it: 4 MiB at a time, from the start again past 6 GiB. Its
+// pages waiting for the disk pass the kernel's bound on them (a fifth of
+// the memory), past which every program's write waits while the disk
+// writes them out.
+class BusyDisk
+{
+public:
+    explicit BusyDisk(const QString &path)
+        : m_thread([this, path] {
+              QFile file(path);
+              if (!file.open(QIODevice::WriteOnly))
+                  return;
+              const QByteArray block(4 * 1024 * 1024, 'b');
+              qint64 written = 0;
+              while (!m_stop.load()) {
+                  if (file.write(block) != block.size())
+                      break;
+                  written += block.size();
+                  if (written >= 6LL * 1024 * 1024 * 1024) {
+                      file.seek(0);
+                      written = 0;
+                  }
+              }
+              file.close();
+              file.remove();
+          })
+    {}
+    ~BusyDisk()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 // The peak resident size counted afresh from now.
 void resetPeak()
@@ -407,7 +453,7 @@ int main(int argc, char **argv)
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 
     const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
-    Phase dry, real, download;
+    Phase dry, real, download, busyDownload;
     const auto restoreFrom = [&](const QString &chosen) {
         QPointer<Toast> before = newestToast(window);
         dry = run(
@@ -462,13 +508,39 @@ int main(int argc, char **argv)
         std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
         return lastToast(window) == QStringLiteral("Saved downloaded.json") && same;
     };
+    // Beside another program's writes: every piece of the download, and its
+    // commit, waits behind them at the disk.
+    const auto downloadBesideABusyDisk = [&] {
+        const QString busySaved = dir.filePath(QStringLiteral("downloaded-busy.json"));
+        const QPointer<Toast> before = newestToast(window);
+        {
+            BusyDisk disk(dir.filePath(QStringLiteral("other-program.bin")));
+            // The other program's pages fill the disk's cache first.
+            waitFor([] { return false; }, 5000);
+            busyDownload = run(
+                [&] {
+                    dialogs.choose(busySaved);
+                    tab->download();
+                },
+                [&] { return newToast(window, before); });
+        }
+        print("download beside a busy disk", busyDownload);
+        std::printf("download beside a busy disk ended with: %s\n", qPrintable(lastToast(window)));
+        const bool same = QFile(busySaved).size() == fileBytes && sha256(busySaved) == sha256(path);
+        std::printf("downloaded file whole: %s\n", same ? "yes" : "no");
+        QFile::remove(busySaved);
+        return lastToast(window) == QStringLiteral("Saved downloaded-busy.json") && same;
+    };
     // On a slow line the downloaded file is what is restored.
-    const bool ok = slowLine ? downloadInto() && restoreFrom(saved) : restoreFrom(path) && downloadInto();
+    const bool ok = slowLine ? downloadInto() && restoreFrom(saved)
+                             : restoreFrom(path) && downloadInto() && downloadBesideABusyDisk();
 
     server.kill();
     server.waitForFinished();
-    const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs});
-    const qint64 own = std::max({dry.ownMs, real.ownMs, download.ownMs});
+    const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs, busyDownload.blockMs});
+    const qint64 own = std::max({dry.ownMs, real.ownMs, download.ownMs, busyDownload.ownMs});
+    std::printf("download beside a busy disk: longest block %lld ms, the window's own part %lld ms (target 100)\n",
+                (long long)busyDownload.blockMs, (long long)busyDownload.ownMs);
     std::printf("longest block %lld ms; the window's own part of a block at most %lld ms (target 100)\n",
                 (long long)worst, (long long)own);
     std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));

@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace vuv;
@@ -31,24 +33,49 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A widget that paints one text itself, as the tabs and tables do, through
-// the reporting call.
+// How a widget paints its text: through the reporting calls, or past them
+// (a text layout under any name, a static text), as a check that looks for
+// names cannot see.
+enum class Painting { reported, reportedLayout, layoutUnreported, staticTextUnreported };
+
+// A widget that paints one text itself, as the tabs and tables do.
 class PaintsText : public QWidget
 {
 public:
     PaintsText(QString text, QColor ink, int drop, bool elide, QWidget *parent)
-        : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_drop(drop), m_elide(elide)
+        : PaintsText(std::move(text), ink, drop, elide, Painting::reported, parent)
+    {}
+    PaintsText(QString text, QColor ink, int drop, bool elide, Painting painting, QWidget *parent)
+        : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_drop(drop), m_elide(elide), m_painting(painting)
     {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setFont(vuvText(14, {.weight = 600}).font());
+        const QFont font = vuvText(14, {.weight = 600}).font();
+        p.setFont(font);
         p.setPen(m_ink);
         const QRectF box = QRectF(rect()).translated(0, m_drop);
         const QString shown = m_elide ? p.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
-        drawReportedText(p, box, Qt::AlignLeft | Qt::AlignVCenter, shown, m_text);
+        QTextLayout shaped(shown, font);
+        shaped.beginLayout();
+        shaped.createLine().setLineWidth(box.width());
+        shaped.endLayout();
+        switch (m_painting) {
+        case Painting::reported:
+            drawReportedText(p, box, Qt::AlignLeft | Qt::AlignVCenter, shown, m_text);
+            break;
+        case Painting::reportedLayout:
+            drawReportedLayout(p, shaped, box.topLeft(), box);
+            break;
+        case Painting::layoutUnreported:
+            shaped.draw(&p, box.topLeft());
+            break;
+        case Painting::staticTextUnreported:
+            p.drawStaticText(box.topLeft(), QStaticText(shown));
+            break;
+        }
     }
 
 private:
@@ -56,6 +83,7 @@ private:
     QColor m_ink;
     int m_drop;
     bool m_elide;
+    Painting m_painting;
 };
 
 // A white window of `size`, shown.
@@ -89,6 +117,8 @@ QString verdict(const QStringList &faults, const QString &part)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Painting)
 
 class tst_LayoutCheck : public QObject
 {
@@ -129,16 +159,29 @@ void tst_LayoutCheck::paintedTexts_data()
     QTest::addColumn<int>("drop");
     QTest::addColumn<bool>("elide");
     QTest::addColumn<bool>("elidesOnPurpose");
+    QTest::addColumn<Painting>("painting");
     QTest::addColumn<QString>("fault");
     const QColor ink(0x1B, 0x1A, 0x23);
-    QTest::newRow("legible and whole") << ink << 0 << false << false << QString();
+    const auto reported = Painting::reported;
+    QTest::newRow("legible and whole") << ink << 0 << false << false << reported << QString();
     // A tab label painted in the divider colour.
-    QTest::newRow("in the divider colour") << QColor(0xD6, 0xD3, 0xE3) << 0 << false << false
+    QTest::newRow("in the divider colour") << QColor(0xD6, 0xD3, 0xE3) << 0 << false << false << reported
                                            << u"paints \"Missing today and overdue\" #d6d3e3 on #ffffff"_s;
     // Moved down inside its widget: its letters cut by the widget's foot.
-    QTest::newRow("cut by its own widget") << ink << 20 << false << false << u"outside its widget"_s;
-    QTest::newRow("cut with an ellipsis") << ink << 0 << true << false << u"for \"Missing today and overdue\""_s;
-    QTest::newRow("cut where the page means it") << ink << 0 << true << true << QString();
+    QTest::newRow("cut by its own widget") << ink << 20 << false << false << reported << u"outside its widget"_s;
+    QTest::newRow("cut with an ellipsis")
+        << ink << 0 << true << false << reported << u"for \"Missing today and overdue\""_s;
+    QTest::newRow("cut where the page means it") << ink << 0 << true << true << reported << QString();
+    // What is drawn is heard whatever drew it: a text that does not report
+    // itself is found by its letters, not by the name of its call.
+    QTest::newRow("through the reporting layout call")
+        << ink << 0 << false << false << Painting::reportedLayout << QString();
+    QTest::newRow("through a text layout of another name") << ink << 0 << false << false << Painting::layoutUnreported
+                                                           << u"draws \"Missing today and overdue\" unreported"_s;
+    QTest::newRow("cut, through a text layout of another name")
+        << ink << 0 << true << false << Painting::layoutUnreported << u"unreported"_s;
+    QTest::newRow("through a static text") << ink << 0 << false << false << Painting::staticTextUnreported
+                                           << u"draws \"Missing today and overdue\" unreported"_s;
 }
 
 void tst_LayoutCheck::paintedTexts()
@@ -147,9 +190,10 @@ void tst_LayoutCheck::paintedTexts()
     QFETCH(int, drop);
     QFETCH(bool, elide);
     QFETCH(bool, elidesOnPurpose);
+    QFETCH(Painting, painting);
     QFETCH(QString, fault);
     auto window = whiteWindow({360, 120});
-    auto *text = new PaintsText(u"Missing today and overdue"_s, ink, drop, elide, window.get());
+    auto *text = new PaintsText(u"Missing today and overdue"_s, ink, drop, elide, painting, window.get());
     text->setGeometry(10, 10, elide ? 90 : 300, 30);
     text->setProperty("vuvElides", elidesOnPurpose);
     show(*window);

@@ -59,6 +59,12 @@ if [ "$hardened" = 1 ] && [ "$type" != Check ]; then
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$exe has no stack protector"
   grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || fail "$exe calls none of FORTIFY's checked functions"
 fi
+# The shipped program fills on its interface thread: its own definition of
+# QThreadPool::contains, which the GUI library asks through the program's
+# symbol table, is in it (a definition, not a reference to the library's).
+dynamic=$(readelf --dyn-syms -W "$binary")
+grep -Eq '[[:space:]][0-9]+[[:space:]]+_ZNK11QThreadPool8containsEPK7QThread$' <<<"$dynamic" ||
+  fail "$exe lacks its own answer to which threads fill alone: large fills would wait on the thread pool"
 grep -qx "Exec=$exe" "$root/usr/share/applications/$id.desktop" || fail "Exec line"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "Icon line"
 

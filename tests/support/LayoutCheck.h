@@ -15,6 +15,7 @@
 //  - a warning printed while the page was laid out and painted.
 // One grab of the window serves every check of a state.
 
+#include "DrawnTexts.h"
 #include "FootBars.h"
 #include "PageFacts.h"
 #include "PaintedTextCheck.h"
@@ -576,7 +577,8 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
            cutByScrollers(window, root) + stripsPastTheirStart(window, root) + spilled(root, 0, spillsByDesign) +
            largerThanTheirParent(window, root) + cutWhereNotMeant(window, root, rules) +
            contrastFaults(window, root, grab.picture, covering) +
-           paintedTextFaults(window, root, grab, rules.mayElide, covering) + underFootBars(window, root);
+           paintedTextFaults(window, root, grab, rules.mayElide, covering) + unreportedTextsUnder(*root) +
+           underFootBars(window, root);
 }
 
 // Where a pop-up menu (a window of its own) reaches past either side of the

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace vuv::test {
 
@@ -30,11 +31,14 @@ inline QByteArray fileBytes(const QString &path)
 
 // Writes the store into `directory` and turns it into `kind`. The file is
 // left in rollback mode, so that even a switch to WAL shows in its bytes.
-inline void writeStoreFile(const QString &directory, StoreFile kind)
+// With `pendingWal` it is left in WAL mode instead, a -wal beside it holding
+// an unsent report not yet written into the file (as a crash or a power cut
+// leaves it).
+inline void writeStoreFile(const QString &directory, StoreFile kind, bool pendingWal = false)
 {
     const LocalAccount account{QStringLiteral("http://192.168.1.20:8080"), QStringLiteral("e1")};
-    {
-        LocalStore store = LocalStore::open(directory);
+    const auto fill = [&account](const QString &into) {
+        LocalStore store = LocalStore::open(into);
         for (int day = 1; day <= 20; ++day) {
             const QString key = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
             store.saveDraft(account, DprInput{key,
@@ -48,13 +52,18 @@ inline void writeStoreFile(const QString &directory, StoreFile kind)
                                {DprTask{QStringLiteral("Rebar"), QStringLiteral("Grid B"), TaskStatus::inProgress}},
                                QString(),
                                QStringLiteral("Cure")});
-    }
+    };
+    // The WAL is copied away while its connection still holds it: closing
+    // would write it into the file.
+    QTemporaryDir origin;
     const QString path = storePath(directory);
+    fill(pendingWal ? origin.path() : directory);
     qint64 damagedAt = -1;
     qint64 pageSize = 0;
     {
-        sqlite::Database db = sqlite::Database::open(path);
-        db.queryText(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        sqlite::Database db = sqlite::Database::open(pendingWal ? storePath(origin.path()) : path);
+        if (!pendingWal)
+            db.queryText(QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (kind == StoreFile::newerVersion)
             db.exec(QStringLiteral("PRAGMA user_version = 99"));
         pageSize = db.queryText(QStringLiteral("PRAGMA page_size")).value_or(QString()).toLongLong();
@@ -62,6 +71,15 @@ inline void writeStoreFile(const QString &directory, StoreFile kind)
                                 .value_or(QString())
                                 .toLongLong();
         damagedAt = (root - 1) * pageSize;
+        if (pendingWal) {
+            db.run(QStringLiteral("INSERT INTO outbox(server, account_id, report_date, payload, queued_at) "
+                                  "VALUES(?,?,?,?,?)"),
+                   account.server, account.id, QStringLiteral("2026-03-22"),
+                   QStringLiteral(R"({"reportDate":"2026-03-22","tasks":[],"planTomorrow":"Unsent"})"),
+                   QStringLiteral("2026-03-22T18:00:00.000Z"));
+            for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+                QFile::copy(storePath(origin.path()) + suffix, path + suffix);
+        }
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))

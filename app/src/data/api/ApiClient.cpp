@@ -97,6 +97,17 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
                                                 std::optional<QPointer<QObject>> scope,
                                                 std::function<void(qint64)> total) const
 {
+    return downloadBackupTo(
+        [sink = std::move(sink)](QByteArrayView piece, const std::function<void()> &) {
+            return sink(piece) ? SinkTake::taken : SinkTake::failed;
+        },
+        limit, std::move(scope), std::move(total));
+}
+
+QCoro::Task<qint64> ApiClient::downloadBackupTo(PacedSink sink, qint64 limit,
+                                                std::optional<QPointer<QObject>> scope,
+                                                std::function<void(qint64)> total) const
+{
     // What is needed to tell a JSON object from anything else without
     // holding it: its first and last characters that are not white space.
     struct Shape
@@ -111,7 +122,11 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
     call.sinkLimit = limit;
     call.sinkLength = std::move(total);
     call.scope = std::move(scope);
-    call.sink = [shape, blank, sink = std::move(sink)](QByteArrayView piece) {
+    call.pacedSink = [shape, blank, sink = std::move(sink)](QByteArrayView piece, const std::function<void()> &resume) {
+        // A piece the sink has no room for comes again: only a taken one counts.
+        const SinkTake take = sink(piece, resume);
+        if (take != SinkTake::taken)
+            return take;
         shape->bytes += piece.size();
         qsizetype i = 0;
         while (!shape->first && i < piece.size()) {
@@ -124,7 +139,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
                 shape->last = piece[j];
                 break;
             }
-        return sink(piece);
+        return take;
     };
     HttpClient *http = m_http;
     const HttpAnswer answer = co_await exchangeJson(http, std::move(call));

@@ -219,6 +219,11 @@ public:
     QCoro::Task<qint64> downloadBackupTo(std::function<bool(QByteArrayView)> sink, qint64 limit = kBackupSizeLimit,
                                          std::optional<QPointer<QObject>> scope = std::nullopt,
                                          std::function<void(qint64)> total = {}) const;
+    // The same into a sink that takes the backup at its own pace (a file
+    // written on a thread of its own): the download waits while it is full.
+    QCoro::Task<qint64> downloadBackupTo(PacedSink sink, qint64 limit = kBackupSizeLimit,
+                                         std::optional<QPointer<QObject>> scope = std::nullopt,
+                                         std::function<void(qint64)> total = {}) const;
     // What the restore changes (or would change, in a dry run), as the server
     // says it. `backup` is sent as it is: the bytes of a file checked to be
     // one JSON object in UTF-8, with well-formed text (a large one is not

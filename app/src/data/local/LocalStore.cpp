@@ -148,7 +148,12 @@ LocalStore LocalStore::open(const QString &directory)
         throw StateError(QStringLiteral("Cannot protect ") + directory + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno)));
     sqlite::Database db = sqlite::Database::openOwnerOnly(QDir(directory).filePath(kFileName));
+    // Until the file is known to be one this program keeps, closing it must
+    // not write a pending -wal into it: a damaged file's -wal may hold the
+    // unsent reports its recovery needs, and a newer version's its own.
+    db.setCheckpointOnClose(false);
     refuseWhatCannotBeKept(db);
+    db.setCheckpointOnClose(true);
     // WAL with a sync on every commit: a write that returned is on disk, and a
     // crash mid-write rolls back to the last commit instead of corrupting it.
     db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));

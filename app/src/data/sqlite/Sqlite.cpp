@@ -57,6 +57,13 @@ void sqliteMakeOwnerOnly(const QString &dbPath)
 {
     const QByteArray path = QFile::encodeName(dbPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A file that is there but may not be written is no file to create.
+    const int refused = fd < 0 ? errno : 0;
+    if ((refused == EACCES || refused == EPERM || refused == EROFS) && QFile::exists(dbPath))
+        throw StateError(QStringLiteral("Cannot write to ") + dbPath +
+                         (refused == EROFS ? QStringLiteral(": the disk it is on is read-only.")
+                                           : QStringLiteral(": the file is read-only.")));
+    errno = refused;
     if (fd < 0)
         sqliteFailOnFile("Cannot create", dbPath);
     const int rc = ::fchmod(fd, 0600);
@@ -83,6 +90,11 @@ Database Database::openOwnerOnly(const QString &path)
 {
     sqliteMakeOwnerOnly(path);
     return open(path);
+}
+
+void Database::setCheckpointOnClose(bool on)
+{
+    check(m_db, sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr));
 }
 
 Database Database::openInMemory()

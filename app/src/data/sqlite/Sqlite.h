@@ -68,6 +68,11 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
+    // Whether closing the connection writes a pending -wal into the file
+    // and removes it (SQLite's default). Off, a file that is only looked at
+    // is left, -wal and all, as it was found.
+    void setCheckpointOnClose(bool on);
+
 private:
     explicit Database(sqlite3 *db) : m_db(db) {}
     sqlite3 *m_db = nullptr;

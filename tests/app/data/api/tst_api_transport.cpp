@@ -415,6 +415,9 @@ void tst_ApiTransport::wholeCallIsBounded()
 void tst_ApiTransport::steadyRateRule_data()
 {
     QTest::addColumn<Reply>("reply");
+    // The call as every call of the client is made: its rate, window and
+    // grace left as they are.
+    QTest::addColumn<bool>("realRule");
     QTest::addColumn<QString>("outcome");
 
     // 4 KiB every 50 ms: 80 KiB/s, 640 KiB in 8 s.
@@ -436,15 +439,24 @@ void tst_ApiTransport::steadyRateRule_data()
     slow.chunkBytes = 2 * 1024;
     slow.body = slow.body.left(320 * 1024 - 1) + "}";
 
-    QTest::newRow("steady at a slow line's rate") << steady << u"ok"_s;
-    QTest::newRow("dripping under the rate") << dripping << kTooSlow;
-    QTest::newRow("steady, after the server's work") << thinking << u"ok"_s;
-    QTest::newRow("steady, under the rate") << slow << kTooSlow;
+    // A real call's own rule, not scaled: 40 KiB a second, never ending, is
+    // cut once its grace (5 minutes) has passed and a window under the rate
+    // with it.
+    Reply drippingLong = dripping;
+    drippingLong.chunkBytes = 40 * 1024;
+    drippingLong.chunkDelayMs = 1000;
+
+    QTest::newRow("steady at a slow line's rate") << steady << false << u"ok"_s;
+    QTest::newRow("dripping under the rate") << dripping << false << kTooSlow;
+    QTest::newRow("steady, after the server's work") << thinking << false << u"ok"_s;
+    QTest::newRow("steady, under the rate") << slow << false << kTooSlow;
+    QTest::newRow("dripping under the rate, a real call's rule") << drippingLong << true << kTooSlow;
 }
 
 void tst_ApiTransport::steadyRateRule()
 {
     QFETCH(Reply, reply);
+    QFETCH(bool, realRule);
     QFETCH(QString, outcome);
 
     FakeClock clock;
@@ -452,9 +464,14 @@ void tst_ApiTransport::steadyRateRule()
     TestServer server;
     server.onAny(reply);
     HttpCall c = call("GET", server.url(u"/api/backup"_s));
-    c.rateGrace = 2000ms;
-    c.rateWindow = 1000ms;
-    c.steadyRate = 64 * 1024;
+    if (!realRule) {
+        c.rateGrace = 2000ms;
+        c.rateWindow = 1000ms;
+        c.steadyRate = 64 * 1024;
+    }
+    // The time moved in a step, and how soon a cut must come.
+    const qint64 stepMs = realRule ? 500 : 25;
+    const qint64 cutBeforeMs = realRule ? 5 * 60 * 1000 + 60 * 1000 + 5000 : 6000;
     qint64 received = 0;
     c.sink = [&received](QByteArrayView piece) {
         received += piece.size();
@@ -476,10 +493,10 @@ void tst_ApiTransport::steadyRateRule()
     // Time moves only once the client has read all the server sent: the
     // rate seen is the server's pace, however loaded the machine.
     qint64 movedMs = 0;
-    while (!ended && movedMs < 30000) {
+    while (!ended && movedMs < std::max<qint64>(30000, cutBeforeMs)) {
         QVERIFY(QTest::qWaitFor([&] { return ended || received == server.bodyBytesSent(); }, 10000));
-        clock.advance(25);
-        movedMs += 25;
+        clock.advance(stepMs);
+        movedMs += stepMs;
         QCoreApplication::processEvents();
     }
     QVERIFY2(ended, "the transfer neither ended nor was cut");
@@ -487,7 +504,10 @@ void tst_ApiTransport::steadyRateRule()
     if (outcome == u"ok"_s)
         QCOMPARE(received, qint64(reply.body.size()));
     else
-        QVERIFY2(movedMs < 6000, qPrintable(u"cut only after %1 ms"_s.arg(movedMs)));
+        QVERIFY2(movedMs < cutBeforeMs, qPrintable(u"cut only after %1 ms"_s.arg(movedMs)));
+    // The real rule gives its grace in full: a slow start is no trickle.
+    if (realRule)
+        QVERIFY2(movedMs >= kRateGrace.count(), qPrintable(u"cut after %1 ms"_s.arg(movedMs)));
 }
 
 void tst_ApiTransport::callFailureKinds_data()

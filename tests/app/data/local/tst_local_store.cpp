@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vuv;
 using vuv::test::StoreFile;
@@ -87,6 +88,7 @@ private slots:
     void openFailsClearly();
     void refusesAFileItCannotKeep_data();
     void refusesAFileItCannotKeep();
+    void refusesAReadOnlyFile();
     void opensInApplicationDataDirectory();
     void survivesKillMidWrite_data();
     void survivesKillMidWrite();
@@ -360,26 +362,31 @@ void tst_LocalStore::openFailsClearly()
 void tst_LocalStore::refusesAFileItCannotKeep_data()
 {
     QTest::addColumn<StoreFile>("kind");
+    QTest::addColumn<bool>("pendingWal");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("written by a newer version")
-        << StoreFile::newerVersion
-        << u"This file was written by a newer version of Vozivida. Install that version again, or move the file away "
-           "to start fresh."_qs;
-    QTest::newRow("a table's page damaged")
-        << StoreFile::damagedTablePage
-        << u"This file is damaged. Move it away to start fresh, and keep it: the drafts and unsent reports in it may "
-           "still be recovered."_qs;
-    QTest::newRow("not a database") << StoreFile::notADatabase << u"file is not a database"_qs;
+    const QString newer = u"This file was written by a newer version of Vozivida. Install that version again, or move "
+                          "the file away to start fresh."_qs;
+    const QString damaged = u"This file is damaged. Move it away to start fresh, and keep it: the drafts and unsent "
+                            "reports in it may still be recovered."_qs;
+    QTest::newRow("written by a newer version") << StoreFile::newerVersion << false << newer;
+    QTest::newRow("a table's page damaged") << StoreFile::damagedTablePage << false << damaged;
+    QTest::newRow("not a database") << StoreFile::notADatabase << false << u"file is not a database"_qs;
+    // Its -wal holds an unsent report: both files are kept as they were.
+    QTest::newRow("written by a newer version, a report in its WAL") << StoreFile::newerVersion << true << newer;
+    QTest::newRow("a table's page damaged, a report in its WAL") << StoreFile::damagedTablePage << true << damaged;
 }
 
 void tst_LocalStore::refusesAFileItCannotKeep()
 {
     QFETCH(StoreFile, kind);
+    QFETCH(bool, pendingWal);
     QFETCH(QString, refusal);
-    test::writeStoreFile(m_dir->path(), kind);
+    test::writeStoreFile(m_dir->path(), kind, pendingWal);
     const QString path = test::storePath(m_dir->path());
     const QByteArray before = test::fileBytes(path);
+    const QByteArray walBefore = test::fileBytes(path + u"-wal"_qs);
     QVERIFY(before.size() > 4096);
+    QCOMPARE(walBefore.isEmpty(), !pendingWal);
 
     QString refused;
     try {
@@ -389,7 +396,47 @@ void tst_LocalStore::refusesAFileItCannotKeep()
     }
     QCOMPARE(refused, refusal);
     QVERIFY(test::fileBytes(path) == before);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{LocalStore::kFileName});
+    QVERIFY(test::fileBytes(path + u"-wal"_qs) == walBefore);
+    // No journal is left beside a file that had none; the WAL's index may
+    // stay beside its WAL.
+    QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
+    left.removeOne(LocalStore::kFileName + u"-shm"_qs);
+    const QStringList kept = pendingWal ? QStringList{LocalStore::kFileName, LocalStore::kFileName + u"-wal"_qs}
+                                        : QStringList{LocalStore::kFileName};
+    QCOMPARE(left, kept);
+}
+
+// A file the person may not write is refused as such, not as one that
+// could not be made, and stays as it was.
+void tst_LocalStore::refusesAReadOnlyFile()
+{
+    {
+        LocalStore store = LocalStore::open(m_dir->path());
+        store.saveDraft(kA, report(u"2026-03-02"_qs));
+    }
+    const QString path = test::storePath(m_dir->path());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = test::fileBytes(path);
+    // The superuser writes any file: it opens as another user, to whom
+    // the folder belongs and the file does not.
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        QCOMPARE(::chown(QFile::encodeName(m_dir->path()).constData(), kNobody, kNobody), 0);
+        QCOMPARE(::seteuid(kNobody), 0);
+    }
+    QString refused;
+    try {
+        LocalStore store = LocalStore::open(m_dir->path());
+    } catch (const VuvError &error) {
+        refused = error.message();
+    }
+    if (asRoot)
+        QCOMPARE(::seteuid(0), 0);
+    QCOMPARE(refused, u"Cannot write to "_qs + path + u": the file is read-only."_qs);
+    QVERIFY(test::fileBytes(path) == before);
+    QCOMPARE(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 void tst_LocalStore::opensInApplicationDataDirectory()

@@ -440,6 +440,13 @@ void tst_BackupTab::jsonObjectCheck_data()
     QTest::newRow("a leading zero") << QByteArray(R"({"a":01})") << 7;
     QTest::newRow("a point without digits") << QByteArray(R"({"a":1.})") << 8;
     QTest::newRow("a plus sign") << QByteArray(R"({"a":+1})") << 6;
+    QTest::newRow("an exponent without digits") << QByteArray(R"({"a":1e})") << 8;
+    QTest::newRow("an exponent's sign without digits") << QByteArray(R"({"a":1E+})") << 9;
+    QTest::newRow("an exponent after a point") << QByteArray(R"({"a":1.e5})") << 8;
+    QTest::newRow("a minus sign alone") << QByteArray(R"({"a":-})") << 7;
+    QTest::newRow("a minus sign before a leading zero") << QByteArray(R"({"a":-01})") << 8;
+    QTest::newRow("a fraction without its integer") << QByteArray(R"({"a":.5})") << 6;
+    QTest::newRow("an exponent cut short at the end") << QByteArray(R"({"a":[1e)") << -1;
     QTest::newRow("a word that is not a literal") << QByteArray(R"({"a":tru})") << 9;
     QTest::newRow("a trailing comma") << QByteArray(R"({"a":1,})") << 8;
     QTest::newRow("an array's trailing comma") << QByteArray(R"({"a":[1,]})") << 9;
@@ -982,9 +989,12 @@ void tst_BackupTab::downloadIsPrivate()
     tab->downloadButton()->click();
     // The toast names the file written, not the name the dialog suggested.
     QTRY_COMPARE(h.lastToast(), u"Saved backup.json"_s);
-    // Its wait for the disk was had off the interface thread.
+    // Its wait for the disk was had off the interface thread, and so were
+    // its writes.
     for (const QString &synced : vuv::test::diskSyncsOnGuiThread())
         QVERIFY2(!synced.startsWith(dir.path()), qPrintable(synced));
+    for (const QString &written : vuv::test::diskWritesOnGuiThread())
+        QVERIFY2(!written.startsWith(dir.path()), qPrintable(u"written on the interface thread: "_s + written));
     QCOMPARE(h.dialogs.calls.last().suggestedName, u"vuv-backup-2026-12-14.json"_s);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -1011,10 +1021,14 @@ void tst_BackupTab::downloadStreamsPastTheAnswerCap()
     auto *tab = new BackupTab(h.container.get());
     h.show(tab, 900);
     h.dialogs.choose(path);
+    vuv::test::clearDiskSyncs();
     tab->downloadButton()->click();
     QCOMPARE(h.dialogs.calls.last().kind, ScriptedFileDialogs::Call::Kind::Save);
     QTRY_COMPARE_WITH_TIMEOUT(h.lastToast(), u"Saved backup.json"_s, 60000);
     QCOMPARE(tab->running(), BackupTab::Operation::none);
+    // Not a piece of it was written on the interface thread.
+    for (const QString &written : vuv::test::diskWritesOnGuiThread())
+        QVERIFY2(!written.startsWith(dir.path()), qPrintable(u"written on the interface thread: "_s + written));
     QFile saved(path);
     QCOMPARE(saved.size(), head.size() + filler);
     QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "data/api/ApiClient.h"
 #include "data/api/ApiError.h"
+#include "data/api/PacedFileWriter.h"
 #include "documents/Files.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/providers/StaffUsersApi.h"
@@ -494,36 +495,47 @@ QCoro::Task<void> BackupTab::downloading()
         // it whole and what cannot be one ends the download at its first
         // wrong byte.
         auto check = std::make_shared<JsonObjectCheck>();
-        auto fetching = attempt([api, file, check, scope, shown, sized] {
+        // The pieces are written on a thread of their own: beside a busy
+        // disk a write waits as long as the disk takes, and the window never
+        // does. While the disk is behind, the download waits for it.
+        auto writer = std::make_shared<PacedFileWriter>(file);
+        auto fetching = attempt([api, writer, check, scope, shown, sized] {
             return api->downloadBackupTo(
-                [file, check, shown, taken = qint64(0)](QByteArrayView piece) mutable {
-                    if (!check->take(piece) || file->write(piece.data(), piece.size()) != piece.size())
-                        return false;
+                [writer, check, shown, taken = qint64(0)](QByteArrayView piece,
+                                                          const std::function<void()> &resume) mutable {
+                    if (!writer->hasRoom(resume))
+                        return SinkTake::full;
+                    if (!check->take(piece) || !writer->write(piece))
+                        return SinkTake::failed;
                     taken += piece.size();
                     shown(taken);
-                    return true;
+                    return SinkTake::taken;
                 },
                 kBackupSizeLimit, scope, sized);
         });
         const Attempt<qint64> fetched = co_await std::move(fetching);
-        if (fetched.error) {
-            if (check->failed())
-                throw ApiError::unexpectedResponse(200);
-            if (file->error() != QFileDevice::NoError)
-                throw writeFailure(*file, *path);
-            std::rethrow_exception(fetched.error);
-        }
-        if (!check->whole()) {
-            file->cancelWriting();
-            throw ApiError::unexpectedResponse(200);
-        }
-        shown(-1);
+        const bool whole = !fetched.error && check->whole();
+        if (whole)
+            shown(-1);
         // Committing waits until the disk holds the file: most of a second
         // for hundreds of megabytes, and as long as a busy disk takes to
         // write out the other programs' writes too. It is had off the
-        // interface thread, which touches the file no more until it is done.
-        auto committing = offThread([file] { return file->commit(); });
-        if (!co_await std::move(committing))
+        // interface thread with the last writes; the file is this thread's
+        // again once they are done.
+        auto finishing = PacedFileWriter::finish(writer, whole);
+        const bool written = co_await std::move(finishing);
+        if (fetched.error) {
+            if (check->failed())
+                throw ApiError::unexpectedResponse(200);
+            if (writer->failed())
+                throw writeFailure(*file, *path);
+            std::rethrow_exception(fetched.error);
+        }
+        if (!whole) {
+            file->cancelWriting();
+            throw ApiError::unexpectedResponse(200);
+        }
+        if (!written)
             throw writeFailure(*file, *path);
         co_return QFileInfo(*path).fileName();
     };

@@ -200,8 +200,6 @@ private slots:
     void summaryStripWraps();
     void mappingSelectsInReach_data();
     void mappingSelectsInReach();
-    void sheets_data();
-    void sheets();
     void mappingProblems_data();
     void mappingProblems();
     void ranges_data();
@@ -218,6 +216,7 @@ private slots:
     void boundsStopEarly();
     void readingShowsProgress();
     void titleLinesSaidAndFirstPunchKept();
+    void titleLikeTheDataLeftOut();
     void datedTitleLinesLeftOut_data();
     void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
@@ -244,145 +243,6 @@ private slots:
     void resultButtonsShowWhole_data();
     void resultButtonsShowWhole();
 };
-
-void tst_ImportWizard::sheets_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("loads");
-    QTest::addColumn<bool>("headerless");
-    QTest::addColumn<QStringList>("titles");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("skipped");
-    const QStringList two{u"(column 1)"_s, u"(column 2)"_s};
-    const QStringList three{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s};
-    const QStringList named{u"Emp Code"_s, u"Date"_s, u"In Time"_s};
-    QTest::newRow("header only") << u"Emp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
-    QTest::newRow("empty") << u"\n\n"_s << false << false << QStringList() << 0 << 0;
-    QTest::newRow("device log without header")
-        << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true << two
-        << 3 << 0;
-    QTest::newRow("one word keeps the header")
-        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1 << 0;
-    QTest::newRow("empty third header") << u"ID,Date,,Out\n1,2024-01-05,09:00,18:00\n"_s << true << false
-                                        << QStringList{u"ID"_s, u"Date"_s, u"(column 3)"_s, u"Out"_s} << 1 << 0;
-    // A first row of data is kept whatever letters its ID holds.
-    QTest::newRow("lettered IDs without header")
-        << u"EMP001,2024-01-05,09:01\nEMP001,2024-01-05,18:00\n"_s << true << true << three << 2 << 0;
-    QTest::newRow("ISO stamps without header")
-        << u"EMP001,2024-01-05T09:01:00\nEMP002,2024-01-05T09:05:00\n"_s << true << true << two << 2 << 0;
-    QTest::newRow("day-first dates without header")
-        << u"A7;05/01/2024;09:01;18:00\n"_s << true << true
-        << QStringList{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s} << 1 << 0;
-    QTest::newRow("12-hour times without header")
-        << u"EMP9\t9:05 AM\nEMP9\t6:10 PM\n"_s << true << true << two << 2 << 0;
-    QTest::newRow("header with a year in a name")
-        << u"Emp Code,2024 Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
-        << QStringList{u"Emp Code"_s, u"2024 Date"_s, u"In Time"_s} << 1 << 0;
-    // Title and note lines above the header are left out and counted.
-    QTest::newRow("title above header") << u"Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s
-                                        << true << false << named << 1 << 1;
-    QTest::newRow("title and note with empty cells")
-        << u"Monthly punch log,,\nPrinted 05/01/2024 10:00,,\n\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"
-           u"BC002,05/01/2024,09:30\n"_s
-        << true << false << named << 2 << 2;
-    QTest::newRow("note above a log without header")
-        << u"Device 3\n101,2024-01-05 09:01\n102,2024-01-05 09:07\n"_s << true << true << two << 2 << 1;
-    QTest::newRow("one column throughout keeps every line")
-        << u"ID\nE1\nE2\n"_s << true << false << QStringList{u"ID"_s} << 2 << 0;
-    // A second title line with a comma is not the header: the row right above
-    // the first dated row is, and In and Out are kept.
-    QTest::newRow("company and branch above header")
-        << u"Daily punch report\nBrellcourt Infotech, Baner\nID,Date,In,Out\nE001,05/01/2024,09:01,18:05\n"
-           u"E002,05/01/2024,09:30,\n"_s
-        << true << false << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s} << 2 << 2;
-    QTest::newRow("padded title lines above a header with an unnamed column")
-        << u"Daily punch report,,,\nBrellcourt Infotech,Baner,,\nEmp Code,Date,In Time,\n"
-           u"BC001,05/01/2024,09:01,late\n"_s
-        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"In Time"_s, u"(column 4)"_s} << 1 << 2;
-    QTest::newRow("title line holding a date above the header")
-        << u"Punches 01/01/2024 to 31/01/2024\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
-        << named << 1 << 1;
-    QTest::newRow("title and header only")
-        << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
-    // Title and period lines whose dates stand in cells of their own: the
-    // data starts where a date column goes on row after row, and the header
-    // is the row of words right above it.
-    const QStringList idDateInOut{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s};
-    const QString data = u"ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"
-                         u"E001,02/12/2026,09:00,18:00\n"_s;
-    QTest::newRow("report title with its dates")
-        << u"Attendance report,01/12/2026,15/12/2026\n"_s + data << true << false << idDateInOut << 3 << 1;
-    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut << 3
-                                     << 1;
-    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut << 3
-                                 << 1;
-    QTest::newRow("company, branch and period")
-        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut << 3
-        << 2;
-    QTest::newRow("two period lines, one data row")
-        << u"From,01/12/2026\nTo,15/12/2026\nID,Date,In,Out\nE001,01/12/2026,09:01,18:05\n"_s << true << false
-        << idDateInOut << 1 << 2;
-    QTest::newRow("period line above a log without header")
-        << u"Period,01/12/2026 - 15/12/2026\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true
-        << true << QStringList{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s} << 2 << 1;
-    // A header may name its columns by their times.
-    QTest::newRow("shift times in the header")
-        << u"Emp Code,Date,09:00 shift in,18:00 shift out\nE001,01/12/2026,09:02,18:01\nE002,01/12/2026,09:10,18:00\n"_s
-        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
-    QTest::newRow("shift times in the header, no date column")
-        << u"Emp,09:00 shift in,18:00 shift out\nE001,09:02,18:01\nE002,09:10,18:00\n"_s << true << false
-        << QStringList{u"Emp"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
-    // The first data row may lack its out punch and stays data.
-    QTest::newRow("first row without its out punch")
-        << u"ID,Date,In,Out\nE001,01/12/2026,09:01\nE002,01/12/2026,09:30,18:00\nE003,01/12/2026,09:10,18:02\n"_s
-        << true << false << idDateInOut << 3 << 0;
-    // A device log's odd line among its first punches (a PIN alone, a
-    // check-in without its time, a junk line) costs no punch: every line is
-    // kept, none taken for a title or a header.
-    const QStringList four{u"(column 1)"_s, u"(column 2)"_s, u"(column 3)"_s, u"(column 4)"_s};
-    const auto deviceLog = [](int oddLine, const QString &odd) {
-        QString text;
-        for (int line = 1; line <= 8; ++line)
-            text += line == oddLine ? odd + u'\n'
-                                    : u"%1\t2024-01-05 %2:0%3:00\t1\t0\n"_s.arg(100 + line % 3)
-                                          .arg(line <= 4 ? u"09"_s : u"18"_s)
-                                          .arg(line);
-        return text;
-    };
-    QTest::newRow("device log, PIN alone at line 2") << deviceLog(2, u"102"_s) << true << true << four << 8 << 0;
-    QTest::newRow("device log, check-in without its time at line 3")
-        << deviceLog(3, u"101\t\t1\t0"_s) << true << true << four << 8 << 0;
-    QTest::newRow("device log, junk line at line 4") << deviceLog(4, u"0\t0"_s) << true << true << four << 8 << 0;
-    QTest::newRow("header, second data row without its time")
-        << u"Emp Code,Punch Time,State\nE001,05/01/2024 09:01,Check-in\nE002,,Check-in\n"
-           u"E001,05/01/2024 18:00,Check-out\nE002,05/01/2024 18:05,Check-out\nE003,05/01/2024 09:12,Check-in\n"_s
-        << true << false << QStringList{u"Emp Code"_s, u"Punch Time"_s, u"State"_s} << 5 << 0;
-    // Data rows wider than their header: every column they fill is offered.
-    QTest::newRow("header shorter than the data")
-        << u"ID,Date,In\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true << false
-        << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"(column 4)"_s} << 2 << 0;
-}
-
-void tst_ImportWizard::sheets()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, loads);
-    QFETCH(bool, headerless);
-    QFETCH(QStringList, titles);
-    QFETCH(int, rows);
-    QFETCH(int, skipped);
-    const std::optional<PunchSheet> sheet = punchSheet(text);
-    QCOMPARE(sheet.has_value(), loads);
-    if (!sheet)
-        return;
-    QCOMPARE(sheet->headerless, headerless);
-    QStringList got;
-    for (int i = 0; i < sheet->header.size(); ++i)
-        got.append(columnTitle(sheet->header, i));
-    QCOMPARE(got, titles);
-    QCOMPARE(sheet->rowCount(), rows);
-    QCOMPARE(sheet->skippedLines, skipped);
-}
 
 void tst_ImportWizard::mappingProblems_data()
 {
@@ -650,7 +510,7 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     QCOMPARE(h.wizard->skippedLines(), 2);
     auto *said = h.wizard->findChild<VuvLabel *>(u"skippedLines"_s);
     QVERIFY(said);
-    QCOMPARE(said->text(), u"Skipped 2 lines above the data."_s);
+    QCOMPARE(said->text(), u"Skipped 2 lines above the data: `Punch report`, `Device: Gate 2`"_s);
     QCOMPARE(h.wizard->dataRows().size(), 2);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
@@ -666,7 +526,8 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     h.wizard->back();
     h.pick("Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
     QTRY_COMPARE(h.wizard->skippedLines(), 1);
-    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(), u"Skipped 1 line above the header."_s);
+    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(),
+             u"Skipped 1 line above the header: `Attendance Report`"_s);
     QCOMPARE(h.wizard->roles().first(), ColumnRole::employeeId);
     // A file without such lines says nothing of them.
     h.wizard->back();
@@ -674,6 +535,28 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     QTRY_COMPARE(h.wizard->skippedLines(), 0);
     h.settle();
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
+}
+
+// A title written like the punches below it, its stamp month-first: said
+// as left out, and the punches go out on the data's own days.
+void tst_ImportWizard::titleLikeTheDataLeftOut()
+{
+    Harness h;
+    h.show();
+    h.pick("Generated,12/17/2026 10:32\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n");
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(),
+             u"Skipped 1 line above the data: `Generated,12/17/2026 10:32`"_s);
+    QCOMPARE(h.wizard->dataRows().size(), 3);
+    h.wizard->chooseRole(0, ColumnRole::employeeId);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(),
+             (QJsonArray{
+                 QJsonObject{{"id", "E001"}, {"date", "2026-06-01"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
+                 QJsonObject{{"id", "E002"}, {"date", "2026-06-02"}, {"inTime", "09:05"}, {"outTime", QJsonValue()}}}));
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()

@@ -30,6 +30,14 @@ namespace vuv::staff {
 
 namespace {
 
+// A line left out, as it is quoted in the mapping step: long title lines are
+// cut, so that the sentence stays a sentence.
+QString elidedLine(const QString &line)
+{
+    constexpr qsizetype kShown = 60;
+    return line.size() <= kShown ? line : line.left(kShown - 1) + QChar(0x2026);
+}
+
 class RoleSelect : public Pressable
 {
 public:
@@ -281,11 +289,18 @@ QWidget *ImportWizard::mappingStep()
     stripRow->addWidget(guess);
     column->addWidget(strip);
     if (m_skippedLines > 0) {
-        // Said plainly, so that a title line left out is never a surprise.
+        // Said plainly, with what the lines held, so that a line left out is
+        // never a surprise and a wrong skip shows at once.
+        QStringList lines;
+        for (const QString &line : m_sheet.skipped)
+            lines.append(u'`' + elidedLine(line) + u'`');
+        if (m_skippedLines > m_sheet.skipped.size())
+            lines.append(QString(QChar(0x2026)));
         auto *skipped = importWizardLabel(
-            QStringLiteral("Skipped %1 above the %2.")
+            QStringLiteral("Skipped %1 above the %2: %3")
                 .arg(plural(m_skippedLines, QStringLiteral("line")),
-                     m_sheet.header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header")),
+                     m_sheet.header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header"),
+                     lines.join(QStringLiteral(", "))),
             vuvText(12.5), &ColorRoles::onSurfaceVariant);
         skipped->setObjectName(QStringLiteral("skippedLines"));
         skipped->setWordWrap(true);

@@ -1,13 +1,13 @@
 #pragma once
 
-// The pure parts of the punch import wizard: reading a punch file into a
-// header and data rows, the mapping checks, the sentence parts of the result
-// and the file of skipped rows.
+// The pure parts of the punch import wizard: the mapping checks, the sentence
+// parts of the result and the file of skipped rows.
 
 #include "data/api/AttendanceRecords.h"
 #include "punches/ColumnRole.h"
 #include "punches/Csv.h"
 #include "punches/PunchRows.h"
+#include "punches/PunchSheet.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -16,56 +16,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace vuv::staff {
-
-// A punch file as the wizard maps it: one header text per column ("" for a
-// column without a name) and the data rows. A device's export of a year runs
-// to a million rows, so the rows stay in the parsed table (one copy of the
-// text) and are read from it by index, never copied into lists of strings.
-struct PunchSheet
-{
-    QStringList header;
-    std::shared_ptr<const CsvTable> table;
-    // The table's row of the first data row.
-    qsizetype firstRow = 0;
-    // The file starts with data: a terminal's log carries no header row.
-    bool headerless = false;
-    // Title and note lines above the header that were left out.
-    int skippedLines = 0;
-
-    qsizetype rowCount() const { return table ? table->rowCount() - firstRow : 0; }
-    QStringList row(qsizetype i) const { return table ? table->row(firstRow + i) : QStringList(); }
-    QStringView cell(qsizetype row, qsizetype column) const
-    {
-        return table ? table->cellView(firstRow + row, column) : QStringView();
-    }
-    // Every data row as lists: for small files and tests.
-    QList<QStringList> rows() const { return table ? table->rows(firstRow) : QList<QStringList>(); }
-};
-
-// Reads decoded text. The data starts where its shape repeats: the first row
-// of two or more filled cells with a date or a time (the whole cell: a PIN may
-// hold letters, an ISO stamp a "T") in a column where most of the next rows
-// (up to three) hold one too, as many filled cells as one of them has, and
-// none names that column. A row above it with its shape (that column, that
-// count of filled cells) is data as well, up to a header: a device log's odd
-// line (a PIN alone, a check-in without its time) costs no punch. The header
-// is the row of words right above it (two or more filled cells, none a date
-// or a time: "09:00 shift in" names a column); without one (a note of one
-// cell, a period line) the file counts as headerless. Every line above (a
-// report's title and period, the company's name and branch, a note) is left
-// out and counted, whatever its cells. A file too short to show a repeat
-// starts at its first row of two or more filled cells holding a date or a
-// time. Without any date or time in the file's first rows, leading lines of
-// one filled cell above rows of several are left out and the first row left
-// is the header. The sheet has as many columns as its widest data row (more
-// when the header names more). Nothing when no data row is left.
-std::optional<PunchSheet> punchSheet(const QString &text);
-// The same over a table already read.
-std::optional<PunchSheet> punchSheet(CsvTable table);
 
 // "(column 3)" for an empty header cell, else the header text.
 QString columnTitle(const QStringList &header, int column);

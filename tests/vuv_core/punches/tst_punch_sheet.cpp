@@ -1,0 +1,285 @@
+#include "punches/ColumnRole.h"
+#include "punches/PunchRows.h"
+#include "punches/PunchSheet.h"
+
+#include <QMap>
+#include <QTest>
+
+#include <optional>
+
+using namespace vuv;
+using namespace Qt::StringLiterals;
+
+class TestPunchSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheets_data();
+    void sheets();
+    void linesLeftOut_data();
+    void linesLeftOut();
+    void datesReadFromTheDataAlone_data();
+    void datesReadFromTheDataAlone();
+};
+
+void TestPunchSheet::sheets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("headerless");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("skipped");
+    const QStringList two{u""_s, u""_s};
+    const QStringList three{u""_s, u""_s, u""_s};
+    const QStringList named{u"Emp Code"_s, u"Date"_s, u"In Time"_s};
+    QTest::newRow("header only") << u"Emp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
+    QTest::newRow("empty") << u"\n\n"_s << false << false << QStringList() << 0 << 0;
+    QTest::newRow("device log without header")
+        << u"101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00\n"_s << true << true << two
+        << 3 << 0;
+    QTest::newRow("one word keeps the header")
+        << u"101,Badge\n102,2024-01-05 09:01\n"_s << true << false << QStringList{u"101"_s, u"Badge"_s} << 1 << 0;
+    QTest::newRow("empty third header") << u"ID,Date,,Out\n1,2024-01-05,09:00,18:00\n"_s << true << false
+                                        << QStringList{u"ID"_s, u"Date"_s, u""_s, u"Out"_s} << 1 << 0;
+    // A first row of data is kept whatever letters its ID holds.
+    QTest::newRow("lettered IDs without header")
+        << u"EMP001,2024-01-05,09:01\nEMP001,2024-01-05,18:00\n"_s << true << true << three << 2 << 0;
+    QTest::newRow("ISO stamps without header")
+        << u"EMP001,2024-01-05T09:01:00\nEMP002,2024-01-05T09:05:00\n"_s << true << true << two << 2 << 0;
+    QTest::newRow("day-first dates without header")
+        << u"A7;05/01/2024;09:01;18:00\n"_s << true << true << QStringList{u""_s, u""_s, u""_s, u""_s} << 1 << 0;
+    QTest::newRow("12-hour times without header")
+        << u"EMP9\t9:05 AM\nEMP9\t6:10 PM\n"_s << true << true << two << 2 << 0;
+    QTest::newRow("header with a year in a name")
+        << u"Emp Code,2024 Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
+        << QStringList{u"Emp Code"_s, u"2024 Date"_s, u"In Time"_s} << 1 << 0;
+    // Title and note lines above the header are left out and counted.
+    QTest::newRow("title above header") << u"Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s
+                                        << true << false << named << 1 << 1;
+    QTest::newRow("title and note with empty cells")
+        << u"Monthly punch log,,\nPrinted 05/01/2024 10:00,,\n\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"
+           u"BC002,05/01/2024,09:30\n"_s
+        << true << false << named << 2 << 2;
+    QTest::newRow("note above a log without header")
+        << u"Device 3\n101,2024-01-05 09:01\n102,2024-01-05 09:07\n"_s << true << true << two << 2 << 1;
+    QTest::newRow("one column throughout keeps every line")
+        << u"ID\nE1\nE2\n"_s << true << false << QStringList{u"ID"_s} << 2 << 0;
+    // A second title line with a comma is not the header: the row right above
+    // the first dated row is, and In and Out are kept.
+    QTest::newRow("company and branch above header")
+        << u"Daily punch report\nBrellcourt Infotech, Baner\nID,Date,In,Out\nE001,05/01/2024,09:01,18:05\n"
+           u"E002,05/01/2024,09:30,\n"_s
+        << true << false << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s} << 2 << 2;
+    QTest::newRow("padded title lines above a header with an unnamed column")
+        << u"Daily punch report,,,\nBrellcourt Infotech,Baner,,\nEmp Code,Date,In Time,\n"
+           u"BC001,05/01/2024,09:01,late\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"In Time"_s, u""_s} << 1 << 2;
+    QTest::newRow("title line holding a date above the header")
+        << u"Punches 01/01/2024 to 31/01/2024\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"_s << true << false
+        << named << 1 << 1;
+    QTest::newRow("title and header only")
+        << u"Punches\nEmp Code,Date\n"_s << false << false << QStringList() << 0 << 0;
+    // Title and period lines whose dates stand in cells of their own: the
+    // data starts where a date column goes on row after row, and the header
+    // is the row of words right above it.
+    const QStringList idDateInOut{u"ID"_s, u"Date"_s, u"In"_s, u"Out"_s};
+    const QString data = u"ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"
+                         u"E001,02/12/2026,09:00,18:00\n"_s;
+    QTest::newRow("report title with its dates")
+        << u"Attendance report,01/12/2026,15/12/2026\n"_s + data << true << false << idDateInOut << 3 << 1;
+    QTest::newRow("generated stamp") << u"Generated,16/12/2026 10:32\n"_s + data << true << false << idDateInOut << 3
+                                     << 1;
+    QTest::newRow("from and to") << u"From,2026-12-01,To,2026-12-15\n"_s + data << true << false << idDateInOut << 3
+                                 << 1;
+    QTest::newRow("company, branch and period")
+        << u"Brellcourt Infotech,Baner\nPeriod,01/12/2026 - 15/12/2026\n"_s + data << true << false << idDateInOut << 3
+        << 2;
+    QTest::newRow("two period lines, one data row")
+        << u"From,01/12/2026\nTo,15/12/2026\nID,Date,In,Out\nE001,01/12/2026,09:01,18:05\n"_s << true << false
+        << idDateInOut << 1 << 2;
+    QTest::newRow("period line above a log without header")
+        << u"Period,01/12/2026 - 15/12/2026\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true
+        << true << QStringList{u""_s, u""_s, u""_s, u""_s} << 2 << 1;
+    // A header may name its columns by their times.
+    QTest::newRow("shift times in the header")
+        << u"Emp Code,Date,09:00 shift in,18:00 shift out\nE001,01/12/2026,09:02,18:01\nE002,01/12/2026,09:10,18:00\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Date"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    QTest::newRow("shift times in the header, no date column")
+        << u"Emp,09:00 shift in,18:00 shift out\nE001,09:02,18:01\nE002,09:10,18:00\n"_s << true << false
+        << QStringList{u"Emp"_s, u"09:00 shift in"_s, u"18:00 shift out"_s} << 2 << 0;
+    // The first data row may lack its out punch and stays data.
+    QTest::newRow("first row without its out punch")
+        << u"ID,Date,In,Out\nE001,01/12/2026,09:01\nE002,01/12/2026,09:30,18:00\nE003,01/12/2026,09:10,18:02\n"_s
+        << true << false << idDateInOut << 3 << 0;
+    // A device log's odd line among its first punches (a PIN alone, a
+    // check-in without its time, a junk line) costs no punch: every line is
+    // kept, none taken for a title or a header.
+    const QStringList four{u""_s, u""_s, u""_s, u""_s};
+    const auto deviceLogOf = [](const QMap<int, QString> &odd) {
+        QString text;
+        for (int line = 1; line <= 8; ++line)
+            text += odd.contains(line) ? odd.value(line) + u'\n'
+                                       : u"%1\t2024-01-05 %2:0%3:00\t1\t0\n"_s.arg(100 + line % 3)
+                                             .arg(line <= 4 ? u"09"_s : u"18"_s)
+                                             .arg(line);
+        return text;
+    };
+    const auto deviceLog = [&deviceLogOf](int oddLine, const QString &odd) { return deviceLogOf({{oddLine, odd}}); };
+    QTest::newRow("device log, PIN alone at line 2") << deviceLog(2, u"102"_s) << true << true << four << 8 << 0;
+    QTest::newRow("device log, check-in without its time at line 3")
+        << deviceLog(3, u"101\t\t1\t0"_s) << true << true << four << 8 << 0;
+    QTest::newRow("device log, junk line at line 4") << deviceLog(4, u"0\t0"_s) << true << true << four << 8 << 0;
+    QTest::newRow("header, second data row without its time")
+        << u"Emp Code,Punch Time,State\nE001,05/01/2024 09:01,Check-in\nE002,,Check-in\n"
+           u"E001,05/01/2024 18:00,Check-out\nE002,05/01/2024 18:05,Check-out\nE003,05/01/2024 09:12,Check-in\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Punch Time"_s, u"State"_s} << 5 << 0;
+    // Data rows wider than their header: every column they fill is offered.
+    QTest::newRow("header shorter than the data")
+        << u"ID,Date,In\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,18:00\n"_s << true << false
+        << QStringList{u"ID"_s, u"Date"_s, u"In"_s, u""_s} << 2 << 0;
+    // Odd lines close together: the first punch above them is data all the same.
+    QTest::newRow("device log, two odd lines close together")
+        << deviceLogOf({{2, u"102"_s}, {3, u"101\t\t1\t0"_s}}) << true << true << four << 8 << 0;
+    QTest::newRow("device log, three odd lines close together")
+        << deviceLogOf({{2, u"102"_s}, {3, u"0\t0"_s}, {4, u"101\t\t1\t0"_s}}) << true << true << four << 8 << 0;
+    // A first row with a count of filled cells of its own is data by what it
+    // holds: its work code filled, or its verify fields left empty.
+    QTest::newRow("device log, first line with its work code")
+        << deviceLog(1, u"101\t2024-01-05 09:01:00\t1\t0\t15"_s) << true << true << QStringList(5, QString()) << 8 << 0;
+    QTest::newRow("device log, first line without its verify fields")
+        << deviceLog(1, u"101\t2024-01-05 09:01:00"_s) << true << true << four << 8 << 0;
+    QTest::newRow("two exports appended, the first of one row")
+        << u"E001,2026-06-01 09:00,Gate 1\nE001,2026-06-01 18:02\nE002,2026-06-01 09:05\nE002,2026-06-01 18:00\n"_s
+        << true << true << three << 4 << 0;
+    // Titles and period lines written like the data are left out: they name
+    // the report with a word where the data has IDs, or carry a day where
+    // the data carries stamps.
+    QTest::newRow("day title above stamps")
+        << u"Report,2026-06-01\nE001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\n"_s << true << true
+        << two << 3 << 1;
+    QTest::newRow("day title above dated rows")
+        << u"Report,2026-06-01\nE001,2026-06-01,09:00,18:00\nE002,2026-06-01,09:05,18:10\n"_s << true << true << four
+        << 2 << 1;
+    QTest::newRow("period title in the data's form")
+        << u"Period,01/06/2026,30/06/2026\nE001,01/06/2026,09:00\nE002,01/06/2026,09:10\nE001,01/06/2026,18:00\n"_s
+        << true << true << three << 3 << 1;
+    QTest::newRow("tab-separated title")
+        << u"Report\t2026-06-01\nE001\t2026-06-01 09:00\nE001\t2026-06-01 18:00\nE002\t2026-06-01 09:05\n"_s << true
+        << true << two << 3 << 1;
+    QTest::newRow("month-first title above day-first stamps")
+        << u"Generated,12/17/2026 10:32\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n"
+           u"E002,02/06/2026 18:01\n"_s
+        << true << true << two << 4 << 1;
+    QTest::newRow("titles written like the data above a header")
+        << u"Generated,01/06/2026 10:32\nReport,2026-06-01\nEmp Code,Punch Time\nE001,01/06/2026 09:00\n"
+           u"E001,01/06/2026 18:00\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Punch Time"_s} << 2 << 2;
+    // The header names the date or time column; a data row missing its time
+    // names nothing, and an odd line of numbers names nothing either.
+    QTest::newRow("header, first data row without its time")
+        << u"Emp Code,Punch Time,State\nE001,,Check-in\nE001,05/01/2024 09:01,Check-in\n"
+           u"E002,05/01/2024 09:05,Check-in\nE001,05/01/2024 18:00,Check-out\n"_s
+        << true << false << QStringList{u"Emp Code"_s, u"Punch Time"_s, u"State"_s} << 4 << 0;
+    QTest::newRow("odd first line of numbers above a log without header")
+        << u"EMP-20009,99,0\nEMP-20009,2026-06-01 09:00\nEMP-20009,2026-06-01 18:00\nEMP-20010,2026-06-01 09:02\n"_s
+        << true << true << two << 3 << 1;
+    // A header may name a column by a date or a time alone.
+    QTest::newRow("header naming a column by its day")
+        << u"Emp Code,2026-08-03\nE001,09:02\nE002,09:10\nE003,09:15\n"_s << true << false
+        << QStringList{u"Emp Code"_s, u"2026-08-03"_s} << 3 << 0;
+    QTest::newRow("header naming a column by its shift")
+        << u"Emp Code,Date,09:00-18:00\nE001,03/08/2026,09:02\nE002,03/08/2026,09:10\nE003,03/08/2026,09:15\n"_s << true
+        << false << QStringList{u"Emp Code"_s, u"Date"_s, u"09:00-18:00"_s} << 3 << 0;
+    QTest::newRow("header naming the time column by its shift")
+        << u"Emp Code,09:00-18:00\nE001,09:02\nE002,09:10\nE003,09:15\n"_s << true << false
+        << QStringList{u"Emp Code"_s, u"09:00-18:00"_s} << 3 << 0;
+}
+
+void TestPunchSheet::sheets()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, loads);
+    QFETCH(bool, headerless);
+    QFETCH(QStringList, titles);
+    QFETCH(int, rows);
+    QFETCH(int, skipped);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QCOMPARE(sheet.has_value(), loads);
+    if (!sheet)
+        return;
+    QCOMPARE(sheet->headerless, headerless);
+    QCOMPARE(sheet->header, titles);
+    QCOMPARE(sheet->rowCount(), rows);
+    QCOMPARE(sheet->skippedLines, skipped);
+}
+
+void TestPunchSheet::linesLeftOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("none") << u"ID,Date,In\nE001,01/12/2026,09:01\n"_s << QStringList()
+                          << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
+    QTest::newRow("a day title above stamps")
+        << u"Report,2026-06-01\nE001,2026-06-01 09:00\nE001,2026-06-01 18:00\n"_s << QStringList{u"Report,2026-06-01"_s}
+        << QStringList{u"E001"_s, u"2026-06-01 09:00"_s};
+    QTest::newRow("tab-separated, padded title lines")
+        << u"Punch report\t\t\nGenerated\t12/17/2026 10:32\t\nE001\t01/06/2026 09:00\nE001\t01/06/2026 18:00\n"_s
+        << QStringList{u"Punch report"_s, u"Generated,12/17/2026 10:32"_s}
+        << QStringList{u"E001"_s, u"01/06/2026 09:00"_s};
+    // Only the first lines are kept for the message; all are counted.
+    QTest::newRow("four lines, three kept")
+        << u"A\nB\nC\nD\nID,Date,In\nE001,01/12/2026,09:01\n"_s << QStringList{u"A"_s, u"B"_s, u"C"_s}
+        << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
+    QTest::newRow("first data row without its time stays under the header")
+        << u"Emp Code,Punch Time,State\nE001,,Check-in\nE001,05/01/2024 09:01,Check-in\nE002,05/01/2024 09:05,In\n"_s
+        << QStringList() << QStringList{u"E001"_s, u""_s, u"Check-in"_s};
+    QTest::newRow("a first line with its work code stays data")
+        << u"101\t2024-01-05 09:01:00\t1\t0\t15\n102\t2024-01-05 09:03:00\t1\t0\n101\t2024-01-05 18:00:00\t1\t0\n"_s
+        << QStringList() << QStringList{u"101"_s, u"2024-01-05 09:01:00"_s, u"1"_s, u"0"_s, u"15"_s};
+}
+
+void TestPunchSheet::linesLeftOut()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, skipped);
+    QFETCH(QStringList, firstRow);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->skipped, skipped);
+    QCOMPARE(sheet->row(0), firstRow);
+}
+
+void TestPunchSheet::datesReadFromTheDataAlone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("days");
+    // A title's month-first stamp above day-first rows: the days are the
+    // data's, 1 and 2 June, never 6 January and 6 February.
+    QTest::newRow("month-first title, day-first stamps")
+        << u"Generated,12/17/2026 10:32\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n"
+           u"E002,02/06/2026 18:01\n"_s
+        << QStringList{u"2026-06-01"_s, u"2026-06-02"_s};
+    QTest::newRow("day-first title, month-first stamps")
+        << u"Generated,17/12/2026 10:32\nE001,06/13/2026 09:00\nE001,06/13/2026 18:00\nE002,06/14/2026 09:05\n"
+           u"E002,06/14/2026 18:01\n"_s
+        << QStringList{u"2026-06-13"_s, u"2026-06-14"_s};
+}
+
+void TestPunchSheet::datesReadFromTheDataAlone()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, days);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QVERIFY(sheet);
+    QStringList got;
+    for (const PunchRecord &record :
+         punchesFrom(*sheet->table, sheet->firstRow, {ColumnRole::employeeId, ColumnRole::punchDateTime}))
+        got.append(record.id + u' ' + record.date);
+    QCOMPARE(got, (QStringList{u"E001 "_s + days.at(0), u"E002 "_s + days.at(1)}));
+}
+
+QTEST_APPLESS_MAIN(TestPunchSheet)
+#include "tst_punch_sheet.moc"
