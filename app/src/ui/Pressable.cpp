@@ -159,6 +159,12 @@ Outset *Pressable::outset()
     return m_outset;
 }
 
+void Pressable::ringOutside(qreal radius, qreal offset)
+{
+    if (Outset *o = isFocusShown() || hasOutset() ? outset() : nullptr)
+        o->setRing(isFocusShown() ? std::optional(FocusRing{radius, offset, std::nullopt}) : std::nullopt);
+}
+
 void Pressable::showState(bool hovered, bool pressed, bool focusShown)
 {
     setFlags(hovered, pressed, focusShown);

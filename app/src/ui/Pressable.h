@@ -77,6 +77,11 @@ protected:
     // is made once there is a parent to hold it (interactionChanged() fires then).
     Outset *outset();
     bool hasOutset() const { return !m_outset.isNull(); }
+    // The focus ring, outside the control's edge by `offset` with corners of
+    // `radius`, while the keyboard's focus shows; call from interactionUpdated().
+    // Standing outside, it reads against the ground whatever the control's
+    // own fill.
+    void ringOutside(qreal radius, qreal offset = 2);
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
     // What the control does changed (its label); subclasses call it when they

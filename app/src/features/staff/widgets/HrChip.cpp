@@ -116,11 +116,6 @@ void HrChip::paintEvent(QPaintEvent *)
         p.setBrush(stateOverlay(ink, isPressedDown(), isHovered()));
         p.drawRoundedRect(r, radius, radius);
     }
-    if (isFocusShown()) {
-        p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
     int start = kHrChipSide;
     if (m_leading)
         start = kLeadingSide + m_leading->sizeHint().width() + kLeadingGap;

@@ -47,7 +47,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(m_look.radius);
+        update();
+    }
     void changeEvent(QEvent *event) override;
 
 private:
