@@ -32,6 +32,9 @@ void walkEveryPage(App &app, ManualAnimationDriver &driver, const QStringList &p
         }
         for (const int width : kKeyboardWidths) {
             for (const QString &location : pages) {
+                // VUV_KEYBOARD_PAGE=<location>: that page alone.
+                if (const QString only = qEnvironmentVariable("VUV_KEYBOARD_PAGE"); !only.isEmpty() && only != location)
+                    continue;
                 app.resize(width, 820);
                 if (!app.open(location)) {
                     sweep.record(app.window, location, dark, QStringLiteral("did not open"));

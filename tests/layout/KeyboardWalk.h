@@ -134,11 +134,33 @@ inline bool isAction(const QWidget *w)
     return false;
 }
 
+// The innermost area under `page` that scrolls `w` up and down; null when
+// `w` stands still as the page scrolls (a bar at the page's foot).
+inline const QAbstractScrollArea *scrollerOf(const QWidget *w, const QWidget *page)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(p); area && area->verticalScrollBar()->maximum() > 0)
+            return area;
+    return nullptr;
+}
+
 struct KeyStop
 {
     QPointer<QWidget> widget;
     QRect place; // on the page, see placeOnPage()
+    QRect shown; // in the window, while it had the focus
+    const QAbstractScrollArea *scroller = nullptr;
 };
+
+// Where `a` and `b` stand for reading order: on the page when the same area
+// scrolls both, else as the window showed each (a bar at the page's foot
+// comes after the page's last field, whatever the page's length).
+inline std::pair<QRect, QRect> placesToCompare(const KeyStop &a, const KeyStop &b)
+{
+    if (a.scroller == b.scroller)
+        return {a.place, b.place};
+    return {a.shown, b.shown};
+}
 
 // Tabs once round `window`, as described at the top, and gives the faults of
 // the stops inside `page`. `settle` lets motion run to its end (the ring
@@ -156,6 +178,25 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     int outside = 0;
     // The stops of the column being read, since it began.
     QList<KeyStop> column;
+    struct FocusTrace : QObject
+    {
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn && o->isWidgetType())
+                qInfo().noquote() << "  focus in" << stopName(static_cast<QWidget *>(o))
+                                  << static_cast<QFocusEvent *>(e)->reason();
+            return false;
+        }
+    } trace;
+    if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
+        qApp->installEventFilter(&trace);
+    // From no focus at all, as a window opened anew: the first Tab is the
+    // window's, and one that enters the page enters at its first stop.
+    if (QWidget *f = QApplication::focusWidget())
+        f->clearFocus();
+    settle();
+    last = nullptr;
+    bool leftPage = false;
     for (int press = 0; press < most; ++press) {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
         QTest::keyClick(target, Qt::Key_Tab);
@@ -176,6 +217,7 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             // Round the rest of the window (the sidebar, a bar at the foot),
             // which its own page's walk does not judge; a page no Tab enters
             // ends here.
+            leftPage = first != nullptr;
             if (++outside > 200 && !first) {
                 faults << QStringLiteral("no Tab reaches the page");
                 break;
@@ -184,6 +226,13 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         }
         if (!first)
             first = focus;
+        if (leftPage) {
+            // Round the window and back into the page: at its first stop.
+            if (focus != first)
+                faults << QStringLiteral("Tab enters the page at %1, not at %2 where it entered first")
+                              .arg(stopName(focus), stopName(first));
+            break;
+        }
         if (std::any_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) { return s.widget == focus; })) {
             // Round again within the page before coming back to the first:
             // some stops form a loop the others never reach.
@@ -192,6 +241,9 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             break;
         }
         const QString name = stopName(focus);
+        // VUV_KEYBOARD_TRACE=1: each stop as the walk meets it.
+        if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
+            qInfo().noquote() << "stop" << name << placeOnPage(focus, page);
         // In view.
         const QRect shown = shownInWindow(focus, &window);
         if (shown.width() < std::min(focus->width(), 8) || shown.height() < std::min(focus->height(), 8))
@@ -210,6 +262,14 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             break;
         }
         const FocusMark mark = markBetween(focused, unfocused);
+        // VUV_KEYBOARD_PNG=<part of a stop's name>: its two pictures, to look at.
+        if (const QString wanted = qEnvironmentVariable("VUV_KEYBOARD_PNG"); !wanted.isEmpty() && name.contains(wanted)) {
+            focused.save(QStringLiteral("keyboard-focused.png"));
+            unfocused.save(QStringLiteral("keyboard-unfocused.png"));
+            focus->setFocus(Qt::TabFocusReason);
+            settle();
+            window.grab(around.adjusted(-40, -40, 40, 40)).save(QStringLiteral("keyboard-around.png"));
+        }
         if (mark.changed < 8)
             faults << QStringLiteral("%1 shows no mark of the focus").arg(name);
         else if (mark.contrast < 3)
@@ -221,14 +281,18 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
             faults << QStringLiteral("%1 has no accessible name").arg(name);
         // The order.
-        const KeyStop stop{focus, placeOnPage(focus, page)};
-        if (!seen.isEmpty() && readsBefore(stop.place, seen.constLast().place)) {
+        const KeyStop stop{focus, placeOnPage(focus, page), shownInWindow(focus, &window), scrollerOf(focus, page)};
+        if (!seen.isEmpty() && readsBefore(placesToCompare(stop, seen.constLast()).first,
+                                           placesToCompare(stop, seen.constLast()).second)) {
             // The next column: right of what of the column just read stands
             // beside it or below it.
-            bool nextColumn = stop.place.center().y() < seen.constLast().place.top();
-            for (const KeyStop &s : std::as_const(column))
-                if (s.place.bottom() > stop.place.top() + 4 && s.place.right() > stop.place.left() + 4)
+            const auto [here, before] = placesToCompare(stop, seen.constLast());
+            bool nextColumn = here.center().y() < before.top();
+            for (const KeyStop &s : std::as_const(column)) {
+                const auto [at, other] = placesToCompare(stop, s);
+                if (other.bottom() > at.top() + 4 && other.right() > at.left() + 4)
                     nextColumn = false;
+            }
             if (nextColumn)
                 column.clear();
             else

@@ -159,10 +159,10 @@ Outset *Pressable::outset()
     return m_outset;
 }
 
-void Pressable::ringOutside(qreal radius, qreal offset)
+void Pressable::ringOutside(qreal radius, qreal offset, std::optional<QColor> color)
 {
     if (Outset *o = isFocusShown() || hasOutset() ? outset() : nullptr)
-        o->setRing(isFocusShown() ? std::optional(FocusRing{radius, offset, std::nullopt}) : std::nullopt);
+        o->setRing(isFocusShown() ? std::optional(FocusRing{radius, offset, color}) : std::nullopt);
 }
 
 void Pressable::showState(bool hovered, bool pressed, bool focusShown)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace vuv {
 
@@ -81,7 +83,7 @@ protected:
     // `radius`, while the keyboard's focus shows; call from interactionUpdated().
     // Standing outside, it reads against the ground whatever the control's
     // own fill.
-    void ringOutside(qreal radius, qreal offset = 2);
+    void ringOutside(qreal radius, qreal offset = 2, std::optional<QColor> color = std::nullopt);
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
     // What the control does changed (its label); subclasses call it when they

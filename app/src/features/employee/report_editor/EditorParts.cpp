@@ -140,6 +140,8 @@ Labelled::Labelled(const QString &label, QWidget *child, QWidget *parent) : QWid
     QWidget *field = child;
     if (auto *box = qobject_cast<FieldBox *>(child))
         field = box->editor();
+    else if (auto *inner = child->findChild<FieldBox *>())
+        field = inner->editor();
     if (field->accessibleName().isEmpty())
         field->setAccessibleName(label);
 }
