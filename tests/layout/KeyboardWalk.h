@@ -25,6 +25,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -302,6 +303,16 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         column << stop;
         seen << stop;
     }
+    // Names that say which: several stops that a screen reader calls the same
+    // ("Open report", "Holiday options") leave the person guessing.
+    QHash<QString, int> named;
+    for (const KeyStop &s : std::as_const(seen))
+        if (QAccessibleInterface *iface = s.widget ? QAccessible::queryAccessibleInterface(s.widget) : nullptr)
+            if (const QString n = iface->text(QAccessible::Name).trimmed(); !n.isEmpty())
+                ++named[n];
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        if (it.value() > 1)
+            faults << QStringLiteral("%1 stops are all named \"%2\"").arg(it.value()).arg(it.key());
     if (stops)
         *stops = seen;
     // Every action reached.

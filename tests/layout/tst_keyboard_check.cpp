@@ -195,6 +195,15 @@ void tst_KeyboardCheck::walkFindsTheFault_data()
         auto *layout = new QVBoxLayout(page);
         layout->addWidget(new Tile(QColor(0x4a, 0x3a, 0xd0), QColor(0xe0, 0xe0, 0xe8), 3, page));
     }) << u"shows the focus at 1.3:1"_s;
+    QTest::newRow("two buttons named alike") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        for (const QString &holiday : {u"Christmas, 25 Dec"_s, u"Diwali, 20 Oct"_s}) {
+            auto *options = new QPushButton(u"⋮"_s, page);
+            options->setAccessibleName(u"Holiday options"_s);
+            options->setAccessibleDescription(holiday);
+            layout->addWidget(options);
+        }
+    }) << u"2 stops are all named \"Holiday options\""_s;
     QTest::newRow("a control no Tab reaches") << Build([](QWidget *page) {
         auto *layout = new QVBoxLayout(page);
         namedField(u"Name"_s, page, layout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QColor>
 #include <QPointer>
 
@@ -50,6 +51,11 @@ public:
     // busy or away: FocusRing::shownFor), or came back from a popup or window
     // it had left with the ring on.
     bool isFocusShown() const { return m_focusShown; }
+
+    // What a screen reader calls the control, where a button that can be
+    // checked is not a check box: one pick of several (QAccessible::RadioButton),
+    // a page's tab (QAccessible::PageTab). Set before the control is shown.
+    void setAccessibleRole(QAccessible::Role role);
 
     // Puts the control into a state without input, for the gallery and tests.
     void showState(bool hovered, bool pressed, bool focusShown);

@@ -32,6 +32,7 @@ public:
     {
         followTheme(this);
         setCheckable(true);
+        setAccessibleRole(QAccessible::PageTab);
         setFixedHeight(42);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(info.label);

@@ -178,6 +178,8 @@ void DeptChips::rebuild()
     qDeleteAll(m_chips);
     m_chips.clear();
     auto *all = new HrChip(tr("All"), !m_selected, this);
+    // "All" of what: the status tabs beside the chips have an "All" too.
+    all->setAccessibleName(tr("All departments"));
     all->setOnTap([this] {
         if (m_onChanged)
             m_onChanged(std::nullopt);
@@ -186,6 +188,8 @@ void DeptChips::rebuild()
     for (const QString &name : chipDepartments(m_departments)) {
         auto *chip = new HrChip(chipLabel(name), name == m_selected, this);
         chip->setProperty("department", name);
+        // The chip may show the name cut short; a screen reader says it whole.
+        chip->setAccessibleName(name);
         chip->setOnTap([this, name] {
             if (m_onChanged)
                 m_onChanged(name == m_selected ? std::nullopt : std::optional<QString>(name));
