@@ -264,7 +264,8 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         }
         const FocusMark mark = markBetween(focused, unfocused);
         // VUV_KEYBOARD_PNG=<part of a stop's name>: its two pictures, to look at.
-        if (const QString wanted = qEnvironmentVariable("VUV_KEYBOARD_PNG"); !wanted.isEmpty() && name.contains(wanted)) {
+        if (const QString wanted = qEnvironmentVariable("VUV_KEYBOARD_PNG");
+            !wanted.isEmpty() && name.contains(wanted)) {
             focused.save(QStringLiteral("keyboard-focused.png"));
             unfocused.save(QStringLiteral("keyboard-unfocused.png"));
             focus->setFocus(Qt::TabFocusReason);

@@ -27,7 +27,8 @@ namespace {
 class Tile : public QWidget
 {
 public:
-    Tile(QColor fill, QColor ring, int offset, QWidget *parent) : QWidget(parent), m_fill(fill), m_ring(ring), m_offset(offset)
+    Tile(QColor fill, QColor ring, int offset, QWidget *parent)
+        : QWidget(parent), m_fill(fill), m_ring(ring), m_offset(offset)
     {
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(u"Net pay ₹42,822.58"_s);
@@ -239,7 +240,8 @@ void tst_KeyboardCheck::walkFindsTheFault()
     QApplication::setActiveWindow(p.window.get());
     before->setFocus(Qt::OtherFocusReason);
     QList<KeyStop> stops;
-    const QStringList faults = walkByKeyboard(*p.window, p.page, [] { QCoreApplication::processEvents(); }, &stops);
+    const QStringList faults = walkByKeyboard(
+        *p.window, p.page, [] { QCoreApplication::processEvents(); }, &stops);
     if (fault.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY(!stops.isEmpty());

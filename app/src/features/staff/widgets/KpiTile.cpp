@@ -284,7 +284,6 @@ void KpiTile::paintEvent(QPaintEvent *)
     y += captionGap;
     TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine), shownCaption(), kpiCaptionStyle(), text,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
-
 }
 
 } // namespace vuv::staff
