@@ -529,7 +529,7 @@ const std::vector<MenuScene> &menuScenes()
          [](StaffConsole &c) -> QList<QWidget *> {
              // Each file column's select is named by what it does.
              for (auto *select : c.router->currentPage()->findChildren<Pressable *>())
-                 if (select->accessibleName() == u"Maps to"_s && select->isVisibleTo(&c.window))
+                 if (select->accessibleName().startsWith(u"Maps to for "_s) && select->isVisibleTo(&c.window))
                      return {select};
              return {};
          }},

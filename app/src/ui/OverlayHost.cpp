@@ -721,6 +721,10 @@ void OverlayHost::mousePressEvent(QMouseEvent *event)
 QList<QWidget *> OverlayHost::focusChain(QWidget *panel) const
 {
     QList<QWidget *> chain;
+    // A panel that is itself a control (the date picker's grid of days)
+    // stays in the cycle, first, as it stands above its buttons.
+    if ((panel->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && panel->isEnabled() && !panel->focusProxy())
+        chain.append(panel);
     for (QWidget *w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
         if (isInside(w, panel) && w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
             chain.append(w);

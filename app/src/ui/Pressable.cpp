@@ -5,6 +5,7 @@
 #include "ui/Outset.h"
 #include "ui/PointerActivation.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,7 +29,65 @@ bool within(qint64 since, qint64 now)
     return since >= 0 && now >= since && now - since < doubleClickMicros();
 }
 
+// A control with a role of its own: named and pressed as a button is, its
+// checked state told as that role tells it (a radio button checked, a tab
+// selected).
+class RoleAccessible final : public QAccessibleWidget
+{
+public:
+    RoleAccessible(Pressable *control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString said = QAccessibleWidget::text(t);
+        if (said.isEmpty() && t == QAccessible::Name)
+            said = control()->text();
+        return said;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (control()->isCheckable()) {
+            s.checkable = true;
+            s.checked = control()->isChecked();
+            s.selectable = role() == QAccessible::PageTab;
+            s.selected = s.selectable && control()->isChecked();
+        }
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return control()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && control()->isEnabled())
+            control()->click();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    Pressable *control() const { return static_cast<Pressable *>(widget()); }
+};
+
+QAccessibleInterface *roleFactory(const QString &, QObject *object)
+{
+    auto *control = qobject_cast<Pressable *>(object);
+    const QVariant role = control ? control->property("vuvAccessibleRole") : QVariant();
+    return role.isValid() ? new RoleAccessible(control, QAccessible::Role(role.toInt())) : nullptr;
+}
+
 } // namespace
+
+void Pressable::setAccessibleRole(QAccessible::Role role)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setProperty("vuvAccessibleRole", int(role));
+}
 
 Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
 {
@@ -157,6 +216,12 @@ Outset *Pressable::outset()
     if (!m_outset)
         m_outset = new Outset(this);
     return m_outset;
+}
+
+void Pressable::ringOutside(qreal radius, qreal offset, std::optional<QColor> color)
+{
+    if (Outset *o = isFocusShown() || hasOutset() ? outset() : nullptr)
+        o->setRing(isFocusShown() ? std::optional(FocusRing{radius, offset, color}) : std::nullopt);
 }
 
 void Pressable::showState(bool hovered, bool pressed, bool focusShown)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QColor>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace vuv {
 
@@ -49,6 +52,11 @@ public:
     // it had left with the ring on.
     bool isFocusShown() const { return m_focusShown; }
 
+    // What a screen reader calls the control, where a button that can be
+    // checked is not a check box: one pick of several (QAccessible::RadioButton),
+    // a page's tab (QAccessible::PageTab). Set before the control is shown.
+    void setAccessibleRole(QAccessible::Role role);
+
     // Puts the control into a state without input, for the gallery and tests.
     void showState(bool hovered, bool pressed, bool focusShown);
 
@@ -77,6 +85,11 @@ protected:
     // is made once there is a parent to hold it (interactionChanged() fires then).
     Outset *outset();
     bool hasOutset() const { return !m_outset.isNull(); }
+    // The focus ring, outside the control's edge by `offset` with corners of
+    // `radius`, while the keyboard's focus shows; call from interactionUpdated().
+    // Standing outside, it reads against the ground whatever the control's
+    // own fill.
+    void ringOutside(qreal radius, qreal offset = 2, std::optional<QColor> color = std::nullopt);
     // Called after any flag changed; subclasses start their animations here.
     virtual void interactionUpdated() {}
     // What the control does changed (its label); subclasses call it when they

@@ -98,6 +98,8 @@ VuvField::VuvField(const QString &label, QWidget *parent)
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
+    // The label a person reads above the box is what a screen reader says.
+    m_edit->setAccessibleName(label);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) { emit changed(t); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { emit submitted(m_edit->text()); });
 

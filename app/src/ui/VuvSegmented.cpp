@@ -52,14 +52,17 @@ public:
         const QRect local = m_track->segmentRect(m_index).toAlignedRect();
         return QRect(m_track->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    // One choice of several: a radio button, checked when chosen.
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
         if (!isValid())
             return s;
+        s.checkable = true;
+        s.checked = m_track->chosenIndex() == m_index;
         s.selectable = true;
-        s.selected = m_track->chosenIndex() == m_index;
+        s.selected = s.checked;
         s.disabled = !m_track->isInteractive();
         s.focusable = m_track->isInteractive();
         s.focused = m_track->hasFocus() && m_track->focusIndex() == m_index;

@@ -4,12 +4,16 @@
 #include "router/AppRouter.h"
 #include "ui/Snack.h"
 #include "ui/VuvButton.h"
+#include "widgets/ReadingOrder.h"
 
 #include <QEvent>
 
 namespace vuv {
 
-Screen::Screen(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container) {}
+Screen::Screen(ProviderContainer *container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    followReadingOrder(this);
+}
 
 Screen::~Screen() = default;
 

@@ -19,6 +19,9 @@ QScrollArea *scrollingPage(QWidget *owner, QWidget *column)
 {
     auto *scroll = new QScrollArea(owner);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to what the page holds, and the area scrolls to show it: the
+    // area itself would be a stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAutoFillBackground(false);

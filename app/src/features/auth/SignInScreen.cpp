@@ -86,6 +86,7 @@ SignInScreen::SignInScreen(ProviderContainer *container, QWidget *parent) : Auth
     column->addSpacing(4);
 
     m_kind = new VuvSegmented(content);
+    m_kind->setAccessibleName(QStringLiteral("Sign in as"));
     m_kind->setValue(false);
     m_kind->setOnChanged([this](const QVariant &value) { setStaff(value.toBool()); });
     column->addWidget(m_kind);

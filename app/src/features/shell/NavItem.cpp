@@ -43,6 +43,8 @@ NavItem::NavItem(Kind kind, const NavDestination &destination, QWidget *parent)
 {
     setCheckable(true);
     setAccessibleName(destination.label);
+    // A page of the program, the current one selected: not a check box.
+    setAccessibleRole(QAccessible::PageTab);
     followTheme(this);
     connect(m_fill, &AnimatedValue::valueChanged, this, [this] { update(); });
 }

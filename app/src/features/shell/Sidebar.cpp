@@ -77,6 +77,8 @@ SidebarItem::SidebarItem(const NavDestination &destination, QWidget *parent)
       m_tag(new VuvPill(PillLook{}, PillSize::tag, this))
 {
     setCheckable(true);
+    // A page of the program, the current one selected: not a check box.
+    setAccessibleRole(QAccessible::PageTab);
     setFixedHeight(itemHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     followTheme(this);

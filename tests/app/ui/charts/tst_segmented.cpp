@@ -62,7 +62,7 @@ private slots:
     void hoverFollowsThePointer();
     void keyboardMovesAndPicks();
     void iconsOnlyOnChoiceWhenAsked();
-    void segmentsAreButtonsForScreenReaders();
+    void segmentsAreRadioButtonsForScreenReaders();
     void selectorReportsEveryTap();
     void selectorReadOnly();
     void selectorOptionsAndLook();
@@ -256,7 +256,7 @@ void tst_Segmented::iconsOnlyOnChoiceWhenAsked()
     QVERIFY(!picker.control.showsIcon(0) && picker.control.showsIcon(1));
 }
 
-void tst_Segmented::segmentsAreButtonsForScreenReaders()
+void tst_Segmented::segmentsAreRadioButtonsForScreenReaders()
 {
     Picker picker(u"garden"_qs);
     QAccessibleInterface *track = QAccessible::queryAccessibleInterface(&picker.control);
@@ -264,9 +264,10 @@ void tst_Segmented::segmentsAreButtonsForScreenReaders()
     QCOMPARE(track->childCount(), 3);
     QAccessibleInterface *garden = track->child(1);
     QCOMPARE(garden->text(QAccessible::Name), u"Garden"_qs);
-    QCOMPARE(garden->role(), QAccessible::Button);
-    QVERIFY(garden->state().selected);
-    QVERIFY(!track->child(0)->state().selected);
+    // One of several is picked: radio buttons, the chosen one checked.
+    QCOMPARE(garden->role(), QAccessible::RadioButton);
+    QVERIFY(garden->state().checked && garden->state().selected);
+    QVERIFY(!track->child(0)->state().checked && !track->child(0)->state().selected);
     QCOMPARE(track->indexOfChild(garden), 1);
     QCOMPARE(garden->parent(), track);
     track->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

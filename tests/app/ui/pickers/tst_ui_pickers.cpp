@@ -47,6 +47,8 @@ private slots:
     void dateAnswers_data();
     void dateAnswers();
     void dateWeeksStartOnMonday();
+    void dateTabGoesRoundTheGrid_data();
+    void dateTabGoesRoundTheGrid();
 
     void timeAnswers_data();
     void timeAnswers();
@@ -414,6 +416,36 @@ void tst_UiPickers::pickersKeepTheirMargins()
     if (timeTask)
         QCOMPARE(test::await(std::move(*timeTask)), std::optional<int>());
     QTRY_VERIFY(!datePicker() && !timePicker());
+}
+
+void tst_UiPickers::dateTabGoesRoundTheGrid_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab;
+}
+
+// The grid of days is the dialog's own control: Tab goes round the dialog's
+// buttons and back to it, and the arrows pick a day from there again.
+void tst_UiPickers::dateTabGoesRoundTheGrid()
+{
+    QFETCH(Qt::Key, key);
+    auto task = showDatePicker(m_window, QDate(2025, 3, 14), QDate(2023, 1, 1), QDate(2025, 3, 14));
+    QTRY_VERIFY(datePicker() && datePicker()->isVisible());
+    DatePicker *picker = datePicker();
+    QCOMPARE(QApplication::focusWidget(), picker);
+    QList<QWidget *> visited;
+    for (int press = 0; press < 12 && (visited.isEmpty() || QApplication::focusWidget() != picker); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == picker || picker->isAncestorOf(focus)), "Tab left the dialog");
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited.constLast(), picker);
+    QVERIFY(visited.contains(picker->okButton()) && visited.contains(picker->cancelButton()));
+    QTest::keyClick(picker, Qt::Key_Left);
+    QTest::keyClick(picker, Qt::Key_Enter);
+    QCOMPARE(test::await(std::move(task)), std::optional<QDate>(QDate(2025, 3, 13)));
 }
 
 void tst_UiPickers::dateWeeksStartOnMonday()

@@ -74,12 +74,26 @@ GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QW
     if (control) {
         control->setParent(this);
         row->addWidget(control, 0, Qt::AlignVCenter);
+        // The control is what the keyboard works; a tap on the row only
+        // spares the pointer the aim. One stop, named by the row's title.
+        setFocusProxy(control);
     }
+    nameControl();
+}
+
+void GardenSettingRow::nameControl()
+{
+    // A control that says more itself ("Reminder time 6:30 PM. Change") keeps its name.
+    if (m_control && !m_title->text().isEmpty() &&
+        (m_control->accessibleName().isEmpty() || m_control->accessibleName() == accessibleName()))
+        m_control->setAccessibleName(m_title->text());
+    setAccessibleName(m_title->text());
 }
 
 void GardenSettingRow::setTitle(const QString &title)
 {
     m_title->setText(title);
+    nameControl();
 }
 
 void GardenSettingRow::setLine(const QString &line)
@@ -121,6 +135,10 @@ SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing,
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignVCenter);
+        // A control beside the label is named by it ("Theme"), unless it
+        // says more itself.
+        if (trailing->accessibleName().isEmpty())
+            trailing->setAccessibleName(label);
         keepLabelWhole();
     }
 }

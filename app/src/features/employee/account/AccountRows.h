@@ -49,6 +49,7 @@ public:
     QWidget *control() const { return m_control; }
 
 private:
+    void nameControl();
     VuvLabel *m_title;
     VuvLabel *m_line;
     QWidget *m_control;

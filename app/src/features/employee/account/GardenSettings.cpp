@@ -123,6 +123,8 @@ public:
         setAccessibleName(m_text);
         setCheckable(true);
         setChecked(selected);
+        // One time of several: a radio button, not a check box.
+        setAccessibleRole(QAccessible::RadioButton);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(52);

@@ -119,7 +119,8 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scrollingPage(this, column));
 
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the focus for its keys when nothing in it does, but is no Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     addRefreshShortcuts(this, [this] { reload(); });
     refreshStepper();
     refresh();

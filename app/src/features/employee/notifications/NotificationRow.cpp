@@ -3,6 +3,7 @@
 #include "features/employee/notifications/NotificationText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/FocusRing.h"
 #include "ui/Motion.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -85,6 +86,7 @@ NotificationRow::NotificationRow(const AppNotification &n, QWidget *parent) : QW
     }();
     Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::followInput();
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -166,6 +168,18 @@ int NotificationRow::heightForWidth(int width) const
     return int(std::ceil(qMax<qreal>(kNotificationRowTile, title + detail))) + 2 * kNotificationRowPadY;
 }
 
+void NotificationRow::focusInEvent(QFocusEvent *event)
+{
+    m_focusShown = FocusRing::shownFor(event->reason());
+    QWidget::focusInEvent(event);
+}
+
+void NotificationRow::focusOutEvent(QFocusEvent *event)
+{
+    m_focusShown = false;
+    QWidget::focusOutEvent(event);
+}
+
 void NotificationRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -182,6 +196,10 @@ void NotificationRow::paintEvent(QPaintEvent *)
         p.setBrush(withAlpha(c.onSurface, m_hovered ? 0.05 : 0.08));
         p.drawRoundedRect(box, 16, 16);
     }
+    // A shade alone is lost on the unread tint: the ring, inside the row's
+    // edge, where the rows above and below leave it no room outside.
+    if (m_focusShown && hasFocus())
+        FocusRing{16, -FocusRing::width}.paint(p, box);
 
     const KindLook look = lookOf(m_n.kind);
     // On the unread tint the tile keeps standing apart from the row.

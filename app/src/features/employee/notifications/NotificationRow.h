@@ -45,6 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     qreal textWidth(int width) const;
@@ -57,6 +59,7 @@ private:
     QString m_time;
     bool m_unread = false;
     bool m_hovered = false;
+    bool m_focusShown = false;
     AnimatedValue *m_tint;
     std::function<void()> m_action;
 };

@@ -53,6 +53,8 @@ void HeroSlip::updateGlow()
     glow->setBox(QRectF(0, 0, width(), kCardHeight));
     glow->setShadows(theme().isDark() ? QList<Outset::Layer>{} : QList<Outset::Layer>{{ShadowLevel{brandGlow()}, 1}},
                      Corners(radius));
+    // Outside the card: over the gradient's edge the ring would be purple on purple.
+    glow->setRing(isFocusShown() ? std::optional(FocusRing{radius, 2, std::nullopt}) : std::nullopt);
 }
 
 void HeroSlip::setSlip(const PayslipSummary &slip)
@@ -100,6 +102,7 @@ QSize HeroSlip::minimumSizeHint() const
 
 void HeroSlip::interactionUpdated()
 {
+    updateGlow();
     update();
 }
 
@@ -114,11 +117,6 @@ void HeroSlip::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, width(), kCardHeight);
     paintBrandBox(p, box, radius);
-    if (isFocusShown()) {
-        p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
     if (isPressedDown() || isHovered()) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(Qt::white, isPressedDown() ? 0.12 : 0.06));

@@ -70,6 +70,8 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     m_shareIcon =
         new VuvIconButton(kPayslipDetailScreenShareIcon, QStringLiteral("Share"), VuvIconButtonStyle::standard, 44, 22);
     m_shareIcon->setOnPressed([this] { runDetached(this, exportSlip(true)); });
+    // The same share as the button at the foot; the bar's says what it shares.
+    m_shareIcon->setAccessibleName(QStringLiteral("Share payslip for ") + monthTitle(monthKey));
     m_bar->addAction(m_shareIcon);
 
     m_download = new VuvButton(QStringLiteral("Download PDF"), VuvButtonVariant::primary, VuvButtonSize::large);

@@ -108,9 +108,12 @@ void DateChip::paintEvent(QPaintEvent *)
     p.setBrush(shownFill());
     p.drawRoundedRect(box, 14, 14);
     if (hasFocus()) {
-        p.setPen(QPen(theme().vuv().focusRing(), 2));
+        // The strip leaves no room outside a chip: the ring stands inside its
+        // edge, apart from it, and on the chosen day's fill in the colour of
+        // its text (the ring's own colour would be purple on purple).
+        p.setPen(QPen(a >= 0.5 ? c.onPrimary : theme().vuv().focusRing(), 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 13, 13);
+        p.drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 11.5, 11.5);
     }
     const TextStyle top = vuvText(10.5, {.weight = 700});
     const TextStyle day = vuvText(18, {.weight = 800, .tabularFigures = true});
@@ -128,6 +131,7 @@ DateChips::DateChips(QWidget *parent) : QWidget(parent)
     m_rowLayout->setSpacing(8);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFixedHeight(kHeight);

@@ -1,5 +1,6 @@
 #include "features/employee/report_editor/EditorParts.h"
 
+#include "features/employee/report_editor/EditorFields.h"
 #include "features/employee/widgets/DashedBorder.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
@@ -135,6 +136,14 @@ Labelled::Labelled(const QString &label, QWidget *child, QWidget *parent) : QWid
     m_label->setColorRole(&ColorRoles::onSurfaceVariant);
     column->addWidget(m_label);
     column->addWidget(child);
+    // The label names the field it stands over.
+    QWidget *field = child;
+    if (auto *box = qobject_cast<FieldBox *>(child))
+        field = box->editor();
+    else if (auto *inner = child->findChild<FieldBox *>())
+        field = inner->editor();
+    if (field->accessibleName().isEmpty())
+        field->setAccessibleName(label);
 }
 
 void Labelled::setError(bool error)

@@ -39,6 +39,7 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
     handle->setToolTip(QStringLiteral("Drag to reorder"));
     handle->setAccessibleName(QStringLiteral("Drag to reorder"));
     handle->setFocusPolicy(Qt::StrongFocus);
+    FocusRing::followInput();
     handle->installEventFilter(this);
     m_handle = handle;
     m_heading = new VuvLabel({}, vuvText(12, {.weight = 800, .tracking = 0.05}));
@@ -54,6 +55,7 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
 
     m_name = editorLine(QStringLiteral("Task name"), editor::kNameLimit, vuvText(15, {.weight = 600}));
     m_name->setText(task.name);
+    m_name->setAccessibleName(QStringLiteral("Task name"));
     m_nameBox = new FieldBox(m_name);
     m_nameError = new InlineError(kNameError);
     column->addWidget(m_nameBox);
@@ -61,6 +63,7 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
 
     m_description = new LimitedTextEdit(editor::kDescriptionLimit, 2, 6, vuvText(14, {.line = 20}));
     m_description->setPlaceholderText(QStringLiteral("What did you do?"));
+    m_description->setAccessibleName(QStringLiteral("What did you do?"));
     m_description->setPlainText(task.description);
     m_descriptionBox = new FieldBox(m_description);
     m_descriptionError = new InlineError(kDescriptionError);
@@ -68,6 +71,7 @@ TaskCard::TaskCard(int id, const DprTask &task, Actions actions, QWidget *parent
     column->addWidget(m_descriptionError);
 
     m_selector = new StatusSelector;
+    m_selector->setAccessibleName(QStringLiteral("Status"));
     m_selector->setValue(m_status);
     column->addWidget(m_selector);
 
@@ -227,6 +231,15 @@ bool TaskCard::eventFilter(QObject *watched, QEvent *event)
         }
     }
     const QEvent::Type type = event->type();
+    // The handle is a Tab stop (Alt+Up and Alt+Down move the task from it):
+    // the ring shows where the keyboard stands.
+    if (watched == m_handle && (type == QEvent::FocusIn || type == QEvent::FocusOut)) {
+        const bool shown = type == QEvent::FocusIn && FocusRing::shownFor(static_cast<QFocusEvent *>(event)->reason());
+        if (!m_handleRing && shown)
+            m_handleRing = new Outset(m_handle);
+        if (m_handleRing)
+            m_handleRing->setRing(shown ? std::optional(FocusRing{6, 1, std::nullopt}) : std::nullopt);
+    }
     if (watched == m_handle &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -98,6 +98,7 @@ private:
     InlineError *m_descriptionError;
     StatusSelector *m_selector;
     QPointer<Outset> m_shadow;
+    QPointer<Outset> m_handleRing;
     bool m_dragging = false;
 };
 

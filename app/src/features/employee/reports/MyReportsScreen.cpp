@@ -119,6 +119,7 @@ MyReportsScreen::MyReportsScreen(ProviderContainer *container, QWidget *parent)
                           {int(ReportsView::garden), QStringLiteral("Garden"), 0xE545},
                           {int(ReportsView::album), QStringLiteral("Album"), 0xE3D3}});
     m_picker->setValue(int(m_view));
+    m_picker->setAccessibleName(QStringLiteral("View"));
     m_picker->setOnChanged([this](const QVariant &value) { setView(ReportsView(value.toInt())); });
 
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);

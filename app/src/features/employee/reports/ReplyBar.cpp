@@ -151,6 +151,7 @@ ReplyBar::ReplyBar(std::function<void()> onSend, QWidget *parent)
       m_spinner(new SmallSpinner(24, 2.5))
 {
     m_edit->setHint(hintFor(std::nullopt));
+    m_edit->setAccessibleName(QStringLiteral("Reply"));
     connect(m_edit, &ReplyEdit::submitted, this, [this] {
         if (!m_sending && !text().trimmed().isEmpty())
             m_onSend();

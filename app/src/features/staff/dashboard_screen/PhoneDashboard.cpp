@@ -62,7 +62,11 @@ protected:
         p.setBrush(m_fill());
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     }
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(16);
+        update();
+    }
 
 private:
     Tone m_fill;

@@ -44,7 +44,8 @@ constexpr char32_t kDiscardIcon = 0xE002;
 EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContainer *container)
     : Screen(container), m_id(id)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the focus for its keys when nothing in it does, but is no Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     m_content = new QWidget;
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(28, 20, 28, 96);
@@ -100,6 +101,7 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(m_content);
     scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);

@@ -65,6 +65,7 @@ DirectoryView::DirectoryView(Actions actions, QWidget *parent)
     m_search->setOnChanged([this](const QString &text) { m_actions.search(text); });
     m_chipScroll = new QScrollArea(m_toolbar);
     m_chipScroll->setFrameShape(QFrame::NoFrame);
+    m_chipScroll->setFocusPolicy(Qt::NoFocus);
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chipScroll->setAutoFillBackground(false);

@@ -126,6 +126,7 @@ void InboxFilterBar::arrange(bool split)
             row->addWidget(w, 0, Qt::AlignVCenter);
         auto *scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(false);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Scrolled by the wheel or a touchpad; a bar would be the one native control on the page.

@@ -43,7 +43,9 @@ class InboxBody : public QWidget
 public:
     explicit InboxBody(std::function<void()> resized) : m_resized(std::move(resized))
     {
-        setFocusPolicy(Qt::StrongFocus);
+        // Holds the focus for the inbox's keys when nothing in it does, but
+        // is no Tab stop: it shows nothing of its own.
+        setFocusPolicy(Qt::ClickFocus);
         setObjectName(QStringLiteral("inbox"));
     }
 

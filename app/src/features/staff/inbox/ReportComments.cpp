@@ -296,6 +296,12 @@ void CommentComposer::fitLines()
 void CommentComposer::setBusy(bool busy)
 {
     m_busy = busy;
+    // The field stays usable while the comment is on its way: the focus of
+    // the button that goes busy waits there, instead of moving on down the
+    // page's order and the page scrolling after it.
+    if (busy && (m_send->hasFocus() ||
+                 std::any_of(m_chips.cbegin(), m_chips.cend(), [](const HrChip *chip) { return chip->hasFocus(); })))
+        m_field->setFocus(Qt::OtherFocusReason);
     m_send->setLoading(busy);
     for (HrChip *chip : std::as_const(m_chips))
         chip->setEnabled(!busy);

@@ -38,6 +38,7 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
     : QScrollArea(parent), m_container(container), m_content(new ScrollContent)
 {
     Q_UNUSED(standalone) // the avatar's shared-element move is the router's cross-fade here
+    setFocusPolicy(Qt::NoFocus);
 
     QPointer<ReportDetailView> self(this);
     QPointer<ProviderContainer> c(container);

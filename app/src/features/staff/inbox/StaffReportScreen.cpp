@@ -19,7 +19,8 @@ namespace vuv::staff {
 StaffReportScreen::StaffReportScreen(qint64 reportId, ProviderContainer *container, QWidget *parent)
     : Screen(container, parent), m_id(reportId)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the focus for its keys when nothing in it does, but is no Tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     attachWhenReady();

@@ -146,6 +146,7 @@ QWidget *group(std::initializer_list<QWidget *> widgets)
 PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(parent), m_actions(std::move(actions))
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoFillBackground(false);

@@ -36,6 +36,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -534,6 +535,11 @@ HolidayRow::HolidayRow(const Holiday &holiday, bool past, bool justAdded, std::f
     setSizePolicy(policy);
     auto *menu = new HrCircleButton(kMoreVert, QStringLiteral("Holiday options"), this);
     menu->setOnPressed(std::move(onMenu));
+    // A list of rows each with its ⋮: each says whose options it opens.
+    const std::optional<QDate> day = parseDay(holiday.date);
+    menu->setAccessibleName(
+        QStringLiteral("Options for %1, %2")
+            .arg(holiday.name, day ? QLocale(QLocale::English).toString(*day, u"d MMM"_s) : holiday.date));
     // The button fades back with the rest of a past row.
     menu->setOpacity(past ? kPastOpacity : 1.0);
     m_menu = menu;

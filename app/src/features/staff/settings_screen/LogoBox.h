@@ -36,7 +36,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(16);
+        update();
+    }
 
 private:
     LogoLook m_look = LogoLook::none;

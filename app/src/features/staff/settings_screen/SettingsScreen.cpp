@@ -32,6 +32,7 @@ public:
     {
         followTheme(this);
         setCheckable(true);
+        setAccessibleRole(QAccessible::PageTab);
         setFixedHeight(42);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(info.label);
@@ -59,7 +60,11 @@ protected:
         drawReportedText(p, QRectF(44, 0, width() - 52, height()),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_info.label);
     }
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(12);
+        update();
+    }
 
 private:
     SettingsTabInfo m_info;
@@ -131,6 +136,7 @@ SettingsScreen::SettingsScreen(ProviderContainer *container)
     auto *tabScroll = new QScrollArea;
     tabScroll->setObjectName(QStringLiteral("settingsTabScroll"));
     tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setFocusPolicy(Qt::NoFocus);
     tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tabScroll->setAutoFillBackground(false);

@@ -75,6 +75,9 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         select->setItems(items);
         select->setPlaceholder(QStringLiteral("Choose"));
     }
+    m_attSelect->setSpokenName(QStringLiteral("Attendance month"));
+    m_paySelect->setSpokenName(QStringLiteral("Payroll month"));
+    everyone->setSpokenName(QStringLiteral("Employees to export"));
     m_attSelect->setValue(m_attMonth);
     m_paySelect->setValue(m_payMonth);
     m_attSelect->setOnChanged([this](const QString &key) { setMonth(Kind::attendance, key); });
@@ -120,6 +123,8 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         column->addWidget(wish.selector);
         auto *button = new VuvButton(QStringLiteral("Export .xlsx"), VuvButtonVariant::primary, VuvButtonSize::small);
         button->setIcon(kExportCardsDownload);
+        // Three cards, three buttons: each says what it exports.
+        button->setAccessibleName(QStringLiteral("Export %1 .xlsx").arg(wish.title));
         button->setExpand(true);
         const Kind kind = wish.kind;
         button->setOnPressed([this, kind] { run(kind); });

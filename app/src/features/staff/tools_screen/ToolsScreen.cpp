@@ -32,6 +32,7 @@ ToolsScreen::ToolsScreen(ProviderContainer *container)
     m_tabs->setOnChanged([this](const Tool &tool) { selectTool(tool); });
     auto *tabScroll = new QScrollArea;
     tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setFocusPolicy(Qt::NoFocus);
     tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setAutoFillBackground(false);
     tabScroll->viewport()->setAutoFillBackground(false);

@@ -260,6 +260,7 @@ AddUserCard::AddUserCard(ProviderContainer *container, QWidget *parent)
     m_roleChoice->setOptions({SegmentOption{QVariant::fromValue(int(Role::hr)), label(Role::hr), std::nullopt},
                               SegmentOption{QVariant::fromValue(int(Role::admin)), label(Role::admin), std::nullopt}});
     m_roleChoice->setValue(int(Role::hr));
+    m_roleChoice->setAccessibleName(u"Role"_s);
     m_roleChoice->setOnChanged([this](const QVariant &value) { setRole(Role(value.toInt())); });
     layout->addWidget(m_roleChoice);
     m_username->setMono(true);

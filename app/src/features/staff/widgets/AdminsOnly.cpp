@@ -26,6 +26,7 @@ QString AdminsOnly::explanation(const QString &what)
 AdminsOnly::AdminsOnly(const QString &what, bool compact, QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
     auto *content = new ScrollColumn;

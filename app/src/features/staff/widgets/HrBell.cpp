@@ -62,7 +62,11 @@ public:
     }
 
 protected:
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(12);
+        update();
+    }
     void paintEvent(QPaintEvent *) override
     {
         const QColor overlay = stateOverlay(theme().colors().onSurface, isPressedDown(), isHovered() || isFocusShown());

@@ -116,11 +116,6 @@ void HrChip::paintEvent(QPaintEvent *)
         p.setBrush(stateOverlay(ink, isPressedDown(), isHovered()));
         p.drawRoundedRect(r, radius, radius);
     }
-    if (isFocusShown()) {
-        p.setPen(QPen(theme().vuv().focusRing(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
     int start = kHrChipSide;
     if (m_leading)
         start = kLeadingSide + m_leading->sizeHint().width() + kLeadingGap;
@@ -183,6 +178,8 @@ void DeptChips::rebuild()
     qDeleteAll(m_chips);
     m_chips.clear();
     auto *all = new HrChip(tr("All"), !m_selected, this);
+    // "All" of what: the status tabs beside the chips have an "All" too.
+    all->setAccessibleName(tr("All departments"));
     all->setOnTap([this] {
         if (m_onChanged)
             m_onChanged(std::nullopt);
@@ -191,6 +188,8 @@ void DeptChips::rebuild()
     for (const QString &name : chipDepartments(m_departments)) {
         auto *chip = new HrChip(chipLabel(name), name == m_selected, this);
         chip->setProperty("department", name);
+        // The chip may show the name cut short; a screen reader says it whole.
+        chip->setAccessibleName(name);
         chip->setOnTap([this, name] {
             if (m_onChanged)
                 m_onChanged(name == m_selected ? std::nullopt : std::optional<QString>(name));

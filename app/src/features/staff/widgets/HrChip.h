@@ -42,7 +42,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(height() / 2.0);
+        update();
+    }
 
 private:
     DelayTriangle *m_leading = nullptr;

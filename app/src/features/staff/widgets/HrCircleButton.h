@@ -21,7 +21,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(height() / 2.0);
+        update();
+    }
 
 private:
     char32_t m_icon;

@@ -163,6 +163,7 @@ void HrField::buildEditor()
     editor()->setEnabled(isEnabled());
     setFocusProxy(editor());
     restyle();
+    nameEditor();
 }
 
 void HrField::restyle()
@@ -204,6 +205,7 @@ void HrField::setLabel(const QString &label)
     m_labelText = label;
     m_label->setText(label);
     m_label->setVisible(!label.isEmpty());
+    nameEditor();
     static_cast<QVBoxLayout *>(layout())->itemAt(1)->spacerItem()->changeSize(0, label.isEmpty() ? 0 : kHrFieldGap);
     layout()->invalidate();
 }
@@ -212,6 +214,18 @@ void HrField::setHint(const QString &hint)
 {
     m_hint = hint;
     restyle();
+    nameEditor();
+}
+
+void HrField::nameEditor()
+{
+    // What a screen reader says on arriving: the label a person reads above
+    // the box; a field without one (a search) by its hint. The field's own
+    // name, where a page gives one, says more than either.
+    if (!editor())
+        return;
+    const QString own = accessibleName();
+    editor()->setAccessibleName(!own.isEmpty() ? own : !m_labelText.isEmpty() ? m_labelText : m_hint);
 }
 
 void HrField::setHelp(const QString &help)

@@ -77,6 +77,7 @@ private:
     class Box;
 
     void buildEditor();
+    void nameEditor();
     void restyle();
     void refreshLook();
     void refreshMessage();

@@ -132,6 +132,12 @@ void HrSelectBase::setLabel(const QString &label)
     refresh();
 }
 
+void HrSelectBase::setSpokenName(const QString &name)
+{
+    m_spokenName = name;
+    refresh();
+}
+
 void HrSelectBase::setPlaceholder(const QString &placeholder)
 {
     m_placeholder = placeholder;
@@ -169,7 +175,7 @@ void HrSelectBase::refresh()
     m_helpLabel->setVisible(!m_help.isEmpty());
     const QString tip = m_labelText.isEmpty() ? m_placeholder : m_labelText;
     m_box->setToolTip(tip);
-    m_box->setAccessibleName(tip);
+    m_box->setAccessibleName(!m_labelText.isEmpty() || m_spokenName.isEmpty() ? tip : m_spokenName);
     m_box->setAccessibleDescription(shownText());
     m_box->update();
 }

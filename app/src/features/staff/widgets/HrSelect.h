@@ -36,6 +36,9 @@ public:
 
     void setLabel(const QString &label);
     void setPlaceholder(const QString &placeholder);
+    // What a screen reader calls a select that shows no label (the card's
+    // title says what it picks): "Attendance month", not "Choose".
+    void setSpokenName(const QString &name);
     void setHelp(const QString &help);
     void setIcon(std::optional<char32_t> icon);
     void setBoxHeight(int height);
@@ -54,6 +57,7 @@ private:
     QStringList m_labels;
     int m_selected = -1;
     QString m_labelText;
+    QString m_spokenName;
     QString m_placeholder;
     QString m_help;
     std::optional<char32_t> m_icon;

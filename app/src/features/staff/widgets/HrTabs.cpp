@@ -50,6 +50,7 @@ HrTabButton::HrTabButton(HrTabsBase::TabLook look, bool compact, QWidget *parent
     setCheckable(true);
     setText(m_look.label);
     setAccessibleName(m_look.label);
+    setAccessibleRole(QAccessible::PageTab);
 }
 
 void HrTabButton::setSelected(bool selected)

@@ -30,6 +30,9 @@ public:
         int minWidth = 0;
         qreal radius = 12;
         std::function<QColor()> spinner = {};
+        // The focus ring's colour where the theme's does not read on what
+        // the button stands on (a bar in the inverse colours).
+        std::function<QColor()> ring = {};
     };
 
     HrTextButton(const QString &label, Look look, QWidget *parent = nullptr);
@@ -47,7 +50,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(m_look.radius, 2, m_look.ring ? std::optional(m_look.ring()) : std::nullopt);
+        update();
+    }
     void changeEvent(QEvent *event) override;
 
 private:

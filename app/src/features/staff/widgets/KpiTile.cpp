@@ -78,6 +78,7 @@ KpiTile::KpiTile(KpiTileParams params, QWidget *parent)
         place();
         updateOutset();
     });
+    connect(m_focus, &AnimatedValue::valueChanged, this, [this] { updateOutset(); });
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
         update();
@@ -220,7 +221,8 @@ void KpiTile::interactionUpdated()
 void KpiTile::updateOutset()
 {
     const qreal shadow = shadowOpacity();
-    if (shadow <= 0 && !hasOutset())
+    const qreal focus = m_focus->value();
+    if (shadow <= 0 && focus <= 0 && !hasOutset())
         return; // no underlay needed (yet)
     Outset *o = outset();
     if (!o)
@@ -230,6 +232,10 @@ void KpiTile::updateOutset()
         layers.append({ShadowLevel{BoxShadow{QColor::fromRgba(shadowColor), QPointF(0, 12), 28, -10}}, shadow});
     o->setBox(box());
     o->setShadows(layers, radius);
+    // Outside the edge: on the hero tile's gradient a ring over the edge
+    // would be purple on purple.
+    const QColor ring = theme().vuv().focusRing();
+    o->setRing(focus > 0 ? std::optional(FocusRing{radius, 2, withAlpha(ring, ring.alphaF() * focus)}) : std::nullopt);
 }
 
 void KpiTile::paintEvent(QPaintEvent *)
@@ -278,11 +284,6 @@ void KpiTile::paintEvent(QPaintEvent *)
     y += captionGap;
     TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine), shownCaption(), kpiCaptionStyle(), text,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
-
-    if (m_focus->value() > 0) {
-        const QColor ring = theme().vuv().focusRing();
-        FocusRing{radius, -FocusRing::width, withAlpha(ring, ring.alphaF() * m_focus->value())}.paint(p, b);
-    }
 }
 
 } // namespace vuv::staff

@@ -78,7 +78,8 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
                                                              .style = vuvText(13.5, {.weight = 700}),
                                                              .height = 38,
                                                              .sidePadding = 10,
-                                                             .radius = 10})),
+                                                             .radius = 10,
+                                                             .ring = [] { return theme().colors().inversePrimary; }})),
       m_save(new HrTextButton(
           saveLabel,
           // In dark the bar turns light and the save fill deep indigo; the dark
@@ -90,7 +91,9 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
            .height = 38,
            .sidePadding = 14,
            .radius = 10,
-           .spinner = [] { return theme().colors().onPrimaryContainer; }})),
+           .spinner = [] { return theme().colors().onPrimaryContainer; },
+           // The theme's ring is made for its own ground, not for the bar's inverse one.
+           .ring = [] { return theme().colors().inversePrimary; }})),
       m_entry(new AnimatedValue(this, 0))
 {
     followTheme(this);

@@ -749,7 +749,7 @@ void tst_ImportWizard::wideFileMappedInBatches()
     QCOMPARE(h.wizard->roleSelects().size(), 256);
     qsizetype selectsShown = 0;
     for (QWidget *w : h.wizard->findChildren<QWidget *>())
-        selectsShown += w->accessibleName() == u"Maps to" ? 1 : 0;
+        selectsShown += w->accessibleName().startsWith(u"Maps to for ") ? 1 : 0;
     QCOMPARE(selectsShown, 256);
     QCOMPARE(h.wizard->roleSelects().at(255)->property("highlighted").toBool(), true);
     QCOMPARE(h.wizard->roleSelects().at(254)->property("highlighted").toBool(), false);

@@ -38,6 +38,7 @@ QHBoxLayout *importWizardRow(int spacing)
 ImportSideways::ImportSideways(QWidget *content, int minWidth) : m_minWidth(minWidth)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -335,6 +335,8 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
         themed(arrow, [arrow] { arrow->setColor(theme().colors().outline); });
         auto *select =
             new RoleSelect(m_roles.value(i), m_settled.value(i), [this, i](ColumnRole role) { chooseRole(i, role); });
+        // One "Maps to" per column: each says which.
+        select->setAccessibleName(QStringLiteral("Maps to for ") + columnTitle(m_sheet.header, i));
         m_selects.append(select);
         rows->addWidget(new MappingRow(title, sample, arrow, select));
     }

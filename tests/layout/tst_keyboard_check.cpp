@@ -1,0 +1,255 @@
+// The keyboard walk itself, on small windows built to show one fault each: a
+// fault a page can have must come out of walkByKeyboard(), and the same
+// window without it must come out clean. The keyboard sweeps trust what is
+// proved here.
+
+#include "KeyboardWalk.h"
+
+#include "theme/Fonts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A coloured tile that takes the focus and draws a ring when it has it: over
+// its own edge, or outside it, in a colour given.
+class Tile : public QWidget
+{
+public:
+    Tile(QColor fill, QColor ring, int offset, QWidget *parent)
+        : QWidget(parent), m_fill(fill), m_ring(ring), m_offset(offset)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(u"Net pay ₹42,822.58"_s);
+        setMinimumSize(160, 60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect box = rect().adjusted(6, 6, -6, -6);
+        p.fillRect(box, m_fill);
+        if (!hasFocus())
+            return;
+        // A band 2 px wide whose inner edge lies `offset` outside the box.
+        const QRect outer = box.adjusted(-m_offset - 2, -m_offset - 2, m_offset + 2, m_offset + 2);
+        QRegion band(outer);
+        band -= QRegion(outer.adjusted(2, 2, -2, -2));
+        p.setClipRegion(band);
+        p.fillRect(outer, m_ring);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_ring;
+    int m_offset;
+};
+
+// The page of a window: what the walk judges.
+struct Page
+{
+    std::unique_ptr<QWidget> window;
+    QWidget *page = nullptr;
+};
+
+Page whitePage()
+{
+    Page p;
+    p.window = std::make_unique<QWidget>();
+    p.window->setAutoFillBackground(true);
+    QPalette palette = p.window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    p.window->setPalette(palette);
+    p.window->resize(420, 360);
+    new QVBoxLayout(p.window.get());
+    p.page = new QWidget(p.window.get());
+    // Controls that show the focus plainly, as the design system's do.
+    p.page->setStyleSheet(u"QPushButton, QLineEdit { border: 1px solid #8a8a8a; padding: 6px; background: white; }"
+                          u"QPushButton:focus, QLineEdit:focus { border: 2px solid #4a3ad0; }"_s);
+    p.window->layout()->addWidget(p.page);
+    return p;
+}
+
+QLineEdit *namedField(const QString &label, QWidget *page, QLayout *layout)
+{
+    auto *caption = new QLabel(label, page);
+    auto *field = new QLineEdit(page);
+    caption->setBuddy(field);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    return field;
+}
+
+using Build = std::function<void(QWidget *page)>;
+
+} // namespace
+
+class tst_KeyboardCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(registerFonts()); }
+    void walkFindsTheFault_data();
+    void walkFindsTheFault();
+};
+
+void tst_KeyboardCheck::walkFindsTheFault_data()
+{
+    QTest::addColumn<Build>("build");
+    QTest::addColumn<QString>("fault"); // part of the fault expected; empty: none
+
+    // Two labelled fields and a button, in the order they stand.
+    const auto form = [](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        namedField(u"Designation"_s, page, layout);
+        layout->addWidget(new QPushButton(u"Save"_s, page));
+    };
+    QTest::newRow("a form in order") << Build(form) << QString();
+    QTest::newRow("a field named by its placeholder only") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        auto *field = new QLineEdit(page);
+        field->setPlaceholderText(u"Designation"_s);
+        layout->addWidget(field);
+    }) << u"QLineEdit in QWidget has no accessible name"_s;
+    QTest::newRow("a stop out of order") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        QLineEdit *name = namedField(u"Name"_s, page, layout);
+        QLineEdit *designation = namedField(u"Designation"_s, page, layout);
+        auto *save = new QPushButton(u"Save"_s, page);
+        layout->addWidget(save);
+        QWidget::setTabOrder(save, designation);
+        QWidget::setTabOrder(name, save);
+    }) << u"comes after"_s;
+    QTest::newRow("a button before its left neighbour") << Build([](QWidget *page) {
+        auto *layout = new QHBoxLayout(page);
+        auto *back = new QPushButton(u"Back"_s, page);
+        auto *next = new QPushButton(u"Continue"_s, page);
+        layout->addWidget(back);
+        layout->addWidget(next);
+        QWidget::setTabOrder(next, back);
+    }) << u"QPushButton \"Back\" comes after QPushButton \"Continue\""_s;
+    // A list on the left read to its end, then the form on the right from its top.
+    QTest::newRow("two columns, one after the other") << Build([](QWidget *page) {
+        auto *columns = new QHBoxLayout(page);
+        auto *left = new QVBoxLayout;
+        auto *right = new QVBoxLayout;
+        columns->addLayout(left);
+        columns->addLayout(right);
+        for (const QString &name : {u"Meera Iyer"_s, u"Venkatesh"_s, u"Asha Rao"_s})
+            left->addWidget(new QPushButton(name, page));
+        namedField(u"Name"_s, page, right);
+        right->addWidget(new QPushButton(u"Save"_s, page));
+        right->addStretch();
+    }) << QString();
+    // The header's buttons on the right come after the body below them.
+    QTest::newRow("the header's button after the body") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        auto *header = new QHBoxLayout;
+        layout->addLayout(header);
+        auto *title = new QLabel(u"Report"_s, page);
+        auto *close = new QPushButton(u"Close"_s, page);
+        header->addWidget(title, 1);
+        header->addWidget(close);
+        QLineEdit *task = namedField(u"Task"_s, page, layout);
+        auto *add = new QPushButton(u"Add task"_s, page);
+        layout->addWidget(add);
+        QWidget::setTabOrder(task, close);
+        QWidget::setTabOrder(close, add);
+    }) << u"QPushButton \"Close\" comes after"_s;
+    QTest::newRow("a scroll area as an unmarked stop") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        auto *area = new QScrollArea(page);
+        area->setAccessibleName(u"Page"_s);
+        auto *column = new QWidget;
+        auto *inner = new QVBoxLayout(column);
+        inner->addWidget(new QPushButton(u"Save"_s, column));
+        area->setWidget(column);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(area);
+    }) << u"QScrollArea \"Page\" shows no mark of the focus"_s;
+    QTest::newRow("a ring outside a coloured tile") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new Tile(QColor(0x4a, 0x3a, 0xd0), QColor(0x4a, 0x3a, 0xd0), 3, page));
+    }) << QString();
+    QTest::newRow("a ring in the tile's colour over its edge") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new Tile(QColor(0x4a, 0x3a, 0xd0), QColor(0x4a, 0x3a, 0xd0), -2, page));
+    }) << u"shows no mark of the focus"_s;
+    QTest::newRow("a faint ring") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new Tile(QColor(0x4a, 0x3a, 0xd0), QColor(0xe0, 0xe0, 0xe8), 3, page));
+    }) << u"shows the focus at 1.3:1"_s;
+    QTest::newRow("two buttons named alike") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        for (const QString &holiday : {u"Christmas, 25 Dec"_s, u"Diwali, 20 Oct"_s}) {
+            auto *options = new QPushButton(u"⋮"_s, page);
+            options->setAccessibleName(u"Holiday options"_s);
+            options->setAccessibleDescription(holiday);
+            layout->addWidget(options);
+        }
+    }) << u"2 stops are all named \"Holiday options\""_s;
+    QTest::newRow("a control no Tab reaches") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        auto *options = new QPushButton(u"Options"_s, page);
+        options->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(options);
+    }) << u"QPushButton \"Options\" is never reached by Tab"_s;
+    QTest::newRow("a field that keeps the Tab") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        auto *caption = new QLabel(u"Notes"_s, page);
+        auto *notes = new QPlainTextEdit(page);
+        notes->setAccessibleName(u"Notes"_s);
+        layout->addWidget(caption);
+        layout->addWidget(notes);
+        layout->addWidget(new QPushButton(u"Save"_s, page));
+    }) << u"Tab stays in QPlainTextEdit"_s;
+}
+
+// Each window walked from a focus outside its page (a button above it, as the
+// sidebar stands before a page).
+void tst_KeyboardCheck::walkFindsTheFault()
+{
+    QFETCH(Build, build);
+    QFETCH(QString, fault);
+    Page p = whitePage();
+    auto *before = new QPushButton(u"Today"_s, p.window.get());
+    p.window->layout()->removeWidget(p.page);
+    p.window->layout()->addWidget(before);
+    p.window->layout()->addWidget(p.page);
+    build(p.page);
+    p.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+    QApplication::setActiveWindow(p.window.get());
+    before->setFocus(Qt::OtherFocusReason);
+    QList<KeyStop> stops;
+    const QStringList faults = walkByKeyboard(
+        *p.window, p.page, [] { QCoreApplication::processEvents(); }, &stops);
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(!stops.isEmpty());
+    } else {
+        QVERIFY2(std::any_of(faults.cbegin(), faults.cend(), [&](const QString &f) { return f.contains(fault); }),
+                 qPrintable(u"expected \"%1\", found:\n%2"_s.arg(fault, faults.join(u'\n'))));
+    }
+}
+
+QTEST_MAIN(tst_KeyboardCheck)
+#include "tst_keyboard_check.moc"
