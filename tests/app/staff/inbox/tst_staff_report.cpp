@@ -185,13 +185,14 @@ void tst_StaffReport::phoneEnterPostsComment()
     QTRY_COMPARE(h.countOf("POST", u"/api/reports/5/comments"_s), 1);
     QTRY_COMPARE(h.toastText(), u"Comment sent · Asha gets a notification"_s);
     QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Thanks"}}));
-    QCOMPARE(phone->field()->text(), u"Thanks, and"_s);
+    // What went out is cleared; the words typed on after it stay.
+    QCOMPARE(phone->field()->text(), u", and"_s);
 
     // A chip sends its text at once and leaves the field alone.
     QTest::mouseClick(phone->chips().last(), Qt::LeftButton);
     QTRY_COMPARE(h.countOf("POST", u"/api/reports/5/comments"_s), 2);
     QCOMPARE(lastPostBody(h.server), QJsonValue(QJsonObject{{"body", "Let's discuss the delayed items at stand-up."}}));
-    QCOMPARE(phone->field()->text(), u"Thanks, and"_s);
+    QCOMPARE(phone->field()->text(), u", and"_s);
 }
 
 void tst_StaffReport::switchesAcross600()
