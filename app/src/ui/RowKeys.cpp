@@ -2,6 +2,7 @@
 
 #include "ui/Pressable.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -147,6 +148,14 @@ bool RowKeys::eventFilter(QObject *watched, QEvent *event)
         revealInScrollAreas(target);
     }
     return true;
+}
+
+void keepFocusInView(QScrollArea *area)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now, 8, 0);
+    });
 }
 
 void revealInScrollAreas(QWidget *widget)

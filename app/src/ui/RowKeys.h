@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QWidget;
 
 namespace vuv {
@@ -46,5 +47,9 @@ private:
 // Scrolls every scroll area around `widget` so that all of it shows (a row
 // reached by key; the scroll area does so only for Tab).
 void revealInScrollAreas(QWidget *widget);
+
+// Scrolls `area` to every control inside it that takes the focus, however the
+// focus came (the area itself only follows Tab moving within it).
+void keepFocusInView(QScrollArea *area);
 
 } // namespace vuv
