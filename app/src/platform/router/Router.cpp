@@ -326,7 +326,7 @@ void Router::settleFocus(QWidget *page, bool focusWasInPage)
     // The page the person was in went: its controls gave the focus up to
     // whatever Qt found next (the navigation's first item, a scroll area).
     // Focus that was in the navigation stays there.
-    if (focusWasInPage || !now || !now->isVisible())
+    if (focusWasInPage)
         focus::give(focus::firstIn(page));
 }
 
