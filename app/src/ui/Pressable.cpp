@@ -188,6 +188,14 @@ void Pressable::setInertWithoutAction(bool inert)
     refreshEnabled();
 }
 
+void Pressable::setTabStop(bool tabStop)
+{
+    if (tabStop == m_tabStop)
+        return;
+    m_tabStop = tabStop;
+    refreshEnabled();
+}
+
 bool Pressable::hitButton(const QPoint &pos) const
 {
     return m_action && !m_busy && QAbstractButton::hitButton(pos);
@@ -195,13 +203,15 @@ bool Pressable::hitButton(const QPoint &pos) const
 
 void Pressable::refreshEnabled()
 {
-    const bool enabled = m_action && !m_busy;
-    setEnabled(enabled || m_inertWithoutAction);
-    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!enabled) {
+    const bool live = m_action && !m_busy;
+    // A busy control stays enabled and focusable, only inert: disabled, it
+    // would throw the keyboard's focus out to wherever Qt finds room for it.
+    setEnabled(bool(m_action) || m_inertWithoutAction);
+    setFocusPolicy(!m_action ? Qt::NoFocus : m_tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!live) {
         setDown(false);
-        setFlags(false, false, false);
+        setFlags(false, false, m_action && hasFocus() && m_focusShown);
     }
     interactionUpdated(); // colours and elevation depend on being enabled
     update();

@@ -70,6 +70,11 @@ public:
     void setRepeatable(bool repeatable) { m_repeatable = repeatable; }
     bool isRepeatable() const { return m_repeatable; }
 
+    // A row of a list that is one Tab stop (RowKeys) is reached by Tab only
+    // while it is the list's current row; a click still focuses it.
+    void setTabStop(bool tabStop);
+    bool isTabStop() const { return m_tabStop; }
+
 signals:
     // Any of the three flags changed.
     void interactionChanged();
@@ -131,6 +136,7 @@ private:
     quint64 m_meaningAtActivation = 0;
     qint64 m_changedAt = -1; // a change that followed an activation closely
     bool m_repeatable = false;
+    bool m_tabStop = true;
 };
 
 } // namespace vuv

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -56,16 +57,22 @@ char32_t kindIcon(SnackKind kind)
 class SnackAction : public Pressable
 {
 public:
-    explicit SnackAction(const QString &label, QWidget *parent) : Pressable(parent)
+    SnackAction(const QString &label, const QKeySequence &keys, QWidget *parent)
+        : Pressable(parent), m_keys(keys.toString(QKeySequence::NativeText))
     {
         setText(label);
         setAccessibleName(label);
+        if (!m_keys.isEmpty())
+            setAccessibleDescription(m_keys);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
     QSize sizeHint() const override
     {
-        return {int(std::ceil(QFontMetricsF(actionStyle().font()).horizontalAdvance(text()) + 24)), 36};
+        qreal w = QFontMetricsF(actionStyle().font()).horizontalAdvance(text()) + 24;
+        if (!m_keys.isEmpty())
+            w += kKeysGap + QFontMetricsF(keysStyle().font()).horizontalAdvance(m_keys);
+        return {int(std::ceil(w)), 36};
     }
 
 protected:
@@ -84,8 +91,25 @@ protected:
         }
         p.setFont(actionStyle().font());
         p.setPen(colour);
-        drawReportedText(p, rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        if (m_keys.isEmpty()) {
+            drawReportedText(p, rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+            return;
+        }
+        //  |12| Undo |6| Ctrl+Z |12|
+        const qreal label = QFontMetricsF(actionStyle().font()).horizontalAdvance(text());
+        drawReportedText(p, QRectF(12, 0, label + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         text());
+        p.setFont(keysStyle().font());
+        p.setPen(withAlpha(theme().colors().onInverseSurface, 0.72));
+        drawReportedText(p, QRectF(12 + label + kKeysGap, 0, width() - 24 - label - kKeysGap + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_keys);
     }
+
+private:
+    static constexpr qreal kKeysGap = 6;
+    static TextStyle keysStyle() { return vuvText(12, {.weight = 600}); }
+
+    QString m_keys;
 };
 
 //  |16| icon 20 |10| message (wraps) | action | close |8|      min height 48
@@ -111,8 +135,13 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
     m_label->setContentsMargins(0, 8, 0, 8);
     row->addWidget(m_label, 1);
     if (!options.action.isEmpty()) {
-        m_action = new SnackAction(options.action, this);
+        m_action = new SnackAction(options.action, options.shortcut, this);
         m_action->setOnPressed([this] { triggerAction(); });
+        if (!options.shortcut.isEmpty()) {
+            auto *shortcut = new QShortcut(options.shortcut, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this] { triggerAction(); });
+        }
         row->addWidget(m_action, 0, Qt::AlignVCenter);
         // On a desktop there is no swipe: the bar closes here instead.
         m_close = new VuvIconButton(kCloseIcon, QStringLiteral("Close"), VuvIconButtonStyle::standard, 36, 18, this);
@@ -126,6 +155,11 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
     connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
     m_effect->setState(0, 1);
+}
+
+QWidget *SnackBar::actionButton() const
+{
+    return m_action;
 }
 
 QString SnackBar::actionLabel() const
@@ -157,6 +191,21 @@ void SnackBar::enter()
 {
     if (m_leaving)
         return;
+    // The next Tab reaches the action; Shift+Tab from it goes back. Placed on
+    // the next turn: the change that brought the bar may still be settling
+    // the focus (a deleted row's neighbour takes it then).
+    if (m_action) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget *focus = window()->focusWidget();
+                if (m_leaving || !focus || isAncestorOf(focus) || focus->window() != window())
+                    return;
+                QWidget::setTabOrder(focus, m_action);
+                QWidget::setTabOrder(m_action, m_close);
+            },
+            Qt::QueuedConnection);
+    }
     m_presence->animateTo(1, kEnterMs, emphasizedDecelerate());
 }
 

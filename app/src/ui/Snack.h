@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "ui/OverlayHost.h"
 
+#include <QKeySequence>
 #include <QPainterPath>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,9 @@ struct SnackOptions
     SnackKind kind = SnackKind::info;
     QString action = {}; // the action's label; empty: no action
     std::function<void()> onAction = {};
+    // Runs the action from anywhere in the window while the bar stands; the
+    // bar shows it beside the action's label.
+    QKeySequence shortcut = {};
 };
 
 // A short floating message at the bottom of the window. Without an action (and
@@ -35,6 +39,9 @@ struct SnackOptions
 // another bar replaces it. A mouse does not swipe: a bar with an action also
 // carries a close button, and Escape closes it from anywhere in its window
 // while no dialog is open. It stands above every foot bar of the window.
+// By keyboard its action (then its close button) comes next in the Tab chain
+// after the control that had the focus when it entered, and its shortcut,
+// when it has one, runs the action.
 class SnackBar : public FloatingBar
 {
     Q_OBJECT
@@ -49,6 +56,8 @@ public:
     SnackKind kind() const { return m_kind; }
     bool hasAction() const { return m_action != nullptr; }
     QString actionLabel() const;
+    // The action's button; null without one.
+    QWidget *actionButton() const;
     // The close button of a bar with an action; null without one.
     VuvIconButton *closeButton() const { return m_close; }
     // The shape drawn, in the bar's own coordinates: what takes clicks.

@@ -174,12 +174,12 @@ std::optional<QColor> VuvButton::outlineColor() const
     if (m_variant != VuvButtonVariant::secondary)
         return std::nullopt;
     const ColorRoles &c = theme().colors();
-    return isEnabled() ? c.outline : withAlpha(c.onSurface, 0.12);
+    return isEnabled() && !isBusy() ? c.outline : withAlpha(c.onSurface, 0.12);
 }
 
 int VuvButton::shadowLevel() const
 {
-    if (!vuvButtonLookOf(m_variant, theme().colors()).raised || !isEnabled() || isPressedDown())
+    if (!vuvButtonLookOf(m_variant, theme().colors()).raised || !isEnabled() || isBusy() || isPressedDown())
         return 0;
     return isHovered() ? 2 : 1;
 }
@@ -192,7 +192,7 @@ qreal VuvButton::pressScale() const
 void VuvButton::interactionUpdated()
 {
     const bool secondary = m_variant == VuvButtonVariant::secondary;
-    const qreal t = isEnabled()
+    const qreal t = isEnabled() && !isBusy()
                         ? overlayAmount(isPressedDown(), isHovered(), secondary ? 0.12 : 0.14, secondary ? 0.06 : 0.08)
                         : 0.0;
     m_overlay->animateTo(t, motion::stateMs, standardEasing());

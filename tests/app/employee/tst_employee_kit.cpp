@@ -228,10 +228,11 @@ void tst_EmployeeKit::tintButtonIgnoresInputWhileLoading()
     button->setLoading(true);
     pressEveryWay();
     QCOMPARE(pressed, 0);
-    QVERIFY(!button->isEnabled());
+    // Busy, it keeps the keyboard's focus (inert, not disabled).
+    QVERIFY(button->hasFocus());
     QCOMPARE(button->look().fill, QColor(Qt::darkGreen));
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
-    QVERIFY(a && a->state().disabled);
+    QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Name), u"File report"_s);
 
     button->setLoading(false);

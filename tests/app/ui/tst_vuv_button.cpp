@@ -297,15 +297,30 @@ void tst_VuvButton::focus()
     QVERIFY(!disabled.button->isEnabled());
 
     Host host;
-    host.button->setFocus(Qt::TabFocusReason);
+    host.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    host.other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(host.other, Qt::Key_Tab);
     QVERIFY(host.button->hasFocus());
-    // Going into loading drops focus and input; leaving it restores them.
+    // Going into loading keeps the focus and its ring (the keyboard user
+    // stays where they were) but takes no input; leaving it gives input back.
     host.button->setLoading(true);
-    QVERIFY(!host.button->hasFocus());
-    QCOMPARE(host.button->focusPolicy(), Qt::NoFocus);
+    QVERIFY(host.button->hasFocus());
+    QVERIFY(host.button->isFocusShown());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(host.button, key);
+    QTest::mouseClick(host.button, Qt::LeftButton, {}, host.button->rect().center());
+    QCOMPARE(host.fired, 0);
+    QVERIFY(host.button->hasFocus());
+    // Still in the Tab chain while busy.
+    QTest::keyClick(host.button, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(host.button->hasFocus());
     host.button->setLoading(false);
     QCOMPARE(host.button->focusPolicy(), Qt::StrongFocus);
     QVERIFY(host.button->isEnabled());
+    QTest::keyClick(host.button, Qt::Key_Return);
+    QCOMPARE(host.fired, 1);
 }
 
 void tst_VuvButton::keyboardFocusShowsRing()
@@ -332,10 +347,10 @@ void tst_VuvButton::focusHandedOnShowsRingOnlyAfterKeys_data()
     }
 }
 
-// A pressed control that goes busy, hides or loses its action hands the
-// keyboard focus on (Qt moves it with the Tab reason). After a click that is
-// no keyboard focus: the next control shows no ring. After a key it does, and
-// a Tab after the click shows it again.
+// A pressed control that hides or loses its action hands the keyboard focus
+// on (Qt moves it with the Tab reason); one that goes busy keeps it until its
+// action goes. After a click that is no keyboard focus: the next control shows
+// no ring. After a key it does, and a Tab after the click shows it again.
 void tst_VuvButton::focusHandedOnShowsRingOnlyAfterKeys()
 {
     QFETCH(Input, input);
@@ -369,6 +384,11 @@ void tst_VuvButton::focusHandedOnShowsRingOnlyAfterKeys()
         QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
     else
         QTest::keyClick(save, Qt::Key_Return);
+    if (change == u"busy") {
+        QVERIFY(save->hasFocus());
+        save->setLoading(false);
+        save->setOnPressed({});
+    }
     QVERIFY(!save->hasFocus());
     QVERIFY(next->hasFocus());
     QCOMPARE(next->isFocusShown(), ring);

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "platform/router/FadeThrough.h"
+#include "platform/router/PageFocus.h"
 #include "platform/router/RouterView.h"
 #include "platform/router/ShellNavigator.h"
 
@@ -279,6 +280,9 @@ void Router::applyGuarded(const Request &request)
         return;
     const QString before = location();
     QWidget *beforePage = currentPage();
+    const QPointer<QWidget> pageBefore = beforePage;
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    const bool focusWasInPage = focusBefore && beforePage && beforePage->isAncestorOf(focusBefore);
     const Layer *beforeLayerPtr = topLayer();
     QWidget *beforeLayer = beforeLayerPtr ? beforeLayerPtr->widget() : nullptr;
     m_snapshot = {};
@@ -297,6 +301,9 @@ void Router::applyGuarded(const Request &request)
     syncVisible();
     QWidget *afterPage = currentPage();
     if (afterPage != beforePage) {
+        if (focusWasInPage && pageBefore && focusBefore)
+            focus::remember(pageBefore, focusBefore);
+        settleFocus(afterPage, focusWasInPage);
         if (m_transition)
             m_transition->finish();
         const Layer *afterLayerPtr = topLayer();
@@ -321,6 +328,26 @@ void Router::applyGuarded(const Request &request)
     }
     if (location() != before)
         emit locationChanged(location());
+}
+
+void Router::settleFocus(QWidget *page, bool focusWasInPage)
+{
+    if (!page)
+        return;
+    // A page shown again gets the focus back where it was: on the control
+    // that opened the page in front of it.
+    if (QWidget *back = focus::remembered(page)) {
+        focus::give(back);
+        return;
+    }
+    QWidget *now = QApplication::focusWidget();
+    if (now && page->isAncestorOf(now) && now->isVisible())
+        return;
+    // The page the person was in went: its controls gave the focus up to
+    // whatever Qt found next (the navigation's first item, a scroll area).
+    // Focus that was in the navigation stays there.
+    if (focusWasInPage)
+        focus::give(focus::firstIn(page));
 }
 
 void Router::guarded(const QString &location, const std::function<void()> &step)

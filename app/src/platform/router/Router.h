@@ -126,6 +126,8 @@ private:
     void destroyPage(PageEntry &entry, QStackedWidget *container);
     void destroyLayer(Layer &layer);
     void syncVisible();
+    // Puts the focus into the page now in front; see PageFocus.h.
+    void settleFocus(QWidget *page, bool focusWasInPage);
 
     const PageEntry *topEntry() const;
     Layer *topLayer();

@@ -12,6 +12,7 @@
 #include "features/employee/widgets/TintButton.h"
 #include "theme/Theme.h"
 #include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -20,6 +21,7 @@
 #include "ui/VuvSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QMimeData>
 #include <QScrollBar>
@@ -83,6 +85,8 @@ private slots:
     void discardSheetDeletesTheDraftAndLeaves();
     void undoRestoresInPlace();
     void onlyTheLatestUndoSurvives();
+    void deleteAndUndoByKeyboard_data();
+    void deleteAndUndoByKeyboard();
     void keyboardReorder();
     void dragFloatsACopyOfTheCard();
     void dragEndsWhenTheFormGoesAway();
@@ -280,6 +284,60 @@ void tst_ReportEditorForm::undoRestoresInPlace()
     QCOMPARE(second->status(), TaskStatus::delayed);
     QCOMPARE(second->heading(), QStringLiteral("TASK 2"));
     QCOMPARE(second->deleteButton()->toolTip(), QStringLiteral("Delete task 2"));
+}
+
+void tst_ReportEditorForm::deleteAndUndoByKeyboard_data()
+{
+    QTest::addColumn<int>("tasks");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QString>("focusAfter"); // the name of the task whose delete button has it; "add" the tile
+    QTest::addColumn<bool>("byShortcut");    // Ctrl+Z, else Tab to "Undo" and Return
+    QTest::newRow("first, tab") << 3 << 0 << QStringLiteral("1") << false;
+    QTest::newRow("middle, ctrl+z") << 3 << 1 << QStringLiteral("2") << true;
+    QTest::newRow("last, tab") << 3 << 2 << QStringLiteral("1") << false;
+    QTest::newRow("only, ctrl+z") << 1 << 0 << QStringLiteral("add") << true;
+}
+
+// A task deleted with its button from the keyboard leaves the focus on the
+// same button of its neighbour (never the editor's Close); the snack's
+// "Undo" is the next Tab stop and answers Ctrl+Z too.
+void tst_ReportEditorForm::deleteAndUndoByKeyboard()
+{
+    QFETCH(int, tasks);
+    QFETCH(int, deleted);
+    QFETCH(QString, focusAfter);
+    QFETCH(bool, byShortcut);
+    EditorHarness h;
+    auto screen = h.open(kToday);
+    for (int i = 1; i < tasks; ++i)
+        screen->addTask();
+    for (int i = 0; i < tasks; ++i)
+        fill(screen->tasks()[i], QString::number(i), QStringLiteral("d"));
+    screen->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    QWidget *button = screen->tasks()[deleted]->deleteButton();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(screen->tasks().size(), tasks - 1);
+    QCOMPARE(snackText(screen.get()), QStringLiteral("Task deleted"));
+    QWidget *want = static_cast<QWidget *>(screen->addTile());
+    for (TaskCard *t : screen->tasks()) {
+        if (t->name() == focusAfter)
+            want = t->deleteButton();
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), want);
+    SnackBar *bar = OverlayHost::of(screen.get())->snackBar();
+    QVERIFY(bar);
+    if (byShortcut) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bar->actionButton());
+        QTest::keyClick(bar->actionButton(), Qt::Key_Return);
+    }
+    QCOMPARE(screen->tasks().size(), tasks);
+    QCOMPARE(screen->tasks()[deleted]->name(), QString::number(deleted));
+    QTRY_VERIFY(screen->tasks()[deleted]->isAncestorOf(QApplication::focusWidget()));
 }
 
 void tst_ReportEditorForm::onlyTheLatestUndoSurvives()

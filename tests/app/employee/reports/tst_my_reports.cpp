@@ -119,6 +119,8 @@ private slots:
     void failedList_data();
     void failedList();
     void reloadKeepsRows();
+    void rowsByKeyboard_data();
+    void rowsByKeyboard();
     void pictures_data();
     void pictures();
 
@@ -604,6 +606,50 @@ void tst_MyReports::reloadKeepsRows()
     QCOMPARE(screen->list()->entranceFor(u"2025-06-02"_s), kept);
     QCOMPARE(screen->list()->rowFor(u"2025-06-02"_s)->frame(), keptFrame);
     QVERIFY(screen->list()->entranceFor(u"2025-06-03"_s) != kept);
+}
+
+void tst_MyReports::rowsByKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("opened"); // position in the list; -1 the last
+    QTest::newRow("down") << QList<int>{Qt::Key_Down} << 1;
+    QTest::newRow("end") << QList<int>{Qt::Key_End} << -1;
+    QTest::newRow("end, home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    QTest::newRow("end, up") << QList<int>{Qt::Key_End, Qt::Key_Up} << -2;
+    QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up} << 0;
+}
+
+// The list is one Tab stop; the arrows, Home and End walk its rows and
+// Return opens the one the focus stands on.
+void tst_MyReports::rowsByKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, opened);
+    const QList<DprReport> reports{reportOn(u"2025-06-04"_s), reportOn(u"2025-06-03"_s), reportOn(u"2025-06-02"_s),
+                                   reportOn(u"2025-06-01"_s)};
+    auto h = harness(reports);
+    for (const DprReport &r : reports)
+        h->state.server.on("GET", "/api/me/reports/" + r.reportDate.toLatin1(),
+                           Reply::json(200, withEditState(r, false)));
+    auto &c = h->start({fixedGarden()});
+    auto *screen = new MyReportsScreen(&c);
+    h->window->resize(1000, 800);
+    h->show(screen);
+    QTRY_VERIFY(screen->list()->days().size() >= 4);
+    QTRY_VERIFY(screen->detail());
+    h->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+    const QStringList days = screen->list()->days();
+    for (int i = 0; i < 60 && !qobject_cast<ReportRowFrame *>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : h->window.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->list()->rowFor(days.first())->frame());
+    for (int k : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    const QString day = days.at(opened < 0 ? days.size() + opened : opened);
+    QCOMPARE(QApplication::focusWidget(), screen->list()->rowFor(day)->frame());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(screen->selected(), day);
+    QTRY_COMPARE(screen->detail()->date(), day);
 }
 
 void tst_MyReports::pictures_data()

@@ -186,6 +186,8 @@ private slots:
     void failuresBecomeAnErrorPage_data();
     void failuresBecomeAnErrorPage();
     void transitionsFadeThroughUnlessMotionIsReduced();
+    void focusFollowsThePage_data();
+    void focusFollowsThePage();
 };
 
 void tst_Router::matching_data()
@@ -874,6 +876,63 @@ void tst_Router::transitionsFadeThroughUnlessMotionIsReduced()
     QTRY_VERIFY(!view->findChild<FadeThrough *>());
     QVERIFY(finished.size() > before);
     QCOMPARE(f.router->location(), QStringLiteral("/c"));
+}
+
+// Where the keyboard's focus goes as pages change: into the page in front
+// when it was in the page that went, back onto the control that opened a
+// sub-page when that page is shown again, and nowhere new when it was in the
+// navigation.
+void tst_Router::focusFollowsThePage_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("a pushed page takes it")
+        << QStringList{u"go /list"_qs, u"focus button"_qs, u"push /list/3"_qs} << u"edit"_qs;
+    QTest::newRow("popped: back on the opener")
+        << QStringList{u"go /list"_qs, u"focus button"_qs, u"push /list/3"_qs, u"pop"_qs} << u"button"_qs;
+    QTest::newRow("two deep and back")
+        << QStringList{u"go /settings"_qs, u"focus button"_qs, u"push /settings/profile"_qs,
+                       u"focus button"_qs, u"push /a"_qs,      u"pop"_qs}
+        << u"button"_qs;
+    QTest::newRow("opener's field") << QStringList{u"go /a"_qs, u"focus edit"_qs, u"push /b"_qs, u"pop"_qs}
+                                    << u"edit"_qs;
+    QTest::newRow("go to another page") << QStringList{u"go /a"_qs, u"focus button"_qs, u"go /b"_qs} << u"edit"_qs;
+    QTest::newRow("from the navigation it stays there") << QStringList{u"go /home"_qs, u"nav 1"_qs} << u"nav 1"_qs;
+    QTest::newRow("opener hidden meanwhile: the page's first control")
+        << QStringList{u"go /list"_qs, u"focus button"_qs, u"push /list/3"_qs, u"hide opener"_qs, u"pop"_qs}
+        << u"edit"_qs;
+}
+
+void tst_Router::focusFollowsThePage()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, focused);
+    Fixture f;
+    f.router->view()->resize(480, 320);
+    f.router->view()->show();
+    f.router->view()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.router->view()));
+    QPointer<TestPage> opener;
+    for (const QString &step : steps) {
+        if (step == u"focus button"_qs) {
+            opener = f.page();
+            f.page()->button->setFocus(Qt::TabFocusReason);
+        } else if (step == u"focus edit"_qs) {
+            f.page()->edit->setFocus(Qt::TabFocusReason);
+        } else if (step.startsWith(u"nav "_qs)) {
+            QPushButton *nav = f.shellButtons[step.section(u' ', 1).toInt()];
+            nav->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(nav, Qt::Key_Space);
+        } else if (step == u"hide opener"_qs) {
+            opener->button->hide();
+        } else {
+            f.run(step);
+        }
+    }
+    QWidget *want = focused == u"edit"_qs     ? static_cast<QWidget *>(f.page()->edit)
+                    : focused == u"button"_qs ? static_cast<QWidget *>(f.page()->button)
+                                              : f.shellButtons[focused.section(u' ', 1).toInt()];
+    QCOMPARE(QApplication::focusWidget(), want);
 }
 
 QTEST_MAIN(tst_Router)

@@ -22,6 +22,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -127,6 +128,8 @@ private slots:
     void exportMonth();
     void renders_data();
     void renders();
+    void lastDayByKeyboard_data();
+    void lastDayByKeyboard();
 
 private:
     MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440, int height = 900);
@@ -322,6 +325,51 @@ void tst_AttendanceMonth::renders()
     h.frame->settle();
     VUV_VERIFY_NOTHING_SPILLS(h.page());
     theme().setAppearance(Appearance::light);
+}
+
+// The grid by keyboard alone: Tab reaches its body, Right brings the month's
+// last day (and the counts after it) into view, Left takes it back, and the
+// arrows move the current row.
+void tst_AttendanceMonth::lastDayByKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("lastDayShown");
+    QTest::addColumn<int>("currentRow");
+    QTest::newRow("1280, right to the end") << 1280 << QList<int>(50, Qt::Key_Right) << true << 0;
+    QTest::newRow("360, right to the end") << 360 << QList<int>(50, Qt::Key_Right) << true << 0;
+    QTest::newRow("360, right and back") << 360 << QList<int>(50, Qt::Key_Right) + QList<int>(50, Qt::Key_Left) << false
+                                         << 0;
+    QTest::newRow("360, end row then right")
+        << 360 << QList<int>{Qt::Key_End, Qt::Key_Up} + QList<int>(50, Qt::Key_Right) << true << 4;
+}
+
+void tst_AttendanceMonth::lastDayByKeyboard()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, lastDayShown);
+    QFETCH(int, currentRow);
+    AttendanceHarness h(QDate(2024, 2, 20));
+    MonthView *view = openMonthly(h, february(), width, 820);
+    QVERIFY(view);
+    QTRY_VERIFY(view->grid()->table()->isVisible());
+    h.frame->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
+    FrozenTable *table = view->grid()->table();
+    QWidget *body = table->body();
+    for (int i = 0; i < 150 && QApplication::focusWidget() != body; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.frame->window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), body);
+    for (int key : keys)
+        QTest::keyClick(body, Qt::Key(key));
+    h.frame->settle();
+    // Day 29, the last of February 2024, whole inside the body's view.
+    const QRect cells = table->scrollRect(currentRow);
+    const QRect lastDay(cells.left() + 28 * MonthGrid::dayWidth, cells.top(), MonthGrid::dayWidth, cells.height());
+    QCOMPARE(body->rect().contains(lastDay), lastDayShown);
+    QCOMPARE(table->currentRow(), currentRow);
+    QCOMPARE(table->headerOffset(), table->horizontalOffset());
 }
 
 QTEST_MAIN(tst_AttendanceMonth)

@@ -336,7 +336,42 @@ private slots:
     void emptyTabs();
     void renders_data();
     void renders();
+    void addEmployeeOpensOnItsFirstField_data();
+    void addEmployeeOpensOnItsFirstField();
 };
+
+void tst_EmployeeProfile::addEmployeeOpensOnItsFirstField_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("nameFocused");
+    QTest::newRow("new, 1280") << u"new"_s << 1280 << true;
+    QTest::newRow("new, 360") << u"new"_s << 360 << true;
+    QTest::newRow("an existing one") << u"e7"_s << 1280 << false;
+}
+
+// "Add employee" is for typing at once: its first field, the name, has the
+// focus; an existing employee's profile puts none of its fields in the way.
+void tst_EmployeeProfile::addEmployeeOpensOnItsFirstField()
+{
+    QFETCH(QString, id);
+    QFETCH(int, width);
+    QFETCH(bool, nameFocused);
+    Harness h;
+    h.frame->window.show();
+    h.frame->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
+    QVERIFY(h.open(id, width));
+    QLineEdit *name = g_page->field(EmployeeForm::name)->lineEdit();
+    if (nameFocused) {
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, u"Devan"_s);
+        QCOMPARE(g_page->form()[EmployeeForm::name], u"Devan"_s);
+    } else {
+        h.frame->settle();
+        QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    }
+}
 
 void tst_EmployeeProfile::newEmployeeCreatesWithLogin()
 {

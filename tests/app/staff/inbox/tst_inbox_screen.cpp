@@ -81,6 +81,8 @@ private slots:
     void cleanup() { useDark(false); }
 
     void splitKeysReview();
+    void rowKeysMoveTheSelection_data();
+    void rowKeysMoveTheSelection();
     void narrowTapOpensReport();
     void newBadgeStandsApartOnTheSelectedRow_data();
     void newBadgeStandsApartOnTheSelectedRow();
@@ -133,6 +135,60 @@ void tst_InboxScreen::splitKeysReview()
     QTest::keyClick(composer, Qt::Key_Down);
     QCOMPARE(screen->model().selected, std::optional<qint64>(2));
     QCOMPARE(h.countOf("POST", u"/api/reports/2/review"_s), 0);
+}
+
+// With a report's row focused, the arrows move the selection with the focus
+// (never the ring alone), and R reviews the report the row and pane show.
+void tst_InboxScreen::rowKeysMoveTheSelection_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<qint64>("reviewed");
+    QTest::newRow("split, down") << 1280 << QList<int>{Qt::Key_Down} << qint64(2);
+    QTest::newRow("split, down down up") << 1280 << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << qint64(2);
+    QTest::newRow("split, end") << 1280 << QList<int>{Qt::Key_End} << qint64(6);
+    QTest::newRow("split, end then home") << 1280 << QList<int>{Qt::Key_End, Qt::Key_Home} << qint64(1);
+    QTest::newRow("split, page down") << 1280 << QList<int>{Qt::Key_PageDown} << qint64(6);
+    QTest::newRow("narrow, down") << 700 << QList<int>{Qt::Key_Down} << qint64(2);
+}
+
+void tst_InboxScreen::rowKeysMoveTheSelection()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, keys);
+    QFETCH(qint64, reviewed);
+    InboxHarness h;
+    serveDay(h, sixReports());
+    for (const QJsonValue &r : sixReports())
+        h.server.on("POST", reportPath(r.toObject().value("id").toInteger(), u"/review"_s), reportReply(r.toObject()));
+    auto *screen = new InboxScreen(h.container.get());
+    screen->setNavigation({.go = [](const QString &) {}});
+    h.show(screen, width);
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_COMPARE(body->rows().size(), 6);
+    // The list is one Tab stop: its first (and selected) row.
+    for (int i = 0; i < 60 && !qobject_cast<ReportRow *>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), body->row(1));
+    for (int k : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    QCOMPARE(QApplication::focusWidget(), body->row(reviewed));
+    QCOMPARE(screen->model().selected, std::optional<qint64>(reviewed));
+    if (screen->isSplit()) {
+        QVERIFY(body->row(reviewed)->isSelected());
+        QTRY_VERIFY(body->detail());
+        QCOMPARE(body->detail()->reportId(), reviewed);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+    QTRY_COMPARE(h.countOf("POST", u"/api/reports/%1/review"_s.arg(reviewed)), 1);
+    h.settle();
+    for (qint64 id = 1; id <= 6; ++id)
+        QCOMPARE(h.countOf("POST", u"/api/reports/%1/review"_s.arg(id)), id == reviewed ? 1 : 0);
+    // Still on the row it reviewed: the reload moved nothing.
+    QCOMPARE(QApplication::focusWidget(), body->row(reviewed));
 }
 
 void tst_InboxScreen::narrowTapOpensReport()

@@ -862,6 +862,58 @@ private slots:
         }
     }
 
+    // The register by keyboard alone: Tab reaches its body, the arrows and
+    // Home/End pick a row, Return or Space opens that row's drawer, and
+    // Right scrolls the columns right of "Holiday att." into view.
+    void registerByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("opened"); // the line whose drawer opens, -1 none
+        QTest::addColumn<bool>("lastColumnShown");
+        const int last = int(marchRegister().lines.size()) - 1;
+        QTest::newRow("return on the first row") << QList<int>{Qt::Key_Return} << 0 << false;
+        QTest::newRow("down, space") << QList<int>{Qt::Key_Down, Qt::Key_Space} << 1 << false;
+        QTest::newRow("down past the end stops")
+            << QList<int>(12, Qt::Key_Down) + QList<int>{Qt::Key_Return} << last << false;
+        QTest::newRow("end, up, return") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << last - 1 << false;
+        QTest::newRow("page down, home, return")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Return} << 0 << false;
+        QTest::newRow("right to the net pay") << QList<int>(60, Qt::Key_Right) << -1 << true;
+        QTest::newRow("right, then left back")
+            << QList<int>(60, Qt::Key_Right) + QList<int>(60, Qt::Key_Left) << -1 << false;
+    }
+    void registerByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, opened);
+        QFETCH(bool, lastColumnShown);
+        PayrollHarness h;
+        const PayrollRegister reg = marchRegister();
+        h.serve(reg);
+        QVERIFY(h.open(900));
+        h.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        for (int i = 0; i < 80 && QApplication::focusWidget() != table->body(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table->body());
+        for (int key : keys)
+            QTest::keyClick(table->body(), Qt::Key(key));
+        if (opened >= 0) {
+            AdjustmentDrawer *d = nullptr;
+            QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+            QCOMPARE(h.screen->selectedId(), reg.lines[opened].employeeId);
+        } else {
+            h.settle();
+            QVERIFY(!h.topRoute());
+        }
+        // The net pay, the last column, stands inside the body's view.
+        const QRect lastCell = table->scrollRect(0).adjusted(table->scrollRect(0).width() - 40, 0, 0, 0);
+        QCOMPARE(table->body()->rect().contains(lastCell), lastColumnShown);
+        QCOMPARE(table->headerOffset(), table->horizontalOffset());
+    }
+
     // The drawer does not hold the window while its save runs: Escape closes
     // it, the save goes on once, and the page says how it ended.
     void drawerClosesWhileSaving()

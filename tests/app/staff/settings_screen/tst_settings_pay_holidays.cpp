@@ -34,6 +34,7 @@
 #include "ui/VuvButton.h"
 #include "widgets/ErrorText.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,6 +103,8 @@ private slots:
     void failedAddAndQuietCancels();
     void rowMenuOpensInsideTheWindow_data();
     void rowMenuOpensInsideTheWindow();
+    void deletionLeavesFocusOnTheNeighbour_data();
+    void deletionLeavesFocusOnTheNeighbour();
     void failedSaveKeepsTheDialog_data();
     void failedSaveKeepsTheDialog();
     void failedDeleteReadsAgainWhenUnsure_data();
@@ -510,6 +513,65 @@ void tst_SettingsPayHolidays::failedAddAndQuietCancels()
     tab->setFyStartYear(2023);
     QTRY_COMPARE(h.lastToast(), u"Holiday deleted"_s);
     QTRY_COMPARE(loads2025, 2);
+}
+
+void tst_SettingsPayHolidays::deletionLeavesFocusOnTheNeighbour_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("focused"); // the holiday whose ⋮ has the focus after
+    QTest::newRow("first") << 1 << 2;
+    QTest::newRow("middle") << 2 << 3;
+    QTest::newRow("last") << 3 << 2;
+}
+
+// Deleted by keyboard (⋮, Delete, confirm), a holiday's row goes and the
+// keyboard lands on the ⋮ of the row that takes its place.
+void tst_SettingsPayHolidays::deletionLeavesFocusOnTheNeighbour()
+{
+    QFETCH(int, deleted);
+    QFETCH(int, focused);
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    const auto list = [](int without) {
+        QJsonArray holidays;
+        for (int i = 1; i <= 3; ++i) {
+            if (i != without)
+                holidays.append(QJsonObject{{"id", i},
+                                            {"date", QDate(2026, 3, 1).addDays(7 * i).toString(Qt::ISODate)},
+                                            {"name", u"Holiday %1"_s.arg(i)}});
+        }
+        return QJsonObject{{"holidays", holidays}};
+    };
+    h.server.on("GET", "/api/holidays", Reply::json(200, list(0)));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, 1280, 820);
+    h.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    QTRY_COMPARE(tab->rows().size(), 3);
+    h.settle();
+    QWidget *button = tab->row(deleted)->menuButton();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    QPointer<PopupMenu> menu;
+    QTRY_VERIFY((menu = tab->findChild<PopupMenu *>()) || (menu = h.window->findChild<PopupMenu *>()));
+    QTRY_VERIFY(menu->isVisible());
+    menu->setHighlighted(1);
+    QTest::keyClick(menu, Qt::Key_Return);
+    h.settle();
+    ConfirmDialog *confirm = nullptr;
+    QTRY_VERIFY((confirm = h.dialog<ConfirmDialog>()));
+    // The closed pop-up hands the activation back, as the window system does.
+    h.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    h.server.on("DELETE", "/api/holidays/" + QByteArray::number(deleted), Reply::json(200, QJsonObject{}));
+    h.server.on("GET", "/api/holidays", Reply::json(200, list(deleted)));
+    confirm->confirmButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(confirm->confirmButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.lastToast(), u"Holiday deleted"_s);
+    QTRY_COMPARE(tab->rows().size(), 2);
+    h.settle();
+    QCOMPARE(h.requestsTo("DELETE", u"/api/holidays/%1"_s.arg(deleted)), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), tab->row(focused)->menuButton());
 }
 
 void tst_SettingsPayHolidays::rowMenuOpensInsideTheWindow_data()

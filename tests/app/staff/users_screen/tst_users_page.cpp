@@ -516,7 +516,11 @@ void tst_UsersPage::lateWrites()
         QVERIFY(waitForChecks());
         QVERIFY(h.server.applied(method, path) == 0);
         QVERIFY(g_page->table()->switchFor(u"u2"_s)->isBusy());
-        QVERIFY(!g_page->table()->switchFor(u"u2"_s)->isEnabled());
+        // Busy, it takes no click (it keeps the keyboard's focus, not disabled).
+        const int sent = int(h.server.requests().size());
+        QTest::mouseClick(g_page->table()->switchFor(u"u2"_s), Qt::LeftButton);
+        QCOMPARE(int(h.server.requests().size()), sent);
+        QVERIFY(g_page->table()->switchFor(u"u2"_s)->isBusy());
         QCOMPARE(g_page->table()->captionFor(u"u2"_s), u"Checking…"_s);
         QCOMPARE(pendingToasts(&h.frame->window), 1);
         QCOMPARE(shown.tones, QStringList{u"pending"_s});

@@ -115,6 +115,9 @@ private slots:
     void wheel();
     void newDataKeepsHoverAndOffsets();
     void rowsForAssistiveTechnology();
+    void keys_data();
+    void keys();
+    void currentRowFollowsNewData();
 };
 
 void tst_StaffFrozenTable::emptyTableShowsItsBands()
@@ -421,6 +424,84 @@ void tst_StaffFrozenTable::rowsForAssistiveTechnology()
         QCOMPARE(body->childCount(), 4);
         QVERIFY(!body->child(7));
     }
+}
+
+void tst_StaffFrozenTable::keys_data()
+{
+    QTest::addColumn<bool>("tappable");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("taps");
+    QTest::addColumn<int>("sideways");
+    const QList<int> none;
+    QTest::newRow("first visit") << true << none << 0 << none << 0;
+    QTest::newRow("down, down, return") << true << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << 2
+                                        << QList<int>{2} << 0;
+    QTest::newRow("down, space") << true << QList<int>{Qt::Key_Down, Qt::Key_Space} << 1 << QList<int>{1} << 0;
+    QTest::newRow("enter on a table without taps")
+        << false << QList<int>{Qt::Key_Down, Qt::Key_Enter} << 1 << none << 0;
+    QTest::newRow("up at the top") << true << QList<int>{Qt::Key_Up} << 0 << none << 0;
+    QTest::newRow("end") << true << QList<int>{Qt::Key_End, Qt::Key_Return} << 39 << QList<int>{39} << 0;
+    QTest::newRow("end, home") << true << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << none << 0;
+    QTest::newRow("down past the end") << true << QList<int>(45, Qt::Key_Down) << 39 << none << 0;
+    QTest::newRow("page down") << true << QList<int>{Qt::Key_PageDown} << -1 << none << 0;
+    QTest::newRow("page down, page up") << true << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << 0 << none << 0;
+    QTest::newRow("right twice") << true << QList<int>{Qt::Key_Right, Qt::Key_Right} << 0 << none << 60;
+    QTest::newRow("right, left") << true << QList<int>{Qt::Key_Right, Qt::Key_Left} << 0 << none << 0;
+    QTest::newRow("left at the start") << true << QList<int>{Qt::Key_Left} << 0 << none << 0;
+}
+
+// The body is one Tab stop with a current row: keys move it and keep it in
+// view, Return and Space tap it, Left and Right scroll the columns; the row
+// shows the ring while the body has the focus.
+void tst_StaffFrozenTable::keys()
+{
+    QFETCH(bool, tappable);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, current);
+    QFETCH(QList<int>, taps);
+    QFETCH(int, sideways);
+    Host h({.tappable = tappable});
+    h.table->horizontalScrollBar()->setSingleStep(30);
+    QCOMPARE(h.body()->focusPolicy(), Qt::StrongFocus);
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    h.body()->clearFocus();
+    QTest::keyClick(&h.window, Qt::Key_Tab);
+    QVERIFY(h.body()->hasFocus());
+    for (int key : keys)
+        QTest::keyClick(h.body(), Qt::Key(key));
+    const int perPage = h.body()->height() / rowHeight;
+    QCOMPARE(h.table->currentRow(), current < 0 ? perPage : current);
+    QCOMPARE(h.taps, taps);
+    QCOMPARE(h.table->horizontalOffset(), sideways);
+    QCOMPARE(h.table->headerOffset(), sideways);
+    // The current row stands whole in the body's view.
+    const QRect row = h.table->frozenRect(h.table->currentRow());
+    QVERIFY(h.body()->rect().contains(row));
+    // And shows the focus ring, which leaves with the focus.
+    const QImage focused = h.body()->grab(row).toImage();
+    h.body()->clearFocus();
+    QCOMPARE(h.table->currentRow(), current < 0 ? perPage : current);
+    QVERIFY(h.body()->grab(row).toImage() != focused);
+}
+
+void tst_StaffFrozenTable::currentRowFollowsNewData()
+{
+    Host h;
+    h.body()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(h.body(), Qt::Key_End);
+    QCOMPARE(h.table->currentRow(), 39);
+    FrozenTableParams p = h.table->params();
+    p.headerFrozen = p.headerCells = p.footerFrozen = p.footerCells = nullptr;
+    p.rowCount = 5;
+    h.table->setParams(p);
+    QCOMPARE(h.table->currentRow(), 4);
+    QTest::keyClick(h.body(), Qt::Key_Return);
+    QCOMPARE(h.taps, QList<int>{4});
+    // A click makes the clicked row current.
+    QTest::mouseClick(h.body(), Qt::LeftButton, {}, h.inRow(2));
+    QCOMPARE(h.table->currentRow(), 2);
 }
 
 QTEST_MAIN(tst_StaffFrozenTable)

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,7 +125,8 @@ private slots:
     void phoneBack();
     void search_data();
     void search();
-    void ctrlKOnlyInsideTheBox();
+    void ctrlKFromAnywhere_data();
+    void ctrlKFromAnywhere();
     void bellTooltipAndBadge_data();
     void bellTooltipAndBadge();
     void closingMarksShownUnreadRead();
@@ -260,13 +262,27 @@ void tst_StaffPage::search()
     QCOMPARE(edit->text(), QString());
 }
 
-void tst_StaffPage::ctrlKOnlyInsideTheBox()
+void tst_StaffPage::ctrlKFromAnywhere_data()
 {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("another text field") << u"field"_s;
+    QTest::newRow("a button of the page") << u"button"_s;
+    QTest::newRow("the page itself") << u"page"_s;
+}
+
+// The key cap's promise: Ctrl+K puts the focus in the search box from
+// anywhere in the window, another field keeps its text, and what is typed
+// next lands in the box.
+void tst_StaffPage::ctrlKFromAnywhere()
+{
+    QFETCH(QString, from);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *elsewhere = new QLineEdit;
+    auto *button = new QPushButton(u"Other"_s);
     auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = QString(), .showSearch = true});
     layout->addWidget(elsewhere);
+    layout->addWidget(button);
     layout->addWidget(page);
     window.resize(1280, 700);
     window.show();
@@ -274,9 +290,18 @@ void tst_StaffPage::ctrlKOnlyInsideTheBox()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QLineEdit *edit = page->searchField()->edit();
     elsewhere->setText(u"keep"_s);
-    elsewhere->setFocus();
-    QTest::keyClick(elsewhere, Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(!edit->hasFocus());
+    elsewhere->setCursorPosition(0);
+    QWidget *start = from == u"field"_s    ? static_cast<QWidget *>(elsewhere)
+                     : from == u"button"_s ? static_cast<QWidget *>(button)
+                                           : static_cast<QWidget *>(page);
+    start->setFocus(Qt::TabFocusReason);
+    QVERIFY(start->hasFocus());
+    QTest::keyClick(start, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(elsewhere->text(), u"keep"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"asha"_s);
+    QCOMPARE(edit->text(), u"asha"_s);
+    edit->clear();
     // Inside the box it keeps the focus in the field and deletes nothing.
     edit->setFocus();
     QTest::keyClicks(edit, u"ravi"_s);

@@ -7,6 +7,7 @@
 #include "features/employee/widgets/Shake.h"
 #include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/router/PageFocus.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Snack.h"
@@ -104,6 +105,9 @@ void DprEditorScreen::removeTask(TaskCard *task)
     const int index = int(m_tasks.indexOf(task));
     if (index < 0 || !isEnabledForm())
         return;
+    // The keyboard stays in the list: on the same control of the next task
+    // (the one before when it was the last), else on "Add task".
+    const focus::FocusSpot spot = focus::FocusSpot::take(m_taskList);
     m_tasks.removeAt(index);
     EnterUp *row = m_rows.take(task->id());
     m_taskLayout->removeWidget(row);
@@ -115,20 +119,27 @@ void DprEditorScreen::removeTask(TaskCard *task)
     placeTasks();
     edited();
     refresh();
+    spot.restore(m_addTile);
     QPointer self(this);
     QPointer<TaskCard> removed(task);
     showSnack(this, QStringLiteral("Task deleted"),
-              {.kind = SnackKind::info, .action = QStringLiteral("Undo"), .onAction = [self, removed, index, row] {
-                   if (!self || !removed || self->m_removed != removed)
-                       return;
-                   self->m_removed = nullptr;
-                   const int at = std::min(index, int(self->m_tasks.size()));
-                   self->m_tasks.insert(at, removed);
-                   self->m_rows.insert(removed->id(), row);
-                   self->placeTasks();
-                   self->edited();
-                   self->refresh();
-               }});
+              {.kind = SnackKind::info,
+               .action = QStringLiteral("Undo"),
+               .onAction =
+                   [self, removed, index, row] {
+                       if (!self || !removed || self->m_removed != removed)
+                           return;
+                       self->m_removed = nullptr;
+                       const int at = std::min(index, int(self->m_tasks.size()));
+                       self->m_tasks.insert(at, removed);
+                       self->m_rows.insert(removed->id(), row);
+                       self->placeTasks();
+                       self->edited();
+                       self->refresh();
+                       // The snack that held the focus leaves: the task back takes it.
+                       focus::give(focus::firstIn(row));
+                   },
+               .shortcut = QKeySequence(QKeySequence::Undo)});
 }
 
 void DprEditorScreen::reorder(int from, int to)

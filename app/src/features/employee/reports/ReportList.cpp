@@ -10,6 +10,7 @@
 #include "features/employee/widgets/TintButton.h"
 #include "platform/clock/Clock.h"
 #include "theme/Theme.h"
+#include "ui/RowKeys.h"
 #include "ui/StateCard.h"
 #include "ui/VuvLabel.h"
 
@@ -144,7 +145,7 @@ RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QStr
 }
 
 ReportList::ReportList(Actions actions, QWidget *parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_column(new QVBoxLayout(this))
+    : QWidget(parent), m_actions(std::move(actions)), m_column(new QVBoxLayout(this)), m_keys(new RowKeys(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -267,7 +268,9 @@ void ReportList::setData(const Data &data)
             tap = [this, day] { m_actions.open(day); };
         else if (look.tap == RowLook::Tap::edit)
             tap = [this, day] { m_actions.file(day); };
-        static_cast<ListRow *>(entrance->child())->setRow(look, tap, [this, day] { m_actions.file(day); });
+        auto *listRow = static_cast<ListRow *>(entrance->child());
+        listRow->setRow(look, tap, [this, day] { m_actions.file(day); });
+        m_keys->adopt(listRow->frame());
         m_column->addWidget(entrance);
         m_column->addSpacing(8);
         m_order << entry.day;

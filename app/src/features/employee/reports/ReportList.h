@@ -14,6 +14,10 @@
 
 class QVBoxLayout;
 
+namespace vuv {
+class RowKeys;
+}
+
 namespace vuv::employee {
 
 class EnterUp;
@@ -101,6 +105,7 @@ private:
     QList<QWidget *> m_sections;
     QHash<QString, EnterUp *> m_rows;
     QStringList m_order;
+    RowKeys *m_keys;
 };
 
 } // namespace vuv::employee

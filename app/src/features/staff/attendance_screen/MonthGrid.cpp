@@ -200,6 +200,7 @@ void MonthGrid::build()
     params.rowCount = int(m_grid.rows.size());
     params.rowHeight = rowHeight;
     params.maxHeight = maxHeight;
+    params.name = QStringLiteral("Attendance by day");
     params.rowLabel = [this](int row) { return m_grid.rows.value(row).employee.name; };
     params.frozenCell = [this](QPainter &p, int row, const QRectF &rect, bool) {
         const QString name = m_grid.rows.value(row).employee.name;

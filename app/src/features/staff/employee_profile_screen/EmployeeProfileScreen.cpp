@@ -7,12 +7,14 @@
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/CardTitle.h"
+#include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrSwitch.h"
 #include "features/staff/widgets/HrTabs.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/TableSkeleton.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/PageFocus.h"
 #include "router/RouteArgs.h"
 #include "state/SessionController.h"
 #include "theme/Theme.h"
@@ -22,9 +24,11 @@
 #include "ui/VuvLabel.h"
 #include "widgets/LateWrite.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -186,6 +190,29 @@ void EmployeeProfileScreen::watchRecord()
         if (has)
             fillOnce();
         refresh();
+        // A new employee's form opens with its first field to fill ready for
+        // typing (once: a reload must not pull the focus back).
+        if (has && isNew() && !std::exchange(m_firstFieldFocused, true)) {
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer(this)] {
+                    if (!self || !self->isVisible())
+                        return;
+                    QWidget *now = QApplication::focusWidget();
+                    if (now && self->m_content->isAncestorOf(now) && qobject_cast<QLineEdit *>(now))
+                        return;
+                    // The first field still to fill: the ID comes filled in.
+                    QWidget *field = focus::firstFieldIn(self->m_content);
+                    for (QLineEdit *edit :
+                         {self->field(EmployeeForm::code)->lineEdit(), self->field(EmployeeForm::name)->lineEdit()}) {
+                        if (edit && edit == field && !edit->text().isEmpty())
+                            field = self->field(EmployeeForm::name)->lineEdit();
+                    }
+                    if (field)
+                        field->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
     };
     if (isNew()) {
         c->watch(pane, nextEmployeeCodeProvider, [this, present](const AsyncValue<QString> &v) {

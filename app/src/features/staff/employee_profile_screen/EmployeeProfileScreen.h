@@ -163,6 +163,7 @@ private:
     QMap<QString, QString> m_errors;
     ProfileTab m_tab = ProfileTab::overview;
     bool m_filled = false;
+    bool m_firstFieldFocused = false;
     bool m_filling = false;
     bool m_saving = false;
     bool m_checking = false;

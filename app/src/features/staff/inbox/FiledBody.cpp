@@ -10,6 +10,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
+#include "ui/RowKeys.h"
 #include "ui/VuvLabel.h"
 
 #include <QGraphicsOpacityEffect>
@@ -49,8 +50,12 @@ FiledBody::FiledBody(ProviderContainer *container, std::function<void(qint64)> o
     : QWidget(parent), m_container(container), m_onTap(std::move(onTap)), m_onClear(std::move(onClearFilters)),
       m_list(new QWidget), m_line(new FiledBodyHairline), m_scroll(new QScrollArea), m_rowsHolder(new ScrollContent),
       m_side(new QWidget), m_hint(new VuvLabel({}, vuvText(14))),
-      m_fade(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump))
+      m_fade(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::jump)), m_keys(new RowKeys(this))
 {
+    m_keys->setOnCurrent([this](Pressable *row) {
+        if (m_onCurrent)
+            m_onCurrent(static_cast<ReportRow *>(row)->report().id);
+    });
     auto *rows = new QVBoxLayout(m_rowsHolder);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(4);
@@ -103,16 +108,22 @@ void FiledBody::setState(const State &state)
         }
     }
     auto *column = static_cast<QVBoxLayout *>(m_rowsHolder->layout());
-    for (HrIn *in : std::as_const(m_rows)) {
-        column->removeWidget(in);
-        in->hide();
+    QSet<qint64> listed;
+    for (const DprReport &r : state.filtered)
+        listed.insert(r.id);
+    // Rows that stay are only moved: hiding the focused one would throw the
+    // focus out of the list.
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        column->removeWidget(it.value());
+        if (!listed.contains(it.key()))
+            it.value()->hide();
     }
     for (int i = 0; i < state.filtered.size(); ++i) {
         const DprReport &r = state.filtered[i];
         HrIn *in = m_rows.value(r.id);
         if (!in) {
             auto *rowWidget = new ReportRow(r);
-            rowWidget->setFocusPolicy(Qt::NoFocus);
+            m_keys->adopt(rowWidget);
             const qint64 id = r.id;
             rowWidget->setOnPressed([this, id] {
                 if (m_onTap)
@@ -128,6 +139,8 @@ void FiledBody::setState(const State &state)
         column->insertWidget(i, in);
         in->show();
     }
+    if (state.selected)
+        m_keys->setCurrent(row(*state.selected));
 
     if (state.all.isEmpty())
         showEmpty(EmptyKind::noneFiled, state.dayWords);

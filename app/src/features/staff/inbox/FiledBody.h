@@ -14,6 +14,7 @@ class QStackedLayout;
 
 namespace vuv {
 class AnimatedValue;
+class RowKeys;
 class ProviderContainer;
 class VuvLabel;
 } // namespace vuv
@@ -61,6 +62,8 @@ public:
     QWidget *listColumn() const { return m_list; }
     // Scrolls the list so that the row of `id` is in view.
     void reveal(qint64 id);
+    // Told when the keyboard (or a click) puts the focus on a report's row.
+    void setOnCurrent(std::function<void(qint64)> onCurrent) { m_onCurrent = std::move(onCurrent); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,6 +77,7 @@ private:
     QPointer<ProviderContainer> m_container;
     std::function<void(qint64)> m_onTap;
     std::function<void()> m_onClear;
+    std::function<void(qint64)> m_onCurrent;
     State m_state;
     QWidget *m_list;
     QWidget *m_line;
@@ -86,6 +90,7 @@ private:
     VuvLabel *m_hint;
     ReportDetailPane *m_detail = nullptr;
     AnimatedValue *m_fade;
+    RowKeys *m_keys;
     QHash<qint64, HrIn *> m_rows;
 };
 

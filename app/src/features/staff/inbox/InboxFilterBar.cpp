@@ -3,6 +3,7 @@
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Theme.h"
+#include "ui/RowKeys.h"
 #include "ui/StripFade.h"
 #include "ui/VuvButton.h"
 
@@ -136,6 +137,7 @@ void InboxFilterBar::arrange(bool split)
         scroll->setWidget(filed);
         scroll->setFixedHeight(filed->sizeHint().height());
         fadeStripEdges(scroll);
+        keepFocusInView(scroll);
         if (m_holder)
             m_holder->deleteLater();
         m_holder = scroll;

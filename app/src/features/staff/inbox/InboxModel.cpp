@@ -88,6 +88,12 @@ InboxKeyOutcome InboxModel::onKey(const InboxKey &key, const QList<DprReport> &f
     case Qt::Key_Up:
         selected = filtered[i < 0 ? 0 : std::max(i - 1, 0)].id;
         return {.handled = true};
+    case Qt::Key_Home:
+        selected = filtered.first().id;
+        return {.handled = true};
+    case Qt::Key_End:
+        selected = filtered.last().id;
+        return {.handled = true};
     case Qt::Key_R: {
         // Shift gives the same letter; with a command modifier it is a shortcut.
         if (key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -104,6 +104,15 @@ InboxScreen::InboxScreen(ProviderContainer *container, QWidget *parent) : Screen
                     m_model.clearFilters();
                     refresh();
                 });
+            // The row the keyboard stands on is the report shown (and the one
+            // R reviews).
+            body->setOnCurrent([this](qint64 id) {
+                if (m_model.selected == id)
+                    return;
+                m_seeking.reset();
+                m_model.selected = id;
+                refresh();
+            });
             return body;
         },
         [this](QWidget *, const QList<DprReport> &) {}, [] { return new ListSkeleton(6); },
@@ -299,7 +308,9 @@ void InboxScreen::onTap(qint64 id)
     }
     m_seeking.reset();
     m_model.selected = id;
-    m_body->setFocus(Qt::MouseFocusReason);
+    // The page takes the review keys; a row that has the focus passes them on.
+    if (!filedBody() || !filedBody()->isAncestorOf(QApplication::focusWidget()))
+        m_body->setFocus(Qt::MouseFocusReason);
     refresh();
 }
 

@@ -328,6 +328,7 @@ void Register::rebuild()
     params.footerCells = new BandCells(false, [this](int c) { return cellText(-1, c + 1); });
     params.footerColor = [] { return HrTonesX::hr().selected; };
     params.maxHeight = maxHeight;
+    params.name = u"Payroll register"_s;
     params.rowLabel = [this](int row) {
         if (row < 0 || row >= m_register.lines.size())
             return QString();

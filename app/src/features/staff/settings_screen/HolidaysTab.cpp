@@ -16,6 +16,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
+#include "platform/router/PageFocus.h"
 #include "state/ApiProviders.h"
 #include "text/ShownText.h"
 #include "theme/Theme.h"
@@ -66,6 +67,15 @@ public:
     }
     void setHolidays(QList<Holiday> holidays, std::optional<qint64> justAdded)
     {
+        // The focus stays at its place: a deleted holiday's neighbour takes it.
+        const focus::FocusSpot spot = focus::FocusSpot::take(this);
+        fill(std::move(holidays), justAdded);
+        spot.restore();
+    }
+
+private:
+    void fill(QList<Holiday> holidays, std::optional<qint64> justAdded)
+    {
         while (QLayoutItem *item = layout()->takeAt(0)) {
             delete item->widget();
             delete item;
@@ -105,7 +115,6 @@ public:
         static_cast<QVBoxLayout *>(layout())->addStretch(1);
     }
 
-private:
     HolidaysTab *m_tab;
 };
 
@@ -630,10 +639,20 @@ void HolidayRow::setBusy(bool busy)
 {
     if (busy == isBusy())
         return;
+    // The row holds the keyboard's focus while its button makes way for the
+    // spinner, so the deletion's end can hand it to the next row.
+    const bool focused = m_menu->hasFocus() || hasFocus();
+    if (busy && focused) {
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus(Qt::OtherFocusReason);
+    }
     m_menu->setVisible(!busy);
     if (!busy) {
         delete m_spinner;
         m_spinner = nullptr;
+        if (focused)
+            m_menu->setFocus(Qt::OtherFocusReason);
+        setFocusPolicy(Qt::NoFocus);
         return;
     }
     m_spinner = new SmallSpinner(20, this);

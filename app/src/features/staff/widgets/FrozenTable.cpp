@@ -3,7 +3,9 @@
 #include "features/staff/widgets/FrozenTableParts.h"
 #include "theme/Theme.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -75,6 +77,9 @@ void FrozenTable::setParams(FrozenTableParams params)
         }
     }
     m_footer->setVisible(hasFooter());
+    m_body->setAccessibleName(m_params.name);
+    if (m_current >= m_params.rowCount)
+        m_current = m_params.rowCount - 1;
     m_body->rowsChanged(old.rowCount);
     updateGeometry();
     place();
@@ -259,6 +264,42 @@ void FrozenTable::rowLeft(int row)
     // A leave that arrives after the next row's enter must not clear it.
     if (m_hovered == row)
         setHovered(-1);
+}
+
+void FrozenTable::setCurrentRow(int row)
+{
+    row = m_params.rowCount > 0 ? std::clamp(row, 0, m_params.rowCount - 1) : -1;
+    if (row == m_current)
+        return;
+    const int old = std::exchange(m_current, row);
+    repaintRow(old);
+    repaintRow(row);
+    revealRow(row);
+    if (row >= 0 && m_body->hasFocus()) {
+        QAccessibleEvent focused(m_body->rowInterface(row), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+void FrozenTable::revealRow(int row)
+{
+    if (row < 0 || row >= m_params.rowCount)
+        return;
+    const int top = row * m_params.rowHeight;
+    const int view = m_body->height();
+    if (top < m_vBar->value())
+        m_vBar->setValue(top);
+    else if (top + m_params.rowHeight > m_vBar->value() + view)
+        m_vBar->setValue(top + m_params.rowHeight - view);
+    // A table that is not capped grows with its rows: the page scrolls instead.
+    const QRect box = frozenRect(row);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(m_body))
+            continue;
+        const QPoint at = m_body->mapTo(area->widget(), box.center());
+        area->ensureVisible(at.x(), at.y(), 0, m_params.rowHeight / 2 + 8);
+    }
 }
 
 void FrozenTable::repaintRow(int row)

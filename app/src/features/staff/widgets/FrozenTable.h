@@ -48,6 +48,8 @@ struct FrozenTableParams
     int maxHeight = 0;
     // What assistive technology reads for a row.
     std::function<QString(int row)> rowLabel;
+    // What assistive technology reads for the body as a whole.
+    QString name;
 
     // Desktop additions for things a painted cell cannot carry itself.
     // `at` is in the coordinates of the row's scrolling half.
@@ -65,7 +67,11 @@ struct FrozenTableParams
 //
 // The body paints its rows (only the visible ones) through the two painters
 // of the params; hovering repaints only the rows that change. New params keep
-// the hovered row and both scroll offsets.
+// the hovered row, the current row and both scroll offsets.
+//
+// By keyboard the body is one Tab stop with a current row: Up, Down, Home,
+// End, Page Up and Page Down move it (and scroll it into view), Return and
+// Space act as a click on it, Left and Right scroll the columns sideways.
 //
 //   +--------------+-----------------------------+--+
 //   | headerFrozen | headerCells (clipped, → x)  |  |   header band
@@ -91,6 +97,9 @@ public:
     bool hasFooter() const;
     // The hovered row, or -1. It may name a row that no longer exists.
     int hoveredRow() const { return m_hovered; }
+    // The row the keyboard stands on, or -1 before the body first had the focus.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
     // The background a row is painted with now.
     QColor rowBackground(int row) const;
     // The colour of the header band (and of a footer without a colour of its own).
@@ -127,6 +136,8 @@ private:
     void rowEntered(int row);
     void rowLeft(int row);
     void repaintRow(int row);
+    // Scrolls the body, and any scroll area around the table, to show `row`.
+    void revealRow(int row);
     int bodyContentHeight() const;
     int bodyHeightFor(int tableHeight) const;
     bool needsHorizontalBar(int width, bool verticalBar) const;
@@ -139,6 +150,7 @@ private:
     QScrollBar *m_hBar;
     QScrollBar *m_vBar;
     int m_hovered = -1;
+    int m_current = -1;
 };
 
 } // namespace vuv::staff

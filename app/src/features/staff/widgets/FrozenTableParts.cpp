@@ -2,11 +2,13 @@
 
 #include "features/staff/widgets/FrozenTable.h"
 #include "theme/Theme.h"
+#include "ui/FocusRing.h"
 #include "ui/PointerActivation.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vuv::staff {
 
@@ -63,6 +66,8 @@ public:
         QAccessible::State s;
         s.invisible = !m_body || !m_body->isVisible();
         s.offscreen = rect().isEmpty();
+        s.focusable = true;
+        s.focused = m_body && m_body->hasFocus() && m_body->table()->currentRow() == m_row;
         return s;
     }
 
@@ -199,6 +204,8 @@ FrozenBody::FrozenBody(FrozenTable *table) : QWidget(table), m_table(table)
     }();
     Q_UNUSED(factoryInstalled);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::followInput();
     followTheme(this);
 }
 
@@ -313,6 +320,104 @@ void FrozenBody::paintEvent(QPaintEvent *event)
         half(row, m_table->frozenRect(row), frozenView, background, params.frozenCell);
         half(row, m_table->scrollRect(row), scrollView, background, params.rowCells);
     }
+    const int current = m_table->currentRow();
+    if (isFocusShown() && current >= first && current <= last) {
+        // Inside the row's visible width: both halves, never past the body.
+        const QRect row = (m_table->frozenRect(current) | m_table->scrollRect(current)) & rect();
+        p.setRenderHint(QPainter::Antialiasing);
+        FocusRing{4, -FocusRing::width - 1, {}}.paint(p, QRectF(row));
+    }
+}
+
+int FrozenBody::rowsPerPage() const
+{
+    const int h = m_table->params().rowHeight;
+    return h > 0 ? std::max(1, height() / h) : 1;
+}
+
+void FrozenBody::keyPressEvent(QKeyEvent *event)
+{
+    const FrozenTableParams &params = m_table->params();
+    const int count = params.rowCount;
+    const int current = m_table->currentRow();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    std::optional<int> to;
+    // Any key shows where the keyboard stands.
+    if (!std::exchange(m_focusShown, true))
+        update();
+    QScrollBar *sideways = m_table->horizontalScrollBar();
+    switch (plain ? event->key() : 0) {
+    case Qt::Key_Down:
+        to = current + 1;
+        break;
+    case Qt::Key_Up:
+        to = current - 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = count - 1;
+        break;
+    case Qt::Key_PageDown:
+        to = current + rowsPerPage();
+        break;
+    case Qt::Key_PageUp:
+        to = current - rowsPerPage();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int before = sideways->value();
+        sideways->setValue(before + (event->key() == Qt::Key_Right ? 1 : -1) * sideways->singleStep());
+        // At an end the key is the page's.
+        event->setAccepted(sideways->value() != before);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        const auto tap = params.onRowTap;
+        if (!tap || current < 0 || current >= count || event->isAutoRepeat()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        tap(current);
+        return;
+    }
+    default:
+        break;
+    }
+    if (!to || count <= 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    m_focusShown = true;
+    m_table->setCurrentRow(*to);
+    update();
+}
+
+void FrozenBody::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_focusShown = FocusRing::shownFor(event->reason()) || (m_focusShown && event->reason() != Qt::MouseFocusReason);
+    // The first visit starts at the top; later ones come back to the same row.
+    if (m_table->currentRow() < 0 && m_table->params().rowCount > 0)
+        m_table->setCurrentRow(0);
+    else
+        m_table->revealRow(m_table->currentRow());
+    if (m_table->currentRow() >= 0) {
+        QAccessibleEvent focused(rowInterface(m_table->currentRow()), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+    update();
+}
+
+void FrozenBody::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void FrozenBody::mouseMoveEvent(QMouseEvent *event)
@@ -335,6 +440,10 @@ void FrozenBody::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_pressRow = rowAt(event->position().toPoint());
+    if (m_pressRow >= 0) {
+        m_focusShown = false;
+        m_table->setCurrentRow(m_pressRow);
+    }
     event->accept();
 }
 

@@ -50,6 +50,8 @@ public:
     ~FrozenBody() override;
 
     FrozenTable *table() const { return m_table; }
+    // Has the focus, brought by the keyboard: the current row shows the ring.
+    bool isFocusShown() const { return m_focusShown && hasFocus(); }
     // The row under a point of the body, or -1 (below the last row, or right
     // of the content when it is narrower than the view).
     int rowAt(QPoint pos) const;
@@ -65,14 +67,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void hoverAt(QPoint pos);
+    // Rows that fit in the body at once, at least one.
+    int rowsPerPage() const;
     void dropRowInterfaces(int from);
 
     FrozenTable *m_table;
     int m_pressRow = -1;
+    bool m_focusShown = false;
     QHash<int, QAccessible::Id> m_rowIds;
 };
 

@@ -7,8 +7,10 @@
 #include "router/AppRouter.h"
 #include "theme/Theme.h"
 #include "ui/Keycap.h"
+#include "ui/OverlayHost.h"
 #include "ui/VuvIcon.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +33,9 @@ HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLin
     cap->setFixedHeight(22);
     row->addWidget(cap);
     m_edit->installEventFilter(this);
+    // The key cap promises Ctrl+K wherever the focus is: the key goes to the
+    // focused widget first, so only the application sees it on its way.
+    qApp->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { submit(); }); });
 }
 
@@ -93,10 +98,17 @@ bool HrSearchField::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason)
             m_chosen = false;
     }
-    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (isFocusShortcut(key)) {
-            key->accept();
+    const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (isKey && isFocusShortcut(static_cast<QKeyEvent *>(event))) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        // Only in this box's window while it is shown, and not while a
+        // dialog, sheet or menu holds the keys.
+        const auto dialogOpen = [this] {
+            const OverlayHost *host = isWindow() ? nullptr : OverlayHost::of(window());
+            return (host && host->topRoute()) || QApplication::activePopupWidget() || QApplication::activeModalWidget();
+        };
+        if (target && (watched == m_edit || (isVisible() && target->window() == window() && !dialogOpen()))) {
+            event->accept();
             if (event->type() == QEvent::KeyPress)
                 m_edit->setFocus(Qt::ShortcutFocusReason);
             return true;

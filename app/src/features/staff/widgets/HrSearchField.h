@@ -13,8 +13,9 @@ namespace vuv::staff {
 
 // The staff header's search box. Return hands the trimmed text to the
 // employee directory (directorySearchIntent), clears the box and opens
-// "/hr/employees". Ctrl+K moves the focus into the field, but only while the
-// focus is already inside the box: the binding is the box's own.
+// "/hr/employees". Ctrl+K moves the focus into the field from anywhere in its
+// window while the box is shown (also from another text field, which would
+// take it as "delete to the end of the line").
 class HrSearchField : public QWidget
 {
     Q_OBJECT

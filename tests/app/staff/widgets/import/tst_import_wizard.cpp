@@ -23,11 +23,13 @@
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/PopupMenu.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/WriteLedger.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -228,6 +230,7 @@ private slots:
     void previewRows();
     void nothingMatchedCannotImport();
     void failedImportKeepsPreview();
+    void stepsKeepTheFocus();
     void resultWithoutSkippedRows();
     void runEndsWithThePage_data();
     void runEndsWithThePage();
@@ -813,6 +816,64 @@ void tst_ImportWizard::nothingMatchedCannotImport()
     h.settle();
     QCOMPARE(h.posts().size(), 1);
     QVERIFY(h.wizard->backButton()->isEnabled());
+}
+
+// Driven by keyboard, every step and rebuild leaves the focus on a control
+// of the wizard that is shown: the file chosen, a "Maps to" pick (the same
+// select again), Continue and Import (the button that goes on).
+void tst_ImportWizard::stepsKeepTheFocus()
+{
+    Harness h;
+    h.show();
+    h.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    const auto focusShown = [&h] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && h.wizard->isAncestorOf(focus) && focus->isVisible();
+    };
+    QFile f(h.dir.filePath(u"punches.csv"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Emp Code,Date,In Time,Out Time\nBC001,05/01/2024,09:01,18:05\nE-77,06/01/2024,09:02,\n");
+    f.close();
+    h.dialogs.choose(f.fileName());
+    h.wizard->uploadZone()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(h.wizard->uploadZone(), Qt::Key_Return);
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.settle();
+    QVERIFY(focusShown());
+    QCOMPARE(QApplication::focusWidget(), h.wizard->roleSelects().first());
+
+    // A pick from the second column's menu: the rebuilt step's second select.
+    Pressable *select = h.wizard->roleSelects().at(1);
+    select->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(select, Qt::Key_Return);
+    QPointer<PopupMenu> menu;
+    QTRY_VERIFY((menu = h.window->findChild<PopupMenu *>()) && menu->isVisible());
+    menu->setHighlighted(int(ColumnRole::ignore));
+    QTest::keyClick(menu, Qt::Key_Return);
+    h.window->activateWindow(); // the window system's part when a pop-up closes
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    h.settle();
+    QVERIFY(h.wizard->roleSelects().at(1) != select);
+    QCOMPARE(QApplication::focusWidget(), h.wizard->roleSelects().at(1));
+    h.wizard->chooseRole(1, ColumnRole::dateDmy);
+    h.settle();
+
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 0, mixedRows())));
+    h.wizard->nextButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.wizard->step(), 3);
+    h.settle();
+    QVERIFY(focusShown());
+    QCOMPARE(QApplication::focusWidget(), h.wizard->nextButton());
+
+    h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 0, mixedRows())));
+    h.stage.clock.advance(QApplication::doubleClickInterval() + 50); // a second Return, not a double press
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.wizard->step(), 4);
+    h.settle();
+    QVERIFY(focusShown());
+    QCOMPARE(h.posts().size(), 2);
 }
 
 void tst_ImportWizard::failedImportKeepsPreview()
@@ -1412,7 +1473,9 @@ void tst_ImportWizard::resultButtonsShowWhole()
         h.show(width, 820);
         h.toPreview(answer(true, 1, 1, 1, mixedRows()));
         h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
-        h.wizard->nextButton()->click();
+        // Pressed with the mouse: the result's first button takes the focus
+        // without a ring, as after a person's click.
+        QTest::mouseClick(h.wizard->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(h.wizard->step(), 4);
         finishMotion();
         h.settle();

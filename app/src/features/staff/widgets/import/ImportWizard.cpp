@@ -3,6 +3,7 @@
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/PageFocus.h"
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
 #include "ui/VuvButton.h"
@@ -111,6 +112,15 @@ void ImportWizard::updateButtons()
 
 void ImportWizard::rebuild()
 {
+    // The keyboard keeps its place: on the same control when the step is only
+    // built again (a "Maps to" pick), on the new step's first control when
+    // the step changed, or when the control it was on went with the old one.
+    // The window's own focus: a "Maps to" pick rebuilds while its pop-up holds
+    // the application's, and the window gets it back when the pop-up closes.
+    QWidget *focused = window()->focusWidget();
+    const bool focusInWizard = focused && isAncestorOf(focused);
+    const int focusAt = m_body && m_builtStep == m_step ? focus::indexIn(m_body, focused) : -1;
+    const bool focusInBody = m_body && focused && m_body->isAncestorOf(focused);
     ++m_builds;
     m_zone = nullptr;
     m_readingLine = nullptr;
@@ -141,8 +151,15 @@ void ImportWizard::rebuild()
     m_bodySlot->addWidget(m_body);
     m_body->show();
     m_stepper->setStep(m_step);
+    m_builtStep = m_step;
     setError(m_error);
     updateButtons();
+    QWidget *now = window()->focusWidget();
+    const bool lost = !now || !isAncestorOf(now) || !now->isVisible() || m_body->isAncestorOf(now);
+    if (focusInBody || (focusInWizard && lost)) {
+        if (QWidget *to = focusAt >= 0 ? focus::nthIn(m_body, focusAt) : focus::firstIn(m_body))
+            focus::give(to);
+    }
 }
 
 void ImportWizard::back()

@@ -133,6 +133,7 @@ private:
     QCoro::Task<void> savingSkipped();
 
     int m_step = upload;
+    int m_builtStep = 0; // the step m_body shows
     QString m_fileName;
     PunchSheet m_sheet;
     QList<ColumnRole> m_roles;
