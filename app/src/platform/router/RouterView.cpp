@@ -29,7 +29,7 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     m_overlay = overlay;
     if (!overlay) {
-        m_content->setEnabled(true);
+        m_content->show();
         if (m_focusBeforeOverlay)
             m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
         m_focusBeforeOverlay = nullptr;
@@ -37,9 +37,11 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
         m_focusBeforeOverlay = focus;
-    // Disabled, the pages get neither mouse nor keyboard events and the focus
-    // chain skips them; their state is untouched.
-    m_content->setEnabled(false);
+    // Hidden, not only covered: the pages get no input, the focus chain skips
+    // them and a screen reader finds nothing of them showing. A hidden widget
+    // keeps its state (typed text, scroll position), so showing them again
+    // brings back what was there.
+    m_content->hide();
     overlay->setParent(this);
     overlay->setGeometry(rect());
     overlay->show();

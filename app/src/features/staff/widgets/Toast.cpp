@@ -137,8 +137,11 @@ void toast(QWidget *context, const QString &text, bool error)
 {
     if (!context)
         return;
-    if (OverlayHost *host = OverlayHost::of(context))
-        host->showBar(new Toast(text, error));
+    if (OverlayHost *host = OverlayHost::of(context)) {
+        auto *bar = new Toast(text, error);
+        bar->setOrigin(context);
+        host->showBar(bar);
+    }
 }
 
 Toast *toastPending(QWidget *context, const QString &text)
@@ -149,6 +152,7 @@ Toast *toastPending(QWidget *context, const QString &text)
     if (!host)
         return nullptr;
     auto *bar = new Toast(text, Toast::Tone::pending);
+    bar->setOrigin(context);
     host->showBar(bar);
     return bar;
 }
