@@ -396,6 +396,11 @@ void tst_BiometricScreens::lockScreenWithoutReader()
     QCOMPARE(lock->noReaderLine(), u"No fingerprint reader can be used now."_qs);
     QVERIFY(shownNames(&p.window).contains(lock->noReaderLine()));
     QVERIFY(lock->passwordButton()->isHidden());
+    {
+        ManualAnimationDriver driver;
+        driver.advance(3000);
+        VUV_EXPECT_PAGE_FACTS(p.window, lock);
+    }
     QVERIFY(p.reader.reasons.isEmpty());
     QVERIFY(p.lockScreen());
     QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
