@@ -72,26 +72,39 @@ void tst_UiFields::strength()
 void tst_UiFields::meter_data()
 {
     QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("minimum");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<int>("strongBars");
-    QTest::newRow("empty") << QString() << QString() << 0;
-    QTest::newRow("weak, one point") << u"abcdefghijkl"_s << u"Weak"_s << 1;
-    QTest::newRow("weak, no point") << u"abc"_s << u"Weak"_s << 0;
-    QTest::newRow("fair") << u"Abcdefghijkl"_s << u"Fair"_s << 2;
-    QTest::newRow("strong") << u"Abcdefghijk1"_s << u"Strong"_s << 3;
-    QTest::newRow("very strong") << u"Abcdefghij!1"_s << u"Very strong"_s << 4;
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("empty") << QString() << 12 << QString() << 0 << u"0 characters · minimum 12"_s;
+    QTest::newRow("weak, one point") << u"abcdefghijkl"_s << 12 << u"Weak"_s << 1 << u"12 characters · minimum 12"_s;
+    QTest::newRow("fair") << u"Abcdefghijkl"_s << 12 << u"Fair"_s << 2 << u"12 characters · minimum 12"_s;
+    QTest::newRow("strong") << u"Abcdefghijk1"_s << 12 << u"Strong"_s << 3 << u"12 characters · minimum 12"_s;
+    QTest::newRow("very strong") << u"Abcdefghij!1"_s << 12 << u"Very strong"_s << 4 << u"12 characters · minimum 12"_s;
+    QTest::newRow("at the minimum of 8") << u"Abcdefg1"_s << 8 << u"Fair"_s << 2 << u"8 characters · minimum 8"_s;
+    // Under the minimum the screen takes nothing: no level, and never green.
+    QTest::newRow("too short, no point") << u"abc"_s << 12 << u"Too short"_s << 0 << u"3 characters · minimum 12"_s;
+    QTest::newRow("too short, every kind") << u"Ab1!"_s << 8 << u"Too short"_s << 1 << u"4 characters · minimum 8"_s;
+    QTest::newRow("one under") << u"Abcdef1"_s << 8 << u"Too short"_s << 1 << u"7 characters · minimum 8"_s;
+    QTest::newRow("one character") << u"A"_s << 8 << u"Too short"_s << 0 << u"1 character · minimum 8"_s;
 }
 
 void tst_UiFields::meter()
 {
     QFETCH(QString, password);
+    QFETCH(int, minimum);
     QFETCH(QString, verdict);
     QFETCH(int, strongBars);
-    StrengthMeter meter(12);
+    QFETCH(QString, counter);
+    StrengthMeter meter(minimum);
     meter.setPassword(password);
     QCOMPARE(meter.score(), strongBars);
     QCOMPARE(meter.verdict(), verdict);
-    QCOMPARE(meter.counter(), u"%1 characters · minimum 12"_s.arg(password.size()));
+    QCOMPARE(meter.counter(), counter);
+    if (!verdict.isEmpty())
+        QCOMPARE(meter.accessibleName(), verdict + u", "_s + counter);
+    if (verdict == u"Too short")
+        QCOMPARE(StrengthMeter::colorsFor(meter.score()).strong, theme().vuv().status(TaskStatus::delayed).strong);
 
     // The bars as painted: the score's strong colour for the first bars, grey for the rest.
     meter.resize(300, meter.sizeHint().height());
