@@ -2,6 +2,7 @@
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Keycap.h"
 #include "ui/PasswordField.h"
 #include "ui/PasswordStrength.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vuv;
@@ -30,6 +32,8 @@ private slots:
     void fieldLooks_data();
     void fieldLooks();
     void fieldReports();
+    void fieldFollowsTheTextSize_data();
+    void fieldFollowsTheTextSize();
     void obscuredTextStaysInside();
     void passwordToggle();
     void keycap();
@@ -190,6 +194,47 @@ void tst_UiFields::fieldReports()
     QCOMPARE(field.error(), std::optional<QString>(u"Can't reach the server."_s));
     field.setError(std::nullopt);
     QVERIFY(!field.error());
+}
+
+void tst_UiFields::fieldFollowsTheTextSize_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("live"); // changed while the field stands, else built at it
+    for (const qreal scale : {1.25, 1.5})
+        for (const bool live : {false, true})
+            QTest::addRow("%g %s", scale, live ? "changed live" : "built at it") << scale << live;
+}
+
+// The typed text takes the desktop's text size, the box grows to hold it,
+// whether the size was set before the field was made or changed after.
+void tst_UiFields::fieldFollowsTheTextSize()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, live);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    if (!live)
+        setTextScale(scale);
+    VuvField field(u"Server address"_s);
+    field.setTextStyle(vuvText(15, {.weight = 600, .mono = true}));
+    field.resize(320, field.sizeHint().height());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::keyClicks(field.lineEdit(), u"https://people.example.com"_s);
+    if (live) {
+        setTextScale(scale);
+        emit theme().changed(); // what the desktop's change of text size sends
+    }
+    field.resize(320, field.sizeHint().height());
+    QCoreApplication::processEvents();
+    const int pixels = QFontInfo(field.lineEdit()->font()).pixelSize();
+    QVERIFY2(qAbs(pixels - 15 * scale) <= 1, qPrintable(QString::number(pixels)));
+    const QFontMetrics metrics(field.lineEdit()->font());
+    QVERIFY2(field.lineEdit()->height() >= metrics.height(),
+             qPrintable(u"%1 < %2"_s.arg(field.lineEdit()->height()).arg(metrics.height())));
+    QCOMPARE(field.lineEdit()->text(), u"https://people.example.com"_s);
 }
 
 void tst_UiFields::obscuredTextStaysInside()
