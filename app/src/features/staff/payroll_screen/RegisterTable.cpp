@@ -353,9 +353,9 @@ void Register::rebuild()
 {
     m_builtScale = textScale();
     FrozenTableParams params;
-    // Wide, the names take more room with a larger text; narrow, the
-    // columns need it more, and a long name ends in "…".
-    params.frozenWidth = m_narrow ? 160 : int(std::ceil(200 * textScale()));
+    // The names and monthly pay take more room with a larger text; narrow,
+    // the columns need room too, so it grows less, and a long name ends in "…".
+    params.frozenWidth = int(std::ceil(m_narrow ? 160 * std::min(textScale(), 1.25) : 200 * textScale()));
     params.scrollWidth = registerScrollWidth();
     params.headerHeight = headerBandHeight();
     params.headerFrozen = new BandLabel(u"EMPLOYEE"_s, true);
