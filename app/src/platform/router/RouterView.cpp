@@ -29,6 +29,7 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     m_overlay = overlay;
     if (!overlay) {
+        m_content->setEnabled(true);
         m_content->show();
         if (m_focusBeforeOverlay)
             m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
@@ -37,10 +38,11 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
         m_focusBeforeOverlay = focus;
-    // Hidden, not only covered: the pages get no input, the focus chain skips
-    // them and a screen reader finds nothing of them showing. A hidden widget
-    // keeps its state (typed text, scroll position), so showing them again
-    // brings back what was there.
+    // Hidden, not only covered: the focus chain skips them and a screen
+    // reader finds nothing of them showing; disabled as well, so no event
+    // sent straight to one of them acts. Their state (typed text, scroll
+    // position) stays, so showing them again brings back what was there.
+    m_content->setEnabled(false);
     m_content->hide();
     overlay->setParent(this);
     overlay->setGeometry(rect());
