@@ -51,7 +51,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/app)
 # request, xlsxwriter for exports), the display plugins Qt loads, and the
 # services the platform integration talks to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libxlsxwriter4, qt6-qpa-plugins, dbus-user-session | dbus-x11")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, systemd")
+# On a Wayland desktop (Debian's default) Qt draws natively only with its
+# Wayland plugin, and picks it by itself; without it the program runs through
+# XWayland, soft on every scaled screen. It still runs, so recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, systemd, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fprintd")
 set(CPACK_STRIP_FILES ON)
 # The package is made of a tree that is already built (scripts/package builds

@@ -11,6 +11,7 @@
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
 #include "ui/VuvIconButton.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 
@@ -36,6 +38,51 @@ std::vector<KnownFault> knownFaults()
     // An entry ({page, from width, to width, theme, message pattern}) holds
     // one back only while its mend is under way, with a comment saying which.
     return {};
+}
+
+// The same at the desktop's larger text sizes. Held back while the pages'
+// larger-text mend is under way (the payroll register, the fields and the
+// window's first size are done): each entry a page at a width where this
+// sweep still finds texts cut (the bottom bar's labels, tiles and cards at a
+// phone's width, the sidebar's tags, chart labels). Any page and width not
+// listed must read whole.
+std::vector<KnownFault> largerTextFaults(qreal scale)
+{
+    if (scale == 1.25)
+        return {
+            {"/attendance", 360, 360, "", ".*"},    {"/dpr/2025-06-09", 360, 360, "", ".*"},
+            {"/id-card", 1280, 1280, "", ".*"},     {"/id-card", 360, 360, "", ".*"},
+            {"/me", 1280, 1280, "", ".*"},          {"/me", 360, 360, "", ".*"},
+            {"/notifications", 360, 360, "", ".*"}, {"/payslips/2025-05", 360, 360, "", ".*"},
+            {"/today", 1280, 1280, "", ".*"},       {"/today", 360, 360, "", ".*"},
+        };
+    if (scale == 1.5)
+        return {
+            {"/attendance", 1280, 1280, "", ".*"},
+            {"/attendance", 360, 360, "", ".*"},
+            {"/dpr/2025-06-09", 360, 360, "", ".*"},
+            {"/id-card", 1280, 1280, "", ".*"},
+            {"/id-card", 360, 360, "", ".*"},
+            {"/me", 1280, 1280, "", ".*"},
+            {"/me", 360, 360, "", ".*"},
+            {"/notifications", 360, 360, "", ".*"},
+            {"/payslips", 1280, 1280, "", ".*"},
+            {"/payslips/2025-05", 1280, 1280, "", ".*"},
+            {"/payslips/2025-05", 360, 360, "", ".*"},
+            {"/reports", 1280, 1280, "", ".*"},
+            {"/reports", 360, 360, "", ".*"},
+            {"/reports/2025-06-06", 1280, 1280, "", ".*"},
+            {"/today", 1280, 1280, "", ".*"},
+            {"/today", 360, 360, "", ".*"},
+        };
+    return {};
+}
+
+// The desktop's text size as the program hears of a change of it.
+void followTextScale(qreal scale)
+{
+    setTextScale(scale);
+    emit theme().changed();
 }
 
 // The employee server's answers with the long texts real data has: a long
@@ -88,6 +135,8 @@ class tst_LayoutEmployee : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
+    void everyPageAtLargerText_data();
+    void everyPageAtLargerText();
     void todayWithoutAttendanceFits();
     void signOutDialogFits();
     void everySceneFitsEverySize_data();
@@ -136,6 +185,49 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
                     if (!dark && height == kSweepHeights[0])
                         sweep.checkUnderASnack(app.window, driver, location, dark);
                 }
+        }
+    }
+    mode.set(ThemeMode::light);
+    app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutEmployee::everyPageAtLargerText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+}
+
+// The desktop's text at 1.25 and 1.5, changed while the program runs: every
+// page shows every word it shows at 1.0, at a phone's width and a desktop's,
+// in both themes.
+void tst_LayoutEmployee::everyPageAtLargerText()
+{
+    QFETCH(qreal, scale);
+    Sweep sweep(u"employee-layout-text-"_s + QString::number(scale), largerTextFaults(scale));
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
+    followTextScale(scale);
+    auto &mode = app.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            driver.advance(1000);
+        }
+        for (const QString &location : kEmployeePages) {
+            app.resize(1280, 820);
+            QVERIFY2(app.open(location), qPrintable(location));
+            for (const int width : {360, 1280}) {
+                app.resize(width, 820);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                sweep.check(app.window, location, dark);
+            }
         }
     }
     mode.set(ThemeMode::light);

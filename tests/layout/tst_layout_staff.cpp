@@ -14,10 +14,13 @@
 #include "features/staff/widgets/HrTabs.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
+#include "theme/Theme.h"
+#include "theme/Typography.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -43,6 +46,63 @@ std::vector<KnownFault> knownFaults()
     return {};
 }
 
+// The same at the desktop's larger text sizes. Held back while the pages'
+// larger-text mend is under way (the payroll register, the fields and the
+// window's first size are done): each entry a page at a width where this
+// sweep still finds texts cut (the bottom bar's labels, tiles and cards at a
+// phone's width, the sidebar's tags, chart labels). Any page and width not
+// listed must read whole.
+std::vector<KnownFault> largerTextFaults(qreal scale)
+{
+    if (scale == 1.25)
+        return {
+            {"/hr", 1280, 1280, "", ".*"},
+            {"/hr", 360, 360, "", ".*"},
+            {"/hr/attendance", 360, 360, "", ".*"},
+            {"/hr/employees", 360, 360, "", ".*"},
+            {"/hr/employees/e1", 360, 360, "", ".*"},
+            {"/hr/employees/new", 360, 360, "", ".*"},
+            {"/hr/inbox/41", 360, 360, "", ".*"},
+            {"/hr/more/account", 1280, 1280, "", ".*"},
+            {"/hr/more/account", 360, 360, "", ".*"},
+            {"/hr/users", 360, 360, "", ".*"},
+        };
+    if (scale == 1.5)
+        return {
+            {"/hr", 1280, 1280, "", ".*"},
+            {"/hr", 360, 360, "", ".*"},
+            {"/hr/attendance", 1280, 1280, "", ".*"},
+            {"/hr/attendance", 360, 360, "", ".*"},
+            {"/hr/employees", 1280, 1280, "", ".*"},
+            {"/hr/employees", 360, 360, "", ".*"},
+            {"/hr/employees/e1", 1280, 1280, "", ".*"},
+            {"/hr/employees/e1", 360, 360, "", ".*"},
+            {"/hr/employees/new", 1280, 1280, "", ".*"},
+            {"/hr/employees/new", 360, 360, "", ".*"},
+            {"/hr/inbox", 1280, 1280, "", ".*"},
+            {"/hr/inbox/41", 1280, 1280, "", ".*"},
+            {"/hr/inbox/41", 360, 360, "", ".*"},
+            {"/hr/more", 1280, 1280, "", ".*"},
+            {"/hr/more/account", 1280, 1280, "", ".*"},
+            {"/hr/more/account", 360, 360, "", ".*"},
+            {"/hr/payroll", 1280, 1280, "", ".*"},
+            {"/hr/payroll", 360, 360, "", ".*"},
+            {"/hr/settings", 1280, 1280, "", ".*"},
+            {"/hr/tools", 1280, 1280, "", ".*"},
+            {"/hr/tools", 360, 360, "", ".*"},
+            {"/hr/users", 1280, 1280, "", ".*"},
+            {"/hr/users", 360, 360, "", ".*"},
+        };
+    return {};
+}
+
+// The desktop's text size as the console hears of a change of it.
+void followTextScale(qreal scale)
+{
+    setTextScale(scale);
+    emit theme().changed();
+}
+
 } // namespace
 
 class tst_LayoutStaff : public QObject
@@ -52,6 +112,8 @@ class tst_LayoutStaff : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
+    void everyPageAtLargerText_data();
+    void everyPageAtLargerText();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void stripsOpenAtTheirStart_data();
@@ -129,6 +191,48 @@ void tst_LayoutStaff::everyPageFitsEverySize()
                     console.settle();
                     sweepSizes(where);
                 }
+        }
+    }
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutStaff::everyPageAtLargerText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+}
+
+// The desktop's text at 1.25 and 1.5, changed while the console runs: every
+// page shows every word it shows at 1.0, at a phone's width and a desktop's,
+// in both themes.
+void tst_LayoutStaff::everyPageAtLargerText()
+{
+    QFETCH(qreal, scale);
+    Sweep sweep(u"staff-layout-text-"_s + QString::number(scale), largerTextFaults(scale));
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
+    followTextScale(scale);
+    auto &mode = console.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            console.settle();
+            driver.advance(1000);
+        }
+        for (const QString &location : kStaffPages) {
+            console.resize(1280, 820);
+            QVERIFY2(console.open(location), qPrintable(location + u" opened "_s + console.router->location()));
+            for (const int width : {360, 1280}) {
+                console.resize(width, 820);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                sweep.check(console.window, location, dark);
+            }
         }
     }
     mode.set(ThemeMode::light);

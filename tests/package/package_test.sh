@@ -24,6 +24,11 @@ for wanted in libqt6widgets6 libqt6dbus6 libsqlite3-0 libqt6keychain1 libcurl4 q
   grep -q "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = "$exe" ] || fail "package name"
+# A Wayland desktop gets the toolkit's Wayland plugin with the program (apt
+# installs what is recommended), or the program runs through XWayland.
+relations="$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Recommends)"
+grep -Eq '(^|[ ,|])qt6-wayland([ ,(|]|$)' <<<"$relations" ||
+  fail "neither Depends nor Recommends names qt6-wayland: $relations"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"

@@ -392,6 +392,17 @@ void OverlayHost::showBar(FloatingBar *bar)
     bar->hide();
     connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
     connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
+    if (isHeld(bar)) {
+        if (m_heldBar)
+            m_heldBar->deleteLater();
+        m_heldBar = bar;
+        return;
+    }
+    queueBar(bar);
+}
+
+void OverlayHost::queueBar(FloatingBar *bar)
+{
     if (m_nextSnack)
         m_nextSnack->deleteLater();
     m_nextSnack = bar;
@@ -417,12 +428,56 @@ void OverlayHost::withdrawBar(FloatingBar *bar)
 {
     if (!bar)
         return;
-    if (bar == m_nextSnack) {
-        m_nextSnack = nullptr;
+    if (bar == m_nextSnack || bar == m_heldBar) {
+        if (bar == m_nextSnack)
+            m_nextSnack = nullptr;
+        else
+            m_heldBar = nullptr;
         bar->deleteLater();
     } else if (bar == m_snack && !bar->isLeaving()) {
         bar->dismiss();
     }
+}
+
+bool OverlayHost::isHeld(const FloatingBar *bar) const
+{
+    if (!m_covered)
+        return false;
+    QWidget *origin = bar->origin();
+    return !origin || origin == m_covered || m_covered->isAncestorOf(origin);
+}
+
+void OverlayHost::holdBarsFrom(QWidget *covered)
+{
+    m_covered = covered;
+    if (!covered)
+        return;
+    if (m_nextSnack && isHeld(m_nextSnack)) {
+        if (m_heldBar)
+            m_heldBar->deleteLater();
+        m_heldBar = m_nextSnack;
+        m_nextSnack = nullptr;
+    }
+    // Seen already, and no time for a leaving animation: gone at once.
+    if (m_snack && isHeld(m_snack)) {
+        m_snack->hide();
+        m_snack->deleteLater();
+        m_snack = nullptr;
+        snackGone(nullptr);
+    }
+}
+
+void OverlayHost::releaseBars(bool show)
+{
+    m_covered = nullptr;
+    FloatingBar *held = m_heldBar;
+    m_heldBar = nullptr;
+    if (!held)
+        return;
+    if (show)
+        queueBar(held);
+    else
+        held->deleteLater();
 }
 
 void OverlayHost::snackGone(FloatingBar *bar)

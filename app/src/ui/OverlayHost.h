@@ -41,9 +41,17 @@ public:
     // The bar's width in a host `hostWidth` wide.
     virtual int barWidth(int hostWidth) const = 0;
 
+    // The widget that raised the bar (the page it reports on); null when
+    // unknown. A bar from under the lock waits until the lock goes.
+    QWidget *origin() const { return m_origin; }
+    void setOrigin(QWidget *origin) { m_origin = origin; }
+
 signals:
     void moved();
     void gone();
+
+private:
+    QPointer<QWidget> m_origin;
 };
 
 namespace detail {
@@ -188,6 +196,16 @@ public:
     // Takes `bar` away: it leaves when showing, and is dropped when still
     // waiting for its turn. Another bar is left as it is.
     void withdrawBar(FloatingBar *bar);
+    // The lock stands over `covered` (the pages): a bar raised from inside it,
+    // or from nowhere known, would stand above the lock and act on a page
+    // nobody may see. The one showing goes at once, and the newest to arrive
+    // waits, neither shown nor acting, until releaseBars().
+    void holdBarsFrom(QWidget *covered);
+    // The lock went: the bar that waited enters when `show` (the same person
+    // is back), else it is dropped.
+    void releaseBars(bool show);
+    // The bar waiting for the lock to go, null when none.
+    FloatingBar *heldBar() const { return m_heldBar; }
 
     // Places the bar of every window again: a foot bar (ui/FootBar.h) under
     // it came, went, moved or grew. Snacks and toasts sit above every foot
@@ -229,6 +247,8 @@ private:
     void placeSnack();
     void routeFinished(OverlayRoute *route);
     void snackGone(FloatingBar *bar);
+    void queueBar(FloatingBar *bar);
+    bool isHeld(const FloatingBar *bar) const;
     void updateLayer();
     // The pointer reaches the page everywhere but on what the host draws:
     // a modal route's scrim and panel, or the snack's shape while it stays.
@@ -243,6 +263,8 @@ private:
     QList<OverlayRoute *> m_routes;
     QPointer<FloatingBar> m_snack;
     QPointer<FloatingBar> m_nextSnack;
+    QPointer<FloatingBar> m_heldBar;
+    QPointer<QWidget> m_covered;
     int m_cover = 0;
 };
 

@@ -326,6 +326,7 @@ SnackBar *showSnack(QWidget *context, const QString &message, const SnackOptions
     if (!host)
         return nullptr;
     auto *bar = new SnackBar(message, options);
+    bar->setOrigin(context);
     host->showSnackBar(bar);
     return bar;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/PaintedText.h"
 
+#include "text/Wording.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
@@ -52,8 +53,16 @@ StrengthMeter::StrengthMeter(int minimum, QWidget *parent)
 
 void StrengthMeter::setPassword(const QString &password)
 {
-    const int score = password.isEmpty() ? 0 : passwordStrength(password);
-    const int length = int(password.size());
+    m_strength = password.isEmpty() ? 0 : passwordStrength(password);
+    m_length = int(password.size());
+    showScore();
+}
+
+void StrengthMeter::showScore()
+{
+    // Under the minimum no level counts: the screen will not take the
+    // password, so the meter shows no more than one weak bar.
+    const int score = m_length < m_minimum ? std::min(m_strength, 1) : m_strength;
     if (score != m_score) {
         const qreal t = m_change->value();
         for (int i = 0; i < 4; ++i)
@@ -62,7 +71,6 @@ void StrengthMeter::setPassword(const QString &password)
         m_change->jumpTo(0);
         m_change->animateTo(1, motion::stateMs, standardEasing());
     }
-    m_length = length;
     setAccessibleName(verdict().isEmpty() ? counter() : verdict() + u", "_s + counter());
     update();
 }
@@ -70,7 +78,7 @@ void StrengthMeter::setPassword(const QString &password)
 void StrengthMeter::setMinimum(int minimum)
 {
     m_minimum = minimum;
-    update();
+    showScore();
 }
 
 QString StrengthMeter::verdictFor(int score)
@@ -99,12 +107,14 @@ StateColors StrengthMeter::colorsFor(int score)
 
 QString StrengthMeter::verdict() const
 {
-    return m_length == 0 ? QString() : verdictFor(m_score);
+    if (m_length == 0)
+        return {};
+    return m_length < m_minimum ? u"Too short"_s : verdictFor(m_score);
 }
 
 QString StrengthMeter::counter() const
 {
-    return u"%1 characters · minimum %2"_s.arg(m_length).arg(m_minimum);
+    return plural(m_length, u"character"_s) + u" · minimum "_s + QString::number(m_minimum);
 }
 
 QColor StrengthMeter::barTarget(int index) const

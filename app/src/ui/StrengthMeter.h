@@ -20,11 +20,13 @@ public:
     void setPassword(const QString &password);
     void setMinimum(int minimum);
 
-    // 0 for an empty password, else passwordStrength().
+    // The level shown: 0 for an empty password, at most 1 under the
+    // minimum length, else passwordStrength().
     int score() const { return m_score; }
-    // "Weak", "Fair", "Strong", "Very strong"; empty for an empty password.
+    // "Too short" under the minimum, else "Weak", "Fair", "Strong", "Very
+    // strong"; empty for an empty password.
     QString verdict() const;
-    // "<length> characters · minimum <minimum>".
+    // "<length> characters · minimum <minimum>", "1 character · …".
     QString counter() const;
 
     static QString verdictFor(int score);
@@ -39,9 +41,11 @@ protected:
 
 private:
     QColor barTarget(int index) const;
+    void showScore();
 
     int m_minimum;
     int m_length = 0;
+    int m_strength = 0; // passwordStrength(), whatever the length
     int m_score = 0;
     std::array<QColor, 4> m_from;
     AnimatedValue *m_change;

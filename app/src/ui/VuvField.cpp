@@ -68,6 +68,9 @@ VuvField::VuvField(const QString &label, QWidget *parent)
 {
     followTheme(this);
     connect(&theme(), &Theme::changed, this, [this] {
+        // The desktop's text size may have changed: the font is made again
+        // at the size in effect, not kept at the one it was built with.
+        setTextStyle(m_style);
         applyPalette();
         refresh();
     });
@@ -168,7 +171,9 @@ void VuvField::setSuffix(QWidget *suffix)
 void VuvField::setTextStyle(const TextStyle &style)
 {
     m_style = style;
-    m_edit->setFont(style.font());
+    const QFont font = style.font();
+    if (m_edit->font() != font)
+        m_edit->setFont(font);
 }
 
 void VuvField::setMinHeight(int height)

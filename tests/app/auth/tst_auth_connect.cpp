@@ -268,6 +268,23 @@ void tst_AuthConnect::failures()
         finishMotion();
         VUV_EXPECT_AUTH_FACTS(screen);
     }
+
+    // Testing again: its line stands where the failure's stood, at the top,
+    // not floating in the band the taller failure left.
+    const auto top = [&screen](const QWidget *w) { return w->mapTo(&screen, QPoint()).y(); };
+    int failureTop = -1;
+    for (InlineError *candidate : screen.findChildren<InlineError *>())
+        if (candidate->isVisibleTo(&screen) && candidate->message() == error)
+            failureTop = top(candidate);
+    type(screen, QStringLiteral("x"));
+    QCOMPARE(screen.probeState(), ConnectScreen::Probe::testing);
+    deliverQueued();
+    const VuvLabel *testing = nullptr;
+    for (const VuvLabel *label : screen.findChildren<VuvLabel *>())
+        if (label->text() == u"Testing connection…" && label->isVisibleTo(&screen))
+            testing = label;
+    QVERIFY(testing);
+    QVERIFY2(qAbs(top(testing) - failureTop) <= 2, qPrintable(u"%1 %2"_s.arg(top(testing)).arg(failureTop)));
 }
 
 void tst_AuthConnect::cardLines_data()

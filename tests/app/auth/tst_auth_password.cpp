@@ -218,7 +218,8 @@ void tst_AuthPassword::firstAdminValidity()
     QCOMPARE(screen.showsMatch(), confirm == password);
     // Only the match is shown here, never a mismatch line.
     QCOMPARE(screen.confirmField()->error(), std::nullopt);
-    QCOMPARE(screen.strengthMeter()->verdict(), StrengthMeter::verdictFor(passwordStrength(password)));
+    QCOMPARE(screen.strengthMeter()->verdict(),
+             password.size() < 12 ? u"Too short"_s : StrengthMeter::verdictFor(passwordStrength(password)));
 
     // Enter in the confirmation creates only a valid account: the action
     // starts at once or not at all.

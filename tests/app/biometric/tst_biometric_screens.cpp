@@ -18,16 +18,21 @@
 #include "platform/router/Router.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvSheet.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -49,18 +54,19 @@ struct Program
     TestServer server;
     QMainWindow window;
     StartResult result;
+    Account account;
 
-    explicit Program(std::optional<QString> preference)
+    explicit Program(std::optional<QString> preference, const Account &account = asha()) : account(account)
     {
         storage.values.insert(SessionStore::kServerUrl, server.url().toString());
         storage.values.insert(SessionStore::kToken, QStringLiteral("tok-1"));
         storage.values.insert(SessionStore::kAccount,
-                              QString::fromUtf8(QJsonDocument(asha().toJson()).toJson(QJsonDocument::Compact)));
+                              QString::fromUtf8(QJsonDocument(account.toJson()).toJson(QJsonDocument::Compact)));
         storage.values.insert(SessionStore::kMustChangePassword, QStringLiteral("false"));
         if (preference)
             storage.values.insert(SessionStore::kBiometric, *preference);
         server.on("GET", "/api/me",
-                  Reply::json(200, QJsonObject{{"account", asha().toJson()}, {"mustChangePassword", false}}));
+                  Reply::json(200, QJsonObject{{"account", account.toJson()}, {"mustChangePassword", false}}));
         server.on("POST", "/api/auth/logout", Reply::json(200, QJsonObject{{"ok", true}}));
     }
 
@@ -86,6 +92,23 @@ struct Program
     std::optional<QString> stored() const { return storage.value(SessionStore::kBiometric); }
 };
 
+// Every name a screen reader finds showing in `root`: what is hidden (and all
+// under it) is not read.
+QStringList shownNames(QWidget *root)
+{
+    QStringList names;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (!node || node->state().invisible)
+            return;
+        if (const QString name = node->text(QAccessible::Name); !name.isEmpty())
+            names << name;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(root));
+    return names;
+}
+
 } // namespace
 
 class tst_BiometricScreens : public QObject
@@ -99,6 +122,8 @@ private slots:
     void noOffer_data();
     void noOffer();
     void lockScreenOverPage();
+    void lockHidesThePage_data();
+    void lockHidesThePage();
     void lockScreenOneRequestAtATime();
     void lockScreenWithoutReader();
     void passwordInstead_data();
@@ -114,12 +139,14 @@ void tst_BiometricScreens::offerOutcomes_data()
     QTest::addColumn<QString>("answer"); // "dismiss", "not now" or "use"
     QTest::addColumn<BiometricOutcome>("scan");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("staff"); // the page to turn it off is then Account, not Me
 
-    QTest::newRow("dismissed") << u"dismiss"_qs << BiometricOutcome::Success << u"off"_qs;
-    QTest::newRow("not now") << u"not now"_qs << BiometricOutcome::Success << u"off"_qs;
-    QTest::newRow("use, then cancel") << u"use"_qs << BiometricOutcome::Cancelled << u"off"_qs;
-    QTest::newRow("use, not recognised") << u"use"_qs << BiometricOutcome::Failure << u"off"_qs;
-    QTest::newRow("use, recognised") << u"use"_qs << BiometricOutcome::Success << u"on"_qs;
+    QTest::newRow("dismissed") << u"dismiss"_qs << BiometricOutcome::Success << u"off"_qs << false;
+    QTest::newRow("not now") << u"not now"_qs << BiometricOutcome::Success << u"off"_qs << false;
+    QTest::newRow("use, then cancel") << u"use"_qs << BiometricOutcome::Cancelled << u"off"_qs << false;
+    QTest::newRow("use, not recognised") << u"use"_qs << BiometricOutcome::Failure << u"off"_qs << false;
+    QTest::newRow("use, recognised") << u"use"_qs << BiometricOutcome::Success << u"on"_qs << false;
+    QTest::newRow("staff, use, recognised") << u"use"_qs << BiometricOutcome::Success << u"on"_qs << true;
 }
 
 void tst_BiometricScreens::offerOutcomes()
@@ -127,11 +154,12 @@ void tst_BiometricScreens::offerOutcomes()
     QFETCH(QString, answer);
     QFETCH(BiometricOutcome, scan);
     QFETCH(QString, stored);
+    QFETCH(bool, staff);
 
-    Program p(std::nullopt);
+    Program p(std::nullopt, staff ? Account{u"u2"_qs, u"meera"_qs, u"Meera Iyer"_qs, Role::hr, {}} : asha());
     p.reader.outcomes = {scan};
     QVERIFY(p.start());
-    QVERIFY(p.landsOn(u"/today"_qs));
+    QVERIFY(p.landsOn(staff ? u"/hr"_qs : u"/today"_qs));
     p.clock.advance(VuvApp::biometricOfferDelayMs - 1);
     deliverQueued();
     QVERIFY(!p.offer());
@@ -139,6 +167,9 @@ void tst_BiometricScreens::offerOutcomes()
     QTRY_VERIFY(p.offer());
     QCOMPARE(p.haptics.count(HapticKind::Light), 1);
     QCOMPARE(p.offer()->acceptButton()->label(), u"Use fingerprint"_qs);
+    QCOMPARE(p.offer()->bodyText(),
+             u"Faster than typing your password every evening. You can turn it off any time in "_qs +
+                 (staff ? u"Account."_qs : u"Me."_qs));
     if (answer == u"not now") {
         ManualAnimationDriver driver; // the sheet's entrance, run to its end
         driver.advance(3000);
@@ -228,6 +259,110 @@ void tst_BiometricScreens::lockScreenOverPage()
     QVERIFY(!p.container().read(appLockProvider));
 }
 
+void tst_BiometricScreens::lockHidesThePage_data()
+{
+    QTest::addColumn<bool>("snackUnderLock"); // else raised before it locks
+    QTest::addColumn<bool>("byPassword");     // else a recognised finger
+    QTest::addColumn<bool>("snackAfter");
+    QTest::newRow("snack showing when it locks") << false << false << false;
+    QTest::newRow("snack raised under the lock") << true << false << true;
+    QTest::newRow("snack under the lock, then password") << true << true << false;
+}
+
+// Locked, nothing of the page is there for anyone: not for the eye, not for a
+// screen reader, not through a snack's action. Unlocked, it is all back as it
+// was: names, scroll position and focus.
+void tst_BiometricScreens::lockHidesThePage()
+{
+    QFETCH(bool, snackUnderLock);
+    QFETCH(bool, byPassword);
+    QFETCH(bool, snackAfter);
+    Program p(u"off"_qs);
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/today"_qs));
+    await(p.container().notifier(biometricPrefProvider).set(true));
+    p.window.resize(900, 420);
+    QWidget *page = p.router()->currentPage();
+    const QStringList pageNames = shownNames(page);
+    QVERIFY(!pageNames.isEmpty());
+    QVERIFY(!shownNames(&p.window).contains(u"Vozivida is locked."_qs));
+    QWidget *focused = nullptr;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            focused = w;
+            break;
+        }
+    }
+    QVERIFY(focused);
+    focused->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(p.window.focusWidget(), focused);
+    auto *scroll = page->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 40);
+    scroll->verticalScrollBar()->setValue(40);
+
+    bool acted = false;
+    OverlayHost *host = OverlayHost::of(&p.window);
+    auto raise = [&] {
+        showSnack(page, u"17 Dec report sent"_qs, {.kind = SnackKind::success, .action = u"View"_qs, .onAction = [&] {
+                                                       acted = true;
+                                                       p.router()->go(u"/reports"_qs);
+                                                   }});
+    };
+    if (!snackUnderLock) {
+        raise();
+        QTRY_VERIFY(host->snackBar());
+    }
+    p.container().notifier(appLockProvider).paused();
+    p.clock.advance(61000);
+    p.container().notifier(appLockProvider).resumed();
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_VERIFY(p.reader.isWaiting());
+    if (snackUnderLock)
+        raise();
+
+    // Nothing of the page reads, the lock says what it is, and no snack
+    // stands over it: none there to press, Escape or Enter act on nothing.
+    const QStringList locked = shownNames(&p.window);
+    for (const QString &name : pageNames)
+        QVERIFY2(!locked.contains(name), qPrintable(name));
+    QVERIFY2(locked.contains(u"Vozivida is locked."_qs), qPrintable(locked.join(u" | ")));
+    QVERIFY2(locked.contains(u"Welcome back, Asha"_qs), qPrintable(locked.join(u" | ")));
+    QVERIFY(!host->bar());
+    for (SnackBar *bar : p.window.findChildren<SnackBar *>())
+        QVERIFY(!bar->isVisible());
+    for (int key : {Qt::Key_Escape, Qt::Key_Return})
+        QTest::keyClick(&p.window, Qt::Key(key));
+    QCOMPARE(p.router()->location(), u"/today"_qs);
+    QVERIFY(!acted);
+
+    if (byPassword) {
+        p.reader.answer(BiometricOutcome::Cancelled);
+        QTRY_VERIFY(p.lockScreen()->passwordButton()->isEnabled());
+        QTest::mouseClick(p.lockScreen()->passwordButton(), Qt::LeftButton);
+        QVERIFY(p.landsOn(u"/sign-in"_qs));
+        QTRY_VERIFY(!p.result.app->lockScreen());
+    } else {
+        p.reader.answer(BiometricOutcome::Success);
+        QTRY_VERIFY(!p.result.app->lockScreen());
+        const QStringList back = shownNames(&p.window);
+        for (const QString &name : pageNames)
+            QVERIFY2(back.contains(name), qPrintable(name));
+        QCOMPARE(p.window.focusWidget(), focused);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 40);
+    }
+    // What waited shows to the person who is back, and only to them; what
+    // showed when it locked was seen already.
+    if (snackAfter) {
+        QVERIFY(host->snackBar());
+        QCOMPARE(host->snackBar()->message(), u"17 Dec report sent"_qs);
+    } else {
+        QVERIFY(!host->bar());
+        QVERIFY(!host->heldBar());
+    }
+    QVERIFY(!acted);
+}
+
 void tst_BiometricScreens::lockScreenOneRequestAtATime()
 {
     Program p(u"on"_qs);
@@ -246,7 +381,7 @@ void tst_BiometricScreens::lockScreenOneRequestAtATime()
 }
 
 // Turned on while a reader was there, which has gone since: the lock still
-// holds, its button cannot open it, and the password is the way out.
+// holds, and the password is its way out.
 void tst_BiometricScreens::lockScreenWithoutReader()
 {
     Program p(u"on"_qs);
@@ -254,15 +389,24 @@ void tst_BiometricScreens::lockScreenWithoutReader()
     QVERIFY(p.start());
     QTRY_VERIFY(p.lockScreen());
     LockScreen *lock = p.lockScreen();
-    QTRY_COMPARE(lock->unlockButton()->label(), u"Unlock"_qs);
+    // It says so, and the password is its main action, not a link under a
+    // button that can never work.
+    QTRY_COMPARE(lock->unlockButton()->label(), u"Sign in with password"_qs);
     QTRY_VERIFY(!lock->isBusy());
-    QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
-    QTRY_VERIFY(!lock->isBusy());
+    QCOMPARE(lock->noReaderLine(), u"No fingerprint reader can be used now."_qs);
+    QVERIFY(shownNames(&p.window).contains(lock->noReaderLine()));
+    QVERIFY(lock->passwordButton()->isHidden());
+    {
+        ManualAnimationDriver driver;
+        driver.advance(3000);
+        VUV_EXPECT_PAGE_FACTS(p.window, lock);
+    }
     QVERIFY(p.reader.reasons.isEmpty());
     QVERIFY(p.lockScreen());
-    QTest::mouseClick(lock->passwordButton(), Qt::LeftButton);
+    QTest::mouseClick(lock->unlockButton(), Qt::LeftButton);
     QTRY_VERIFY(!p.result.app->lockScreen());
     QVERIFY(p.landsOn(u"/sign-in"_qs));
+    QVERIFY(p.reader.reasons.isEmpty());
 }
 
 void tst_BiometricScreens::passwordInstead_data()

@@ -10,6 +10,7 @@
 #include "MemorySecureStorage.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,8 +20,25 @@
 #include <unistd.h>
 
 using namespace vuv;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// Before the application starts: the offscreen platform gets screens of the
+// sizes people have (screens.json), the first of them the primary one.
+const bool virtualScreens = [] {
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VUV_TEST_DATA_DIR "/screens.json");
+    return true;
+}();
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
 
 class RecordingRegistry final : public PlatformRegistry
 {
@@ -139,6 +157,38 @@ private slots:
     {
         host::MainWindow window;
         QCOMPARE(window.size(), host::MainWindow::initialSize);
+    }
+
+    // Smaller screens: the whole window, its frame included, within the
+    // screen's free area, so the account card and the foot of the page show.
+    void firstSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920x1080") << u"full-hd"_s << QSize(1280, 820);
+        QTest::newRow("1366x768") << u"laptop"_s << QSize(1280, 720);
+        QTest::newRow("1920x1080 at 150 %") << u"full-hd-at-150"_s << QSize(1280, 672);
+        QTest::newRow("1024x600") << u"netbook"_s << QSize(1024, 560);
+    }
+
+    void firstSizeFitsTheScreen()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QSize, size);
+        QScreen *on = screenNamed(screen);
+        if (!on)
+            QSKIP("not on the offscreen platform's virtual screens");
+        host::MainWindow window(on);
+        QCOMPARE(window.size(), size);
+        const QRect free = on->availableGeometry();
+        window.move(free.topLeft()); // where a desktop would place it
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.screen(), on);
+        QCOMPARE(window.size(), size);
+        QVERIFY(window.width() <= free.width());
+        QVERIFY(window.height() + host::MainWindow::frameAllowance <= free.height() ||
+                window.height() == host::MainWindow::minimumSize.height());
     }
 
     // The application's view, installed before the first show, leaves the

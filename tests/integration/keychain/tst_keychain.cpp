@@ -159,10 +159,12 @@ void tst_Keychain::readsNothingBeforeTheProfileWrote()
     QTemporaryDir dir;
     const QString notePath = dir.filePath(u"data/keyring-entries"_qs);
     KeychainStorage noted(u"Vozivida"_qs, KeychainStorage::kDefaultLimit, notePath);
-    // The keyring holds the entry, but this profile never wrote it.
+    // The keyring holds the entry, but this profile never wrote it: a read
+    // does not ask. A removal (signing out) does, or a token left by a run
+    // whose data folder was deleted would outlive every sign-out.
     QCOMPARE(test::await(noted.read(key)), std::optional<QString>());
     test::await(noted.remove(key));
-    QCOMPARE(test::await(plain.read(key)), std::optional<QString>(u"from before"_qs));
+    QCOMPARE(test::await(plain.read(key)), std::optional<QString>());
     QVERIFY(!QFileInfo::exists(notePath));
 
     test::await(noted.write(key, u"ours"_qs));

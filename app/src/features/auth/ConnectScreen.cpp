@@ -71,13 +71,19 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
     auto *nothing = new QWidget(m_status);
     m_testing = new QWidget(m_status);
     {
-        auto *row = new QHBoxLayout(m_testing);
-        row->setContentsMargins(4, 6, 4, 6);
+        // At the top of its page, where the failure line stands: once a
+        // connected card has been shown the stack is that tall.
+        auto *page = new QVBoxLayout(m_testing);
+        page->setContentsMargins(4, 6, 4, 6);
+        page->setSpacing(0);
+        auto *row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new SmallSpinner(16, m_testing));
         auto *text = new VuvLabel(QStringLiteral("Testing connection…"), vuvText(14), m_testing);
         text->setColorRole(&ColorRoles::onSurfaceVariant);
         row->addWidget(text, 1);
+        page->addLayout(row);
+        page->addStretch();
     }
     m_cardSlot = new QWidget(m_status);
     {

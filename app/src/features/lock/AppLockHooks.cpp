@@ -4,7 +4,14 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/LockScreen.h"
 #include "features/root/VuvApp.h"
+#include "platform/router/Router.h"
+#include "platform/router/RouterView.h"
+#include "state/SessionController.h"
 #include "ui/OverlayHost.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QToolTip>
 
 namespace vuv {
 
@@ -20,10 +27,34 @@ void lockNow(VuvApp &app, ProviderContainer &container)
 {
     // Dialogs and sheets sit above every page, the lock screen included:
     // left open they would stay usable over it, so they close as dismissed.
-    if (OverlayHost *host = OverlayHost::of(&app))
+    // Pop-ups and tooltips are windows of their own, above the lock too.
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    QToolTip::hideText();
+    if (OverlayHost *host = OverlayHost::of(&app)) {
         for (OverlayRoute *route : host->routes())
             route->close();
+        // A snack raised by a page would stand above the lock and its action
+        // would act on the page under it.
+        if (auto *view = qobject_cast<RouterView *>(app.router() ? app.router()->view() : nullptr))
+            host->holdBarsFrom(view->content());
+    }
     app.setLockScreen(new LockScreen(container));
+}
+
+void unlockNow(VuvApp &app, ProviderContainer &container)
+{
+    if (!app.lockScreen())
+        return;
+    app.setLockScreen(nullptr);
+    // What waited belongs to the person who is back; after "Sign in with
+    // password instead" nobody is signed in, and it goes.
+    const AsyncValue<SessionState> &session = container.read(sessionProvider);
+    const bool signedIn = session.hasValue() && session.value().signedIn();
+    if (OverlayHost *host = OverlayHost::of(&app))
+        host->releaseBars(signedIn);
 }
 } // namespace
 
@@ -42,7 +73,7 @@ void attachAppLock(VuvApp &app, ProviderContainer &container)
         if (!providers)
             return;
         if (!locked)
-            app.setLockScreen(nullptr);
+            unlockNow(app, *providers);
         else if (!qobject_cast<LockScreen *>(app.lockScreen()))
             lockNow(app, *providers);
     });

@@ -10,6 +10,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,6 +19,29 @@ namespace vuv {
 
 namespace {
 constexpr char32_t kOpenLock = 0xE898;
+constexpr char32_t kKey = 0xE73C;
+
+// The lock's lines are what a screen reader must say: that the program is
+// locked, and why the reader cannot open it.
+class LockLineAccessible final : public QAccessibleWidget
+{
+public:
+    explicit LockLineAccessible(VuvLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<VuvLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *lockLineFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(VuvLabel::staticMetaObject.className()) && object &&
+        qobject_cast<LockScreen *>(object->parent()))
+        return new LockLineAccessible(static_cast<VuvLabel *>(object));
+    return nullptr;
+}
 } // namespace
 
 //            brand mark 56
@@ -25,6 +49,7 @@ constexpr char32_t kOpenLock = 0xE898;
 //       Welcome back, Asha            24 / 800
 //                 6
 //       Vozivida is locked.           muted
+//    (No fingerprint reader …)        muted, only without a usable reader
 //                 28
 //       [ (icon) Unlock with … ]      primary, large, hugging its label
 //                 8
@@ -33,8 +58,14 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
     : Screen(&container, parent), m_greeting(new VuvLabel({}, vuvText(24, {.weight = 800, .tracking = -0.02}))),
       m_unlock(new VuvButton(QStringLiteral("Unlock"), VuvButtonVariant::primary, VuvButtonSize::large)),
       m_password(new VuvButton(QStringLiteral("Sign in with password instead"), VuvButtonVariant::ghost,
-                               VuvButtonSize::medium))
+                               VuvButtonSize::medium)),
+      m_noReader(new VuvLabel(QStringLiteral("No fingerprint reader can be used now."), vuvText(15)))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&lockLineFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     followTheme(this);
     setObjectName(QStringLiteral("lockScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -50,6 +81,11 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
     auto *locked = new VuvLabel(QStringLiteral("Vozivida is locked."), vuvText(15));
     locked->setColorRole(&ColorRoles::onSurfaceVariant);
     column->addWidget(locked, 0, Qt::AlignHCenter);
+    m_noReader->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_noReader->setWordWrap(true);
+    m_noReader->setAlignment(Qt::AlignHCenter);
+    m_noReader->hide();
+    column->addWidget(m_noReader);
     column->addSpacing(28);
     column->addWidget(m_unlock, 0, Qt::AlignHCenter);
     column->addSpacing(8);
@@ -57,15 +93,18 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
     column->addStretch(1);
 
     m_unlock->setIcon(kOpenLock);
-    m_unlock->setOnPressed([this] { runDetached(this, unlock()); });
+    m_unlock->setOnPressed([this] { runDetached(this, m_withoutReader ? usePassword() : unlock()); });
     busyChanged(false);
 
+    // A reader can go while the program runs (unplugged, its service
+    // stopped, the finger removed): each lock asks again.
+    container.invalidate(biometricKindProvider);
     container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &session) {
         const SessionState *value = session.valueOrNull();
         m_greeting->setText(greetingFor(value && value->account ? value->account->name : QString()));
     });
     container.watch(this, biometricKindProvider, [this](const AsyncValue<std::optional<BiometricKind>> &kind) {
-        showKind(kind.hasValue() ? kind.value() : std::nullopt);
+        showKind(kind.hasValue() ? kind.value() : std::nullopt, kind.hasValue() && !kind.isLoading());
     });
 }
 
@@ -80,10 +119,25 @@ QString LockScreen::greeting() const
     return m_greeting->text();
 }
 
-void LockScreen::showKind(const std::optional<BiometricKind> &kind)
+void LockScreen::showKind(const std::optional<BiometricKind> &kind, bool known)
 {
+    // Known to be missing, the reader is no way out: the password is the
+    // main action, not a link under a button that can never work.
+    m_withoutReader = known && !kind;
+    m_noReader->setVisible(m_withoutReader);
+    m_password->setVisible(!m_withoutReader);
+    if (m_withoutReader) {
+        m_unlock->setLabel(QStringLiteral("Sign in with password"));
+        m_unlock->setIcon(kKey);
+        return;
+    }
     m_unlock->setLabel(kind ? QStringLiteral("Unlock with ") + kind->label : QStringLiteral("Unlock"));
     m_unlock->setIcon(kind ? kind->icon : kOpenLock);
+}
+
+QString LockScreen::noReaderLine() const
+{
+    return m_noReader->isHidden() ? QString() : m_noReader->text();
 }
 
 void LockScreen::busyChanged(bool busy)

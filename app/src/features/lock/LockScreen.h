@@ -15,7 +15,8 @@ class VuvLabel;
 // What covers every page while the program is locked. It asks for the
 // user's finger as soon as it is first shown; "Sign in with password
 // instead" signs out and unlocks, leaving the sign-in page in front. Each
-// lock makes a new screen, so each lock asks exactly once by itself.
+// lock makes a new screen, so each lock asks exactly once by itself. Without
+// a usable reader it says so, and signing in with the password is its button.
 class LockScreen : public Screen
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     VuvButton *unlockButton() const { return m_unlock; }
     VuvButton *passwordButton() const { return m_password; }
     QString greeting() const;
+    // The line telling that no reader can be used; empty while one can (or
+    // it is not known yet).
+    QString noReaderLine() const;
 
     // "Welcome back, Asha" for "Asha Rao"; "Welcome back" without a name.
     static QString greetingFor(const QString &accountName);
@@ -39,12 +43,14 @@ private:
     QCoro::Task<void> unlock();
     QCoro::Task<void> usePassword();
     void busyChanged(bool busy) override;
-    void showKind(const std::optional<BiometricKind> &kind);
+    void showKind(const std::optional<BiometricKind> &kind, bool known);
 
     VuvLabel *m_greeting;
     VuvButton *m_unlock;
     VuvButton *m_password;
+    VuvLabel *m_noReader;
     bool m_askedOnShow = false;
+    bool m_withoutReader = false;
 };
 
 } // namespace vuv

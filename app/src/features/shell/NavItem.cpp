@@ -34,6 +34,7 @@ Metrics metricsOf(NavItem::Kind kind)
 constexpr qreal kLabelGap = 4;
 constexpr qreal kLabelInset = 2;      // each side
 constexpr qreal kLeastLabelSize = 10; // px
+constexpr int kLeastBarItem = 44;     // a 36 px pill and its ring
 
 } // namespace
 
@@ -46,6 +47,8 @@ NavItem::NavItem(Kind kind, const NavDestination &destination, QWidget *parent)
     // A page of the program, the current one selected: not a check box.
     setAccessibleRole(QAccessible::PageTab);
     followTheme(this);
+    // Its least width follows the label's size, which the desktop's text size sets.
+    connect(&theme(), &Theme::changed, this, [this] { updateGeometry(); });
     connect(m_fill, &AnimatedValue::valueChanged, this, [this] { update(); });
 }
 
@@ -98,6 +101,10 @@ bool NavItem::labelFits() const
 QSize NavItem::sizeHint() const
 {
     const Metrics m = metricsOf(m_kind);
+    // The bar shares its width out by stretch; what an item asks for is only
+    // what it must have, so a crowded bar can narrow the short ones.
+    if (m_kind == Kind::bar)
+        return minimumSizeHint();
     return {int(m.pill.width()) + 8, m.height};
 }
 
@@ -105,9 +112,13 @@ QSize NavItem::minimumSizeHint() const
 {
     const Metrics m = metricsOf(m_kind);
     int least = int(m.pill.width());
-    if (m_kind == Kind::bar && isSelected()) {
-        const TextStyle bold = vuvText(m.labelSize, {.weight = 700});
-        const qreal label = TextBlock::measure(shownLabel(), bold, QWIDGETSIZE_MAX, false).width();
+    if (m_kind == Kind::bar) {
+        least = kLeastBarItem;
+        // Every label asks for the room to read whole at its own size, so a
+        // larger desktop text takes its room from the shorter labels beside
+        // it ("Me", "Today") instead of cutting a long word ("Attendance").
+        const TextStyle style = vuvText(m.labelSize, {.weight = isSelected() ? 700 : 500});
+        const qreal label = TextBlock::measure(shownLabel(), style, QWIDGETSIZE_MAX, false).width();
         least = std::max(least, int(std::ceil(label + 2 * kLabelInset)));
     }
     return {least, m.height};
@@ -123,7 +134,10 @@ QRectF NavItem::pillRect() const
     const qreal top = m_kind == Kind::bar
                           ? (height() - (m.pill.height() + kLabelGap + labelHeight)) / 2.0
                           : std::min(ringReach, std::max(0.0, height() - (m.pill.height() + kLabelGap + labelHeight)));
-    return {(width() - m.pill.width()) / 2.0, top, m.pill.width(), m.pill.height()};
+    // A crowded bar (a larger text's long labels beside it) narrows the pill
+    // of a short label rather than cut the long one.
+    const qreal pillWidth = m_kind == Kind::bar ? std::min(m.pill.width(), qreal(width() - 8)) : m.pill.width();
+    return {(width() - pillWidth) / 2.0, top, pillWidth, m.pill.height()};
 }
 
 void NavItem::interactionUpdated()

@@ -105,8 +105,8 @@ QCoro::Task<void> KeychainStorage::write(QString key, QString value)
 
 QCoro::Task<void> KeychainStorage::remove(QString key)
 {
-    if (nothingWritten())
-        co_return;
+    // Always asked, note or not: with the data folder deleted, an entry an
+    // earlier run wrote (a live token) would otherwise outlive every sign-out.
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     // A key that is already gone is what the caller wanted.

@@ -16,6 +16,7 @@ namespace vuv {
 //
 // With a `notePath`, a file there notes that this profile has written to the
 // keyring; until it exists every read finds nothing without asking the keyring.
+// Removals always reach the keyring, so signing out clears what any run wrote.
 // On a first start that spares the start path the keyring daemon (which a
 // D-Bus activation may first have to launch) before the connect screen shows.
 class KeychainStorage final : public SecureStorage

@@ -30,6 +30,7 @@ void RouterView::setOverlay(QWidget *overlay)
     m_overlay = overlay;
     if (!overlay) {
         m_content->setEnabled(true);
+        m_content->show();
         if (m_focusBeforeOverlay)
             m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
         m_focusBeforeOverlay = nullptr;
@@ -37,9 +38,12 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
         m_focusBeforeOverlay = focus;
-    // Disabled, the pages get neither mouse nor keyboard events and the focus
-    // chain skips them; their state is untouched.
+    // Hidden, not only covered: the focus chain skips them and a screen
+    // reader finds nothing of them showing; disabled as well, so no event
+    // sent straight to one of them acts. Their state (typed text, scroll
+    // position) stays, so showing them again brings back what was there.
     m_content->setEnabled(false);
+    m_content->hide();
     overlay->setParent(this);
     overlay->setGeometry(rect());
     overlay->show();

@@ -8,8 +8,9 @@ class QStackedWidget;
 namespace vuv {
 
 // The router's widget: the pages, and above them the overlay slot. While an
-// overlay is set it covers everything and the pages beneath take no input and
-// cannot hold the focus.
+// overlay is set it covers everything and the pages beneath are hidden: no
+// input, no focus, nothing for a screen reader; they keep their state, and the
+// focus they had comes back when the overlay goes.
 class RouterView : public QWidget
 {
     Q_OBJECT

@@ -212,6 +212,9 @@ void tst_Account::unlock_data()
     QTest::newRow("on, cancelled") << true << true << int(BiometricOutcome::Cancelled) << std::optional<bool>() << 1;
     QTest::newRow("off asks nothing") << true << false << 0 << std::optional(false) << 0;
     QTest::newRow("no reader: no row") << false << true << 0 << std::optional<bool>() << 0;
+    // On, with the reader gone since: the row stays, so the lock can be
+    // turned off rather than cost a full sign-in at every return.
+    QTest::newRow("no reader, on: turned off") << false << false << 0 << std::optional(false) << 0;
 }
 
 void tst_Account::unlock()
@@ -229,13 +232,14 @@ void tst_Account::unlock()
     await(c.future(biometricKindProvider));
     await(c.future(biometricPrefProvider));
     QTRY_VERIFY(a.rowLabels().contains(u"Sign out"_s));
-    QCOMPARE(a.rowLabels().contains(u"Unlock with fingerprint"_s), reader);
-    if (!reader)
-        return;
     if (!turnOn) {
         await(c.notifier(biometricPrefProvider).set(true));
+        QTRY_VERIFY(a.rowLabels().contains(u"Unlock with fingerprint"_s));
         QTRY_VERIFY(a.screen->unlockSwitch()->value());
     }
+    QCOMPARE(a.rowLabels().contains(u"Unlock with fingerprint"_s), reader || !turnOn);
+    if (!reader && turnOn)
+        return;
     a.screen->unlockSwitch()->click();
     QTRY_COMPARE(a.reader.reasons.size(), asked);
     if (asked)

@@ -4,6 +4,7 @@
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 #include "PdfProbe.h"
 #include "Picture.h"
 #include "XlsxParts.h"
@@ -28,6 +29,7 @@
 #include "money/Money.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/Pressable.h"
 #include "ui/StateCard.h"
@@ -42,6 +44,7 @@
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(vuv::PayrollRegister)
@@ -78,6 +81,27 @@ Reply refusal(int status, const QJsonObject &body, int delayMs = 0)
 PayrollBody *bodyOf(PayrollHarness &h)
 {
     return h.screen->body();
+}
+
+// The register paints its texts itself: each whole in its room (a header's
+// word as much as its lines: its cells never cut a text, only a person's name
+// in the frozen column may end in "…").
+QStringList registerTextFaults(QWidget &window, QWidget *table)
+{
+    const GrabbedWindow grab = grabWithTexts(window);
+    QStringList faults = paintedTextFaults(window, table, grab, [](const QWidget *, const QWidget *) { return true; });
+    for (const PaintedText &t : grab.texts)
+        if (t.widget && table->isAncestorOf(t.widget)) {
+            if (t.wrapped && t.inked.width() > t.box.width() + 1.5)
+                faults
+                    << u"\"%1\" wider than its room (%2 > %3)"_s.arg(t.shown).arg(t.inked.width()).arg(t.box.width());
+            // A line in a box lower than itself loses its descenders.
+            if (!t.wrapped && t.inked.height() > t.box.height() + 2)
+                faults << u"\"%1\" taller than its room (%2 > %3)"_s.arg(t.shown)
+                              .arg(t.inked.height())
+                              .arg(t.box.height());
+        }
+    return faults;
 }
 
 } // namespace
@@ -1304,17 +1328,30 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("isFinal");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<qreal>("textScale"); // the desktop's text size
         for (const int width : {360, 400, 600, 800, 1056, 1280, 1440, 1920})
             for (const bool isFinal : {false, true})
                 for (const bool dark : {false, true})
                     QTest::addRow("%d-%s-%s", width, isFinal ? "finalised" : "draft", dark ? "dark" : "light")
-                        << width << isFinal << dark;
+                        << width << isFinal << dark << 1.0;
+        for (const qreal scale : {1.25, 1.5})
+            for (const int width : {360, 1280})
+                for (const bool isFinal : {false, true})
+                    for (const bool dark : {false, true})
+                        QTest::addRow("%d-%s-%s-text-%g", width, isFinal ? "finalised" : "draft",
+                                      dark ? "dark" : "light", scale)
+                            << width << isFinal << dark << scale;
+        // The desktop's largest usual setting: headers take a third line.
+        QTest::newRow("1280-draft-light-text-2") << 1280 << false << false << 2.0;
     }
     void fitsEveryWidth()
     {
         QFETCH(int, width);
         QFETCH(bool, isFinal);
         QFETCH(bool, dark);
+        QFETCH(qreal, textScale);
+        setTextScale(textScale);
+        const auto normalText = qScopeGuard([] { setTextScale(1.0); });
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         PayrollHarness h(QDate(2026, 12, 10));
         PayrollRegister reg = decemberRegister();
@@ -1329,7 +1366,7 @@ private slots:
         QVERIFY(h.open(width, 820));
         finishMotion();
         h.settle();
-        QStringList faults = pageFaults(h.window, h.screen);
+        QStringList faults = pageFaults(h.window, h.screen) + registerTextFaults(h.window, bodyOf(h)->registerTable());
         // The register's header and footer bands hold a strip as wide as its
         // columns that scrolls sideways with the rows: past the edge on purpose.
         for (const QWidget *w : bodyOf(h)->registerTable()->findChildren<QWidget *>())
@@ -1342,7 +1379,8 @@ private slots:
         // The texts keep the banner's width less its icon and sides, when the
         // action cannot stand beside them with room to spare.
         for (const VuvLabel *label : banner->findChildren<VuvLabel *>()) {
-            const int room = label->width() + (width < 600 ? 90 : 320);
+            const int room =
+                label->width() + int((width < 600 ? 90 : 320) * textScale); // the action grows with the text
             QVERIFY2(room >= banner->width(),
                      qPrintable(u"\"%1\" %2 px of %3"_s.arg(label->text()).arg(label->width()).arg(banner->width())));
         }

@@ -2,6 +2,7 @@
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Keycap.h"
 #include "ui/PasswordField.h"
 #include "ui/PasswordStrength.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vuv;
@@ -30,6 +32,8 @@ private slots:
     void fieldLooks_data();
     void fieldLooks();
     void fieldReports();
+    void fieldFollowsTheTextSize_data();
+    void fieldFollowsTheTextSize();
     void obscuredTextStaysInside();
     void passwordToggle();
     void keycap();
@@ -72,26 +76,39 @@ void tst_UiFields::strength()
 void tst_UiFields::meter_data()
 {
     QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("minimum");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<int>("strongBars");
-    QTest::newRow("empty") << QString() << QString() << 0;
-    QTest::newRow("weak, one point") << u"abcdefghijkl"_s << u"Weak"_s << 1;
-    QTest::newRow("weak, no point") << u"abc"_s << u"Weak"_s << 0;
-    QTest::newRow("fair") << u"Abcdefghijkl"_s << u"Fair"_s << 2;
-    QTest::newRow("strong") << u"Abcdefghijk1"_s << u"Strong"_s << 3;
-    QTest::newRow("very strong") << u"Abcdefghij!1"_s << u"Very strong"_s << 4;
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("empty") << QString() << 12 << QString() << 0 << u"0 characters · minimum 12"_s;
+    QTest::newRow("weak, one point") << u"abcdefghijkl"_s << 12 << u"Weak"_s << 1 << u"12 characters · minimum 12"_s;
+    QTest::newRow("fair") << u"Abcdefghijkl"_s << 12 << u"Fair"_s << 2 << u"12 characters · minimum 12"_s;
+    QTest::newRow("strong") << u"Abcdefghijk1"_s << 12 << u"Strong"_s << 3 << u"12 characters · minimum 12"_s;
+    QTest::newRow("very strong") << u"Abcdefghij!1"_s << 12 << u"Very strong"_s << 4 << u"12 characters · minimum 12"_s;
+    QTest::newRow("at the minimum of 8") << u"Abcdefg1"_s << 8 << u"Fair"_s << 2 << u"8 characters · minimum 8"_s;
+    // Under the minimum the screen takes nothing: no level, and never green.
+    QTest::newRow("too short, no point") << u"abc"_s << 12 << u"Too short"_s << 0 << u"3 characters · minimum 12"_s;
+    QTest::newRow("too short, every kind") << u"Ab1!"_s << 8 << u"Too short"_s << 1 << u"4 characters · minimum 8"_s;
+    QTest::newRow("one under") << u"Abcdef1"_s << 8 << u"Too short"_s << 1 << u"7 characters · minimum 8"_s;
+    QTest::newRow("one character") << u"A"_s << 8 << u"Too short"_s << 0 << u"1 character · minimum 8"_s;
 }
 
 void tst_UiFields::meter()
 {
     QFETCH(QString, password);
+    QFETCH(int, minimum);
     QFETCH(QString, verdict);
     QFETCH(int, strongBars);
-    StrengthMeter meter(12);
+    QFETCH(QString, counter);
+    StrengthMeter meter(minimum);
     meter.setPassword(password);
     QCOMPARE(meter.score(), strongBars);
     QCOMPARE(meter.verdict(), verdict);
-    QCOMPARE(meter.counter(), u"%1 characters · minimum 12"_s.arg(password.size()));
+    QCOMPARE(meter.counter(), counter);
+    if (!verdict.isEmpty())
+        QCOMPARE(meter.accessibleName(), verdict + u", "_s + counter);
+    if (verdict == u"Too short")
+        QCOMPARE(StrengthMeter::colorsFor(meter.score()).strong, theme().vuv().status(TaskStatus::delayed).strong);
 
     // The bars as painted: the score's strong colour for the first bars, grey for the rest.
     meter.resize(300, meter.sizeHint().height());
@@ -177,6 +194,47 @@ void tst_UiFields::fieldReports()
     QCOMPARE(field.error(), std::optional<QString>(u"Can't reach the server."_s));
     field.setError(std::nullopt);
     QVERIFY(!field.error());
+}
+
+void tst_UiFields::fieldFollowsTheTextSize_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("live"); // changed while the field stands, else built at it
+    for (const qreal scale : {1.25, 1.5})
+        for (const bool live : {false, true})
+            QTest::addRow("%g %s", scale, live ? "changed live" : "built at it") << scale << live;
+}
+
+// The typed text takes the desktop's text size, the box grows to hold it,
+// whether the size was set before the field was made or changed after.
+void tst_UiFields::fieldFollowsTheTextSize()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, live);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    if (!live)
+        setTextScale(scale);
+    VuvField field(u"Server address"_s);
+    field.setTextStyle(vuvText(15, {.weight = 600, .mono = true}));
+    field.resize(320, field.sizeHint().height());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::keyClicks(field.lineEdit(), u"https://people.example.com"_s);
+    if (live) {
+        setTextScale(scale);
+        emit theme().changed(); // what the desktop's change of text size sends
+    }
+    field.resize(320, field.sizeHint().height());
+    QCoreApplication::processEvents();
+    const int pixels = QFontInfo(field.lineEdit()->font()).pixelSize();
+    QVERIFY2(qAbs(pixels - 15 * scale) <= 1, qPrintable(QString::number(pixels)));
+    const QFontMetrics metrics(field.lineEdit()->font());
+    QVERIFY2(field.lineEdit()->height() >= metrics.height(),
+             qPrintable(u"%1 < %2"_s.arg(field.lineEdit()->height()).arg(metrics.height())));
+    QCOMPARE(field.lineEdit()->text(), u"https://people.example.com"_s);
 }
 
 void tst_UiFields::obscuredTextStaysInside()

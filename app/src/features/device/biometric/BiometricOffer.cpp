@@ -2,6 +2,7 @@
 
 #include "features/device/biometric/BiometricService.h"
 #include "platform/haptics/Haptics.h"
+#include "state/SessionController.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
@@ -60,7 +61,7 @@ void BiometricBadge::paintEvent(QPaintEvent *)
                    m_icon, kBiometricOfferIcon, c.primary);
 }
 
-BiometricOfferPanel::BiometricOfferPanel(const BiometricKind &kind, VuvSheet *sheet)
+BiometricOfferPanel::BiometricOfferPanel(const BiometricKind &kind, const QString &settingsPage, VuvSheet *sheet)
     : QWidget(sheet),
       m_accept(new VuvButton(QStringLiteral("Use ") + kind.label, VuvButtonVariant::primary, VuvButtonSize::large)),
       m_decline(new VuvButton(QStringLiteral("Not now"), VuvButtonVariant::ghost, VuvButtonSize::medium))
@@ -75,9 +76,11 @@ BiometricOfferPanel::BiometricOfferPanel(const BiometricKind &kind, VuvSheet *sh
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(8);
-    auto *body = new VuvLabel(
-        QStringLiteral("Faster than typing your password every evening. You can turn it off any time in Me."),
-        vuvText(14, {.line = 21}));
+    m_body = new VuvLabel(QStringLiteral("Faster than typing your password every evening. You can turn it off any "
+                                         "time in ") +
+                              settingsPage + u'.',
+                          vuvText(14, {.line = 21}));
+    VuvLabel *body = m_body;
     body->setColorRole(&ColorRoles::onSurfaceVariant);
     body->setAlignment(Qt::AlignHCenter);
     body->setWordWrap(true);
@@ -92,6 +95,11 @@ BiometricOfferPanel::BiometricOfferPanel(const BiometricKind &kind, VuvSheet *sh
     column->addWidget(m_decline, 0, Qt::AlignHCenter);
 }
 
+QString BiometricOfferPanel::bodyText() const
+{
+    return m_body->text();
+}
+
 QCoro::Task<void> offerBiometricUnlock(QWidget *context, ProviderContainer &container)
 {
     QPointer<QWidget> page(context);
@@ -101,8 +109,14 @@ QCoro::Task<void> offerBiometricUnlock(QWidget *context, ProviderContainer &cont
         co_return;
     Haptics::instance().light();
     const BiometricKind shown = *kind;
-    const QVariant answer = co_await showVuvSheet(
-        page, QString(), [shown](VuvSheet *sheet) { return new BiometricOfferPanel(shown, sheet); });
+    // The page where the choice can be undone has the name the person sees
+    // in the navigation: staff have Account, employees Me.
+    const AsyncValue<SessionState> &session = container.read(sessionProvider);
+    const bool staff = session.hasValue() && session.value().account && session.value().account->role != Role::employee;
+    const QString settingsPage = staff ? QStringLiteral("Account") : QStringLiteral("Me");
+    const QVariant answer = co_await showVuvSheet(page, QString(), [shown, settingsPage](VuvSheet *sheet) {
+        return new BiometricOfferPanel(shown, settingsPage, sheet);
+    });
     if (!providers)
         co_return;
     bool on = false;

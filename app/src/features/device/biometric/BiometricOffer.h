@@ -9,6 +9,7 @@ namespace vuv {
 
 class ProviderContainer;
 class VuvButton;
+class VuvLabel;
 class VuvSheet;
 
 // The round badge with the reader's icon on a soft glow.
@@ -31,11 +32,14 @@ class BiometricOfferPanel : public QWidget
 {
     Q_OBJECT
 public:
-    BiometricOfferPanel(const BiometricKind &kind, VuvSheet *sheet);
+    // `settingsPage`: where the person can turn it off ("Me" or "Account").
+    BiometricOfferPanel(const BiometricKind &kind, const QString &settingsPage, VuvSheet *sheet);
     VuvButton *acceptButton() const { return m_accept; }
     VuvButton *declineButton() const { return m_decline; }
+    QString bodyText() const;
 
 private:
+    VuvLabel *m_body;
     VuvButton *m_accept;
     VuvButton *m_decline;
 };

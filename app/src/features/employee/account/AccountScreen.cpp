@@ -214,10 +214,13 @@ void AccountScreen::refresh()
 
     m_idCard->setVisible(employee);
     m_themeRow->setHairline(employee);
-    m_unlockRow->setVisible(m_kind.has_value());
-    if (m_kind) {
-        const QString label = QStringLiteral("Unlock with ") + m_kind->label;
-        const BiometricKind kind = *m_kind;
+    // While it is on, the row stays even without a reader, so the lock can
+    // always be turned off.
+    m_unlockRowShown = m_unlockRowShown || m_kind.has_value() || m_unlockOn;
+    m_unlockRow->setVisible(m_unlockRowShown);
+    if (m_unlockRowShown) {
+        const BiometricKind kind = m_kind.value_or(BiometricAuth::fingerprintKind());
+        const QString label = QStringLiteral("Unlock with ") + kind.label;
         m_unlockRow->setLabel(label);
         m_unlock->setAccessibleName(label);
         m_unlock->setValue(m_unlockOn);

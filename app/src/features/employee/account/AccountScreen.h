@@ -67,6 +67,9 @@ private:
     std::optional<GardenModel> m_model;
     std::optional<BiometricKind> m_kind;
     bool m_unlockOn = false;
+    // Shown once, the row stays for the page's life: turned off without a
+    // reader, it does not vanish from under the pointer.
+    bool m_unlockRowShown = false;
     bool m_employeeWatched = false;
 
     QWidget *m_body;

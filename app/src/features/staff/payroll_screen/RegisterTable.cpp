@@ -13,11 +13,12 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvPill.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <array>
-#include <numeric>
+#include <cmath>
 
 namespace vuv::staff::payroll {
 
@@ -31,6 +32,35 @@ constexpr int kSlipColumn = 18; // index of "Slip" among the scrolling columns
 constexpr char32_t kSlipIcon = 0xE8AD;
 
 using Tone = RegisterColumn::Tone;
+
+TextStyle headerStyle()
+{
+    return vuvText(10.5, {.weight = 700, .tracking = 0.04});
+}
+
+// The column's width at the desktop's text size: the widths are set for
+// 1.0, and a larger text takes them in proportion, so each header wraps as
+// it does at 1.0 instead of cutting its words.
+int columnWidth(int index)
+{
+    return int(std::ceil(registerColumns()[index].width * textScale()));
+}
+
+// How tall a line of `style` stands, never less than `least` (the 1.0 room).
+qreal lineRoom(const TextStyle &style, qreal least)
+{
+    return std::max(least, std::ceil(QFontMetricsF(style.font()).height()));
+}
+
+TextStyle nameStyle()
+{
+    return vuvText(13, {.weight = 600});
+}
+
+TextStyle payStyle()
+{
+    return vuvText(11.5, {.tabularFigures = true});
+}
 
 QColor headerColor(const RegisterColumn &c)
 {
@@ -60,13 +90,14 @@ protected:
         const QList<RegisterColumn> &columns = registerColumns();
         for (int i = 0; i < columns.size(); ++i) {
             const RegisterColumn &c = columns[i];
-            const QRectF box(x + kRegisterTablePad, 0, c.width - 2 * kRegisterTablePad, height());
-            x += c.width;
+            const int width = columnWidth(i);
+            const QRectF box(x + kRegisterTablePad, 0, width - 2 * kRegisterTablePad, height());
+            x += width;
             const QString text = m_texts(i);
             if (text.isEmpty())
                 continue;
             if (m_header) {
-                p.setFont(vuvText(10.5, {.weight = 700, .tracking = 0.04}).font());
+                p.setFont(headerStyle().font());
                 p.setPen(headerColor(c));
                 drawReportedText(p, box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, text.toUpper());
                 continue;
@@ -99,7 +130,7 @@ protected:
         QPainter p(this);
         const QRectF box = QRectF(rect()).adjusted(16, 0, -8, 0);
         if (m_header) {
-            p.setFont(vuvText(10.5, {.weight = 700, .tracking = 0.04}).font());
+            p.setFont(headerStyle().font());
             p.setPen(theme().colors().onSurfaceVariant);
         } else {
             p.setFont(vuvText(13, {.weight = 700}).font());
@@ -238,10 +269,36 @@ const QList<RegisterColumn> &registerColumns()
 
 int registerScrollWidth()
 {
-    const QList<RegisterColumn> &columns = registerColumns();
-    return std::accumulate(columns.cbegin(), columns.cend(), 0,
-                           [](int sum, const RegisterColumn &c) { return sum + c.width; }) +
-           kTrail;
+    int sum = kTrail;
+    for (int i = 0; i < registerColumns().size(); ++i)
+        sum += columnWidth(i);
+    return sum;
+}
+
+int Register::headerBandHeight()
+{
+    // As tall as the tallest header wrapped in its column, with room above
+    // and below: at a larger text a header may take more lines than at 1.0.
+    const QFontMetricsF metrics(headerStyle().font());
+    qreal tallest = 0;
+    for (int i = 0; i < registerColumns().size(); ++i) {
+        const QRectF room(0, 0, columnWidth(i) - 2 * kRegisterTablePad, 1e4);
+        tallest = std::max(
+            tallest, metrics.boundingRect(room, Qt::TextWordWrap, registerColumns()[i].header.toUpper()).height());
+    }
+    return std::max(headerHeight, int(std::ceil(tallest)) + 2 * 8);
+}
+
+int Register::rowBandHeight()
+{
+    const int lines = int(lineRoom(nameStyle(), 18) + lineRoom(payStyle(), 16)) + 2 * 7;
+    const int avatar = int(std::ceil(28 * textScale())) + 2 * 10;
+    return std::max({rowHeight, lines, avatar});
+}
+
+int Register::footerBandHeight()
+{
+    return std::max(footerHeight, int(lineRoom(vuvText(13, {.weight = 800}), 18)) + 2 * 12);
 }
 
 Register::Register(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
@@ -251,6 +308,12 @@ Register::Register(Actions actions, QWidget *parent) : QWidget(parent), m_action
     m_table = new FrozenTable({});
     m_card = new HrCard(m_table, QMargins(0, 0, 0, 0), 18, this);
     column->addWidget(m_card);
+    // The desktop's text size can change while the page is open: the
+    // columns and bands are measured again.
+    connect(&theme(), &Theme::changed, this, [this] {
+        if (textScale() != m_builtScale)
+            rebuild();
+    });
 }
 
 void Register::setData(const PayrollRegister &reg, const QString &selectedId, bool narrow, const QSet<QString> &pending)
@@ -281,22 +344,25 @@ QRectF Register::slipRect() const
 {
     int x = 0;
     for (int i = 0; i < kSlipColumn; ++i)
-        x += registerColumns()[i].width;
+        x += columnWidth(i);
     const QSizeF size = VuvPill::measure(slipLook(), PillSize::dense);
-    const qreal right = x + registerColumns()[kSlipColumn].width - kRegisterTablePad;
-    return QRectF(right - size.width(), (rowHeight - size.height()) / 2, size.width(), size.height());
+    const qreal right = x + columnWidth(kSlipColumn) - kRegisterTablePad;
+    return QRectF(right - size.width(), (rowBandHeight() - size.height()) / 2, size.width(), size.height());
 }
 
 void Register::rebuild()
 {
+    m_builtScale = textScale();
     FrozenTableParams params;
-    params.frozenWidth = m_narrow ? 160 : 200;
+    // The names and monthly pay take more room with a larger text; narrow,
+    // the columns need room too, so it grows less, and a long name ends in "…".
+    params.frozenWidth = int(std::ceil(m_narrow ? 160 * std::min(textScale(), 1.25) : 200 * textScale()));
     params.scrollWidth = registerScrollWidth();
-    params.headerHeight = headerHeight;
+    params.headerHeight = headerBandHeight();
     params.headerFrozen = new BandLabel(u"EMPLOYEE"_s, true);
     params.headerCells = new BandCells(true, [](int c) { return registerColumns()[c].header; });
     params.rowCount = int(m_register.lines.size());
-    params.rowHeight = rowHeight;
+    params.rowHeight = rowBandHeight();
     params.frozenCell = [this](QPainter &p, int row, const QRectF &rect, bool) { paintFrozen(p, row, rect); };
     params.rowCells = [this](QPainter &p, int row, const QRectF &rect, bool) { paintCells(p, row, rect); };
     params.rowColor = [this](int row, bool hovered) -> std::optional<QColor> {
@@ -323,7 +389,7 @@ void Register::rebuild()
         return true;
     };
     params.cellToolTip = [this](int, QPointF at) { return slipRect().contains(at) ? u"Salary slip"_s : QString(); };
-    params.footerHeight = footerHeight;
+    params.footerHeight = footerBandHeight();
     params.footerFrozen = new BandLabel(cellText(-1, 0), false);
     params.footerCells = new BandCells(false, [this](int c) { return cellText(-1, c + 1); });
     params.footerColor = [] { return HrTonesX::hr().selected; };
@@ -350,7 +416,8 @@ void Register::paintFrozen(QPainter &p, int row, const QRectF &rect) const
         return;
     const PayrollLine &l = m_register.lines[row];
     p.setRenderHint(QPainter::Antialiasing);
-    constexpr qreal side = 28;
+    // Its initials grow with the text, so the circle does too.
+    const qreal side = std::ceil(28 * textScale());
     const QRectF avatar(rect.left() + 16, rect.center().y() - side / 2, side, side);
     const StateColors colors = avatarColors(l.employeeName);
     p.setPen(Qt::NoPen);
@@ -361,17 +428,22 @@ void Register::paintFrozen(QPainter &p, int row, const QRectF &rect) const
     drawReportedText(p, avatar, Qt::AlignCenter, initials(l.employeeName));
 
     const QRectF text(avatar.right() + 10, rect.top(), rect.right() - avatar.right() - 18, rect.height());
-    const QFont nameFont = vuvText(13, {.weight = 600}).font();
-    const QFont payFont = vuvText(11.5, {.tabularFigures = true}).font();
+    const QFont nameFont = nameStyle().font();
+    const QFont payFont = payStyle().font();
+    // The two lines take the height their fonts need (18 and 16 at 1.0),
+    // centred together: a fixed box would cut a larger name's descenders.
+    const qreal nameHeight = lineRoom(nameStyle(), 18);
+    const qreal payHeight = lineRoom(payStyle(), 16);
+    const qreal top = text.center().y() - (nameHeight + payHeight) / 2;
     p.setFont(nameFont);
     p.setPen(theme().colors().onSurface);
-    const QRectF nameBox(text.left(), text.center().y() - 17, text.width(), 18);
+    const QRectF nameBox(text.left(), top, text.width(), nameHeight);
     drawReportedText(p, nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                      p.fontMetrics().elidedText(l.employeeName, Qt::ElideRight, int(text.width())), l.employeeName);
     p.setFont(payFont);
     p.setPen(theme().colors().onSurfaceVariant);
-    drawReportedText(p, QRectF(text.left(), text.center().y() + 1, text.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     formatInr(l.monthlySalaryPaise, 0) + u"/mo"_s);
+    drawReportedText(p, QRectF(text.left(), top + nameHeight, text.width(), payHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, formatInr(l.monthlySalaryPaise, 0) + u"/mo"_s);
 }
 
 void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
@@ -386,8 +458,8 @@ void Register::paintCells(QPainter &p, int row, const QRectF &rect) const
     qreal x = rect.left();
     const QList<RegisterColumn> &columns = registerColumns();
     for (int i = 0; i < columns.size(); ++i) {
-        const QRectF cell(x, rect.top(), columns[i].width, rect.height());
-        x += columns[i].width;
+        const QRectF cell(x, rect.top(), columnWidth(i), rect.height());
+        x += cell.width();
         if (!clip.isEmpty() && !cell.intersects(clip))
             continue;
         if (i == kSlipColumn) {

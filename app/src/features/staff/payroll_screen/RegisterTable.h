@@ -28,7 +28,8 @@ struct RegisterColumn
 
 // The nineteen scrolling columns, in order.
 const QList<RegisterColumn> &registerColumns();
-// Their widths summed, plus the 12 px that follow the last column.
+// Their widths (grown with the desktop's text size) summed, plus the 12 px
+// that follow the last column.
 int registerScrollWidth();
 
 // The month's lines in a frozen table: the employee column stays while 19
@@ -38,10 +39,15 @@ class Register : public QWidget
 {
     Q_OBJECT
 public:
+    // The bands' heights at text size 1.0; a larger text makes them taller.
     static constexpr int headerHeight = 46;
     static constexpr int rowHeight = 48;
     static constexpr int footerHeight = 44;
     static constexpr int maxHeight = 520;
+    // The heights at the text size in effect, from the fonts' metrics.
+    static int headerBandHeight();
+    static int rowBandHeight();
+    static int footerBandHeight();
 
     struct Actions
     {
@@ -72,6 +78,7 @@ private:
     QString m_selected;
     QSet<QString> m_pending;
     bool m_narrow = false;
+    qreal m_builtScale = 0;
     HrCard *m_card;
     FrozenTable *m_table;
 };

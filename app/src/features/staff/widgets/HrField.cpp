@@ -193,7 +193,8 @@ void HrField::restyle()
         m_prefix->setFixedHeight(lineHeight);
     } else {
         m_line->setPlaceholderText(m_hint);
-        m_box->setFixedHeight(m_height);
+        // The height asked for, or more when a larger text needs it.
+        m_box->setFixedHeight(std::max(m_height, QFontMetrics(style.font()).height() + 12));
         row->setContentsMargins(kHrFieldSide, 0, kHrFieldSide, 0);
         m_prefix->setMinimumHeight(0);
         m_prefix->setMaximumHeight(QWIDGETSIZE_MAX);

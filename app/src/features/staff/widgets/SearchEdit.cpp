@@ -20,9 +20,12 @@ void addSearchEdit(QHBoxLayout *row, QLineEdit *edit, const QString &placeholder
     row->addWidget(icon);
     edit->setFrame(false);
     edit->setPlaceholderText(placeholder);
-    edit->setFont(vuvText(13.5).font());
     edit->setAccessibleName(accessibleName);
+    // Also the font: a change of the desktop's text size arrives as a change
+    // of the theme, and the search follows it like every other text.
     const auto applyColours = [edit] {
+        if (const QFont font = vuvText(13.5).font(); edit->font() != font)
+            edit->setFont(font);
         const ColorRoles &c = theme().colors();
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, Qt::transparent);

@@ -144,8 +144,11 @@ void toast(QWidget *context, const QString &text, bool error)
         tellWhereThePersonIs(context, text, opening(context, *at), error ? SnackKind::error : SnackKind::success);
         return;
     }
-    if (OverlayHost *host = OverlayHost::of(context))
-        host->showBar(new Toast(text, error));
+    if (OverlayHost *host = OverlayHost::of(context)) {
+        auto *bar = new Toast(text, error);
+        bar->setOrigin(context);
+        host->showBar(bar);
+    }
 }
 
 Toast *toastPending(QWidget *context, const QString &text)
@@ -156,6 +159,7 @@ Toast *toastPending(QWidget *context, const QString &text)
     if (!host)
         return nullptr;
     auto *bar = new Toast(text, Toast::Tone::pending);
+    bar->setOrigin(context);
     host->showBar(bar);
     return bar;
 }
