@@ -320,8 +320,12 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     for (QWidget *w : page->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&window) || !w->isEnabled() || !isAction(w))
             continue;
+        // A row of a list that the arrows travel is reached when the list's
+        // stop was.
+        QObject *const rows = w->property("vuvRowKeys").value<QObject *>();
         const bool reached = std::any_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) {
-            return s.widget && (s.widget == w || s.widget->isAncestorOf(w) || w->focusProxy() == s.widget);
+            return s.widget && (s.widget == w || s.widget->isAncestorOf(w) || w->focusProxy() == s.widget ||
+                                (rows && s.widget->property("vuvRowKeys").value<QObject *>() == rows));
         });
         if (!reached)
             faults << QStringLiteral("%1 is never reached by Tab").arg(stopName(w));

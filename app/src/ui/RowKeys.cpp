@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@ void RowKeys::adopt(Pressable *row)
     if (!row || m_rows.contains(row))
         return;
     m_rows.append(row);
+    // Names the list a row is travelled in, for whoever walks the Tab stops
+    // (one of its rows is the stop, the others are the arrows' way).
+    row->setProperty("vuvRowKeys", QVariant::fromValue<QObject *>(this));
     row->installEventFilter(this);
     connect(row, &QObject::destroyed, this, [this] {
         m_rows.removeAll(nullptr);

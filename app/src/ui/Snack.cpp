@@ -201,6 +201,7 @@ void SnackBar::enter()
                 QWidget *focus = window()->focusWidget();
                 if (m_leaving || !focus || isAncestorOf(focus) || focus->window() != window())
                     return;
+                m_action->setProperty("vuvTabsAfterFocus", true);
                 QWidget::setTabOrder(focus, m_action);
                 QWidget::setTabOrder(m_action, m_close);
             },

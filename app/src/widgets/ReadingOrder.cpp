@@ -119,6 +119,16 @@ protected:
         if (OverlayHost *host = OverlayHost::of(focus); host && host->topRoute())
             return false;
         const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        // A stop placed right after the focus from outside the page (a
+        // snack's action) comes first, and Shift+Tab from it goes back to
+        // where the person was: the window's own order holds both.
+        if (QWidget *after = focus->nextInFocusChain();
+            next && after && after->property("vuvTabsAfterFocus").toBool() && takesTab(after, window)) {
+            tabTo(after, true);
+            return true;
+        }
+        if (!next && focus->property("vuvTabsAfterFocus").toBool())
+            return false;
         pages.removeAll(nullptr);
         QWidget *page = nullptr;
         for (const QPointer<QWidget> &p : std::as_const(pages))

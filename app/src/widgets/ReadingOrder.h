@@ -15,7 +15,9 @@ namespace vuv {
 //
 // A widget whose own order must stand (a grid that moves its focus itself)
 // sets the dynamic property `vuvOwnTabOrder`: its stops keep the order Qt
-// gives them, at its place on the page.
+// gives them, at its place on the page. A stop outside the page that sets
+// `vuvTabsAfterFocus` and was placed right after the focus in the window's
+// order (QWidget::setTabOrder) is the next Tab's, wherever the page goes on.
 void followReadingOrder(QWidget *page);
 
 } // namespace vuv

@@ -104,8 +104,7 @@ QCoro::Task<qint64> ApiClient::downloadBackupTo(std::function<bool(QByteArrayVie
         limit, std::move(scope), std::move(total));
 }
 
-QCoro::Task<qint64> ApiClient::downloadBackupTo(PacedSink sink, qint64 limit,
-                                                std::optional<QPointer<QObject>> scope,
+QCoro::Task<qint64> ApiClient::downloadBackupTo(PacedSink sink, qint64 limit, std::optional<QPointer<QObject>> scope,
                                                 std::function<void(qint64)> total) const
 {
     // What is needed to tell a JSON object from anything else without
