@@ -58,8 +58,7 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/me", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
             {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/today", 1280, 1280, "", "SpeechBubble"},
-            {"/today", 360, 360, "", "SpeechBubble|GardenCard|WateredCard"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard"},
         };
     if (scale == 1.5)
         return {
@@ -77,8 +76,8 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/reports", 1280, 1280, "", ".*"},
             {"/reports", 360, 360, "", ".*"},
             {"/reports/2025-06-06", 1280, 1280, "", ".*"},
-            {"/today", 1280, 1280, "", "SpeechBubble|NavItem"},
-            {"/today", 360, 360, "", "SpeechBubble|GardenCard|WateredCard"},
+            {"/today", 1280, 1280, "", "NavItem"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard"},
         };
     return {};
 }
