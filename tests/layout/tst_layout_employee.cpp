@@ -50,11 +50,15 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/attendance", 360, 360, "", ".*"},    {"/dpr/2025-06-09", 360, 360, "", ".*"},
-            {"/id-card", 1280, 1280, "", ".*"},     {"/id-card", 360, 360, "", ".*"},
-            {"/me", 1280, 1280, "", ".*"},          {"/me", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"}, {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/today", 1280, 1280, "", ".*"},       {"/today", 360, 360, "", ".*"},
+            {"/attendance", 360, 360, "", ".*"},
+            {"/dpr/2025-06-09", 360, 360, "", ".*"},
+            {"/id-card", 1280, 1280, "", ".*"},
+            {"/id-card", 360, 360, "", ".*"},
+            {"/me", 1280, 1280, "", ".*"},
+            {"/me", 360, 360, "", ".*"},
+            {"/notifications", 360, 360, "", ".*"},
+            {"/payslips/2025-05", 360, 360, "", ".*"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard"},
         };
     if (scale == 1.5)
         return {
@@ -72,8 +76,8 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/reports", 1280, 1280, "", ".*"},
             {"/reports", 360, 360, "", ".*"},
             {"/reports/2025-06-06", 1280, 1280, "", ".*"},
-            {"/today", 1280, 1280, "", ".*"},
-            {"/today", 360, 360, "", ".*"},
+            {"/today", 1280, 1280, "", "NavItem"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard"},
         };
     return {};
 }

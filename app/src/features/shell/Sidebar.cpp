@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace vuv {
 
@@ -87,6 +88,9 @@ SidebarItem::SidebarItem(const NavDestination &destination, QWidget *parent)
     connect(&theme(), &Theme::changed, this, [this] {
         if (m_destination.tag)
             m_tag->setLook(tagLook(*m_destination.tag));
+        // The tag and the badge take their sizes from the text size: placed again.
+        QResizeEvent placed(size(), size());
+        resizeEvent(&placed);
     });
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tag->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -288,6 +292,8 @@ Sidebar::Sidebar(QWidget *parent)
     m_product = new VuvLabel(QStringLiteral("Vozivida"), vuvText(17, {.weight = 800}), m_headerText);
     m_headerRole = new VuvLabel({}, vuvText(12), m_headerText);
     m_headerRole->setColorRole(&ColorRoles::onSurfaceVariant);
+    // At a larger desktop text the office goes to a second line, whole.
+    m_headerRole->setWordWrap(true);
     headerText->addWidget(m_product);
     headerText->addWidget(m_headerRole);
     header->addWidget(m_mark);

@@ -26,12 +26,20 @@ TextStyle bubbleText()
     return vuvText(13.5, {.weight = 600, .line = kLine});
 }
 
-// Lays `text` out as plain text in lines of at most `width`, 19 px apart,
+// The distance from line to line: 19 px at the desktop's normal text, growing
+// with its size and never less than the font's own, so lines never touch.
+qreal linePitch(const QFont &font)
+{
+    return std::max(bubbleText().lineHeight(), QFontMetricsF(font).lineSpacing());
+}
+
+// Lays `text` out as plain text in lines of at most `width`, a pitch apart,
 // each with half the room beyond its glyphs above it. Returns the widest line.
 qreal layOut(QTextLayout &layout, qreal width, int *lines = nullptr)
 {
     const QFontMetricsF m(layout.font());
-    const qreal lead = (kLine - (m.ascent() + m.descent())) / 2;
+    const qreal pitch = linePitch(layout.font());
+    const qreal lead = (pitch - (m.ascent() + m.descent())) / 2;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -40,7 +48,7 @@ qreal layOut(QTextLayout &layout, qreal width, int *lines = nullptr)
     int index = 0;
     for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine(), ++index) {
         l.setLineWidth(width);
-        l.setPosition(QPointF(0, index * kLine + lead));
+        l.setPosition(QPointF(0, index * pitch + lead));
         widest = std::max(widest, l.naturalTextWidth());
     }
     layout.endLayout();
@@ -97,7 +105,7 @@ QSizeF SpeechBubble::textSize(const QString &text) const
     QTextLayout layout(text, bubbleText().font());
     int lines = 0;
     const qreal widest = layOut(layout, m_maxWidth - 2 * kSpeechBubblePadX, &lines);
-    return {std::ceil(widest), std::max(1, lines) * kLine};
+    return {std::ceil(widest), std::max(1, lines) * linePitch(layout.font())};
 }
 
 QSize SpeechBubble::sizeHint() const
