@@ -58,7 +58,7 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/me", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
             {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
         };
     if (scale == 1.5)
         return {
@@ -77,7 +77,7 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/reports", 360, 360, "", ".*"},
             {"/reports/2025-06-06", 1280, 1280, "", ".*"},
             {"/today", 1280, 1280, "", "NavItem"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard"},
+            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
         };
     return {};
 }

@@ -10,9 +10,6 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vuv::employee {
 
 namespace {
@@ -21,8 +18,6 @@ constexpr qreal kSpinnerSize = 18;
 constexpr qreal kSpinnerStroke = 2.5;
 constexpr qreal kTintButtonGap = 8;
 constexpr qreal kTintButtonPadding = 20;
-constexpr qreal kTintButtonTextMargin = 8; // above and below a wrapped label, together
-constexpr int kTintButtonMostLines = 3;
 
 TextStyle tintButtonLabelStyle(const TintButtonLook &look)
 {
@@ -36,16 +31,11 @@ TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
-    // A label that takes two lines (a phone's width, a larger desktop text)
-    // makes the button taller rather than cut it.
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The glow's underlay can be made only once the button has a parent.
     connect(this, &Pressable::interactionChanged, this, &TintButton::updateOutset);
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
-        updateGeometry(); // the text size may have changed
         update();
     });
 }
@@ -93,7 +83,7 @@ qreal TintButton::contentWidth(qreal labelWidth) const
 QSize TintButton::sizeHint() const
 {
     const qreal label = TextBlock::measure(text(), tintButtonLabelStyle(m_look), 1e6, false).width();
-    return {int(std::ceil(contentWidth(label) + 2 * kTintButtonPadding)), heightForWidth(width())};
+    return {int(std::ceil(contentWidth(label) + 2 * kTintButtonPadding)), m_look.height};
 }
 
 QSize TintButton::minimumSizeHint() const
@@ -101,60 +91,24 @@ QSize TintButton::minimumSizeHint() const
     return {int(std::ceil(contentWidth(0) + 2 * kTintButtonPadding)), m_look.height};
 }
 
-bool TintButton::hasHeightForWidth() const
-{
-    return true;
-}
-
-int TintButton::heightForWidth(int width) const
-{
-    const TextStyle style = tintButtonLabelStyle(m_look);
-    const qreal room = labelRoomAt(width);
-    if (TextBlock::measure(text(), style, 1e6, false).width() <= room)
-        return m_look.height;
-    const qreal lines =
-        std::min<qreal>(kTintButtonMostLines,
-                        std::ceil(TextBlock::measure(text(), style, room, true).height() / style.lineHeight() - 0.01));
-    return std::max(m_look.height, int(std::ceil(lines * style.lineHeight() + kTintButtonTextMargin)));
-}
-
-void TintButton::resizeEvent(QResizeEvent *event)
-{
-    Pressable::resizeEvent(event);
-    // Its height follows the lines its label takes at the width it was given.
-    if (heightForWidth(width()) != height())
-        updateGeometry();
-}
-
-qreal TintButton::labelRoomAt(int width) const
-{
-    return std::max<qreal>(0, width - 2 * kTintButtonPadding - contentWidth(0));
-}
-
 qreal TintButton::labelRoom() const
 {
-    return labelRoomAt(width());
-}
-
-int TintButton::labelLines() const
-{
-    // A label wider than a narrow button takes more lines where the button is
-    // tall enough for them; only what still does not fit gives way to "…".
-    const TextStyle style = tintButtonLabelStyle(m_look);
-    if (TextBlock::measure(text(), style, 1e6, false).width() <= labelRoom())
-        return 1;
-    return std::clamp(int((height() - kTintButtonTextMargin) / style.lineHeight()), 1, kTintButtonMostLines);
+    return std::max<qreal>(0, width() - 2 * kTintButtonPadding - contentWidth(0));
 }
 
 bool TintButton::labelTakesTwoLines() const
 {
-    return labelLines() > 1;
+    // A label wider than a narrow button takes a second line where the button
+    // is tall enough for two; only what still does not fit gives way to "…".
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    return TextBlock::measure(text(), style, 1e6, false).width() > labelRoom() &&
+           style.lineHeight() * 2 <= m_look.height - 8;
 }
 
 QString TintButton::shownLabel() const
 {
     const TextStyle style = tintButtonLabelStyle(m_look);
-    return labelTakesTwoLines() ? TextBlock::clamped(text(), style, labelRoom(), labelLines())
+    return labelTakesTwoLines() ? TextBlock::clamped(text(), style, labelRoom(), 2)
                                 : TextBlock::elided(text(), style, labelRoom());
 }
 
@@ -209,7 +163,7 @@ void TintButton::paintEvent(QPaintEvent *)
                        *m_look.leading, kTintButtonIconSize, m_look.foreground);
         x += kTintButtonIconSize + kTintButtonGap;
     }
-    const qreal textHeight = style.lineHeight() * labelLines();
+    const qreal textHeight = style.lineHeight() * (twoLines ? 2 : 1);
     TextBlock::paint(p, QRectF(x, cy - textHeight / 2, labelWidth + 1, textHeight), shown, style, m_look.foreground,
                      twoLines, twoLines ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     x += labelWidth;

@@ -52,21 +52,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void interactionUpdated() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateOutset();
     qreal contentWidth(qreal labelWidth) const;
     qreal labelRoom() const;
-    qreal labelRoomAt(int width) const;
     bool labelTakesTwoLines() const;
-    int labelLines() const;
 
     TintButtonLook m_look;
     AnimatedValue *m_overlay;
