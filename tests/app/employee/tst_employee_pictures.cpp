@@ -238,7 +238,7 @@ void tst_EmployeePictures::headersFollowANarrowedWindow()
     ManualAnimationDriver driver;
     EmployeeApp app;
     QVERIFY(app.start(1920, kHeight));
-    for (const QString location : {u"/payslips/2025-05"_s, u"/notifications"_s, u"/reports/2025-06-06"_s}) {
+    for (const QString &location : {u"/payslips/2025-05"_s, u"/notifications"_s, u"/reports/2025-06-06"_s}) {
         app.window.resize(1920, kHeight);
         QVERIFY2(app.open(location), qPrintable(location));
         driver.advance(3000);

@@ -150,7 +150,7 @@ struct EditorHarness
         sqlite::Database &db = local->database();
         db.exec(QStringLiteral("PRAGMA max_page_count = ") + *db.queryText(QStringLiteral("PRAGMA page_count")));
         int row = 0;
-        for (const QString table : {QStringLiteral("drafts"), QStringLiteral("outbox")}) {
+        for (const QString &table : {QStringLiteral("drafts"), QStringLiteral("outbox")}) {
             const QString extra = table == u"drafts" ? QStringLiteral("''") : QStringLiteral("'', NULL, NULL");
             for (int size = 2048; size > 0;) {
                 try {
