@@ -1,27 +1,22 @@
 #pragma once
 
 #include "data/api/HttpExchange.h"
+#include "platform/async/PieceWorker.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoroTask>
 #include <QSaveFile>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace vuv {
 
 // Writes a download into its file on a thread of its own, as a paced sink
 // takes it: a write on the interface thread waits for the disk, and a busy
 // disk (another program writing out gigabytes) held the window for a second
-// and more at a piece. The queue is bounded: when the disk falls behind the
-// transfer waits for it (the server with it), never the window, and no more
-// than a few megabytes of the download are ever in memory.
+// and more at a piece. When the disk falls behind, the transfer waits for it.
 class PacedFileWriter
 {
 public:
@@ -49,24 +44,8 @@ public:
     static QCoro::Task<bool> finish(std::shared_ptr<PacedFileWriter> writer, bool commit);
 
 private:
-    void run();
-    void stop(bool drain);
-
-    // The most bytes waiting for the disk before a piece is refused, and
-    // what the queue drains to before the refused transfer goes on.
-    static constexpr qsizetype kQueueBound = 4 * 1024 * 1024;
-    static constexpr qsizetype kResumeBelow = kQueueBound / 2;
-
     std::shared_ptr<QSaveFile> m_file;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QByteArray> m_pieces;
-    std::function<void()> m_resume;
-    qsizetype m_queued = 0;
-    bool m_closed = false;
-    bool m_dropped = false;
-    bool m_failed = false;
-    std::thread m_thread;
+    PieceWorker m_worker;
 };
 
 } // namespace vuv

@@ -151,97 +151,32 @@ PunchAnswer PunchAnswerScanner::end(int status)
     return answer;
 }
 
-PunchAnswerReader::PunchAnswerReader(qsizetype keepFirst) : m_scanner(keepFirst), m_thread([this] { run(); }) {}
+PunchAnswerReader::PunchAnswerReader(qsizetype keepFirst)
+    : m_scanner(keepFirst), m_worker([this](QByteArrayView piece) { m_scanner.take(piece); })
+{}
 
-PunchAnswerReader::~PunchAnswerReader()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-        m_resume = nullptr;
-    }
-    stop();
-}
+PunchAnswerReader::~PunchAnswerReader() = default;
 
 SinkTake PunchAnswerReader::offer(QByteArrayView piece, const std::function<void()> &resume)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_error || m_cancelled)
-            return SinkTake::taken;
-        // The network may bring the answer faster than it is parsed: past a
-        // few megabytes queued the transfer waits for the parser (the server
-        // with it), never the caller, and the queue never grows into a second
-        // copy of the answer.
-        if (m_queued >= kQueueBound) {
-            m_resume = resume;
-            return SinkTake::full;
-        }
-        m_queued += piece.size();
-        m_pieces.emplace_back(piece.toByteArray());
-    }
-    m_wake.notify_one();
+    // The network may bring the answer faster than it is parsed: past a few
+    // megabytes queued the transfer waits for the parser (the server with
+    // it), never the caller, and the queue never grows into a second copy of
+    // the answer.
+    if (!m_worker.hasRoom(resume))
+        return SinkTake::full;
+    // After the scanner failed the transfer goes on to its end, its pieces
+    // dropped unread; finish() throws the failure.
+    m_worker.put(piece);
     return SinkTake::taken;
-}
-
-void PunchAnswerReader::run()
-{
-    for (;;) {
-        QByteArray piece;
-        std::function<void()> resume;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_cancelled || m_closed || !m_pieces.empty(); });
-            if (m_cancelled || m_pieces.empty())
-                return;
-            piece = std::move(m_pieces.front());
-            m_pieces.pop_front();
-            m_queued -= piece.size();
-            if (m_resume && m_queued < kResumeBelow)
-                resume = std::exchange(m_resume, nullptr);
-        }
-        if (resume)
-            resume();
-        // The features' one raw `try`: a worker thread's own boundary, which
-        // no helper of the window thread reaches. Their only rethrows are the
-        // two sends that hand a failure on unchanged to the late-write layer
-        // (the restore's, the report's filing). A failed call is told apart
-        // by callFailure, never by a rethrow of a feature's own.
-        try {
-            m_scanner.take(piece);
-        } catch (...) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_error = std::current_exception();
-                m_pieces.clear();
-                m_queued = 0;
-                resume = std::exchange(m_resume, nullptr);
-            }
-            // The transfer goes on to its end, its pieces dropped unread.
-            if (resume)
-                resume();
-            return;
-        }
-    }
-}
-
-void PunchAnswerReader::stop()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_closed = true;
-    }
-    m_wake.notify_one();
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 QCoro::Task<PunchAnswer> PunchAnswerReader::finish(std::shared_ptr<PunchAnswerReader> reader, int status)
 {
     auto ending = offThread([reader, status] {
-        reader->stop();
-        if (reader->m_error)
-            std::rethrow_exception(reader->m_error);
+        reader->m_worker.end(true);
+        if (const std::exception_ptr failure = reader->m_worker.failure())
+            std::rethrow_exception(failure);
         return reader->m_scanner.end(status);
     });
     co_return co_await std::move(ending);

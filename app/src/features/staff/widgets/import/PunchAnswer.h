@@ -9,6 +9,7 @@
 #include "data/api/AttendanceRecords.h"
 #include "data/api/HttpExchange.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "platform/async/PieceWorker.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,13 +17,8 @@
 
 #include <QCoroTask>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace vuv {
 class ApiClient;
@@ -92,26 +88,8 @@ public:
     static QCoro::Task<PunchAnswer> finish(std::shared_ptr<PunchAnswerReader> reader, int status);
 
 private:
-    void run();
-    // Ends the input and waits for the thread.
-    void stop();
-
-    // The most bytes waiting to be parsed before offer() refuses a piece, and
-    // what the queue drains to before the refused offerer is resumed.
-    static constexpr qsizetype kQueueBound = 4 * 1024 * 1024;
-    static constexpr qsizetype kResumeBelow = kQueueBound / 2;
-
     PunchAnswerScanner m_scanner;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QByteArray> m_pieces;
-    // The resume of an offer refused for room, until it is called.
-    std::function<void()> m_resume;
-    qsizetype m_queued = 0;
-    bool m_closed = false;
-    bool m_cancelled = false;
-    std::exception_ptr m_error;
-    std::thread m_thread;
+    PieceWorker m_worker;
 };
 
 // Sends a body that punchImportBody wrote, holding `records` records, and
