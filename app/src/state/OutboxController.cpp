@@ -239,7 +239,9 @@ void OutboxController::discard(const QString &day)
     const std::optional<LocalAccount> account = accountId();
     if (!account)
         return;
-    ref().read(localStoreProvider)->dequeue(*account, day);
+    LocalStore *store = ref().read(localStoreProvider);
+    if (const std::optional<OutboxItem> item = storedItem(store->outbox(*account), day))
+        removeFiled(store, *account, *item);
     reload();
 }
 

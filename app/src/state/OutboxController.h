@@ -93,7 +93,9 @@ public:
     // throw.
     bool enqueue(const DprInput &input, const std::optional<QString> &accountId = std::nullopt,
                  const std::optional<QString> &serverCopy = std::nullopt);
-    // Removes the signed-in employee's queued report of that day.
+    // Removes the signed-in employee's queued report of that day, which the
+    // server holds now. A store that cannot remove its row (a full disk)
+    // leaves it filed: no longer waiting, never sent, removed by a later pass.
     void discard(const QString &day);
 
     // The pass that ended last (empty before the first).
