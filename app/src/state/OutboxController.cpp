@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 #include "data/api/ApiClient.h"
+#include "data/local/LocalStore.h"
+#include "data/sqlite/Sqlite.h"
 #include "dates/Dates.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
@@ -127,9 +129,47 @@ std::optional<LocalAccount> OutboxController::accountId() const
     return LocalAccount{value->server->toString(), value->account->id};
 }
 
-QList<OutboxItem> OutboxController::load(const LocalAccount &account) const
+QList<OutboxItem> OutboxController::load(const LocalAccount &account)
 {
-    return ref().read(localStoreProvider)->outbox(account);
+    return waiting(account, ref().read(localStoreProvider)->outbox(account));
+}
+
+QList<OutboxItem> OutboxController::waiting(const LocalAccount &account, QList<OutboxItem> stored)
+{
+    if (m_filedFor != account) {
+        m_filed.clear();
+        m_filedFor = account;
+    }
+    // A row removed since, or queued again with another text, is no longer the filed one.
+    QHash<QString, OutboxItem> stillStored;
+    stored.removeIf([&](const OutboxItem &item) {
+        const auto filed = m_filed.constFind(item.input.reportDate);
+        if (filed == m_filed.cend() || *filed != item)
+            return false;
+        stillStored.insert(filed.key(), item);
+        return true;
+    });
+    m_filed = stillStored;
+    return stored;
+}
+
+void OutboxController::removeFiled(LocalStore *store, const LocalAccount &account, const OutboxItem &item)
+{
+    const QString day = item.input.reportDate;
+    try {
+        store->dequeue(account, day);
+        m_filed.remove(day);
+    } catch (const SqliteError &) {
+        // The report is filed all the same: what stays on this computer is
+        // only the note that it waited, which must neither say it still waits
+        // nor send it again.
+        if (m_filedFor != account) {
+            m_filed.clear();
+            m_filedFor = account;
+        }
+        m_filed.insert(day, item);
+        logError(std::current_exception(), "outbox: removing a filed report");
+    }
 }
 
 QList<OutboxItem> OutboxController::build()
@@ -142,6 +182,10 @@ QList<OutboxItem> OutboxController::build()
     });
     const std::optional<LocalAccount> account = accountId();
     const QList<OutboxItem> items = account ? load(*account) : QList<OutboxItem>{};
+    if (!account) {
+        m_filed.clear();
+        m_filedFor.reset();
+    }
     schedule(items);
     if (hasSendable(items))
         QMetaObject::invokeMethod(this, &OutboxController::startPass, Qt::QueuedConnection);
@@ -195,7 +239,9 @@ void OutboxController::discard(const QString &day)
     const std::optional<LocalAccount> account = accountId();
     if (!account)
         return;
-    ref().read(localStoreProvider)->dequeue(*account, day);
+    LocalStore *store = ref().read(localStoreProvider);
+    if (const std::optional<OutboxItem> item = storedItem(store->outbox(*account), day))
+        removeFiled(store, *account, *item);
     reload();
 }
 
@@ -220,6 +266,7 @@ QCoro::Task<void> OutboxController::flush()
 {
     if (m_busy)
         co_return;
+    m_lastPass = {};
     const std::optional<LocalAccount> account = accountId();
     const std::shared_ptr<const ApiClient> api = ref().read(apiProvider);
     if (!account || !api)
@@ -232,24 +279,44 @@ QCoro::Task<void> OutboxController::flush()
     QStringList sent; // also holds a day whose copy the server took while a newer one was queued
     QList<QPair<QString, DprStatus>> keptAsDraft;
     std::exception_ptr failure;
+    // Only what this pass reads from the store itself counts as filed: the
+    // rows of another account are none of its business.
+    const auto isFiled = [&](const OutboxItem &item) {
+        const auto filed = self->m_filed.constFind(item.input.reportDate);
+        return self->m_filedFor == account && filed != self->m_filed.cend() && *filed == item;
+    };
     try {
         QStringList days;
-        for (const OutboxItem &item : store->outbox(*account))
+        for (const OutboxItem &item : store->outbox(*account)) {
+            if (isFiled(item)) {
+                // Filed earlier, its row left by a store that had no room: removed once there is.
+                try {
+                    store->dequeue(*account, item.input.reportDate);
+                    m_filed.remove(item.input.reportDate);
+                } catch (const SqliteError &) {
+                }
+                continue;
+            }
             if (!item.lastError)
                 days << item.input.reportDate;
+        }
 
         for (const QString &day : days) {
             if (self->accountId() != account)
                 break; // signed out or another account: its token is not ours to use
-            if (self->m_claims.contains(day))
-                continue; // the editor is sending this day itself
+            if (self->m_claims.contains(day)) {
+                self->m_lastPass.held << day; // the editor is sending this day itself
+                continue;
+            }
             // Its filing is still being checked, also when the editor that
             // sent it has closed: sent now, it could reach the server twice.
-            if (self->ref().read(writeLedgerProvider)->running(reportFilingKey(day)))
+            if (self->ref().read(writeLedgerProvider)->running(reportFilingKey(day))) {
+                self->m_lastPass.held << day;
                 continue;
+            }
             // The freshest copy of the day, in case it was queued again since the pass began.
             const std::optional<OutboxItem> item = storedItem(store->outbox(*account), day);
-            if (!item || item->lastError)
+            if (!item || item->lastError || isFiled(*item))
                 continue;
             if (!parseDay(item->input.reportDate)) {
                 store->markFailed(*account, day, QStringLiteral("This report has no valid date."));
@@ -275,6 +342,7 @@ QCoro::Task<void> OutboxController::flush()
                 emit self->sendSettled(day);
                 QString ignored;
                 classify(readFailure, ignored); // rethrows what is neither the server's nor the network's
+                self->m_lastPass.stopped = readFailure;
                 break;
             }
             const BeforeSending before = beforeSending(*item, onServer);
@@ -288,9 +356,9 @@ QCoro::Task<void> OutboxController::flush()
                 const bool unchanged =
                     now && now->input == item->input && !now->lastError && now->serverCopy == item->serverCopy;
                 if (unchanged && before == BeforeSending::AlreadyFiled) {
-                    store->dequeue(*account, day);
                     sent << day;
                     delivered << day;
+                    self->removeFiled(store, *account, *now);
                 } else if (unchanged) {
                     // A draft written after the report was queued is the newer text.
                     if (!store->draft(*account, day))
@@ -317,8 +385,10 @@ QCoro::Task<void> OutboxController::flush()
 
             QString message;
             const SendOutcome outcome = sendFailure ? classify(sendFailure, message) : SendOutcome::Sent;
-            if (outcome == SendOutcome::StopPass)
+            if (outcome == SendOutcome::StopPass) {
+                self->m_lastPass.stopped = sendFailure;
                 break;
+            }
             // Only the copy that was sent may be removed or marked: a newer one
             // queued while this one was on its way must survive to be sent too.
             const std::optional<OutboxItem> now = storedItem(store->outbox(*account), day);
@@ -326,10 +396,11 @@ QCoro::Task<void> OutboxController::flush()
             if (outcome == SendOutcome::Sent) {
                 sent << day;
                 if (unchanged) {
-                    store->dequeue(*account, day);
                     delivered << day;
+                    self->removeFiled(store, *account, *now);
                 }
             } else if (unchanged) {
+                self->m_lastPass.refused << day;
                 store->markFailed(*account, day, message);
             }
         }
@@ -352,6 +423,10 @@ QCoro::Task<void> OutboxController::flush()
     // A report page open on a sent day shows the server's copy, not the one before the edit.
     for (const QString &day : std::as_const(sent))
         self->ref().invalidate(myReportProvider(day));
+    self->m_lastPass.delivered = delivered;
+    for (const auto &kept : std::as_const(keptAsDraft))
+        self->m_lastPass.keptAsDraft << kept.first;
+    self->m_lastPass.failure = failure;
     if (!delivered.isEmpty())
         emit self->delivered(delivered);
     for (const auto &[day, status] : std::as_const(keptAsDraft)) {
@@ -359,6 +434,8 @@ QCoro::Task<void> OutboxController::flush()
             break;
         emit self->keptAsDraft(day, status);
     }
+    if (self)
+        emit self->passEnded();
     if (failure)
         std::rethrow_exception(failure);
 }

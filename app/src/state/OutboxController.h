@@ -13,12 +13,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
 namespace vuv {
 
+class LocalStore;
+
 class OutboxController;
+
+// What the last sending pass did, for a caller that must say so ("Retry").
+struct OutboxPass
+{
+    QStringList delivered;   // filed on the server (also one whose row the store could not remove)
+    QStringList keptAsDraft; // the server's copy changed meanwhile
+    QStringList refused;     // the server would not take it; it stays with the server's message
+    // Left alone: its filing is being sent or checked by the editor.
+    QStringList held;
+    // What ended the pass before every report was sent: the network or the
+    // server (the reports stay queued), or the local store.
+    std::exception_ptr stopped;
+    std::exception_ptr failure;
+};
 
 // Keeps the outbox's passes off one day while its holder sends that day's
 // report itself (the report editor during a submit), so that an older queued
@@ -76,8 +93,13 @@ public:
     // throw.
     bool enqueue(const DprInput &input, const std::optional<QString> &accountId = std::nullopt,
                  const std::optional<QString> &serverCopy = std::nullopt);
-    // Removes the signed-in employee's queued report of that day.
+    // Removes the signed-in employee's queued report of that day, which the
+    // server holds now. A store that cannot remove its row (a full disk)
+    // leaves it filed: no longer waiting, never sent, removed by a later pass.
     void discard(const QString &day);
+
+    // The pass that ended last (empty before the first).
+    const OutboxPass &lastPass() const { return m_lastPass; }
 
     // Claims `day` for the caller (see OutboxDayClaim). Completes once a send
     // of that day that a pass had already started has ended.
@@ -98,11 +120,19 @@ signals:
     void keptAsDraft(const QString &day, vuv::DprStatus status);
     // Internal: a pass finished sending one day.
     void sendSettled(const QString &day);
+    // A pass ended; lastPass() says what it did.
+    void passEnded();
 
 private:
     friend struct OutboxDayClaim::Token;
     std::optional<LocalAccount> accountId() const;
-    QList<OutboxItem> load(const LocalAccount &account) const;
+    QList<OutboxItem> load(const LocalAccount &account);
+    // The stored rows less those whose report is filed already.
+    QList<OutboxItem> waiting(const LocalAccount &account, QList<OutboxItem> stored);
+    // Removes a filed report's row; when the store cannot (a full disk), the
+    // row is noted as filed, so that nothing says it still waits and it is
+    // never sent again, and removed by a later pass.
+    void removeFiled(LocalStore *store, const LocalAccount &account, const OutboxItem &item);
     // The list of whoever is signed in now, and the timer set for it.
     void reload();
     void schedule(const QList<OutboxItem> &items);
@@ -114,6 +144,10 @@ private:
     bool m_busy = false;
     QString m_sending;
     QHash<QString, int> m_claims;
+    // Rows of filed reports the store could not remove, by day, and whose.
+    QHash<QString, OutboxItem> m_filed;
+    std::optional<LocalAccount> m_filedFor;
+    OutboxPass m_lastPass;
 };
 
 extern const NotifierProvider<OutboxController> outboxProvider;

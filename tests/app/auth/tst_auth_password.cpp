@@ -136,6 +136,8 @@ private slots:
     void saveFailureKeepsTexts();
     void lostAnswer_data();
     void lostAnswer();
+    void leftDuringTheSave_data();
+    void leftDuringTheSave();
     void doubleClickChangesOnce_data();
     void doubleClickChangesOnce();
     void stepIndicator();
@@ -563,6 +565,68 @@ void tst_AuthPassword::saveFailureKeepsTexts()
     QVERIFY(h.visited.isEmpty());
     QCOMPARE(screen.newField()->text(), kStrong);
     QVERIFY(screen.saveButton()->isEnabled());
+}
+
+void tst_AuthPassword::leftDuringTheSave_data()
+{
+    QTest::addColumn<QString>("server"); // "changes it", "refuses", "late": changes it after the client gave up
+    QTest::addColumn<QString>("snack");
+    QTest::addColumn<bool>("open"); // the snack offers the page again
+    QTest::newRow("changed") << u"changes it"_s << u"Password updated"_s << false;
+    QTest::newRow("refused") << u"refuses"_s << u"Password not changed. The current password is not right."_s << true;
+    QTest::newRow("answer lost") << u"late"_s
+                                 << ChangePasswordScreen::noAnswerTitle() + u". "_s +
+                                        ChangePasswordScreen::mayBeInForceText() +
+                                        u" Next time you sign in, try it first."_s
+                                 << false;
+}
+
+// Save pressed, then the page left (Back) before the answer: nothing moves
+// when it comes, and the window says how it ended where the person is.
+void tst_AuthPassword::leftDuringTheSave()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, snack);
+    QFETCH(bool, open);
+    AuthHarness h;
+    h.clientLimit = kShortClientLimit;
+    h.start(admin());
+    if (server == u"late")
+        h.server.onWrite("POST", "/api/me/password", lateWrite([] {}));
+    Reply answer = server == u"refuses"_s
+                       ? Reply::json(400, QJsonObject{{"error", u"The current password is not right."_s}})
+                       : Reply::json(200, QJsonObject{{"ok", true}});
+    answer.delayMs = 300;
+    if (server != u"late")
+        h.server.on("POST", "/api/me/password", answer);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *screen = new ChangePasswordScreen(false, h.container.get());
+    h.record(*screen);
+    layout->addWidget(screen);
+    showAt(window, 600, 900);
+    type(screen->currentField(), u"old"_s);
+    type(screen->newField(), kStrong);
+    type(screen->confirmField(), kStrong);
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(screen->isBusy());
+    delete screen;
+
+    // The answer comes in its own time (and a lost one on the clock's).
+    QPointer<SnackBar> bar;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            bar = OverlayHost::of(&window)->snackBar();
+            if (bar && !bar->message().isEmpty())
+                return true;
+            h.clock.advance(100);
+            return false;
+        },
+        20000));
+    QCOMPARE(bar->message(), snack);
+    QCOMPARE(bar->hasAction(), open);
+    QCOMPARE(h.visited, QStringList{});
+    QCOMPARE(h.server.requestCount("POST", u"/api/me/password"_s), 1);
 }
 
 void tst_AuthPassword::lostAnswer_data()

@@ -26,6 +26,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/LateWrite.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <QScrollArea>
@@ -61,6 +62,8 @@ private slots:
     }
     void noTokenlessRequestsAcrossSignOutAndSignIn();
     void signOutDuringACheckSaysNothingMore();
+    void replyEndsWhileElsewhere_data();
+    void replyEndsWhileElsewhere();
     void pagesFitPhoneWidths_data();
     void pagesFitPhoneWidths();
     void darkTextsReadWell();
@@ -150,6 +153,67 @@ void tst_EmployeePages::signOutDuringACheckSaysNothingMore()
     }
     QCOMPARE(app.h.server.requestCount("GET", u"/api/me/reports/2025-06-06"_s), reads);
     QCOMPARE(app.router->location(), u"/sign-in"_s);
+}
+
+void tst_EmployeePages::replyEndsWhileElsewhere_data()
+{
+    QTest::addColumn<int>("lateMs"); // after the client gave up, the server posts it
+    QTest::addColumn<QString>("told");
+    QTest::newRow("posted late") << kLateBy << u"Reply sent · 6 Jun report"_s;
+    QTest::newRow("never seen") << 400000 << writeUnconfirmedText();
+}
+
+// A reply answered late, and the person goes on to Today at once. However
+// its check ends, the window stays on Today: a snack there says it, and its
+// Open leads back to the report's thread.
+void tst_EmployeePages::replyEndsWhileElsewhere()
+{
+    QFETCH(int, lateMs);
+    QFETCH(QString, told);
+    EmployeeApp app({responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QByteArray comments = "/api/me/reports/2025-06-06/comments";
+    QVERIFY(app.start());
+    QVERIFY(app.open(u"/reports/2025-06-06"_s));
+    auto *view = qobject_cast<employee::ReportDetailView *>(app.router->currentPage());
+    QVERIFY(view);
+    QTRY_VERIFY(view->shownReport());
+    QJsonObject posted = view->shownReport()->toJson();
+    QJsonArray thread = posted["comments"].toArray();
+    thread << QJsonObject{{"id", 12},
+                          {"authorName", "Asha Rao"},
+                          {"authorKind", "employee"},
+                          {"body", "Shelf numbers added"},
+                          {"createdAt", "2025-06-09T04:35:00Z"}};
+    posted["comments"] = thread;
+    posted["commentCount"] = 2;
+    app.h.server.onWrite("POST", comments,
+                         lateWrite(
+                             [&] {
+                                 app.h.server.on("GET", "/api/me/reports/2025-06-06",
+                                                 Reply::json(200, QJsonObject{{"report", posted}, {"canEdit", false}}));
+                             },
+                             lateMs));
+    view->replyBar()->edit()->setPlainText(u"Shelf numbers added"_s);
+    QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    QVERIFY(waitForLoss(app.h.server, "POST", comments));
+    QVERIFY(app.open(u"/today"_s));
+
+    OverlayHost *host = OverlayHost::of(&app.window);
+    // The outcome's bar, queued behind the pending one while that leaves.
+    const auto outcomeSaid = [&] {
+        const QList<SnackBar *> bars = app.window.findChildren<SnackBar *>();
+        return std::any_of(bars.begin(), bars.end(),
+                           [](SnackBar *bar) { return bar->message() != writeCheckingText(); });
+    };
+    QVERIFY(checkUntil(app.h.clock, outcomeSaid));
+    QTRY_VERIFY(host->snackBar() && host->snackBar()->message() != writeCheckingText());
+    QCOMPARE(app.router->location(), u"/today"_s);
+    SnackBar *snack = host->snackBar();
+    QCOMPARE(snack->message(), told);
+    QCOMPARE(snack->actionLabel(), u"Open"_s);
+    snack->triggerAction();
+    QTRY_COMPARE(app.router->location(), u"/reports/2025-06-06"_s);
+    QCOMPARE(app.h.server.requestCount("POST", QString::fromLatin1(comments)), 1);
 }
 
 void tst_EmployeePages::pagesFitPhoneWidths_data()

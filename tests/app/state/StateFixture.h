@@ -22,7 +22,54 @@
 #include <memory>
 #include <optional>
 
+#include <sqlite3.h>
+
 namespace vuv::test {
+
+// The store as a full disk leaves it: capped at the pages it has, and every
+// table's room taken by rows of another account ('full'), so that each write
+// of a report fails with SQLITE_FULL ("database or disk is full") while reads
+// go on working.
+inline void fillLocalStore(LocalStore &store)
+{
+    sqlite::Database &db = store.database();
+    db.exec(QStringLiteral("PRAGMA max_page_count = ") + *db.queryText(QStringLiteral("PRAGMA page_count")));
+    int row = 0;
+    for (const QString &table : {QStringLiteral("drafts"), QStringLiteral("outbox")}) {
+        const QString extra = table == u"drafts" ? QStringLiteral("''") : QStringLiteral("'', NULL, NULL");
+        for (int size = 2048; size > 0;) {
+            try {
+                db.exec(QStringLiteral("INSERT INTO %1 VALUES(printf('%%.*c', %2, 's'), 'full', '%3', "
+                                       "printf('%%.*c', %2, 'x'), %4)")
+                            .arg(table)
+                            .arg(size)
+                            .arg(++row)
+                            .arg(extra));
+            } catch (const SqliteError &e) {
+                if (e.code() != SQLITE_FULL)
+                    throw;
+                size /= 2;
+            }
+        }
+    }
+}
+
+// On a full disk even a removal fails: its journal needs room the disk does
+// not have. A capped file frees pages when rows go, so each removal of an
+// outbox row here first writes a row there is no room for, and fails with
+// SQLITE_FULL as the disk would. Until roomAgain().
+inline void refuseOutboxRemovals(LocalStore &store)
+{
+    store.database().exec(QStringLiteral("CREATE TEMP TRIGGER outbox_needs_room BEFORE DELETE ON main.outbox BEGIN "
+                                         "INSERT INTO drafts VALUES('room', 'room', old.report_date, "
+                                         "printf('%.*c', 65536, 'r'), ''); END"));
+}
+
+inline void roomAgain(LocalStore &store)
+{
+    store.database().exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.outbox_needs_room"));
+    store.database().exec(QStringLiteral("DELETE FROM drafts WHERE account_id = 'full'"));
+}
 
 inline const QString kToken = QStringLiteral("tok-5ecret-77");
 

@@ -149,6 +149,7 @@ private slots:
     void signOutEmptiesTheListWithoutAnnouncing();
     void staffAndSignedOutHaveNoOutbox();
     void enqueueSaysWhetherItStored();
+    void filedRowTheDiskCannotRemove();
     void deliveringPassReloadsTheReportList();
     void rowsOfAnotherServerAreLeftAlone();
     void stalledSendEndsThePassAndTheNextOneSends();
@@ -633,6 +634,37 @@ void tst_StateOutbox::enqueueSaysWhetherItStored()
     outbox.discard(kDay1);
     QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
     QCOMPARE(daysOf(h.local->outbox(e1)), QStringList{kDay2});
+}
+
+// The editor filed the day itself, and the full disk cannot remove the row
+// that waited: it no longer waits (nothing says so, nothing sends it) and it
+// goes once there is room.
+void tst_StateOutbox::filedRowTheDiskCannotRemove()
+{
+    StateHarness h;
+    // The other day waits on: the server is busy.
+    h.server.on("PUT", "/api/me/reports/" + kDay2.toUtf8(), Reply::json(503, QJsonObject{}));
+    auto &c = h.start({StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    await(c.future(sessionProvider));
+    auto &outbox = c.notifier(outboxProvider);
+    QVERIFY(outbox.enqueue(report(kDay1)));
+    QVERIFY(outbox.enqueue(report(kDay2)));
+    QTRY_VERIFY(!outbox.isBusy());
+    fillLocalStore(*h.local);
+    refuseOutboxRemovals(*h.local);
+
+    outbox.discard(kDay1);
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
+    QCOMPARE(daysOf(h.local->outbox(h.here(QStringLiteral("e1")))), (QStringList{kDay1, kDay2}));
+    h.server.clear();
+    await(outbox.flush());
+    QVERIFY(!sentDays(h.server).contains(kDay1));
+    QCOMPARE(daysOf(c.read(outboxProvider)), QStringList{kDay2});
+
+    roomAgain(*h.local);
+    await(outbox.flush());
+    QVERIFY(!sentDays(h.server).contains(kDay1));
+    QVERIFY(!daysOf(h.local->outbox(h.here(QStringLiteral("e1")))).contains(kDay1));
 }
 
 void tst_StateOutbox::deliveringPassReloadsTheReportList()

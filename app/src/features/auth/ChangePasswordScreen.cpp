@@ -17,6 +17,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
@@ -222,6 +223,35 @@ QString ChangePasswordScreen::signInWithNewText()
     return QStringLiteral("Sign in");
 }
 
+namespace {
+
+// The outcome of a change whose page was left before it came.
+void tellOutcomeElsewhere(QWidget *place, const WriteOutcome<bool> &outcome)
+{
+    switch (outcome.end) {
+    case WriteEnd::confirmed:
+    case WriteEnd::answered:
+        tellWhereThePersonIs(place, QStringLiteral("Password updated"), {});
+        return;
+    case WriteEnd::unconfirmed:
+        tellWhereThePersonIs(place,
+                             ChangePasswordScreen::noAnswerTitle() + QStringLiteral(". ") +
+                                 ChangePasswordScreen::mayBeInForceText() +
+                                 QStringLiteral(" Next time you sign in, try it first."),
+                             {}, SnackKind::error);
+        return;
+    case WriteEnd::refused:
+        tellWhereThePersonIs(place, QStringLiteral("Password not changed. ") + errorText(outcome.error),
+                             opening(place, QStringLiteral("/password")), SnackKind::error);
+        return;
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        return;
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> ChangePasswordScreen::save()
 {
     if (isBusy())
@@ -274,8 +304,16 @@ QCoro::Task<void> ChangePasswordScreen::save()
         auto writing = writeChecked(QPointer<QObject>(self.data()), write);
         *outcome = co_await std::move(writing);
     };
+    // Left before the answer (Back, or Escape), the page is gone; the window
+    // that held it tells the outcome where the person is now.
+    QPointer<QWidget> place(window() != this ? window() : nullptr);
     const bool ran = co_await act(std::move(work), {.button = m_save});
-    if (!self || !ran)
+    if (!self) {
+        if (place)
+            tellOutcomeElsewhere(place, *outcome);
+        co_return;
+    }
+    if (!ran)
         co_return;
 
     switch (outcome->end) {
@@ -290,6 +328,8 @@ QCoro::Task<void> ChangePasswordScreen::save()
     }
     case WriteEnd::answered:
         self->m_answerLost = false;
+        if (!leadsFromHere(self, QStringLiteral("Password updated")))
+            co_return;
         showSnack(self, QStringLiteral("Password updated"), {.kind = SnackKind::success});
         if (self->m_forced)
             self->go(QStringLiteral("/"));

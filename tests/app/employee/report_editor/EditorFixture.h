@@ -141,33 +141,7 @@ struct EditorHarness
 
     int drafts() { return int(local->database().queryText("SELECT COUNT(*) FROM drafts")->toInt()); }
 
-    // The store as a full disk leaves it: capped at the pages it has, and
-    // every table's room taken by rows of another account, so that each
-    // write of a report fails with SQLITE_FULL ("database or disk is full")
-    // while reads go on working.
-    void fillStore()
-    {
-        sqlite::Database &db = local->database();
-        db.exec(QStringLiteral("PRAGMA max_page_count = ") + *db.queryText(QStringLiteral("PRAGMA page_count")));
-        int row = 0;
-        for (const QString &table : {QStringLiteral("drafts"), QStringLiteral("outbox")}) {
-            const QString extra = table == u"drafts" ? QStringLiteral("''") : QStringLiteral("'', NULL, NULL");
-            for (int size = 2048; size > 0;) {
-                try {
-                    db.exec(QStringLiteral("INSERT INTO %1 VALUES(printf('%%.*c', %2, 's'), 'full', '%3', "
-                                           "printf('%%.*c', %2, 'x'), %4)")
-                                .arg(table)
-                                .arg(size)
-                                .arg(++row)
-                                .arg(extra));
-                } catch (const SqliteError &e) {
-                    if (e.code() != SQLITE_FULL)
-                        throw;
-                    size /= 2;
-                }
-            }
-        }
-    }
+    void fillStore() { fillLocalStore(*local); }
     int storedRows(const QString &table)
     {
         return local->database()

@@ -6,6 +6,7 @@
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
+#include "features/employee/today/TodayScreen.h"
 #include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/Shake.h"
@@ -499,6 +500,10 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     // state equal to the body, its status kept, is all there is to see.
     QTest::newRow("edited, unchanged, dropped unstored (body equals the server's)")
         << Copy::editable << "dropped unstored, unchanged" << "" << "Changes saved" << "" << "";
+    // The first filing's connection drops before the server gets it: kept,
+    // and the outbox files it once the server answers.
+    QTest::newRow("new, dropped unstored")
+        << Copy::none << "dropped unstored" << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText() << "sent";
     // Never sent at all: queued at once, nothing to check.
     QTest::newRow("new, server unreachable")
         << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
@@ -508,6 +513,8 @@ void tst_ReportEditorSubmit::lostAnswer_data()
 // A submit whose answer never came: the page says it checks, reads the day on
 // the shared schedule, and says "filed" once the server shows the report; the
 // report reaches the server once, and is never sent over a copy HR changed.
+// Today, open beside it, tells the same story: waiting while the report is
+// kept, and sent when the outbox sends it.
 void tst_ReportEditorSubmit::lostAnswer()
 {
     QFETCH(Copy, copy);
@@ -531,6 +538,15 @@ void tst_ReportEditorSubmit::lostAnswer()
     }
     h.start(session);
     auto screen = h.open(kToday);
+    TodayScreen today(h.container.get());
+    today.resize(900, 1200);
+    today.show();
+    const auto todayTitles = [&] {
+        QStringList titles;
+        for (const TodayBanner &b : today.bannerSpecs())
+            titles << b.title;
+        return titles;
+    };
     if (copy != Copy::none && !unchanged)
         screen->tasks()[0]->nameEdit()->clear();
     if (!unchanged)
@@ -599,6 +615,8 @@ void tst_ReportEditorSubmit::lostAnswer()
     const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};
     QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
+    // Kept (the editor says so, or its queued filing), Today says it waits.
+    QTRY_COMPARE(todayTitles(), h.local->outbox(mine).isEmpty() ? QStringList{} : QStringList{u"Waiting to send"_s});
 
     if (server == "dropped unstored") // up again, it stores what it gets
         h.server.onWrite("PUT", reportPath(kToday),
@@ -617,6 +635,11 @@ void tst_ReportEditorSubmit::lostAnswer()
         // The open editor follows the outbox: no word of a report waiting any more.
         QTRY_VERIFY(!screen->isLoading());
         QVERIFY(!screen->checkingBanner()->isVisible());
+        QCOMPARE(todayTitles(), QStringList{});
+        if (outboxThen == "sent") {
+            QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+            QCOMPARE(snackText(&today), u"14 Mar report sent"_s);
+        }
     }
     if (server != "unreachable") {
         h.clock().advance(130000);

@@ -4,6 +4,7 @@
 #include "AsyncTest.h"
 #include "DoubleClick.h"
 #include "FakeClock.h"
+#include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Png.h"
@@ -20,11 +21,14 @@
 #include "features/employee/widgets/HeadingLabel.h"
 #include "platform/accessibility/Accessibility.h"
 #include "state/OutboxController.h"
+#include "state/ReportProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 #include "ui/VuvAvatar.h"
+#include "ui/VuvBanner.h"
+#include "ui/VuvLabel.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -170,6 +174,10 @@ private slots:
     void bannersOverTheServer();
     void reportSent_data();
     void reportSent();
+    void filedWhileTheDiskIsFull_data();
+    void filedWhileTheDiskIsFull();
+    void retrySaysWhatItDid_data();
+    void retrySaysWhatItDid();
     void tapsSurviveNewModels();
     void quickDoubleTapTalksTwice();
     void columnsFollowTheBodyWidth();
@@ -342,6 +350,129 @@ void tst_TodayScreen::reportSent()
         OverlayHost::of(page.window)->snackBar()->triggerAction();
         QCOMPARE(page.pushed, QStringList{opens});
     }
+}
+
+void tst_TodayScreen::filedWhileTheDiskIsFull_data()
+{
+    QTest::addColumn<bool>("foundFiled"); // the server showed it filed already (an earlier send was stored)
+    QTest::newRow("sent, its row left by a full disk") << false;
+    QTest::newRow("found filed, its row left by a full disk") << true;
+}
+
+// Today's report waits in the outbox; the disk fills; the outbox files it,
+// but the full disk cannot remove its row. Today tells one story, filed, with
+// no "Waiting to send" beside it; later passes neither send it again nor
+// bring the banner back, and once there is room the row goes.
+void tst_TodayScreen::filedWhileTheDiskIsFull()
+{
+    QFETCH(bool, foundFiled);
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    const QString day = u"2025-06-09"_s;
+    const QByteArray path = "/api/me/reports/2025-06-09";
+    QJsonObject copy = reportOn(day);
+    copy["tasks"] = QJsonArray{inputFor(day).tasks.first().toJson()};
+    copy["roadblocks"] = "None";
+    copy["planTomorrow"] = "More";
+    const auto store = [&] {
+        scriptEmployee(h.server, {day});
+        h.server.on("GET", path, Reply::json(200, QJsonObject{{"report", copy}, {"canEdit", true}}));
+    };
+    if (foundFiled)
+        store();
+    else
+        h.server.onWrite("PUT", path, writeOnce(store, Reply::json(200, QJsonObject{{"report", copy}})));
+    h.local->enqueue(h.here(u"e1"_s), inputFor(day));
+    fillLocalStore(*h.local);
+    refuseOutboxRemovals(*h.local);
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_VERIFY_WITH_TIMEOUT(page.screen->gardenCard() && page.screen->gardenCard()->isVisible(), 10000);
+    QTRY_VERIFY(c.notifier(outboxProvider).lastPass().delivered == QStringList{day});
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+
+    const auto oneStory = [&] {
+        QTRY_VERIFY(page.screen->gardenCard()->actionText().startsWith(u"Filed at"_s));
+        QCOMPARE(page.bannerTitles(), QStringList{});
+        QVERIFY(c.read(outboxProvider).isEmpty());
+        QCOMPARE(h.server.applied("PUT", path), foundFiled ? 0 : 1);
+    };
+    oneStory();
+    QCOMPARE(page.snack(), u"9 Jun report sent"_s);
+    QCOMPARE(h.local->outbox(h.here(u"e1"_s)).size(), 1); // still on the disk, but filed
+    await(c.notifier(outboxProvider).flush());
+    oneStory();
+    QCOMPARE(h.local->outbox(h.here(u"e1"_s)).size(), 1);
+
+    roomAgain(*h.local);
+    await(c.notifier(outboxProvider).flush());
+    oneStory();
+    QVERIFY(h.local->outbox(h.here(u"e1"_s)).isEmpty());
+}
+
+void tst_TodayScreen::retrySaysWhatItDid_data()
+{
+    QTest::addColumn<QString>("then"); // what the server (or this computer) does with the Retry
+    QTest::addColumn<QString>("snack");
+    QTest::addColumn<QStringList>("banners");
+
+    const QString waiting = u"Waiting to send | 1 report saved on this computer, sends automatically"_s;
+    QTest::newRow("the server still fails")
+        << u"503"_s << u"Still waiting to send. Service unavailable"_s << QStringList{waiting};
+    QTest::newRow("offline") << u"offline"_s
+                             << u"Still waiting to send. You're offline. Check your connection and try again."_s
+                             << QStringList{u"You're offline | 1 report saved on this computer, sends automatically"_s};
+    QTest::newRow("sent") << u"200"_s << u"6 Jun report sent"_s << QStringList{};
+    QTest::newRow("refused") << u"422"_s << u"Couldn't send 6 Jun report · fix it to send it again"_s
+                             << QStringList{u"Couldn't send 6 Jun report | Plan is empty"_s};
+    // Refused, and the disk has no room to note why: it still waits.
+    QTest::newRow("refused, the disk full")
+        << u"422, full"_s
+        << u"Couldn't finish sending. This computer's disk is full. Free some space, then try again."_s
+        << QStringList{waiting};
+}
+
+// A report waits ("Waiting to send · Retry"); Retry sends it and says what
+// became of it, whatever that was.
+void tst_TodayScreen::retrySaysWhatItDid()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, snack);
+    QFETCH(QStringList, banners);
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    const QByteArray path = "/api/me/reports/2025-06-06";
+    h.server.on("PUT", path, Reply::json(503, QJsonObject{{"error", "Service unavailable"}}));
+    h.local->enqueue(h.here(u"e1"_s), inputFor(u"2025-06-06"_s));
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_VERIFY_WITH_TIMEOUT(page.screen->gardenCard() && page.screen->gardenCard()->isVisible(), 10000);
+    QTRY_VERIFY(std::any_of(h.server.requests().begin(), h.server.requests().end(),
+                            [](const RecordedRequest &r) { return r.method == "PUT"; }));
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+    QTRY_COMPARE(page.bannerTitles(),
+                 QStringList{u"Waiting to send | 1 report saved on this computer, sends automatically"_s});
+
+    if (then == u"200"_s)
+        h.server.on("PUT", path, Reply::json(200, QJsonObject{{"report", reportOn(u"2025-06-06"_s)}}));
+    if (then.startsWith(u"422"_s))
+        h.server.on("PUT", path, Reply::json(422, QJsonObject{{"error", "Plan is empty"}}));
+    if (then.endsWith(u"full"_s))
+        fillLocalStore(*h.local);
+    if (then == u"offline"_s) {
+        h.server.refuseConnections();
+        // Today finds out it is offline when it reads the day again.
+        c.invalidate(myReportsProvider);
+        QTRY_COMPARE(page.bannerTitles().value(0).section(u" | "_s, 0, 0), u"You're offline"_s);
+    }
+    VuvBanner *banner = page.screen->banners().value(0);
+    QVERIFY(banner && banner->actionButton());
+    banner->actionButton()->click();
+    QTRY_COMPARE(page.snack(), snack);
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+    QTRY_COMPARE(page.bannerTitles(), banners);
 }
 
 void tst_TodayScreen::tapsSurviveNewModels()

@@ -5,6 +5,7 @@
 #include "PayrollFixture.h"
 
 #include "../ShownToasts.h"
+#include "../StaffFixture.h"
 
 #include "DoubleClick.h"
 #include "LateWrites.h"
@@ -20,7 +21,9 @@
 #include "features/staff/widgets/Toast.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "widgets/LateWrite.h"
 
@@ -412,6 +415,60 @@ private slots:
         }
         settleEvents();
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
+    // Finalise pressed on a server that answers slowly, and the person goes
+    // on to Settings at once. The refusal for unmarked days asks nothing
+    // there (a question over another page would stop them): a snack says
+    // it, and its Open brings back the month.
+    void refusalWhileElsewhere()
+    {
+        QuietStage stage;
+        stage.clock.setNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        TestServer server;
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
+        server.on("GET", "/api/dashboard", Reply::json(500, QJsonObject{{u"error"_s, u"not in this test"_s}}));
+        server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{u"error"_s, u"not in this test"_s}}));
+        server.on("GET", "/api/payroll/2026-12", registerReply(decemberRegister()));
+        const QJsonArray unmarked{QJsonObject{{u"employeeId"_s, u"e1"_s},
+                                              {u"code"_s, u"C1"_s},
+                                              {u"name"_s, u"Asha"_s},
+                                              {u"days"_s, QJsonArray{u"2026-12-01"_s, u"2026-12-02"_s}}}};
+        Reply refused = Reply::json(409, QJsonObject{{u"error"_s, u"Attendance missing"_s},
+                                                     {u"code"_s, u"unmarked_days"_s},
+                                                     {u"unmarked"_s, unmarked}});
+        refused.delayMs = 400;
+        server.on("POST", "/api/payroll/2026-12/finalise", refused);
+        StaffFrame frame(server.url(), u"/unused"_s, [](const RouteMatch &) -> QWidget * { return new QWidget; });
+        QVERIFY(frame.open(u"/hr/payroll"_s, 1280, 860));
+        PayrollScreen *page = nullptr;
+        QTRY_VERIFY((page = frame.window.findChild<PayrollScreen *>()) && page->shownRegister());
+        frame.settle();
+        QTest::mouseClick(page->body()->finaliseButton(), Qt::LeftButton);
+        HrConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = frame.window.findChild<HrConfirmDialog *>()));
+        QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->isFinalising());
+        frame.go(u"/hr/settings"_s);
+
+        QTRY_VERIFY(!page->isFinalising());
+        frame.settle();
+        QCOMPARE(frame.router->location(), u"/hr/settings"_s);
+        for (ConfirmDialog *dialog : frame.window.findChildren<ConfirmDialog *>())
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->options().title));
+        SnackBar *snack = nullptr;
+        for (SnackBar *bar : frame.window.findChildren<SnackBar *>())
+            if (!bar->isLeaving())
+                snack = bar;
+        QVERIFY(snack);
+        QCOMPARE(snack->message(), u"Not finalised · 2 working days still need attendance"_s);
+        QCOMPARE(snack->kind(), SnackKind::error);
+        QCOMPARE(snack->actionLabel(), u"Open"_s);
+        snack->triggerAction();
+        QTRY_COMPARE(frame.router->location(), u"/hr/payroll"_s);
+        QCOMPARE(server.requestCount("POST", u"/api/payroll/2026-12/finalise"_s), 1);
     }
 };
 

@@ -42,6 +42,7 @@
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 #include "widgets/SentText.h"
+#include "widgets/ShownPage.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -622,6 +623,15 @@ QCoro::Task<void> ReportDetailView::send()
     // Someone else's change (a 409): the page shows what the server holds now.
     if (outcome.end == WriteEnd::refused && writeConflicted(outcome.error) && c)
         c->invalidate(myReportProvider(day));
+    // Out of sight (the person went on to another section), the outcome is
+    // said where they are, with the way back to the thread.
+    const std::optional<QString> hiddenAt = locationWhileHidden(this);
+    if (hiddenAt && (answer || outcome.end == WriteEnd::unconfirmed || outcome.end == WriteEnd::refused)) {
+        const QString said = answer ? QStringLiteral("Reply sent · ") + dayShort(day) + QStringLiteral(" report")
+                             : outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText()
+                                                                    : errorMessage(outcome.error);
+        tellWhereThePersonIs(this, said, opening(this, *hiddenAt), answer ? SnackKind::success : SnackKind::error);
+    }
     if (self->m_date != day)
         co_return;
     m_sending = false;
@@ -635,6 +645,8 @@ QCoro::Task<void> ReportDetailView::send()
                 m_reveal = comment.id;
             }
         }
+    } else if (hiddenAt) {
+        // Told above.
     } else if (outcome.end == WriteEnd::unconfirmed) {
         showSnack(this, writeUnconfirmedText(), {.kind = SnackKind::error});
     } else {

@@ -24,6 +24,7 @@
 #include "widgets/ScrollingPage.h"
 
 #include <QBoxLayout>
+#include <QCoroSignal>
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QShortcut>
@@ -43,6 +44,26 @@ QVBoxLayout *todayScreenColumn(QWidget *owner, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
+}
+
+// What a pass started by Retry did, where its own announcements (a report
+// sent, one kept as a draft) do not already say it.
+std::optional<std::pair<QString, SnackKind>> retryOutcome(const OutboxPass &pass)
+{
+    if (pass.failure)
+        return std::pair{QStringLiteral("Couldn't finish sending. ") + errorMessage(pass.failure), SnackKind::error};
+    if (pass.stopped)
+        return std::pair{QStringLiteral("Still waiting to send. ") + errorMessage(pass.stopped), SnackKind::error};
+    if (!pass.refused.isEmpty())
+        return std::pair{QStringLiteral("Couldn't send ") + dayShort(pass.refused.first()) +
+                             QStringLiteral(" report · fix it to send it again"),
+                         SnackKind::error};
+    if (!pass.delivered.isEmpty() || !pass.keptAsDraft.isEmpty())
+        return std::nullopt;
+    if (!pass.held.isEmpty())
+        return std::pair{QStringLiteral("Already being sent · its outcome shows when the server answers"),
+                         SnackKind::info};
+    return std::nullopt;
 }
 
 } // namespace
@@ -343,10 +364,7 @@ void TodayScreen::showBanners(const QList<TodayBanner> &wanted)
             action = [this] { runDetached(this, refreshAll()); };
             break;
         case TodayBanner::Action::flush:
-            action = [this] {
-                if (ProviderContainer *c = container())
-                    runDetached(this, c->notifier(outboxProvider).flush());
-            };
+            action = [this] { runDetached(this, retrySending()); };
             break;
         }
         banner->setAction(wish.actionLabel, action);
@@ -379,6 +397,26 @@ QCoro::Task<void> TodayScreen::refreshAll()
     // The garden's failure shows on the card; refreshing itself succeeded.
     auto reloading = orNone(c->future(gardenProvider));
     co_await std::move(reloading);
+}
+
+QCoro::Task<void> TodayScreen::retrySending()
+{
+    QPointer<ProviderContainer> c = container();
+    if (!c)
+        co_return;
+    QPointer<TodayScreen> self(this);
+    QPointer<OutboxController> outbox(&c->notifier(outboxProvider));
+    if (outbox->isBusy()) {
+        co_await qCoro(outbox.data(), &OutboxController::passEnded);
+    } else {
+        // Its failure is what the pass tells below.
+        auto flushing = attempt([outbox] { return outbox->flush(); });
+        co_await std::move(flushing);
+    }
+    if (!self || !outbox)
+        co_return;
+    if (const auto said = retryOutcome(outbox->lastPass()))
+        showSnack(this, said->first, {.kind = said->second});
 }
 
 QCoro::Task<void> TodayScreen::openNotifications()

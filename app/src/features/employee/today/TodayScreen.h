@@ -69,6 +69,8 @@ public:
     // Pull-to-refresh and "Retry": sends the outbox, reloads the employee's
     // data and waits for the garden; never fails because of the garden.
     QCoro::Task<void> refreshAll();
+    // Sends what waits, or joins the pass already under way, and says how it went.
+    QCoro::Task<void> retrySending();
 
     bool isTwoColumn() const { return m_twoColumn; }
     TodayHeader *header() const { return m_header; }

@@ -28,6 +28,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 #include "widgets/WriteLedger.h"
 
 #include "Errors.h"
@@ -390,10 +391,15 @@ QCoro::Task<void> PayrollScreen::finalise()
         for (const UnmarkedEmployee &e : refusal->unmarked())
             days += e.days.size();
         pending->end();
-        auto dialog = showUnmarked(days, refusal->unmarked());
-        co_await std::move(dialog);
-        if (!self)
-            co_return;
+        // A question over another page would stop the person there: while
+        // this page is out of sight the refusal is said where they are, and
+        // its Open brings back the month with its unmarked days.
+        if (leadsFromHere(this, u"Not finalised · "_s + unmarkedTitle(days), {}, SnackKind::error)) {
+            auto dialog = showUnmarked(days, refusal->unmarked());
+            co_await std::move(dialog);
+            if (!self)
+                co_return;
+        }
     } else {
         // Finalised by someone else meanwhile: what the page shows is read again.
         if (mayHaveBeenDone(failure))
