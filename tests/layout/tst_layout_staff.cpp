@@ -46,45 +46,21 @@ std::vector<KnownFault> knownFaults()
     return {};
 }
 
-// The same at the desktop's larger text sizes. Held back while the pages'
-// larger-text mend is under way (the payroll register, the fields and the
-// window's first size are done): each entry a page at a width where this
-// sweep still finds texts cut (the bottom bar's labels, tiles and cards at a
-// phone's width, the sidebar's tags, chart labels). Any page and width not
-// listed must read whole.
+// The same at the desktop's larger text sizes. Held back: the account page's
+// theme switch, held to its 1.0 width by the employee area's account screen
+// the console shares, cuts its labels; at 1.5 on a phone a username longer
+// than the card ("venkatesh.ramakrishnan" in JetBrains Mono) and a field's
+// label longer than the field cannot show whole on one line. Any page and
+// width not listed must read whole.
 std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/hr", 1280, 1280, "", ".*"},
-            {"/hr", 360, 360, "", ".*"},
-            {"/hr/attendance", 360, 360, "", ".*"},
-            {"/hr/employees", 360, 360, "", ".*"},
-            {"/hr/employees/e1", 360, 360, "", ".*"},
-            {"/hr/employees/new", 360, 360, "", ".*"},
-            {"/hr/inbox/41", 360, 360, "", ".*"},
-            {"/hr/more/account", 1280, 1280, "", ".*"},
-            {"/hr/more/account", 360, 360, "", ".*"},
-            {"/hr/users", 360, 360, "", ".*"},
+            {"/hr/more/account", 360, 1280, "", "VuvSegmented \"Theme\" cuts its labels"},
         };
     if (scale == 1.5)
         return {
-            {"/hr", 1280, 1280, "", ".*"},
-            {"/hr", 360, 360, "", ".*"},
-            {"/hr/attendance", 360, 360, "", ".*"},
-            {"/hr/employees", 360, 360, "", ".*"},
-            {"/hr/employees/e1", 1280, 1280, "", ".*"},
-            {"/hr/employees/e1", 360, 360, "", ".*"},
-            {"/hr/employees/new", 1280, 1280, "", ".*"},
-            {"/hr/employees/new", 360, 360, "", ".*"},
-            {"/hr/inbox", 1280, 1280, "", ".*"},
-            {"/hr/inbox/41", 360, 360, "", ".*"},
-            {"/hr/more/account", 1280, 1280, "", ".*"},
-            {"/hr/more/account", 360, 360, "", ".*"},
-            {"/hr/payroll", 360, 360, "", ".*"},
-            {"/hr/settings", 1280, 1280, "", ".*"},
-            {"/hr/tools", 1280, 1280, "", ".*"},
-            {"/hr/tools", 360, 360, "", ".*"},
+            {"/hr/more/account", 360, 1280, "", "VuvSegmented \"Theme\" cuts its labels"},
             {"/hr/users", 360, 360, "", ".*"},
         };
     return {};

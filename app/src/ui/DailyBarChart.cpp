@@ -118,12 +118,12 @@ void DailyBarChart::setEntranceAnimated(bool animated)
 QSize DailyBarChart::sizeHint() const
 {
     const qreal labels = m_axisLabels.isEmpty() ? 0 : kAxisGap + axisStyle().lineHeight();
-    return {int(kIndent) + 300, int(std::ceil(kTopRoom + m_plotHeight + labels))};
+    return {int(indent()) + 300, int(std::ceil(kTopRoom + m_plotHeight + labels))};
 }
 
 QSize DailyBarChart::minimumSizeHint() const
 {
-    return {int(kIndent) + 60, sizeHint().height()};
+    return {int(indent()) + 60, sizeHint().height()};
 }
 
 void DailyBarChart::showEvent(QShowEvent *event)
@@ -144,12 +144,20 @@ qreal DailyBarChart::growth(int index) const
     return m_risen ? 1.0 : barGrowth(index, m_rise->value());
 }
 
+qreal DailyBarChart::indent() const
+{
+    // The label grows by what the text's scale adds to its width; the gap
+    // after it stays as designed.
+    const qreal label = TextBlock::measure(QStringLiteral("100%"), axisStyle(), 1e6, false).width();
+    return std::max(kIndent, std::ceil(kIndent + label - label / textScale()));
+}
+
 qreal DailyBarChart::barWidth() const
 {
     const qsizetype n = m_bars.size();
     if (n == 0)
         return 0;
-    return std::max<qreal>(0, (width() - kIndent - kBarSpacing * qreal(n - 1)) / qreal(n));
+    return std::max<qreal>(0, (width() - indent() - kBarSpacing * qreal(n - 1)) / qreal(n));
 }
 
 QRectF DailyBarChart::barRect(int index) const
@@ -159,15 +167,15 @@ QRectF DailyBarChart::barRect(int index) const
     const qreal w = barWidth();
     const qreal h = barHeight(m_bars[index], m_plotHeight, growth(index));
     const qreal bottom = kTopRoom + m_plotHeight;
-    return {kIndent + index * (w + kBarSpacing), bottom - h, w, h};
+    return {indent() + index * (w + kBarSpacing), bottom - h, w, h};
 }
 
 int DailyBarChart::barAt(const QPointF &pos) const
 {
     const qreal w = barWidth();
-    if (w <= 0 || pos.x() < kIndent || pos.y() < kTopRoom || pos.y() > kTopRoom + m_plotHeight)
+    if (w <= 0 || pos.x() < indent() || pos.y() < kTopRoom || pos.y() > kTopRoom + m_plotHeight)
         return -1;
-    const qreal x = pos.x() - kIndent;
+    const qreal x = pos.x() - indent();
     const int index = int(x / (w + kBarSpacing));
     if (index >= m_bars.size() || x - index * (w + kBarSpacing) > w)
         return -1;
@@ -211,16 +219,16 @@ void DailyBarChart::paintEvent(QPaintEvent *)
     dash.setDashPattern({4, 4});
     dash.setCapStyle(Qt::FlatCap);
     p.setPen(dash);
-    p.drawLine(QPointF(kIndent, top + 0.5), QPointF(right, top + 0.5));
+    p.drawLine(QPointF(indent(), top + 0.5), QPointF(right, top + 0.5));
     dash.setColor(c.surfaceContainerHigh);
     p.setPen(dash);
-    p.drawLine(QPointF(kIndent, top + m_plotHeight / 2.0), QPointF(right, top + m_plotHeight / 2.0));
+    p.drawLine(QPointF(indent(), top + m_plotHeight / 2.0), QPointF(right, top + m_plotHeight / 2.0));
 
     const TextStyle axis = axisStyle();
     const qreal axisLine = axis.lineHeight();
-    TextBlock::paint(p, QRectF(0, top - 6, kIndent, axisLine), QStringLiteral("100%"), axis, c.onSurfaceVariant, false,
+    TextBlock::paint(p, QRectF(0, top - 6, indent(), axisLine), QStringLiteral("100%"), axis, c.onSurfaceVariant, false,
                      Qt::AlignLeft | Qt::AlignTop);
-    TextBlock::paint(p, QRectF(0, top + m_plotHeight / 2.0 - 6, kIndent, axisLine), QStringLiteral("50%"), axis,
+    TextBlock::paint(p, QRectF(0, top + m_plotHeight / 2.0 - 6, indent(), axisLine), QStringLiteral("50%"), axis,
                      c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignTop);
 
     p.setPen(Qt::NoPen);
@@ -240,8 +248,8 @@ void DailyBarChart::paintEvent(QPaintEvent *)
         widths.append(TextBlock::measure(label, axis, 1e6, false).width());
         used += widths.last();
     }
-    const qreal space = n > 1 ? (right - kIndent - used) / qreal(n - 1) : 0;
-    qreal x = kIndent;
+    const qreal space = n > 1 ? (right - indent() - used) / qreal(n - 1) : 0;
+    qreal x = indent();
     for (qsizetype i = 0; i < n; ++i) {
         TextBlock::paint(p, QRectF(x, y, widths[i] + 1, axisLine), m_axisLabels[i], axis, c.onSurfaceVariant, false,
                          Qt::AlignLeft | Qt::AlignTop);

@@ -23,7 +23,7 @@ struct BarDatum
 
 // Geometry and timing of the chart, in logical pixels and milliseconds.
 namespace barchart {
-inline constexpr qreal kIndent = 34; // room for the axis labels
+inline constexpr qreal kIndent = 34; // room for the axis labels at the designed text size
 inline constexpr qreal kBarSpacing = 5;
 inline constexpr qreal kMinBar = 2; // a bar of 0 % still shows
 inline constexpr qreal kOffBar = 6;
@@ -76,6 +76,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // kIndent, or more where a larger desktop text makes "100%" wider.
+    qreal indent() const;
     qreal barWidth() const;
 
     QList<BarDatum> m_bars;

@@ -126,6 +126,8 @@ DayRow::DayRow(bool card, Actions actions, QWidget *parent) : QWidget(parent), m
     //   8
     //   Hours 9h 00m   16   OT 0.5 h
     outer->setContentsMargins(12, 12, 12, 12);
+    // A long name at a larger desktop text takes a second line in the card.
+    m_name->setWordWrap(true);
     auto *top = dayRowRow(8);
     top->addWidget(employeeBlock(), 1);
     top->addWidget(m_el, 0, Qt::AlignVCenter);

@@ -85,9 +85,17 @@ AttendanceCard::AttendanceCard(const DashboardSummary &s, QDate today, Dashboard
     m_legendBox = legendBox;
     legendBox->setLayout(legend);
     // Its rows whole: beside the ring only where that width is left over.
-    m_legendWidth = std::clamp(legend->sizeHint().width(), kLegendMin, kLegendMax);
-    legendBox->setMinimumWidth(listed.isEmpty() ? kLegendMin : m_legendWidth);
-    legendBox->setMaximumWidth(kLegendMax);
+    // A larger desktop text widens the rows, and the bound with them.
+    const auto fitLegend = [this, legend, legendBox, empty = listed.isEmpty()] {
+        legend->invalidate();
+        const int most = int(kLegendMax * textScale());
+        m_legendWidth = std::clamp(legend->sizeHint().width(), kLegendMin, most);
+        legendBox->setMinimumWidth(empty ? kLegendMin : m_legendWidth);
+        legendBox->setMaximumWidth(most);
+        updateGeometry();
+    };
+    fitLegend();
+    connect(&theme(), &Theme::changed, legendBox, fitLegend);
     m_row->addWidget(legendBox);
     m_row->addStretch(1);
     column->addLayout(m_row);

@@ -49,9 +49,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void place();
+
     QWidget *m_first;
     QWidget *m_second;
     bool m_side = false;
@@ -70,9 +73,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void place();
+
     QList<QWidget *> m_cells; // the entrances around the tiles
     QList<KpiTile *> m_tiles;
     int m_columns = 5;

@@ -65,7 +65,23 @@ QSize CardPair::sizeHint() const
     return {pairFrom, heightForWidth(pairFrom)};
 }
 
+// A card that grows (its texts at a larger desktop text) asks its parent
+// for room: the pair has no layout to pass that on, so it does.
+bool CardPair::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
 void CardPair::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void CardPair::place()
 {
     const int w = width();
     m_side = w >= pairFrom;
@@ -133,7 +149,21 @@ QSize KpiRow::sizeHint() const
     return {1000, heightForWidth(1000)};
 }
 
+bool KpiRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
 void KpiRow::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void KpiRow::place()
 {
     const int w = width();
     m_columns = kpiColumns(w);

@@ -73,6 +73,36 @@ private:
     qreal m_ratio;
 };
 
+// A label on one line as designed, taking a second line only where its text
+// is wider than it is (a larger desktop text): the tiles and the note keep
+// their one-line layout, heights and all, wherever the text fits.
+class WrapWhenWide : public VuvLabel
+{
+public:
+    WrapWhenWide(const QString &text, const TextStyle &style, QWidget *parent = nullptr) : VuvLabel(text, style, parent)
+    {
+        // The text's size changes with the desktop's, its width need not.
+        connect(&theme(), &Theme::changed, this, [this] { fit(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        VuvLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        if (width() <= 0)
+            return;
+        const bool wide = TextBlock::measure(text(), textStyle(), 1e6, false).width() > contentsRect().width();
+        if (wide != hasHeightForWidth())
+            setWordWrap(wide);
+    }
+};
+
 } // namespace
 
 PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::optional<Account> account, DashboardNav nav,
@@ -139,7 +169,7 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         inner->addWidget(icon);
         inner->addStretch(1);
         auto *value = new VuvLabel(t.value, {}, card);
-        auto *label = new VuvLabel(t.label, {}, card);
+        auto *label = new WrapWhenWide(t.label, TextStyle{}, card);
         inner->addWidget(value);
         inner->addWidget(label);
         // The ink is given, not read when painting: it follows a switch of theme.
@@ -199,7 +229,7 @@ PhoneDashboard::PhoneDashboard(const DashboardSummary &s, QDate today, std::opti
         auto *icon = new VuvIcon(0xE30C, 18);
         icon->setColorRole(&ColorRoles::onSurfaceVariant);
         draft->addWidget(icon);
-        auto *text = new VuvLabel(u"Finalising payroll works best on desktop."_s, vuvText(12.5));
+        auto *text = new WrapWhenWide(u"Finalising payroll works best on desktop."_s, vuvText(12.5));
         text->setColorRole(&ColorRoles::onSurfaceVariant);
         draft->addWidget(text, 1);
         column->addLayout(draft);

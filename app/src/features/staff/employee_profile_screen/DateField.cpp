@@ -73,6 +73,9 @@ DateField::DateField(const QString &label, bool clearable, std::function<void()>
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
+    // A long label at a larger desktop text takes a second line rather than
+    // be cut.
+    m_label->setWordWrap(true);
     column->addWidget(m_label);
     m_box->setAccessibleName(label);
     m_box->setOnPressed(std::move(onPick));

@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The page: header, tabs, layout, refresh and leaving. The form's cards and
 // saving are in ProfileForm, the login card in ProfileLogin, deletion in
 // ProfileDeletion.
@@ -346,11 +348,21 @@ void EmployeeProfileScreen::resizeEvent(QResizeEvent *event)
 {
     Screen::resizeEvent(event);
     const bool phone = width() < 600;
-    m_content->layout()->setContentsMargins(phone ? 16 : 28, 20, phone ? 16 : 28, 96);
     m_bar->layout()->setContentsMargins(phone ? 16 : 28, 0, phone ? 16 : 28, 0);
+    keepFootRoom();
     m_cancel->setVisible(!isPhone(this));
     placeTabs();
     placeCards();
+}
+
+// The form ends above the bar over the page's foot, which grows where its
+// line needs more lines (a larger desktop text on a phone).
+void EmployeeProfileScreen::keepFootRoom()
+{
+    const int side = width() < 600 ? 16 : 28;
+    const int foot = std::max(96, m_bar->sizeHint().height() + 28);
+    if (m_content->layout()->contentsMargins() != QMargins(side, 20, side, foot))
+        m_content->layout()->setContentsMargins(side, 20, side, foot);
 }
 
 void EmployeeProfileScreen::placeTabs()
@@ -429,6 +441,7 @@ void EmployeeProfileScreen::refresh()
             m_barText->setText(parts.join(QStringLiteral(" · ")));
         }
     }
+    keepFootRoom();
     // A deletion being checked shows on its own control, not on Save.
     m_save->setLoading(m_saving || (m_checking && !m_deleting));
 

@@ -104,6 +104,7 @@ private:
     void fillOnce();
     void buildForm();
     void placeCards();
+    void keepFootRoom();
     void placeTabs();
     void changed(bool clearErrors);
     void refresh();

@@ -19,15 +19,67 @@
 #include "widgets/LateWrite.h"
 
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
 namespace {
 
 constexpr char32_t keyIcon = 0xE0DA;
+
+// The password's box: its lock, its texts and, when there are any, its
+// buttons beside them; under the texts where the column left beside the
+// buttons could not hold the texts' longest word (a larger desktop text on a
+// phone), so no word is broken.
+class PasswordBox : public QWidget
+{
+public:
+    PasswordBox(QGridLayout *grid, QLayout *buttons, QList<VuvLabel *> texts)
+        : m_grid(grid), m_buttons(buttons), m_texts(std::move(texts))
+    {
+        setLayout(grid);
+        if (m_buttons)
+            m_grid->addLayout(m_buttons, 0, 2, Qt::AlignVCenter);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (!m_buttons)
+            return;
+        qreal longest = 0;
+        for (const VuvLabel *label : std::as_const(m_texts)) {
+            const QFontMetricsF metrics(label->textStyle().font());
+            for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+                longest = std::max(longest, metrics.horizontalAdvance(word));
+        }
+        const int lead = m_grid->itemAtPosition(0, 0) ? m_grid->itemAtPosition(0, 0)->sizeHint().width() : 0;
+        const int column = width() - lead - 2 * m_grid->horizontalSpacing() - m_buttons->sizeHint().width();
+        const bool below = column < std::ceil(longest);
+        if (below == m_below)
+            return;
+        m_below = below;
+        m_grid->removeItem(m_buttons);
+        if (below)
+            m_grid->addLayout(m_buttons, 1, 1, Qt::AlignLeft);
+        else
+            m_grid->addLayout(m_buttons, 0, 2, Qt::AlignVCenter);
+        updateGeometry();
+    }
+
+private:
+    QGridLayout *m_grid;
+    QLayout *m_buttons;
+    QList<VuvLabel *> m_texts;
+    bool m_below = false;
+};
 
 } // namespace
 
@@ -63,6 +115,8 @@ QWidget *EmployeeProfileScreen::loginCard()
     texts->addWidget(new VuvLabel(QStringLiteral("Login enabled"), vuvText(14, {.weight = 700})));
     m_loginLine = new VuvLabel(QString(), vuvText(12.5));
     m_loginLine->setColorRole(&ColorRoles::onSurfaceVariant);
+    // The employee's ID whole: a larger desktop text takes a second line.
+    m_loginLine->setWordWrap(true);
     texts->addWidget(m_loginLine);
     row->addLayout(texts, 1);
     m_loginSwitch = new HrSwitch(m_form.loginEnabled);
@@ -74,11 +128,11 @@ QWidget *EmployeeProfileScreen::loginCard()
     row->addWidget(m_loginSwitch, 0, Qt::AlignVCenter);
     column->addWidget(rowWidget);
 
-    auto *boxInner = new QWidget;
-    auto *box = new QHBoxLayout(boxInner);
+    auto *box = new QGridLayout;
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(10);
-    box->addWidget(new VuvIcon(icons::lock, 20), 0, Qt::AlignTop);
+    box->setHorizontalSpacing(10);
+    box->setVerticalSpacing(10);
+    box->addWidget(new VuvIcon(icons::lock, 20), 0, 0, Qt::AlignTop);
     auto *pw = new QVBoxLayout;
     pw->setSpacing(2);
     m_passwordTitle = new VuvLabel(QString(), vuvText(13.5, {.weight = 700}));
@@ -96,7 +150,9 @@ QWidget *EmployeeProfileScreen::loginCard()
     line->addWidget(m_passwordLine, 1);
     pw->addWidget(m_passwordTitle);
     pw->addLayout(line);
-    box->addLayout(pw, 1);
+    box->addLayout(pw, 0, 1);
+    box->setColumnStretch(1, 1);
+    QHBoxLayout *buttons = nullptr;
     if (!isNew()) {
         m_copy = new VuvButton(QStringLiteral("Copy"), VuvButtonVariant::tonal, VuvButtonSize::small);
         m_copy->setOnPressed([this] {
@@ -107,9 +163,12 @@ QWidget *EmployeeProfileScreen::loginCard()
         });
         m_reset = new VuvButton(QStringLiteral("Set / reset"), VuvButtonVariant::tonal, VuvButtonSize::small);
         m_reset->setOnPressed([this] { runDetached(this, resetPassword()); });
-        box->addWidget(m_copy, 0, Qt::AlignVCenter);
-        box->addWidget(m_reset, 0, Qt::AlignVCenter);
+        buttons = new QHBoxLayout;
+        buttons->setSpacing(10);
+        buttons->addWidget(m_copy);
+        buttons->addWidget(m_reset);
     }
+    auto *boxInner = new PasswordBox(box, buttons, {m_passwordTitle, m_passwordLine});
     auto *boxCard = new HrCard(boxInner, QMargins(12, 12, 12, 12), 14);
     themed(boxCard, [boxCard] { boxCard->setFill(HrTonesX::hr().inputFill); });
     boxCard->setOutline(Qt::transparent);

@@ -10,8 +10,11 @@
 #include "ui/VuvLabel.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -88,12 +91,18 @@ void TapRow::mouseReleaseEvent(QMouseEvent *event)
 ProfileActionBar::ProfileActionBar(QWidget *parent) : FootBar(parent)
 {
     followTheme(this);
-    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+// As high as designed, or higher where its line (at a larger desktop text,
+// on a phone) needs more lines than that leaves room for.
 QSize ProfileActionBar::sizeHint() const
 {
-    return QSize(parentWidget() ? parentWidget()->width() : 600, barHeight);
+    const int w = parentWidget() ? parentWidget()->width() : 600;
+    int h = barHeight;
+    if (layout() && layout()->hasHeightForWidth())
+        h = std::max(h, layout()->heightForWidth(w) + 2 * barPadding);
+    return QSize(w, h);
 }
 
 void ProfileActionBar::paintEvent(QPaintEvent *)

@@ -65,6 +65,8 @@ class ProfileActionBar : public FootBar
     Q_OBJECT
 public:
     static constexpr int barHeight = 68;
+    // Above and below its line where that grows past the designed height.
+    static constexpr int barPadding = 12;
     explicit ProfileActionBar(QWidget *parent = nullptr);
     QSize sizeHint() const override;
 

@@ -122,10 +122,19 @@ void DirectoryView::placeToolbar()
         m_chips->resize(chips.width(), m_chips->heightForWidth(chips.width()));
         m_chipScroll->setGeometry(0, DirectorySearch::boxHeight + 10, w, m_chips->height());
         const int y = m_chipScroll->geometry().bottom() + 1 + 10;
-        const int rowH = qMax(status.height(), add.height());
-        m_status->setGeometry(0, y + (rowH - status.height()) / 2, status.width(), status.height());
-        m_add->setGeometry(w - add.width(), y + (rowH - add.height()) / 2, add.width(), add.height());
-        height = y + rowH;
+        if (status.width() + kDirectoryViewGap + add.width() <= w) {
+            const int rowH = qMax(status.height(), add.height());
+            m_status->setGeometry(0, y + (rowH - status.height()) / 2, status.width(), status.height());
+            m_add->setGeometry(w - add.width(), y + (rowH - add.height()) / 2, add.width(), add.height());
+            height = y + rowH;
+        } else {
+            // A larger desktop text leaves no room for both on one line:
+            // "Add" goes under the switch, at the same right edge.
+            m_status->setGeometry(0, y, status.width(), status.height());
+            const int addY = y + status.height() + 10;
+            m_add->setGeometry(w - add.width(), addY, add.width(), add.height());
+            height = addY + add.height();
+        }
     } else {
         // One row while the chips keep room for a few of themselves beside
         // the search; between the breakpoints that room is gone, and the chips

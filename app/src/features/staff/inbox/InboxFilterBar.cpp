@@ -113,10 +113,19 @@ void InboxFilterBar::arrange(bool split)
         second->addWidget(m_review);
         row->addLayout(second, 0);
         row->setAlignment(second, Qt::AlignTop | Qt::AlignRight);
+        m_splitRow = row;
+        m_splitFirst = first;
+        m_splitLine = line;
+        m_reviewFilters = second;
+        m_filtersBelow = false;
         if (m_holder)
             m_holder->deleteLater();
         m_holder = filed;
     } else {
+        m_splitRow = nullptr;
+        m_splitFirst = nullptr;
+        m_splitLine = nullptr;
+        m_reviewFilters = nullptr;
         auto *row = new QHBoxLayout(filed);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(10);
@@ -143,10 +152,40 @@ void InboxFilterBar::arrange(bool split)
         m_holder = scroll;
     }
     layout()->addWidget(m_holder);
+    placeReviewFilters();
     for (QWidget *w :
          {static_cast<QWidget *>(m_tabs), m_divider, static_cast<QWidget *>(m_date),
           static_cast<QWidget *>(m_departments), static_cast<QWidget *>(m_delayed), static_cast<QWidget *>(m_review)})
         w->show();
+}
+
+void InboxFilterBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeReviewFilters();
+}
+
+void InboxFilterBar::placeReviewFilters()
+{
+    if (!m_splitRow)
+        return;
+    const QMargins m = m_splitRow->contentsMargins();
+    const int needed = m.left() + m_splitLine->sizeHint().width() + m_splitRow->spacing() +
+                       m_reviewFilters->sizeHint().width() + m.right();
+    const bool below = needed > width();
+    if (below == m_filtersBelow)
+        return;
+    m_filtersBelow = below;
+    if (below) {
+        m_splitRow->removeItem(m_reviewFilters);
+        m_splitFirst->addLayout(m_reviewFilters);
+        m_splitFirst->setAlignment(m_reviewFilters, Qt::AlignLeft);
+    } else {
+        m_splitFirst->removeItem(m_reviewFilters);
+        m_splitRow->addLayout(m_reviewFilters, 0);
+        m_splitRow->setAlignment(m_reviewFilters, Qt::AlignTop | Qt::AlignRight);
+    }
+    updateGeometry();
 }
 
 void InboxFilterBar::setState(const State &state)

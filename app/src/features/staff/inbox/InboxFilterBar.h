@@ -13,6 +13,9 @@ namespace vuv {
 class VuvButton;
 }
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace vuv::staff {
 
 class DeptChips;
@@ -58,9 +61,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void arrange(bool split);
+    // Split, the review filters stand beside the first line, or under the
+    // departments where that line leaves them too little room.
+    void placeReviewFilters();
 
     Handlers m_handlers;
     std::optional<bool> m_split;
@@ -74,6 +81,11 @@ private:
     HrChip *m_delayed;
     HrTabs<ReviewFilter> *m_review;
     QWidget *m_holder = nullptr;
+    QHBoxLayout *m_splitRow = nullptr;
+    QVBoxLayout *m_splitFirst = nullptr;
+    QHBoxLayout *m_splitLine = nullptr;
+    QHBoxLayout *m_reviewFilters = nullptr;
+    bool m_filtersBelow = false;
 };
 
 } // namespace vuv::staff

@@ -243,6 +243,10 @@ PhoneReview::PhoneReview(ProviderContainer *container, qint64 reportId, std::fun
     m_line->setColorRole(&ColorRoles::onSurfaceVariant);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // At a larger desktop text a long name and the filed line take more
+    // lines rather than be cut.
+    m_name->setWordWrap(true);
+    m_line->setWordWrap(true);
     m_backButton->setOnPressed([this] {
         if (m_back)
             m_back();

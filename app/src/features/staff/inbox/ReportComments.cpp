@@ -122,6 +122,7 @@ CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
 {
     connect(&theme(), &Theme::changed, this, &CommentEntry::recolour);
     m_meta->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_meta->setWordWrap(true);
     m_body->setWordWrap(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +130,8 @@ CommentEntry::CommentEntry(const DprComment &comment, bool own, QWidget *parent)
     row->addWidget(m_avatar, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    auto *line = new QHBoxLayout;
+    auto *line = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_line = line;
     line->setSpacing(0);
     line->addWidget(m_author, 0);
     line->addWidget(m_meta, 1);
@@ -159,8 +161,30 @@ void CommentEntry::setComment(const DprComment &comment, bool own)
     recolour();
     // The author's name in bold ahead of the rest of the line.
     m_author->setText(comment.authorName);
-    m_meta->setText(metaLine(comment).mid(comment.authorName.size()));
+    m_metaText = metaLine(comment).mid(comment.authorName.size());
+    m_meta->setText(m_metaUnder ? m_metaText.mid(3) : m_metaText);
     m_body->setText(comment.body);
+    placeMeta();
+}
+
+void CommentEntry::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeMeta();
+}
+
+void CommentEntry::placeMeta()
+{
+    const int room = width() - kReportCommentsAvatar - layout()->spacing();
+    const qreal line = TextBlock::measure(m_author->text(), m_author->textStyle(), 1e6, false).width() +
+                       TextBlock::measure(m_metaText, m_meta->textStyle(), 1e6, false).width();
+    const bool under = width() > 0 && line > room;
+    if (under == m_metaUnder)
+        return;
+    m_metaUnder = under;
+    m_line->setDirection(under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Under the name the line drops the " · " that joined it to the name.
+    m_meta->setText(under ? m_metaText.mid(3) : m_metaText);
 }
 
 void CommentEntry::recolour()

@@ -46,14 +46,23 @@ public:
     VuvLabel *authorLabel() const { return m_author; }
     VuvLabel *bodyLabel() const { return m_body; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void recolour();
+    // The author's name and the time on one line, or the time under the
+    // name where both do not fit (a long name at a larger desktop text).
+    void placeMeta();
 
     bool m_own = false;
     VuvAvatar *m_avatar;
     VuvLabel *m_author;
     VuvLabel *m_meta;
     VuvLabel *m_body;
+    QBoxLayout *m_line = nullptr;
+    QString m_metaText;
+    bool m_metaUnder = false;
 };
 
 // The report's comment thread, entries keyed by comment id so that a reload

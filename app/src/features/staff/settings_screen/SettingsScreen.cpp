@@ -12,6 +12,7 @@
 #include "ui/Pressable.h"
 #include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -162,7 +166,16 @@ SettingsScreen::SettingsScreen(ProviderContainer *container)
         nav->addWidget(row);
     }
     nav->addStretch(1);
-    m_sideNav->setFixedWidth(220);
+    // 220 wide, or as wide as its longest label needs at a larger desktop
+    // text (each label in the weight it takes when chosen).
+    const auto fitNav = [this] {
+        qreal widest = 0;
+        for (const SettingsTabInfo &info : settingsTabs())
+            widest = std::max(widest, TextBlock::measure(info.label, vuvText(14, {.weight = 800}), 1e6, false).width());
+        m_sideNav->setFixedWidth(std::max(220, int(std::ceil(widest)) + 52));
+    };
+    fitNav();
+    connect(&theme(), &Theme::changed, m_sideNav, fitNav);
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

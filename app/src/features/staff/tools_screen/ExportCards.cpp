@@ -96,7 +96,9 @@ ExportCards::ExportCards(ProviderContainer *container, QWidget *parent)
         {Kind::employees, kExportCardsGroup, &ColorRoles::primaryContainer, &ColorRoles::onPrimaryContainer,
          QStringLiteral("Employees"), QStringLiteral("All profiles with pay and statutory fields."), everyone},
         {Kind::attendance, kExportCardsCalendar, &ColorRoles::secondaryContainer, &ColorRoles::onSecondaryContainer,
-         QStringLiteral("Attendance"), QStringLiteral("Monthly grid with codes, in/out times and OT."), m_attSelect},
+         // "in/out" is one word: a joiner keeps a narrow card from breaking it at its slash.
+         QStringLiteral("Attendance"), QStringLiteral("Monthly grid with codes, in/\u2060out times and OT."),
+         m_attSelect},
         {Kind::payroll, kExportCardsPayments, &ColorRoles::tertiaryContainer, &ColorRoles::onTertiaryContainer,
          QStringLiteral("Payroll"), QStringLiteral("Every payroll column, the totals row and net pay."), m_paySelect},
     };

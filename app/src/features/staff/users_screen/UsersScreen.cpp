@@ -43,6 +43,7 @@
 #include <QSet>
 
 #include <array>
+#include <cmath>
 
 namespace vuv::staff::users {
 
@@ -132,6 +133,47 @@ protected:
 private:
     Role m_role;
     QString m_text;
+};
+
+// A user's card on a phone: the person and the role on the first line, the
+// date and the switch on the second. Where the username would not stay whole
+// beside the role (a larger desktop text), the role goes under the person.
+class UserLines : public QWidget
+{
+public:
+    UserLines(const QString &username, QWidget *person, QWidget *role, QLayout *second)
+        : m_username(username), m_role(role), m_first(new QBoxLayout(QBoxLayout::LeftToRight))
+    {
+        auto *lines = new QVBoxLayout(this);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(10);
+        m_first->addWidget(person, 1);
+        m_first->addWidget(role);
+        lines->addLayout(m_first);
+        lines->addLayout(second);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        // The avatar (34) and its gap (10) before the username.
+        const qreal name =
+            TextBlock::measure(m_username, vuvText(13.5, {.weight = 700, .mono = true}), 1e6, false).width();
+        const bool under = std::ceil(name) + 34 + 10 + m_first->spacing() + m_role->sizeHint().width() > width();
+        if (under == m_under)
+            return;
+        m_under = under;
+        m_first->setDirection(under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_first->setAlignment(m_role, under ? Qt::AlignLeft : Qt::Alignment());
+        updateGeometry();
+    }
+
+private:
+    QString m_username;
+    QWidget *m_role;
+    QBoxLayout *m_first;
+    bool m_under = false;
 };
 
 QWidget *alignedLeft(QWidget *w)
@@ -568,22 +610,13 @@ void UsersTable::rebuild()
         {u"Username"_s, std::nullopt, 1.6}, {u"Role"_s, 100}, {u"Created"_s, 120}, {u"Active"_s, 130}};
     if (m_compact) {
         for (const StaffUser &u : std::as_const(m_users)) {
-            auto *inner = new QWidget;
-            auto *lines = new QVBoxLayout(inner);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->setSpacing(10);
-            auto *first = new QHBoxLayout;
-            first->addWidget(person(u), 1);
-            first->addWidget(new RolePill(u.role));
-            lines->addLayout(first);
             auto *second = new QHBoxLayout;
             auto *created =
                 new VuvLabel(u"Created "_s + createdText(u.createdAt), vuvText(12.5, {.tabularFigures = true}));
             created->setColorRole(&ColorRoles::onSurfaceVariant);
             second->addWidget(created, 1);
             second->addWidget(switchCell(u));
-            lines->addLayout(second);
-            auto *card = new HrCard(inner);
+            auto *card = new HrCard(new UserLines(u.username, person(u), new RolePill(u.role), second));
             fade(card, u.active ? 1 : 0.6);
             column->addWidget(card);
         }

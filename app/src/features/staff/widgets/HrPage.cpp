@@ -18,6 +18,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vuv::staff {
 
 namespace {
@@ -78,6 +81,8 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
       m_search(new HrSearchField), m_bell(new HrBell)
 {
     followTheme(this);
+    // The header band follows a change of the desktop's text size.
+    connect(&theme(), &Theme::changed, this, [this] { relayout(); });
     m_back->setMirroredInRtl(true);
     m_back->setOnPressed([this] { goBack(); });
     m_subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -190,7 +195,11 @@ int HrPage::windowWidth() const
 
 int HrPage::headerHeight() const
 {
-    return isPhoneWidth(windowWidth()) ? 64 : 72;
+    const bool phone = isPhoneWidth(windowWidth());
+    // The title over the subtitle with a little air: more than the designed
+    // band only at a larger desktop text.
+    const qreal lines = hrPageTitleStyle(phone).lineHeight() + m_subtitle->textStyle().lineHeight();
+    return std::max(phone ? 64 : 72, int(std::ceil(lines)) + 2 * 8);
 }
 
 int HrPage::headerPadding() const
@@ -239,7 +248,7 @@ void HrPage::relayout()
 {
     const bool phone = isPhoneWidth(windowWidth());
     const int pad = phone ? 8 : 28;
-    m_header->setFixedHeight(phone ? 64 : 72);
+    m_header->setFixedHeight(headerHeight());
     m_header->layout()->setContentsMargins(pad, 0, pad, 0);
     const TextStyle style = hrPageTitleStyle(phone);
     if (m_title->textStyle().size != style.size)

@@ -43,6 +43,13 @@ TextStyle kpiCaptionStyle()
     return vuvText(12, {.line = captionLine});
 }
 
+// The figure's and the caption's bands: their designed lines, grown with a
+// larger desktop text so that the figure never paints past its band.
+qreal captionBand()
+{
+    return std::ceil(kpiCaptionStyle().lineHeight());
+}
+
 TextStyle figureStyle(bool hero)
 {
     TextStyle style =
@@ -50,6 +57,11 @@ TextStyle figureStyle(bool hero)
     if (hero)
         style.color = QColor(Qt::white);
     return style;
+}
+
+qreal figureBand(bool hero)
+{
+    return std::ceil(figureStyle(hero).lineHeight());
 }
 
 qreal clampedShare(const std::optional<qreal> &progress)
@@ -80,6 +92,9 @@ KpiTile::KpiTile(KpiTileParams params, QWidget *parent)
     });
     connect(m_focus, &AnimatedValue::valueChanged, this, [this] { updateOutset(); });
     connect(&theme(), &Theme::changed, this, [this] {
+        m_count->setTextStyle(figureStyle(m_params.hero));
+        updateGeometry();
+        place();
         updateOutset();
         update();
     });
@@ -161,7 +176,8 @@ QColor KpiTile::textColor() const
 QSize KpiTile::sizeHint() const
 {
     const int bar = m_params.progress ? barGap + barHeight : 0;
-    const int h = int(riseBy) + padding + iconBox + figureGap + figureLine + bar + captionGap + captionLine + padding;
+    const int h = int(riseBy) + padding + iconBox + figureGap + int(figureBand(m_params.hero)) + bar + captionGap +
+                  int(captionBand()) + padding;
     return {240, h};
 }
 
@@ -209,7 +225,7 @@ void KpiTile::place()
 {
     const QRectF b = box();
     m_count->setGeometry(padding, int(std::round(b.top())) + padding + iconBox + figureGap, width() - 2 * padding,
-                         figureLine);
+                         int(figureBand(m_params.hero)));
 }
 
 void KpiTile::interactionUpdated()
@@ -267,7 +283,7 @@ void KpiTile::paintEvent(QPaintEvent *)
         VuvIcon::paint(p, icon, m_params.icon, iconGlyph, m_params.iconColor);
     TextBlock::paint(p, labelRect(), shownLabel(), kpiLabelStyle(), text, false, Qt::AlignLeft | Qt::AlignVCenter);
 
-    qreal y = inner.top() + iconBox + figureGap + figureLine;
+    qreal y = inner.top() + iconBox + figureGap + figureBand(m_params.hero);
     if (m_params.progress) {
         y += barGap;
         const QRectF track(inner.left(), y, inner.width(), barHeight);
@@ -282,7 +298,7 @@ void KpiTile::paintEvent(QPaintEvent *)
         y += barHeight;
     }
     y += captionGap;
-    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionLine), shownCaption(), kpiCaptionStyle(), text,
+    TextBlock::paint(p, QRectF(inner.left(), y, inner.width(), captionBand()), shownCaption(), kpiCaptionStyle(), text,
                      false, Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -157,7 +157,46 @@ int UnsavedBar::contentWidth() const
 QSize UnsavedBar::sizeHint() const
 {
     const QMargins room = shadowRoom();
-    return {contentWidth() + room.left() + room.right(), room.top() + barHeight + footGap};
+    const int w = contentWidth() + room.left() + room.right();
+    // Laid over its page, it is as wide as that leaves it.
+    const int given = parentWidget() ? std::min(w, parentWidget()->width()) : w;
+    return {w, room.top() + barHeightIn(given) + footGap};
+}
+
+int UnsavedBar::barWidthIn(int width) const
+{
+    return std::max(0, std::min(contentWidth(), width - 2 * sideGap));
+}
+
+qreal UnsavedBar::widestWord(const QString &text, const TextStyle &style) const
+{
+    qreal widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, TextBlock::measure(word, style, QWIDGETSIZE_MAX, false).width());
+    return widest;
+}
+
+bool UnsavedBar::twoRowsIn(int width) const
+{
+    // The message's room beside the buttons without the dot, as place() gives it.
+    const int beside =
+        barWidthIn(width) - 10 - m_save->sizeHint().width() - 4 - m_discard->sizeHint().width() - 14 - 18;
+    // "4 unsaved" is what the narrowest bar says of a count.
+    static const QRegularExpression counted(QStringLiteral("^(\\d+ unsaved) changes?"));
+    const QRegularExpressionMatch m = counted.match(m_fullMessage);
+    const QString least = m.hasMatch() ? m.captured(1) : m_fullMessage.section(QStringLiteral(" · "), 0, 0);
+    return widestWord(least, vuvText(12, {.weight = 600})) > beside;
+}
+
+int UnsavedBar::barHeightIn(int width) const
+{
+    if (!twoRowsIn(width))
+        return barHeight;
+    const int messageWidth = std::max(1, barWidthIn(width) - (18 + 8 + 14) - 18);
+    const int buttons = std::max(m_save->sizeHint().height(), m_discard->sizeHint().height());
+    const int message = TextBlock::measure(m_fullMessage, vuvText(14, {.weight = 600}), messageWidth, true).height();
+    return std::max(barHeight, 12 + std::min(message, int(std::ceil(2 * vuvText(14, {.weight = 600}).lineHeight()))) +
+                                   8 + buttons + 10);
 }
 
 void UnsavedBar::resizeEvent(QResizeEvent *event)
@@ -169,6 +208,26 @@ void UnsavedBar::resizeEvent(QResizeEvent *event)
 void UnsavedBar::place()
 {
     const QRect bar = barRect().toRect();
+    if (twoRowsIn(width())) {
+        // The message over the buttons, the buttons at the bar's right.
+        const QSize save = m_save->sizeHint();
+        const QSize discard = m_discard->sizeHint();
+        const int buttons = std::max(save.height(), discard.height());
+        const int rowTop = bar.bottom() + 1 - 10 - buttons;
+        const int saveLeft = bar.right() + 1 - 10 - save.width();
+        const int discardLeft = saveLeft - 4 - discard.width();
+        m_save->setGeometry(saveLeft, rowTop + (buttons - save.height()) / 2, save.width(), save.height());
+        m_discard->setGeometry(discardLeft, rowTop + (buttons - discard.height()) / 2, discard.width(),
+                               discard.height());
+        m_dotShown = true;
+        const int messageLeft = bar.left() + 18 + 8 + 14;
+        const int messageWidth = std::max(0, bar.right() + 1 - 18 - messageLeft);
+        m_message->setTextStyle(vuvText(14, {.weight = 600}));
+        m_message->setText(m_fullMessage);
+        m_message->setGeometry(messageLeft, bar.top() + 12, messageWidth,
+                               std::min(m_message->heightForWidth(messageWidth), rowTop - 8 - bar.top() - 12));
+        return;
+    }
     const int mid = bar.top() + barHeight / 2;
     const QSize save = m_save->sizeHint();
     const QSize discard = m_discard->sizeHint();
@@ -182,18 +241,13 @@ void UnsavedBar::place()
     // What follows " · " (the day) goes first when the whole would not show
     // on two lines.
     m_message->setText(m_fullMessage);
-    const auto widestWord = [this](const TextStyle &style) {
-        qreal widest = 0;
-        for (const QString &word : m_message->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, TextBlock::measure(word, style, QWIDGETSIZE_MAX, false).width());
-        return widest;
-    };
+    const auto widestShown = [this](const TextStyle &style) { return widestWord(m_message->text(), style); };
     const int roomRight = discardLeft - 14;
-    m_dotShown = roomRight - (bar.left() + 18 + 8 + 14) >= widestWord(vuvText(14, {.weight = 600}));
+    m_dotShown = roomRight - (bar.left() + 18 + 8 + 14) >= widestShown(vuvText(14, {.weight = 600}));
     const int messageLeft = bar.left() + (m_dotShown ? 18 + 8 + 14 : 18);
     const int messageWidth = std::max(0, roomRight - messageLeft);
     qreal size = 14;
-    while (size > 12 && widestWord(vuvText(size, {.weight = 600})) > messageWidth)
+    while (size > 12 && widestShown(vuvText(size, {.weight = 600})) > messageWidth)
         size -= 0.5;
     m_message->setTextStyle(vuvText(size, {.weight = 600}));
     const auto fits = [&](const QString &text) {
@@ -224,8 +278,8 @@ void UnsavedBar::showEvent(QShowEvent *event)
 
 QRectF UnsavedBar::barRect() const
 {
-    const int w = std::max(0, std::min(contentWidth(), width() - 2 * sideGap));
-    return QRectF((width() - w) / 2, shadowRoom().top(), w, barHeight);
+    const int w = barWidthIn(width());
+    return QRectF((width() - w) / 2, shadowRoom().top(), w, barHeightIn(width()));
 }
 
 void UnsavedBar::paintEvent(QPaintEvent *)
@@ -241,7 +295,10 @@ void UnsavedBar::paintEvent(QPaintEvent *)
     if (!m_dotShown)
         return;
     p.setBrush(theme().vuv().accent());
-    p.drawEllipse(QRectF(bar.left() + 18, bar.top() + barHeight / 2.0 - 4, 8, 8));
+    // Beside the message's first line where the message stands over the buttons.
+    const qreal dotMiddle =
+        twoRowsIn(width()) ? bar.top() + 12 + m_message->textStyle().lineHeight() / 2 : bar.top() + barHeight / 2.0;
+    p.drawEllipse(QRectF(bar.left() + 18, dotMiddle - 4, 8, 8));
 }
 
 } // namespace vuv::staff

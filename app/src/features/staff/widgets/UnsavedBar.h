@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/Typography.h"
 #include "ui/FootBar.h"
 
 #include <QString>
@@ -51,6 +52,14 @@ protected:
 
 private:
     int contentWidth() const;
+    // The bar's width and height when this widget is `width` wide: one row
+    // as designed, or two (the message over the buttons) where the message's
+    // longest word would not fit beside them even at its smallest size (a
+    // larger desktop text on a phone).
+    int barWidthIn(int width) const;
+    bool twoRowsIn(int width) const;
+    int barHeightIn(int width) const;
+    qreal widestWord(const QString &text, const TextStyle &style) const;
     void place();
 
     VuvLabel *m_message;
