@@ -1,14 +1,20 @@
 #pragma once
 
 // Every page of an area walked by keyboard (KeyboardWalk.h) at the widths of
-// a desktop and of a phone, in both themes, each fault held against the
-// area's list of faults known and not yet mended (Sweep's list).
+// a desktop and of a phone, in both themes, and every tab of each page's tab
+// strips opened and walked in turn; each fault held against the area's list
+// of faults known and not yet mended (Sweep's list).
 
 #include "KeyboardWalk.h"
 #include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
+#include "ui/Pressable.h"
+
 #include "state/ThemeModeController.h"
+
+#include <QAccessible>
+#include <QPointer>
 
 namespace vuv::test {
 
@@ -16,6 +22,87 @@ inline constexpr int kKeyboardWidths[] = {1280, 360};
 
 // Walks each of `pages` of `app` (an EmployeeApp or a StaffConsole) and
 // records what it finds on `sweep`.
+// A tab of a strip inside `page` that a screen reader calls a page tab.
+inline bool isTabOf(const QWidget *page, Pressable *control)
+{
+    if (!control->isCheckable() || !control->hasAction() || !control->isVisibleTo(page->window()))
+        return false;
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(control);
+    return said && said->role() == QAccessible::PageTab;
+}
+
+// The page's tabs by name, in the order they stand.
+inline QList<Pressable *> tabsOf(QWidget *page)
+{
+    QList<Pressable *> tabs;
+    for (Pressable *control : page->findChildren<Pressable *>())
+        if (isTabOf(page, control))
+            tabs << control;
+    return tabs;
+}
+
+inline QString tabName(Pressable *tab)
+{
+    return QAccessible::queryAccessibleInterface(tab)->text(QAccessible::Name);
+}
+
+// Walks the page the router shows now, then opens each of its tabs not yet
+// walked (by a click, as a mouse would: the keyboard's way to a tab is the
+// walk's own business) and walks the page again, the fault's place naming
+// the tab: "/hr/settings · Holidays". The tab first shown is shown again at
+// the end.
+template<class App>
+void walkPageAndTabs(App &app, const QString &location, bool dark, const std::function<void()> &settle, Sweep &sweep)
+{
+    QWidget *page = app.router->currentPage();
+    for (const QString &fault : walkByKeyboard(app.window, page, settle))
+        sweep.record(app.window, location, dark, fault);
+    QStringList walked;
+    QPointer<Pressable> first;
+    for (Pressable *tab : tabsOf(page))
+        if (tab->isChecked()) {
+            walked << tabName(tab);
+            if (!first)
+                first = tab;
+        }
+    for (int opened = 0; opened < 16; ++opened) {
+        page = app.router->currentPage();
+        Pressable *next = nullptr;
+        for (Pressable *tab : tabsOf(page))
+            if (!tab->isChecked() && !walked.contains(tabName(tab))) {
+                next = tab;
+                break;
+            }
+        if (!next)
+            break;
+        const QString name = tabName(next);
+        walked << name;
+        next->click();
+        settle();
+        // The offscreen platform may take the window's activation away on
+        // the way (as the page changes); the walk starts, as a person's
+        // would, in the window in front.
+        QApplication::setActiveWindow(&app.window);
+        settle();
+        const QString where = location + QStringLiteral(" · ") + name;
+        if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
+            qInfo().noquote() << "tab" << where << QApplication::activeWindow() << QApplication::focusWidget()
+                              << app.router->currentPage();
+        for (const QString &fault : walkByKeyboard(app.window, app.router->currentPage(), settle))
+            sweep.record(app.window, where, dark, fault);
+    }
+    if (first && !first->isChecked())
+        first->click();
+    // What the tabs set going (a page's loading, its window activation)
+    // ends here, not in the next page's walk.
+    for (int i = 0; i < 4; ++i) {
+        app.settle();
+        settle();
+    }
+    QApplication::setActiveWindow(&app.window);
+    settle();
+}
+
 template<class App>
 void walkEveryPage(App &app, ManualAnimationDriver &driver, const QStringList &pages, Sweep &sweep)
 {
@@ -42,9 +129,7 @@ void walkEveryPage(App &app, ManualAnimationDriver &driver, const QStringList &p
                 }
                 QApplication::setActiveWindow(&app.window);
                 settle();
-                QWidget *page = app.router->currentPage();
-                for (const QString &fault : walkByKeyboard(app.window, page, settle))
-                    sweep.record(app.window, location, dark, fault);
+                walkPageAndTabs(app, location, dark, settle, sweep);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "ui/FootBar.h"
 #include "ui/Motion.h"
 #include "ui/PointerActivation.h"
+#include "ui/RowKeys.h"
 #include "ui/Snack.h"
 #include "ui/SnackRoom.h"
 
@@ -377,8 +378,12 @@ void OverlayHost::routeFinished(OverlayRoute *route)
     updateLayer();
     if (OverlayRoute *top = topRoute(); top && top->panel())
         top->panel()->setFocus(Qt::OtherFocusReason);
-    else if (previous && previous->isVisible())
+    else if (previous && previous->isVisible()) {
         previous->setFocus(Qt::OtherFocusReason);
+        // The page may have scrolled, or grown above it, while the overlay
+        // stood: the control given the focus back is brought into view.
+        revealInScrollAreas(previous);
+    }
 }
 
 void OverlayHost::showSnackBar(SnackBar *bar)

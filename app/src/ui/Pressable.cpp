@@ -4,6 +4,7 @@
 #include "ui/FocusRing.h"
 #include "ui/Outset.h"
 #include "ui/PointerActivation.h"
+#include "ui/VuvLabel.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -29,19 +30,61 @@ bool within(qint64 since, qint64 now)
     return since >= 0 && now >= since && now - since < doubleClickMicros();
 }
 
-// A control with a role of its own: named and pressed as a button is, its
-// checked state told as that role tells it (a radio button checked, a tab
-// selected).
-class RoleAccessible final : public QAccessibleWidget
+// Drops the mnemonic marks of a label ("&Save" is "Save", "&&" one "&"), as
+// the button a screen reader would otherwise meet does.
+QString withoutMnemonics(const QString &text)
+{
+    QString said;
+    said.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            ++i;
+        said += text.at(i);
+    }
+    return said;
+}
+
+// The texts shown inside `group`, as they stand: what a container without a
+// name of its own is called.
+QStringList textsWithin(const QWidget *group)
+{
+    QStringList texts;
+    for (const VuvLabel *label : group->findChildren<VuvLabel *>())
+        if (label->isVisibleTo(group) && !label->text().trimmed().isEmpty())
+            texts << label->text().trimmed();
+    return texts;
+}
+
+// What a screen reader meets for every control: named by its label, pressed
+// or toggled as a button is, in the role it was given (a radio button checked,
+// a tab selected). A busy control keeps the keyboard's focus and its place in
+// the Tab chain, so the widget stays enabled; the reader is told what a
+// sighted person sees on it, that it is busy and takes nothing for now.
+class PressableAccessible final : public QAccessibleWidget
 {
 public:
-    RoleAccessible(Pressable *control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
+    explicit PressableAccessible(Pressable *control) : QAccessibleWidget(control, QAccessible::Button) {}
 
+    QAccessible::Role role() const override
+    {
+        const QVariant given = control()->property("vuvAccessibleRole");
+        if (given.isValid())
+            return QAccessible::Role(given.toInt());
+        if (control()->isCheckable())
+            return control()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        // A card or row that does nothing when pressed is no button: it holds
+        // what it shows.
+        if (control()->isInertContainer())
+            return QAccessible::Grouping;
+        return QAccessible::Button;
+    }
     QString text(QAccessible::Text t) const override
     {
         QString said = QAccessibleWidget::text(t);
         if (said.isEmpty() && t == QAccessible::Name)
-            said = control()->text();
+            said = withoutMnemonics(control()->text());
+        if (said.isEmpty() && t == QAccessible::Name && role() == QAccessible::Grouping)
+            said = textsWithin(control()).join(QStringLiteral(", "));
         return said;
     }
     QAccessible::State state() const override
@@ -53,44 +96,54 @@ public:
             s.selectable = role() == QAccessible::PageTab;
             s.selected = s.selectable && control()->isChecked();
         }
+        if (control()->isDown())
+            s.pressed = true;
+        if (control()->isBusyNow()) {
+            s.busy = true;
+            s.disabled = true;
+        }
         return s;
     }
     QStringList actionNames() const override
     {
-        return control()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        if (!live())
+            return {};
+        return {control()->isCheckable() && role() != QAccessible::RadioButton && role() != QAccessible::PageTab
+                    ? toggleAction()
+                    : pressAction()};
     }
     void doAction(const QString &name) override
     {
-        if (name == pressAction() && control()->isEnabled())
+        if ((name == pressAction() || name == toggleAction()) && live())
             control()->click();
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     Pressable *control() const { return static_cast<Pressable *>(widget()); }
+    bool live() const { return control()->isEnabled() && control()->hasAction() && !control()->isBusyNow(); }
 };
 
-QAccessibleInterface *roleFactory(const QString &, QObject *object)
+QAccessibleInterface *pressableFactory(const QString &, QObject *object)
 {
     auto *control = qobject_cast<Pressable *>(object);
-    const QVariant role = control ? control->property("vuvAccessibleRole") : QVariant();
-    return role.isValid() ? new RoleAccessible(control, QAccessible::Role(role.toInt())) : nullptr;
+    return control ? new PressableAccessible(control) : nullptr;
 }
 
 } // namespace
 
 void Pressable::setAccessibleRole(QAccessible::Role role)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(roleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setProperty("vuvAccessibleRole", int(role));
 }
 
 Pressable::Pressable(QWidget *parent) : QAbstractButton(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(pressableFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::followInput();
@@ -180,6 +233,13 @@ void Pressable::setBusy(bool busy)
     // action again is a retry (after a refusal, say). A label set while it
     // was busy ("Submit report" turning "Save changes") is one.
     refreshEnabled();
+    if (m_action && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.busy = true;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent told(this, changed);
+        QAccessible::updateAccessibility(&told);
+    }
 }
 
 void Pressable::setInertWithoutAction(bool inert)

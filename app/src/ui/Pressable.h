@@ -16,9 +16,10 @@ class Outset;
 // means disabled), hover/press/keyboard-focus flags, activation by click,
 // Enter and Space, and an Outset for what is drawn beyond the edge.
 //
-// A control is *enabled* when it has an action and is not busy; otherwise it
-// is a disabled QWidget, so it takes neither input nor focus and reads as
-// disabled to assistive technology. Clicks fire on release inside the control
+// A control without an action is a disabled QWidget: it takes neither input
+// nor focus and reads as disabled to assistive technology. A busy control (a
+// loading button) keeps its action, the keyboard's focus and its Tab stop but
+// takes no input; a screen reader hears it as busy and unavailable. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
 //
 // The second click of a person's double click on a control (within the
@@ -43,6 +44,10 @@ public:
     // The action; an empty function disables the control.
     void setOnPressed(std::function<void()> action);
     bool hasAction() const { return bool(m_action); }
+    // Has an action that it takes no input for while its call runs.
+    bool isBusyNow() const { return m_action && m_busy; }
+    // A container that only holds its content (a card without a tap).
+    bool isInertContainer() const { return !m_action && m_inertWithoutAction; }
 
     bool isHovered() const { return m_hovered; }
     bool isPressedDown() const { return m_pressed; }

@@ -225,8 +225,10 @@ void VuvButton::updateOutset()
     std::optional<FocusRing> ring;
     if (isFocusShown()) {
         const ColorRoles &c = theme().colors();
+        // An ink of its own is chosen to read on the surface the button
+        // stands on (a dark panel in the light theme): the ring takes it too.
         ring = FocusRing{buttonMetrics(m_size).radius, 2,
-                         m_variant == VuvButtonVariant::destructive ? std::optional<QColor>(c.error) : std::nullopt};
+                         m_variant == VuvButtonVariant::destructive ? std::optional<QColor>(c.error) : m_ink};
     }
     o->setRing(ring);
     o->setScale(m_scale->value());

@@ -2,16 +2,20 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
+#include "ui/VuvLabel.h"
 
 #include "FakeClock.h"
 #include "ManualAnimationDriver.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QStyleHints>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vuv;
 
@@ -103,6 +107,7 @@ private slots:
     void trailingIcon();
     void iconButton();
     void iconOpticalSize();
+    void cardReadAsWhatItDoes();
 };
 
 void tst_VuvButton::initTestCase()
@@ -312,6 +317,18 @@ void tst_VuvButton::focus()
     QTest::mouseClick(host.button, Qt::LeftButton, {}, host.button->rect().center());
     QCOMPARE(host.fired, 0);
     QVERIFY(host.button->hasFocus());
+    // A screen reader hears it focused, busy and unavailable, with nothing
+    // to press, and its name unchanged.
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(host.button);
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Button);
+    QVERIFY(said->state().focused && said->state().focusable);
+    QVERIFY(said->state().busy);
+    QVERIFY(said->state().disabled);
+    QVERIFY(said->actionInterface());
+    QVERIFY(said->actionInterface()->actionNames().isEmpty());
+    said->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(host.fired, 0);
     // Still in the Tab chain while busy.
     QTest::keyClick(host.button, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -319,8 +336,12 @@ void tst_VuvButton::focus()
     host.button->setLoading(false);
     QCOMPARE(host.button->focusPolicy(), Qt::StrongFocus);
     QVERIFY(host.button->isEnabled());
+    QVERIFY(!said->state().busy && !said->state().disabled);
+    QCOMPARE(said->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     QTest::keyClick(host.button, Qt::Key_Return);
     QCOMPARE(host.fired, 1);
+    said->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(host.fired, 2);
 }
 
 void tst_VuvButton::keyboardFocusShowsRing()
@@ -699,4 +720,34 @@ void tst_VuvButton::iconOpticalSize()
 }
 
 QTEST_MAIN(tst_VuvButton)
+// A card is a button to a screen reader only while it has something to do;
+// without, it is a group that says what it shows.
+void tst_VuvButton::cardReadAsWhatItDoes()
+{
+    QWidget window;
+    auto *content = new QWidget;
+    auto *lines = new QVBoxLayout(content);
+    lines->addWidget(new VuvLabel(QStringLiteral("8h 12m")));
+    lines->addWidget(new VuvLabel(QStringLiteral("In at 09:30")));
+    auto *hidden = new VuvLabel(QStringLiteral("Not marked"));
+    lines->addWidget(hidden);
+    hidden->hide();
+    auto *card = new VuvCard(content, {12, 12, 12, 12}, 18, 0, false, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(card);
+    QCOMPARE(said->role(), QAccessible::Grouping);
+    QCOMPARE(said->text(QAccessible::Name), QStringLiteral("8h 12m, In at 09:30"));
+    QVERIFY(said->actionInterface()->actionNames().isEmpty());
+    QVERIFY(!said->state().disabled);
+    card->setAccessibleName(QStringLiteral("Attendance today: 8h 12m, In at 09:30"));
+    QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Attendance today: 8h 12m, In at 09:30"));
+
+    int taps = 0;
+    card->setOnPressed([&taps] { ++taps; });
+    QCOMPARE(said->role(), QAccessible::Button);
+    said->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(taps, 1);
+}
+
 #include "tst_vuv_button.moc"

@@ -28,6 +28,7 @@
 #include "ui/Snack.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvBanner.h"
+#include "ui/VuvCard.h"
 #include "ui/VuvLabel.h"
 
 #include <QJsonArray>
@@ -214,6 +215,18 @@ void tst_TodayScreen::showsTheDay()
     QCOMPARE(page.screen->holidayCard()->title(), u"Bakrid in 7 days"_s);
     QCOMPARE(page.screen->holidayCard()->subtitle(), u"Monday, 16 Jun · next holiday"_s);
     QTRY_COMPARE(page.screen->statTiles()->attendance().subtitle, u"In at 09:30"_s);
+    // The two tiles lead nowhere: a screen reader hears what they say, not
+    // two buttons that do nothing.
+    const QList<VuvCard *> tiles = page.screen->statTiles()->findChildren<VuvCard *>();
+    QCOMPARE(tiles.size(), 2);
+    const QStringList said{page.screen->statTiles()->attendance().accessible,
+                           page.screen->statTiles()->leave().accessible};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(tiles[i]);
+        QCOMPARE(tile->role(), QAccessible::Grouping);
+        QCOMPARE(tile->text(QAccessible::Name), said[i]);
+        QVERIFY(tile->actionInterface()->actionNames().isEmpty());
+    }
 
     page.screen->wateredCard()->click();
     QCOMPARE(page.pushed, QStringList{u"/reports/2025-06-06"_s});

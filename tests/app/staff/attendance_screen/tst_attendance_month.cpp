@@ -198,6 +198,13 @@ void tst_AttendanceMonth::cells()
     QString expected = tip;
     expected.replace(u"Leave · 0 paid"_s, label(AttendanceCode::unpaidLeave));
     QCOMPARE(view.toolTipAt(row, day), expected);
+    // A screen reader finds the day in its row and hears the same.
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(view.table()->body())->child(row);
+    QCOMPARE(shown->childCount(), QDate(2024, 2, 1).daysInMonth());
+    QAccessibleInterface *cell = shown->child(day - 1);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), expected);
+    QCOMPARE(shown->indexOfChild(cell), day - 1);
     // The cells' tooltips wake sooner than the platform's.
     AppStyle style;
     QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, view.table()->body(), nullptr), 400);

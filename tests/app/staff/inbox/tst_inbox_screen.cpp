@@ -9,15 +9,21 @@
 #include "features/staff/inbox/InboxFilterBar.h"
 #include "features/staff/inbox/InboxScreen.h"
 #include "features/staff/inbox/MissingPane.h"
+#include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportRow.h"
+#include "features/staff/inbox/ReportSections.h"
 #include "features/staff/providers/StaffIntents.h"
 #include "features/staff/widgets/HrChip.h"
 #include "features/staff/widgets/HrEmpty.h"
+#include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/HrTabButton.h"
 #include "features/staff/widgets/HrTones.h"
+#include "ui/PopupMenu.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
 #include <QKeyEvent>
@@ -83,6 +89,7 @@ private slots:
     void splitKeysReview();
     void rowKeysMoveTheSelection_data();
     void rowKeysMoveTheSelection();
+    void sendBackKeepsTheFocusInView();
     void narrowTapOpensReport();
     void newBadgeStandsApartOnTheSelectedRow_data();
     void newBadgeStandsApartOnTheSelectedRow();
@@ -189,6 +196,72 @@ void tst_InboxScreen::rowKeysMoveTheSelection()
         QCOMPARE(h.countOf("POST", u"/api/reports/%1/review"_s.arg(id)), id == reviewed ? 1 : 0);
     // Still on the row it reviewed: the reload moved nothing.
     QCOMPARE(QApplication::focusWidget(), body->row(reviewed));
+}
+
+// Sent back by keyboard (⋯, "Send back", a note, Return): the dialog gives
+// the focus back to the report's header, brought into view with its new
+// banner, not to a control scrolled out of the pane while the dialog stood.
+void tst_InboxScreen::sendBackKeepsTheFocusInView()
+{
+    InboxHarness h;
+    QJsonArray reports = sixReports();
+    QList<Task> tasks;
+    for (int i = 1; i <= 10; ++i)
+        tasks.append({u"Task %1"_s.arg(i), u"completed"_s, u"Visited the dealers of district %1"_s.arg(i)});
+    const QJsonObject first = reportJson(1, u"Asha Rao"_s, u"submitted"_s, tasks);
+    reports[0] = first;
+    serveDay(h, reports);
+    QJsonObject sentBack = first;
+    sentBack.insert("status", "sent_back");
+    sentBack.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Add the CMS details"_s)});
+    h.server.on("POST", reportPath(1, u"/send-back"_s), reportReply(sentBack));
+    auto *screen = new InboxScreen(h.container.get());
+    screen->setNavigation({.go = [](const QString &) {}});
+    h.show(screen, 1280, 640);
+    h.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    QTRY_VERIFY(screen->filedBody());
+    FiledBody *body = screen->filedBody();
+    QTRY_VERIFY(body->detail() && body->detail()->view());
+    ReportDetailView *view = body->detail()->view();
+    h.settle();
+    QVERIFY2(view->verticalScrollBar()->maximum() > 0, "the report must be taller than its pane");
+    DetailHeader *header = view->header();
+    for (int i = 0; i < 80 && QApplication::focusWidget() != header->menuButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), header->menuButton());
+    QTest::keyClick(header->menuButton(), Qt::Key_Return);
+    PopupMenu *menu = nullptr;
+    QTRY_VERIFY((menu = h.window.findChild<PopupMenu *>()) && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_End);
+    QTest::keyClick(menu, Qt::Key_Return);
+    SendBackDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = h.window.findChild<SendBackDialog *>()) && dialog->isVisible());
+    QTRY_VERIFY(dialog->noteField()->textEdit()->hasFocus());
+    // The pane behind moved on while the dialog stood (read further down).
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    h.server.on("GET", reportPath(1), reportReply(sentBack));
+    QTest::keyClicks(dialog->noteField()->textEdit(), u"Add the CMS details"_s);
+    QTest::keyClick(dialog->noteField()->textEdit(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->sendButton());
+    QTest::keyClick(dialog->sendButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.countOf("POST", u"/api/reports/1/send-back"_s), 1);
+    QTRY_VERIFY(header->banner()->isVisible());
+    finishMotion();
+    h.settle();
+    // The window's own focus: a window under the offscreen platform may lose
+    // its activation on the way, which keeps the focus it had to give back.
+    QWidget *focus = h.window.focusWidget();
+    QVERIFY2(focus && header->isAncestorOf(focus),
+             qPrintable(u"the focus is on "_s + (focus ? widgetName(focus) : u"nothing"_s)));
+    QVERIFY(focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus);
+    // Seen: wholly inside the pane as it stands now.
+    const QRect shown(focus->mapTo(view->viewport(), QPoint(0, 0)), focus->size());
+    QVERIFY2(view->viewport()->rect().contains(shown),
+             qPrintable(u"the focus stands at %1,%2 of a pane 0..%3 high"_s.arg(shown.top())
+                            .arg(shown.bottom())
+                            .arg(view->viewport()->height())));
 }
 
 void tst_InboxScreen::narrowTapOpensReport()

@@ -278,6 +278,10 @@ private slots:
                  (QStringList{u"Net payable"_s, u"Gross earnings"_s, u"OT + bonus"_s,
                               reg.statutory() ? u"Deductions (PF, ESI, other)"_s : u"Deductions"_s}));
         QCOMPARE(body->kpis()->counts().first()->text(), formatInr(reg.totals.netPaise, 2));
+        // A screen reader hears each tile's figure with its label.
+        QAccessibleInterface *net = QAccessible::queryAccessibleInterface(body->kpis()->tiles().first());
+        QVERIFY(net);
+        QCOMPARE(net->text(QAccessible::Name), u"Net payable, "_s + formatInr(reg.totals.netPaise, 2));
     }
 
     void cells()
@@ -1227,6 +1231,26 @@ private slots:
         QVERIFY(h.screen->selectedId().isEmpty());
         slip->closeButton()->click();
         QTRY_VERIFY(!h.topRoute() || h.topRoute()->isClosing());
+        QTRY_VERIFY(!h.topRoute());
+
+        // A screen reader finds the pill inside its row, named for whose slip
+        // it is, and presses it.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(table->body())->child(0);
+        QVERIFY(row);
+        QCOMPARE(row->childCount(), 1);
+        QAccessibleInterface *pill = row->child(0);
+        QCOMPARE(pill->role(), QAccessible::Button);
+        QCOMPARE(pill->text(QAccessible::Name), u"Salary slip for "_s + marchRegister().lines[0].employeeName);
+        QCOMPARE(pill->parent(), row);
+        QCOMPARE(row->indexOfChild(pill), 0);
+        QVERIFY(!pill->state().offscreen);
+        QVERIFY(row->rect().contains(pill->rect()));
+        pill->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY((slip = h.topPanel<SlipOverlay>()));
+        QTRY_COMPARE(h.requests("GET", u"/api/payroll/2025-03/payslips/e1"_s), 1);
+        // Scrolled back to the start, the pill is out of view.
+        table->horizontalScrollBar()->setValue(0);
+        QVERIFY(pill->state().offscreen);
     }
 
     void drawerPlacement_data()

@@ -218,7 +218,8 @@ void tst_StaffKpi::tileIsOneButton()
     QCOMPARE(tile->cursor().shape(), Qt::PointingHandCursor);
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tile);
     QCOMPARE(a->role(), QAccessible::Button);
-    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Present today"));
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Present today, 41.00|done"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("36 in office"));
     // The figure is part of the button, not a stop of its own.
     QCOMPARE(tile->count()->focusPolicy(), Qt::NoFocus);
 }

@@ -258,6 +258,13 @@ void MonthGrid::build()
         const int day = int(at.x()) / dayWidth + 1;
         return at.x() < 0 ? QString() : toolTipAt(row, day);
     };
+    // Each day is read as its tooltip says it: the day, its mark and times.
+    params.rowParts = [this](int row) {
+        QList<FrozenRowPart> days;
+        for (int d = 1; d <= m_days; ++d)
+            days.append({toolTipAt(row, d), QRectF((d - 1) * dayWidth, (rowHeight - 34) / 2.0, dayWidth, 34)});
+        return days;
+    };
     m_table = new FrozenTable(std::move(params));
     m_table->body()->setProperty(AppStyle::toolTipWakeUpProperty, kCellToolTipWakeUpMs);
     m_holder = new HrCard(m_table, QMargins(0, 0, 0, 0));

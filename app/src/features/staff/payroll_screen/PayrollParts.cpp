@@ -306,6 +306,7 @@ void Kpis::setData(const PayrollRegister &reg, int perRow)
         m_counts[i]->setFormat(
             [paise](qreal n, bool done) { return done ? formatInr(paise, 2) : formatInr(qint64(std::llround(n)), 0); });
         m_counts[i]->setValue(qreal(paise));
+        m_tiles[i]->setAccessibleName(tiles[i].first + u", "_s + formatInr(paise, 2));
     }
     if (perRow == m_perRow)
         return;

@@ -124,6 +124,7 @@ public:
     // The tiles' labels and their counters.
     QStringList labels() const;
     QList<KpiCount *> counts() const { return m_counts; }
+    QList<HrCard *> tiles() const { return m_tiles; }
 
 private:
     QGridLayout *m_grid;

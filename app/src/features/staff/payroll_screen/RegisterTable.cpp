@@ -393,6 +393,12 @@ void Register::rebuild()
         return true;
     };
     params.cellToolTip = [this](int, QPointF at) { return slipRect().contains(at) ? u"Salary slip"_s : QString(); };
+    params.rowParts = [this](int row) {
+        if (row < 0 || row >= m_register.lines.size())
+            return QList<FrozenRowPart>();
+        return QList<FrozenRowPart>{
+            {u"Salary slip for "_s + m_register.lines[row].employeeName, slipRect(), bool(m_actions.openSlip)}};
+    };
     params.footerHeight = footerBandHeight();
     params.footerFrozen = new BandLabel(cellText(-1, 0), false);
     params.footerCells = new BandCells(false, [this](int c) { return cellText(-1, c + 1); });

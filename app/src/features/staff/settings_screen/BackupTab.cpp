@@ -162,6 +162,7 @@ protected:
     }
     void interactionUpdated() override
     {
+        ringOutside(16);
         // The danger fill fades in and out with the pointer.
         const qreal target = isHovered() && isEnabled() ? 1 : 0;
         if (target != m_hot->target())

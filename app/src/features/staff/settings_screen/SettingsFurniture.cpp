@@ -59,6 +59,8 @@ FormCard::FormCard(const QString &title, const QString &subtitle, QWidget *contr
     row->addWidget(m_unsaved);
     m_save = new VuvButton(QStringLiteral("Save"), VuvButtonVariant::primary, VuvButtonSize::small);
     m_save->setIcon(icons::check);
+    // Two cards of a tab each have their "Save": a reader hears which.
+    m_save->setAccessibleName(QStringLiteral("Save · ") + title);
     m_save->setOnPressed(std::move(onSave));
     // The mark beside it wraps rather than squeezing the button.
     m_save->setMinimumWidth(m_save->sizeHint().width());

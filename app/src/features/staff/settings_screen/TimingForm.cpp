@@ -66,7 +66,12 @@ protected:
         p.setPen(isChecked() ? c.surface : c.onSurface);
         drawReportedText(p, rect(), Qt::AlignCenter, m_label);
     }
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        // Outside the chip: a chosen chip is filled with the text colour.
+        ringOutside(12);
+        update();
+    }
 
 private:
     QString m_label;

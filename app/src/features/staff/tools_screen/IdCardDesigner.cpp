@@ -292,6 +292,8 @@ QWidget *IdCardDesigner::buildBody()
     chooserLayout->setSpacing(10);
     m_search = new HrField;
     m_search->setHint(QStringLiteral("Search"));
+    // Not the console's own "Search" in the bar above.
+    m_search->editor()->setAccessibleName(QStringLiteral("Search employees for the card"));
     m_search->setOnChanged([this](const QString &text) {
         m_searchText = text.trimmed().toLower();
         refreshList();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +23,16 @@ class FrozenBand;
 // of view); the painter is clipped to what is visible, so a wide row can skip
 // cells outside p.clipBoundingRect().
 using FrozenCellPainter = std::function<void(QPainter &p, int row, const QRectF &rect, bool hovered)>;
+
+// A part of a row that a screen reader reaches by itself: a day of a month,
+// a small button drawn in a cell. `rect` is in the coordinates of the row's
+// scrolling half; a part that acts is pressed as onCellTap at its centre.
+struct FrozenRowPart
+{
+    QString name;
+    QRectF rect;
+    bool acts = false;
+};
 
 // Everything a FrozenTable shows. Sizes are logical pixels. The table takes
 // ownership of the four band widgets.
@@ -58,6 +70,9 @@ struct FrozenTableParams
     // A click on something drawn in a cell that acts by itself (a small
     // button); answering true keeps the row's own tap from running.
     std::function<bool(int row, QPointF at)> onCellTap;
+    // What a reader finds inside a row besides its label (the painted cells
+    // say nothing by themselves), in reading order.
+    std::function<QList<FrozenRowPart>(int row)> rowParts;
 };
 
 // A wide grid with a header band, an optional footer band, and a body whose

@@ -27,6 +27,12 @@ namespace {
 
 constexpr qreal footerBorder = 1.5;
 
+QList<FrozenRowPart> rowParts(const FrozenBody *body, int row)
+{
+    const auto &parts = body ? body->table()->params().rowParts : nullptr;
+    return parts ? parts(row) : QList<FrozenRowPart>();
+}
+
 // One row as assistive technology sees it: made from the row's frozen half,
 // labelled by the table's rowLabel, a button when rows can be tapped.
 class FrozenRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
@@ -38,10 +44,19 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_body ? m_body->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_body); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index >= 0 && index < childCount() ? m_body->partInterface(m_row, index) : nullptr;
+    }
+    int childCount() const override { return isValid() ? int(rowParts(m_body, m_row).size()) : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *part = child(i); part && part->rect().contains(x, y))
+                return part;
+        return nullptr;
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -96,6 +111,90 @@ private:
     QPointer<FrozenBody> m_body;
     int m_row;
 };
+
+// A part of a row (FrozenRowPart): named by the table, where it is drawn in
+// the row's scrolling half, a button when it acts.
+class FrozenPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    FrozenPartAccessible(FrozenBody *body, int row, int index) : m_body(body), m_row(row), m_index(index) {}
+
+    bool isValid() const override
+    {
+        return m_body && m_row < m_body->table()->params().rowCount && m_index < rowParts(m_body, m_row).size();
+    }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_body ? m_body->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return m_body ? m_body->rowInterface(m_row) : nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? part().name : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    // In the body, where the scrolling half shows it (not under the frozen column).
+    QRect placed() const
+    {
+        if (!isValid())
+            return {};
+        const FrozenTable *t = m_body->table();
+        const QRect shown(t->params().frozenWidth, 0, m_body->width() - t->params().frozenWidth, m_body->height());
+        return part().rect.translated(t->scrollRect(m_row).topLeft()).toAlignedRect() & shown;
+    }
+    QRect rect() const override
+    {
+        const QRect r = placed();
+        return r.isEmpty() ? QRect() : QRect(m_body->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override { return acts() ? QAccessible::Button : QAccessible::Cell; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !m_body || !m_body->isVisible();
+        s.offscreen = placed().isEmpty();
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && acts() ? static_cast<QAccessibleActionInterface *>(this)
+                                                              : nullptr;
+    }
+    QStringList actionNames() const override { return acts() ? QStringList{pressAction()} : QStringList(); }
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !acts())
+            return;
+        const auto tap = m_body->table()->params().onCellTap;
+        tap(m_row, part().rect.center());
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    const FrozenBody *body() const { return m_body; }
+    int row() const { return m_row; }
+    int index() const { return m_index; }
+
+private:
+    FrozenRowPart part() const { return rowParts(m_body, m_row).value(m_index); }
+    bool acts() const { return isValid() && part().acts && bool(m_body->table()->params().onCellTap); }
+
+    QPointer<FrozenBody> m_body;
+    int m_row;
+    int m_index;
+};
+
+int FrozenRowAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *part = dynamic_cast<const FrozenPartAccessible *>(child);
+    return part && part->body() == m_body && part->row() == m_row && part->index() < childCount() ? part->index() : -1;
+}
 
 class FrozenBodyAccessible : public QAccessibleWidget
 {
@@ -224,8 +323,27 @@ QAccessibleInterface *FrozenBody::rowInterface(int row)
     return iface;
 }
 
+QAccessibleInterface *FrozenBody::partInterface(int row, int index)
+{
+    const QPair<int, int> key(row, index);
+    auto it = m_partIds.constFind(key);
+    if (it != m_partIds.constEnd())
+        return QAccessible::accessibleInterface(*it);
+    auto *iface = new FrozenPartAccessible(this, row, index);
+    m_partIds.insert(key, QAccessible::registerAccessibleInterface(iface));
+    return iface;
+}
+
 void FrozenBody::dropRowInterfaces(int from)
 {
+    for (auto it = m_partIds.begin(); it != m_partIds.end();) {
+        if (it.key().first >= from) {
+            QAccessible::deleteAccessibleInterface(it.value());
+            it = m_partIds.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_rowIds.begin(); it != m_rowIds.end();) {
         if (it.key() >= from) {
             QAccessible::deleteAccessibleInterface(it.value());

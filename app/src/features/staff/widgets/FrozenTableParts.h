@@ -59,6 +59,7 @@ public:
     // Rows moved under a still pointer.
     void hoverFromCursor();
     QAccessibleInterface *rowInterface(int row);
+    QAccessibleInterface *partInterface(int row, int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -82,6 +83,7 @@ private:
     int m_pressRow = -1;
     bool m_focusShown = false;
     QHash<int, QAccessible::Id> m_rowIds;
+    QHash<QPair<int, int>, QAccessible::Id> m_partIds;
 };
 
 } // namespace vuv::staff

@@ -24,6 +24,7 @@ KpiCount::KpiCount(qreal value, Format format, const TextStyle &style, QWidget *
 {
     followTheme(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(finalText());
     connect(m_shown, &AnimatedValue::finished, this, [this] {
         if (isDone())
             emit counted();
@@ -35,6 +36,7 @@ void KpiCount::setValue(qreal value)
     if (value == m_value)
         return;
     m_value = value;
+    setAccessibleName(finalText());
     updateGeometry();
     // Before the first showing the count starts from 0 when it is shown.
     if (m_started)
@@ -45,6 +47,7 @@ void KpiCount::setValue(qreal value)
 void KpiCount::setFormat(Format format)
 {
     m_format = std::move(format);
+    setAccessibleName(finalText());
     updateGeometry();
     update();
 }

@@ -36,6 +36,9 @@ public:
     qreal shownNumber() const;
     bool isDone() const;
     QString text() const;
+    // The figure the count lands on: what a screen reader is told, not the
+    // numbers it runs through.
+    QString finalText() const { return format(m_value, true); }
     // Shows the value at once, without a count (a tile that survives a refresh).
     void settle();
 

@@ -105,11 +105,13 @@ KpiTile::KpiTile(KpiTileParams params, QWidget *parent)
 void KpiTile::setParams(KpiTileParams params)
 {
     m_params = std::move(params);
-    setAccessibleName(m_params.label);
     setOnPressed(m_params.onTap);
     m_count->setFormat(m_params.format);
     m_count->setTextStyle(figureStyle(m_params.hero));
     m_count->setValue(m_params.value);
+    // The figure is the tile's news: a reader says it with the label.
+    setAccessibleName(m_params.label + QStringLiteral(", ") + m_count->finalText());
+    setAccessibleDescription(m_params.caption);
     if (m_barStarted)
         m_bar->animateTo(clampedShare(m_params.progress), progressMs, easeOutCubic());
     updateGeometry();

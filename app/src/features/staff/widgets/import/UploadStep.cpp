@@ -81,6 +81,7 @@ protected:
     void interactionUpdated() override
     {
         m_wizard->setHovering(isHovered());
+        ringOutside(20);
         const qreal target = isHovered() ? 1 : 0;
         if (target != m_hot->target())
             m_hot->animateTo(target, motion::surfaceMs, standardEasing());
