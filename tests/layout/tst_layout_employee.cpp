@@ -50,15 +50,10 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/attendance", 360, 360, "", ".*"},
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},
-            {"/id-card", 1280, 1280, "", ".*"},
-            {"/id-card", 360, 360, "", ".*"},
-            {"/me", 1280, 1280, "", ".*"},
-            {"/me", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
-            {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
+            {"/attendance", 360, 360, "", ".*"},    {"/dpr/2025-06-09", 360, 360, "", ".*"},
+            {"/id-card", 1280, 1280, "", ".*"},     {"/id-card", 360, 360, "", ".*"},
+            {"/me", 1280, 1280, "", ".*"},          {"/me", 360, 360, "", ".*"},
+            {"/notifications", 360, 360, "", ".*"}, {"/payslips/2025-05", 360, 360, "", ".*"},
         };
     if (scale == 1.5)
         return {
@@ -77,7 +72,6 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/reports", 360, 360, "", ".*"},
             {"/reports/2025-06-06", 1280, 1280, "", ".*"},
             {"/today", 1280, 1280, "", "NavItem"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
         };
     return {};
 }
