@@ -59,6 +59,9 @@ GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QW
     : AccountRow(parent), m_control(control)
 {
     m_title = new VuvLabel(title, vuvText(14.5, {.weight = 700}), this);
+    // Beside its control on a phone at a larger desktop text, the title takes
+    // a second line rather than cut a word.
+    m_title->setWordWrap(true);
     m_line = new VuvLabel(line, vuvText(12), this);
     m_line->setColorRole(&ColorRoles::onSurfaceVariant);
     m_line->setWordWrap(true);
