@@ -59,7 +59,6 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/dpr/2025-06-09", 360, 360, "", ".*"},
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
-            {"/me", 360, 360, "", "\"Celebrations\" breaks"},
             {"/notifications", 360, 360, "", ".*"},
             {"/payslips/2025-05", 360, 360, "", ".*"},
             {"/reports", 360, 1280, "", "ReportRowFrame|VuvSegmented \"View\""},
