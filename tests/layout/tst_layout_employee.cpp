@@ -50,34 +50,18 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/attendance", 360, 360, "", ".*"},
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},
-            {"/id-card", 1280, 1280, "", ".*"},
-            {"/id-card", 360, 360, "", ".*"},
-            {"/me", 1280, 1280, "", ".*"},
-            {"/me", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
+            {"/dpr/2025-06-09", 360, 360, "", ".*"},   {"/id-card", 1280, 1280, "", ".*"},
+            {"/id-card", 360, 360, "", ".*"},          {"/notifications", 360, 360, "", ".*"},
             {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
         };
     if (scale == 1.5)
         return {
-            {"/attendance", 1280, 1280, "", ".*"},
-            {"/attendance", 360, 360, "", ".*"},
             {"/dpr/2025-06-09", 360, 360, "", ".*"},
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
-            {"/me", 1280, 1280, "", ".*"},
-            {"/me", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
-            {"/payslips", 1280, 1280, "", ".*"},
-            {"/payslips/2025-05", 1280, 1280, "", ".*"},
             {"/payslips/2025-05", 360, 360, "", ".*"},
-            {"/reports", 1280, 1280, "", ".*"},
-            {"/reports", 360, 360, "", ".*"},
-            {"/reports/2025-06-06", 1280, 1280, "", ".*"},
-            {"/today", 1280, 1280, "", "NavItem"},
-            {"/today", 360, 360, "", "GardenCard|WateredCard|TintButton"},
+            {"/reports", 360, 1280, "", "ReportRowFrame|VuvSegmented \"View\""},
         };
     return {};
 }

@@ -156,10 +156,14 @@ void MonthGrid::paintEvent(QPaintEvent *)
     const TextStyle style = headerStyle();
     p.setFont(style.font());
     p.setPen(theme().colors().onSurfaceVariant);
+    // A day's name may reach into half the gap on either side of its column
+    // ("Wed" on a phone at a larger desktop text); centred, it stands where
+    // it stood.
+    const int reach = m_options.gap / 2;
     for (int c = 0; c < 7 && c < m_options.weekdays.size(); ++c) {
         const QRect r = cellRect(0, c);
-        drawReportedText(p, QRect(r.left(), 0, r.width(), headerHeight()), Qt::AlignCenter | Qt::TextSingleLine,
-                         m_options.weekdays[c]);
+        drawReportedText(p, QRect(r.left() - reach, 0, r.width() + 2 * reach, headerHeight()),
+                         Qt::AlignCenter | Qt::TextSingleLine, m_options.weekdays[c]);
     }
 }
 

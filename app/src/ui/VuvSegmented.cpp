@@ -451,6 +451,20 @@ QSize VuvSegmented::sizeHint() const
     return {int(std::ceil(n * segment + (n - 1) * m_gap + 2 * m_gap)), m_height};
 }
 
+int VuvSegmented::wholeLabelsWidth() const
+{
+    // A segment paints its label in all but 16 px of its width.
+    qreal widest = 0;
+    for (int i = 0; i < m_options.size(); ++i) {
+        qreal w = TextBlock::measure(m_options[i].label, vuvText(m_fontSize, {.weight = 700}), 1e6, false).width();
+        if (showsIcon(i))
+            w += 18 + 6;
+        widest = std::max(widest, w);
+    }
+    const qsizetype n = std::max<qsizetype>(1, m_options.size());
+    return int(std::ceil(n * (widest + 16) + (n + 1) * m_gap));
+}
+
 QSize VuvSegmented::minimumSizeHint() const
 {
     const qsizetype n = std::max<qsizetype>(1, m_options.size());

@@ -110,6 +110,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The least width at which every label is painted whole, at the text
+    // size in effect now.
+    int wholeLabelsWidth() const;
 
     void activate(int index) override;
 

@@ -25,6 +25,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,6 +83,8 @@ private slots:
     void shake_data();
     void shake();
     void tintButtonIgnoresInputWhileLoading();
+    void tintButtonWrapsAtLargerText_data();
+    void tintButtonWrapsAtLargerText();
     void switchReportsTheNegation();
     void dashes_data();
     void dashes();
@@ -240,6 +243,65 @@ void tst_EmployeeKit::tintButtonIgnoresInputWhileLoading()
     button->setFocus(Qt::TabFocusReason);
     pressEveryWay();
     QCOMPARE(pressed, 3);
+}
+
+void tst_EmployeeKit::tintButtonWrapsAtLargerText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("taller");
+    QTest::newRow("normal text, desktop") << 1.0 << 900 << false;
+    QTest::newRow("normal text, phone: two lines in its height") << 1.0 << 320 << false;
+    QTest::newRow("1.25, desktop") << 1.25 << 900 << false;
+    QTest::newRow("1.25, phone") << 1.25 << 320 << true;
+    QTest::newRow("1.5, desktop") << 1.5 << 900 << false;
+    QTest::newRow("1.5, phone") << 1.5 << 320 << true;
+}
+
+// Today's main button in a card (which passes size hints, not heights for
+// widths, on): its label reads whole at every width and text size. Where
+// the label fits its height the button keeps it, whatever the width it was
+// asked about before it was placed; a label that needs more lines makes it
+// taller, and only at the width that needs them.
+void tst_EmployeeKit::tintButtonWrapsAtLargerText()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, width);
+    QFETCH(bool, taller);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    setTextScale(scale);
+    emit theme().changed();
+    const QString label = u"File today's DPR · open the bud"_s;
+    const TintButtonLook look{
+        .fill = Qt::darkGreen, .foreground = Qt::white, .leading = 0xE798, .height = 54, .fontSize = 16};
+    auto *button = new TintButton(label, look);
+    auto *content = new QWidget;
+    auto *lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(button);
+    auto *card = new VuvCard(content, {16, 14, 16, 14}, 20, 0, false);
+    Window w(card);
+    w.window.resize(width, 400);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    QCOMPARE(button->sizeHint().height(), look.height);
+    QCOMPARE(button->shownLabel(), label);
+    if (taller)
+        QVERIFY2(button->height() > look.height, qPrintable(QString::number(button->height())));
+    else
+        QCOMPARE(button->height(), look.height);
+    QCOMPARE(card->height(), card->sizeHint().height());
+
+    // Back at a desktop's width it is as low as its look again.
+    w.window.resize(900, 400);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(button->height(), look.height);
+    QCOMPARE(button->shownLabel(), label);
 }
 
 void tst_EmployeeKit::switchReportsTheNegation()

@@ -22,6 +22,7 @@ AppShell::AppShell(ProviderContainer &container, ShellNavigator *navigator, QLis
     m_bar->setItems(this->bottomItems());
     connect(m_bar, &BottomBar::branchTapped, this, &AppShell::goBranch);
     connect(m_rail, &NavRail::branchTapped, this, &AppShell::goBranch);
+    connect(m_rail, &NavRail::widthChanged, this, &AppShell::relayout);
     connect(m_navigator, &ShellNavigator::currentIndexChanged, this, &AppShell::updateSelection);
 
     if (m_staff) {
@@ -115,8 +116,8 @@ void AppShell::relayout()
         m_navigator->setGeometry(0, 0, width(), height() - BottomBar::barHeight);
         break;
     case NavLayout::rail:
-        m_rail->setGeometry(0, 0, NavRail::railWidth, height());
-        m_navigator->setGeometry(NavRail::railWidth, 0, width() - NavRail::railWidth, height());
+        m_rail->setGeometry(0, 0, m_rail->currentWidth(), height());
+        m_navigator->setGeometry(m_rail->currentWidth(), 0, width() - m_rail->currentWidth(), height());
         break;
     case NavLayout::sidebar: {
         const int w = m_sidebar->currentWidth();

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vuv {
 
@@ -69,7 +70,9 @@ void BottomBar::paintEvent(QPaintEvent *)
 NavRail::NavRail(QWidget *parent) : QWidget(parent)
 {
     followTheme(this);
-    setFixedWidth(railWidth);
+    setFixedWidth(m_width);
+    // A larger desktop text widens the rail rather than cut a label ("Attend.").
+    connect(&theme(), &Theme::changed, this, &NavRail::fitLabels);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 8);
     column->setSpacing(0);
@@ -83,6 +86,7 @@ void NavRail::setDestinations(const QList<NavDestination> &destinations)
     if (destinations.size() == m_items.size()) {
         for (int i = 0; i < destinations.size(); ++i)
             m_items[i]->setDestination(destinations[i]);
+        fitLabels();
         return;
     }
     auto *items = static_cast<QVBoxLayout *>(m_list->layout());
@@ -99,11 +103,26 @@ void NavRail::setDestinations(const QList<NavDestination> &destinations)
         items->insertWidget(items->count() - 1, w, 0, Qt::AlignHCenter);
         // 72 wide, less when a scroll bar (the list scrolled clear of a
         // snack) takes its room: narrower rather than cut.
-        w->setMaximumWidth(railWidth - 8);
+        w->setMaximumWidth(m_width - 8);
         w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
         m_items.append(w);
     }
     orderTabs();
+    fitLabels();
+}
+
+void NavRail::fitLabels()
+{
+    int width = railWidth;
+    for (const NavItem *item : std::as_const(m_items))
+        width = std::max(width, item->sizeHint().width() + 16);
+    if (width == m_width)
+        return;
+    m_width = width;
+    setFixedWidth(width);
+    for (NavItem *item : std::as_const(m_items))
+        item->setMaximumWidth(width - 8);
+    emit widthChanged();
 }
 
 void NavRail::orderTabs()

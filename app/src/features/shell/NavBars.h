@@ -41,7 +41,8 @@ private:
     QList<int> m_branches;
 };
 
-// The rail at the leading edge: 80 px wide, the brand mark, then one item per
+// The rail at the leading edge: 80 px wide (wider where a larger desktop text
+// needs it for a whole label), the brand mark, then one item per
 // destination; it scrolls when they do not fit. Badges, but no tags or dividers.
 // Given an account (staff), its avatar stands at the foot, the way to the
 // account page as in the wide sidebar.
@@ -52,6 +53,9 @@ public:
     static constexpr int railWidth = 80;
 
     explicit NavRail(QWidget *parent = nullptr);
+
+    // The width it takes now: railWidth, or what its widest label needs.
+    int currentWidth() const { return m_width; }
 
     void setDestinations(const QList<NavDestination> &destinations);
     // -1 selects nothing (a branch without a destination).
@@ -64,6 +68,7 @@ public:
 signals:
     void branchTapped(int branch);
     void accountTapped();
+    void widthChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -72,6 +77,9 @@ private:
     QWidget *m_list;
     QList<NavItem *> m_items;
     SidebarAccount *m_account = nullptr;
+    int m_width = railWidth;
+
+    void fitLabels();
 
     // The account stands after the destinations in the Tab order, as on screen.
     void orderTabs();

@@ -98,6 +98,12 @@ bool NavItem::labelFits() const
     return TextBlock::measure(shownLabel(), labelStyle(), QWIDGETSIZE_MAX, false).width() <= width() - 2 * kLabelInset;
 }
 
+int NavItem::labelNeed() const
+{
+    const TextStyle style = vuvText(metricsOf(m_kind).labelSize, {.weight = 700});
+    return int(std::ceil(TextBlock::measure(shownLabel(), style, QWIDGETSIZE_MAX, false).width() + 2 * kLabelInset));
+}
+
 QSize NavItem::sizeHint() const
 {
     const Metrics m = metricsOf(m_kind);
@@ -105,7 +111,8 @@ QSize NavItem::sizeHint() const
     // what it must have, so a crowded bar can narrow the short ones.
     if (m_kind == Kind::bar)
         return minimumSizeHint();
-    return {int(m.pill.width()) + 8, m.height};
+    // The pill and its ring, or a label wider than that at a larger text.
+    return {std::max(int(m.pill.width()) + 8, labelNeed()), m.height};
 }
 
 QSize NavItem::minimumSizeHint() const

@@ -31,6 +31,8 @@ public:
     TextStyle labelStyle() const;
     // Whether the label is painted whole at the current width.
     bool labelFits() const;
+    // The width the label needs to be painted whole at its own size, selected.
+    int labelNeed() const;
 
     // Where the pill (and the focus ring around it) is painted.
     QRectF pillRect() const;

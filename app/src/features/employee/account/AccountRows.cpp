@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::employee {
 
@@ -59,6 +60,9 @@ GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QW
     : AccountRow(parent), m_control(control)
 {
     m_title = new VuvLabel(title, vuvText(14.5, {.weight = 700}), this);
+    // Beside its control on a phone at a larger desktop text, the title takes
+    // a second line rather than cut a word.
+    m_title->setWordWrap(true);
     m_line = new VuvLabel(line, vuvText(12), this);
     m_line->setColorRole(&ColorRoles::onSurfaceVariant);
     m_line->setWordWrap(true);
@@ -67,7 +71,7 @@ GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QW
     lines->setSpacing(2);
     lines->addWidget(m_title);
     lines->addWidget(m_line);
-    auto *row = new QHBoxLayout(this);
+    auto *row = m_row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
     row->setSpacing(12);
     row->addLayout(lines, 1);
@@ -79,6 +83,55 @@ GardenSettingRow::GardenSettingRow(const QString &title, const QString &line, QW
         setFocusProxy(control);
     }
     nameControl();
+    keepWordsWhole();
+    connect(&theme(), &Theme::changed, this, [this] {
+        keepWordsWhole();
+        placeControl();
+    });
+}
+
+// The title wraps between its words, never inside one ("Celebrat|ions").
+void GardenSettingRow::keepWordsWhole()
+{
+    qreal longest = 0;
+    for (const QString &word : m_title->text().split(u' ', Qt::SkipEmptyParts))
+        longest = std::max(longest, TextBlock::measure(word, m_title->textStyle(), 1e6, false).width());
+    m_longestWord = int(std::ceil(longest));
+    m_title->setMinimumWidth(m_longestWord);
+    updateGeometry();
+}
+
+// A row that can put its control under the title asks only for the wider of
+// the two: asking for both side by side would keep it from ever being
+// narrow enough to do so.
+QSize GardenSettingRow::minimumSizeHint() const
+{
+    QSize hint = AccountRow::minimumSizeHint();
+    if (m_control)
+        hint.setWidth(
+            std::max(m_longestWord, m_control->minimumSizeHint().expandedTo(m_control->minimumSize()).width()));
+    return hint;
+}
+
+void GardenSettingRow::resizeEvent(QResizeEvent *event)
+{
+    AccountRow::resizeEvent(event);
+    placeControl();
+}
+
+// Beside the title while its longest word fits there; under it on a phone
+// at a larger desktop text.
+void GardenSettingRow::placeControl()
+{
+    if (!m_control || width() <= 0)
+        return;
+    const int control = std::max(m_control->minimumWidth(), m_control->sizeHint().width());
+    const bool under = m_longestWord + m_row->spacing() + control > width();
+    const auto direction = under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_row->direction() == direction)
+        return;
+    m_row->setDirection(direction);
+    m_row->setAlignment(m_control, under ? Qt::AlignLeft : Qt::AlignVCenter);
 }
 
 void GardenSettingRow::nameControl()
@@ -94,6 +147,8 @@ void GardenSettingRow::setTitle(const QString &title)
 {
     m_title->setText(title);
     nameControl();
+    keepWordsWhole();
+    placeControl();
 }
 
 void GardenSettingRow::setLine(const QString &line)

@@ -13,6 +13,8 @@
 
 class QHBoxLayout;
 
+class QBoxLayout;
+
 namespace vuv {
 class VuvIcon;
 class VuvLabel;
@@ -48,11 +50,20 @@ public:
     QString line() const;
     QWidget *control() const { return m_control; }
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void nameControl();
+    void keepWordsWhole();
+    void placeControl();
     VuvLabel *m_title;
     VuvLabel *m_line;
     QWidget *m_control;
+    QBoxLayout *m_row;
+    int m_longestWord = 0;
 };
 
 class SettingsRow : public AccountRow

@@ -98,15 +98,17 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
                          {int(ThemeMode::dark), QStringLiteral("Dark"), std::nullopt}});
     m_theme->setShowAllIcons(false);
     m_theme->setFontSize(12.5);
-    // 210 wide where the row has room; on a phone never so narrow that a
-    // segment cuts its label ("Syst…"): the row then puts it under "Theme".
-    qreal widest = 0;
-    for (const SegmentOption &option : m_theme->options())
-        widest = std::max(widest, TextBlock::measure(option.label, vuvText(12.5, {.weight = 700}), 1e6, false).width());
-    constexpr int kSegments = 3, kGap = 4, kLabelPadding = 16;
-    m_theme->setMaximumWidth(210);
-    m_theme->setMinimumWidth(
-        std::min(210, int(std::ceil(kSegments * (widest + kLabelPadding + 1) + (kSegments + 1) * kGap))));
+    // 210 wide where the row has room; never so narrow that a segment cuts
+    // its label ("Syst…"), also at a larger desktop text: the row then puts
+    // it under "Theme".
+    const auto fitTheme = [theme = m_theme] {
+        const int whole = theme->wholeLabelsWidth();
+        theme->setMaximumWidth(std::max(210, whole));
+        // A pixel to spare in each segment where 210 allows it.
+        theme->setMinimumWidth(std::max(whole, std::min(210, whole + 3)));
+    };
+    fitTheme();
+    connect(&vuv::theme(), &Theme::changed, m_theme, fitTheme);
     m_theme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_theme->setOnChanged([this](const QVariant &v) {
         if (ProviderContainer *c = this->container())

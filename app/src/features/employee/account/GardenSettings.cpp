@@ -259,7 +259,10 @@ GardenSettings::GardenSettings(ProviderContainer &container, QWidget *parent)
     m_gentle = new VuvSegmented;
     m_gentle->setOptions(
         {{false, QStringLiteral("Full"), std::nullopt}, {true, QStringLiteral("Gentle"), std::nullopt}});
-    m_gentle->setFixedWidth(140);
+    // 140 wide, wider where a larger desktop text needs it for whole labels.
+    const auto fitGentle = [gentle = m_gentle] { gentle->setFixedWidth(std::max(140, gentle->wholeLabelsWidth())); };
+    fitGentle();
+    connect(&theme(), &Theme::changed, m_gentle, fitGentle);
     m_gentle->setShowAllIcons(false);
     m_gentle->setOnChanged([this](const QVariant &v) {
         const bool gentle = v.toBool();

@@ -126,10 +126,19 @@ public:
     }
 };
 
-// Three columns of cells 1.7 times as wide as high, 8 px apart.
+// Three columns of cells 1.7 times as wide as high, 8 px apart. A larger
+// desktop text that no longer fits them takes two columns, and cells as
+// high as their text needs.
 class StatGrid : public QWidget
 {
 public:
+    StatGrid()
+    {
+        connect(&theme(), &Theme::changed, this, [this] {
+            updateGeometry();
+            place();
+        });
+    }
     void add(QWidget *cell)
     {
         cell->setParent(this);
@@ -140,22 +149,48 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        const int rows = int((m_cells.size() + 2) / 3);
-        return rows * cellHeight(width) + qMax(0, rows - 1) * 8;
+        const int columns = columnsAt(width);
+        const int rows = int((m_cells.size() + columns - 1) / columns);
+        return rows * cellHeight(width, columns) + qMax(0, rows - 1) * 8;
     }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        const int w = cellWidth(width());
-        const int h = cellHeight(width());
-        for (int i = 0; i < m_cells.size(); ++i)
-            m_cells[i]->setGeometry((i % 3) * (w + 8), (i / 3) * (h + 8), w, h);
-    }
+    void resizeEvent(QResizeEvent *) override { place(); }
 
 private:
-    static int cellWidth(int width) { return qMax(0, (width - 16) / 3); }
-    static int cellHeight(int width) { return int(cellWidth(width) / 1.7); }
+    void place()
+    {
+        const int columns = columnsAt(width());
+        const int w = cellWidth(width(), columns);
+        const int h = cellHeight(width(), columns);
+        for (int i = 0; i < m_cells.size(); ++i)
+            m_cells[i]->setGeometry((i % columns) * (w + 8), (i / columns) * (h + 8), w, h);
+    }
+    static int cellWidth(int width, int columns) { return qMax(0, (width - 8 * (columns - 1)) / columns); }
+    int widestCell() const
+    {
+        int widest = 0;
+        for (const QWidget *cell : m_cells)
+            widest = qMax(widest, cell->sizeHint().width());
+        return widest;
+    }
+    int columnsAt(int width) const
+    {
+        // At the normal text every value reads whole in three columns.
+        if (textScale() <= 1 || widestCell() <= cellWidth(width, 3))
+            return 3;
+        return 2;
+    }
+    int cellHeight(int width, int columns) const
+    {
+        const int shaped = int(cellWidth(width, columns) / 1.7);
+        if (textScale() <= 1)
+            return shaped;
+        int tallest = 0;
+        for (const QWidget *cell : m_cells)
+            tallest = qMax(tallest, cell->sizeHint().height());
+        return qMax(shaped, tallest);
+    }
     QList<QWidget *> m_cells;
 };
 
@@ -309,6 +344,8 @@ QWidget *AttendanceBody::elCard(const ElBalance &balance)
         lineLayout->setContentsMargins(0, 0, 0, 0);
         auto *label = new VuvLabel(line.label, vuvText(13));
         label->setColorRole(&ColorRoles::onSurfaceVariant);
+        // Beside the ring on a phone at a larger desktop text: two lines, not "Opening bal…".
+        label->setWordWrap(true);
         auto *value = new VuvLabel(line.value, vuvText(13, {.weight = 800, .tabularFigures = true}));
         if (line.primary)
             value->setColorRole(&ColorRoles::primary);

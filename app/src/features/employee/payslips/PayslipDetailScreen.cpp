@@ -14,6 +14,7 @@
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
 #include "router/RouteArgs.h"
+#include "theme/Theme.h"
 #include "ui/DelayedReveal.h"
 #include "ui/EmptyState.h"
 #include "ui/Skeleton.h"
@@ -30,10 +31,64 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace vuv::employee {
 
 namespace {
+
+// The two buttons at the foot side by side, 14 : 10 while that leaves both
+// labels whole; one over the other where even their own widths do not fit
+// (a phone's width at a larger desktop text).
+class ButtonPair : public QWidget
+{
+public:
+    ButtonPair(QWidget *first, QWidget *second) : m_first(first), m_second(second)
+    {
+        m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(8);
+        m_row->addWidget(first, 14);
+        m_row->addWidget(second, 10);
+        followLabels();
+        connect(&theme(), &Theme::changed, this, [this] {
+            followLabels();
+            place();
+        });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void followLabels()
+    {
+        m_first->setMinimumWidth(0);
+        m_second->setMinimumWidth(0);
+        m_first->setMinimumWidth(m_first->sizeHint().width());
+        m_second->setMinimumWidth(m_second->sizeHint().width());
+    }
+    void place()
+    {
+        const bool stacked = m_first->minimumWidth() + m_row->spacing() + m_second->minimumWidth() > width();
+        const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_row->direction() != direction)
+            m_row->setDirection(direction);
+    }
+    // Side by side, the pair asks for room for both; stacked, for the wider.
+    QSize minimumSizeHint() const override
+    {
+        return {std::max(m_first->minimumWidth(), m_second->minimumWidth()), QWidget::minimumSizeHint().height()};
+    }
+
+    QWidget *m_first;
+    QWidget *m_second;
+    QBoxLayout *m_row;
+};
 
 constexpr int kPayslipDetailScreenMaxWidth = 640;
 constexpr char32_t kPayslipDetailScreenShareIcon = 0xE6B8;
@@ -82,15 +137,7 @@ PayslipDetailScreen::PayslipDetailScreen(const QString &monthKey, ProviderContai
     m_share->setIcon(kPayslipDetailScreenShareIcon);
     m_share->setExpand(true);
     m_share->setOnPressed([this] { runDetached(this, exportSlip(true)); });
-    auto *buttons = new QWidget;
-    auto *buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
-    // The 14 : 10 share holds while it leaves both labels whole.
-    m_download->setMinimumWidth(m_download->sizeHint().width());
-    m_share->setMinimumWidth(m_share->sizeHint().width());
-    buttonRow->addWidget(m_download, 14);
-    buttonRow->addWidget(m_share, 10);
+    auto *buttons = new ButtonPair(m_download, m_share);
     m_sticky = new StickyBar(buttons, kPayslipDetailScreenMaxWidth);
 
     auto *outer = new QVBoxLayout(this);

@@ -235,23 +235,23 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     m_streakChip = new StreakChip(this);
     m_shieldIcon = new VuvIcon(0xF1AD, 14, this);
     m_shield = new VuvLabel({}, vuvText(11, {.weight = 700}), this);
-    auto *potLines = new QVBoxLayout;
+    auto *potLines = m_potLines = new QVBoxLayout;
     potLines->setContentsMargins(0, 0, 0, 0);
     potLines->setSpacing(2);
     potLines->addWidget(m_pot);
     potLines->addWidget(m_blooms);
-    auto *shieldRow = new QHBoxLayout;
+    auto *shieldRow = m_shieldRow = new QHBoxLayout;
     shieldRow->setContentsMargins(0, 0, 0, 0);
     shieldRow->setSpacing(3);
     shieldRow->addStretch(1);
     shieldRow->addWidget(m_shieldIcon);
     shieldRow->addWidget(m_shield);
-    auto *streakColumn = new QVBoxLayout;
+    auto *streakColumn = m_streakColumn = new QVBoxLayout;
     streakColumn->setContentsMargins(0, 0, 0, 0);
     streakColumn->setSpacing(4);
     streakColumn->addWidget(m_streakChip, 0, Qt::AlignRight);
     streakColumn->addLayout(shieldRow);
-    auto *header = new QHBoxLayout;
+    auto *header = m_header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->addLayout(potLines, 1);
     header->addLayout(streakColumn);
@@ -272,7 +272,7 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     m_bouquetCount = new VuvLabel({}, vuvText(12, {.tabularFigures = true}), this);
     m_bouquetCount->setColorRole(&ColorRoles::onSurfaceVariant);
     m_cells = new BouquetCells(this);
-    auto *bouquetRow = new QHBoxLayout;
+    auto *bouquetRow = m_bouquetRow = new QHBoxLayout;
     bouquetRow->setContentsMargins(0, 0, 0, 0);
     bouquetRow->addWidget(m_bouquetTitle);
     bouquetRow->addStretch(1);
@@ -384,6 +384,7 @@ void GardenCard::setData(const GardenCardData &data)
     m_filedText->setText(data.filed.text());
     m_awayText->setText(awayText(m));
     recolour();
+    placeRows();
     placeStage();
 }
 
@@ -444,7 +445,37 @@ void GardenCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_flies->setGeometry(rect());
+    placeRows();
     placeStage();
+}
+
+// The pot beside the streak, the bouquet's name beside its count, while both
+// fit; on a narrow card at a larger desktop text each pair goes one under
+// the other, as words would wrap, rather than cut either.
+void GardenCard::placeRows()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    constexpr int gap = 12;
+    const int pot = std::max(m_pot->sizeHint().width(), m_blooms->sizeHint().width());
+    const bool headerStacked = pot + gap + m_streakColumn->sizeHint().width() > room;
+    const bool bouquetStacked = m_bouquetTitle->sizeHint().width() + gap + m_bouquetCount->sizeHint().width() > room;
+    if (headerStacked != (m_header->direction() == QBoxLayout::TopToBottom)) {
+        m_header->setDirection(headerStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_header->setSpacing(headerStacked ? 8 : -1);
+        m_streakColumn->setAlignment(m_streakChip, headerStacked ? Qt::AlignLeft : Qt::AlignRight);
+        // The stretch before the shields keeps them at the right edge beside
+        // the pot; under it they start at the left, as the streak does.
+        if (QSpacerItem *stretch = m_shieldRow->itemAt(0)->spacerItem())
+            stretch->changeSize(0, 0, headerStacked ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                                QSizePolicy::Minimum);
+        m_shieldRow->invalidate();
+        m_streakColumn->setAlignment(m_shieldRow, headerStacked ? Qt::AlignLeft : Qt::Alignment());
+    }
+    if (bouquetStacked != (m_bouquetRow->direction() == QBoxLayout::TopToBottom)) {
+        m_bouquetRow->setDirection(bouquetStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_bouquetRow->setSpacing(bouquetStacked ? 2 : -1);
+    }
 }
 
 void GardenCard::paintEvent(QPaintEvent *)

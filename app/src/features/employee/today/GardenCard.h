@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace vuv {
 class VuvButton;
 class VuvIcon;
@@ -72,6 +76,7 @@ protected:
 private:
     void tapped();
     void placeStage();
+    void placeRows();
     void showSpeech();
     void recolour();
 
@@ -82,6 +87,11 @@ private:
     std::function<void()> m_onView;
 
     Fireflies *m_flies;
+    QBoxLayout *m_header;
+    QVBoxLayout *m_potLines;
+    QVBoxLayout *m_streakColumn;
+    QHBoxLayout *m_shieldRow;
+    QBoxLayout *m_bouquetRow;
     VuvLabel *m_pot;
     VuvLabel *m_blooms;
     class StreakChip *m_streakChip;

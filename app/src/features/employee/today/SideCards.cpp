@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::employee {
 
@@ -66,7 +67,6 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     m_report->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body = new VuvLabel({}, vuvText(14, {.line = 20}), content);
     m_body->setWordWrap(true);
-    m_body->setMaximumLines(3);
 
     auto *line = m_line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +84,9 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     row->addWidget(avatarBox, 0, Qt::AlignTop);
     row->addLayout(text, 1);
     setContent(content);
+    // A larger desktop text wants more lines for the same words.
+    connect(&theme(), &Theme::changed, this, &WateredCard::placeReportPart);
+    placeReportPart();
 }
 
 void WateredCard::setData(const Watering &watering, bool gardenOn, std::function<void()> onTap)
@@ -122,8 +125,24 @@ void WateredCard::placeReportPart()
     const int room = width() - 16 - 16 - 44 - 12;
     const bool together = m_report->isHidden() || m_who->sizeHint().width() + m_report->sizeHint().width() <= room;
     m_line->setDirection(together ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Alone on its line, the name and what they did wrap rather than cut
+    // where even that line is too narrow (a phone's width, a larger text).
+    if (m_who->hasHeightForWidth() == together)
+        m_who->setWordWrap(!together);
+    if (together) {
+        m_who->setMinimumHeight(0);
+        m_who->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        m_who->setFixedHeight(m_who->heightForWidth(std::max(1, room)));
+    }
+    // Three lines of the comment at the desktop's normal text, as many more
+    // as the same words take at a larger one.
+    if (const int lines = int(std::ceil(3 * textScale() - 0.01)); lines != m_bodyLines) {
+        m_bodyLines = lines;
+        m_body->setMaximumLines(lines);
+    }
     // The card does not pass heights for widths down: the comment asks for
-    // the height of its (at most three) lines itself, so none is clipped.
+    // the height of its lines itself, so none is clipped.
     m_body->setFixedHeight(m_body->heightForWidth(std::max(1, room)));
 }
 

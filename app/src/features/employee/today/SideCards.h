@@ -29,7 +29,8 @@ public:
 
     QString line() const;
     QString body() const;
-    // The body as it is drawn: at most three lines, cut with "…".
+    // The body as it is drawn: at most three lines at the normal text size
+    // (more at a larger one), cut with "…".
     QString shownBody() const;
 
 protected:
@@ -44,6 +45,7 @@ private:
     VuvLabel *m_who;
     VuvLabel *m_report;
     VuvLabel *m_body;
+    int m_bodyLines = 0;
 };
 
 class HolidayCard : public QWidget

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vuv::employee {
 
 namespace {
@@ -18,6 +21,10 @@ constexpr qreal kSpinnerSize = 18;
 constexpr qreal kSpinnerStroke = 2.5;
 constexpr qreal kTintButtonGap = 8;
 constexpr qreal kTintButtonPadding = 20;
+// Above and below a label that fills the button's height, together.
+constexpr qreal kTintButtonTightMargin = 8;
+// Above and below a label that makes the button taller, together.
+constexpr qreal kTintButtonGrownMargin = 20;
 
 TextStyle tintButtonLabelStyle(const TintButtonLook &look)
 {
@@ -31,11 +38,16 @@ TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height is the look's; only a label with more lines than that height
+    // holds (a phone's width at a larger desktop text) makes it taller.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     // The glow's underlay can be made only once the button has a parent.
     connect(this, &Pressable::interactionChanged, this, &TintButton::updateOutset);
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
+        followLabelLines(); // the text may have changed size
         update();
     });
 }
@@ -44,6 +56,7 @@ void TintButton::setLabel(const QString &label)
 {
     setText(label);
     setAccessibleName(label);
+    followLabelLines();
     updateGeometry();
     update();
 }
@@ -52,6 +65,7 @@ void TintButton::setLook(const TintButtonLook &look)
 {
     m_look = look;
     updateOutset();
+    followLabelLines();
     updateGeometry();
     update();
 }
@@ -91,25 +105,81 @@ QSize TintButton::minimumSizeHint() const
     return {int(std::ceil(contentWidth(0) + 2 * kTintButtonPadding)), m_look.height};
 }
 
-qreal TintButton::labelRoom() const
+bool TintButton::hasHeightForWidth() const
 {
-    return std::max<qreal>(0, width() - 2 * kTintButtonPadding - contentWidth(0));
+    return true;
 }
 
-bool TintButton::labelTakesTwoLines() const
+// The size hint keeps the look's height whatever the width: a layout asks it
+// before the button has its width, and a height read from a width not yet
+// given would make the button taller where its label fits.
+int TintButton::heightForWidth(int width) const
 {
-    // A label wider than a narrow button takes a second line where the button
-    // is tall enough for two; only what still does not fit gives way to "…".
+    const int lines = labelLinesAt(width);
+    if (lines <= linesHeldBy(m_look.height))
+        return m_look.height;
     const TextStyle style = tintButtonLabelStyle(m_look);
-    return TextBlock::measure(text(), style, 1e6, false).width() > labelRoom() &&
-           style.lineHeight() * 2 <= m_look.height - 8;
+    return std::max(m_look.height, int(std::ceil(lines * style.lineHeight() + kTintButtonGrownMargin)));
+}
+
+void TintButton::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    m_placed = true;
+    followLabelLines();
+}
+
+// Not every holder between the button and its scroll area asks for heights
+// for widths (cards, entrances, the page's frame pass size hints on): the
+// lines its label takes at the width it was given become its least height,
+// which every holder honours.
+void TintButton::followLabelLines()
+{
+    if (!m_placed)
+        return;
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted)
+        setMinimumHeight(wanted);
+}
+
+qreal TintButton::labelRoomAt(int width) const
+{
+    return std::max<qreal>(0, width - 2 * kTintButtonPadding - contentWidth(0));
+}
+
+qreal TintButton::labelRoom() const
+{
+    return labelRoomAt(width());
+}
+
+int TintButton::labelLinesAt(int width) const
+{
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    const qreal room = labelRoomAt(width);
+    if (text().isEmpty() || TextBlock::measure(text(), style, 1e6, false).width() <= room)
+        return 1;
+    return std::max<int>(1, TextBlock::lines(text(), style, room, true).size());
+}
+
+int TintButton::linesHeldBy(int height) const
+{
+    const TextStyle style = tintButtonLabelStyle(m_look);
+    return std::max(1, int((height - kTintButtonTightMargin) / style.lineHeight()));
+}
+
+int TintButton::shownLines() const
+{
+    // A label wider than a narrow button takes more lines where the button is
+    // tall enough for them; only what still does not fit gives way to "…".
+    return std::min(labelLinesAt(width()), linesHeldBy(height()));
 }
 
 QString TintButton::shownLabel() const
 {
     const TextStyle style = tintButtonLabelStyle(m_look);
-    return labelTakesTwoLines() ? TextBlock::clamped(text(), style, labelRoom(), 2)
-                                : TextBlock::elided(text(), style, labelRoom());
+    const int lines = shownLines();
+    return lines > 1 ? TextBlock::clamped(text(), style, labelRoom(), lines)
+                     : TextBlock::elided(text(), style, labelRoom());
 }
 
 void TintButton::interactionUpdated()
@@ -146,7 +216,8 @@ void TintButton::paintEvent(QPaintEvent *)
     const TextStyle style = tintButtonLabelStyle(m_look);
     const qreal room = labelRoom();
     const QString shown = shownLabel();
-    const bool twoLines = labelTakesTwoLines();
+    const int lines = shownLines();
+    const bool twoLines = lines > 1;
     const qreal labelWidth = std::min(room, TextBlock::measure(shown, style, room, twoLines).width());
     qreal x = box.center().x() - contentWidth(labelWidth) / 2;
     const qreal cy = box.center().y();
@@ -163,7 +234,7 @@ void TintButton::paintEvent(QPaintEvent *)
                        *m_look.leading, kTintButtonIconSize, m_look.foreground);
         x += kTintButtonIconSize + kTintButtonGap;
     }
-    const qreal textHeight = style.lineHeight() * (twoLines ? 2 : 1);
+    const qreal textHeight = style.lineHeight() * lines;
     TextBlock::paint(p, QRectF(x, cy - textHeight / 2, labelWidth + 1, textHeight), shown, style, m_look.foreground,
                      twoLines, twoLines ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     x += labelWidth;

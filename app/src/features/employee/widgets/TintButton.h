@@ -40,8 +40,8 @@ public:
 
     QString label() const { return text(); }
     void setLabel(const QString &label);
-    // The label as it is drawn at the current width: whole (on one line or,
-    // in a tall enough button, two), or cut with an ellipsis.
+    // The label as it is drawn at the current size: whole (on one line or, in
+    // a tall enough button, more), or cut with an ellipsis.
     QString shownLabel() const;
     const TintButtonLook &look() const { return m_look; }
     void setLook(const TintButtonLook &look);
@@ -52,20 +52,30 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void interactionUpdated() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateOutset();
     qreal contentWidth(qreal labelWidth) const;
     qreal labelRoom() const;
-    bool labelTakesTwoLines() const;
+    qreal labelRoomAt(int width) const;
+    // The lines the whole label takes at `width`.
+    int labelLinesAt(int width) const;
+    // The lines a button of `height` has room for.
+    int linesHeldBy(int height) const;
+    int shownLines() const;
+    void followLabelLines();
 
     TintButtonLook m_look;
     AnimatedValue *m_overlay;
     SpinTurn m_spin{this};
+    bool m_placed = false; // given a size by its holder at least once
 };
 
 } // namespace vuv::employee
