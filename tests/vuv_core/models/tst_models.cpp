@@ -524,6 +524,17 @@ private slots:
         escapes.tasks[0].description = u"line\nbreak\ttab\r\b\f"_s + QChar(0x01) + QChar(0x1F) + QChar(0) + QChar(0x7F);
         escapes.roadblocks = u"₹ 1,200 — café "_s + high + low + u" 日本"_s;
         QTest::newRow("escapes and non-ASCII") << escapes;
+        // Runs of plain text longer than eight units, broken at every place
+        // within a run of eight by what needs escaping or encoding.
+        DprInput runs = full;
+        const QList<QChar> breaks{u'"',        u'\\',         QChar(0x1F),   QChar(0x7F),
+                                  QChar(0xE9), QChar(0x20B9), QChar(0x8000), QChar(0xFFFF)};
+        for (qsizetype at = 0; at < 8; ++at) {
+            QString text = u"Called the two new leads again"_s;
+            text.insert(8 + at, breaks.at(at));
+            runs.tasks << DprTask{text, text.repeated(at + 1) + high + low + text.left(at), TaskStatus::completed};
+        }
+        QTest::newRow("long runs broken anywhere") << runs;
         DprInput lone = full;
         lone.planTomorrow = QString(high) + u"-"_s + low + QString(low) + high;
         lone.tasks[1].name = QString(high);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vuv {
 
 namespace {
@@ -119,8 +123,32 @@ void appendJsonString(QByteArray &out, QStringView text)
     char *cursor = out.data() + start;
     *cursor++ = '"';
     const char16_t *src = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = src[i];
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Eight units at a time while all are printable ASCII with no quote
+        // or backslash, the bulk of any text typed in a report.
+        const __m128i space = _mm_set1_epi16(0x20);
+        const __m128i del = _mm_set1_epi16(0x80);
+        const __m128i quote = _mm_set1_epi16(u'"');
+        const __m128i backslash = _mm_set1_epi16(u'\\');
+        while (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            // Signed compares: a unit of 0x8000 or more reads as negative, so below the space.
+            const __m128i plain =
+                _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+                                 _mm_and_si128(_mm_cmpgt_epi16(units, _mm_sub_epi16(space, _mm_set1_epi16(1))),
+                                               _mm_cmplt_epi16(units, del)));
+            if (_mm_movemask_epi8(plain) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(cursor), _mm_packus_epi16(units, units));
+            cursor += 8;
+            i += 8;
+        }
+        if (i == n)
+            break;
+#endif
+        char32_t c = src[i++];
         if (c < 0x80) {
             if (c >= 0x20 && c != u'"' && c != u'\\') {
                 *cursor++ = char(c);
@@ -159,8 +187,8 @@ void appendJsonString(QByteArray &out, QStringView text)
             continue;
         }
         if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
-                c = QChar::surrogateToUcs4(char16_t(c), src[i + 1]);
+            if (c <= 0xDBFF && i < n && QChar::isLowSurrogate(src[i])) {
+                c = QChar::surrogateToUcs4(char16_t(c), src[i]);
                 ++i;
             } else {
                 c = QChar::ReplacementCharacter;
