@@ -12,8 +12,8 @@
 //   build-release/bench/startup/bench_startup --platform offscreen --runs 30
 //   xvfb-run -a dbus-run-session build-release/bench/startup/bench_startup --session-bus
 //
-// Targets: ratio <= 1.3 on an idle machine, and vozivida's peak RSS at most
-// 45 MB above the baseline's.
+// Targets: ratio <= 1.2 on an idle machine, and vozivida's peak RSS at most
+// 45 MB above the baseline's; both are printed with pass or FAIL.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+constexpr double kTargetRatio = 1.2;
+constexpr double kTargetRssAboveMb = 45;
 
 struct Program
 {
@@ -216,7 +219,12 @@ int main(int argc, char *argv[])
     std::printf("bare window first frame:                    median %.1f ms (min %.1f, max %.1f), "
                 "peak RSS median %.1f MB\n",
                 median(bareMs), bareLo, bareHi, median(bareRss));
-    std::printf("peak RSS above bare: %.1f MB (target <= 45)\n", median(oursRss) - median(bareRss));
-    std::printf("ratio=%.2f\n", median(oursMs) / median(bareMs));
+    const double rssAbove = median(oursRss) - median(bareRss);
+    std::printf("peak RSS above bare: %.1f MB (target <= %.0f): %s\n", rssAbove, kTargetRssAboveMb,
+                rssAbove <= kTargetRssAboveMb ? "pass" : "FAIL");
+    const double ratio = median(oursMs) / median(bareMs);
+    std::printf("first frame against the bare window's: %.2f (target <= %.1f): %s\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "pass" : "FAIL");
+    std::printf("ratio=%.2f\n", ratio);
     return 0;
 }

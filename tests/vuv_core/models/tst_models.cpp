@@ -7,6 +7,7 @@
 #include "models/DprTask.h"
 #include "models/Employee.h"
 #include "models/EmployeeRef.h"
+#include "text/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -507,6 +508,51 @@ private slots:
         DprInput changed = input;
         changed.tasks[0].status = TaskStatus::inProgress;
         QVERIFY(!(changed == input));
+    }
+
+    // A draft's stored text is written directly; it must be the text of its
+    // map, whatever the fields hold.
+    void draftTextIsItsMapsText_data()
+    {
+        QTest::addColumn<DprInput>("input");
+        const QChar high(0xD83D), low(0xDE00);
+        const DprInput full = DprInput::fromJson(fullMap(u"DprInput"_s));
+        QTest::newRow("full") << full;
+        QTest::newRow("nothing filled") << DprInput{};
+        DprInput escapes = full;
+        escapes.tasks[0].name = u"\"quoted\" \\ back/slash"_s;
+        escapes.tasks[0].description = u"line\nbreak\ttab\r\b\f"_s + QChar(0x01) + QChar(0x1F) + QChar(0) + QChar(0x7F);
+        escapes.roadblocks = u"₹ 1,200 — café "_s + high + low + u" 日本"_s;
+        QTest::newRow("escapes and non-ASCII") << escapes;
+        // Runs of plain text longer than eight units, broken at every place
+        // within a run of eight by what needs escaping or encoding.
+        DprInput runs = full;
+        const QList<QChar> breaks{u'"',        u'\\',         QChar(0x1F),   QChar(0x7F),
+                                  QChar(0xE9), QChar(0x20B9), QChar(0x8000), QChar(0xFFFF)};
+        for (qsizetype at = 0; at < 8; ++at) {
+            QString text = u"Called the two new leads again"_s;
+            text.insert(8 + at, breaks.at(at));
+            runs.tasks << DprTask{text, text.repeated(at + 1) + high + low + text.left(at), TaskStatus::completed};
+        }
+        QTest::newRow("long runs broken anywhere") << runs;
+        DprInput lone = full;
+        lone.planTomorrow = QString(high) + u"-"_s + low + QString(low) + high;
+        lone.tasks[1].name = QString(high);
+        QTest::newRow("lone surrogates") << lone;
+        DprInput every = full;
+        every.tasks.clear();
+        for (const TaskStatus status : allTaskStatuses)
+            every.tasks << DprTask{u"t"_s, QString(), status};
+        QTest::newRow("every status, empty description") << every;
+        DprInput long_ = full;
+        long_.tasks = QList<DprTask>(30, DprTask{QString(240, u'n'), QString(2000, u'd'), TaskStatus::delayed});
+        QTest::newRow("at the limits") << long_;
+    }
+
+    void draftTextIsItsMapsText()
+    {
+        QFETCH(DprInput, input);
+        QCOMPARE(input.toJsonText(), jsonBytes(input.toJson()));
     }
 };
 

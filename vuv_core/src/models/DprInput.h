@@ -2,6 +2,7 @@
 
 #include "models/DprTask.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -20,6 +21,11 @@ struct DprInput
 
     static DprInput fromJson(const QJsonObject &o);
     QJsonObject toJson() const;
+    // jsonBytes(toJson()) byte for byte (a lone surrogate written as U+FFFD),
+    // written without building the map: the editor stores its draft on every
+    // pause in typing, and the map and its writer cost several times the
+    // database write.
+    QByteArray toJsonText() const;
     bool operator==(const DprInput &) const = default;
 };
 

@@ -112,11 +112,6 @@ QString now()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
 }
 
-QString payloadOf(const DprInput &input)
-{
-    return QString::fromUtf8(QJsonDocument(input.toJson()).toJson(QJsonDocument::Compact));
-}
-
 DprInput readPayload(const QString &payload)
 {
     QJsonParseError error{};
@@ -174,8 +169,9 @@ std::optional<DprInput> LocalStore::draft(const LocalAccount &account, const QSt
 
 void LocalStore::saveDraft(const LocalAccount &account, const DprInput &input)
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?,?)"), account.server, account.id,
-             input.reportDate, payloadOf(input), now());
+    const QByteArray payload = input.toJsonText();
+    m_db.runKept(QStringLiteral("INSERT OR REPLACE INTO drafts VALUES(?,?,?,?,?)"), account.server, account.id,
+                 input.reportDate, sqlite::Utf8{payload}, now());
 }
 
 void LocalStore::deleteDraft(const LocalAccount &account, const QString &dayKey)
@@ -204,9 +200,10 @@ QList<OutboxItem> LocalStore::outbox(const LocalAccount &account)
 
 void LocalStore::enqueue(const LocalAccount &account, const DprInput &input, const std::optional<QString> &serverCopy)
 {
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
-                            "last_error, server_copy) VALUES(?,?,?,?,?,NULL,?)"),
-             account.server, account.id, input.reportDate, payloadOf(input), now(), serverCopy);
+    const QByteArray payload = input.toJsonText();
+    m_db.runKept(QStringLiteral("INSERT OR REPLACE INTO outbox(server, account_id, report_date, payload, queued_at, "
+                                "last_error, server_copy) VALUES(?,?,?,?,?,NULL,?)"),
+                 account.server, account.id, input.reportDate, sqlite::Utf8{payload}, now(), serverCopy);
 }
 
 void LocalStore::noteServerCopyRead(const LocalAccount &account, const QString &dayKey, const QString &serverCopy)

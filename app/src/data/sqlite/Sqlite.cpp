@@ -102,21 +102,34 @@ Database Database::openInMemory()
     return Database(openHandle(QByteArrayLiteral(":memory:"), {}));
 }
 
-Database::Database(Database &&other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+Database::Database(Database &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_kept(std::exchange(other.m_kept, {}))
+{}
 
 Database &Database::operator=(Database &&other) noexcept
 {
     if (this != &other) {
+        m_kept.clear();
         sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
+        m_kept = std::exchange(other.m_kept, {});
     }
     return *this;
 }
 
 Database::~Database()
 {
+    m_kept.clear();
     // close_v2 defers the close until every statement of this connection is finalised.
     sqlite3_close_v2(m_db);
+}
+
+Statement &Database::kept(const QString &sql)
+{
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end())
+        it = m_kept.insert(sql, std::make_shared<Statement>(prepare(sql)));
+    return **it;
 }
 
 void Database::exec(const QString &sql)
@@ -207,6 +220,12 @@ Statement &Statement::bind(int index, qint64 value)
 Statement &Statement::bind(int index, const QByteArray &blob)
 {
     check(m_db, sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement &Statement::bind(int index, Utf8 text)
+{
+    check(m_db, sqlite3_bind_text(m_stmt, index, text.bytes.data(), int(text.bytes.size()), SQLITE_TRANSIENT));
     return *this;
 }
 

@@ -10,7 +10,10 @@
 #include <QHash>
 #include <QString>
 
+#include <QByteArrayView>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -33,6 +36,12 @@ private:
 namespace sqlite {
 
 class Statement;
+
+// Text already in UTF-8, bound as text (a QByteArray binds as a blob).
+struct Utf8
+{
+    QByteArrayView bytes;
+};
 
 class Database
 {
@@ -61,6 +70,12 @@ public:
     // Prepares one statement, binds `args` in order and steps it to its end.
     template<typename... Args>
     void run(const QString &sql, const Args &...args);
+    // The same with a statement prepared on its first run and kept for the
+    // connection's life: for the writes made over and over (a draft on every
+    // pause in typing), where parsing the statement again costs about as
+    // much as the write.
+    template<typename... Args>
+    void runKept(const QString &sql, const Args &...args);
 
     // The first column of the first row of a parameterless query ("PRAGMA x"); none without a row.
     std::optional<QString> queryText(const QString &sql);
@@ -75,7 +90,10 @@ public:
 
 private:
     explicit Database(sqlite3 *db) : m_db(db) {}
+    Statement &kept(const QString &sql);
     sqlite3 *m_db = nullptr;
+    // Finalised before the connection closes (close_v2 would wait for them).
+    QHash<QString, std::shared_ptr<Statement>> m_kept;
 };
 
 class Statement
@@ -94,6 +112,7 @@ public:
     Statement &bind(int index, int value) { return bind(index, qint64(value)); }
     Statement &bind(int index, bool value) { return bind(index, qint64(value ? 1 : 0)); }
     Statement &bind(int index, const QByteArray &blob);
+    Statement &bind(int index, Utf8 text);
     Statement &bind(int index, std::nullptr_t);
     template<typename T>
     Statement &bind(int index, const std::optional<T> &value)
@@ -153,6 +172,20 @@ template<typename... Args>
 void Database::run(const QString &sql, const Args &...args)
 {
     Statement st = prepare(sql);
+    st.bindAll(args...);
+    st.runToEnd();
+}
+
+template<typename... Args>
+void Database::runKept(const QString &sql, const Args &...args)
+{
+    Statement &st = kept(sql);
+    // Reset whatever happens, so that a failed run holds no transaction open.
+    struct Reset
+    {
+        Statement &st;
+        ~Reset() { st.reset(); }
+    } reset{st};
     st.bindAll(args...);
     st.runToEnd();
 }
