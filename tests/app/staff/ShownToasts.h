@@ -17,6 +17,10 @@ struct ShownToasts : QObject
     // Each one's look, in the same order: "done", "error" or "pending".
     QStringList tones;
     ShownToasts() { qApp->installEventFilter(this); }
+    // The latest, or nothing yet: a toast may come up a turn of the event
+    // loop after what it tells of, so a test may look before it does.
+    QString lastText() const { return texts.isEmpty() ? QString() : texts.last(); }
+    QString lastTone() const { return tones.isEmpty() ? QString() : tones.last(); }
     ~ShownToasts() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {

@@ -180,7 +180,7 @@ void toastsGone(Harness &h)
 // unsaved (a deletion leaves nothing typed).
 void endedUnconfirmed(Harness &h, const ShownToasts &shown, const QString &at, bool deleting)
 {
-    QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+    QCOMPARE(shown.lastText(), writeUnconfirmedText());
     QCOMPARE(h.location(), at);
     QVERIFY(!g_page->saveButton()->isLoading());
     QVERIFY(g_page->barText()->text() != writeCheckingText());
@@ -592,7 +592,7 @@ void tst_EmployeeProfile::lateWrites()
     QVERIFY(checkUntil(h.stage.clock, settled));
     if (retry) {
         QCOMPARE(h.location(), from);
-        QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+        QCOMPARE(shown.lastText(), writeUnconfirmedText());
         QVERIFY(!g_page->saveButton()->isLoading());
         // The server finishes it meanwhile, unseen, or still holds it.
         if (lateMs < 100000)
@@ -738,7 +738,7 @@ void tst_EmployeeProfile::checkOutlivesThePage()
     QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
     if (!done) {
         QTRY_VERIFY(!shown.texts.isEmpty());
-        QCOMPARE(shown.tones.last(), u"error"_s);
+        QCOMPARE(shown.lastTone(), u"error"_s);
         QVERIFY(!remove->isBusy());
         QVERIFY(remove->isEnabled());
         endedUnconfirmed(h, shown, u"/hr/employees/e7"_s, deleting);
@@ -980,14 +980,14 @@ void tst_EmployeeProfile::lostCreateThenSomebodyElsesId()
     g_page->saveButton()->click();
     QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
     QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page->isChecking(); }));
-    QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+    QCOMPARE(shown.lastText(), writeUnconfirmedText());
     const QJsonObject ravi{{"id", "e4"}, {"code", "VUV-031"}, {"name", "Ravi Kulkarni"}, {"active", true}};
     h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{ravi}}}));
     h.server.on("POST", "/api/employees",
                 Reply::json(409, QJsonObject{{"error", "Employee ID VUV-031 is already used by Ravi Kulkarni"}}));
     h.stage.clock.advance(1000);
     g_page->saveButton()->click();
-    QTRY_COMPARE(shown.texts.last(), u"Employee ID VUV-031 is already used by Ravi Kulkarni"_s);
+    QTRY_COMPARE(shown.lastText(), u"Employee ID VUV-031 is already used by Ravi Kulkarni"_s);
     QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 2);
     QCOMPARE(h.location(), u"/hr/employees/new"_s);
     QVERIFY(!g_page->isChecking());

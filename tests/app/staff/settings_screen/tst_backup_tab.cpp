@@ -387,9 +387,9 @@ void tst_BackupTab::lateRestore()
     QVERIFY(checkUntil(h.stage.clock, [&] { return tab->running() == BackupTab::Operation::none; }));
     QCOMPARE(restores, 1);
     QCOMPARE(applied, done ? 1 : 0);
-    QCOMPARE(shown.texts.last(), done ? u"Backup restored"_s : writeUnconfirmedText());
+    QCOMPARE(shown.lastText(), done ? u"Backup restored"_s : writeUnconfirmedText());
     // The outcome's own toast took the pending one's place.
-    QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+    QCOMPARE(shown.lastTone(), done ? u"done"_s : u"error"_s);
     QCOMPARE(pendingToasts(tab->window()), 0);
     QVERIFY(tab->dropZone()->isEnabled());
 }

@@ -880,7 +880,7 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
     QVERIFY(!shown.texts.contains(u"That day is already a holiday"_s));
     if (!inDialog) {
         // The outcome's own toast took the pending one's place.
-        QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+        QCOMPARE(shown.lastTone(), done ? u"done"_s : u"error"_s);
         QCOMPARE(pendingToasts(tab->window()), 0);
         QTRY_VERIFY(!tab->row(1) || (!tab->row(1)->isBusy() && tab->row(1)->menuButton()->isVisibleTo(tab)));
     }
@@ -888,18 +888,18 @@ void tst_SettingsPayHolidays::lateHolidayWrites()
         if (inDialog)
             QCOMPARE(dialog->nameField()->error(), std::optional(writeUnconfirmedText()));
         else
-            QCOMPARE(shown.texts.last(), writeUnconfirmedText());
+            QCOMPARE(shown.lastText(), writeUnconfirmedText());
         QTRY_COMPARE(tab->rows().size(), 5);
         return;
     }
     if (write == u"delete"_s) {
-        QCOMPARE(shown.texts.last(), u"Holiday deleted"_s);
+        QCOMPARE(shown.lastText(), u"Holiday deleted"_s);
         QTRY_COMPARE(tab->rows().size(), 4);
         QVERIFY(!tab->row(1));
         return;
     }
     QTRY_VERIFY(!dialog);
-    QCOMPARE(shown.texts.last(), write == u"edit"_s ? u"Holiday updated"_s : u"Holi (moved) added · 6 Mar 2026"_s);
+    QTRY_COMPARE(shown.lastText(), write == u"edit"_s ? u"Holiday updated"_s : u"Holi (moved) added · 6 Mar 2026"_s);
     QTRY_COMPARE(tab->rows().size(), write == u"edit"_s ? 5 : 6);
     QTRY_VERIFY(tab->row(holiday["id"].toInteger()) &&
                 tab->row(holiday["id"].toInteger())->holiday().date == u"2026-03-06"_s);

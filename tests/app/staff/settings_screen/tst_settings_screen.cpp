@@ -464,9 +464,9 @@ void tst_SettingsScreen::lateSettingsWrites()
         QCOMPARE(formOf<TimingForm>(*screen)->graceField()->text(), u"20"_s);
         return;
     }
-    QCOMPARE(shown.texts.last(), done ? success : writeUnconfirmedText());
+    QCOMPARE(shown.lastText(), done ? success : writeUnconfirmedText());
     // The outcome's own toast took the pending one's place.
-    QCOMPARE(shown.tones.last(), done ? u"done"_s : u"error"_s);
+    QCOMPARE(shown.lastTone(), done ? u"done"_s : u"error"_s);
     QCOMPARE(pendingToasts(screen->window()), 0);
     QVERIFY(!company->logoBox()->isUploading());
     const bool pictureShown = (write == u"logo"_s) == done;

@@ -334,7 +334,7 @@ void tst_UsersPage::toggles()
     QTRY_COMPARE(shown.texts.size(), 2);
     QCOMPARE(QSet<QString>(shown.texts.begin(), shown.texts.end()),
              (QSet<QString>{u"kavya.hr disabled"_s, u"old.hr enabled"_s}));
-    QCOMPARE(h.lastToast(), shown.texts.last());
+    QCOMPARE(h.lastToast(), shown.lastText());
     for (const RecordedRequest &r : h.server.requests()) {
         if (r.path == u"/api/staff/u2"_s)
             QCOMPARE(QJsonDocument::fromJson(r.body).object(), (QJsonObject{{"active", false}}));
@@ -573,7 +573,7 @@ void tst_UsersPage::lateWrites()
         QCOMPARE(card->error()->message(), error);
         QCOMPARE(card->usernameField()->text(), done ? QString() : u"ravi.hr"_s);
         if (done)
-            QCOMPARE(shown.texts.last(), u"HR account created"_s);
+            QCOMPARE(shown.lastText(), u"HR account created"_s);
         else
             QVERIFY(!shown.texts.contains(u"HR account created"_s));
         QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), done ? u"Active"_s : QString());
@@ -618,7 +618,7 @@ void tst_UsersPage::typingDuringCreateCheckIsKept()
         if (r.method == "POST")
             sent = r.json().toObject().value("username").toString();
     QCOMPARE(sent, u"ravi.hr"_s);
-    QCOMPARE(shown.texts.last(), u"HR account created"_s);
+    QCOMPARE(shown.lastText(), u"HR account created"_s);
     QCOMPARE(card->usernameField()->text(), u"sita.hr"_s);
     QCOMPARE(card->passwordField()->text(), u"Abcdefgh1!xy"_s);
     QTRY_COMPARE(g_page->table()->captionFor(u"u9"_s), u"Active"_s);
