@@ -16,12 +16,20 @@ void MemorySecureStorage::failWith(QString message, QString key)
 {
     m_failure = std::move(message);
     m_failKey = std::move(key);
+    m_refused = false;
+}
+
+void MemorySecureStorage::refuse(QString key)
+{
+    failWith(QStringLiteral("Access to the system keyring was denied."), std::move(key));
+    m_refused = true;
 }
 
 void MemorySecureStorage::stopFailing()
 {
     m_failure.reset();
     m_failKey.clear();
+    m_refused = false;
 }
 
 MemorySecureStorage::~MemorySecureStorage()
@@ -50,8 +58,11 @@ QCoro::Task<void> MemorySecureStorage::enter(QString operation, const QString &k
         co_await m_parked.park();
         --m_waiting;
     }
-    if (m_failure && (m_failKey.isEmpty() || m_failKey == key))
-        throw KeyringError(*m_failure);
+    if (!m_failure || (!m_failKey.isEmpty() && m_failKey != key))
+        co_return;
+    if (m_refused)
+        throw KeyringRefused(*m_failure);
+    throw KeyringError(*m_failure);
 }
 
 QCoro::Task<std::optional<QString>> MemorySecureStorage::read(QString key)

@@ -31,6 +31,9 @@ public:
 
     // Every call (or only calls on `key`, when given) throws KeyringError(message).
     void failWith(QString message, QString key = {});
+    // Every call (or only calls on `key`) throws KeyringRefused: the person
+    // declined to unlock the keyring.
+    void refuse(QString key = {});
     void stopFailing();
 
     // Calls wait until release() (or forever); the call is recorded when it starts.
@@ -45,6 +48,7 @@ private:
     QCoro::Task<void> enter(QString operation, const QString &key);
 
     std::optional<QString> m_failure;
+    bool m_refused = false;
     QString m_failKey;
     bool m_hanging = false;
     int m_waiting = 0;

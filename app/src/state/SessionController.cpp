@@ -4,6 +4,7 @@
 #include "data/api/ApiClient.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
+#include "platform/services/SecureStorage.h"
 #include "state/CoreProviders.h"
 #include "state/TimeLimit.h"
 #include "widgets/WriteLedger.h"
@@ -61,8 +62,13 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
 {
     StoredSession saved;
     QString problem;
+    bool refused = false;
     try {
         saved = co_await withinLimit(in.store->load(), in.limits.storeRead, kStoreTimedOut);
+    } catch (const KeyringRefused &e) {
+        problem = e.message();
+        refused = true;
+        saved = StoredSession{};
     } catch (...) {
         problem = describeError(std::current_exception());
         saved = StoredSession{};
@@ -81,7 +87,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
             problem = QStringLiteral("the saved server address is not usable: ") + e.message();
         }
     }
-    const SessionState signedOut{server, std::nullopt, std::nullopt, false};
+    const SessionState signedOut{server, std::nullopt, std::nullopt, false, refused};
     SessionState session =
         tokenUsable ? SessionState{server, saved.token, saved.account, saved.mustChangePassword} : signedOut;
 
@@ -124,18 +130,23 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
     co_return session;
 }
 
+// Fills `in` in order, so that what was read before a failure stays.
+void readRestoreInputs(const Ref &r, RestoreInputs &in)
+{
+    in.defaultServer = r.read(defaultServerProvider);
+    in.limits = r.read(sessionLimitsProvider);
+    in.responseLimit = r.read(responseLimitProvider);
+    in.http = r.read(httpClientProvider);
+    in.store = r.read(sessionStoreProvider);
+}
+
 } // namespace
 
 QCoro::Task<SessionState> SessionController::build()
 {
-    const Ref r = ref();
     RestoreInputs in;
     try {
-        in.defaultServer = r.read(defaultServerProvider);
-        in.limits = r.read(sessionLimitsProvider);
-        in.responseLimit = r.read(responseLimitProvider);
-        in.http = r.read(httpClientProvider);
-        in.store = r.read(sessionStoreProvider);
+        readRestoreInputs(ref(), in);
     } catch (...) {
         // Without a keychain nothing was saved that could be read.
         logRestoreFailure(describeError(std::current_exception()));
@@ -145,19 +156,44 @@ QCoro::Task<SessionState> SessionController::build()
     std::optional<QString> savedServer;
     SessionState session = co_await restore(std::move(in), &savedServer);
     if (self)
-        self->followWrites(session);
-    if (self && savedServer) {
-        // Drafts and queued reports saved before they were keyed by server
-        // were written under the saved session's server.
-        try {
-            self->ref().read(localStoreProvider)->adoptUnkeyedRows(*savedServer);
-        } catch (const StateError &) {
-            // No local store in this run.
-        } catch (...) {
-            logRestoreFailure(describeError(std::current_exception()));
-        }
-    }
+        self->adoptRestored(session, savedServer);
     co_return session;
+}
+
+QCoro::Task<void> SessionController::readKeyringAgain()
+{
+    RestoreInputs in;
+    try {
+        readRestoreInputs(ref(), in);
+    } catch (...) {
+        logRestoreFailure(describeError(std::current_exception()));
+        co_return;
+    }
+    QPointer<SessionController> self(this);
+    std::optional<QString> savedServer;
+    SessionState session = co_await restore(std::move(in), &savedServer);
+    // Whatever the person did meanwhile (connected, signed in) is newer than
+    // what this read found.
+    if (!self || !self->current().keyringRefused)
+        co_return;
+    self->adoptRestored(session, savedServer);
+    self->setData(std::move(session));
+}
+
+void SessionController::adoptRestored(const SessionState &session, const std::optional<QString> &savedServer)
+{
+    followWrites(session);
+    if (!savedServer)
+        return;
+    // Drafts and queued reports saved before they were keyed by server
+    // were written under the saved session's server.
+    try {
+        ref().read(localStoreProvider)->adoptUnkeyedRows(*savedServer);
+    } catch (const StateError &) {
+        // No local store in this run.
+    } catch (...) {
+        logRestoreFailure(describeError(std::current_exception()));
+    }
 }
 
 SessionState SessionController::current() const

@@ -39,6 +39,11 @@ public:
     // ends in an error.
     QCoro::Task<SessionState> build() override;
 
+    // The restore once more, for a keyring the person declined to unlock at
+    // start: the session it finds replaces the signed-out one, unless the
+    // person connected or signed in meanwhile. Never ends in an error.
+    QCoro::Task<void> readKeyringAgain();
+
     // Normalises and asks the server's health; changes nothing.
     QCoro::Task<ServerProbe> probe(QString typed);
     // Makes the probed server the one in use, dropping any earlier session.
@@ -67,6 +72,8 @@ public:
 private:
     // The session's writes (WriteLedger) belong to this account.
     void followWrites(const SessionState &session);
+    // What a finished restore leaves behind besides the session itself.
+    void adoptRestored(const SessionState &session, const std::optional<QString> &savedServer);
     SessionState current() const;
     ApiClient client(const SessionState &session) const;
     QCoro::Task<void> adopt(QCoro::Task<SessionResult> signIn, QUrl server);

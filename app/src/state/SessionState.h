@@ -18,6 +18,10 @@ struct SessionState
     std::optional<QString> token;
     std::optional<Account> account;
     bool mustChangePassword = false;
+    // The saved session could not be read because the person did not unlock
+    // the keyring: the signed-out state is not "nothing saved", and the
+    // connect screen says so and offers to read it again.
+    bool keyringRefused = false;
 
     bool signedIn() const { return token.has_value() && account.has_value(); }
     bool hasServer() const { return server.has_value(); }

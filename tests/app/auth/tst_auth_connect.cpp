@@ -8,6 +8,8 @@
 #include "features/auth/ConnectedCard.h"
 #include "theme/Fonts.h"
 #include "ui/InlineError.h"
+#include "ui/Pressable.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -80,6 +82,8 @@ private slots:
     void renderWidths();
     void pageLooksAsBefore_data();
     void pageLooksAsBefore();
+    void refusedKeyringIsSaid_data();
+    void refusedKeyringIsSaid();
 };
 
 void tst_AuthConnect::quickEditsProbeOnce()
@@ -468,6 +472,59 @@ void tst_AuthConnect::pageLooksAsBefore()
     if (width >= AuthScaffold::wideFrom)
         picture = cropped(picture, QRect(width / 2, 0, width / 2, 820));
     VUV_EXPECT_PICTURE(u"connect-"_s + QString::fromLatin1(QTest::currentDataTag()), picture);
+    theme().setAppearance(Appearance::light);
+}
+
+void tst_AuthConnect::refusedKeyringIsSaid_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("refused-1280-light") << true << 1280 << false;
+    QTest::newRow("refused-1280-dark") << true << 1280 << true;
+    QTest::newRow("refused-360-light") << true << 360 << false;
+    QTest::newRow("refused-360-dark") << true << 360 << true;
+    QTest::newRow("nothing-saved-1280") << false << 1280 << false;
+    QTest::newRow("nothing-saved-360") << false << 360 << true;
+}
+
+// A keyring the person did not unlock leaves the same empty form as a new
+// device; only the line above it tells the two apart, and the form stays
+// usable under it.
+void tst_AuthConnect::refusedKeyringIsSaid()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    AuthHarness h;
+    SessionState start;
+    start.keyringRefused = refused;
+    h.startWith(start);
+    h.server.on("GET", kHealth, health(kAcme));
+    ManualAnimationDriver driver;
+    ConnectScreen screen(h.container.get());
+    showAt(screen, width, 820);
+    driver.advance(3000);
+
+    VuvBanner *banner = screen.keyringBanner();
+    QCOMPARE(banner->isVisibleTo(&screen), refused);
+    QCOMPARE(screen.keyringNotice(), refused ? ConnectScreen::keyringTitle : QString());
+    if (refused) {
+        QCOMPARE(banner->messageLabel()->text(), ConnectScreen::keyringMessage);
+        QVERIFY(banner->actionButton() && banner->actionButton()->isVisibleTo(&screen));
+        QCOMPARE(banner->actionButton()->accessibleName(), u"Try again"_s);
+        // Above the address, inside the pane's width.
+        QVERIFY(banner->mapTo(&screen, QPoint(0, banner->height())).y() <=
+                screen.addressField()->mapTo(&screen, QPoint(0, 0)).y());
+    }
+    VUV_EXPECT_AUTH_FACTS(screen);
+    savePng(screen, u"connect-keyring-"_s + QString::fromLatin1(QTest::currentDataTag()));
+
+    // The address can still be typed and kept by hand.
+    type(screen, h.server.url().toString());
+    enter(screen);
+    QTRY_VERIFY(screen.continueButton()->isEnabled());
     theme().setAppearance(Appearance::light);
 }
 

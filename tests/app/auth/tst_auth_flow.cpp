@@ -22,7 +22,9 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/OverlayHost.h"
 #include "ui/PasswordField.h"
+#include "ui/Pressable.h"
 #include "ui/Snack.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 
@@ -44,6 +46,8 @@ private slots:
     void initTestCase() { registerFonts(); }
     void connectSignInAndReplaceTemporaryPassword();
     void signOutLeavesTheFocusInTheFirstField();
+    void refusedKeyringCanBeReadAgain_data();
+    void refusedKeyringCanBeReadAgain();
 };
 
 namespace {
@@ -177,6 +181,81 @@ void tst_AuthFlow::signOutLeavesTheFocusInTheFirstField()
     // Keys as the window system delivers them: to the window's focus.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VUV"));
     QCOMPARE(signIn->identifierField()->text(), QStringLiteral("VUV"));
+}
+
+void tst_AuthFlow::refusedKeyringCanBeReadAgain_data()
+{
+    QTest::addColumn<bool>("saved");        // the keyring holds a signed-in session
+    QTest::addColumn<bool>("refusedFirst"); // the person declines the unlock at start
+    QTest::addColumn<bool>("refusedAgain"); // ... and again on "Try again"
+    QTest::newRow("unlocked on the second try") << true << true << false;
+    QTest::newRow("refused again") << true << true << true;
+    QTest::newRow("nothing saved") << false << false << false;
+}
+
+// A keyring the person did not unlock is not an empty one: the connect page
+// says why it is empty, and once the keyring opens the saved sign-in is used.
+void tst_AuthFlow::refusedKeyringCanBeReadAgain()
+{
+    QFETCH(bool, saved);
+    QFETCH(bool, refusedFirst);
+    QFETCH(bool, refusedAgain);
+    QTemporaryDir dir;
+    MemorySecureStorage storage;
+    TestServer server;
+    QMainWindow window;
+    const Account account{QStringLiteral("e1"), QStringLiteral("VUV-0142"), QStringLiteral("Asha Rao"), Role::employee,
+                          QStringLiteral("Site")};
+    server.on("GET", "/api/me",
+              Reply::json(200, QJsonObject{{"account", account.toJson()}, {"mustChangePassword", false}}));
+    server.onAny(Reply::json(200, QJsonObject{}));
+    if (saved) {
+        storage.values = {
+            {"vuv.server_url", server.url().toString()},
+            {"vuv.token", "tok-7"},
+            {"vuv.account", QString::fromUtf8(QJsonDocument(account.toJson()).toJson(QJsonDocument::Compact))},
+            {"vuv.must_change_password", "false"}};
+    }
+    if (refusedFirst)
+        storage.refuse();
+
+    const StartResult started =
+        startApp(window, &storage, {dir.path(), {defaultServerProvider.overrideWithValue(std::nullopt)}});
+    QVERIFY2(started.ok(), qPrintable(started.failure));
+    Router *router = started.app->router();
+    window.resize(1000, 720);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTRY_COMPARE(router->location(), QStringLiteral("/connect"));
+    auto *connect = pageOf<ConnectScreen>(router);
+    QVERIFY(connect);
+    deliverQueued();
+    QCOMPARE(connect->keyringNotice(), refusedFirst ? ConnectScreen::keyringTitle : QString());
+    QCOMPARE(connect->addressField()->text(), QString());
+    if (!refusedFirst)
+        return;
+
+    if (!refusedAgain)
+        storage.stopFailing();
+    const qsizetype readsBefore = storage.operations.filter(QStringLiteral("read vuv.server_url")).size();
+    Pressable *tryAgain = connect->keyringBanner()->actionButton();
+    QVERIFY(tryAgain);
+    QTest::mouseClick(tryAgain, Qt::LeftButton, {}, tryAgain->rect().center());
+    // The keyring is asked once more, whatever it answers.
+    QTRY_COMPARE(storage.operations.filter(QStringLiteral("read vuv.server_url")).size(), readsBefore + 1);
+    if (refusedAgain) {
+        QTRY_VERIFY(!connect->isBusy());
+        deliverQueued();
+        QCOMPARE(router->location(), QStringLiteral("/connect"));
+        QCOMPARE(connect->keyringNotice(), ConnectScreen::keyringTitle);
+        return;
+    }
+    QTRY_COMPARE(router->location(), QStringLiteral("/today"));
+    // The saved sign-in itself, not a new one: its token went to the server.
+    QTRY_VERIFY(std::any_of(server.requests().cbegin(), server.requests().cend(), [](const RecordedRequest &r) {
+        return r.path == QStringLiteral("/api/me") && r.header("authorization") == QByteArray("Bearer tok-7");
+    }));
 }
 
 QTEST_MAIN(tst_AuthFlow)

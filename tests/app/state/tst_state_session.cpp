@@ -19,7 +19,7 @@ namespace {
 const QUrl kDefaultServer(QStringLiteral("https://default.example.com"));
 
 // What the keychain does during a restore.
-enum class Keychain { Ok, ReadFails, ReadHangs, WriteFails, WriteHangs };
+enum class Keychain { Ok, ReadFails, ReadRefused, ReadHangs, WriteFails, WriteHangs };
 
 } // namespace
 
@@ -86,6 +86,10 @@ void tst_StateSession::restore_data()
         << "session" << true << true << 403 << refusal << Keychain::Ok << "saved" << "Asha Rao" << false << true << 0;
     QTest::newRow("keychain read fails")
         << "session" << true << true << 200 << fresh << Keychain::ReadFails << "default" << "" << false << true << 1;
+    // The person declined the keyring's unlock prompt: the same signed-out
+    // start, but known apart from an empty keyring.
+    QTest::newRow("keychain read refused")
+        << "session" << true << true << 200 << fresh << Keychain::ReadRefused << "default" << "" << false << true << 1;
     QTest::newRow("keychain read hangs")
         << "session" << true << false << 200 << fresh << Keychain::ReadHangs << "none" << "" << false << true << 1;
     QTest::newRow("bad account JSON")
@@ -136,6 +140,8 @@ void tst_StateSession::restore()
         h.server.on("GET", "/api/me", jsonReply(meStatus, meBody));
     if (keychain == Keychain::ReadFails)
         h.storage.failWith("Keyring locked");
+    if (keychain == Keychain::ReadRefused)
+        h.storage.refuse();
     if (keychain == Keychain::ReadHangs)
         h.storage.setHanging(true);
     // Writes happen only after the refresh: turn the keychain bad the moment it is asked.
@@ -166,6 +172,7 @@ void tst_StateSession::restore()
     else
         QVERIFY(!session.token && !session.account);
     QCOMPARE(session.mustChangePassword, mustChange);
+    QCOMPARE(session.keyringRefused, keychain == Keychain::ReadRefused);
 
     if (saved != "none") {
         QCOMPARE(h.storage.value("vuv.token").has_value(), tokenStillStored);

@@ -12,6 +12,7 @@
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
 #include "ui/SmallSpinner.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -32,6 +33,9 @@ constexpr char32_t kForwardIcon = 0xE5C8;
 constexpr char32_t kConnectScreenTickIcon = 0xE86C;
 } // namespace
 
+const QString ConnectScreen::keyringTitle = QStringLiteral("Your saved sign-in couldn't be read");
+const QString ConnectScreen::keyringMessage = QStringLiteral("The system keyring wasn't unlocked.");
+
 const QString ConnectScreen::unreachableText =
     QStringLiteral("Can't reach this address. Check the spelling or your Wi-Fi.");
 
@@ -49,6 +53,19 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
                                                    "device."),
                                     content));
     column->addSpacing(8);
+
+    // Shown only while a refused keyring left the saved sign-in unread: the
+    // empty form below would otherwise read as a device that never connected.
+    m_keyringRow = new QWidget(content);
+    {
+        auto *row = new QVBoxLayout(m_keyringRow);
+        row->setContentsMargins(0, 0, 0, 12);
+        m_keyringBanner = new VuvBanner(BannerKind::locked, keyringTitle, keyringMessage, m_keyringRow);
+        m_keyringBanner->setAction(QStringLiteral("Try again"), [this] { runDetached(this, readKeyringAgain()); });
+        row->addWidget(m_keyringBanner);
+    }
+    m_keyringRow->hide();
+    column->addWidget(m_keyringRow);
 
     m_address = new VuvField(QStringLiteral("Server address"), content);
     m_address->setHint(QStringLiteral("https://people.example.com"));
@@ -131,6 +148,26 @@ ConnectScreen::ConnectScreen(ProviderContainer *container, QWidget *parent) : Au
     m_tick->setColor(theme().vuv().status(TaskStatus::completed).strong);
     setProbe(Probe::idle);
     attachWhenReady();
+}
+
+void ConnectScreen::attached(ProviderContainer &container)
+{
+    AuthScreen::attached(container);
+    container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
+        const std::optional<SessionState> now = value.optionalValue();
+        m_keyringRow->setVisible(now && now->keyringRefused);
+    });
+}
+
+QString ConnectScreen::keyringNotice() const
+{
+    return m_keyringRow->isVisibleTo(this) ? m_keyringBanner->titleLabel()->text() : QString();
+}
+
+QCoro::Task<void> ConnectScreen::readKeyringAgain()
+{
+    // What it found moves the router on (a saved sign-in) or leaves the line.
+    co_await act([this] { return session().readKeyringAgain(); });
 }
 
 QString ConnectScreen::continueError() const

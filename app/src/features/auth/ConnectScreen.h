@@ -15,6 +15,7 @@ class AnimatedValue;
 class ClockTimer;
 class ConnectedCard;
 class InlineError;
+class VuvBanner;
 class VuvButton;
 class VuvField;
 class VuvIcon;
@@ -29,6 +30,8 @@ public:
     enum class Probe { idle, testing, ok, failed };
     static constexpr int debounceMs = 600;
     static const QString unreachableText;
+    static const QString keyringTitle;
+    static const QString keyringMessage;
 
     explicit ConnectScreen(ProviderContainer *container = nullptr, QWidget *parent = nullptr);
 
@@ -38,12 +41,19 @@ public:
     QString errorText() const { return m_error; }
     // Why keeping the address failed; empty when it did not.
     QString continueError() const;
+    // The line about a keyring that was not unlocked; empty while none stands.
+    QString keyringNotice() const;
+    VuvBanner *keyringBanner() const { return m_keyringBanner; }
 
     VuvField *addressField() const { return m_address; }
     VuvButton *continueButton() const { return m_continue; }
     ConnectedCard *connectedCard() const { return m_card; }
 
+protected:
+    void attached(ProviderContainer &container) override;
+
 private:
+    QCoro::Task<void> readKeyringAgain();
     void edited(const QString &text);
     void submitted();
     QCoro::Task<void> check();
@@ -52,6 +62,8 @@ private:
     // Cross-fades to the probe's page; `again` fades in a page that stays (a new card).
     void showStatus(bool again = false);
 
+    QWidget *m_keyringRow;
+    VuvBanner *m_keyringBanner;
     VuvField *m_address;
     VuvIcon *m_tick;
     QWidget *m_status;

@@ -78,7 +78,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
         co_return std::nullopt;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        throw KeyringError(QStringLiteral("Access to the system keyring was denied."));
+        throw KeyringRefused(QStringLiteral("Access to the system keyring was denied."));
     default:
         // No bus, no Secret Service, no usable collection: to the user these are all one thing.
         throw KeyringError(noKeyringMessage());

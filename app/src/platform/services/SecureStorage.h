@@ -17,6 +17,14 @@ public:
     using StateError::StateError;
 };
 
+// The person was asked to unlock the keyring and declined. Kept apart from
+// an empty keyring: what is saved is still there, only unread.
+class KeyringRefused : public KeyringError
+{
+public:
+    using KeyringError::KeyringError;
+};
+
 // A key-value store in the system keychain. Failures throw KeyringError.
 class SecureStorage : public PlatformService
 {
