@@ -109,6 +109,10 @@ struct CheckedWrite
     // again while it runs, or after a loss never confirmed, shows it
     // (WriteLedger::held).
     QVariant held = {};
+    // Says the outcome where the person is when it comes after the page went
+    // and no page that follows the write (WriteLedger::heardBy) is there to
+    // say it: once, and never after a sign-out.
+    std::function<void(WriteEnd, std::exception_ptr)> untold = {};
 };
 
 // How many reads of a write's effect began and ended in this process: a test
@@ -190,6 +194,7 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         // Started from a page that went (or another one): this page sends
         // nothing, holds its action while the write runs or is checked, and
         // ends with its outcome (seen done, here: the answer went to the other).
+        ledger->heardBy(write.key, page);
         if (running->checking) {
             if (write.onChecking)
                 write.onChecking();
@@ -207,6 +212,7 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         co_return outcome;
     }
     run->page = page;
+    run->untold = write.untold;
 
     // An earlier try lost its answer and was never confirmed: the server may
     // hold it by now.

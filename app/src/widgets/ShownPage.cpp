@@ -48,11 +48,12 @@ std::function<void()> opening(QWidget *context, const QString &location)
     };
 }
 
-SnackBar *tellWhereThePersonIs(QWidget *context, const QString &text, std::function<void()> open, SnackKind kind)
+SnackBar *tellWhereThePersonIs(QWidget *context, const QString &text, std::function<void()> open, SnackKind kind,
+                               const QString &action)
 {
     SnackOptions options{.kind = kind};
     if (open) {
-        options.action = QStringLiteral("Open");
+        options.action = action.isEmpty() ? QStringLiteral("Open") : action;
         options.onAction = std::move(open);
     }
     return showSnack(context, text, options);

@@ -34,10 +34,10 @@ bool onShownPage(const QWidget *widget);
 // Goes to `location` through the router of `context`'s session.
 std::function<void()> opening(QWidget *context, const QString &location);
 
-// Says `text` with a snack where the person is; its "Open" runs `open` (no
-// action when empty). Nothing moves until the person presses it.
+// Says `text` with a snack where the person is; its `action` ("Open") runs
+// `open` (no action when empty). Nothing moves until the person presses it.
 SnackBar *tellWhereThePersonIs(QWidget *context, const QString &text, std::function<void()> open,
-                               SnackKind kind = SnackKind::success);
+                               SnackKind kind = SnackKind::success, const QString &action = {});
 
 // True while `page` is shown: the caller says the outcome and goes on as its
 // page does. Otherwise `elsewhere` is told where the person is, its "Open"

@@ -3,6 +3,8 @@
 #include "widgets/LateWrite.h"
 #include "widgets/Screen.h"
 
+#include <algorithm>
+
 namespace vuv {
 
 WriteLedger::WriteLedger(QObject *parent) : QObject(parent) {}
@@ -53,6 +55,15 @@ std::exception_ptr WriteLedger::lastError(const QString &key) const
     return m_running.contains(key) ? std::exception_ptr() : m_errors.value(key);
 }
 
+void WriteLedger::heardBy(const QString &key, QObject *page)
+{
+    if (!page || !m_running.contains(key))
+        return;
+    QList<QPointer<QObject>> &followers = m_followers[key];
+    if (!followers.contains(page))
+        followers.append(page);
+}
+
 void WriteLedger::follow(const QString &account)
 {
     if (account == m_account)
@@ -74,6 +85,7 @@ void WriteLedger::endAll()
     m_held.clear();
     m_ended.clear();
     m_errors.clear();
+    m_followers.clear();
     for (const auto &run : runs) {
         keys.insert(run->key);
         // Its waits resume from the event loop, find it ended and stop. The
@@ -122,6 +134,15 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     if (!run->alive() || m_running.value(run->key) != run)
         return;
     m_running.remove(run->key);
+    // The page that sent it, or one that followed it since, says the outcome;
+    // with none of them left, it is said where the person is.
+    const QList<QPointer<QObject>> followers = m_followers.take(run->key);
+    const bool heard =
+        run->page || std::any_of(followers.begin(), followers.end(), [](const auto &p) { return !p.isNull(); });
+    std::function<void(WriteEnd, std::exception_ptr)> untold;
+    if (!heard)
+        untold = std::move(run->untold);
+    run->untold = nullptr;
     if (end == WriteEnd::unconfirmed) {
         m_lost.insert(run->key);
     } else {
@@ -140,6 +161,8 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     emit changed(run->key);
     for (const auto &wake : waiters)
         wake();
+    if (untold)
+        untold(end, error);
     // Later: this runs inside the check's last timer, a child of the scope.
     if (scope)
         scope->deleteLater();

@@ -56,6 +56,8 @@ struct WriteRun
     std::exception_ptr error;
     // Called once when the run is over.
     std::vector<std::function<void()>> waiters;
+    // Says the outcome where the person is when no page is there to hear it.
+    std::function<void(WriteEnd, std::exception_ptr)> untold;
     // Ended by the session, or over: nothing more is done for it.
     bool ended = false;
     bool alive() const { return !ended && !scope.isNull(); }
@@ -92,6 +94,10 @@ public:
     // The refusal the last write of `key` ended with (or its loss, when unconfirmed).
     std::exception_ptr lastError(const QString &key) const;
 
+    // `page` follows the write of `key` that runs (a page built again while
+    // it is checked) and says its outcome itself: nothing else tells it.
+    void heardBy(const QString &key, QObject *page);
+
     // The account whose writes these are (its server and id; empty when
     // nobody is signed in). Another one ends every write at once.
     void follow(const QString &account);
@@ -117,6 +123,7 @@ private:
     QHash<QString, QVariant> m_held;
     QHash<QString, WriteEnd> m_ended;
     QHash<QString, std::exception_ptr> m_errors;
+    QHash<QString, QList<QPointer<QObject>>> m_followers;
 };
 
 // The session's ledger, for the whole run of the container.

@@ -10,11 +10,15 @@
 #include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/PushedBar.h"
 #include "features/employee/widgets/Shake.h"
+#include "platform/router/Router.h"
+#include "router/AppRouter.h"
 #include "rules/DprRules.h"
 #include "state/CoreProviders.h"
 #include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
 #include "ui/StatusSelector.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
@@ -659,7 +663,8 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
 {
     QTest::addColumn<Copy>("copy");
     QTest::addColumn<QString>("away");        // "closed": the editor closes and opens again; "another day":
-                                              // another day's editor opens in between
+                                              // another day's editor opens in between; "left": it closes and
+                                              // the person stays on Today
     QTest::addColumn<int>("lateMs");          // after the client gave up, the server stores it
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
@@ -677,6 +682,13 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
         << Copy::editable << "closed" << 70000 << "" << "Changes saved" << "";
     QTest::newRow("new, closed and opened again, not seen within the bound")
         << Copy::none << "closed" << 100000 << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText();
+    // Nobody opens it again: Today, where the person is, says the outcome
+    // (the snack column), once, with a way to the report.
+    QTest::newRow("new, closed, told on Today: filed late")
+        << Copy::none << "left" << kLateBy << "" << "14 Mar report sent" << "";
+    QTest::newRow("edited, closed, told on Today: not seen within the bound")
+        << Copy::editable << "left" << 100000 << ""
+        << "14 Mar report · " + DprEditorScreen::keptUntilTheServerAnswersText() << "";
     // clang-format on
 }
 
@@ -703,7 +715,19 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
     // The outbox runs for the session, as the shell keeps it.
     QObject keeper;
     h.container->watch(&keeper, outboxProvider, [](const auto &) {});
+    // The editor opens in the window over Today; the router leads from a snack.
+    QWidget window;
+    window.resize(900, 1200);
+    h.container->attachTo(&window);
+    Router *router = h.container->read(routerProvider);
+    router->setReducedMotion(true);
+    auto *today = new TodayScreen(h.container.get(), &window);
+    today->resize(window.size());
+    window.show();
     auto screen = h.open(kToday);
+    screen->setParent(&window);
+    screen->resize(400, 900);
+    screen->show();
     if (copy != Copy::none)
         screen->tasks()[0]->nameEdit()->clear();
     fillReport(*screen, "Stock take");
@@ -717,6 +741,37 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
     QTRY_VERIFY(screen->checkingBanner()->isVisible());
 
     screen.reset();
+    QVERIFY(snackText(today).isEmpty());
+    if (away == "left") {
+        QVERIFY(checkUntil(h.clock(), [&] { return !snackText(today).isEmpty(); }));
+        QPointer<SnackBar> bar = OverlayHost::of(today)->snackBar();
+        QCOMPARE(bar->message(), snack);
+        const bool filed = lateMs == kLateBy;
+        QCOMPARE(bar->actionLabel(), filed ? u"View"_s : u"Open"_s);
+        const auto laterPasses = [&] {
+            h.clock().advance(130000);
+            QVERIFY(waitForChecks());
+            QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
+        };
+        if (filed) {
+            // Told once: nothing more is said of it later.
+            laterPasses();
+            QVERIFY(bar);
+            QCOMPARE(snackText(today), snack);
+        }
+        bar->triggerAction();
+        QTRY_COMPARE(router->location(), (filed ? u"/reports/"_s : u"/dpr/"_s) + kToday);
+        if (!filed) {
+            // Kept, it waits in the outbox, whose next pass finds it filed
+            // and says so: the next outcome, not the same one again.
+            laterPasses();
+            QCOMPARE(snackText(today), u"14 Mar report sent"_s);
+        }
+        QTRY_VERIFY(h.local->outbox(h.here()).isEmpty());
+        QCOMPARE(puts(h.server).size(), 1);
+        QCOMPARE(h.server.applied("PUT", reportPath(kToday)), 1);
+        return;
+    }
     if (away == "another day") {
         auto other = h.open(kYesterday);
         QVERIFY(!other->isSubmitting());
@@ -741,6 +796,8 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
     if (!snack.isEmpty())
         QCOMPARE(snackText(screen.get()), snack);
+    // The editor opened again says it: Today does not say it too.
+    QVERIFY(snackText(today).isEmpty());
     if (banner.isEmpty()) {
         QVERIFY(!screen->checkingBanner()->isVisible());
         // Filed: no copy of it waits on this machine.

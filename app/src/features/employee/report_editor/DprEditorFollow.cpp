@@ -27,6 +27,8 @@ void DprEditorScreen::followFiling()
             m_following = true;
             m_followedFiling = ledger->held(key).toMap();
         }
+        // This editor says the outcome: the window does not say it again.
+        ledger->heardBy(key, this);
         m_busy = true;
         m_submit->setLoading(true);
         if (ledger->lost(key))

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <exception>
 #include <optional>
 
 class QLineEdit;
@@ -27,6 +28,7 @@ namespace vuv {
 class ClockTimer;
 class LocalStore;
 class PopupMenu;
+enum class WriteEnd;
 class VuvBanner;
 class VuvButton;
 class VuvIconButton;
@@ -148,6 +150,12 @@ private:
     // is left, and what the lists show is read again.
     static void settleFiled(ProviderContainer *container, const std::optional<LocalAccount> &account,
                             const QString &day);
+    // The outcome of a filing whose editor closed before it came, and was not
+    // opened again to say it: said in `place` (the window the editor was in),
+    // with a way to the report.
+    static void tellFilingElsewhere(QWidget *place, ProviderContainer *container,
+                                    const std::optional<LocalAccount> &account, const QString &day, WriteEnd end,
+                                    const std::exception_ptr &error);
     // The server's copy this page writes over, as the outbox notes it: empty
     // when there is none, none when the page could not read the day.
     std::optional<QString> serverCopyWrittenOver() const;

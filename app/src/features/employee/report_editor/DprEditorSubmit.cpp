@@ -34,6 +34,7 @@
 #include "ui/VuvSheet.h"
 #include "widgets/Attempt.h"
 #include "widgets/LateWrite.h"
+#include "widgets/ShownPage.h"
 
 #include <QApplication>
 #include <QPropertyAnimation>
@@ -144,6 +145,13 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         if (auto *editor = qobject_cast<DprEditorScreen *>(page.data()))
             editor->showChecking();
     };
+    // Closed before the outcome came, and not opened again to say it: the
+    // window it was in says it over whatever the person went to.
+    auto *editor = qobject_cast<QWidget *>(page.data());
+    QPointer<QWidget> place(editor && editor->window() != editor ? editor->window() : nullptr);
+    write.untold = [place, container, account, day](WriteEnd end, std::exception_ptr error) {
+        tellFilingElsewhere(place, container, account, day, end, error);
+    };
     auto writing = writeChecked(page, std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);
 
@@ -198,6 +206,43 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
         filing.problems << errorMessage(failure);
     }
     co_return filing;
+}
+
+void DprEditorScreen::tellFilingElsewhere(QWidget *place, ProviderContainer *container,
+                                          const std::optional<LocalAccount> &account, const QString &day, WriteEnd end,
+                                          const std::exception_ptr &error)
+{
+    const QString report = QStringLiteral("/reports/") + day;
+    const QString editor = QStringLiteral("/dpr/") + day;
+    switch (end) {
+    case WriteEnd::answered:
+    case WriteEnd::confirmed:
+        settleFiled(container, account, day);
+        if (place)
+            tellWhereThePersonIs(place, reportSentText(day), opening(place, report), SnackKind::success,
+                                 QStringLiteral("View"));
+        return;
+    case WriteEnd::unconfirmed: {
+        // Kept in the outbox when the check began; it reads the day before it sends.
+        const QList<OutboxItem> items = container ? container->read(outboxProvider) : QList<OutboxItem>{};
+        const bool kept =
+            std::any_of(items.begin(), items.end(), [&](const OutboxItem &i) { return i.input.reportDate == day; });
+        if (place)
+            tellWhereThePersonIs(place,
+                                 dayShort(day) + QStringLiteral(" report · ") +
+                                     (kept ? keptUntilTheServerAnswersText() : writeUnconfirmedText()),
+                                 opening(place, editor), kept ? SnackKind::info : SnackKind::error);
+        return;
+    }
+    case WriteEnd::refused:
+        // Never sent (offline): it was queued, and Today says it waits.
+        if (place && !errorAs<NetworkError>(error))
+            tellWhereThePersonIs(place, reportNotSentText(day), opening(place, editor), SnackKind::error);
+        return;
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        return;
+    }
 }
 
 void DprEditorScreen::settleFiled(ProviderContainer *container, const std::optional<LocalAccount> &account,

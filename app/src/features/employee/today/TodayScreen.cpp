@@ -55,9 +55,7 @@ std::optional<std::pair<QString, SnackKind>> retryOutcome(const OutboxPass &pass
     if (pass.stopped)
         return std::pair{QStringLiteral("Still waiting to send. ") + errorMessage(pass.stopped), SnackKind::error};
     if (!pass.refused.isEmpty())
-        return std::pair{QStringLiteral("Couldn't send ") + dayShort(pass.refused.first()) +
-                             QStringLiteral(" report · fix it to send it again"),
-                         SnackKind::error};
+        return std::pair{reportNotSentText(pass.refused.first()), SnackKind::error};
     if (!pass.delivered.isEmpty() || !pass.keptAsDraft.isEmpty())
         return std::nullopt;
     if (!pass.held.isEmpty())
@@ -227,7 +225,7 @@ void TodayScreen::delivered(const QStringList &days)
     if (days.isEmpty())
         return;
     const QString day = days.first();
-    showSnack(this, dayShort(day) + QStringLiteral(" report sent"),
+    showSnack(this, reportSentText(day),
               {.kind = SnackKind::success, .action = QStringLiteral("View"), .onAction = [this, day] {
                    push(QStringLiteral("/reports/") + day);
                }});

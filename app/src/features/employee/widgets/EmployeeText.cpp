@@ -83,6 +83,16 @@ QString dayShort(const QString &dayKey)
     return employeeTextFormatDayKey(dayKey, u"d MMM");
 }
 
+QString reportSentText(const QString &dayKey)
+{
+    return dayShort(dayKey) + QStringLiteral(" report sent");
+}
+
+QString reportNotSentText(const QString &dayKey)
+{
+    return QStringLiteral("Couldn't send ") + dayShort(dayKey) + QStringLiteral(" report · fix it to send it again");
+}
+
 QString clockTime(const std::optional<QString> &instant)
 {
     return formatInstant(instant, clockPattern());

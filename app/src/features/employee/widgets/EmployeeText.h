@@ -22,6 +22,11 @@ QString errorMessage(std::exception_ptr error);
 QString dayLong(const QString &dayKey);
 QString dayShort(const QString &dayKey);
 
+// A filing's outcome told away from its editor: "6 Jun report sent", and
+// "Couldn't send 6 Jun report · fix it to send it again".
+QString reportSentText(const QString &dayKey);
+QString reportNotSentText(const QString &dayKey);
+
 // The local time of day of an ISO-8601 instant, "6:05 PM"; empty for none or
 // an unreadable instant.
 QString clockTime(const std::optional<QString> &instant);
