@@ -898,23 +898,33 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("opened"); // the line whose drawer opens, -1 none
         QTest::addColumn<bool>("lastColumnShown");
+        QTest::addColumn<int>("slip"); // the line whose slip preview opens, -1 none
         const int last = int(marchRegister().lines.size()) - 1;
-        QTest::newRow("return on the first row") << QList<int>{Qt::Key_Return} << 0 << false;
-        QTest::newRow("down, space") << QList<int>{Qt::Key_Down, Qt::Key_Space} << 1 << false;
+        const QList<int> toTheEnd(60, Qt::Key_Right);
+        QTest::newRow("return on the first row") << QList<int>{Qt::Key_Return} << 0 << false << -1;
+        QTest::newRow("down, space") << QList<int>{Qt::Key_Down, Qt::Key_Space} << 1 << false << -1;
         QTest::newRow("down past the end stops")
-            << QList<int>(12, Qt::Key_Down) + QList<int>{Qt::Key_Return} << last << false;
-        QTest::newRow("end, up, return") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << last - 1 << false;
+            << QList<int>(12, Qt::Key_Down) + QList<int>{Qt::Key_Return} << last << false << -1;
+        QTest::newRow("end, up, return") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << last - 1 << false
+                                         << -1;
         QTest::newRow("page down, home, return")
-            << QList<int>{Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Return} << 0 << false;
-        QTest::newRow("right to the net pay") << QList<int>(60, Qt::Key_Right) << -1 << true;
-        QTest::newRow("right, then left back")
-            << QList<int>(60, Qt::Key_Right) + QList<int>(60, Qt::Key_Left) << -1 << false;
+            << QList<int>{Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Return} << 0 << false << -1;
+        QTest::newRow("right to the net pay") << toTheEnd << -1 << true << -1;
+        QTest::newRow("right, then left back") << toTheEnd + QList<int>(60, Qt::Key_Left) << -1 << false << -1;
+        // Past the net pay the keyboard steps onto the row's "Slip" pill.
+        QTest::newRow("right onto the slip, return") << toTheEnd + QList<int>{Qt::Key_Return} << -1 << true << 0;
+        QTest::newRow("the slip, down, space") << toTheEnd + QList<int>{Qt::Key_Down, Qt::Key_Space} << -1 << true << 1;
+        QTest::newRow("the slip, end, return")
+            << toTheEnd + QList<int>{Qt::Key_End, Qt::Key_Return} << -1 << true << last;
+        QTest::newRow("off the slip, return opens the row")
+            << toTheEnd + QList<int>{Qt::Key_Down, Qt::Key_Left, Qt::Key_Return} << 1 << true << -1;
     }
     void registerByKeyboard()
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, opened);
         QFETCH(bool, lastColumnShown);
+        QFETCH(int, slip);
         PayrollHarness h;
         const PayrollRegister reg = marchRegister();
         h.serve(reg);
@@ -926,12 +936,25 @@ private slots:
         for (int i = 0; i < 80 && QApplication::focusWidget() != table->body(); ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), table->body());
-        for (int key : keys)
+        for (int key : keys) {
+            // Standing on the pill, a screen reader hears the pill focused, not its row.
+            if (slip >= 0 && (key == Qt::Key_Return || key == Qt::Key_Space)) {
+                QAccessibleInterface *row = QAccessible::queryAccessibleInterface(table->body())->child(slip);
+                QVERIFY(row && row->childCount() == 1);
+                QVERIFY(row->child(0)->state().focused);
+                QVERIFY(!row->state().focused);
+            }
             QTest::keyClick(table->body(), Qt::Key(key));
+        }
         if (opened >= 0) {
             AdjustmentDrawer *d = nullptr;
             QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
             QCOMPARE(h.screen->selectedId(), reg.lines[opened].employeeId);
+        } else if (slip >= 0) {
+            QTRY_VERIFY(h.topPanel<SlipOverlay>());
+            QTRY_COMPARE(h.requests("GET", u"/api/payroll/2025-03/payslips/"_s + reg.lines[slip].employeeId), 1);
+            QVERIFY(!h.topPanel<AdjustmentDrawer>());
+            QVERIFY(h.screen->selectedId().isEmpty());
         } else {
             h.settle();
             QVERIFY(!h.topRoute());

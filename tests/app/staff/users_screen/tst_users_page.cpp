@@ -24,6 +24,8 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -126,6 +128,8 @@ private slots:
     void notForOthers();
     void ownSwitchRefused();
     void toggles();
+    void switchesByKeyboard_data();
+    void switchesByKeyboard();
     void create();
     void refusedCreate();
     void fitsEveryWidth_data();
@@ -341,6 +345,59 @@ void tst_UsersPage::toggles()
         if (r.path == u"/api/staff/u3"_s)
             QCOMPARE(QJsonDocument::fromJson(r.body).object(), (QJsonObject{{"active", true}}));
     }
+}
+
+// By keyboard alone: Tab reaches every account's switch, in the order of the
+// rows, each named for whose account it is; Space on one turns that account
+// off and the focus stays on it in the rebuilt list.
+void tst_UsersPage::switchesByKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("table") << 1280;
+    QTest::newRow("cards") << 360;
+}
+
+void tst_UsersPage::switchesByKeyboard()
+{
+    QFETCH(int, width);
+    Harness h;
+    Reply off =
+        Reply::json(200, QJsonObject{{"staff", account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false)}});
+    h.server.on("PATCH", "/api/staff/u2", off);
+    QVERIFY(h.open(width));
+    QVERIFY(h.loaded());
+    h.frame->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
+    const QHash<QString, QString> usernames{{u"a1"_s, u"meera"_s}, {u"u2"_s, u"kavya.hr"_s}, {u"u3"_s, u"old.hr"_s}};
+    QStringList reached;
+    QWidget *first = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.frame->window, Qt::Key_Tab);
+        QWidget *at = QApplication::focusWidget();
+        if (!at || at == first)
+            break;
+        if (!first)
+            first = at;
+        if (auto *flip = qobject_cast<HrSwitch *>(at); flip && g_page->table()->isAncestorOf(flip)) {
+            const QString id = flip->property("accountId").toString();
+            reached.append(id);
+            QCOMPARE(QAccessible::queryAccessibleInterface(flip)->text(QAccessible::Name),
+                     u"Active · "_s + usernames.value(id));
+        }
+    }
+    QCOMPARE(reached, (QStringList{u"a1"_s, u"u2"_s, u"u3"_s}));
+
+    // From the write on, the server lists the account as off.
+    QJsonArray after = accounts();
+    after[1] = account(u"u2"_s, u"kavya.hr"_s, u"Kavya Rao"_s, u"hr"_s, false);
+    h.server.on("GET", "/api/staff", Reply::json(200, QJsonObject{{"staff", after}}));
+    HrSwitch *kavya = g_page->table()->switchFor(u"u2"_s);
+    kavya->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kavya, Qt::Key_Space);
+    QTRY_COMPARE(h.requests("PATCH", u"/api/staff/u2"_s), 1);
+    QTRY_VERIFY(!g_page->table()->isBusy(u"u2"_s));
+    QCOMPARE(QApplication::focusWidget(), g_page->table()->switchFor(u"u2"_s));
+    QTRY_VERIFY(!g_page->table()->switchFor(u"u2"_s)->value());
 }
 
 void tst_UsersPage::create()

@@ -17,6 +17,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/PageFocus.h"
 #include "rules/PasswordRules.h"
 #include "state/SessionController.h"
 #include "theme/Paint.h"
@@ -35,6 +36,7 @@
 #include "widgets/ScrollingPage.h"
 #include "widgets/WriteLedger.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
@@ -597,6 +599,12 @@ QWidget *UsersTable::switchCell(const StaffUser &user)
 
 void UsersTable::rebuild()
 {
+    // The account whose switch holds the focus keeps it in the new rows:
+    // Space on a switch rebuilds the list, and the next Tab goes on from there.
+    QString focusedId;
+    if (auto *focused = qobject_cast<HrSwitch *>(QApplication::focusWidget());
+        focused && m_content && m_content->isAncestorOf(focused))
+        focusedId = focused->property("accountId").toString();
     // Later: a switch's own press may be what asked for the rebuild.
     if (m_content) {
         m_content->hide();
@@ -636,6 +644,8 @@ void UsersTable::rebuild()
         column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
     }
     layout()->addWidget(m_content);
+    if (HrSwitch *again = focusedId.isEmpty() ? nullptr : switchFor(focusedId))
+        focus::give(again);
 }
 
 void UsersTable::toggle(const StaffUser &user)

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -80,6 +81,8 @@ void FrozenTable::setParams(FrozenTableParams params)
     m_body->setAccessibleName(m_params.name);
     if (m_current >= m_params.rowCount)
         m_current = m_params.rowCount - 1;
+    if (!partActs(m_current, m_currentPart))
+        m_currentPart = -1;
     m_body->rowsChanged(old.rowCount);
     updateGeometry();
     place();
@@ -272,13 +275,79 @@ void FrozenTable::setCurrentRow(int row)
     if (row == m_current)
         return;
     const int old = std::exchange(m_current, row);
+    // The keyboard keeps to the same part in the next row when it has one.
+    if (!partActs(row, m_currentPart))
+        m_currentPart = -1;
     repaintRow(old);
     repaintRow(row);
     revealRow(row);
     if (row >= 0 && m_body->hasFocus()) {
-        QAccessibleEvent focused(m_body->rowInterface(row), QAccessible::Focus);
+        QAccessibleEvent focused(m_currentPart >= 0 ? m_body->partInterface(row, m_currentPart)
+                                                    : m_body->rowInterface(row),
+                                 QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
+}
+
+void FrozenTable::setCurrentPart(int index)
+{
+    if (!partActs(m_current, index))
+        index = -1;
+    if (index == m_currentPart)
+        return;
+    m_currentPart = index;
+    repaintRow(m_current);
+    if (index >= 0) {
+        // Sideways first, so that the row's reveal finds it where it stays.
+        const QRectF box = partRect(m_current, index);
+        const int left = m_params.frozenWidth;
+        const int right = left + viewportWidth();
+        if (box.left() < left)
+            m_hBar->setValue(m_hBar->value() - int(std::ceil(left - box.left())));
+        else if (box.right() > right)
+            m_hBar->setValue(m_hBar->value() + int(std::ceil(box.right() - right)));
+    }
+    revealRow(m_current);
+    if (m_current >= 0 && m_body->hasFocus()) {
+        QAccessibleEvent focused(index >= 0 ? m_body->partInterface(m_current, index) : m_body->rowInterface(m_current),
+                                 QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+bool FrozenTable::partActs(int row, int index) const
+{
+    if (!m_params.rowParts || !m_params.onCellTap || row < 0 || row >= m_params.rowCount || index < 0)
+        return false;
+    const QList<FrozenRowPart> parts = m_params.rowParts(row);
+    return index < parts.size() && parts[index].acts;
+}
+
+int FrozenTable::actingPart(int row, int from, int step) const
+{
+    if (!m_params.rowParts || !m_params.onCellTap || row < 0 || row >= m_params.rowCount)
+        return -1;
+    const QList<FrozenRowPart> parts = m_params.rowParts(row);
+    for (int i = from + step; i >= 0 && i < parts.size(); i += step) {
+        if (parts[i].acts)
+            return i;
+    }
+    return -1;
+}
+
+QRectF FrozenTable::partRect(int row, int index) const
+{
+    if (!m_params.rowParts || row < 0 || row >= m_params.rowCount || index < 0)
+        return {};
+    const QList<FrozenRowPart> parts = m_params.rowParts(row);
+    return index < parts.size() ? parts[index].rect.translated(scrollRect(row).topLeft()) : QRectF();
+}
+
+bool FrozenTable::partShown(int row, int index) const
+{
+    const QRectF box = partRect(row, index);
+    return !box.isEmpty() && box.left() >= m_params.frozenWidth &&
+           box.right() <= m_params.frozenWidth + viewportWidth();
 }
 
 void FrozenTable::revealRow(int row)

@@ -87,6 +87,10 @@ struct FrozenTableParams
 // By keyboard the body is one Tab stop with a current row: Up, Down, Home,
 // End, Page Up and Page Down move it (and scroll it into view), Return and
 // Space act as a click on it, Left and Right scroll the columns sideways.
+// A part of the row that acts (FrozenRowPart::acts) is a cell of its own:
+// Right steps onto it once it shows whole (or the columns can scroll no
+// further), Return and Space then press it instead of the row, Up and Down
+// keep to it in the next row, and Left steps back to the row.
 //
 //   +--------------+-----------------------------+--+
 //   | headerFrozen | headerCells (clipped, → x)  |  |   header band
@@ -115,6 +119,10 @@ public:
     // The row the keyboard stands on, or -1 before the body first had the focus.
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
+    // The part of the current row the keyboard stands on (an index into
+    // rowParts, always one that acts), or -1 for the row as a whole.
+    int currentPart() const { return m_currentPart; }
+    void setCurrentPart(int index);
     // The background a row is painted with now.
     QColor rowBackground(int row) const;
     // The colour of the header band (and of a footer without a colour of its own).
@@ -153,6 +161,15 @@ private:
     void repaintRow(int row);
     // Scrolls the body, and any scroll area around the table, to show `row`.
     void revealRow(int row);
+    // Whether part `index` of `row` acts when pressed.
+    bool partActs(int row, int index) const;
+    // The next part of `row` after `from` (step 1) or before it (step -1)
+    // that acts; -1 when there is none.
+    int actingPart(int row, int from, int step) const;
+    // Where a part stands in body() coordinates; empty when there is none.
+    QRectF partRect(int row, int index) const;
+    // Whether the part shows whole in the sideways view.
+    bool partShown(int row, int index) const;
     int bodyContentHeight() const;
     int bodyHeightFor(int tableHeight) const;
     bool needsHorizontalBar(int width, bool verticalBar) const;
@@ -166,6 +183,7 @@ private:
     QScrollBar *m_vBar;
     int m_hovered = -1;
     int m_current = -1;
+    int m_currentPart = -1;
 };
 
 } // namespace vuv::staff

@@ -82,7 +82,8 @@ public:
         s.invisible = !m_body || !m_body->isVisible();
         s.offscreen = rect().isEmpty();
         s.focusable = true;
-        s.focused = m_body && m_body->hasFocus() && m_body->table()->currentRow() == m_row;
+        s.focused = m_body && m_body->hasFocus() && m_body->table()->currentRow() == m_row &&
+                    m_body->table()->currentPart() < 0;
         return s;
     }
 
@@ -159,6 +160,9 @@ public:
         QAccessible::State s;
         s.invisible = !m_body || !m_body->isVisible();
         s.offscreen = placed().isEmpty();
+        s.focusable = acts();
+        s.focused = acts() && m_body->hasFocus() && m_body->table()->currentRow() == m_row &&
+                    m_body->table()->currentPart() == m_index;
         return s;
     }
 
@@ -439,7 +443,13 @@ void FrozenBody::paintEvent(QPaintEvent *event)
         half(row, m_table->scrollRect(row), scrollView, background, params.rowCells);
     }
     const int current = m_table->currentRow();
-    if (isFocusShown() && current >= first && current <= last) {
+    if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0) {
+        // Around the part, kept to the scrolling half it is drawn in.
+        const QRectF part = m_table->partRect(current, m_table->currentPart());
+        p.setClipRect(QRect(params.frozenWidth, 0, width() - params.frozenWidth, height()));
+        p.setRenderHint(QPainter::Antialiasing);
+        FocusRing{part.height() / 2, 2, {}}.paint(p, part);
+    } else if (isFocusShown() && current >= first && current <= last) {
         // Inside the row's visible width: both halves, never past the body.
         const QRect row = (m_table->frozenRect(current) | m_table->scrollRect(current)) & rect();
         p.setRenderHint(QPainter::Antialiasing);
@@ -485,8 +495,22 @@ void FrozenBody::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        const bool right = event->key() == Qt::Key_Right;
+        const int part = m_table->currentPart();
+        const int next = m_table->actingPart(current, part, right ? 1 : -1);
+        // Onto a part that acts once it shows whole, or the columns end
+        // before it does; back from a part to the one before it, or the row.
+        const bool stepsOn =
+            right ? next >= 0 && (m_table->partShown(current, next) || sideways->value() == sideways->maximum())
+                  : part >= 0;
+        if (stepsOn) {
+            event->accept();
+            m_table->setCurrentPart(next);
+            update();
+            return;
+        }
         const int before = sideways->value();
-        sideways->setValue(before + (event->key() == Qt::Key_Right ? 1 : -1) * sideways->singleStep());
+        sideways->setValue(before + (right ? 1 : -1) * sideways->singleStep());
         // At an end the key is the page's.
         event->setAccepted(sideways->value() != before);
         return;
@@ -494,6 +518,15 @@ void FrozenBody::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
+        if (const int part = m_table->currentPart(); part >= 0 && current >= 0 && current < count) {
+            event->accept();
+            // A copy: the press may hand the table new params.
+            const auto cellTap = params.onCellTap;
+            const QRectF box = m_table->partRect(current, part).translated(-m_table->scrollRect(current).topLeft());
+            if (!event->isAutoRepeat())
+                cellTap(current, box.center());
+            return;
+        }
         const auto tap = params.onRowTap;
         if (!tap || current < 0 || current >= count || event->isAutoRepeat()) {
             event->ignore();
@@ -560,6 +593,7 @@ void FrozenBody::mousePressEvent(QMouseEvent *event)
     m_pressRow = rowAt(event->position().toPoint());
     if (m_pressRow >= 0) {
         m_focusShown = false;
+        m_table->setCurrentPart(-1);
         m_table->setCurrentRow(m_pressRow);
     }
     event->accept();
