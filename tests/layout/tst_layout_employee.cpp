@@ -50,14 +50,12 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
         };
     if (scale == 1.5)
         return {
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
