@@ -50,17 +50,15 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
 {
     if (scale == 1.25)
         return {
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},   {"/id-card", 1280, 1280, "", ".*"},
-            {"/id-card", 360, 360, "", ".*"},          {"/notifications", 360, 360, "", ".*"},
-            {"/payslips/2025-05", 360, 360, "", ".*"},
-        };
-    if (scale == 1.5)
-        return {
-            {"/dpr/2025-06-09", 360, 360, "", ".*"},
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
-            {"/payslips/2025-05", 360, 360, "", ".*"},
+        };
+    if (scale == 1.5)
+        return {
+            {"/id-card", 1280, 1280, "", ".*"},
+            {"/id-card", 360, 360, "", ".*"},
+            {"/notifications", 360, 360, "", ".*"},
             {"/reports", 360, 1280, "", "ReportRowFrame|VuvSegmented \"View\""},
         };
     return {};

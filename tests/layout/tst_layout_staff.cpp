@@ -54,13 +54,8 @@ std::vector<KnownFault> knownFaults()
 // width not listed must read whole.
 std::vector<KnownFault> largerTextFaults(qreal scale)
 {
-    if (scale == 1.25)
-        return {
-            {"/hr/more/account", 360, 1280, "", "VuvSegmented \"Theme\" cuts its labels"},
-        };
     if (scale == 1.5)
         return {
-            {"/hr/more/account", 360, 1280, "", "VuvSegmented \"Theme\" cuts its labels"},
             {"/hr/users", 360, 360, "", ".*"},
         };
     return {};

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vuv {
@@ -127,7 +128,56 @@ bool StatusSelector::textFits(int index) const
         return false;
     const TaskStatus status = allTaskStatuses[std::size_t(index)];
     const TextStyle style = vuvText(kTextSize, {.weight = chosenAmount(index) >= 0.5 ? 700 : 600});
-    return TextBlock::measure(shownText(status), style, 1e6, false).width() <= iconlessRoom(segmentRect(index).width());
+    return showsWhole(shownText(status), style, iconlessRoom(segmentRect(index).width()));
+}
+
+bool StatusSelector::showsWhole(const QString &text, const TextStyle &style, qreal room) const
+{
+    if (TextBlock::measure(text, style, 1e6, false).width() <= room)
+        return true;
+    if (!wrapsLabels())
+        return false;
+    const TextStyle fitted = wrappedStyle(text, style, room);
+    const QStringList lines = TextBlock::lines(text, fitted, room, true);
+    return lines.size() <= 2 && std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+               return TextBlock::measure(line, fitted, 1e6, false).width() <= room;
+           });
+}
+
+TextStyle StatusSelector::wrappedStyle(const QString &text, const TextStyle &style, qreal room)
+{
+    // A word longer than the option's line ("progress" at a phone's width
+    // and a large text) takes a face a little smaller, until it is whole.
+    TextStyle fitted = style;
+    const auto widestWord = [&text](const TextStyle &s) {
+        qreal widest = 0;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, TextBlock::measure(word, s, 1e6, false).width());
+        return widest;
+    };
+    for (int i = 0; i < 12 && widestWord(fitted) > room; ++i)
+        fitted.size *= 0.97;
+    return fitted;
+}
+
+bool StatusSelector::wrapsLabels() const
+{
+    const qreal room = iconlessRoom((width() - 4 * kStatusSelectorPadding) / 3);
+    const TextStyle style = vuvText(kTextSize, {.weight = 700});
+    return std::any_of(allTaskStatuses.begin(), allTaskStatuses.end(), [&](TaskStatus s) {
+        return TextBlock::measure(shownText(s), style, 1e6, false).width() > room;
+    });
+}
+
+void StatusSelector::resizeEvent(QResizeEvent *event)
+{
+    SegmentTrack::resizeEvent(event);
+    const int wanted = wrapsLabels()
+                           ? std::max(kHeight, int(std::ceil(2 * vuvText(kTextSize, {.weight = 700}).lineHeight() +
+                                                             4 * kStatusSelectorPadding)))
+                           : kHeight;
+    if (height() != wanted)
+        setFixedHeight(wanted);
 }
 
 QSize StatusSelector::sizeHint() const
@@ -185,6 +235,13 @@ void StatusSelector::paintEvent(QPaintEvent *)
         x += lead;
 
         const QRectF textBox(x, box.top(), textWidth, box.height());
+        if (natural > room && showsWhole(text, style, iconlessRoom(box.width()))) {
+            // On two lines, without the icon, centred in the option.
+            const QRectF lines(box.left() + 6, box.top(), iconlessRoom(box.width()), box.height());
+            TextBlock::paint(p, lines, text, wrappedStyle(text, style, lines.width()), ink, true,
+                             Qt::AlignHCenter | Qt::AlignVCenter);
+            continue;
+        }
         if (natural <= room) {
             TextBlock::paint(p, textBox, text, style, ink, false, Qt::AlignLeft | Qt::AlignVCenter);
             continue;

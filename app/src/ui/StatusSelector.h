@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enums/TaskStatus.h"
+#include "theme/Typography.h"
 #include "ui/VuvSegmented.h"
 
 #include <functional>
@@ -42,8 +43,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Whether a label too long for its option's line goes on to a second
+    // line (a larger desktop text at a phone's width), the track growing.
+    bool wrapsLabels() const;
+    // Whether `text` in `style` shows whole within `room`, on the lines it may take.
+    bool showsWhole(const QString &text, const TextStyle &style, qreal room) const;
+    static TextStyle wrappedStyle(const QString &text, const TextStyle &style, qreal room);
+
     TaskStatus m_value = TaskStatus::inProgress;
     ChangeHandler m_onChanged;
     QList<AnimatedValue *> m_chosen;

@@ -3,6 +3,7 @@
 #include "money/Money.h"
 #include "theme/Theme.h"
 #include "ui/PaintedText.h"
+#include "ui/VuvLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -67,9 +68,20 @@ bool MoneyRow::detailOnItsLine(int width) const
     return needed > width - figure - 12;
 }
 
+// A label longer than the room beside the amount (a larger desktop text at a
+// phone's width) goes on to further lines rather than lose its end.
+QStringList MoneyRow::labelLines(int width) const
+{
+    const qreal figure = QFontMetricsF(moneyRowAmountStyle().font()).horizontalAdvance(amount());
+    const qreal free = width - figure - 12;
+    if (free <= 0 || QFontMetricsF(moneyRowLabelStyle().font()).horizontalAdvance(m_line.label) <= free)
+        return {m_line.label};
+    return TextBlock::lines(m_line.label, moneyRowLabelStyle(), free, true);
+}
+
 int MoneyRow::heightForWidth(int width) const
 {
-    const qreal line = moneyRowLabelStyle().lineHeight();
+    const qreal line = moneyRowLabelStyle().lineHeight() * std::max<qsizetype>(1, labelLines(width).size());
     const qreal second = detailOnItsLine(width) ? moneyRowDetailStyle().lineHeight() : 0;
     return int(std::ceil(kAbove + line + second));
 }
@@ -107,6 +119,24 @@ void MoneyRow::paintEvent(QPaintEvent *)
     drawReportedText(p, line, int(end | Qt::AlignVCenter | Qt::TextSingleLine), amountShown);
 
     const qreal free = width() - amountWidth - 12;
+    if (const QStringList lines = labelLines(width()); lines.size() > 1) {
+        p.setFont(labelFont);
+        p.setPen(c.onSurface);
+        QRectF box =
+            rtl ? QRectF(amountWidth + 12, line.top(), free, lineHeight) : QRectF(0, line.top(), free, lineHeight);
+        for (const QString &piece : lines) {
+            drawReportedText(p, box, int(start | Qt::AlignVCenter | Qt::TextSingleLine), piece);
+            box.translate(0, lineHeight);
+        }
+        if (m_line.detail.isEmpty())
+            return;
+        p.setFont(detailFont);
+        p.setPen(c.onSurfaceVariant);
+        const QRectF below(0, box.top(), width(), moneyRowDetailStyle().lineHeight());
+        drawReportedText(p, below, int(start | Qt::AlignVCenter | Qt::TextSingleLine),
+                         detailMetrics.elidedText(m_line.detail, Qt::ElideRight, width()), m_line.detail);
+        return;
+    }
     const QString label = labelMetrics.elidedText(m_line.label, Qt::ElideRight, free);
     const qreal labelWidth = labelMetrics.horizontalAdvance(label);
     const QRectF labelBox =

@@ -28,6 +28,8 @@ public:
     int heightForWidth(int width) const override;
     // Whether the detail takes a line of its own under the label at `width`.
     bool detailOnItsLine(int width) const;
+    // The label's lines beside the amount: one where it fits, else wrapped.
+    QStringList labelLines(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

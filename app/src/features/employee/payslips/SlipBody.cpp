@@ -77,6 +77,7 @@ VuvCard *outlinedCard(QWidget *content)
 NetPayCard::NetPayCard(const Payslip &slip, QWidget *parent) : QWidget(parent)
 {
     m_heading = new VuvLabel(headingFor(slip), vuvText(12.5, {.weight = 600, .color = withAlpha(Qt::white, 0.9)}));
+    m_heading->setWordWrap(true);
     m_amount = new CountUp(slip.line.netPaise(), slipBodyAmountStyle(), [](qint64 paise) { return formatInr(paise); });
     m_words = new VuvLabel(amountInWords(slip.line.netPaise()), vuvText(12, {.color = QColor(Qt::white), .line = 17}));
     m_words->setWordWrap(true);
@@ -104,6 +105,18 @@ QString NetPayCard::heading() const
 QString NetPayCard::words() const
 {
     return m_words->text();
+}
+
+// The amount shrinks its face to the card's width, so it asks for none of
+// its own: asking for its full face would keep a card that was once wide
+// (or a larger desktop text) from ever getting narrower than that face.
+QSize NetPayCard::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    hint.setWidth(std::max(m_heading->minimumSizeHint().width(), m_words->minimumSizeHint().width()) + margins.left() +
+                  margins.right());
+    return hint;
 }
 
 void NetPayCard::resizeEvent(QResizeEvent *event)

@@ -25,6 +25,7 @@ public:
     QString heading() const;
     CountUp *amount() const { return m_amount; }
     QString words() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -26,6 +26,12 @@ TextStyle shrunkToFit(const QString &text, const TextStyle &style, qreal width)
     smaller.letterSpacing = style.letterSpacing * factor;
     if (style.heightFactor)
         smaller.heightFactor = style.heightFactor;
+    // Glyph advances do not scale quite in step with the face: a hair too
+    // wide would cut the figure's last digit.
+    for (int i = 0; i < 8 && TextBlock::measure(text, smaller, 1e6, false).width() > width; ++i) {
+        smaller.size *= 0.98;
+        smaller.letterSpacing *= 0.98;
+    }
     return smaller;
 }
 

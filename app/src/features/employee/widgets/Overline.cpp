@@ -10,6 +10,8 @@ Overline::Overline(const QString &text, qreal size, std::optional<QMargins> padd
     : QWidget(parent), m_label(new VuvLabel({}, vuvText(size, {.weight = 800, .tracking = tracking(size)})))
 {
     m_label->setColorRole(&ColorRoles::onSurfaceVariant);
+    // A long heading at a larger desktop text goes on to a second line.
+    m_label->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     // Flush with what it heads: a card's edge or the text of a row.
     layout->setContentsMargins(padding.value_or(QMargins(0, 4, 0, 0)));
