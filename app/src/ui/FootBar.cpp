@@ -10,14 +10,17 @@ namespace {
 
 constexpr char kCountsAsFoot[] = "vuvCountsAsFoot";
 
-// Lives on a widget that counts as a foot and has the snacks placed again
-// whenever it, or anything holding it, comes, goes, moves or grows.
+// Lives on a bar, or a widget that counts as a foot, and has the snacks
+// placed again whenever it, or anything holding it, comes, goes, moves or
+// grows: it moves on screen without hearing of it (its page cross-fades, a
+// stack switches). A new parent is watched in turn.
 class FootWatch : public QObject
 {
 public:
-    explicit FootWatch(QWidget *w) : QObject(w), m_widget(w)
+    FootWatch(QWidget *w, bool countsAsFoot) : QObject(w), m_widget(w)
     {
-        w->setProperty(kCountsAsFoot, true);
+        if (countsAsFoot)
+            w->setProperty(kCountsAsFoot, true);
         watch();
     }
     ~FootWatch() override { OverlayHost::placeEveryBarAgainSoon(); }
@@ -45,7 +48,11 @@ protected:
 private:
     void watch()
     {
-        for (QWidget *w = m_widget; w && !w->isWindow(); w = w->parentWidget()) {
+        // Itself too while it has no parent yet (and so is a window of its
+        // own): its new parent is heard of only through it.
+        m_widget->removeEventFilter(this);
+        m_widget->installEventFilter(this);
+        for (QWidget *w = m_widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
             w->removeEventFilter(this);
             w->installEventFilter(this);
         }
@@ -59,7 +66,7 @@ private:
 void countAsFoot(QWidget *w)
 {
     if (w && !countsAsFoot(w))
-        new FootWatch(w);
+        new FootWatch(w, true);
 }
 
 bool countsAsFoot(const QWidget *w)
@@ -69,52 +76,7 @@ bool countsAsFoot(const QWidget *w)
 
 FootBar::FootBar(QWidget *parent) : QWidget(parent)
 {
-    watchAncestors();
-}
-
-FootBar::~FootBar()
-{
-    // Gone from the window: the snack may come down again. Queued, since the
-    // bar is still among its window's children now.
-    OverlayHost::placeEveryBarAgainSoon();
-}
-
-void FootBar::watchAncestors()
-{
-    for (QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        w->removeEventFilter(this);
-        w->installEventFilter(this);
-    }
-}
-
-void FootBar::follow(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        watchAncestors();
-        OverlayHost::placeEveryBarAgain();
-        break;
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        OverlayHost::placeEveryBarAgain();
-        break;
-    default:
-        break;
-    }
-}
-
-bool FootBar::event(QEvent *event)
-{
-    follow(event);
-    return QWidget::event(event);
-}
-
-bool FootBar::eventFilter(QObject *watched, QEvent *event)
-{
-    follow(event);
-    return QWidget::eventFilter(watched, event);
+    new FootWatch(this, false);
 }
 
 } // namespace vuv

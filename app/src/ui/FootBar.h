@@ -16,17 +16,6 @@ class FootBar : public QWidget
     Q_OBJECT
 public:
     explicit FootBar(QWidget *parent = nullptr);
-    ~FootBar() override;
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void watchAncestors();
-    // Its own events and its ancestors' alike: a new parent is watched in
-    // turn, and any move of the bar has the snacks placed again.
-    void follow(const QEvent *event);
 };
 
 // Has snacks and toasts stand above `w` wherever it shows in their way, as
