@@ -143,7 +143,8 @@ class StripFade : public QObject
 {
 public:
     StripFade(QScrollArea *strip, std::function<QColor()> ground)
-        : QObject(strip), m_strip(strip), m_left(new StripFadeEdge(Qt::LeftEdge, ground, strip)),
+        : QObject(strip), m_strip(strip), m_viewport(strip->viewport()),
+          m_left(new StripFadeEdge(Qt::LeftEdge, ground, strip)),
           m_right(new StripFadeEdge(Qt::RightEdge, ground, strip))
     {
         setObjectName(QString::fromLatin1(kStripFadeName));
@@ -159,11 +160,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_strip && watched == m_strip->viewport()) {
+        // The viewport is compared as kept, never read through the strip:
+        // while the strip is being destroyed its children's events still
+        // come here, and it is no scroll area any more.
+        const bool port = m_viewport && watched == m_viewport;
+        if (port) {
             if (event->type() == QEvent::Wheel)
                 return turned(static_cast<QWheelEvent *>(event));
             if (event->type() == QEvent::Resize && m_opened &&
-                static_cast<QResizeEvent *>(event)->oldSize().width() != m_strip->viewport()->width())
+                static_cast<QResizeEvent *>(event)->oldSize().width() != m_viewport->width())
                 settle(m_strip);
         }
         if (watched == parent() && event->type() == QEvent::Show && !m_opened)
@@ -174,7 +179,7 @@ protected:
         case QEvent::Show:
         case QEvent::LayoutRequest:
         case QEvent::LayoutDirectionChange:
-            if (watched == m_content || watched == parent() || (m_strip && watched == m_strip->viewport()))
+            if (watched == m_content || watched == parent() || port)
                 update();
             break;
         default:
@@ -242,6 +247,7 @@ private:
     }
 
     QPointer<QScrollArea> m_strip;
+    QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_content;
     StripFadeEdge *m_left; // owned by the strip
     StripFadeEdge *m_right;
