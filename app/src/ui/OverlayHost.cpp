@@ -669,7 +669,7 @@ void OverlayHost::placeRoute(OverlayRoute *route)
 void OverlayHost::placeEveryBarAgain()
 {
     QList<QPointer<OverlayHost>> &all = hosts();
-    all.removeAll(nullptr);
+    all.removeIf([](const QPointer<OverlayHost> &host) { return host.isNull(); });
     for (const QPointer<OverlayHost> &host : std::as_const(all))
         if (host->m_snack)
             host->placeSnack();

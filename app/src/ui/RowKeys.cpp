@@ -24,8 +24,10 @@ void RowKeys::adopt(Pressable *row)
     // (one of its rows is the stop, the others are the arrows' way).
     row->setProperty("vuvRowKeys", QVariant::fromValue<QObject *>(this));
     row->installEventFilter(this);
-    connect(row, &QObject::destroyed, this, [this] {
-        m_rows.removeAll(nullptr);
+    connect(row, &QObject::destroyed, this, [this](QObject *gone) {
+        m_rows.removeIf([gone](const QPointer<QWidget> &kept) { return kept.isNull() || kept.data() == gone; });
+        if (m_current.data() == gone)
+            m_current.clear();
         settleTabStop();
     });
     settleTabStop();
@@ -34,9 +36,9 @@ void RowKeys::adopt(Pressable *row)
 QList<Pressable *> RowKeys::rows() const
 {
     QList<Pressable *> shown;
-    for (const QPointer<Pressable> &row : m_rows) {
+    for (const QPointer<QWidget> &row : m_rows) {
         if (row && row->isVisible() && row->isEnabled())
-            shown.append(row);
+            shown.append(static_cast<Pressable *>(row.data()));
     }
     std::stable_sort(shown.begin(), shown.end(), [](const Pressable *a, const Pressable *b) {
         const QPoint pa = a->mapToGlobal(QPoint(0, 0));
@@ -48,7 +50,7 @@ QList<Pressable *> RowKeys::rows() const
 
 Pressable *RowKeys::current() const
 {
-    return m_current;
+    return static_cast<Pressable *>(m_current.data());
 }
 
 void RowKeys::setCurrent(Pressable *row)
@@ -61,13 +63,13 @@ void RowKeys::setCurrent(Pressable *row)
 
 void RowKeys::settleTabStop()
 {
-    Pressable *stop = m_current;
+    QWidget *stop = m_current;
     if (!stop || !stop->isVisibleTo(stop->window())) {
         // Hidden rows are not shown yet (a list being built) or gone from view:
         // the first row that is there takes the stop.
         stop = nullptr;
         int top = 0;
-        for (const QPointer<Pressable> &row : m_rows) {
+        for (const QPointer<QWidget> &row : m_rows) {
             if (!row || row->isHidden() || !row->isEnabled())
                 continue;
             const int y = row->mapTo(row->window(), QPoint(0, 0)).y();
@@ -77,9 +79,9 @@ void RowKeys::settleTabStop()
             }
         }
     }
-    for (const QPointer<Pressable> &row : m_rows) {
+    for (const QPointer<QWidget> &row : m_rows) {
         if (row)
-            row->setTabStop(row == stop);
+            static_cast<Pressable *>(row.data())->setTabStop(row == stop);
     }
 }
 

@@ -39,8 +39,10 @@ protected:
 private:
     void settleTabStop();
 
-    QList<QPointer<Pressable>> m_rows;
-    QPointer<Pressable> m_current;
+    // Held as widgets: a row's destroyed() comes while it is a QWidget no
+    // longer a Pressable, and reading such a guard as a Pressable is a bad cast.
+    QList<QPointer<QWidget>> m_rows;
+    QPointer<QWidget> m_current;
     std::function<void(Pressable *)> m_onCurrent;
 };
 
