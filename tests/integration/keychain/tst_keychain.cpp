@@ -6,8 +6,11 @@
 #include "Errors.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -108,6 +111,8 @@ private slots:
     void readsNothingBeforeTheProfileWrote();
     void noKeyringFailsWithinLimit_data();
     void noKeyringFailsWithinLimit();
+    // Last: it leaves the keyring locked, and nothing here can unlock it again.
+    void lockedKeyringReadsAsRefused();
 };
 
 void tst_Keychain::sessionRoundTripThroughRealKeyring()
@@ -242,6 +247,78 @@ void tst_Keychain::noKeyringFailsWithinLimit()
         }
         QVERIFY2(seen, qPrintable(out));
     }
+}
+
+namespace {
+
+QDBusMessage callSecretService(const QString &method, const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_qs, u"/org/freedesktop/secrets"_qs,
+                                                       u"org.freedesktop.Secret.Service"_qs, method);
+    call.setArguments(args);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
+}
+
+// How many entries of ours under this key the keyring holds locked.
+int lockedEntries(const QString &key)
+{
+    QDBusArgument attributes;
+    attributes.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+    for (const auto &[name, value] : {std::pair{u"server"_qs, u"Vozivida"_qs}, std::pair{u"user"_qs, key}}) {
+        attributes.beginMapEntry();
+        attributes << name << value;
+        attributes.endMapEntry();
+    }
+    attributes.endMap();
+    const QDBusMessage reply = callSecretService(u"SearchItems"_qs, {QVariant::fromValue(attributes)});
+    if (reply.arguments().size() != 2)
+        return -1;
+    return int(qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size());
+}
+
+} // namespace
+
+void tst_Keychain::lockedKeyringReadsAsRefused()
+{
+    if (const QString reason = skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+
+    KeychainStorage storage;
+    SessionStore store(storage);
+    const Account account{u"e-7"_qs, u"EMP007"_qs, u"Asha Rao"_qs, Role::employee, u"Site"_qs};
+    test::await(store.saveServer(u"https://hr.example.com"_qs));
+    test::await(store.saveSession(u"tok-locked"_qs, account, false));
+
+    // Locking asks nobody. Unlocking would show the keyring's prompt, which
+    // has no display here: the daemon takes that as the person dismissing it,
+    // which is what it answers when they do.
+    const QDBusMessage alias = callSecretService(u"ReadAlias"_qs, {u"default"_qs});
+    QCOMPARE(alias.type(), QDBusMessage::ReplyMessage);
+    const QDBusObjectPath collection = alias.arguments().value(0).value<QDBusObjectPath>();
+    QVERIFY(collection.path() != u"/"_qs);
+    QCOMPARE(callSecretService(u"Lock"_qs, {QVariant::fromValue(QList<QDBusObjectPath>{collection})}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(lockedEntries(u"vuv.token"_qs), 1);
+
+    const auto refusal = [](auto task) -> QString {
+        try {
+            test::await(std::move(task), 60000);
+            return u"no failure"_qs;
+        } catch (const KeyringRefused &) {
+            return u"refused"_qs;
+        } catch (const VuvError &e) {
+            return e.message();
+        }
+    };
+    // What is saved is still there, only unread: never "nothing saved".
+    QCOMPARE(refusal([&]() -> QCoro::Task<void> { co_await store.load(); }()), u"refused"_qs);
+    QCOMPARE(refusal([&]() -> QCoro::Task<void> { co_await storage.read(u"vuv.token"_qs); }()), u"refused"_qs);
+    // A key that was never written is missing whether the keyring is locked or not.
+    QCOMPARE(test::await(storage.read(u"vuv.never-written"_qs)), std::optional<QString>());
+    // Signing out cannot remove the token without the unlock: it says so
+    // rather than report a removal while the token stays.
+    QCOMPARE(refusal(store.clearSession()), u"refused"_qs);
+    QCOMPARE(lockedEntries(u"vuv.token"_qs), 1);
 }
 
 int main(int argc, char **argv)

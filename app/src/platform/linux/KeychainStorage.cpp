@@ -3,7 +3,13 @@
 #include "Errors.h"
 #include "platform/linux/NoKeyring.h"
 
+#include <QCoroDBusPendingCall>
 #include <QCoroSignal>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -14,6 +20,8 @@
 namespace vuv {
 
 namespace {
+
+const QString kRefused = QStringLiteral("Access to the system keyring was denied.");
 
 // Frees a finished job; a job that timed out is left to free itself, because
 // the backend may still call into it when its D-Bus call finally returns.
@@ -31,6 +39,9 @@ struct JobOwner
             job->setAutoDelete(true);
     }
 };
+
+// qtkeychain's attributes for an entry: the service as "server", the key as "user".
+using Attributes = QMap<QString, QString>;
 
 } // namespace
 
@@ -78,11 +89,27 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
         co_return std::nullopt;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        throw KeyringRefused(QStringLiteral("Access to the system keyring was denied."));
+        throw KeyringRefused(kRefused);
     default:
         // No bus, no Secret Service, no usable collection: to the user these are all one thing.
         throw KeyringError(noKeyringMessage());
     }
+}
+
+QCoro::Task<bool> KeychainStorage::heldLocked(QString key)
+{
+    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(Attributes{{QStringLiteral("server"), m_service}, {QStringLiteral("user"), key}});
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(search, int(m_limit.count()));
+    const QDBusMessage reply = co_await qCoro(pending).waitForFinished();
+    // Unlocked matches first, locked ones second.
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        co_return false;
+    co_return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
 }
 
 QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
@@ -91,7 +118,17 @@ QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
         co_return std::nullopt;
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    co_return co_await run(job);
+    std::optional<QString> value = co_await run(job);
+    // Over libsecret, an entry in a locked collection whose unlock prompt was
+    // dismissed (or could not be shown) reads as "not found": the keyring
+    // then still holds it, only locked, and saying "nothing saved" would
+    // hide the person's own refusal from them.
+    if (value)
+        co_return value;
+    auto locked = heldLocked(key);
+    if (co_await std::move(locked))
+        throw KeyringRefused(kRefused);
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> KeychainStorage::write(QString key, QString value)
@@ -111,6 +148,20 @@ QCoro::Task<void> KeychainStorage::remove(QString key)
     job->setKey(key);
     // A key that is already gone is what the caller wanted.
     co_await run(job);
+    // Over libsecret, a delete never unlocks: in a locked collection it
+    // reports success and the entry stays. A read asks the person to unlock;
+    // once they have, the delete can reach it.
+    auto locked = heldLocked(key);
+    if (!co_await std::move(locked))
+        co_return;
+    auto *unlock = new QKeychain::ReadPasswordJob(m_service);
+    unlock->setKey(key);
+    auto unlocking = run(unlock);
+    if (!co_await std::move(unlocking))
+        throw KeyringRefused(kRefused);
+    auto *again = new QKeychain::DeletePasswordJob(m_service);
+    again->setKey(key);
+    co_await run(again);
 }
 
 } // namespace vuv

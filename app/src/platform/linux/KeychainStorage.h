@@ -39,6 +39,9 @@ private:
     // Starts the job and waits for it within the limit. Gives the text a read
     // found, an empty text for a finished write or delete, none for a missing entry.
     QCoro::Task<std::optional<QString>> run(QKeychain::Job *job);
+    // Whether the keyring holds the key in a collection that is locked. The
+    // Secret Service's search names such entries without unlocking anything.
+    QCoro::Task<bool> heldLocked(QString key);
     bool nothingWritten() const;
     void noteWriting();
 

@@ -264,16 +264,19 @@ void tst_Account::signOut_data()
 {
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("checking"); // a write of the session is still being checked
-    QTest::newRow("cancel keeps the session") << false << false;
-    QTest::newRow("confirm signs out, keeps the outbox") << true << false;
-    QTest::newRow("said while a change is checked; cancel keeps it") << false << true;
-    QTest::newRow("said while a change is checked; confirm ends it") << true << true;
+    QTest::addColumn<bool>("refused");  // the keyring stays locked: the token cannot be removed
+    QTest::newRow("cancel keeps the session") << false << false << false;
+    QTest::newRow("confirm signs out, keeps the outbox") << true << false << false;
+    QTest::newRow("said while a change is checked; cancel keeps it") << false << true << false;
+    QTest::newRow("said while a change is checked; confirm ends it") << true << true << false;
+    QTest::newRow("keyring refuses: stays signed in, says so, the check goes on") << true << true << true;
 }
 
 void tst_Account::signOut()
 {
     QFETCH(bool, confirm);
     QFETCH(bool, checking);
+    QFETCH(bool, refused);
     AccountHarness a;
     a.h.server.on("PUT", "/api/me/reports/2025-06-02", Reply::json(503, obj(R"({"error":"busy"})")));
     for (const QString &day : {u"2025-06-02"_s, u"2025-06-03"_s, u"2025-06-04"_s})
@@ -295,15 +298,21 @@ void tst_Account::signOut()
         return out;
     }();
     QVERIFY2(texts.contains(signOutMessage(3, checking)), qPrintable(texts.join(u" | "_s)));
+    if (refused)
+        a.h.storage.refuse(u"vuv.token"_s);
     QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
-    if (confirm) {
+    if (refused) {
+        QTRY_COMPARE(a.snack(), u"Access to the system keyring was denied."_s);
+        QVERIFY(c.read(sessionProvider).value().signedIn());
+        QCOMPARE(a.h.server.requestCount("POST", u"/api/auth/logout"_s), 0);
+    } else if (confirm) {
         QTRY_VERIFY(!c.read(sessionProvider).value().signedIn());
     } else {
         QTRY_VERIFY(!a.window->findChild<ConfirmDialog *>());
         QVERIFY(c.read(sessionProvider).value().signedIn());
     }
     QCOMPARE(a.h.local->outbox(a.h.here(u"e1"_s)).size(), 3);
-    QCOMPARE(ledger->running(u"reply 2025-06-05"_s), checking && !confirm);
+    QCOMPARE(ledger->running(u"reply 2025-06-05"_s), checking && (!confirm || refused));
 }
 
 void tst_Account::bondAndReminderTime_data()

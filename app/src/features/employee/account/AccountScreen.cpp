@@ -16,11 +16,13 @@
 #include "state/ThemeModeController.h"
 #include "theme/Theme.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/Snack.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvCard.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
+#include "widgets/ErrorText.h"
 #include "widgets/PageFrame.h"
 #include "widgets/ScrollingPage.h"
 #include "widgets/WriteLedger.h"
@@ -125,7 +127,12 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
     m_server = new SettingsRow(0xE875, QStringLiteral("Server"), nullptr);
     m_signOut = new SettingsRow(kSignOutIcon, QStringLiteral("Sign out"), nullptr, nullptr, &ColorRoles::error);
     m_signOut->icon()->setColorRole(&ColorRoles::error);
-    m_signOut->setAction([this] { runDetached(this, signOut()); });
+    m_signOut->setAction([this] {
+        // A keyring that stays locked cannot let go of the session: the
+        // person stays signed in, and is told why.
+        runDetached(this, signOut(),
+                    [this](std::exception_ptr e) { showSnack(this, errorText(e), {.kind = SnackKind::error}); });
+    });
     for (SettingsRow *row : {m_idCard, m_themeRow, m_password, m_unlockRow, m_server, m_signOut})
         rows->addWidget(row);
     column->addWidget(new VuvCard(settings, {16, 0, 16, 0}, 20));
