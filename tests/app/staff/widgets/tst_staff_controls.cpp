@@ -517,6 +517,13 @@ void tst_StaffControls::deptChips()
     QCOMPARE(chips->heightForWidth(2000), 32);
     QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(chips->chips()[3]);
     QVERIFY(a11y->state().checked);
+    // A department named as another's short label: no two chips read alike.
+    chips->setDepartments({u"Web"_s, u"Digital"_s});
+    labels.clear();
+    for (HrChip *chip : chips->chips())
+        labels << chip->label();
+    QCOMPARE(labels, (QStringList{u"All"_s, u"Web Development"_s, u"Digital Marketing"_s, u"Sales"_s, u"Accounts"_s,
+                                  u"Operations"_s, u"Web"_s, u"Digital"_s}));
 }
 
 void tst_StaffControls::tabs()

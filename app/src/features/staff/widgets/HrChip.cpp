@@ -185,8 +185,12 @@ void DeptChips::rebuild()
             m_onChanged(std::nullopt);
     });
     m_chips << all;
-    for (const QString &name : chipDepartments(m_departments)) {
-        auto *chip = new HrChip(chipLabel(name), name == m_selected, this);
+    const QStringList names = chipDepartments(m_departments);
+    for (const QString &name : names) {
+        // A short label that is another department's whole name would give
+        // two chips alike that filter apart: the name stands whole then.
+        const QString shortLabel = chipLabel(name);
+        auto *chip = new HrChip(names.contains(shortLabel) ? name : shortLabel, name == m_selected, this);
         chip->setProperty("department", name);
         // The chip may show the name cut short; a screen reader says it whole.
         chip->setAccessibleName(name);
