@@ -474,4 +474,108 @@ inline const std::vector<Scene> &scenes()
     return all;
 }
 
+// The pop-up menus of a page and how a person opens them: `prepare` brings
+// the page up (true when it showed), `anchors` gives the controls that each
+// open a menu on it as it shows now, at this size. Each is opened in turn.
+struct MenuScene
+{
+    const char *name;
+    std::function<bool(StaffConsole &, QTemporaryDir &)> prepare;
+    std::function<QList<QWidget *>(StaffConsole &)> anchors;
+};
+
+template<class W>
+inline W *firstVisible(StaffConsole &c)
+{
+    for (W *w : c.window.findChildren<W *>())
+        if (w->isVisibleTo(&c.window))
+            return w;
+    return nullptr;
+}
+
+// Every select of the page as it shows now that opens its menu.
+inline QList<QWidget *> selects(StaffConsole &c)
+{
+    QList<QWidget *> out;
+    for (staff::HrSelectBase *select : c.router->currentPage()->findChildren<staff::HrSelectBase *>())
+        if (select->isVisibleTo(&c.window) && select->isInteractive())
+            out << select;
+    return out;
+}
+
+// Opens the menu of `anchor` as a click on it does.
+inline void openFrom(QWidget *anchor)
+{
+    if (auto *select = qobject_cast<staff::HrSelectBase *>(anchor))
+        select->openMenu();
+    else if (auto *button = qobject_cast<QAbstractButton *>(anchor))
+        button->click();
+}
+
+// A page, with a tab of it chosen.
+inline std::function<bool(StaffConsole &, QTemporaryDir &)> pageAt(const QString &location, const QString &tab = {})
+{
+    return [location, tab](StaffConsole &c, QTemporaryDir &) {
+        return c.open(location) && (tab.isEmpty() || chooseTab(c, tab));
+    };
+}
+
+inline const std::vector<MenuScene> &menuScenes()
+{
+    static const std::vector<MenuScene> all{
+        // The report's ⋮ menu.
+        {"report menu", pageAt(u"/hr/inbox/41"_s),
+         [](StaffConsole &c) -> QList<QWidget *> {
+             // On a phone the report is a page of its own with its own bar.
+             if (auto *header = firstVisible<staff::DetailHeader>(c))
+                 return {header->menuButton()};
+             if (auto *phone = firstVisible<staff::PhoneReview>(c))
+                 return {phone->menuButton()};
+             return {};
+         }},
+        // The exports' selects (a month, a person).
+        // (The serial device's selects stay disabled: no ports in this build.)
+        {"export selects", pageAt(u"/hr/tools"_s), selects},
+        // A row's attendance code on the daily sheet.
+        {"attendance code", pageAt(u"/hr/attendance"_s),
+         [](StaffConsole &c) -> QList<QWidget *> {
+             auto *page = firstVisible<staff::HrAttendanceScreen>(c);
+             staff::DayRow *row = page && page->dailyView() ? page->dailyView()->rowFor(u"e1"_s) : nullptr;
+             if (!row || !row->codeSelect()->isVisibleTo(&c.window))
+                 return {};
+             return {row->codeSelect()};
+         }},
+        // The last holiday's ⋮ menu, the one nearest the window's foot.
+        {"holiday menu", [](StaffConsole &c, QTemporaryDir &) { return holidays(c) != nullptr; },
+         [](StaffConsole &c) -> QList<QWidget *> {
+             auto *tab = firstVisible<staff::settings::HolidaysTab>(c);
+             if (!tab || tab->rows().isEmpty() || !tab->rows().constLast()->menuButton())
+                 return {};
+             return {tab->rows().constLast()->menuButton()};
+         }},
+        {"company selects", pageAt(u"/hr/settings"_s, u"Company profile"_s), selects},
+        {"report rule selects", pageAt(u"/hr/settings"_s, u"DPR rules"_s), selects},
+        {"employee form selects", pageAt(u"/hr/employees/new"_s), selects},
+        // The column a file's column maps to, in the import wizard.
+        {"import mapping", [](StaffConsole &c, QTemporaryDir &dir) { return wizardAt(c, 2, dir); },
+         [](StaffConsole &c) -> QList<QWidget *> {
+             // Each file column's select is named by what it does.
+             for (auto *select : c.router->currentPage()->findChildren<Pressable *>())
+                 if (select->accessibleName().startsWith(u"Maps to for "_s) && select->isVisibleTo(&c.window))
+                     return {select};
+             return {};
+         }},
+    };
+    return all;
+}
+
+// The menu open over the window: the design system's, or a bare one.
+inline QWidget *openMenu()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if ((qobject_cast<PopupMenu *>(top) || qobject_cast<QMenu *>(top)) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 } // namespace vuv::test

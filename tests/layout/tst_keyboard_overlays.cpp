@@ -3,7 +3,7 @@
 // keyboard alone: each opened as a person with the keyboard opens it, walked
 // at a desktop's width and a phone's in both themes (a dialog's Tab stays
 // inside it); a dialog closed by Escape gives the focus back to what opened
-// it.
+// it, and so does a pop-up menu.
 
 #include "../app/employee/EmployeeApp.h"
 #include "KeyboardSweep.h"
@@ -112,9 +112,9 @@ void sweepScene(App &app, ManualAnimationDriver &driver, const QString &name, co
             app.resize(width, 820);
             settle();
             QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
-            const QStringList faults = overlay
-                                           ? walkByKeyboard(app.window, host->topRoute()->panel(), settle, nullptr, true)
-                                           : walkByKeyboard(app.window, app.router->currentPage(), settle);
+            const QStringList faults =
+                overlay ? walkByKeyboard(app.window, host->topRoute()->panel(), settle, nullptr, true)
+                        : walkByKeyboard(app.window, app.router->currentPage(), settle);
             for (const QString &fault : faults)
                 sweep.record(app.window, where, dark, fault);
         }
@@ -147,6 +147,8 @@ private slots:
     void staffSceneByKeyboard();
     void employeeSceneByKeyboard_data();
     void employeeSceneByKeyboard();
+    void staffMenuByKeyboard_data();
+    void staffMenuByKeyboard();
 };
 
 void tst_KeyboardOverlays::staffSceneByKeyboard_data()
@@ -165,7 +167,8 @@ void tst_KeyboardOverlays::staffSceneByKeyboard()
     QTemporaryDir dir;
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
-    sweepScene(console, driver, QString::fromLatin1(s.name), [&] { return s.open(console, dir); }, sweep);
+    sweepScene(
+        console, driver, QString::fromLatin1(s.name), [&] { return s.open(console, dir); }, sweep);
     QVERIFY(!QTest::currentTestFailed());
     VUV_EXPECT_SWEEP_CLEAN(sweep);
 }
@@ -190,6 +193,81 @@ void tst_KeyboardOverlays::employeeSceneByKeyboard()
         app, driver, QString::fromLatin1(s.name), [&] { return app.open(location) && s.open(app); }, sweep);
     QVERIFY(!QTest::currentTestFailed());
     VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_KeyboardOverlays::staffMenuByKeyboard_data()
+{
+    QTest::addColumn<int>("scene");
+    for (std::size_t i = 0; i < menuScenes().size(); ++i)
+        QTest::newRow(menuScenes()[i].name) << int(i);
+}
+
+// Each pop-up menu of the page, from its control focused: Enter opens it with
+// the keys in it, and Escape closes it with the focus back on the control.
+void tst_KeyboardOverlays::staffMenuByKeyboard()
+{
+    QFETCH(int, scene);
+    const MenuScene &s = menuScenes()[std::size_t(scene)];
+    ManualAnimationDriver driver;
+    QTemporaryDir dir;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    QApplication::setActiveWindow(&console.window);
+    QVERIFY2(s.prepare(console, dir), s.name);
+    const auto settle = [&] {
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    // The page's data comes in a moment after it opens.
+    QList<QPointer<QWidget>> anchors;
+    QVERIFY2(waitFor(console,
+                     [&] {
+                         const QList<QWidget *> found = s.anchors(console);
+                         anchors = QList<QPointer<QWidget>>(found.cbegin(), found.cend());
+                         return !anchors.isEmpty();
+                     }),
+             s.name);
+    // The offscreen platform may take the window's activation away as the
+    // page changes; a person works in the window in front.
+    QApplication::setActiveWindow(&console.window);
+    settle();
+    QStringList faults;
+    for (const QPointer<QWidget> &anchor : std::as_const(anchors)) {
+        if (!anchor)
+            continue;
+        // A select's stop is the control it hands its focus to.
+        QWidget *stop = anchor;
+        while (stop->focusProxy())
+            stop = stop->focusProxy();
+        const QString name = stopName(stop);
+        stop->setFocus(Qt::TabFocusReason);
+        settle();
+        if (QApplication::focusWidget() != stop) {
+            faults << name + u" takes no focus"_s;
+            continue;
+        }
+        QTest::keyClick(stop, Qt::Key_Return);
+        settle();
+        QWidget *menu = openMenu();
+        if (!menu) {
+            faults << u"Enter on %1 opens no menu"_s.arg(name);
+            continue;
+        }
+        QWidget *keys = QApplication::focusWidget();
+        if (!keys || !(keys == menu || menu->isAncestorOf(keys)))
+            faults << u"the menu of %1 leaves the keys to %2"_s.arg(name, keys ? stopName(keys) : u"nothing"_s);
+        QTest::keyClick(keys ? keys : menu, Qt::Key_Escape);
+        settle();
+        if (QWidget *still = openMenu()) {
+            faults << u"Escape leaves the menu of %1 open"_s.arg(name);
+            still->close();
+            settle();
+        } else if (QApplication::focusWidget() != stop) {
+            faults << u"Escape gives the focus to %1, not back to %2"_s.arg(
+                QApplication::focusWidget() ? stopName(QApplication::focusWidget()) : u"nothing"_s, name);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 QTEST_MAIN(tst_KeyboardOverlays)
