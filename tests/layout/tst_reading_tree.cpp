@@ -91,8 +91,8 @@ void tst_ReadingTree::labelIsReadAsItsText_data()
     QTest::addColumn<QString>("read"); // empty: not in the tree
 
     QTest::newRow("its text") << u"Net pay"_s << QString() << false << u"Net pay"_s;
-    QTest::newRow("the name it was given") << u"₹42,822"_s << u"Net pay ₹42,822.58"_s << false
-                                           << u"Net pay ₹42,822.58"_s;
+    QTest::newRow("the name it was given")
+        << u"₹42,822"_s << u"Net pay ₹42,822.58"_s << false << u"Net pay ₹42,822.58"_s;
     QTest::newRow("hidden") << u"No fingerprint reader can be used now."_s << QString() << true << QString();
 }
 
