@@ -271,7 +271,7 @@ void tst_KeyboardCheck::dialogWalkFindsTheFault_data()
     QTest::addColumn<QString>("fault"); // part of the fault expected; empty: none
 
     QTest::newRow("a dialog on the host") << Over::host << QString();
-    QTest::newRow("a panel Tab leaves") << Over::page << u"Tab leaves it for QPushButton \"Delete holiday\""_s;
+    QTest::newRow("a panel Tab leaves") << Over::page << u"Tab leaves it for QPushButton \"Holidays\""_s;
     QTest::newRow("its opener gone") << Over::openerHidden
                                      << u"not back to QPushButton \"Delete holiday\" that opened it"_s;
 }
@@ -283,8 +283,11 @@ void tst_KeyboardCheck::dialogWalkFindsTheFault()
     QFETCH(Over, over);
     QFETCH(QString, fault);
     Page p = whitePage();
-    auto *opener = new QPushButton(u"Delete holiday"_s, p.page);
+    // A control before the one that opens it: where the focus would fall,
+    // round the window's chain, if nothing gave it back.
     p.page->setLayout(new QVBoxLayout);
+    p.page->layout()->addWidget(new QPushButton(u"Holidays"_s, p.page));
+    auto *opener = new QPushButton(u"Delete holiday"_s, p.page);
     p.page->layout()->addWidget(opener);
     p.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
