@@ -126,6 +126,8 @@ inline QStringList escapeGivesTheFocusBack(QWidget &window, const std::function<
     if (route && host->routes().contains(route.data()))
         return {QStringLiteral("Escape leaves it open")};
     QWidget *now = QApplication::focusWidget();
+    if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
+        qInfo().noquote() << "escape: opened from" << openerName << "focus now on" << (now ? stopName(now) : QString());
     if (!opener)
         faults << QStringLiteral("it opened with no focus to give back");
     else if (now != opener.data())

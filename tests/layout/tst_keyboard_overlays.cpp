@@ -13,6 +13,7 @@
 #include "theme/Fonts.h"
 #include "ui/VuvIconButton.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,25 @@ namespace {
 std::vector<KnownFault> knownFaults()
 {
     return {};
+}
+
+// Today's report in the editor with something typed in it: its ⋮ shows once
+// there is a draft. Null when it does not.
+employee::DprEditorScreen *editorWithDraft(EmployeeApp &app)
+{
+    auto *editor = app.window.findChild<employee::DprEditorScreen *>();
+    if (!editor)
+        return nullptr;
+    for (int i = 0; i < 20 && !editor->moreButton()->isVisibleTo(&app.window); ++i) {
+        for (QLineEdit *field : editor->findChildren<QLineEdit *>())
+            if (field->isVisibleTo(&app.window) && field->isEnabled() && !field->isReadOnly()) {
+                field->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(field, u"Stock audit"_s);
+                break;
+            }
+        app.settle();
+    }
+    return editor->moreButton()->isVisibleTo(&app.window) ? editor : nullptr;
 }
 
 // The sheets and dialogs an employee opens, by keyboard.
@@ -63,13 +83,20 @@ const std::vector<EmployeeScene> &employeeScenes()
         // The editor's "Discard this draft?" sheet, from its ⋮ menu.
         {"discard draft", "/dpr/2025-06-09",
          [](EmployeeApp &app) {
-             auto *editor = app.window.findChild<employee::DprEditorScreen *>();
+             employee::DprEditorScreen *editor = editorWithDraft(app);
              if (!editor)
                  return false;
-             focusOpener(editor->moreButton());
-             runDetached(editor, editor->confirmDiscard());
+             // Its first entry, as the arrows and Enter choose it.
+             activate(editor->moreButton());
              app.settle();
-             return true;
+             QWidget *menu = openMenu();
+             if (!menu)
+                 return false;
+             QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : menu;
+             QTest::keyClick(keys, Qt::Key_Down);
+             QTest::keyClick(keys, Qt::Key_Return);
+             app.settle();
+             return OverlayHost::of(&app.window)->topRoute() != nullptr;
          }},
     };
     return all;
@@ -125,6 +152,50 @@ void sweepScene(App &app, ManualAnimationDriver &driver, const QString &name, co
     app.settle();
 }
 
+// Each pop-up menu of `anchors`, from its control focused: Enter opens it
+// with the keys in it, and Escape closes it with the focus back on the
+// control. Gives what fails.
+QStringList menuFaults(const QList<QPointer<QWidget>> &anchors, const std::function<void()> &settle)
+{
+    QStringList faults;
+    for (const QPointer<QWidget> &anchor : std::as_const(anchors)) {
+        if (!anchor)
+            continue;
+        // A select's stop is the control it hands its focus to.
+        QWidget *stop = anchor;
+        while (stop->focusProxy())
+            stop = stop->focusProxy();
+        const QString name = stopName(stop);
+        stop->setFocus(Qt::TabFocusReason);
+        settle();
+        if (QApplication::focusWidget() != stop) {
+            faults << name + u" takes no focus"_s;
+            continue;
+        }
+        QTest::keyClick(stop, Qt::Key_Return);
+        settle();
+        QWidget *menu = openMenu();
+        if (!menu) {
+            faults << u"Enter on %1 opens no menu"_s.arg(name);
+            continue;
+        }
+        QWidget *keys = QApplication::focusWidget();
+        if (!keys || !(keys == menu || menu->isAncestorOf(keys)))
+            faults << u"the menu of %1 leaves the keys to %2"_s.arg(name, keys ? stopName(keys) : u"nothing"_s);
+        QTest::keyClick(keys ? keys : menu, Qt::Key_Escape);
+        settle();
+        if (QWidget *still = openMenu()) {
+            faults << u"Escape leaves the menu of %1 open"_s.arg(name);
+            still->close();
+            settle();
+        } else if (QApplication::focusWidget() != stop) {
+            faults << u"Escape gives the focus to %1, not back to %2"_s.arg(
+                QApplication::focusWidget() ? stopName(QApplication::focusWidget()) : u"nothing"_s, name);
+        }
+    }
+    return faults;
+}
+
 QString sweepName(const char *area, const char *scene)
 {
     return u"%1-keyboard-scene-"_s.arg(QLatin1String(area)) +
@@ -149,6 +220,7 @@ private slots:
     void employeeSceneByKeyboard();
     void staffMenuByKeyboard_data();
     void staffMenuByKeyboard();
+    void employeeMenuByKeyboard();
 };
 
 void tst_KeyboardOverlays::staffSceneByKeyboard_data()
@@ -202,8 +274,7 @@ void tst_KeyboardOverlays::staffMenuByKeyboard_data()
         QTest::newRow(menuScenes()[i].name) << int(i);
 }
 
-// Each pop-up menu of the page, from its control focused: Enter opens it with
-// the keys in it, and Escape closes it with the focus back on the control.
+// Each pop-up menu of the page by keyboard (see menuFaults()).
 void tst_KeyboardOverlays::staffMenuByKeyboard()
 {
     QFETCH(int, scene);
@@ -231,42 +302,26 @@ void tst_KeyboardOverlays::staffMenuByKeyboard()
     // page changes; a person works in the window in front.
     QApplication::setActiveWindow(&console.window);
     settle();
-    QStringList faults;
-    for (const QPointer<QWidget> &anchor : std::as_const(anchors)) {
-        if (!anchor)
-            continue;
-        // A select's stop is the control it hands its focus to.
-        QWidget *stop = anchor;
-        while (stop->focusProxy())
-            stop = stop->focusProxy();
-        const QString name = stopName(stop);
-        stop->setFocus(Qt::TabFocusReason);
-        settle();
-        if (QApplication::focusWidget() != stop) {
-            faults << name + u" takes no focus"_s;
-            continue;
-        }
-        QTest::keyClick(stop, Qt::Key_Return);
-        settle();
-        QWidget *menu = openMenu();
-        if (!menu) {
-            faults << u"Enter on %1 opens no menu"_s.arg(name);
-            continue;
-        }
-        QWidget *keys = QApplication::focusWidget();
-        if (!keys || !(keys == menu || menu->isAncestorOf(keys)))
-            faults << u"the menu of %1 leaves the keys to %2"_s.arg(name, keys ? stopName(keys) : u"nothing"_s);
-        QTest::keyClick(keys ? keys : menu, Qt::Key_Escape);
-        settle();
-        if (QWidget *still = openMenu()) {
-            faults << u"Escape leaves the menu of %1 open"_s.arg(name);
-            still->close();
-            settle();
-        } else if (QApplication::focusWidget() != stop) {
-            faults << u"Escape gives the focus to %1, not back to %2"_s.arg(
-                QApplication::focusWidget() ? stopName(QApplication::focusWidget()) : u"nothing"_s, name);
-        }
-    }
+    const QStringList faults = menuFaults(anchors, settle);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The editor's ⋮ menu by keyboard (see menuFaults()).
+void tst_KeyboardOverlays::employeeMenuByKeyboard()
+{
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    QVERIFY(app.start(1280, 820));
+    QVERIFY(app.open(u"/dpr/2025-06-09"_s));
+    employee::DprEditorScreen *editor = editorWithDraft(app);
+    QVERIFY(editor);
+    QApplication::setActiveWindow(&app.window);
+    const auto settle = [&] {
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const QStringList faults = menuFaults({QPointer<QWidget>(editor->moreButton())}, settle);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
