@@ -12,6 +12,7 @@
 #include "ui/Pressable.h"
 
 #include "state/ThemeModeController.h"
+#include "ui/OverlayHost.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -101,6 +102,38 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
     }
     QApplication::setActiveWindow(&app.window);
     settle();
+}
+
+// Closes the dialog, drawer or sheet on top of `window` by Escape, as a person
+// does, and gives the faults: it stays open, or the focus does not go back to
+// what had it when it opened (a control that opened it). One that cannot be
+// dismissed (work it must report is running) is left open.
+inline QStringList escapeGivesTheFocusBack(QWidget &window, const std::function<void()> &settle)
+{
+    OverlayHost *host = OverlayHost::of(&window);
+    const QPointer<OverlayRoute> route = host ? host->topRoute() : nullptr;
+    if (!route)
+        return {QStringLiteral("nothing open to close")};
+    if (!route->isDismissible())
+        return {};
+    const QPointer<QWidget> opener = route->previousFocus();
+    const QString openerName = opener ? stopName(opener) : QString();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+    // Out of the way of its leaving, and past the turn on which it is gone.
+    for (int i = 0; i < 6; ++i)
+        settle();
+    QStringList faults;
+    if (route && host->routes().contains(route.data()))
+        return {QStringLiteral("Escape leaves it open")};
+    QWidget *now = QApplication::focusWidget();
+    if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
+        qInfo().noquote() << "escape: opened from" << openerName << "focus now on" << (now ? stopName(now) : QString());
+    if (!opener)
+        faults << QStringLiteral("it opened with no focus to give back");
+    else if (now != opener.data())
+        faults << QStringLiteral("Escape gives the focus to %1, not back to %2 that opened it")
+                      .arg(now ? stopName(now) : QStringLiteral("nothing"), openerName);
+    return faults;
 }
 
 template<class App>

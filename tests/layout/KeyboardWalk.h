@@ -166,8 +166,10 @@ inline std::pair<QRect, QRect> placesToCompare(const KeyStop &a, const KeyStop &
 // Tabs once round `window`, as described at the top, and gives the faults of
 // the stops inside `page`. `settle` lets motion run to its end (the ring
 // fades in). `stops`, when given, receives the stops in their order.
+// `trapped`: `page` is a dialog, drawer or sheet over the window, walked from
+// where it put the focus on opening; Tab must stay inside it.
 inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::function<void()> &settle,
-                                  QList<KeyStop> *stops = nullptr)
+                                  QList<KeyStop> *stops = nullptr, bool trapped = false)
 {
     QStringList faults;
     QList<KeyStop> seen;
@@ -177,8 +179,10 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     const int most = 600;
     QWidget *last = QApplication::focusWidget();
     int outside = 0;
-    // The stops of the column being read, since it began.
+    // The stops of the column being read, since it began; those with a place
+    // of their own, in their order.
     QList<KeyStop> column;
+    QList<KeyStop> ordered;
     struct FocusTrace : QObject
     {
         bool eventFilter(QObject *o, QEvent *e) override
@@ -192,10 +196,44 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
         qApp->installEventFilter(&trace);
     // From no focus at all, as a window opened anew: the first Tab is the
-    // window's, and one that enters the page enters at its first stop.
-    if (QWidget *f = QApplication::focusWidget())
+    // window's, and one that enters the page enters at its first stop. A
+    // dialog is met where it stands: it has the focus from its first moment.
+    // A dialog's control that has the focus as it opens (the date picker's
+    // grid of days) must stay in its Tab cycle: one Tab away, and a person
+    // could not come back to it.
+    const QPointer<QWidget> opensOn = trapped ? QApplication::focusWidget() : nullptr;
+    if (trapped) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f || (f != page && !page->isAncestorOf(f)))
+            faults << QStringLiteral("opens with the focus outside it, on %1")
+                          .arg(f ? stopName(f) : QStringLiteral("nothing"));
+    } else if (QWidget *f = QApplication::focusWidget()) {
         f->clearFocus();
+    }
     settle();
+    // A dialog's Tab goes round and round: it is read from its first stop on
+    // the screen, the walk starting just before it.
+    if (trapped && QApplication::focusWidget()) {
+        QList<QWidget *> ring;
+        for (int press = 0; press < most; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            QWidget *f = QApplication::focusWidget();
+            if (!f || (f != page && !page->isAncestorOf(f)) || ring.contains(f))
+                break;
+            ring << f;
+        }
+        qsizetype start = -1;
+        for (qsizetype i = 0; i < ring.size(); ++i)
+            if (ring[i] != page &&
+                (start < 0 || readsBefore(placeOnPage(ring[i], page), placeOnPage(ring[start], page))))
+                start = i;
+        if (start >= 0)
+            ring[(start + ring.size() - 1) % ring.size()]->setFocus(Qt::TabFocusReason);
+        else if (opensOn)
+            opensOn->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
     last = nullptr;
     bool leftPage = false;
     for (int press = 0; press < most; ++press) {
@@ -214,6 +252,10 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         last = focus;
         if (focus == first)
             break;
+        if (!page->isAncestorOf(focus) && focus != page && trapped) {
+            faults << QStringLiteral("Tab leaves it for %1 under it").arg(stopName(focus));
+            break;
+        }
         if (!page->isAncestorOf(focus) && focus != page) {
             // Round the rest of the window (the sidebar, a bar at the foot),
             // which its own page's walk does not judge; a page no Tab enters
@@ -282,13 +324,18 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focus);
         if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
             faults << QStringLiteral("%1 has no accessible name").arg(name);
-        // The order.
+        // The order. A dialog that is a stop itself (the date picker's grid of
+        // days) holds the others, and stands nowhere in particular among them.
         const KeyStop stop{focus, placeOnPage(focus, page), shownInWindow(focus, &window), scrollerOf(focus, page)};
-        if (!seen.isEmpty() && readsBefore(placesToCompare(stop, seen.constLast()).first,
-                                           placesToCompare(stop, seen.constLast()).second)) {
+        if (focus == page) {
+            seen << stop;
+            continue;
+        }
+        if (!ordered.isEmpty() && readsBefore(placesToCompare(stop, ordered.constLast()).first,
+                                              placesToCompare(stop, ordered.constLast()).second)) {
             // The next column: right of what of the column just read stands
             // beside it or below it.
-            const auto [here, before] = placesToCompare(stop, seen.constLast());
+            const auto [here, before] = placesToCompare(stop, ordered.constLast());
             bool nextColumn = here.center().y() < before.top();
             for (const KeyStop &s : std::as_const(column)) {
                 const auto [at, other] = placesToCompare(stop, s);
@@ -299,9 +346,10 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
                 column.clear();
             else
                 faults << QStringLiteral("%1 comes after %2, which stands below it or right of it on its line")
-                              .arg(name, stopName(seen.constLast().widget));
+                              .arg(name, stopName(ordered.constLast().widget));
         }
         column << stop;
+        ordered << stop;
         seen << stop;
     }
     // Names that say which: several stops that a screen reader calls the same
@@ -314,6 +362,11 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     for (auto it = named.cbegin(); it != named.cend(); ++it)
         if (it.value() > 1)
             faults << QStringLiteral("%1 stops are all named \"%2\"").arg(it.value()).arg(it.key());
+    if (trapped && seen.isEmpty() && faults.isEmpty())
+        faults << QStringLiteral("no Tab stop in it");
+    if (opensOn && (opensOn->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && opensOn->isVisible() &&
+        std::none_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) { return s.widget == opensOn; }))
+        faults << QStringLiteral("%1, where it opens with the focus, is out of its Tab cycle").arg(stopName(opensOn));
     if (stops)
         *stops = seen;
     // Every action reached.

@@ -3,9 +3,10 @@
 // window without it must come out clean. The keyboard sweeps trust what is
 // proved here.
 
-#include "KeyboardWalk.h"
+#include "KeyboardSweep.h"
 
 #include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,8 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void walkFindsTheFault_data();
     void walkFindsTheFault();
+    void dialogWalkFindsTheFault_data();
+    void dialogWalkFindsTheFault();
 };
 
 void tst_KeyboardCheck::walkFindsTheFault_data()
@@ -249,6 +252,81 @@ void tst_KeyboardCheck::walkFindsTheFault()
         QVERIFY2(std::any_of(faults.cbegin(), faults.cend(), [&](const QString &f) { return f.contains(fault); }),
                  qPrintable(u"expected \"%1\", found:\n%2"_s.arg(fault, faults.join(u'\n'))));
     }
+}
+
+namespace {
+
+// How a dialog stands over the window for a row of dialogWalkFindsTheFault().
+enum class Over {
+    host,         // pushed on the window's overlay host, as every dialog is
+    page,         // a panel laid on the page by hand, with no host to keep the Tab
+    openerHidden, // on the host, and the control that opened it goes while it stands
+};
+
+} // namespace
+
+void tst_KeyboardCheck::dialogWalkFindsTheFault_data()
+{
+    QTest::addColumn<Over>("over");
+    QTest::addColumn<QString>("fault"); // part of the fault expected; empty: none
+
+    QTest::newRow("a dialog on the host") << Over::host << QString();
+    QTest::newRow("a panel Tab leaves") << Over::page << u"Tab leaves it for QPushButton \"Holidays\""_s;
+    QTest::newRow("its opener gone") << Over::openerHidden
+                                     << u"not back to QPushButton \"Delete holiday\" that opened it"_s;
+}
+
+// A confirmation opened from a focused button: walked from where it puts the
+// focus, then closed by Escape.
+void tst_KeyboardCheck::dialogWalkFindsTheFault()
+{
+    QFETCH(Over, over);
+    QFETCH(QString, fault);
+    Page p = whitePage();
+    // A control before the one that opens it: where the focus would fall,
+    // round the window's chain, if nothing gave it back.
+    p.page->setLayout(new QVBoxLayout);
+    p.page->layout()->addWidget(new QPushButton(u"Holidays"_s, p.page));
+    auto *opener = new QPushButton(u"Delete holiday"_s, p.page);
+    p.page->layout()->addWidget(opener);
+    p.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+    QApplication::setActiveWindow(p.window.get());
+    opener->setFocus(Qt::TabFocusReason);
+
+    auto *panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    panel->setStyleSheet(p.page->styleSheet());
+    auto *column = new QVBoxLayout(panel);
+    column->addWidget(new QLabel(u"Delete Diwali?"_s, panel));
+    auto *cancel = new QPushButton(u"Cancel"_s, panel);
+    column->addWidget(cancel);
+    column->addWidget(new QPushButton(u"Delete"_s, panel));
+    ManualAnimationDriver driver;
+    const auto settle = [&] {
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    if (over == Over::page) {
+        panel->setParent(p.page);
+        p.page->layout()->addWidget(panel);
+        panel->show();
+    } else {
+        OverlayHost::of(p.window.get())->push(panel, OverlayRoute::Placement::centered);
+    }
+    settle();
+    cancel->setFocus(Qt::OtherFocusReason);
+    QStringList faults = walkByKeyboard(*p.window, panel, settle, nullptr, true);
+    if (over != Over::page) {
+        if (over == Over::openerHidden)
+            opener->hide();
+        faults << escapeGivesTheFocusBack(*p.window, settle);
+    }
+    if (fault.isEmpty())
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    else
+        QVERIFY2(std::any_of(faults.cbegin(), faults.cend(), [&](const QString &f) { return f.contains(fault); }),
+                 qPrintable(u"expected \"%1\", found:\n%2"_s.arg(fault, faults.join(u'\n'))));
 }
 
 QTEST_MAIN(tst_KeyboardCheck)

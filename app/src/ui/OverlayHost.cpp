@@ -326,7 +326,9 @@ OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placemen
     auto *route = new OverlayRoute(this, panel, placement, radii, shadowLevel, std::move(entry));
     route->m_previousFocus = QApplication::focusWidget();
     panel->setParent(this);
-    if (panel->focusPolicy() == Qt::NoFocus)
+    // A panel's policy passes on to its focus proxy: the field a dialog
+    // gives its focus to (a note to write) would lose its Tab stop.
+    if (panel->focusPolicy() == Qt::NoFocus && !panel->focusProxy())
         panel->setFocusPolicy(Qt::ClickFocus);
     auto *effect = new ScaleFadeEffect(panel);
     panel->setGraphicsEffect(effect);

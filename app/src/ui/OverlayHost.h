@@ -137,6 +137,9 @@ public:
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
 
+    // What had the focus when the route opened: it gets it back on close.
+    QWidget *previousFocus() const { return m_previousFocus; }
+
 signals:
     void closing(const QVariant &result);
 

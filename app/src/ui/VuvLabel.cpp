@@ -6,6 +6,7 @@
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -397,6 +398,28 @@ const LaidText &laidText(const QString &text, const TextStyle &style, qreal widt
     return *made;
 }
 
+// Painted text is nothing to a screen reader unless said: its own text (or
+// the name it was given) as static text, so that a review of the page reads
+// it, and a hidden one stays out of the tree with its widget.
+class LabelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessible(VuvLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<VuvLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *labelFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(VuvLabel::staticMetaObject.className()))
+        return new LabelAccessible(static_cast<VuvLabel *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, const TextStyle &style, const QColor &color,
@@ -433,6 +456,11 @@ void TextBlock::paint(QPainter &p, const QRectF &rect, const QString &text, cons
 VuvLabel::VuvLabel(const QString &text, const TextStyle &style, QWidget *parent)
     : QWidget(parent), m_text(text), m_style(style)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&labelFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     followTheme(this);
@@ -446,6 +474,10 @@ void VuvLabel::setText(const QString &text)
     forgetMeasures();
     updateGeometry();
     update();
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void VuvLabel::setTextStyle(const TextStyle &style)

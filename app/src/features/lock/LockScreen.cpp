@@ -10,7 +10,6 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,28 +19,6 @@ namespace vuv {
 namespace {
 constexpr char32_t kOpenLock = 0xE898;
 constexpr char32_t kKey = 0xE73C;
-
-// The lock's lines are what a screen reader must say: that the program is
-// locked, and why the reader cannot open it.
-class LockLineAccessible final : public QAccessibleWidget
-{
-public:
-    explicit LockLineAccessible(VuvLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<VuvLabel *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface *lockLineFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(VuvLabel::staticMetaObject.className()) && object &&
-        qobject_cast<LockScreen *>(object->parent()))
-        return new LockLineAccessible(static_cast<VuvLabel *>(object));
-    return nullptr;
-}
 } // namespace
 
 //            brand mark 56
@@ -61,11 +38,6 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
                                VuvButtonSize::medium)),
       m_noReader(new VuvLabel(QStringLiteral("No fingerprint reader can be used now."), vuvText(15)))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&lockLineFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
     followTheme(this);
     setObjectName(QStringLiteral("lockScreen"));
     setFocusPolicy(Qt::StrongFocus);

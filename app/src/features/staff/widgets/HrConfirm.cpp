@@ -6,6 +6,7 @@
 #include "features/staff/widgets/IconTile.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/FocusRing.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
 #include "ui/Pressable.h"
@@ -140,6 +141,10 @@ protected:
             p.setBrush(overlay);
             p.drawRoundedRect(QRectF(rect()), 8, 8);
         }
+        // The hover's wash is too faint to find the focus by: the ring lies
+        // just inside the row, which fills the dialog's width.
+        if (isFocusShown())
+            FocusRing{8, -FocusRing::width}.paint(p, QRectF(rect()));
         const qreal t = m_tick->value();
         const QRectF box(6, (height() - 22) / 2.0, 22, 22);
         p.setPen(Qt::NoPen);

@@ -88,8 +88,14 @@ protected:
         p.setPen(kSalarySlipOverlayInk);
         drawReportedText(p, QRectF(12 + 18 + 6, 0, width() - 36 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          text());
-        if (hasFocus())
+        // The pale edge stands out on the dark barrier, not on the white
+        // button: an ink ring inside it shows the focus on the white.
+        if (hasFocus()) {
             p.strokePath(shape, QPen(QColor(0xC2, 0xB8, 0xFF), 2));
+            QPainterPath inner;
+            inner.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 7, 7);
+            p.strokePath(inner, QPen(kSalarySlipOverlayInk, 2));
+        }
     }
 };
 

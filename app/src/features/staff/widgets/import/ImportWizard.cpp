@@ -94,6 +94,10 @@ void ImportWizard::updateButtons()
     m_buttonRow->setVisible(m_step == mapColumns || m_step == preview);
     m_footnote->setVisible(m_step == upload || m_checking);
     m_back->setEnabled(!isBusy());
+    // On a phone the page's bar has a Back of its own: this one says where
+    // it goes.
+    m_back->setAccessibleName(m_step == preview ? QStringLiteral("Back to Map columns")
+                                                : QStringLiteral("Back to Upload"));
     if (m_step == preview && m_readBeforeRetry) {
         m_next->setLabel(QStringLiteral("Try again"));
         m_next->setIcon(importIcon::forward);

@@ -78,7 +78,11 @@ protected:
         VuvIcon::paint(p, QRectF(width() - 30, (height() - 18) / 2.0, 18, 18), importIcon::expand, 18,
                        c.onSurfaceVariant);
     }
-    void interactionUpdated() override { update(); }
+    void interactionUpdated() override
+    {
+        ringOutside(10);
+        update();
+    }
 
 private:
     void open()
