@@ -307,8 +307,40 @@ Spans spansAlong(const Cut &cut, int pictureLength, int wholeLength, qreal dpr)
             {{0, cut.before / dpr}, {cut.before / dpr, middleEnd / dpr}, {middleEnd / dpr, wholeLength / dpr}}};
 }
 
+// Draws one piece of a shadow through `paint`, leaving out what lies in
+// `hidden`. The parts around it are clipped on whole logical pixels and never
+// overlap, so every pixel outside `hidden` is blended exactly once, as it is
+// without the clip.
+template<typename Paint>
+void paintAround(QPainter &p, const QRectF &target, const QRect &hidden, Paint paint)
+{
+    if (hidden.isEmpty() || !hidden.toRectF().intersects(target)) {
+        paint();
+        return;
+    }
+    if (hidden.toRectF().contains(target))
+        return;
+    const QRect around = target.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const int top = hidden.top(), bottom = hidden.bottom() + 1;
+    const int left = hidden.left(), right = hidden.right() + 1;
+    const QRect parts[] = {
+        QRect(QPoint(around.left(), around.top()), QPoint(around.right(), top - 1)),
+        QRect(QPoint(around.left(), bottom), QPoint(around.right(), around.bottom())),
+        QRect(QPoint(around.left(), top), QPoint(left - 1, bottom - 1)),
+        QRect(QPoint(right, top), QPoint(around.right(), bottom - 1)),
+    };
+    for (const QRect &part : parts) {
+        if (part.isEmpty() || !part.toRectF().intersects(target))
+            continue;
+        p.save();
+        p.setClipRect(part, Qt::IntersectClip);
+        paint();
+        p.restore();
+    }
+}
+
 void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color,
-                 bool allowCut)
+                 bool allowCut, const QRect &hidden = {})
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const qreal m = std::ceil(3 * sigma);
@@ -340,7 +372,7 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
 
     const QPointF origin = shape.topLeft() - QPointF(m, m);
     if (!across.stretch && !down.stretch) {
-        p.drawImage(origin, *picture);
+        paintAround(p, QRectF(origin, QSizeF(picture->size()) / dpr), hidden, [&] { p.drawImage(origin, *picture); });
         return;
     }
     // Every piece edge lies a whole number of device pixels from the origin,
@@ -359,7 +391,7 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
                                 QPointF(xs.source[col].second, ys.source[row].second));
             const QRectF target(origin + QPointF(xs.target[col].first, ys.target[row].first),
                                 origin + QPointF(xs.target[col].second, ys.target[row].second));
-            p.drawImage(target, *picture, source);
+            paintAround(p, target, hidden, [&] { p.drawImage(target, *picture, source); });
         }
     }
     p.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -367,13 +399,14 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
 
 } // namespace
 
-void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level,
+                     const QRect &paintedOver)
 {
     for (const BoxShadow &s : level) {
         const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
         if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
             continue;
-        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, true);
+        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, true, paintedOver);
     }
 }
 

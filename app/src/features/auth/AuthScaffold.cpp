@@ -342,11 +342,15 @@ void AuthScaffold::paintEvent(QPaintEvent *)
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), c.surfaceContainer);
-    const QRectF card = cardRect();
-    paintBoxShadows(p, card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel));
+    const QRect card = cardRect();
+    // The card's opaque face covers its shadow but for the edge and the
+    // rounded corners: inset far enough that a corner's 16 px arc, its
+    // border and its soft edge stay outside.
+    const QRect covered = c.surface.alpha() == 255 ? card.adjusted(7, 7, -7, -7) : QRect();
+    paintBoxShadows(p, card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel), covered);
     p.setPen(QPen(c.outlineVariant, 1));
     p.setBrush(c.surface);
-    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kAuthScaffoldCardRadius, kAuthScaffoldCardRadius);
+    p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kAuthScaffoldCardRadius, kAuthScaffoldCardRadius);
 }
 
 } // namespace vuv
