@@ -94,6 +94,11 @@ QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2);
 // picture for a large card at a fraction of the blending.
 void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level,
                      const QRect &paintedOver = {});
+// Renders the pictures paintBoxShadows will need for `box` at `dpr` on
+// threads of their own, now, so that a first paint takes them ready (or
+// waits for what is left) instead of blurring them itself. Interface thread
+// only, like the painting.
+void prepareBoxShadows(const QRectF &box, const Corners &radii, const ShadowLevel &level, qreal dpr);
 namespace detail {
 // The same shadows rendered whole, never stretched: what the stretched ones must look like.
 void paintBoxShadowsWhole(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level);

@@ -27,9 +27,11 @@ QImage canvas(const Shape &shape, qreal dpr)
     return image;
 }
 
-QImage paint(const Shape &shape, qreal dpr, bool whole)
+QImage paint(const Shape &shape, qreal dpr, bool whole, bool prepared = false)
 {
     QImage image = canvas(shape, dpr);
+    if (prepared)
+        prepareBoxShadows(shape.box, shape.radii, shape.level, dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing); // as every widget paints its shadows
     if (whole)
@@ -85,6 +87,8 @@ class tst_Shadows : public QObject
 private slots:
     void stretchedShadowMatchesWholeRender_data();
     void stretchedShadowMatchesWholeRender();
+    void shadowPreparedAheadMatchesWholeRender_data();
+    void shadowPreparedAheadMatchesWholeRender();
     void shadowLeftOutUnderTheCardLooksTheSame_data();
     void shadowLeftOutUnderTheCardLooksTheSame();
 };
@@ -122,6 +126,30 @@ void tst_Shadows::stretchedShadowMatchesWholeRender()
     if (worst > 1) {
         whole.save(QStringLiteral("shadow-whole.png"));
         cut.save(QStringLiteral("shadow-cut.png"));
+    }
+    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+}
+
+void tst_Shadows::shadowPreparedAheadMatchesWholeRender_data()
+{
+    stretchedShadowMatchesWholeRender_data();
+}
+
+void tst_Shadows::shadowPreparedAheadMatchesWholeRender()
+{
+    QFETCH(Shape, shape);
+    QFETCH(qreal, dpr);
+    // A colour of its own, so that no picture painted before is found in the
+    // cache instead of the one rendered ahead.
+    for (BoxShadow &s : shape.level)
+        s.color.setAlpha(s.color.alpha() + 1);
+    const QImage whole = paint(shape, dpr, true);
+    const QImage prepared = paint(shape, dpr, false, true);
+    QCOMPARE(prepared.size(), whole.size());
+    const int worst = largestDifference(prepared, whole);
+    if (worst > 1) {
+        whole.save(QStringLiteral("shadow-whole.png"));
+        prepared.save(QStringLiteral("shadow-prepared.png"));
     }
     QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
 }
