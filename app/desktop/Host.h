@@ -58,7 +58,8 @@ void keepStartupIdLast();
 void answerOnSessionBus(PlatformServices &services, QWidget *window);
 
 // Names the application, ties it to its desktop entry, and has it quit when
-// its window is closed. Called once the application object exists.
+// its window is closed. Called first thing, before the application object
+// exists: the local store's folder, opened meanwhile, is named after it.
 void setUpApplication();
 
 // Gives the window the program's icon once the first frame is out: turning

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "RemindStart.h"
 
+#include "features/root/AppStart.h"
 #include "main/AppEntry.h"
 #include "platform/linux/ReminderPost.h"
 #include "platform/linux/SessionBusLaunch.h"
@@ -25,10 +26,13 @@ int main(int argc, char *argv[])
     const vuv::SessionBusLaunch busLaunch;
     vuv::host::keepStartupIdLast();
     vuv::host::loadFontConfigurationAside();
+    // The local store too, which mostly waits for the disk: it needs the
+    // program's name for its folder, not the application object.
+    vuv::host::setUpApplication();
+    const vuv::StoreOpening storeOpening = vuv::openLocalStoreAside();
     QApplication app(argc, argv);
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
-    vuv::host::setUpApplication();
     vuv::host::traceStart("application");
     // Opened from a reminder: one window, whichever start comes first.
     if (app.arguments().contains(vuv::ReminderPost::openArgument)) {
@@ -53,7 +57,7 @@ int main(int argc, char *argv[])
     int status = 0;
     vuv::host::loadWindow(services, &window, [&] {
         vuv::host::traceStart("services");
-        status = vuv::runApp(window, services);
+        status = vuv::runApp(window, services, storeOpening);
         vuv::host::traceStart("application started");
     });
     if (status != 0)

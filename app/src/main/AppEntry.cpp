@@ -18,7 +18,7 @@
 
 namespace vuv {
 
-int runApp(QMainWindow &window, PlatformServices &services)
+int runApp(QMainWindow &window, PlatformServices &services, std::shared_ptr<std::future<LocalStore>> storeOpening)
 {
     // (Fonts are registered family by family as the pages first ask for them.)
     // A store that cannot be opened is explained in the window, and the
@@ -30,7 +30,8 @@ int runApp(QMainWindow &window, PlatformServices &services)
                fileDialogsProvider.overrideWithValue(services.get<FileDialogs>()),
                shareProvider.overrideWithValue(services.get<Share>()),
                localNotificationsProvider.overrideWithValue(services.get<LocalNotifications>()),
-               employee::timeZoneQueryProvider.overrideWithValue(services.get<TimeZoneQuery>())}});
+               employee::timeZoneQueryProvider.overrideWithValue(services.get<TimeZoneQuery>())},
+              std::move(storeOpening)});
     return 0;
 }
 

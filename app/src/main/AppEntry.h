@@ -1,9 +1,13 @@
 #pragma once
 
+#include <future>
+#include <memory>
+
 class QMainWindow;
 
 namespace vuv {
 
+class LocalStore;
 class PlatformServices;
 
 // The application's entry: the host calls it once, with its main window and the
@@ -11,7 +15,8 @@ class PlatformServices;
 // provider container and puts the root view in the window (or the reason the
 // store could not be opened). Answers 0 on success, otherwise the status the
 // program should exit with.
-int runApp(QMainWindow &window, PlatformServices &services);
+// `storeOpening`: the store already being opened (openLocalStoreAside), if any.
+int runApp(QMainWindow &window, PlatformServices &services, std::shared_ptr<std::future<LocalStore>> storeOpening = {});
 
 // Starts following the desktop's settings (text size, colour scheme, motion).
 // They are asked for over the session bus, so the host calls this once the

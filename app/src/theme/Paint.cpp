@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace vuv {
@@ -307,32 +308,109 @@ Spans spansAlong(const Cut &cut, int pictureLength, int wholeLength, qreal dpr)
             {{0, cut.before / dpr}, {cut.before / dpr, middleEnd / dpr}, {middleEnd / dpr, wholeLength / dpr}}};
 }
 
-void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color,
-                 bool allowCut)
+// Draws one piece of a shadow through `paint`, leaving out what lies in
+// `hidden`. The parts around it are clipped on whole logical pixels and never
+// overlap, so every pixel outside `hidden` is blended exactly once, as it is
+// without the clip.
+template<typename Paint>
+void paintAround(QPainter &p, const QRectF &target, const QRect &hidden, Paint paint)
 {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const qreal m = std::ceil(3 * sigma);
+    if (hidden.isEmpty() || !hidden.toRectF().intersects(target)) {
+        paint();
+        return;
+    }
+    if (hidden.toRectF().contains(target))
+        return;
+    const QRect around = target.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const int top = hidden.top(), bottom = hidden.bottom() + 1;
+    const int left = hidden.left(), right = hidden.right() + 1;
+    const QRect parts[] = {
+        QRect(QPoint(around.left(), around.top()), QPoint(around.right(), top - 1)),
+        QRect(QPoint(around.left(), bottom), QPoint(around.right(), around.bottom())),
+        QRect(QPoint(around.left(), top), QPoint(left - 1, bottom - 1)),
+        QRect(QPoint(right, top), QPoint(around.right(), bottom - 1)),
+    };
+    for (const QRect &part : parts) {
+        if (part.isEmpty() || !part.toRectF().intersects(target))
+            continue;
+        p.save();
+        p.setClipRect(part, Qt::IntersectClip);
+        paint();
+        p.restore();
+    }
+}
+
+// How one shadow is painted: its picture's key and how that picture is cut.
+struct ShadowPlan
+{
+    qreal dpr;
+    qreal m;
+    Corners r;
+    Cut across;
+    Cut down;
+    QSize whole;
+    QSize px;
+    QSizeF rendered;
+    ShadowKey key;
+};
+
+ShadowPlan planShadow(const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color, qreal dpr,
+                      bool allowCut)
+{
+    ShadowPlan plan;
+    plan.dpr = dpr;
+    plan.m = std::ceil(3 * sigma);
+    const qreal m = plan.m;
     // The radii as drawn on the whole shape; the smaller one keeps them.
     const Corners r = fittedCorners(shape, radii);
-    const Cut across = cutAlong(shape.width(), std::max(r.topLeft, r.bottomLeft), std::max(r.topRight, r.bottomRight),
-                                m, dpr, allowCut);
-    const Cut down = cutAlong(shape.height(), std::max(r.topLeftY, r.topRightY),
-                              std::max(r.bottomLeftY, r.bottomRightY), m, dpr, allowCut);
+    plan.r = r;
+    plan.across = cutAlong(shape.width(), std::max(r.topLeft, r.bottomLeft), std::max(r.topRight, r.bottomRight), m,
+                           dpr, allowCut);
+    plan.down = cutAlong(shape.height(), std::max(r.topLeftY, r.topRightY), std::max(r.bottomLeftY, r.bottomRightY), m,
+                         dpr, allowCut);
     // The whole picture's size in device pixels, as an uncut render has it.
-    const QSize whole((QSizeF(shape.width() + 2 * m, shape.height() + 2 * m) * dpr).toSize());
-    const auto [pxWide, wide] = pictureAlong(across, whole.width(), shape.width(), m, dpr);
-    const auto [pxHigh, high] = pictureAlong(down, whole.height(), shape.height(), m, dpr);
-    const QSizeF rendered(wide, high);
+    plan.whole = QSize((QSizeF(shape.width() + 2 * m, shape.height() + 2 * m) * dpr).toSize());
+    const auto [pxWide, wide] = pictureAlong(plan.across, plan.whole.width(), shape.width(), m, dpr);
+    const auto [pxHigh, high] = pictureAlong(plan.down, plan.whole.height(), shape.height(), m, dpr);
+    plan.px = QSize(pxWide, pxHigh);
+    plan.rendered = QSizeF(wide, high);
+    plan.key = ShadowKey{{wide, high, r.topLeft, r.topRight, r.bottomRight, r.bottomLeft, r.topLeftY, r.topRightY,
+                          r.bottomRightY, r.bottomLeftY, sigma, dpr},
+                         color.rgba(),
+                         pxWide,
+                         pxHigh};
+    return plan;
+}
 
-    const ShadowKey key{{rendered.width(), rendered.height(), r.topLeft, r.topRight, r.bottomRight, r.bottomLeft,
-                         r.topLeftY, r.topRightY, r.bottomRightY, r.bottomLeftY, sigma, dpr},
-                        color.rgba(),
-                        pxWide,
-                        pxHigh};
+// Pictures being rendered on a thread of their own ahead of their first
+// paint (prepareBoxShadows), by key. Only the interface thread reads and
+// changes the table; the threads only fill their futures.
+QHash<ShadowKey, std::shared_future<QImage>> &shadowsUnderway()
+{
+    static QHash<ShadowKey, std::shared_future<QImage>> underway;
+    return underway;
+}
+
+void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal sigma, const QColor &color,
+                 bool allowCut, const QRect &hidden = {})
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const ShadowPlan plan = planShadow(shape, radii, sigma, color, dpr, allowCut);
+    const qreal m = plan.m;
+    const Cut &across = plan.across;
+    const Cut &down = plan.down;
+    const QSize &whole = plan.whole;
+    const ShadowKey &key = plan.key;
     const QImage *picture = shadowCache().object(key);
     QImage fresh;
     if (!picture) {
-        fresh = renderShadow(QSize(pxWide, pxHigh), QRectF(QPointF(m, m), rendered), r, sigma, color, dpr);
+        const auto underway = shadowsUnderway().constFind(key);
+        if (underway != shadowsUnderway().constEnd()) {
+            fresh = underway->get();
+            shadowsUnderway().erase(underway);
+        } else {
+            fresh = renderShadow(plan.px, QRectF(QPointF(m, m), plan.rendered), plan.r, sigma, color, dpr);
+        }
         if (fresh.sizeInBytes() <= shadowCache().maxCost())
             shadowCache().insert(key, new QImage(fresh), fresh.sizeInBytes());
         picture = &fresh;
@@ -340,7 +418,7 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
 
     const QPointF origin = shape.topLeft() - QPointF(m, m);
     if (!across.stretch && !down.stretch) {
-        p.drawImage(origin, *picture);
+        paintAround(p, QRectF(origin, QSizeF(picture->size()) / dpr), hidden, [&] { p.drawImage(origin, *picture); });
         return;
     }
     // Every piece edge lies a whole number of device pixels from the origin,
@@ -359,7 +437,7 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
                                 QPointF(xs.source[col].second, ys.source[row].second));
             const QRectF target(origin + QPointF(xs.target[col].first, ys.target[row].first),
                                 origin + QPointF(xs.target[col].second, ys.target[row].second));
-            p.drawImage(target, *picture, source);
+            paintAround(p, target, hidden, [&] { p.drawImage(target, *picture, source); });
         }
     }
     p.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -367,13 +445,32 @@ void paintShadow(QPainter &p, const QRectF &shape, const Corners &radii, qreal s
 
 } // namespace
 
-void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level)
+void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level,
+                     const QRect &paintedOver)
 {
     for (const BoxShadow &s : level) {
         const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
         if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
             continue;
-        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, true);
+        paintShadow(p, shape, radii.grown(s.spread), sigmaOf(s.blur), s.color, true, paintedOver);
+    }
+}
+
+void prepareBoxShadows(const QRectF &box, const Corners &radii, const ShadowLevel &level, qreal dpr)
+{
+    for (const BoxShadow &s : level) {
+        const QRectF shape = box.adjusted(-s.spread, -s.spread, s.spread, s.spread).translated(s.offset);
+        if (shape.width() <= 0 || shape.height() <= 0 || s.color.alpha() == 0)
+            continue;
+        const qreal sigma = sigmaOf(s.blur);
+        const ShadowPlan plan = planShadow(shape, radii.grown(s.spread), sigma, s.color, dpr, true);
+        if (shadowCache().contains(plan.key) || shadowsUnderway().contains(plan.key))
+            continue;
+        shadowsUnderway().insert(plan.key, std::async(std::launch::async, [plan, sigma, color = s.color] {
+                                               return renderShadow(plan.px,
+                                                                   QRectF(QPointF(plan.m, plan.m), plan.rendered),
+                                                                   plan.r, sigma, color, plan.dpr);
+                                           }).share());
     }
 }
 

@@ -89,7 +89,16 @@ QEasingCurve cubicEasing(qreal x1, qreal y1, qreal x2, qreal y2);
 // colour and device pixel ratio, so repaints cost a blit. A long box's shadow
 // is rendered for a short box with the same corners and its middle stretched:
 // a large card's first paint blurs a few kilobytes, not megabytes.
-void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level);
+// `paintedOver` (whole logical pixels) is where the caller paints opaquely
+// right after, the box's inside: the shadow is left out there, the same
+// picture for a large card at a fraction of the blending.
+void paintBoxShadows(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level,
+                     const QRect &paintedOver = {});
+// Renders the pictures paintBoxShadows will need for `box` at `dpr` on
+// threads of their own, now, so that a first paint takes them ready (or
+// waits for what is left) instead of blurring them itself. Interface thread
+// only, like the painting.
+void prepareBoxShadows(const QRectF &box, const Corners &radii, const ShadowLevel &level, qreal dpr);
 namespace detail {
 // The same shadows rendered whole, never stretched: what the stretched ones must look like.
 void paintBoxShadowsWhole(QPainter &p, const QRectF &box, const Corners &radii, const ShadowLevel &level);

@@ -99,7 +99,14 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
 
 // ---- ScaleFadeEffect -------------------------------------------------------
 
-ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent) {}
+ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent)
+{
+    // Settled from the start: a widget that has not begun a fade paints
+    // directly, instead of being rendered into a picture first (on the
+    // connect screen, the empty status below the field did so in the first
+    // frame, laying out and measuring the pages it hides).
+    setEnabled(false);
+}
 
 void ScaleFadeEffect::setState(qreal opacity, qreal scale)
 {

@@ -124,6 +124,8 @@ private slots:
     void unopenableStoreExplainsAndFails();
     void unkeepableStoreFileIsLeftAsItWas_data();
     void unkeepableStoreFileIsLeftAsItWas();
+    void storeOpenedAheadIsTheOneStartedWith_data();
+    void storeOpenedAheadIsTheOneStartedWith();
     void returningToForegroundSendsTheOutbox();
     void reminderTapsOpenToday();
     void biometricOfferAfterRestore_data();
@@ -282,6 +284,62 @@ void tst_FrameStart::unkeepableStoreFileIsLeftAsItWas()
     QApplication::setQuitOnLastWindowClosed(true);
     QVERIFY(fileBytes(path) == before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{LocalStore::kFileName});
+}
+
+// The program opens its store before the application object exists; the
+// start takes that store, refusal included, unless it is given a directory of
+// its own.
+void tst_FrameStart::storeOpenedAheadIsTheOneStartedWith_data()
+{
+    QTest::addColumn<bool>("refusedAhead");
+    QTest::addColumn<bool>("ownDirectory");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("a first start") << false << false << true;
+    QTest::newRow("a file it cannot keep") << true << false << false;
+    QTest::newRow("a directory of its own") << true << true << true;
+}
+
+void tst_FrameStart::storeOpenedAheadIsTheOneStartedWith()
+{
+    QFETCH(bool, refusedAhead);
+    QFETCH(bool, ownDirectory);
+    QFETCH(bool, starts);
+    QTemporaryDir data;
+    QTemporaryDir own;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString appDirectory = LocalStore::applicationSupportDirectory();
+    QVERIFY(appDirectory.startsWith(data.path()));
+    if (refusedAhead) {
+        QVERIFY(QDir().mkpath(appDirectory));
+        writeStoreFile(appDirectory, StoreFile::newerVersion);
+    }
+    const QByteArray before = fileBytes(storePath(appDirectory));
+    StartOptions options;
+    options.opening = openLocalStoreAside();
+    QVERIFY(options.opening);
+    if (ownDirectory)
+        options.dataDirectory = own.path();
+
+    MemorySecureStorage storage;
+    {
+        QMainWindow window;
+        const StartResult result = startApp(window, &storage, options);
+        QCOMPARE(result.ok(), starts);
+        if (!starts)
+            QVERIFY2(result.failure.contains(QDir::toNativeSeparators(storePath(appDirectory))) &&
+                         result.failure.contains(QStringLiteral("written by a newer version")),
+                     qPrintable(result.failure));
+        QCOMPARE(QFile::exists(storePath(own.path())), ownDirectory);
+        QVERIFY(QFile::exists(storePath(appDirectory)));
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
+    if (refusedAhead)
+        QVERIFY(fileBytes(storePath(appDirectory)) == before);
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
 }
 
 void tst_FrameStart::returningToForegroundSendsTheOutbox()

@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vuv {
 
@@ -107,6 +109,45 @@ void migrate(sqlite::Database &db)
     }
 }
 
+// Makes `path` (or throws) durable on disk: a file's content, or a folder's entries.
+void syncToDisk(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// A new store is made whole under another name and then put in its place.
+// Made where it stays, its switch to WAL and its tables took seven syncs
+// (the rollback journal's, the folder's, the file's, the WAL's), which a
+// first start waited for before its first page on a busy disk; this way it
+// takes two, and a power cut midway leaves no file or a whole one, never a
+// torn one.
+void createStore(const QString &directory, const QString &path)
+{
+    const QString making = path + QStringLiteral(".new");
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(making + suffix);
+    {
+        sqlite::Database db = sqlite::Database::openOwnerOnly(making);
+        db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        db.queryText(QStringLiteral("PRAGMA journal_mode=WAL"));
+        migrate(db);
+        // Closing moves what the WAL holds into the file and removes it.
+    }
+    syncToDisk(making, O_RDONLY);
+    if (::rename(QFile::encodeName(making).constData(), QFile::encodeName(path).constData()) != 0)
+        throw StateError(QStringLiteral("Cannot create ") + path + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errno)));
+    syncToDisk(directory, O_RDONLY | O_DIRECTORY);
+}
+
 QString now()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -142,7 +183,10 @@ LocalStore LocalStore::open(const QString &directory)
     if (::chmod(QFile::encodeName(directory).constData(), 0700) != 0)
         throw StateError(QStringLiteral("Cannot protect ") + directory + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(errno)));
-    sqlite::Database db = sqlite::Database::openOwnerOnly(QDir(directory).filePath(kFileName));
+    const QString path = QDir(directory).filePath(kFileName);
+    if (!QFileInfo::exists(path))
+        createStore(directory, path);
+    sqlite::Database db = sqlite::Database::openOwnerOnly(path);
     // Until the file is known to be one this program keeps, closing it must
     // not write a pending -wal into it: a damaged file's -wal may hold the
     // unsent reports its recovery needs, and a newer version's its own.

@@ -232,6 +232,11 @@ void AuthScaffold::place()
     m_layout->setContentsMargins(wide ? kWidePadding : kNarrowPadding);
     if (wide) {
         const QRect card = cardRect();
+        // The card's shadow is blurred on the side while the rest of the
+        // window is laid out, ready for the first paint.
+        if (!m_shadowPainted)
+            prepareBoxShadows(card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel),
+                              devicePixelRatioF());
         // 1 px inside the card so that its border stays visible.
         const QRect inner = card.adjusted(1, 1, -1, -1);
         const int half = inner.width() / 2;
@@ -342,11 +347,16 @@ void AuthScaffold::paintEvent(QPaintEvent *)
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), c.surfaceContainer);
-    const QRectF card = cardRect();
-    paintBoxShadows(p, card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel));
+    const QRect card = cardRect();
+    // The card's opaque face covers its shadow but for the edge and the
+    // rounded corners: inset far enough that a corner's 16 px arc, its
+    // border and its soft edge stay outside.
+    const QRect covered = c.surface.alpha() == 255 ? card.adjusted(7, 7, -7, -7) : QRect();
+    paintBoxShadows(p, card, kAuthScaffoldCardRadius, theme().vuv().tokens.shadow(kCardShadowLevel), covered);
+    m_shadowPainted = true;
     p.setPen(QPen(c.outlineVariant, 1));
     p.setBrush(c.surface);
-    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kAuthScaffoldCardRadius, kAuthScaffoldCardRadius);
+    p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kAuthScaffoldCardRadius, kAuthScaffoldCardRadius);
 }
 
 } // namespace vuv

@@ -101,6 +101,7 @@ private:
     std::function<void()> m_onBack;
     bool m_systemBack = true;
     bool m_wide = false;
+    bool m_shadowPainted = false;
     bool m_snapPending = false;
     QRect m_formRect;
     int m_wholeRows = 0;

@@ -63,6 +63,18 @@ QWidget *failurePage(const QString &message, QMainWindow &window)
 
 } // namespace
 
+StoreOpening openLocalStoreAside()
+{
+    QString directory;
+    try {
+        directory = LocalStore::applicationSupportDirectory();
+    } catch (const VuvError &) {
+        return {};
+    }
+    return std::make_shared<std::future<LocalStore>>(
+        std::async(std::launch::async, [directory] { return LocalStore::open(directory); }));
+}
+
 StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const StartOptions &options)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -76,7 +88,10 @@ StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const St
     std::future<LocalStore> opening;
     if (located.value) {
         directory = *located.value;
-        opening = std::async(std::launch::async, [directory] { return LocalStore::open(directory); });
+        if (options.opening && options.opening->valid() && options.dataDirectory.isEmpty())
+            opening = std::move(*options.opening);
+        else
+            opening = std::async(std::launch::async, [directory] { return LocalStore::open(directory); });
     }
     theme().applyToApplication();
 

@@ -5,12 +5,27 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+#include <memory>
+
 class QMainWindow;
 
 namespace vuv {
 
+class LocalStore;
 class SecureStorage;
 class VuvApp;
+
+// The local store being opened on a thread of its own, in the application's
+// data directory (see openLocalStoreAside).
+using StoreOpening = std::shared_ptr<std::future<LocalStore>>;
+
+// Starts opening (on a first start, creating) the local store in the
+// application's data directory, on a thread of its own. Needs the
+// application's name and organisation, not the application object: the host
+// calls it first thing, so that the disk's waits pass while the toolkit
+// starts. None when the directory is unknown (startApp then says why).
+StoreOpening openLocalStoreAside();
 
 struct StartOptions
 {
@@ -18,6 +33,9 @@ struct StartOptions
     QString dataDirectory;
     // Extra provider overrides (tests).
     QList<Override> overrides;
+    // The store already being opened in the application's data directory
+    // (with no dataDirectory of its own).
+    StoreOpening opening;
 };
 
 // What start-up produced: the root view, or the message shown instead of it.

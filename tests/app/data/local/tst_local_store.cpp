@@ -86,6 +86,7 @@ private slots:
     void undecodablePayloadIsSkipped();
     void filesAreOwnerOnlyAndSyncedOnCommit();
     void openFailsClearly();
+    void newStoreIsPutInPlaceWhole();
     void refusesAFileItCannotKeep_data();
     void refusesAFileItCannotKeep();
     void refusesAReadOnlyFile();
@@ -354,6 +355,29 @@ void tst_LocalStore::openFailsClearly()
     // A folder where the database file should be.
     QVERIFY(QDir(m_dir->path()).mkpath(u"d/vuv_local.sqlite3"_qs));
     QVERIFY_THROWS_EXCEPTION(VuvError, LocalStore::open(m_dir->filePath(u"d"_qs)));
+}
+
+// A first start makes its store aside and puts it in place whole; what a
+// start cut short left of that beside it (here junk that is no database) is
+// made again, not opened.
+void tst_LocalStore::newStoreIsPutInPlaceWhole()
+{
+    const QString dir = m_dir->path();
+    const QString db = dir + u"/vuv_local.sqlite3"_qs;
+    for (const QString &left : {db + u".new"_qs, db + u".new-wal"_qs}) {
+        QFile junk(left);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(5000, 'x'));
+    }
+    {
+        LocalStore store = LocalStore::open(dir);
+        QCOMPARE(store.database().queryText(u"PRAGMA journal_mode"_qs), std::optional<QString>(u"wal"_qs));
+        QCOMPARE(store.database().queryText(u"PRAGMA synchronous"_qs), std::optional<QString>(u"2"_qs));
+        store.saveDraft(kA, report(u"2026-03-02"_qs));
+    }
+    QCOMPARE(QDir(dir).entryList({u"*.new*"_qs}, QDir::Files), QStringList());
+    LocalStore again = LocalStore::open(dir);
+    QCOMPARE(again.draft(kA, u"2026-03-02"_qs), report(u"2026-03-02"_qs));
 }
 
 // A file this program cannot keep is refused with what the start page shows
