@@ -27,7 +27,6 @@
 #include "ui/VuvButton.h"
 #include "widgets/LateWrite.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -110,22 +109,6 @@ void press(PayrollHarness &h, const QString &write)
         QTest::mouseClick(d->doneButton(), Qt::LeftButton);
     }
 }
-
-// Every snack that comes up while it exists, in order: one the clock or a
-// later snack takes away before a test could look is counted too.
-struct ShownSnacks : QObject
-{
-    QStringList texts;
-    ShownSnacks() { qApp->installEventFilter(this); }
-    ~ShownSnacks() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto *bar = qobject_cast<SnackBar *>(watched))
-                texts << bar->message();
-        return false;
-    }
-};
 
 // The snack up now in `window` (not leaving), or null.
 SnackBar *snackIn(QWidget &window)
