@@ -260,6 +260,42 @@ private slots:
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
 
+    // The drawer closed during its save's check, and then the page went too:
+    // the window says how the save ended, once, naming whose it was.
+    void adjustmentToldAfterThePageWent()
+    {
+        const Month m;
+        const Write w = writeOf(u"adjustment"_s, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        h.server.onWrite(w.method, w.path, lateWrite([&h, after = w.after] { h.serve(after); }));
+        QVERIFY(h.open());
+        press(h, u"adjustment"_s);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        AdjustmentDrawer *drawer = h.topPanel<AdjustmentDrawer>();
+        QVERIFY(drawer);
+        QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        ShownSnacks snacks;
+        ShownToasts toasts;
+        delete h.screen;
+        h.screen = nullptr;
+        settleEvents();
+        const QString told = AdjustmentDrawer::savedLateText() + u" · "_s + m.draft.lines[2].employeeName;
+        QVERIFY(checkUntil(h.stage.clock, [&] { return !snacks.texts.isEmpty(); }));
+        QCOMPARE(snacks.texts, QStringList{told});
+        QCOMPARE(OverlayHost::of(&h.window)->snackBar()->actionLabel(), u"Open"_s);
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
+        h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        settleEvents();
+        QCOMPARE(snacks.texts, QStringList{told});
+        QCOMPARE(toasts.texts, QStringList{});
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
     // The page goes during the check (another console section and back) and
     // is built again: it finds the month's write still being checked, holds
     // the action until the check ends, and ends showing what the server holds.

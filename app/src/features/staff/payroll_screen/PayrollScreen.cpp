@@ -695,8 +695,11 @@ QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
     m_selected.clear();
     // Closed while its save runs or is checked: the row shows it pending and
     // the page says how it ended.
-    if (writeRunning(this, writeKey))
+    if (writeRunning(this, writeKey)) {
         m_followedAdjustments.insert(writeKey, name);
+        // This page says the outcome: the window does not say it again.
+        WriteLedger::of(this)->heardBy(writeKey, this);
+    }
     refresh();
     if (saved)
         invalidateMonth(key);
