@@ -64,6 +64,18 @@ void WriteLedger::heardBy(const QString &key, QObject *page)
         followers.append(page);
 }
 
+void WriteLedger::notHeardBy(const QString &key, QObject *page)
+{
+    const std::shared_ptr<detail::WriteRun> run = m_running.value(key);
+    if (!page || !run)
+        return;
+    if (run->page == page)
+        run->page = nullptr;
+    const auto it = m_followers.find(key);
+    if (it != m_followers.end())
+        it->removeAll(page);
+}
+
 void WriteLedger::follow(const QString &account)
 {
     if (account == m_account)

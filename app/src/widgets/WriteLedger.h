@@ -97,6 +97,10 @@ public:
     // `page` follows the write of `key` that runs (a page built again while
     // it is checked) and says its outcome itself: nothing else tells it.
     void heardBy(const QString &key, QObject *page);
+    // `page` no longer shows the write of `key` (its route moved it to
+    // another record): it neither says the outcome nor keeps it from being
+    // said where the person is, whether it sent the write or followed it.
+    void notHeardBy(const QString &key, QObject *page);
 
     // The account whose writes these are (its server and id; empty when
     // nobody is signed in). Another one ends every write at once.

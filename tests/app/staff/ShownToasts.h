@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/staff/widgets/Toast.h"
+#include "ui/Snack.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,6 +32,22 @@ struct ShownToasts : QObject
                           : toast->isError() ? QStringLiteral("error")
                                              : QStringLiteral("done"));
             }
+        return false;
+    }
+};
+
+// Every snack that comes up while it exists, in order: one that the clock or
+// a later snack takes away before a test could look is counted too.
+struct ShownSnacks : QObject
+{
+    QStringList texts;
+    ShownSnacks() { qApp->installEventFilter(this); }
+    ~ShownSnacks() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *bar = qobject_cast<SnackBar *>(watched))
+                texts << bar->message();
         return false;
     }
 };

@@ -664,7 +664,8 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
     QTest::addColumn<Copy>("copy");
     QTest::addColumn<QString>("away");        // "closed": the editor closes and opens again; "another day":
                                               // another day's editor opens in between; "left": it closes and
-                                              // the person stays on Today
+                                              // the person stays on Today; "moved": its route takes it to
+                                              // yesterday
     QTest::addColumn<int>("lateMs");          // after the client gave up, the server stores it
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
@@ -688,6 +689,13 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor_data()
         << Copy::none << "left" << kLateBy << "" << "14 Mar report sent" << "";
     QTest::newRow("edited, closed, told on Today: not seen within the bound")
         << Copy::editable << "left" << 100000 << ""
+        << "14 Mar report · " + DprEditorScreen::keptUntilTheServerAnswersText() << "";
+    // The route moves the editor to another day: it shows that day, and the
+    // first day's outcome is told over the window as if it had closed.
+    QTest::newRow("new, moved to yesterday, told over it: filed late")
+        << Copy::none << "moved" << kLateBy << "" << "14 Mar report sent" << "";
+    QTest::newRow("edited, moved to yesterday, told over it: not seen within the bound")
+        << Copy::editable << "moved" << 100000 << ""
         << "14 Mar report · " + DprEditorScreen::keptUntilTheServerAnswersText() << "";
     // clang-format on
 }
@@ -740,10 +748,33 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
     QVERIFY(waitForLoss(h.server, "PUT", reportPath(kToday)));
     QTRY_VERIFY(screen->checkingBanner()->isVisible());
 
-    screen.reset();
+    if (away == "moved") {
+        RouteMatch yesterday;
+        yesterday.params.insert(u"date"_s, kYesterday);
+        screen->setRouteArgs(yesterday);
+        QTRY_VERIFY(!screen->isLoading());
+        // Yesterday's own form, free to fill in while the 14th is checked.
+        QCOMPARE(screen->date(), kYesterday);
+        QVERIFY(!screen->isSubmitting());
+        QVERIFY(!screen->submitButton()->isLoading());
+        QVERIFY(!screen->checkingBanner()->isVisible());
+        QVERIFY(screen->isEnabledForm());
+        typeInto(screen->tasks()[0]->nameEdit(), u"Yard"_s);
+    } else {
+        screen.reset();
+    }
     QVERIFY(snackText(today).isEmpty());
-    if (away == "left") {
+    if (away == "left" || away == "moved") {
         QVERIFY(checkUntil(h.clock(), [&] { return !snackText(today).isEmpty(); }));
+        if (screen) {
+            // Nothing moved, and what was typed for yesterday is still there.
+            QCOMPARE(h.visited, QStringList{});
+            QCOMPARE(screen->date(), kYesterday);
+            QCOMPARE(screen->tasks()[0]->nameEdit()->text(), u"Yard"_s);
+            QVERIFY(!screen->checkingBanner()->isVisible());
+            QVERIFY(!screen->isSubmitting());
+            QVERIFY(!screen->celebrationView());
+        }
         QPointer<SnackBar> bar = OverlayHost::of(today)->snackBar();
         QCOMPARE(bar->message(), snack);
         const bool filed = lateMs == kLateBy;

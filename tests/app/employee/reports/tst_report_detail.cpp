@@ -538,8 +538,9 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
     }
 
     // What the server holds: the reply once, in the thread; the field keeps
-    // only what was typed beyond it.
+    // only what was typed beyond it. The view said it: the window did not.
     QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
+    QVERIFY(!h->snack().startsWith(u"Reply sent"_s));
     QCOMPARE(view->replyBar()->text(), typed.trimmed());
     QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
     h->state.clock.advance(130000);
@@ -661,7 +662,10 @@ void tst_ReportDetail::answerAfterTheViewWentStillInvalidates()
         view->setDate(u"2025-06-02"_s);
     QTRY_COMPARE(listLoads, 2);
     QTRY_COMPARE(h->requestsTo("GET", QString::fromLatin1(kPath)), dayLoads + 1);
-    QVERIFY(h->snack().isEmpty());
+    // No view of the day is there to show it: the window says it, with a way
+    // to the thread.
+    QTRY_COMPARE(h->snack(), u"Reply sent · 3 Jun report"_s);
+    QCOMPARE(OverlayHost::of(h->window.get())->snackBar()->actionLabel(), u"Open"_s);
     if (!closed) {
         QVERIFY(alive);
         QCOMPARE(alive->date(), u"2025-06-02"_s);

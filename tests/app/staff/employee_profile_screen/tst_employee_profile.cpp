@@ -733,9 +733,13 @@ void tst_EmployeeProfile::checkOutlivesThePage()
         h.frame->settle();
     }
 
+    ShownSnacks snacks;
     QVERIFY(checkUntil(h.stage.clock, [&] { return !g_page || !g_page->isChecking(); }));
     QCOMPARE(h.server.applied(method, path), done ? 1 : 0);
     QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
+    h.frame->settle();
+    // The page built again says the outcome: the window says nothing over it.
+    QCOMPARE(snacks.texts, QStringList{});
     if (!done) {
         QTRY_VERIFY(!shown.texts.isEmpty());
         QCOMPARE(shown.lastTone(), u"error"_s);
@@ -769,13 +773,30 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
     QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
     QTest::addColumn<QString>("told");  // the snack where the person is
     QTest::addColumn<QString>("opens"); // where its "Open" leads
-    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s
-                                     << u"/hr/employees/e7"_s;
+    QTest::addColumn<QString>("page");  // "kept": behind Settings; "closed": left for the directory first;
+                                        // "moved": its route took it to another employee first
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s
+                                     << u"kept"_s;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
-                                       << u"/hr/employees"_s;
+                                       << u"/hr/employees"_s << u"kept"_s;
     QTest::newRow("add, done late") << u"add"_s << kLateBy << u"Employee added · the server answered late"_s
-                                    << u"/hr/employees/e9"_s;
-    QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s;
+                                    << u"/hr/employees/e9"_s << u"kept"_s;
+    QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s
+                                      << u"kept"_s;
+    // The page that sent it is gone (or shows someone else) and nothing
+    // built again follows it: the window says it, once.
+    QTest::newRow("edit, profile closed, done late")
+        << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s << u"closed"_s;
+    QTest::newRow("delete, profile closed, done late")
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s;
+    QTest::newRow("add, page closed, done late")
+        << u"add"_s << kLateBy << u"Employee added · the server answered late"_s << u"/hr/employees/e9"_s
+        << u"closed"_s;
+    QTest::newRow("edit, profile closed, never done")
+        << u"edit"_s << 400000 << u"Profile of Asha Verma · "_s + writeUnconfirmedText() << u"/hr/employees/e7"_s
+        << u"closed"_s;
+    QTest::newRow("delete, moved to another employee, done late")
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s;
 }
 
 // The person saves (deletes, adds) on a server that answers late and goes on
@@ -788,6 +809,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QFETCH(int, lateMs);
     QFETCH(QString, told);
     QFETCH(QString, opens);
+    QFETCH(QString, page);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
     h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
@@ -834,6 +856,15 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     }
     QVERIFY(waitForLoss(h.server, method, path));
     QPointer<EmployeeProfileScreen> profile = g_page;
+    ShownSnacks snacks;
+    if (page == u"closed"_s) {
+        h.frame->go(u"/hr/employees"_s);
+        QTRY_VERIFY(!profile);
+    } else if (page == u"moved"_s) {
+        h.frame->go(u"/hr/employees/e8"_s);
+        QCOMPARE(g_page.data(), profile.data());
+        QTRY_VERIFY(!profile->isChecking());
+    }
 
     // Settings, at once, and typing there.
     h.frame->go(u"/hr/settings"_s);
@@ -842,10 +873,11 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QTRY_COMPARE(company->cityField()->text(), u"Pune"_s);
     type(company->cityField(), u" West"_s);
 
-    QVERIFY(checkUntil(h.stage.clock, [&] { return !profile || !profile->isChecking(); }));
+    QVERIFY(checkUntil(h.stage.clock, [&] { return (!profile || !profile->isChecking()) && !snacks.texts.isEmpty(); }));
     QCOMPARE(h.server.applied(method, path), lateMs < 100000 ? 1 : 0);
     QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
     h.frame->settle();
+    QCOMPARE(snacks.texts, QStringList{told});
     // Where the person is, nothing moved: no question, and keys still land.
     QCOMPARE(h.location(), u"/hr/settings"_s);
     QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());

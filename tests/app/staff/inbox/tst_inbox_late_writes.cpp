@@ -5,6 +5,8 @@
 
 #include "InboxFixture.h"
 
+#include "../ShownToasts.h"
+
 #include "DoubleClick.h"
 #include "LateWrites.h"
 #include "features/staff/inbox/ReportActions.h"
@@ -17,6 +19,7 @@
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
 #include "ui/PopupMenu.h"
+#include "ui/Snack.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 #include "widgets/LateWrite.h"
@@ -238,9 +241,66 @@ private slots:
         press(p.h, p.pane->view(), write);
         settleEvents();
         QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+        ShownToasts toasts;
+        ShownSnacks snacks;
         QVERIFY(checkUntil(p.h.stage.clock, [&] { return showsReport(p.h, p.pane, w.after); }));
         QTRY_VERIFY(!p.pane->view()->header()->isHeld());
+        // The pane built again says the outcome itself, once; the window says
+        // nothing over it.
+        QTRY_COMPARE(toasts.texts, QStringList{w.done});
+        p.h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        settleEvents();
+        QCOMPARE(toasts.texts, QStringList{w.done});
+        QCOMPARE(snacks.texts, QStringList{});
         QCOMPARE(p.h.server.applied("POST", w.path), 1);
+        QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+
+    // The pane goes while its write is checked and no pane of the report is
+    // built again: the window says the outcome, once, naming whose report it
+    // was when it could not be confirmed, with Open to the report.
+    void toldAfterThePaneWent_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("lateMs"); // after the client gave up, the server does it
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("approve, done late") << u"approve"_s << kLateBy << writeOf(u"approve"_s).done << false;
+        QTest::newRow("review, done late") << u"review"_s << kLateBy << writeOf(u"review"_s).done << false;
+        QTest::newRow("comment, done late") << u"comment"_s << kLateBy << writeOf(u"comment"_s).done << false;
+        QTest::newRow("review, never done")
+            << u"review"_s << 400000 << u"Asha Rao's report · "_s + writeUnconfirmedText() << true;
+    }
+    void toldAfterThePaneWent()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, lateMs);
+        QFETCH(QString, told);
+        QFETCH(bool, error);
+        const Write w = writeOf(write);
+        Pane p;
+        QTRY_VERIFY(p.pane->view());
+        p.h.server.onWrite("POST", w.path, lateWrite([&p, after = w.after] { p.holds(after); }, lateMs));
+        press(p.h, p.pane->view(), write);
+        QVERIFY(waitForLoss(p.h.server, "POST", w.path));
+        QTRY_COMPARE(p.h.toastText(), writeCheckingText());
+        ShownSnacks snacks;
+
+        delete p.pane;
+        p.pane = nullptr;
+        settleEvents();
+        QVERIFY(checkUntil(p.h.stage.clock, [&] { return !snacks.texts.isEmpty(); }));
+        SnackBar *snack = OverlayHost::of(&p.h.window)->snackBar();
+        QVERIFY(snack);
+        QCOMPARE(snack->message(), told);
+        QCOMPARE(snack->kind(), error ? SnackKind::error : SnackKind::success);
+        QCOMPARE(snack->actionLabel(), u"Open"_s);
+        QCOMPARE(p.h.server.applied("POST", w.path), lateMs < 100000 ? 1 : 0);
+        p.h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        settleEvents();
+        QCOMPARE(snacks.texts, QStringList{told});
         QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
     }
 

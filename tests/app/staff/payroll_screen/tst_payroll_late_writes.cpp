@@ -110,6 +110,16 @@ void press(PayrollHarness &h, const QString &write)
     }
 }
 
+// The snack up now in `window` (not leaving), or null.
+SnackBar *snackIn(QWidget &window)
+{
+    SnackBar *snack = nullptr;
+    for (SnackBar *bar : window.findChildren<SnackBar *>())
+        if (!bar->isLeaving())
+            snack = bar;
+    return snack;
+}
+
 // The toast up now is a pending note (a clock, not a tick).
 bool pendingToast(QWidget *window)
 {
@@ -250,6 +260,42 @@ private slots:
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
 
+    // The drawer closed during its save's check, and then the page went too:
+    // the window says how the save ended, once, naming whose it was.
+    void adjustmentToldAfterThePageWent()
+    {
+        const Month m;
+        const Write w = writeOf(u"adjustment"_s, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        h.server.onWrite(w.method, w.path, lateWrite([&h, after = w.after] { h.serve(after); }));
+        QVERIFY(h.open());
+        press(h, u"adjustment"_s);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        AdjustmentDrawer *drawer = h.topPanel<AdjustmentDrawer>();
+        QVERIFY(drawer);
+        QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        ShownSnacks snacks;
+        ShownToasts toasts;
+        delete h.screen;
+        h.screen = nullptr;
+        settleEvents();
+        const QString told = AdjustmentDrawer::savedLateText() + u" · "_s + m.draft.lines[2].employeeName;
+        QVERIFY(checkUntil(h.stage.clock, [&] { return !snacks.texts.isEmpty(); }));
+        QCOMPARE(snacks.texts, QStringList{told});
+        QCOMPARE(OverlayHost::of(&h.window)->snackBar()->actionLabel(), u"Open"_s);
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
+        h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        settleEvents();
+        QCOMPARE(snacks.texts, QStringList{told});
+        QCOMPARE(toasts.texts, QStringList{});
+        QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
     // The page goes during the check (another console section and back) and
     // is built again: it finds the month's write still being checked, holds
     // the action until the check ends, and ends showing what the server holds.
@@ -287,8 +333,18 @@ private slots:
             QVERIFY(!bodyOf(h)->lockedBanner()->reopenButton()->isEnabled());
         }
         QVERIFY(pendingToast(&h.window));
+        ShownToasts toasts;
+        ShownSnacks snacks;
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
         QTRY_VERIFY(!h.screen->isFinalising());
+        // The page built again says the outcome itself, once; the window
+        // says nothing over it.
+        QTRY_COMPARE(toasts.texts, QStringList{w.done});
+        h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        settleEvents();
+        QCOMPARE(toasts.texts, QStringList{w.done});
+        QCOMPARE(snacks.texts, QStringList{});
         QCOMPARE(h.server.applied(w.method, w.path), 1);
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
@@ -415,6 +471,107 @@ private slots:
         }
         settleEvents();
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
+    // The page goes while its month's write runs or is checked (the console
+    // left for the password page) and nothing builds it again: the window
+    // says the outcome over where the person is, once, with a way back to
+    // Payroll, and does not move. The server did it at most once.
+    void toldAfterThePageWent_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("server"); // "late": done after the limit; "never"; "refused": slowly, at once
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("finalise, done late")
+            << u"finalise"_s << u"late"_s << u"December 2026 finalised · 3 slips ready"_s << false;
+        QTest::newRow("reopen, done late") << u"reopen"_s << u"late"_s << u"December reopened as draft"_s << false;
+        QTest::newRow("finalise, never seen done")
+            << u"finalise"_s << u"never"_s << u"Finalise December 2026 · "_s + writeUnconfirmedText() << true;
+        QTest::newRow("reopen, never seen done")
+            << u"reopen"_s << u"never"_s << u"Reopen December 2026 · "_s + writeUnconfirmedText() << true;
+        QTest::newRow("finalise, refused for unmarked days")
+            << u"finalise"_s << u"refused"_s << u"Not finalised · 2 working days still need attendance"_s << true;
+    }
+    void toldAfterThePageWent()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, server);
+        QFETCH(QString, told);
+        QFETCH(bool, error);
+        const Month m;
+        const Write w = writeOf(write, m);
+        QuietStage stage;
+        stage.clock.setNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        TestServer http;
+        http.on("GET", "/api/me/notifications",
+                Reply::json(200, QJsonObject{{"unread", 0}, {"notifications", QJsonArray()}}));
+        http.on("GET", "/api/dashboard", Reply::json(500, QJsonObject{{u"error"_s, u"not in this test"_s}}));
+        http.on("GET", "/api/payroll/2026-12", registerReply(w.before));
+        if (server == u"refused"_s) {
+            const QJsonArray unmarked{QJsonObject{{u"employeeId"_s, u"e1"_s},
+                                                  {u"code"_s, u"C1"_s},
+                                                  {u"name"_s, u"Asha"_s},
+                                                  {u"days"_s, QJsonArray{u"2026-12-01"_s, u"2026-12-02"_s}}}};
+            Reply refused = Reply::json(409, QJsonObject{{u"error"_s, u"Attendance missing"_s},
+                                                         {u"code"_s, u"unmarked_days"_s},
+                                                         {u"unmarked"_s, unmarked}});
+            refused.delayMs = 400;
+            http.on(w.method, w.path, refused);
+        } else {
+            http.onWrite(
+                w.method, w.path,
+                lateWrite([&http, after = w.after] { http.on("GET", "/api/payroll/2026-12", registerReply(after)); },
+                          server == u"late"_s ? kLateBy : 400000));
+        }
+        StaffFrame frame(http.url(), u"/unused"_s, [](const RouteMatch &) -> QWidget * { return new QWidget; },
+                         {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+        QVERIFY(frame.open(u"/hr/payroll"_s, 1280, 860));
+        QPointer<PayrollScreen> page;
+        QTRY_VERIFY((page = frame.window.findChild<PayrollScreen *>()) && page->shownRegister());
+        frame.settle();
+        if (write == u"finalise"_s) {
+            QTest::mouseClick(page->body()->finaliseButton(), Qt::LeftButton);
+            HrConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = frame.window.findChild<HrConfirmDialog *>()));
+            QTest::mouseClick(ask->tickRow(), Qt::LeftButton);
+            QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(page->body()->lockedBanner()->reopenButton(), Qt::LeftButton);
+        }
+        if (server == u"refused"_s)
+            QTRY_VERIFY(page->isFinalising());
+        else
+            QVERIFY(waitForLoss(http, w.method, w.path));
+        ShownSnacks shown;
+
+        frame.go(u"/password"_s);
+        QTRY_VERIFY(!page);
+        if (server == u"refused"_s)
+            QTRY_VERIFY(snackIn(frame.window));
+        else
+            QVERIFY(checkUntil(stage.clock, [&] { return snackIn(frame.window) != nullptr; }));
+        frame.settle();
+        QCOMPARE(frame.router->location(), u"/password"_s);
+        for (ConfirmDialog *dialog : frame.window.findChildren<ConfirmDialog *>())
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->options().title));
+        SnackBar *snack = snackIn(frame.window);
+        QCOMPARE(snack->message(), told);
+        QCOMPARE(snack->kind(), error ? SnackKind::error : SnackKind::success);
+        QCOMPARE(snack->actionLabel(), u"Open"_s);
+        QCOMPARE(http.applied(w.method, w.path), server == u"late"_s ? 1 : 0);
+
+        // Open: the month as the server holds it.
+        snack->triggerAction();
+        QTRY_COMPARE(frame.router->location(), u"/hr/payroll"_s);
+        QTRY_VERIFY((page = frame.window.findChild<PayrollScreen *>()) && page->shownRegister());
+        QTRY_COMPARE(page->shownRegister()->status, (server == u"late"_s ? w.after : w.before).status);
+        // Told once: the checks' time runs out with nothing more said.
+        stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        frame.settle();
+        QCOMPARE(shown.texts, QStringList{told});
+        QCOMPARE(http.requestCount(w.method, QString::fromLatin1(w.path)), 1);
     }
 
     // Finalise pressed on a server that answers slowly, and the person goes

@@ -27,6 +27,7 @@
 #include "features/staff/widgets/PeriodStepper.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/PopupMenu.h"
 #include "ui/TimePicker.h"
 #include "ui/VuvButton.h"
@@ -89,6 +90,8 @@ private slots:
     void doubleClicks_data();
     void doubleClicks();
     void saveAfterTheFormIsGone();
+    void outcomeAfterTheTabWent_data();
+    void outcomeAfterTheTabWent();
     void editsTypedDuringASaveSurviveTheReload();
     void loadedFormsAreClean_data();
     void loadedFormsAreClean();
@@ -604,7 +607,127 @@ void tst_SettingsScreen::saveAfterTheFormIsGone()
     QVERIFY(!formOf<CompanyForm>(*screen));
     QTRY_COMPARE(h.requestsTo("GET", u"/api/settings"_s), settingsLoads + 1);
     QTRY_COMPARE(dashboardLoads, 2);
-    QCOMPARE(h.lastToast(), QString());
+    // The form is not there to say it: the page does, naming the card.
+    QTRY_COMPARE(h.lastToast(), u"Settings saved · Company profile"_s);
+}
+
+void tst_SettingsScreen::outcomeAfterTheTabWent_data()
+{
+    QTest::addColumn<QString>("write"); // "section", "logo", "holiday" (its deletion)
+    QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("section, done late") << u"section"_s << kLateBy << u"Settings saved · Default attendance timing"_s
+                                        << false;
+    QTest::newRow("section, never done") << u"section"_s << 400000
+                                         << u"Default attendance timing · "_s + writeUnconfirmedText() << true;
+    QTest::newRow("logo, done late") << u"logo"_s << kLateBy << u"Logo updated"_s << false;
+    QTest::newRow("holiday deleted late") << u"holiday"_s << kLateBy << u"Holiday deleted · Republic Day"_s << false;
+    // The holidays chosen again meanwhile: that tab follows the deletion and
+    // says it; the page says nothing more.
+    QTest::newRow("holiday deleted late, its tab chosen again")
+        << u"holiday again"_s << kLateBy << u"Holiday deleted"_s << false;
+}
+
+// A settings write whose answer was lost, and the person chooses another tab
+// during the check, which replaces the form or tab that sent it. The page
+// says the outcome once, naming what it was about; the tab chosen stays, and
+// the server did it once.
+void tst_SettingsScreen::outcomeAfterTheTabWent()
+{
+    QFETCH(QString, write);
+    const bool again = write == u"holiday again"_s;
+    if (again)
+        write = u"holiday"_s;
+    QFETCH(int, lateMs);
+    QFETCH(QString, told);
+    QFETCH(bool, error);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    h.stage.clock.setNow(QDateTime(QDate(2026, 2, 10), QTime(9, 0)));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    QJsonArray holidays{QJsonObject{{"id", 1}, {"date", "2026-01-26"}, {"name", "Republic Day"}},
+                        QJsonObject{{"id", 3}, {"date", "2026-03-04"}, {"name", "Holi"}}};
+    h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidays}}));
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString picture = dir.filePath(u"Logo.png"_s);
+    QVERIFY(image.save(picture, "PNG"));
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject saved = withSection(settingsFixture(), u"attendance"_s, attendance);
+    const QByteArray method = write == u"holiday"_s ? "DELETE" : "PUT";
+    const QByteArray path = write == u"section"_s ? "/api/settings/attendance"
+                            : write == u"logo"_s  ? "/api/settings/logo"
+                                                  : "/api/holidays/1";
+    ServerWrite late = lateWrite(
+        [&] {
+            if (write == u"section"_s) {
+                h.server.on("GET", "/api/settings", settingsReply(saved));
+            } else if (write == u"logo"_s) {
+                QFile read(picture);
+                read.open(QIODevice::ReadOnly);
+                h.server.on(
+                    "GET", "/api/settings/logo",
+                    Reply::json(200, QJsonObject{{"dataUrl", u"data:image/png;base64,"_s +
+                                                                 QString::fromLatin1(read.readAll().toBase64())}}));
+            } else {
+                holidays.removeAt(0);
+                h.server.on("GET", "/api/holidays", Reply::json(200, QJsonObject{{"holidays", holidays}}));
+            }
+        },
+        lateMs);
+    late.answer = write == u"section"_s ? settingsReply(saved) : Reply::json(200, QJsonObject{});
+    h.server.onWrite(method, path, late);
+    h.container->notifier(settingsTabIntent)
+        .set(write == u"section"_s ? u"timing"_s
+             : write == u"logo"_s  ? u"company"_s
+                                   : u"holidays"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    if (write == u"section"_s) {
+        TimingForm *form = nullptr;
+        QTRY_VERIFY((form = formOf<TimingForm>(*screen)));
+        typeText(form->graceField()->lineEdit(), u"20"_s);
+        form->save();
+    } else if (write == u"logo"_s) {
+        CompanyForm *company = nullptr;
+        QTRY_VERIFY((company = formOf<CompanyForm>(*screen)));
+        QTRY_COMPARE(company->logoBox()->look(), LogoLook::none);
+        h.dialogs.choose(picture);
+        company->pickLogo();
+    } else {
+        HolidaysTab *tab = nullptr;
+        QTRY_VERIFY((tab = qobject_cast<HolidaysTab *>(screen->tabContent())) && tab->row(1));
+        tab->remove(tab->row(1)->holiday());
+        h.settle();
+        QVERIFY(h.dialog<ConfirmDialog>());
+        h.dialog<ConfirmDialog>()->confirmButton()->click();
+    }
+    QVERIFY(waitForLoss(h.server, method, path));
+    h.settle();
+    ShownToasts shown;
+
+    screen->selectTab(SettingsTab::dpr);
+    if (again) {
+        h.settle();
+        screen->selectTab(SettingsTab::holidays);
+        h.settle();
+    }
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !shown.texts.isEmpty() && shown.lastTone() != u"pending"_s; }));
+    if (again)
+        QCOMPARE(shown.texts.takeFirst(), deleteCheckingText());
+    h.settle();
+    QCOMPARE(shown.texts, QStringList{told});
+    QCOMPARE(shown.lastTone(), error ? u"error"_s : u"done"_s);
+    QCOMPARE(screen->tab(), again ? SettingsTab::holidays : SettingsTab::dpr);
+    QCOMPARE(h.server.applied(method, path), lateMs < 100000 ? 1 : 0);
+    // Told once: the checks' time runs out with nothing more said.
+    h.stage.clock.advance(120000);
+    QVERIFY(waitForChecks());
+    h.settle();
+    QCOMPARE(shown.texts, QStringList{told});
+    QCOMPARE(h.server.requestCount(method, QString::fromLatin1(path)), 1);
 }
 
 void tst_SettingsScreen::editsTypedDuringASaveSurviveTheReload()

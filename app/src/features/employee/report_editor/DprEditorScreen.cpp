@@ -326,8 +326,25 @@ void DprEditorScreen::setRouteArgs(const RouteMatch &match)
     const QString day = match.param(QStringLiteral("date"));
     if (day != m_routeDay && parseDay(day) && m_dayValid) {
         m_routeDay = day;
+        if (day != m_date)
+            letGoOfFiling();
         switchDate(day);
     }
+}
+
+void DprEditorScreen::letGoOfFiling()
+{
+    if (!m_filing && !m_following)
+        return;
+    if (WriteLedger *ledger = WriteLedger::of(this))
+        ledger->notHeardBy(reportFilingKey(m_date), this);
+    ++m_filingTurn;
+    m_filing = false;
+    m_following = false;
+    m_followedFiling = {};
+    m_busy = false;
+    m_submit->setLoading(false);
+    m_checking->hide();
 }
 
 // --- Day switch, leaving, discarding

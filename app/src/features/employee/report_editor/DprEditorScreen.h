@@ -132,6 +132,10 @@ public:
     QCoro::Task<void> submit();
 
     void setRouteArgs(const RouteMatch &match) override;
+    // The route moves this page away from the day it shows while that day's
+    // filing runs or is checked: the filing goes on without the page, and
+    // its outcome is said where the person is.
+    void letGoOfFiling();
 
 protected:
     void attached(ProviderContainer &container) override;
@@ -219,6 +223,9 @@ private:
     bool m_filing = false;
     // A filing sent before this page was built runs: it holds the submit.
     bool m_following = false;
+    // Counts the filings this page let go of (its route moved it to another
+    // day): the submit that awaits one of them says nothing of its outcome.
+    int m_filingTurn = 0;
     // What that filing was (a first one, a resubmission), kept for its outcome.
     QVariantMap m_followedFiling;
     bool m_offline = false;

@@ -137,12 +137,14 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     };
     bool checking = false;
     bool queuedMeanwhile = false;
-    write.onChecking = [&checking, &queuedMeanwhile, &filing, enqueue, page] {
+    write.onChecking = [&checking, &queuedMeanwhile, &filing, enqueue, page, day] {
         // Kept in the outbox meanwhile, so that nothing is lost should the
         // page or the program close before the check ends.
         checking = true;
         queuedMeanwhile = enqueue(filing);
-        if (auto *editor = qobject_cast<DprEditorScreen *>(page.data()))
+        // Not on an editor its route moved to another day meanwhile.
+        if (auto *editor = qobject_cast<DprEditorScreen *>(page.data());
+            editor && editor->m_filing && editor->m_date == day)
             editor->showChecking();
     };
     // Closed before the outcome came, and not opened again to say it: the
@@ -320,11 +322,13 @@ QCoro::Task<void> DprEditorScreen::submit()
     m_checking->hide();
     m_keptInOutbox = false;
     m_filing = true;
+    const int turn = m_filingTurn;
     const QVariantMap held{{QStringLiteral("firstFiling"), firstFiling}, {QStringLiteral("sentBack"), sentBack}};
     auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input, accountId(),
                        serverCopyWrittenOver(), held);
     const Filing outcome = co_await std::move(filing);
-    if (!self)
+    // Let go of (the route moved the page to another day): said elsewhere.
+    if (!self || turn != m_filingTurn)
         co_return;
     m_filing = false;
     m_submit->setLoading(false);

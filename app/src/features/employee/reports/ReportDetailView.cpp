@@ -205,6 +205,10 @@ void ReportDetailView::setDate(const QString &date)
 {
     if (date == m_date)
         return;
+    // A reply to the day shown before goes on without this view: its outcome
+    // is said where the person is.
+    if (WriteLedger *ledger = isAttached() ? WriteLedger::of(this) : nullptr)
+        ledger->notHeardBy(replyKey(m_date), this);
     m_date = date;
     m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
     m_fresh.clear();
@@ -340,6 +344,8 @@ void ReportDetailView::followReply()
     const QString key = replyKey(m_date);
     const QString held = ledger->held(key).toMap().value(QStringLiteral("text")).toString();
     if (ledger->running(key)) {
+        // This view says the outcome: the window does not say it again.
+        ledger->heardBy(key, this);
         const bool following = m_sending;
         m_sending = true;
         // Shown once as it was sent; what is typed on since stays the person's.
@@ -598,6 +604,25 @@ QCoro::Task<void> ReportDetailView::send()
         if (self)
             pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
     };
+    // Closed, or moved to another day, before the outcome came, and no view
+    // of the day follows it: the window it was in says it.
+    QPointer<QWidget> place(window() != this ? window() : nullptr);
+    write.untold = [place, day](WriteEnd end, std::exception_ptr error) {
+        if (!place)
+            return;
+        const QString report = QStringLiteral("/reports/") + day;
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            tellWhereThePersonIs(place, QStringLiteral("Reply sent · ") + dayShort(day) + QStringLiteral(" report"),
+                                 opening(place, report), SnackKind::success);
+        else if (end == WriteEnd::unconfirmed)
+            tellWhereThePersonIs(place,
+                                 QStringLiteral("Reply on ") + dayShort(day) + QStringLiteral(" report · ") +
+                                     writeUnconfirmedText(),
+                                 opening(place, report), SnackKind::error);
+        else if (end == WriteEnd::refused)
+            tellWhereThePersonIs(place, QStringLiteral("Reply not sent · ") + errorMessage(error),
+                                 opening(place, report), SnackKind::error);
+    };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);
     if (!self)
@@ -623,6 +648,9 @@ QCoro::Task<void> ReportDetailView::send()
     // Someone else's change (a 409): the page shows what the server holds now.
     if (outcome.end == WriteEnd::refused && writeConflicted(outcome.error) && c)
         c->invalidate(myReportProvider(day));
+    // Moved to another day meanwhile: said where the person is already.
+    if (self->m_date != day)
+        co_return;
     // Out of sight (the person went on to another section), the outcome is
     // said where they are, with the way back to the thread.
     const std::optional<QString> hiddenAt = locationWhileHidden(this);
@@ -632,8 +660,6 @@ QCoro::Task<void> ReportDetailView::send()
                                                                     : errorMessage(outcome.error);
         tellWhereThePersonIs(this, said, opening(this, *hiddenAt), answer ? SnackKind::success : SnackKind::error);
     }
-    if (self->m_date != day)
-        co_return;
     m_sending = false;
     if (answer) {
         Haptics::instance().light();

@@ -23,6 +23,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 #include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -495,8 +496,13 @@ void EmployeeProfileScreen::setRouteArgs(const RouteMatch &match)
 
 void EmployeeProfileScreen::reset(const QString &id)
 {
+    // A write for the employee shown before goes on, but no longer speaks
+    // here: its outcome is said where the person is.
+    if (WriteLedger *ledger = WriteLedger::of(this))
+        for (const QString &key : {saveKey(), deleteKey()})
+            if (!key.isEmpty())
+                ledger->notHeardBy(key, this);
     m_id = id;
-    // A write for the employee shown before goes on, but no longer speaks here.
     m_saving = false;
     m_checking = false;
     m_deleting = false;

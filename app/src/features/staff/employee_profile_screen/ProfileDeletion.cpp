@@ -64,6 +64,21 @@ QCoro::Task<void> EmployeeProfileScreen::remove()
             self->refresh();
         }
     };
+    QPointer<QWidget> place(window() != this ? window() : nullptr);
+    write.untold = [place, c, id, name = m_record ? shownLine(m_record->name) : QString()](WriteEnd end,
+                                                                                           std::exception_ptr error) {
+        const QString profile = employeeDirectoryPath() + QLatin1Char('/') + id;
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            tellProfileWriteElsewhere(place, c, id, QStringLiteral("Employee deleted · ") + name,
+                                      employeeDirectoryPath(), false);
+        else if (end == WriteEnd::unconfirmed)
+            tellProfileWriteElsewhere(place, c, id,
+                                      QStringLiteral("Delete ") + name + QStringLiteral(" · ") + writeUnconfirmedText(),
+                                      profile, true);
+        else if (end == WriteEnd::refused)
+            tellProfileWriteElsewhere(place, c, id, name + QStringLiteral(" not deleted · ") + staffErrorText(error),
+                                      profile, true);
+    };
     const QString key = write.key;
     m_awaited.insert(key);
     m_deleting = true;

@@ -229,6 +229,9 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return;
     QPointer<EmployeeProfileScreen> self(this);
     QPointer<QWidget> window(this->window());
+    // Where an outcome is said when neither this page nor one built again is
+    // there to say it.
+    QPointer<QWidget> elsewhere(window != this ? window.data() : nullptr);
     // Answers apply only to the employee they were started for.
     const QString id = m_id;
     auto stillHere = [&] { return self && self->m_id == id; };
@@ -309,6 +312,30 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         write.onChecking = checking;
         // A new page built while it runs shows it, and opens what it made.
         write.held = QVariant::fromValue(HeldCreate{m_form, made});
+        write.untold = [place = elsewhere, c, answered, made,
+                        name = shownLine(body.value(QStringLiteral("name")).toString())](WriteEnd end,
+                                                                                         std::exception_ptr error) {
+            const QString directory = employeeDirectoryPath();
+            if (end == WriteEnd::answered && *answered) {
+                const Employee &e = (*answered)->employee;
+                tellProfileWriteElsewhere(place, c, {},
+                                          ((*answered)->temporaryPassword
+                                               ? QStringLiteral("Employee added · login created · ")
+                                               : QStringLiteral("Employee added · ")) +
+                                              shownLine(e.name),
+                                          directory + QLatin1Char('/') + e.id, false);
+            } else if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
+                tellProfileWriteElsewhere(place, c, {}, QStringLiteral("Employee added · the server answered late"),
+                                          *made ? directory + QLatin1Char('/') + (*made)->id : directory, false);
+            } else if (end == WriteEnd::unconfirmed) {
+                tellProfileWriteElsewhere(
+                    place, c, {}, QStringLiteral("Add ") + name + QStringLiteral(" · ") + writeUnconfirmedText(),
+                    directory + QStringLiteral("/new"), true);
+            } else if (end == WriteEnd::refused) {
+                tellProfileWriteElsewhere(place, c, {}, name + QStringLiteral(" not added · ") + staffErrorText(error),
+                                          directory + QStringLiteral("/new"), true);
+            }
+        };
         const QString key = write.key;
         m_awaited.insert(key);
         auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
@@ -405,6 +432,21 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return heldAsSent(body, held.employee.toJson());
     };
     write.onChecking = checking;
+    write.untold = [place = elsewhere, c, id, name = shownLine(m_form[EmployeeForm::name])](WriteEnd end,
+                                                                                            std::exception_ptr error) {
+        const QString profile = employeeDirectoryPath() + QLatin1Char('/') + id;
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            tellProfileWriteElsewhere(place, c, id, QStringLiteral("Profile saved · ") + name, profile, false);
+        else if (end == WriteEnd::unconfirmed)
+            tellProfileWriteElsewhere(
+                place, c, id, QStringLiteral("Profile of ") + name + QStringLiteral(" · ") + writeUnconfirmedText(),
+                profile, true);
+        else if (end == WriteEnd::refused)
+            tellProfileWriteElsewhere(place, c, id,
+                                      QStringLiteral("Profile of ") + name + QStringLiteral(" not saved · ") +
+                                          staffErrorText(error),
+                                      profile, true);
+    };
     const QString key = write.key;
     m_awaited.insert(key);
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));

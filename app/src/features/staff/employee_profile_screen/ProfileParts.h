@@ -12,13 +12,21 @@
 #include <functional>
 
 namespace vuv {
+class ProviderContainer;
 class SmallSpinner;
-}
+} // namespace vuv
 
 namespace vuv::staff {
 
 // Where the profile goes back to once it is left, saved or deleted.
 QString employeeDirectoryPath();
+
+// The outcome of a profile's write (a save, an addition, a deletion) whose
+// page went, or was moved to another employee, before it came, and that no
+// page built again follows: the lists are read again and `text` is said in
+// `place` (the window the page was in), its Open leading to `opens`.
+void tellProfileWriteElsewhere(QWidget *place, ProviderContainer *container, const QString &employeeId,
+                               const QString &text, const QString &opens, bool error);
 
 // A profile card that follows its content's height: a field that gains an
 // error or help line makes the card grow instead of being cut off.

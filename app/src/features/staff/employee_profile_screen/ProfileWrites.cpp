@@ -21,6 +21,18 @@ const QString kCreatePrefix = QStringLiteral("create ");
 
 } // namespace
 
+void tellProfileWriteElsewhere(QWidget *place, ProviderContainer *container, const QString &employeeId,
+                               const QString &text, const QString &opens, bool error)
+{
+    if (container) {
+        container->invalidate(directoryProvider);
+        if (!employeeId.isEmpty())
+            container->invalidate(employeeDetailProvider(employeeId));
+    }
+    if (place)
+        tellWhereThePersonIs(place, text, opening(place, opens), error ? SnackKind::error : SnackKind::success);
+}
+
 // The session's one addition of an employee still running, if any: a new
 // page built while it is checked shows it, not an empty form.
 QString EmployeeProfileScreen::runningCreate(const WriteLedger &ledger)
@@ -63,6 +75,8 @@ void EmployeeProfileScreen::followWrites()
         if (ledger->running(key)) {
             if (!m_awaited.contains(key) && !m_followed.contains(key)) {
                 m_followed.insert(key);
+                // This page says the outcome: the window does not say it again.
+                ledger->heardBy(key, this);
                 const QVariant held = ledger->held(key);
                 if (held.canConvert<HeldCreate>()) {
                     m_followedSent = held.value<HeldCreate>().form.state();

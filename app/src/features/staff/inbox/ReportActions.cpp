@@ -14,6 +14,7 @@
 #include "platform/async/RunDetached.h"
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
+#include "text/ShownText.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/OverlayHost.h"
@@ -72,8 +73,20 @@ std::function<QCoro::Task<bool>()> reportShows(QPointer<ProviderContainer> conta
 // answer the page checks whether the server did it. A refusal, or a check
 // that could not confirm it, is shown as the error toast while `context`
 // lives, and `reread` reads again what it shows. True when the server did it.
-QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread)
+QCoro::Task<bool> request(QPointer<QWidget> context, CheckedWrite<DprReport> write, std::function<void()> reread,
+                          QPointer<ProviderContainer> container, DprReport report)
 {
+    // Closed before the outcome came, and no view of the report follows it:
+    // the window says it, with the way back to the report.
+    auto tell = toastWhenGone(context, nullptr, u"/hr/inbox/"_s + QString::number(report.id),
+                              [key = write.key, report](WriteEnd end, const std::exception_ptr &error) {
+                                  return reportWriteToast(key, report, end, error, true);
+                              });
+    write.untold = [tell, container, report](WriteEnd end, std::exception_ptr error) {
+        if (container && (end != WriteEnd::refused || writeLeftStateUnknown(error)))
+            afterChange(*container, report);
+        tell(end, error);
+    };
     auto pending = std::make_shared<PendingNote>();
     write.onChecking = [context, pending] {
         if (context)
@@ -98,6 +111,33 @@ QStringList statusWriteKeys(qint64 reportId)
 {
     const QString id = QString::number(reportId);
     return {u"review "_s + id, u"approve "_s + id, u"send back "_s + id};
+}
+
+std::optional<OutcomeToast> reportWriteToast(const QString &key, const DprReport &report, WriteEnd end,
+                                             const std::exception_ptr &error, bool elsewhere)
+{
+    const QString first = firstName(report.employeeName);
+    // Away from the report, the person is told whose it was.
+    const QString whose = elsewhere ? shownLine(report.employeeName) + u"'s report · "_s : QString();
+    switch (end) {
+    case WriteEnd::answered:
+    case WriteEnd::confirmed:
+        if (key.startsWith(u"approve "_s))
+            return OutcomeToast{u"Approved · "_s + first + u" gets a notification"_s};
+        if (key.startsWith(u"review "_s))
+            return OutcomeToast{u"Marked reviewed · "_s + first + u"'s plant gets watered"_s};
+        if (key.startsWith(u"send back "_s))
+            return OutcomeToast{u"Sent back · "_s + first + u" can edit it again"_s};
+        return OutcomeToast{u"Comment sent · "_s + first + u" gets a notification"_s};
+    case WriteEnd::unconfirmed:
+        return OutcomeToast{whose + writeUnconfirmedText(), true};
+    case WriteEnd::refused:
+        return OutcomeToast{whose + staffErrorText(error), true};
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        break;
+    }
+    return std::nullopt;
 }
 
 void afterChange(ProviderContainer &container, const DprReport &report)
@@ -156,10 +196,13 @@ QCoro::Task<bool> reportAction(QPointer<QWidget> context, QPointer<ProviderConta
                                                                      staffCommentsSaying(r, *note) > notesBefore);
                                    }),
     };
-    auto task = request(context, std::move(write), [container, report] {
-        if (container)
-            afterChange(*container, report);
-    });
+    auto task = request(
+        context, std::move(write),
+        [container, report] {
+            if (container)
+                afterChange(*container, report);
+        },
+        container, report);
     if (!co_await std::move(task))
         co_return false;
     if (container)
@@ -193,10 +236,13 @@ QCoro::Task<bool> postComment(QPointer<QWidget> context, QPointer<ProviderContai
         .effectShows = reportShows(
             container, report.id, [body, before](const DprReport &r) { return staffCommentsSaying(r, body) > before; }),
     };
-    auto task = request(context, std::move(write), [container, id = report.id] {
-        if (container)
-            container->invalidate(reportDetailProvider(id));
-    });
+    auto task = request(
+        context, std::move(write),
+        [container, id = report.id] {
+            if (container)
+                container->invalidate(reportDetailProvider(id));
+        },
+        container, report);
     if (!co_await std::move(task))
         co_return false;
     // A comment changes the report alone: no list shows comments.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/staff/inbox/InboxModel.h"
+#include "features/staff/widgets/Toast.h"
 #include "models/DprReport.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 
 namespace vuv {
@@ -37,6 +39,12 @@ void afterChange(ProviderContainer &container, const DprReport &report);
 // The keys of the writes that change the report's status (review, approve,
 // send back): while one runs or is being checked, the pane holds its actions.
 QStringList statusWriteKeys(qint64 reportId);
+
+// How the write of `key` about `report` ended, as a view that did not press
+// it (built again while it was checked) says it, or, with `elsewhere`, the
+// window when no view is there.
+std::optional<OutcomeToast> reportWriteToast(const QString &key, const DprReport &report, WriteEnd end,
+                                             const std::exception_ptr &error, bool elsewhere);
 
 // Posts `text` (trimmed) as a comment. Nothing is sent for a blank text; a
 // missing server counts as a failure. The report and the lists that show it

@@ -13,6 +13,7 @@
 #include "ui/FootBar.h"
 #include "ui/Skeleton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
 #include "widgets/WriteLedger.h"
 
 #include <QCoreApplication>
@@ -43,16 +44,18 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
     QPointer<ReportDetailView> self(this);
     QPointer<ProviderContainer> c(container);
     ReportHandlers handlers;
+    // Held while a change of the status runs, started here or from a view
+    // that went (this one then says how it ends): a press does nothing.
     handlers.review = [self, c](const DprReport &r) {
-        if (self)
+        if (self && !self->m_header->isHeld())
             runDetachedBool(self, reportAction(self.data(), c, r, ReportAction::review));
     };
     handlers.approve = [self, c](const DprReport &r) {
-        if (self)
+        if (self && !self->m_header->isHeld())
             runDetachedBool(self, reportAction(self.data(), c, r, ReportAction::approve));
     };
     handlers.sendBack = [self, c](const DprReport &r) {
-        if (self)
+        if (self && !self->m_header->isHeld())
             runDetached(self, sendBack(self.data(), c, r));
     };
     handlers.exportPdf = [self, c](const DprReport &r) {
@@ -92,10 +95,28 @@ ReportDetailView::ReportDetailView(ProviderContainer *container, bool standalone
 
 void ReportDetailView::followWrites()
 {
-    const WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+    WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
     const QStringList keys = statusWriteKeys(m_report.id);
     m_header->setHeld(
         ledger && std::any_of(keys.begin(), keys.end(), [ledger](const QString &key) { return ledger->running(key); }));
+    if (!ledger)
+        return;
+    for (const QString &key : keys) {
+        const std::shared_ptr<vuv::detail::WriteRun> run = ledger->runOf(key);
+        // One sent from a view that went: this one says how it ends.
+        if (run && run->page != this && !m_followed.contains(key)) {
+            m_followed.append(key);
+            ledger->heardBy(key, this);
+        } else if (!run && m_followed.removeAll(key)) {
+            const std::optional<WriteEnd> end = ledger->lastEnd(key);
+            if (!end)
+                continue;
+            if (m_container && (*end != WriteEnd::refused || writeLeftStateUnknown(ledger->lastError(key))))
+                afterChange(*m_container, m_report);
+            if (const auto told = reportWriteToast(key, m_report, *end, ledger->lastError(key), false))
+                toast(this, told->text, told->error);
+        }
+    }
 }
 
 void ReportDetailView::setReport(const DprReport &report)

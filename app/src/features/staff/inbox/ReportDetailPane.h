@@ -53,6 +53,9 @@ private:
     void followWrites();
 
     QPointer<ProviderContainer> m_container;
+    // The status writes of the report this view follows for a view that went
+    // (their keys): it says how they ended.
+    QStringList m_followed;
     DprReport m_report;
     bool m_stacked = false;
     QWidget *m_content;

@@ -495,7 +495,19 @@ QCoro::Task<void> AdjustmentDrawer::done()
                 if (self)
                     pending->hold(toastPending(self, writeCheckingText()), self);
             },
-        .held = QVariant::fromValue(PendingAdjustment{*bonus, *deduction, note})};
+        .held = QVariant::fromValue(PendingAdjustment{*bonus, *deduction, note}),
+        // Closed, and the page that follows it gone too: the window says it.
+        .untold = toastWhenGone(
+            this, nullptr, u"/hr/payroll"_s,
+            [name = m_line.employeeName](WriteEnd end, const std::exception_ptr &error) -> std::optional<OutcomeToast> {
+                if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+                    return OutcomeToast{savedLateText() + u" · "_s + name};
+                if (end == WriteEnd::unconfirmed)
+                    return OutcomeToast{writeUnconfirmedText() + u" (adjustment for "_s + name + u')', true};
+                if (end == WriteEnd::refused)
+                    return OutcomeToast{staffErrorText(error) + u" (adjustment for "_s + name + u')', true};
+                return std::nullopt;
+            })};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)

@@ -35,6 +35,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vuv::staff::payroll {
 
 using namespace Qt::StringLiterals;
@@ -80,6 +82,120 @@ std::function<QCoro::Task<bool>()> monthIs(QPointer<ProviderContainer> c, QStrin
 }
 
 const QString kPayrollScreenXlsxMime = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_s;
+
+const QString kPayrollLocation = u"/hr/payroll"_s;
+
+// After finalising or reopening `key` (or a call that may have done it): the
+// month, the dashboard, the month's attendance and the shell's tag.
+void invalidateMonthStateIn(ProviderContainer *c, const QString &key)
+{
+    if (!c)
+        return;
+    c->invalidate(payrollProvider(key));
+    c->invalidate(hrDashboardProvider);
+    c->invalidate(attendanceGridProvider(key));
+    c->invalidate(staffNavBadgesProvider);
+}
+
+// The days the server's refusal for unmarked attendance names; none for any
+// other refusal.
+std::optional<std::pair<qint64, QList<UnmarkedEmployee>>> unmarkedRefusal(const std::exception_ptr &failure)
+{
+    const auto refusal = errorAs<ApiError>(failure);
+    if (!refusal || refusal->code() != std::optional<QString>(u"unmarked_days"_s))
+        return std::nullopt;
+    qint64 days = 0;
+    for (const UnmarkedEmployee &e : refusal->unmarked())
+        days += e.days.size();
+    return std::pair{days, refusal->unmarked()};
+}
+
+// How a month's finalise or reopen ended, said by a page that did not press
+// it (built again while it was checked) or, with its page gone, where the
+// person is. `slips`: the month's slips, when known.
+struct MonthWriteTold
+{
+    QString text;
+    bool error = false;
+};
+
+std::optional<MonthWriteTold> monthWriteTold(bool finalising, const QString &key, std::optional<qint64> slips,
+                                             WriteEnd end, const std::exception_ptr &error, bool elsewhere)
+{
+    const QString month = monthLabel(key);
+    switch (end) {
+    case WriteEnd::answered:
+    case WriteEnd::confirmed:
+        if (!finalising)
+            return MonthWriteTold{reopenedToast(key)};
+        return MonthWriteTold{slips ? finalisedToast(key, *slips) : month + u" finalised"_s};
+    case WriteEnd::unconfirmed:
+        // Away from the page, the person is told which write it was.
+        return MonthWriteTold{elsewhere ? (finalising ? u"Finalise "_s : u"Reopen "_s) + month + u" · "_s +
+                                              writeUnconfirmedText()
+                                        : writeUnconfirmedText(),
+                              true};
+    case WriteEnd::refused:
+        if (const auto unmarked = unmarkedRefusal(error))
+            return MonthWriteTold{u"Not finalised · "_s + unmarkedTitle(unmarked->first), true};
+        return MonthWriteTold{elsewhere
+                                  ? (finalising ? u"Not finalised · "_s : u"Not reopened · "_s) + staffErrorText(error)
+                                  : staffErrorText(error),
+                              true};
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The outcome of a month's finalise or reopen that came after its page went
+// and no page built again followed it: said in `place` (the window the page
+// was in) over whatever the person went to, with a way back to Payroll.
+void tellMonthWriteElsewhere(QWidget *place, ProviderContainer *c, bool finalising, const QString &key,
+                             std::optional<qint64> slips, WriteEnd end, const std::exception_ptr &error)
+{
+    if (end == WriteEnd::unconfirmed || end == WriteEnd::answered || end == WriteEnd::confirmed ||
+        (end == WriteEnd::refused && mayHaveBeenDone(error)))
+        invalidateMonthStateIn(c, key);
+    else if (end == WriteEnd::refused && c)
+        c->invalidate(payrollProvider(key));
+    const std::optional<MonthWriteTold> told = monthWriteTold(finalising, key, slips, end, error, true);
+    if (place && told)
+        tellWhereThePersonIs(place, told->text, opening(place, kPayrollLocation),
+                             told->error ? SnackKind::error : SnackKind::success);
+}
+
+// The month write's `untold`: the page that sends it may be gone when its
+// outcome comes. `answered`: the register the server answered with, once it did.
+std::function<void(WriteEnd, std::exception_ptr)>
+monthWriteUntold(QWidget *page, bool finalising, const QString &key, qint64 slips,
+                 std::shared_ptr<std::optional<PayrollRegister>> answered)
+{
+    QPointer<QWidget> place(page && page->window() != page ? page->window() : nullptr);
+    QPointer<ProviderContainer> c(Screen::containerOf(page));
+    return [place, c, finalising, key, slips, answered](WriteEnd end, std::exception_ptr error) {
+        // An answer naming another month did not do this one.
+        if (end == WriteEnd::answered && *answered)
+            if (std::exception_ptr wrong = otherMonthRefusal(**answered, key)) {
+                end = WriteEnd::refused;
+                error = wrong;
+            }
+        tellMonthWriteElsewhere(place, c, finalising, key, slips, end, error);
+    };
+}
+
+// Sends the month's write and keeps the server's answer in `answered`.
+std::function<QCoro::Task<PayrollRegister>()> keepingAnswer(std::function<QCoro::Task<PayrollRegister>()> send,
+                                                            std::shared_ptr<std::optional<PayrollRegister>> answered)
+{
+    return [send = std::move(send), answered]() -> QCoro::Task<PayrollRegister> {
+        auto sending = send();
+        PayrollRegister reg = co_await std::move(sending);
+        *answered = reg;
+        co_return reg;
+    };
+}
 
 } // namespace
 
@@ -165,6 +281,41 @@ void PayrollScreen::followHeldCheck()
     } else if (!held) {
         m_heldNote.reset();
     }
+    followMonthWrite();
+}
+
+void PayrollScreen::followMonthWrite()
+{
+    WriteLedger *ledger = WriteLedger::of(this);
+    if (!ledger)
+        return;
+    // This page says how the write it holds for ends: the window does not.
+    if (!m_busy && m_followedMonthWrite.isEmpty()) {
+        for (const QString &key : {u"finalise "_s + monthKey(), u"reopen "_s + monthKey()})
+            if (ledger->running(key)) {
+                m_followedMonthWrite = key;
+                ledger->heardBy(key, this);
+            }
+    }
+    if (m_followedMonthWrite.isEmpty() || ledger->running(m_followedMonthWrite))
+        return;
+    const QString key = std::exchange(m_followedMonthWrite, {});
+    const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    // Ended with the session (signed out): nothing more is said.
+    if (!end)
+        return;
+    const QString month = key.section(u' ', 1, 1);
+    const bool finalising = key.startsWith(u"finalise "_s);
+    const std::exception_ptr error = ledger->lastError(key);
+    if (*end != WriteEnd::refused || mayHaveBeenDone(error))
+        invalidateMonthState(month);
+    else
+        invalidateMonth(month);
+    std::optional<qint64> slips;
+    if (m_shown && m_shown->yearMonth == month)
+        slips = m_shown->totals.employees;
+    if (const auto told = monthWriteTold(finalising, month, slips, *end, error, false))
+        toast(this, told->text, told->error);
 }
 
 void PayrollScreen::followAdjustments()
@@ -294,11 +445,7 @@ void PayrollScreen::invalidateMonth(const QString &key)
 
 void PayrollScreen::invalidateMonthState(const QString &key)
 {
-    invalidateMonth(key);
-    if (ProviderContainer *c = container()) {
-        c->invalidate(attendanceGridProvider(key));
-        c->invalidate(staffNavBadgesProvider);
-    }
+    invalidateMonthStateIn(container(), key);
 }
 
 QCoro::Task<void> PayrollScreen::exportRegister()
@@ -361,15 +508,18 @@ QCoro::Task<void> PayrollScreen::finalise()
     refresh();
     auto read = std::make_shared<std::optional<PayrollRegister>>();
     auto pending = std::make_shared<PendingNote>();
+    auto answered = std::make_shared<std::optional<PayrollRegister>>();
     CheckedWrite<PayrollRegister> write{
         .key = u"finalise "_s + key,
-        .send = [api = clientOf(container()), key]() { return requireClient(api)->finalisePayroll(key); },
+        .send = keepingAnswer([api = clientOf(container()), key]() { return requireClient(api)->finalisePayroll(key); },
+                              answered),
         .effectShows = monthIs(QPointer(container()), key, PayrollStatus::finalised, read),
         .onChecking =
             [self, pending] {
                 if (self)
                     pending->hold(toastPending(self, writeCheckingText()), self);
-            }};
+            },
+        .untold = monthWriteUntold(this, true, key, reg.totals.employees, answered)};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
@@ -384,18 +534,15 @@ QCoro::Task<void> PayrollScreen::finalise()
     } else if (outcome.end == WriteEnd::unconfirmed) {
         invalidateMonthState(key);
         toast(this, writeUnconfirmedText(), true);
-    } else if (const auto refusal = errorAs<ApiError>(failure);
-               refusal && refusal->code() == std::optional<QString>(u"unmarked_days"_s)) {
+    } else if (const auto unmarked = unmarkedRefusal(failure)) {
         invalidateMonth(key);
-        qint64 days = 0;
-        for (const UnmarkedEmployee &e : refusal->unmarked())
-            days += e.days.size();
+        const qint64 days = unmarked->first;
         pending->end();
         // A question over another page would stop the person there: while
         // this page is out of sight the refusal is said where they are, and
         // its Open brings back the month with its unmarked days.
         if (leadsFromHere(this, u"Not finalised · "_s + unmarkedTitle(days), {}, SnackKind::error)) {
-            auto dialog = showUnmarked(days, refusal->unmarked());
+            auto dialog = showUnmarked(days, unmarked->second);
             co_await std::move(dialog);
             if (!self)
                 co_return;
@@ -449,15 +596,17 @@ QCoro::Task<void> PayrollScreen::reopen()
     refresh();
     auto read = std::make_shared<std::optional<PayrollRegister>>();
     auto pending = std::make_shared<PendingNote>();
+    auto answered = std::make_shared<std::optional<PayrollRegister>>();
     CheckedWrite<PayrollRegister> write{
         .key = u"reopen "_s + key,
-        .send = [api = clientOf(c), key]() { return requireClient(api)->reopenPayroll(key); },
+        .send = keepingAnswer([api = clientOf(c), key]() { return requireClient(api)->reopenPayroll(key); }, answered),
         .effectShows = monthIs(QPointer(c), key, PayrollStatus::draft, read),
         .onChecking =
             [self, pending] {
                 if (self)
                     pending->hold(toastPending(self, writeCheckingText()), self);
-            }};
+            },
+        .untold = monthWriteUntold(this, false, key, m_shown->totals.employees, answered)};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<PayrollRegister> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
@@ -546,8 +695,11 @@ QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
     m_selected.clear();
     // Closed while its save runs or is checked: the row shows it pending and
     // the page says how it ended.
-    if (writeRunning(this, writeKey))
+    if (writeRunning(this, writeKey)) {
         m_followedAdjustments.insert(writeKey, name);
+        // This page says the outcome: the window does not say it again.
+        WriteLedger::of(this)->heardBy(writeKey, this);
+    }
     refresh();
     if (saved)
         invalidateMonth(key);

@@ -74,6 +74,9 @@ private:
     // session, also when started from a page that is gone.
     bool monthWriteRunning();
     void followHeldCheck();
+    // The month's finalise or reopen that a page built again found running:
+    // this page says its outcome when it ends.
+    void followMonthWrite();
     // The adjustments whose drawer was closed while they ran or were
     // checked: pending on their rows, and their outcome said when it comes.
     void followAdjustments();
@@ -89,6 +92,8 @@ private:
     QString m_selected;
     bool m_busy = false;
     std::unique_ptr<PendingNote> m_heldNote;
+    // The key of the month write followed by followMonthWrite(); empty for none.
+    QString m_followedMonthWrite;
     // Adjustment writes followed by the page (their key), with the employee's name.
     QHash<QString, QString> m_followedAdjustments;
     bool m_generating = false;

@@ -1,4 +1,5 @@
 #include "features/staff/settings_screen/CompanyForm.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
 
 #include "Errors.h"
 #include "documents/Files.h"
@@ -350,6 +351,13 @@ QCoro::Task<WriteOutcome<QJsonObject>> CompanyForm::writeLogo(std::optional<QStr
         if (self)
             pending->hold(toastPending(self, writeCheckingText()), self);
     };
+    // Another tab chosen meanwhile: the page (or, gone too, the window) says it.
+    write.untold = toastWhenGone(this, SettingsScreen::holding(this), settingsLocation(),
+                                 [removing = !dataUri](WriteEnd end, const std::exception_ptr &error) {
+                                     return settingsOutcomeToast(QStringLiteral("Logo"), end, error,
+                                                                 removing ? QStringLiteral("Logo removed")
+                                                                          : QStringLiteral("Logo updated"));
+                                 });
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     WriteOutcome<QJsonObject> outcome = co_await std::move(writing);
     // After an answer, or a conflict or a loss never confirmed, the logo

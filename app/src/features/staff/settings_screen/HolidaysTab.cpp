@@ -1,4 +1,5 @@
 #include "features/staff/settings_screen/HolidaysTab.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
 
 #include "ui/PaintedText.h"
 
@@ -226,6 +227,8 @@ void HolidaysTab::followWrite(const QString &key)
         std::shared_ptr<PendingNote> &note = m_followed[key];
         if (!note)
             note = std::make_shared<PendingNote>();
+        // This tab says the outcome: the page does not say it again.
+        ledger->heardBy(key, this);
         if (ledger->lost(key) && !note->isShowing())
             note->hold(toastPending(this, deletion ? deleteCheckingText() : writeCheckingText()), this);
         if (HolidayRow *r = row(id))
@@ -494,6 +497,12 @@ QCoro::Task<void> HolidaysTab::deleting(Holiday holiday)
         if (self)
             pending->hold(toastPending(self, deleteCheckingText()), self);
     };
+    // Another tab chosen meanwhile: the page (or, gone too, the window) says it.
+    write.untold = toastWhenGone(this, SettingsScreen::holding(this), settingsLocation(),
+                                 [name = shownLine(holiday.name)](WriteEnd end, const std::exception_ptr &error) {
+                                     return settingsOutcomeToast(QStringLiteral("Delete ") + name, end, error,
+                                                                 QStringLiteral("Holiday deleted · ") + name);
+                                 });
     const qint64 id = holiday.id;
     const bool mine = !m_deleting.contains(id);
     if (mine)

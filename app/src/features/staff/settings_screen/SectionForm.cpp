@@ -2,6 +2,7 @@
 
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/SettingsFurniture.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/widgets/Toast.h"
 #include "platform/async/RunDetached.h"
 #include "state/ApiProviders.h"
@@ -23,6 +24,7 @@ SectionForm::SectionForm(ProviderContainer *container, QWidget *parent) : QWidge
 
 void SectionForm::buildCard(const QString &title, const QString &subtitle, QWidget *controls)
 {
+    m_title = title;
     m_card = new FormCard(title, subtitle, controls, [this] { save(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +107,12 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
         if (form)
             form->m_card->setChecking(true);
     };
+    // A form another tab replaced (or whose page went) is not there to say it.
+    write.untold = toastWhenGone(form, SettingsScreen::holding(form), settingsLocation(),
+                                 [title = form ? form->m_title : QString()](
+                                     WriteEnd end, const std::exception_ptr &error) -> std::optional<OutcomeToast> {
+                                     return settingsOutcomeToast(title, end, error);
+                                 });
     auto saving = writeChecked(QPointer<QObject>(form.data()), std::move(write));
     const WriteOutcome<AppSettings> saved = co_await std::move(saving);
     if (!form || saved.end == WriteEnd::gone || saved.end == WriteEnd::busy)

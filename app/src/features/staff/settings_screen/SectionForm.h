@@ -77,6 +77,8 @@ private:
 
     QPointer<ProviderContainer> m_container;
     FormCard *m_card = nullptr;
+    // The card's title, naming the section where an outcome is said away from it.
+    QString m_title;
     bool m_busy = false;
     // What the last successful save sent, until a reload has taken it in.
     std::optional<QByteArray> m_saved;

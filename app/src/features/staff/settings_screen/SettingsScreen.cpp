@@ -13,6 +13,8 @@
 #include "ui/StripFade.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "widgets/ErrorText.h"
+#include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
 
 #include <QHBoxLayout>
@@ -227,6 +229,37 @@ void SettingsScreen::applyWidth(int width)
     m_sideNav->setVisible(wide);
     m_slot->setMaximumWidth(wide ? contentMaxWidth : QWIDGETSIZE_MAX);
     column->invalidate();
+}
+
+QString settingsLocation()
+{
+    return QStringLiteral("/hr/settings");
+}
+
+std::optional<OutcomeToast> settingsOutcomeToast(const QString &what, WriteEnd end, const std::exception_ptr &error,
+                                                 const QString &done)
+{
+    switch (end) {
+    case WriteEnd::answered:
+    case WriteEnd::confirmed:
+        return OutcomeToast{done.isEmpty() ? QStringLiteral("Settings saved · ") + what : done};
+    case WriteEnd::unconfirmed:
+        return OutcomeToast{what + QStringLiteral(" · ") + writeUnconfirmedText(), true};
+    case WriteEnd::refused:
+        return OutcomeToast{what + QStringLiteral(" · ") + staffErrorText(error), true};
+    case WriteEnd::busy:
+    case WriteEnd::gone:
+        break;
+    }
+    return std::nullopt;
+}
+
+SettingsScreen *SettingsScreen::holding(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *page = qobject_cast<SettingsScreen *>(w))
+            return page;
+    return nullptr;
 }
 
 void SettingsScreen::selectTab(SettingsTab tab)

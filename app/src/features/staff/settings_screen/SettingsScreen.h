@@ -1,10 +1,14 @@
 #pragma once
 
+#include "features/staff/widgets/Toast.h"
 #include "widgets/Screen.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <exception>
+#include <optional>
 
 namespace vuv::staff {
 
@@ -32,6 +36,14 @@ SettingsTab settingsTabNamed(const QString &name);
 // "/hr/settings": the company profile, attendance timing, holidays, report
 // rules, payroll and leave, and backup, one tab at a time. A tab's content is
 // made afresh each time it is chosen; the chosen tab lasts as long as the page.
+// Where the settings page is.
+QString settingsLocation();
+
+// A settings write's outcome said away from the form or tab that sent it
+// ("Settings saved · Attendance timing"): `what` names it.
+std::optional<OutcomeToast> settingsOutcomeToast(const QString &what, WriteEnd end, const std::exception_ptr &error,
+                                                 const QString &done = QString());
+
 class SettingsScreen : public Screen
 {
     Q_OBJECT
@@ -40,6 +52,9 @@ public:
     static constexpr int contentMaxWidth = 820;
 
     explicit SettingsScreen(ProviderContainer *container = nullptr);
+
+    // The settings page that holds `widget` (a tab's form), or null.
+    static SettingsScreen *holding(QWidget *widget);
 
     SettingsTab tab() const { return m_tab; }
     void selectTab(SettingsTab tab);

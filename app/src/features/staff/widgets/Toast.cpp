@@ -151,6 +151,25 @@ void toast(QWidget *context, const QString &text, bool error)
     }
 }
 
+std::function<void(WriteEnd, std::exception_ptr)> toastWhenGone(QWidget *part, QWidget *page, const QString &location,
+                                                                OutcomeToastOf told)
+{
+    QPointer<QWidget> host(page);
+    QPointer<QWidget> place(part && part->window() != part ? part->window() : nullptr);
+    return [host, place, location, told = std::move(told)](WriteEnd end, std::exception_ptr error) {
+        const std::optional<OutcomeToast> said = told ? told(end, error) : std::nullopt;
+        if (!said)
+            return;
+        if (host) {
+            toast(host, said->text, said->error);
+            return;
+        }
+        if (place)
+            tellWhereThePersonIs(place, said->text, opening(place, location),
+                                 said->error ? SnackKind::error : SnackKind::success);
+    };
+}
+
 Toast *toastPending(QWidget *context, const QString &text)
 {
     if (!context)

@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
+#include <functional>
+#include <optional>
+
 namespace vuv {
+enum class WriteEnd;
 class AnimatedValue;
 class ScaleFadeEffect;
 class VuvIcon;
@@ -66,6 +71,22 @@ private:
     bool m_leaving = false;
     bool m_goneSent = false;
 };
+
+// A write's outcome as its page's toast says it; none to say nothing.
+struct OutcomeToast
+{
+    QString text;
+    bool error = false;
+};
+using OutcomeToastOf = std::function<std::optional<OutcomeToast>(WriteEnd, const std::exception_ptr &)>;
+
+// A CheckedWrite::untold for a write sent from `part` of `page` (a tab's form,
+// which the next tab replaces): when neither `part` nor a page following the
+// write is there for its outcome, `told` is said by a toast on `page` (a
+// snack with Open while `page` is out of sight), or, with `page` gone too, by
+// a snack in the window they were in, its Open leading to `location`.
+std::function<void(WriteEnd, std::exception_ptr)> toastWhenGone(QWidget *part, QWidget *page, const QString &location,
+                                                                OutcomeToastOf told);
 
 // Shows `text` in the window of `context`, replacing the snack or toast
 // showing. Does nothing without a context. From a page kept out of sight (an
