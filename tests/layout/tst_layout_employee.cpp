@@ -59,7 +59,6 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
             {"/notifications", 360, 360, "", ".*"},
-            {"/reports", 360, 1280, "", "ReportRowFrame|VuvSegmented \"View\""},
         };
     return {};
 }
