@@ -52,13 +52,11 @@ std::vector<KnownFault> largerTextFaults(qreal scale)
         return {
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
         };
     if (scale == 1.5)
         return {
             {"/id-card", 1280, 1280, "", ".*"},
             {"/id-card", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
         };
     return {};
 }
