@@ -399,7 +399,7 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
     for (VuvLabel *label : root->findChildren<VuvLabel *>()) {
         if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
             continue;
-        const QFontMetricsF metrics(label->textStyle().font());
+        const QFontMetricsF metrics(label->shownTextStyle().font());
         const qreal room = label->contentsRect().width();
         const QString shown = label->shownText();
         if (label->hasHeightForWidth()) {
