@@ -40,27 +40,11 @@ std::vector<KnownFault> knownFaults()
     return {};
 }
 
-// The same at the desktop's larger text sizes. Held back while the pages'
-// larger-text mend is under way (the payroll register, the fields and the
-// window's first size are done): each entry a page at a width where this
-// sweep still finds texts cut (the bottom bar's labels, tiles and cards at a
-// phone's width, the sidebar's tags, chart labels). Any page and width not
-// listed must read whole.
-std::vector<KnownFault> largerTextFaults(qreal scale)
+// The same at the desktop's larger text sizes: every page at every width
+// reads whole. An entry (as above) holds one back only while its mend is
+// under way.
+std::vector<KnownFault> largerTextFaults(qreal)
 {
-    if (scale == 1.25)
-        return {
-            {"/id-card", 1280, 1280, "", ".*"},
-            {"/id-card", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
-        };
-    if (scale == 1.5)
-        return {
-            {"/id-card", 1280, 1280, "", ".*"},
-            {"/id-card", 360, 360, "", ".*"},
-            {"/notifications", 360, 360, "", ".*"},
-            {"/reports", 360, 1280, "", "ReportRowFrame|VuvSegmented \"View\""},
-        };
     return {};
 }
 

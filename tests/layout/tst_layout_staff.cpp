@@ -46,18 +46,11 @@ std::vector<KnownFault> knownFaults()
     return {};
 }
 
-// The same at the desktop's larger text sizes. Held back: the account page's
-// theme switch, held to its 1.0 width by the employee area's account screen
-// the console shares, cuts its labels; at 1.5 on a phone a username longer
-// than the card ("venkatesh.ramakrishnan" in JetBrains Mono) and a field's
-// label longer than the field cannot show whole on one line. Any page and
-// width not listed must read whole.
-std::vector<KnownFault> largerTextFaults(qreal scale)
+// The same at the desktop's larger text sizes: every page at every width
+// reads whole. An entry (as above) holds one back only while its mend is
+// under way.
+std::vector<KnownFault> largerTextFaults(qreal)
 {
-    if (scale == 1.5)
-        return {
-            {"/hr/users", 360, 360, "", ".*"},
-        };
     return {};
 }
 

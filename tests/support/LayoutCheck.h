@@ -399,7 +399,7 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
     for (VuvLabel *label : root->findChildren<VuvLabel *>()) {
         if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
             continue;
-        const QFontMetricsF metrics(label->textStyle().font());
+        const QFontMetricsF metrics(label->shownTextStyle().font());
         const qreal room = label->contentsRect().width();
         const QString shown = label->shownText();
         if (label->hasHeightForWidth()) {
@@ -447,14 +447,18 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
             cut << QStringLiteral("%1 reads \"%2\"").arg(widgetName(button), button->shownLabel());
     // A segmented control as narrow as its widest label cuts it.
     for (VuvSegmented *segmented : root->findChildren<VuvSegmented *>()) {
-        const int n = int(segmented->options().size());
-        if (!segmented->isVisibleTo(&window) || n == 0)
+        const QList<SegmentOption> options = segmented->options();
+        if (!segmented->isVisibleTo(&window) || options.isEmpty())
             continue;
         const qreal segment = segmented->segmentRect(0).width();
-        const qreal gap = (segmented->width() - n * segment) / (n + 1);
-        // Its size hint gives each segment 24 px beside its widest label; it
-        // paints the label in all but 16 of them.
-        const qreal needed = (segmented->sizeHint().width() - (n + 1) * gap) / n - 8;
+        // It paints a label, in bold when chosen, and the icon it shows
+        // beside it (18 px and a gap of 6) in all but 16 px of its segment.
+        qreal needed = 0;
+        for (int i = 0; i < options.size(); ++i)
+            needed = std::max(needed, TextBlock::measure(options[i].label,
+                                                         vuvText(segmented->fontSize(), {.weight = 700}), 1e6, false)
+                                              .width() +
+                                          (segmented->showsIcon(i) ? 18 + 6 : 0) + 16);
         if (segment + 0.5 < needed)
             cut << QStringLiteral("%1 cuts its labels (segments %2 px for %3)")
                        .arg(widgetName(segmented))

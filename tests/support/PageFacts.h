@@ -101,7 +101,7 @@ inline QStringList cutTexts(QWidget &window, QWidget *root, bool ellipsisAllowed
     for (VuvLabel *label : root->findChildren<VuvLabel *>()) {
         if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
             continue;
-        const QFontMetricsF metrics(label->textStyle().font());
+        const QFontMetricsF metrics(label->shownTextStyle().font());
         const qreal room = label->contentsRect().width();
         const QString shown = label->shownText();
         if (label->hasHeightForWidth()) {

@@ -531,14 +531,34 @@ QColor VuvLabel::effectiveColor() const
 
 QString VuvLabel::shownText() const
 {
-    return m_wrap ? textAt(width()) : TextBlock::elided(m_text, m_style, width());
+    return m_wrap ? textAt(width()) : TextBlock::elided(m_text, shownStyle(width()), width());
+}
+
+void VuvLabel::setShrinkToFit(qreal smallest)
+{
+    m_smallest = smallest;
+    update();
+}
+
+TextStyle VuvLabel::shownStyle(qreal width) const
+{
+    if (m_wrap || m_smallest >= 1 || TextBlock::measure(m_text, m_style, 1e6, false).width() <= width)
+        return m_style;
+    // A face's width does not follow its size exactly: a step at a time.
+    TextStyle style = m_style;
+    for (qreal scale = 0.99; scale >= m_smallest - 1e-9; scale -= 0.01) {
+        style.size = m_style.size * scale;
+        if (TextBlock::measure(m_text, style, 1e6, false).width() <= width)
+            break;
+    }
+    return style;
 }
 
 QStringList VuvLabel::shownLines() const
 {
     const qreal width = std::min<qreal>(rect().width(), m_maxTextWidth);
     if (!m_wrap)
-        return {TextBlock::elided(m_text, m_style, width)};
+        return {TextBlock::elided(m_text, shownStyle(width), width)};
     return TextBlock::lines(textAt(width), m_style, width, true);
 }
 
@@ -603,7 +623,7 @@ void VuvLabel::paintEvent(QPaintEvent *)
         const qreal left = (m_alignment & Qt::AlignHCenter) ? spare / 2 : ((m_alignment & Qt::AlignRight) ? spare : 0);
         area = QRectF(area.left() + left, area.top(), m_maxTextWidth, area.height());
     }
-    TextBlock::paint(p, area, textAt(area.width()), m_style, effectiveColor(), m_wrap, m_alignment);
+    TextBlock::paint(p, area, textAt(area.width()), shownStyle(area.width()), effectiveColor(), m_wrap, m_alignment);
 }
 
 void VuvLabel::changeEvent(QEvent *event)

@@ -31,10 +31,18 @@ public:
     // A wrapped text shows at most this many lines, the last cut with an
     // ellipsis; 0 shows them all.
     void setMaximumLines(int lines);
+    // A line wider than the label is set in a smaller face, down to
+    // `smallest` of its own (an identifier read whole rather than cut),
+    // before it is cut; its room in the layout stays the full face's. 1 (the
+    // default) cuts it at once. Wrapped labels wrap instead.
+    void setShrinkToFit(qreal smallest);
 
     QColor effectiveColor() const;
     // The text as it is drawn at the current width (with the ellipsis, if cut).
     QString shownText() const;
+    // The style it is drawn in at the current width: its own, or a smaller
+    // face where it shrinks to fit.
+    TextStyle shownTextStyle() const { return shownStyle(width()); }
     // The lines it is drawn in at the current width.
     QStringList shownLines() const;
 
@@ -58,6 +66,7 @@ private:
     };
     QSizeF measured(int width) const;
     QString textAt(qreal width) const;
+    TextStyle shownStyle(qreal width) const;
     void forgetMeasures();
 
     QString m_text;
@@ -68,6 +77,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxTextWidth = QWIDGETSIZE_MAX;
     int m_maxLines = 0;
+    qreal m_smallest = 1;
     mutable std::array<Measured, 4> m_measured{};
     mutable std::size_t m_nextMeasured = 0;
 };

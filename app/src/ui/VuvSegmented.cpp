@@ -387,11 +387,30 @@ double VuvSegmented::thumbPosition() const
     return m_thumb->value();
 }
 
-bool VuvSegmented::showsIcon(int index) const
+bool VuvSegmented::wantsIcon(int index) const
 {
     if (index < 0 || index >= m_options.size() || !m_options[index].icon || !isInteractive())
         return false;
     return m_showAllIcons || index == chosenIndex();
+}
+
+bool VuvSegmented::iconsFit() const
+{
+    // Every label beside its icon in the room a segment paints in; one that
+    // would be cut (a narrow track at a larger desktop text) takes all the
+    // icons away, so the segments stay alike and the words whole.
+    const qreal room = segmentWidth() - 16;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (wantsIcon(i) &&
+            TextBlock::measure(m_options[i].label, vuvText(m_fontSize, {.weight = 700}), 1e6, false).width() + 18 + 6 >
+                room + 0.5)
+            return false;
+    return true;
+}
+
+bool VuvSegmented::showsIcon(int index) const
+{
+    return wantsIcon(index) && iconsFit();
 }
 
 void VuvSegmented::syncThumb()
@@ -457,7 +476,7 @@ int VuvSegmented::wholeLabelsWidth() const
     qreal widest = 0;
     for (int i = 0; i < m_options.size(); ++i) {
         qreal w = TextBlock::measure(m_options[i].label, vuvText(m_fontSize, {.weight = 700}), 1e6, false).width();
-        if (showsIcon(i))
+        if (wantsIcon(i))
             w += 18 + 6;
         widest = std::max(widest, w);
     }
@@ -503,6 +522,7 @@ void VuvSegmented::paintEvent(QPaintEvent *)
     p.drawRoundedRect(thumb, inner, inner);
 
     const int chosen = chosenIndex();
+    const bool icons = iconsFit();
     for (int i = 0; i < m_options.size(); ++i) {
         const QRectF box = segmentRect(i);
         const bool isChosen = i == chosen;
@@ -516,7 +536,7 @@ void VuvSegmented::paintEvent(QPaintEvent *)
                                  : (isChosen || hovered() == i) ? c.onSurface
                                                                 : c.onSurfaceVariant;
         const TextStyle style = vuvText(m_fontSize, {.weight = isChosen ? 700 : 600});
-        const bool icon = showsIcon(i);
+        const bool icon = icons && wantsIcon(i);
         const qreal iconRoom = icon ? 18 + 6 : 0;
         const qreal labelRoom = std::max<qreal>(0, box.width() - 16 - iconRoom);
         const QString label = TextBlock::elided(m_options[i].label, style, labelRoom);

@@ -100,18 +100,21 @@ public:
     void setRadius(qreal radius);
     void setGap(qreal gap);
     void setFontSize(qreal size);
+    qreal fontSize() const { return m_fontSize; }
     void setShowAllIcons(bool show);
 
     // The first option whose value equals the value; 0 when none does.
     int chosenIndex() const override;
     // The thumb's position as a segment index (fractional while it moves).
     double thumbPosition() const;
+    // Whether segment `index` paints its icon: where the option has one, the
+    // control shows it, and every label stays whole beside its icon.
     bool showsIcon(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The least width at which every label is painted whole, at the text
-    // size in effect now.
+    // The least width at which every label is painted whole beside its
+    // icon, at the text size in effect now.
     int wholeLabelsWidth() const;
 
     void activate(int index) override;
@@ -123,6 +126,10 @@ protected:
 
 private:
     void syncThumb();
+    // Whether the option's icon is meant to show (it has one, all icons or
+    // this one chosen show), whatever the room.
+    bool wantsIcon(int index) const;
+    bool iconsFit() const;
 
     QList<SegmentOption> m_options;
     QVariant m_value;

@@ -107,6 +107,8 @@ private slots:
     void lineShowsWholeInTheRoomItAsks();
     void wrapsBetweenWordsBesideALongName_data();
     void wrapsBetweenWordsBesideALongName();
+    void lineShrinksBeforeItIsCut_data();
+    void lineShrinksBeforeItIsCut();
 };
 
 void tst_TextSetting::punctuationStaysWithItsWord_data()
@@ -254,6 +256,53 @@ void tst_TextSetting::wrapsBetweenWordsBesideALongName()
         QVERIFY2(words.contains(word), qPrintable(u"\"%1\" is split: %2"_s.arg(word, lines.join(u" | "_s))));
     QString whole = name + rest;
     QCOMPARE(lines.join(QString()).remove(u' '), whole.remove(u' '));
+}
+
+void tst_TextSetting::lineShrinksBeforeItIsCut_data()
+{
+    QTest::addColumn<qreal>("room"); // of the line's natural width
+    QTest::addColumn<qreal>("smallest");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("fits: its own face") << 1.02 << 0.75 << false << true << false;
+    QTest::newRow("a little wider: a smaller face") << 0.9 << 0.75 << false << true << true;
+    QTest::newRow("past the smallest face: cut") << 0.6 << 0.75 << false << false << true;
+    QTest::newRow("not asked to shrink: cut") << 0.9 << 1.0 << false << false << false;
+    QTest::newRow("wrapped: wraps, its own face") << 0.9 << 0.75 << true << true << false;
+}
+
+// An identifier ("venkatesh.ramakrishnan") a little wider than its room is
+// set smaller and read whole, inside its box; past the smallest face it is
+// cut as any line is.
+void tst_TextSetting::lineShrinksBeforeItIsCut()
+{
+    QFETCH(qreal, room);
+    QFETCH(qreal, smallest);
+    QFETCH(bool, wrap);
+    QFETCH(bool, whole);
+    QFETCH(bool, smaller);
+    const QString text = u"venkatesh.ramakrishnan"_s;
+    const TextStyle style = vuvText(20, {.weight = 700, .mono = true});
+    VuvLabel label(text, style);
+    label.setWordWrap(wrap);
+    label.setShrinkToFit(smallest);
+    const int width = int(TextBlock::measure(text, style, 1e6, false).width() * room);
+    const int lineHeight = int(std::ceil(style.lineHeight()));
+    label.resize(width, wrap ? label.heightForWidth(width) : lineHeight);
+    QCOMPARE(label.shownText() == text, whole);
+    QCOMPARE(label.shownTextStyle().size < style.size, smaller);
+    // Its place in a layout stays the full face's.
+    QCOMPARE(label.sizeHint().height(), wrap ? label.heightForWidth(label.sizeHint().width()) : lineHeight);
+    // What is painted stays inside the label.
+    QImage shot(label.width() + 40, label.height(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    label.render(&shot);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = label.width(); x < shot.width(); ++x)
+            QVERIFY2(qAlpha(shot.pixel(x, y)) == 0, qPrintable(u"ink at %1,%2"_s.arg(x).arg(y)));
+    if (whole && smaller)
+        QVERIFY(TextBlock::measure(text, label.shownTextStyle(), 1e6, false).width() <= width);
 }
 
 QTEST_MAIN(tst_TextSetting)

@@ -3,6 +3,7 @@
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
+#include "Png.h"
 
 #include "features/employee/id_card/IdCard.h"
 #include "features/employee/id_card/IdCardFaces.h"
@@ -14,7 +15,9 @@
 #include "theme/Fonts.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/DelayedReveal.h"
+#include "ui/PaintedText.h"
 #include "ui/StateCard.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
@@ -26,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -117,6 +121,8 @@ private slots:
     void cleanup() { Theme::instance().setAppearance(Appearance::light); }
     void backRows_data();
     void backRows();
+    void frontWholeAtALargerText_data();
+    void frontWholeAtALargerText();
     void qrRoundTrip_data();
     void qrRoundTrip();
     void screenStates_data();
@@ -131,6 +137,67 @@ private slots:
     void renders_data();
     void renders();
 };
+
+void tst_IdCard::frontWholeAtALargerText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designation");
+    for (const qreal scale : {1.0, 1.25, 1.5}) {
+        const QByteArray at = QByteArray::number(scale, 'f', 2);
+        QTest::newRow("short, " + at) << scale << u"Asha Rao"_s << u"Site engineer"_s;
+        QTest::newRow("long, " + at) << scale << u"Venkatesh Ramakrishnan"_s << u"Senior field service engineer"_s;
+    }
+}
+
+// The card keeps its size at a larger desktop text: its name and
+// designation read whole, clear of each other and of the footer, set a
+// little smaller where they must be.
+void tst_IdCard::frontWholeAtALargerText()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QString, name);
+    QFETCH(QString, designation);
+    const auto normalText = qScopeGuard([] { setTextScale(1.0); });
+    setTextScale(scale);
+    MyProfile p = profile();
+    p.employee.name = name;
+    p.employee.designation = designation;
+    struct Painted : PaintedTextListener
+    {
+        QList<PaintedText> texts;
+        void painted(const PaintedText &t) override { texts << t; }
+    } painted;
+    IdCard card(p);
+    card.resize(card.sizeHint());
+    PaintedTextListener *before = listenToPaintedTexts(&painted);
+    const QImage front = card.grab().toImage();
+    listenToPaintedTexts(before);
+    front.save(pngDir() + u"/id-card-front-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s) +
+               u".png"_s);
+    QString shown;
+    for (const PaintedText &t : std::as_const(painted.texts)) {
+        if (t.widget != &card)
+            continue;
+        QVERIFY2(!t.shown.contains(QChar(0x2026)), qPrintable(t.shown));
+        shown += t.shown + u' ';
+    }
+    const QString words = shown.simplified();
+    QVERIFY2(words.contains(name) && words.contains(designation), qPrintable(words));
+    // The name's and the designation's lines against every other text.
+    const auto setHere = [&](const PaintedText &t) {
+        const QString text = t.shown.simplified();
+        return !text.isEmpty() && (name.contains(text) || designation.contains(text) || text == name.simplified());
+    };
+    for (int i = 0; i < painted.texts.size(); ++i)
+        for (int j = i + 1; j < painted.texts.size(); ++j)
+            if (painted.texts[i].widget == &card && painted.texts[j].widget == &card &&
+                (setHere(painted.texts[i]) || setHere(painted.texts[j])))
+                QVERIFY2(!painted.texts[i]
+                              .inked.adjusted(0, 0.5, 0, -0.5)
+                              .intersects(painted.texts[j].inked.adjusted(0, 0.5, 0, -0.5)),
+                         qPrintable(painted.texts[i].shown + u" over "_s + painted.texts[j].shown));
+}
 
 void tst_IdCard::backRows_data()
 {

@@ -10,12 +10,15 @@
 #include "Png.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/PaintedText.h"
 #include "ui/VuvLabel.h"
 
 #include <QPalette>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -49,6 +52,11 @@ CompanySettings sampleCompany()
     c.city = QStringLiteral("Pune");
     c.address = QStringLiteral("14 Lake Road, Pune 411001");
     return c;
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 QDateTime at(int y, int m, int d)
@@ -248,6 +256,70 @@ private slots:
             for (int j = i + 1; j < painted.texts.size(); ++j)
                 QVERIFY2(!onCard(painted.texts[i]).intersects(onCard(painted.texts[j])),
                          qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown));
+    }
+
+    void wholeAtALargerText_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("designation");
+        const QString longName = u"Venkatesh Ramakrishnan"_qs;
+        const QString longDesignation = u"Senior field service engineer"_qs;
+        for (const qreal scale : {1.0, 1.25, 1.5}) {
+            const QByteArray at = QByteArray::number(scale, 'f', 2);
+            QTest::newRow("short, " + at) << scale << u"Asha Verma"_qs << u"Site supervisor"_qs;
+            QTest::newRow("long name and designation, " + at) << scale << longName << longDesignation;
+            QTest::newRow("three-word name, " + at)
+                << scale << u"Venkatesh Ramakrishnan Subramaniam"_qs << longDesignation;
+            QTest::newRow("designation of two lines, " + at)
+                << scale << longName << u"Senior field service engineer, western region operations"_qs;
+        }
+    }
+
+    // The preview at a larger desktop text: the card keeps its printed size,
+    // and every text on its front reads whole (the designation on two lines
+    // or in a slightly smaller face), inside the card, none over another.
+    void wholeAtALargerText()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QString, name);
+        QFETCH(QString, designation);
+        const auto normalText = qScopeGuard([] { setTextScale(1.0); });
+        setTextScale(scale);
+        Employee e = sampleEmployee(name);
+        e.designation = designation;
+        IdCardFront face(e, sampleCompany(), true);
+        face.resize(face.sizeHint());
+        struct Painted : PaintedTextListener
+        {
+            QList<PaintedText> texts;
+            void painted(const PaintedText &t) override { texts << t; }
+        } painted;
+        PaintedTextListener *before = listenToPaintedTexts(&painted);
+        face.grab();
+        listenToPaintedTexts(before);
+        test::savePng(face, u"id-card-text-"_qs + QString::fromLatin1(QTest::currentDataTag())
+                                                      .replace(QRegularExpression(u"[^A-Za-z0-9.]+"_qs), u"-"_qs));
+        QString shown;
+        for (const PaintedText &t : std::as_const(painted.texts)) {
+            if (t.widget != &face)
+                continue;
+            QVERIFY2(!t.shown.contains(QChar(0x2026)), qPrintable(t.shown + u" for "_qs + t.text));
+            QVERIFY2(face.cardRect().contains(t.inked), qPrintable(t.shown));
+            shown += t.shown + u' ';
+        }
+        const QString words = shown.simplified();
+        QVERIFY2(words.contains(name) && words.contains(designation), qPrintable(words));
+        for (int i = 0; i < painted.texts.size(); ++i)
+            for (int j = i + 1; j < painted.texts.size(); ++j)
+                if (painted.texts[i].widget == &face && painted.texts[j].widget == &face)
+                    // Line boxes may touch by a fraction of a pixel; ink may not meet.
+                    QVERIFY2(!painted.texts[i]
+                                  .inked.adjusted(0, 0.5, 0, -0.5)
+                                  .intersects(painted.texts[j].inked.adjusted(0, 0.5, 0, -0.5)),
+                             qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown + u": "_qs +
+                                        rectText(painted.texts[i].inked) + u", "_qs +
+                                        rectText(painted.texts[j].inked)));
     }
 
     // The preview's name stands below the photo frame, as on the printed

@@ -17,6 +17,7 @@
 #include "platform/router/RouteTypes.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/OverlayHost.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
@@ -27,9 +28,12 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -121,6 +125,8 @@ private slots:
 
     void headerMetrics_data();
     void headerMetrics();
+    void headerGrowsWithTheText_data();
+    void headerGrowsWithTheText();
     void phoneBack_data();
     void phoneBack();
     void search_data();
@@ -202,6 +208,64 @@ void tst_StaffPage::headerMetrics()
     QVERIFY(page->bell()->isVisible());
     // No back action and no router: no back button at any width.
     QVERIFY(!page->showsBack());
+}
+
+void tst_StaffPage::headerGrowsWithTheText_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    for (const int width : {360, 1280})
+        for (const qreal scale : {1.0, 1.25, 1.5})
+            QTest::addRow("%d at %.2f", width, scale) << width << scale;
+}
+
+// The header band is as high as its title over its subtitle needs: at a
+// larger desktop text, changed while the page shows, each keeps its full
+// line inside the band, one under the other, with air around them; at the
+// normal text the band is the designed 64 (phone) or 72.
+void tst_StaffPage::headerGrowsWithTheText()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = u"December 2025 · 14 employees"_s});
+    layout->addWidget(page);
+    window.resize(width, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The desktop's text size as the program takes a change of it in: the
+    // application's font again, then the theme's news.
+    const auto follow = [](qreal to) {
+        setTextScale(to);
+        theme().applyToApplication();
+        emit theme().changed();
+    };
+    const auto normalText = qScopeGuard([&follow] { follow(1.0); });
+    follow(scale);
+    deliverQueued();
+    const auto inPage = [page](const QWidget *w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+    const QRect title = inPage(page->titleLabel());
+    const QRect subtitle = inPage(page->subtitleLabel());
+    const QRect band = inPage(page->titleLabel()->parentWidget()).united(inPage(page->bell()));
+    const auto line = [](const VuvLabel *label) { return int(std::ceil(label->textStyle().lineHeight())); };
+    QVERIFY2(title.height() >= line(page->titleLabel()),
+             qPrintable(u"title %1 px high for a line of %2"_s.arg(title.height()).arg(line(page->titleLabel()))));
+    QVERIFY2(
+        subtitle.height() >= line(page->subtitleLabel()),
+        qPrintable(u"subtitle %1 px high for a line of %2"_s.arg(subtitle.height()).arg(line(page->subtitleLabel()))));
+    QVERIFY(title.bottom() < subtitle.top());
+    // With a little air over and under them, so the band does not touch
+    // the title's accents or the subtitle's descenders.
+    const int header = page->headerHeight();
+    QVERIFY2(
+        title.top() >= 7 && subtitle.bottom() < header - 7,
+        qPrintable(
+            u"title from %1, subtitle to %2, in a band of %3"_s.arg(title.top()).arg(subtitle.bottom()).arg(header)));
+    QVERIFY(band.bottom() < header);
+    if (scale == 1.0)
+        QCOMPARE(header, width < 600 ? 64 : 72);
 }
 
 void tst_StaffPage::phoneBack_data()

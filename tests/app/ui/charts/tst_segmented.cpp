@@ -1,12 +1,15 @@
 #include "ManualAnimationDriver.h"
 #include "UiTestEnv.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Spring.h"
 #include "ui/StatusSelector.h"
+#include "ui/VuvLabel.h"
 #include "ui/VuvSegmented.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -62,6 +65,8 @@ private slots:
     void hoverFollowsThePointer();
     void keyboardMovesAndPicks();
     void iconsOnlyOnChoiceWhenAsked();
+    void iconsGiveWayBeforeALabelIsCut_data();
+    void iconsGiveWayBeforeALabelIsCut();
     void segmentsAreRadioButtonsForScreenReaders();
     void selectorReportsEveryTap();
     void selectorReadOnly();
@@ -254,6 +259,38 @@ void tst_Segmented::iconsOnlyOnChoiceWhenAsked()
     QVERIFY(picker.control.showsIcon(0) && !picker.control.showsIcon(1));
     picker.control.setValue(u"garden"_qs);
     QVERIFY(!picker.control.showsIcon(0) && picker.control.showsIcon(1));
+}
+
+void tst_Segmented::iconsGiveWayBeforeALabelIsCut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("icons");
+    QTest::newRow("a phone's column, normal text") << 330 << 1.0 << true;
+    QTest::newRow("a phone's column, text at 1.25") << 330 << 1.25 << true;
+    QTest::newRow("a phone's column, text at 1.5") << 330 << 1.5 << false;
+    QTest::newRow("a wide column, text at 1.5") << 480 << 1.5 << true;
+}
+
+// Where a label would be cut beside its icon, every segment gives up its icon
+// (alike, and each label whole); where they fit the icons stay.
+void tst_Segmented::iconsGiveWayBeforeALabelIsCut()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    QFETCH(bool, icons);
+    const auto normalText = qScopeGuard([] { setTextScale(1.0); });
+    setTextScale(scale);
+    Picker picker(u"garden"_qs);
+    picker.control.resize(width, 42);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(picker.control.showsIcon(i), icons);
+        // What the segment paints in: all but 16 px, less the icon's 24 when shown.
+        const qreal room = picker.control.segmentRect(i).width() - 16 - (icons ? 24 : 0);
+        const QString label = picker.control.options()[i].label;
+        QVERIFY2(TextBlock::measure(label, vuvText(13.5, {.weight = 700}), 1e6, false).width() <= room + 0.5,
+                 qPrintable(label));
+    }
 }
 
 void tst_Segmented::segmentsAreRadioButtonsForScreenReaders()

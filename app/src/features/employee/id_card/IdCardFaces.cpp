@@ -81,6 +81,48 @@ qreal paintLines(QPainter &p, const QRectF &box, const QString &text, const Text
     return height;
 }
 
+// The lines `text` takes in `style` within `width`, or none when a word of
+// it is wider than `width` on its own (it would be broken inside).
+int wholeWordLines(const QString &text, const TextStyle &style, qreal width)
+{
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        if (TextBlock::measure(word, style, 1e6, false).width() > width)
+            return 0;
+    return qMax(1, qRound(TextBlock::measure(text, style, width, true).height() / style.lineHeight()));
+}
+
+// How the front's name and designation are set: the card is printed at a
+// fixed size, so a larger desktop text that would run them past the footer
+// sets them a little smaller, each on at most two lines.
+struct FrontBody
+{
+    TextStyle name;
+    TextStyle designation;
+    int designationLines = 1;
+};
+
+FrontBody fitFrontBody(const Employee &e, qreal width, qreal room)
+{
+    constexpr qreal kFloor = 0.6;
+    FrontBody fit;
+    for (qreal scale = 1; scale >= kFloor; scale *= 0.97) {
+        fit.name = vuvText(22 * scale, {.weight = 800});
+        fit.designation = vuvText(13.5 * scale);
+        const int nameLines = wholeWordLines(e.name, fit.name, width);
+        fit.designationLines = e.designation.isEmpty() ? 0 : wholeWordLines(e.designation, fit.designation, width);
+        const bool lines = nameLines >= 1 && nameLines <= 2 &&
+                           (e.designation.isEmpty() || (fit.designationLines >= 1 && fit.designationLines <= 2));
+        const qreal height = nameLines * fit.name.lineHeight() + fit.designationLines * fit.designation.lineHeight() +
+                             (e.department.isEmpty() ? 0 : 8 + PillMetrics::of(PillSize::list).height);
+        if (lines && height <= room)
+            return fit;
+    }
+    // Past the smallest face the name and designation are cut on their
+    // second lines rather than run into the footer.
+    fit.designationLines = e.designation.isEmpty() ? 0 : 2;
+    return fit;
+}
+
 QString joinedPlace(const CompanyCard &company)
 {
     QStringList parts;
@@ -190,13 +232,22 @@ void paintIdCardFront(QPainter &p, const MyProfile &profile)
 
     // The body: name, designation, department, then the footer at the bottom.
     const QRectF body(18, 196 + 12, kIdCardFacesWidth - 36, kIdCardFacesHeight - 196 - 12 - 16);
+    const TextStyle overline = vuvText(10, {.weight = 700, .tracking = 0.04});
+    const TextStyle code = vuvText(15, {.weight = 500, .mono = true});
+    const qreal footerHeight = 1 + 10 + overline.lineHeight() + code.lineHeight();
+    const qreal footerTop = body.bottom() - footerHeight;
+    const FrontBody fit = fitFrontBody(e, body.width(), footerTop - 8 - body.top());
     qreal y = body.top();
-    y += paintLines(p, QRectF(body.left(), y, body.width(), 60), e.name, vuvText(22, {.weight = 800}), c.onSurface, 2);
+    y += paintLines(p, QRectF(body.left(), y, body.width(), 60), e.name, fit.name, c.onSurface, 2);
     if (!e.designation.isEmpty()) {
-        const TextStyle style = vuvText(13.5);
-        TextBlock::paint(p, QRectF(body.left(), y, body.width(), style.lineHeight()), e.designation, style,
-                         c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
-        y += style.lineHeight();
+        const qreal height = fit.designationLines * fit.designation.lineHeight();
+        if (fit.designationLines > 1)
+            paintLines(p, QRectF(body.left(), y, body.width(), height), e.designation, fit.designation,
+                       c.onSurfaceVariant, fit.designationLines);
+        else
+            TextBlock::paint(p, QRectF(body.left(), y, body.width(), height), e.designation, fit.designation,
+                             c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
+        y += height;
     }
     if (!e.department.isEmpty()) {
         y += 8;
@@ -206,10 +257,6 @@ void paintIdCardFront(QPainter &p, const MyProfile &profile)
         VuvPill::paint(p, QRectF(QPointF(body.left(), y), size), look, PillSize::list);
     }
 
-    const TextStyle overline = vuvText(10, {.weight = 700, .tracking = 0.04});
-    const TextStyle code = vuvText(15, {.weight = 500, .mono = true});
-    const qreal footerHeight = 1 + 10 + overline.lineHeight() + code.lineHeight();
-    const qreal footerTop = body.bottom() - footerHeight;
     p.fillRect(QRectF(body.left(), footerTop, body.width(), 1), c.outlineVariant);
     const qreal textTop = footerTop + 11;
     TextBlock::paint(p, QRectF(body.left(), textTop, body.width() - 30, overline.lineHeight()),

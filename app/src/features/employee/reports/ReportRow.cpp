@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::employee {
 
@@ -56,6 +57,65 @@ protected:
 
 private:
     TaskStatus m_status;
+};
+
+// The row's title and, after " · ", when it was filed. Where the two do not
+// fit on one line (a phone's width at a larger desktop text) the time goes
+// under the title, without the dot that joined it to the title.
+class TitleLine : public QWidget
+{
+public:
+    TitleLine(const QString &title, const QString &time)
+        : m_title(new VuvLabel(title, vuvText(15, {.weight = 700}), this)), m_time(new VuvLabel({}, vuvText(12), this)),
+          m_timeText(time)
+    {
+        m_time->setColorRole(&ColorRoles::onSurfaceVariant);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        place();
+        // A change of the desktop's text size may leave the width as it is.
+        connect(&theme(), &Theme::changed, this, [this] { place(); });
+    }
+
+    QSize sizeHint() const override { return {int(std::ceil(titleWidth())) + int(std::ceil(joinedWidth())), height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    qreal titleWidth() const { return TextBlock::measure(m_title->text(), m_title->textStyle(), 1e6, false).width(); }
+    qreal joinedWidth() const { return TextBlock::measure(joined(), m_time->textStyle(), 1e6, false).width(); }
+    QString joined() const { return QStringLiteral(" · ") + m_timeText; }
+
+    void place()
+    {
+        const bool under = width() > 0 && std::ceil(titleWidth() + joinedWidth()) > width();
+        m_time->setText(under ? m_timeText : joined());
+        const int title = m_title->sizeHint().height();
+        const int time = m_time->sizeHint().height();
+        const int line = std::max(title, time);
+        if (under) {
+            m_title->setGeometry(0, 0, width(), title);
+            m_time->setGeometry(0, title, width(), time);
+        } else {
+            // As a row of the two would place them: the title as wide as it
+            // asks, the time in the rest, each centred on the line.
+            const int titleWidth = std::min(width(), m_title->sizeHint().width());
+            m_title->setGeometry(0, (line - title) / 2, titleWidth, title);
+            m_time->setGeometry(titleWidth, (line - time) / 2, width() - titleWidth, time);
+        }
+        const int wanted = under ? title + time : line;
+        if (height() != wanted || minimumHeight() != wanted)
+            setFixedHeight(wanted);
+    }
+
+    VuvLabel *m_title;
+    VuvLabel *m_time;
+    QString m_timeText;
 };
 
 QString reportRowStatusWord(TaskStatus status)
@@ -246,18 +306,10 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
     row->setSpacing(0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(5);
-    auto *title = new VuvLabel(look.title, vuvText(15, {.weight = 700}));
-    if (!look.subtitle.isEmpty()) {
-        auto *titleRow = new QHBoxLayout;
-        titleRow->setSpacing(0);
-        titleRow->addWidget(title);
-        auto *sub = new VuvLabel(QStringLiteral(" · ") + look.subtitle, vuvText(12));
-        sub->setColorRole(&ColorRoles::onSurfaceVariant);
-        titleRow->addWidget(sub, 1);
-        texts->addLayout(titleRow);
-    } else {
-        texts->addWidget(title);
-    }
+    if (!look.subtitle.isEmpty())
+        texts->addWidget(new TitleLine(look.title, look.subtitle));
+    else
+        texts->addWidget(new VuvLabel(look.title, vuvText(15, {.weight = 700})));
     if (look.error) {
         auto *error = new VuvLabel(*look.error, vuvText(12));
         error->setColorRole(&ColorRoles::error);
@@ -289,6 +341,7 @@ ReportRowFrame::ReportRowFrame(const RowLook &look, std::function<void()> onTap,
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     followTheme(this);
+    m_content->installEventFilter(this);
 }
 
 void ReportRowFrame::setStyle(RowStyle style, std::function<void()> onTap)
@@ -415,6 +468,16 @@ void ReportRowFrame::resizeEvent(QResizeEvent *event)
 {
     Pressable::resizeEvent(event);
     m_content->setGeometry(rect());
+}
+
+bool ReportRowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content is placed by hand, not by a layout of the row's: a line of
+    // it that grows (the time going under the title) asks the list for the
+    // row's new height through the row.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return Pressable::eventFilter(watched, event);
 }
 
 void ReportRowFrame::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ protected:
 
 private:
     void align();
+    // Beside the title, or on a row under it where the title would be cut.
+    void placeActions();
     // How much wider than its own padding the bar's sides are now.
     int aligningWidth() const;
 
@@ -60,6 +63,9 @@ private:
     VuvIcon *m_subtitleIcon;
     VuvLabel *m_subtitle;
     QHBoxLayout *m_row;
+    QHBoxLayout *m_lowerRow;
+    QList<QPointer<QWidget>> m_actions;
+    bool m_lowered = false;
     QPointer<QWidget> m_column;
 };
 

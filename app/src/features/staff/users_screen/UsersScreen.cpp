@@ -90,6 +90,9 @@ QWidget *person(const StaffUser &user)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto *username = new VuvLabel(user.username, vuvText(13.5, {.weight = 700, .mono = true}));
+    // A username has no spaces to wrap at: one wider than a phone's card (at
+    // a larger desktop text) is set a little smaller rather than cut.
+    username->setShrinkToFit(0.75);
     auto *name = new VuvLabel(user.name, vuvText(12));
     name->setColorRole(&ColorRoles::onSurfaceVariant);
     username->setMinimumWidth(0);

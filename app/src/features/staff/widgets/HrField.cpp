@@ -71,6 +71,10 @@ HrField::HrField(const QString &label, QWidget *parent)
     m_message->setWordWrap(true);
     column->addWidget(m_message);
     m_label->setVisible(!label.isEmpty());
+    // A label longer than the field (a phone's width at a larger desktop
+    // text) is set a little smaller rather than cut; its line keeps its
+    // height, so the form stands as it does where the label fits.
+    m_label->setShrinkToFit(0.8);
     if (label.isEmpty())
         column->itemAt(1)->spacerItem()->changeSize(0, 0);
 

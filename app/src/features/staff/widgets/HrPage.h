@@ -66,6 +66,7 @@ public:
     bool showsSearch() const;
     HrBell *bell() const { return m_bell; }
     VuvLabel *titleLabel() const { return m_title; }
+    VuvLabel *subtitleLabel() const { return m_subtitle; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

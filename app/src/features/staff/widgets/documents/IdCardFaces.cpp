@@ -50,6 +50,13 @@ const ShadowLevel &printedIdCardFacesCardShadow()
     return level;
 }
 
+// The card's type at its own sizes: the preview shows what will be printed,
+// and a print does not follow the desktop's text size.
+TextStyle cardText(qreal size, const TextOptions &options = {})
+{
+    return vuvText(size / textScale(), options);
+}
+
 // One line of text in `box`, cut with an ellipsis when it is wider.
 qreal drawLine(QPainter &p, const QRectF &box, const QString &text, const TextStyle &style,
                Qt::Alignment align = Qt::AlignLeft)
@@ -85,20 +92,59 @@ qreal drawCentredParagraph(QPainter &p, const QPointF &topLeft, qreal width, con
     return y;
 }
 
+// How the designation is set: on one line from 11.5 down to 10, else on two
+// lines, broken between words, from 11.5 down to 9.5; past that on one line
+// at 10, cut.
+struct DesignationFit
+{
+    qreal size = 11.5;
+    int lines = 1;
+};
+
+DesignationFit fitDesignation(const QString &text, qreal width, const idcard::TextWidth &widthAt)
+{
+    for (qreal size = 11.5; size >= 10; size -= 0.5)
+        if (widthAt(text, size) <= width)
+            return {size, 1};
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (qreal size = 11.5; size >= 9.5; size -= 0.5) {
+        // Greedy lines, as the paragraph wraps them: two, no word wider than the line.
+        int lines = 1;
+        QString line;
+        bool fits = true;
+        for (const QString &word : words) {
+            if (widthAt(word, size) > width) {
+                fits = false;
+                break;
+            }
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (widthAt(longer, size) <= width) {
+                line = longer;
+            } else {
+                ++lines;
+                line = word;
+            }
+        }
+        if (fits && lines <= 2)
+            return {size, 2};
+    }
+    return {10, 1};
+}
+
 // A labelled fact: label over value. An empty label leaves the half empty.
 void drawFact(QPainter &p, const QRectF &half, const QString &label, const QString &value, bool mono = false)
 {
     if (label.isEmpty())
         return;
-    const TextStyle labelStyle = vuvText(9, {.weight = 700, .color = cardColor::muted});
-    const TextStyle valueStyle = vuvText(11.5, {.weight = 700, .color = cardColor::ink, .mono = mono});
+    const TextStyle labelStyle = cardText(9, {.weight = 700, .color = cardColor::muted});
+    const TextStyle valueStyle = cardText(11.5, {.weight = 700, .color = cardColor::ink, .mono = mono});
     const qreal h = drawLine(p, half, label, labelStyle);
     drawLine(p, half.adjusted(0, h, 0, 0), idcard::factValue(value), valueStyle);
 }
 
 qreal factRowHeight()
 {
-    return vuvText(9, {.weight = 700}).lineHeight() + vuvText(11.5, {.weight = 700}).lineHeight();
+    return cardText(9, {.weight = 700}).lineHeight() + cardText(11.5, {.weight = 700}).lineHeight();
 }
 
 } // namespace
@@ -187,9 +233,9 @@ void IdCardFront::paintCard(QPainter &p)
     const qreal headWidth = dot.left() - kPrintedIdCardFacesPad;
     qreal y = kPrintedIdCardFacesPad;
     y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, headWidth, 20), QStringLiteral("Vozivida"),
-                  vuvText(13, {.weight = 800, .color = QColor(Qt::white)}));
+                  cardText(13, {.weight = 800, .color = QColor(Qt::white)}));
     drawLine(p, QRectF(kPrintedIdCardFacesPad, y, headWidth, 20), m_company.name.toUpper(),
-             vuvText(9, {.weight = 600, .color = withAlpha(Qt::white, 0.85), .tracking = 0.04}));
+             cardText(9, {.weight = 600, .color = withAlpha(Qt::white, 0.85), .tracking = 0.04}));
     p.setPen(Qt::NoPen);
     p.setBrush(radialGradient(
         dot, QPointF(0, 0), 0.5,
@@ -206,7 +252,7 @@ void IdCardFront::paintCard(QPainter &p)
     // foot ran into it.
     y = kFrameTop + frameSide + kNameGap;
     const qreal columnWidth = w - 2 * kPrintedIdCardFacesPad;
-    const auto nameStyle = [](qreal size) { return vuvText(size, {.weight = 800, .color = cardColor::ink}); };
+    const auto nameStyle = [](qreal size) { return cardText(size, {.weight = 800, .color = cardColor::ink}); };
     const idcard::NameFit name =
         idcard::fitName(m_employee.name, columnWidth, [&p, &nameStyle](const QString &text, qreal size) {
             return QFontMetricsF(nameStyle(size).font(), p.device()).horizontalAdvance(text);
@@ -214,13 +260,25 @@ void IdCardFront::paintCard(QPainter &p)
     for (const QString &line : name.lines)
         y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 30), line, nameStyle(name.size),
                       Qt::AlignHCenter);
-    // A blank designation still takes its line.
+    // A blank designation still takes its line; a long one is set a little
+    // smaller, then on two lines, before it is cut.
     const QString designation = m_employee.designation.isEmpty() ? QStringLiteral(" ") : m_employee.designation;
-    y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 20), designation,
-                  vuvText(11.5, {.color = cardColor::muted}), Qt::AlignHCenter);
+    const auto designationStyle = [](qreal size) { return cardText(size, {.color = cardColor::muted}); };
+    const auto widthAt = [&p, &designationStyle](const QString &text, qreal size) {
+        return QFontMetricsF(designationStyle(size).font(), p.device()).horizontalAdvance(text);
+    };
+    const DesignationFit fit = fitDesignation(designation, columnWidth, widthAt);
+    if (fit.lines == 2) {
+        // Lines no closer than the face's own, so the first keeps clear of the name.
+        const TextStyle style = designationStyle(fit.size);
+        const qreal line = std::max(style.lineHeight(), QFontMetricsF(style.font(), p.device()).height());
+        y += drawCentredParagraph(p, QPointF(kPrintedIdCardFacesPad, y), columnWidth, designation, style, line);
+    } else
+        y += drawLine(p, QRectF(kPrintedIdCardFacesPad, y, columnWidth, 20), designation, designationStyle(fit.size),
+                      Qt::AlignHCenter);
     y += 6;
     if (!m_employee.department.isEmpty()) {
-        const TextStyle style = vuvText(10.5, {.weight = 700, .color = cardColor::pillText});
+        const TextStyle style = cardText(10.5, {.weight = 700, .color = cardColor::pillText});
         const qreal textWidth = QFontMetricsF(style.font(), p.device()).horizontalAdvance(m_employee.department);
         const qreal pillWidth = qMin(columnWidth, textWidth + 18);
         const QRectF pill((w - pillWidth) / 2, y, pillWidth, 22);
@@ -277,7 +335,7 @@ void IdCardBack::paintCard(QPainter &p)
 
     qreal y = kBackPadY;
     y += drawLine(p, QRectF(kBackPadX, y, columnWidth, 20), QStringLiteral("SCAN TO VERIFY"),
-                  vuvText(10, {.weight = 800, .color = cardColor::scanLabel, .tracking = 0.1}), Qt::AlignHCenter);
+                  cardText(10, {.weight = 800, .color = cardColor::scanLabel, .tracking = 0.1}), Qt::AlignHCenter);
     y += kBackGap;
     const qreal boxSide = idcard::kQrSide + 2 * kQrPad;
     const QRectF box((w - boxSide) / 2, y, boxSide, boxSide);
@@ -291,17 +349,17 @@ void IdCardBack::paintCard(QPainter &p)
         // A card never shows a code that does not hold its text.
         drawCentredParagraph(p, QPointF(code.left(), code.center().y() - 15), code.width(),
                              QStringLiteral("The details are too long for a QR code."),
-                             vuvText(10.5, {.weight = 700, .color = cardColor::muted}), 15);
+                             cardText(10.5, {.weight = 700, .color = cardColor::muted}), 15);
     }
     y = box.bottom() + kBackGap;
-    const TextStyle codeStyle = vuvText(11.5, {.color = cardColor::codeLine, .mono = true});
+    const TextStyle codeStyle = cardText(11.5, {.color = cardColor::codeLine, .mono = true});
     y += drawCentredParagraph(p, QPointF(kCodeLineInset, y), w - 2 * kCodeLineInset,
                               idcard::codeLine(m_employee, validTill), codeStyle, codeStyle.lineHeight());
     y += kBackGap;
     p.fillRect(QRectF(kBackPadX, y, columnWidth, 1), cardColor::backRule);
     y += 1 + kBackGap;
     drawCentredParagraph(p, QPointF(kBackPadX, y), columnWidth, idcard::returnText(m_company),
-                         vuvText(10.5, {.color = cardColor::returnText}), 15);
+                         cardText(10.5, {.color = cardColor::returnText}), 15);
 }
 
 } // namespace vuv::staff
