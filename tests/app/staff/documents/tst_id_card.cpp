@@ -310,6 +310,11 @@ private slots:
         }
         const QString words = shown.simplified();
         QVERIFY2(words.contains(name) && words.contains(designation), qPrintable(words));
+        // The print sets them as the preview does: whole, nothing cut.
+        const PdfProbe pdf(buildIdCardPdf(e, sampleCompany(), true));
+        const QString front = flat(pdf.text(1, 1));
+        QVERIFY2(front.contains(name) && front.contains(designation) && !front.contains(QChar(0x2026)),
+                 qPrintable(front));
         for (int i = 0; i < painted.texts.size(); ++i)
             for (int j = i + 1; j < painted.texts.size(); ++j)
                 if (painted.texts[i].widget == &face && painted.texts[j].widget == &face)

@@ -74,6 +74,36 @@ QStringList balanced(const QString &name, const QList<qsizetype> &spaces, int co
 
 } // namespace
 
+DesignationFit fitDesignation(const QString &text, qreal width, const idcard::TextWidth &widthAt)
+{
+    for (qreal size = 11.5; size >= 10; size -= 0.5)
+        if (widthAt(text, size) <= width)
+            return {size, 1};
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (qreal size = 11.5; size >= 9.5; size -= 0.5) {
+        // Greedy lines, as the paragraph wraps them: two, no word wider than the line.
+        int lines = 1;
+        QString line;
+        bool fits = true;
+        for (const QString &word : words) {
+            if (widthAt(word, size) > width) {
+                fits = false;
+                break;
+            }
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (widthAt(longer, size) <= width) {
+                line = longer;
+            } else {
+                ++lines;
+                line = word;
+            }
+        }
+        if (fits && lines <= 2)
+            return {size, 2};
+    }
+    return {10, 1};
+}
+
 NameFit fitName(const QString &name, qreal width, const TextWidth &widthAt)
 {
     constexpr qreal kStep = 0.5;

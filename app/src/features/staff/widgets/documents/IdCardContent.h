@@ -59,6 +59,16 @@ using TextWidth = std::function<qreal(const QString &text, qreal size)>;
 // line cut.
 NameFit fitName(const QString &name, qreal width, const TextWidth &widthAt);
 
+// How the designation is set, on screen and in print alike: on one line from
+// 11.5 down to 10, else on two lines, broken between words, from 11.5 down to
+// 9.5; past that on one line at 10, cut.
+struct DesignationFit
+{
+    qreal size = 11.5;
+    int lines = 1;
+};
+DesignationFit fitDesignation(const QString &text, qreal width, const TextWidth &widthAt);
+
 // The right half of the second facts row: the employee's branch, else the
 // company's branch, else the company's city.
 QString branchOf(const Employee &employee, const CompanySettings &company);

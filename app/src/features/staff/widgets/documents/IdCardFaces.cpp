@@ -92,45 +92,6 @@ qreal drawCentredParagraph(QPainter &p, const QPointF &topLeft, qreal width, con
     return y;
 }
 
-// How the designation is set: on one line from 11.5 down to 10, else on two
-// lines, broken between words, from 11.5 down to 9.5; past that on one line
-// at 10, cut.
-struct DesignationFit
-{
-    qreal size = 11.5;
-    int lines = 1;
-};
-
-DesignationFit fitDesignation(const QString &text, qreal width, const idcard::TextWidth &widthAt)
-{
-    for (qreal size = 11.5; size >= 10; size -= 0.5)
-        if (widthAt(text, size) <= width)
-            return {size, 1};
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    for (qreal size = 11.5; size >= 9.5; size -= 0.5) {
-        // Greedy lines, as the paragraph wraps them: two, no word wider than the line.
-        int lines = 1;
-        QString line;
-        bool fits = true;
-        for (const QString &word : words) {
-            if (widthAt(word, size) > width) {
-                fits = false;
-                break;
-            }
-            const QString longer = line.isEmpty() ? word : line + u' ' + word;
-            if (widthAt(longer, size) <= width) {
-                line = longer;
-            } else {
-                ++lines;
-                line = word;
-            }
-        }
-        if (fits && lines <= 2)
-            return {size, 2};
-    }
-    return {10, 1};
-}
-
 // A labelled fact: label over value. An empty label leaves the half empty.
 void drawFact(QPainter &p, const QRectF &half, const QString &label, const QString &value, bool mono = false)
 {
@@ -267,7 +228,7 @@ void IdCardFront::paintCard(QPainter &p)
     const auto widthAt = [&p, &designationStyle](const QString &text, qreal size) {
         return QFontMetricsF(designationStyle(size).font(), p.device()).horizontalAdvance(text);
     };
-    const DesignationFit fit = fitDesignation(designation, columnWidth, widthAt);
+    const idcard::DesignationFit fit = idcard::fitDesignation(designation, columnWidth, widthAt);
     if (fit.lines == 2) {
         // Lines no closer than the face's own, so the first keeps clear of the name.
         const TextStyle style = designationStyle(fit.size);

@@ -62,8 +62,22 @@ public:
             });
         for (const QString &line : name.lines)
             y += centred(p, y, line, style(PdfFonts::extraBold, name.size, cardColor::ink));
-        if (!m_employee.designation.isEmpty())
-            y += centred(p, y, m_employee.designation, style(PdfFonts::regular, 11.5, cardColor::muted));
+        if (!m_employee.designation.isEmpty()) {
+            // Set as the preview sets it: smaller, then on two lines, before it is cut.
+            const auto designationStyle = [this](qreal size) {
+                return style(PdfFonts::regular, size, cardColor::muted);
+            };
+            const idcard::DesignationFit fit = idcard::fitDesignation(
+                m_employee.designation, w - 2 * 14, [&designationStyle](const QString &text, qreal size) {
+                    return PdfText(text, designationStyle(size)).naturalWidth();
+                });
+            if (fit.lines == 2) {
+                const PdfText lines(m_employee.designation, designationStyle(fit.size), w - 2 * 14, Qt::AlignHCenter);
+                lines.draw(p, QPointF(14, y));
+                y += lines.height();
+            } else
+                y += centred(p, y, m_employee.designation, designationStyle(fit.size));
+        }
         if (!m_employee.department.isEmpty())
             centred(p, y, m_employee.department, style(PdfFonts::bold, 10.5, cardColor::printInitials));
 
