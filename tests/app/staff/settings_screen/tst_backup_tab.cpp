@@ -471,7 +471,8 @@ void tst_BackupTab::restoreOutlivesItsTab()
     QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
     ShownToasts shown;
     ShownSnacks shownSnacks;
-    const int closedBefore = h.server.closedConnections();
+    const int connectionsBefore = h.server.connectionCount();
+    int upload = 0;
     if (!checked)
         h.server.setReadThrottle(16 * 1024, 10);
     dialog->confirmButton()->click();
@@ -481,6 +482,9 @@ void tst_BackupTab::restoreOutlivesItsTab()
         shown.tones.clear();
     } else {
         QTRY_COMPARE(tab->running(), BackupTab::Operation::restore);
+        // The upload goes over a connection of its own, to the slow reader.
+        QTRY_COMPARE(h.server.connectionCount(), connectionsBefore + 1);
+        upload = h.server.connectionCount();
         QVERIFY(realRuns.isEmpty());
     }
     const int postsBefore = h.requestsTo("POST", u"/api/backup/restore"_s);
@@ -500,7 +504,7 @@ void tst_BackupTab::restoreOutlivesItsTab()
     h.settle();
     QCOMPARE(tab.isNull(), move != u"sign out"_s);
     if (move == u"sign out"_s && !checked)
-        QTRY_VERIFY2_WITH_TIMEOUT(h.server.closedConnections() > closedBefore, "the upload goes on", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(h.server.connectionClosed(upload), "the upload goes on", 10000);
     // The transfer's waits for the slow reader run on the fake clock: it
     // moves with the reader's pace.
     if (!checked && move != u"sign out"_s)
