@@ -410,7 +410,10 @@ void TestServer::accept()
         auto c = std::make_shared<Connection>();
         c->socket = socket;
         c->id = ++m_connections;
-        connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_closed; });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id = c->id] {
+            ++m_closed;
+            m_closedIds.insert(id);
+        });
         connect(socket, &QTcpSocket::bytesWritten, socket, [this, c] { pump(c); });
         if (m_throttleBytes > 0) {
             const int step = m_throttleBytes;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
@@ -165,6 +166,9 @@ public:
     // How many of them have ended, closed by either side (a call the client
     // gave up or dropped ends its connection).
     int closedConnections() const { return m_closed; }
+    // Whether the connection accepted `connection`-th (counted from 1, as
+    // RecordedRequest::connection) has ended.
+    bool connectionClosed(int connection) const { return m_closedIds.contains(connection); }
     // Body bytes written to clients so far, all answers together.
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }
     // Reads request bytes at most `bytes` every `intervalMs` (a slow reader of
@@ -196,6 +200,8 @@ private:
     void pump(const std::shared_ptr<Connection> &c);
 
     Transport m_transport;
+    // Before the server: its connections, which go with it, still count as they close.
+    QSet<int> m_closedIds;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, Reply> m_routes;
     QHash<QByteArray, std::shared_ptr<WriteRoute>> m_writes;

@@ -6,6 +6,7 @@
 // page so that dialogs and toasts have somewhere to appear.
 
 #include "FixedSession.h"
+#include "MemorySecureStorage.h"
 #include "ParkedCoroutines.h"
 #include "QuietStage.h"
 #include "ScriptedFileDialogs.h"
@@ -78,6 +79,8 @@ struct SettingsHarness
     TestServer server;
     vuv::HttpClient http;
     ScriptedFileDialogs dialogs;
+    // The keyring a sign-out clears.
+    MemorySecureStorage storage;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
 
@@ -96,7 +99,8 @@ struct SettingsHarness
         session.account =
             Account{QStringLiteral("a1"), QStringLiteral("meera"), QStringLiteral("Meera Iyer"), role, {}};
         QList<Override> overrides{apiProvider.overrideWithValue(api), httpClientProvider.overrideWithValue(&http),
-                                  fileDialogsProvider.overrideWithValue(&dialogs)};
+                                  fileDialogsProvider.overrideWithValue(&dialogs),
+                                  secureStorageProvider.overrideWithValue(&storage)};
         if (sessionKnown)
             overrides.append(
                 sessionProvider.overrideWith([session] { return std::make_unique<FixedSessionController>(session); }));

@@ -24,6 +24,7 @@
 #include "ui/PaintedText.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
+#include "widgets/WriteLedger.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -114,6 +115,8 @@ private slots:
     void restoreHeldByTheServer();
     void lateRestore_data();
     void lateRestore();
+    void restoreOutlivesItsTab_data();
+    void restoreOutlivesItsTab();
     void badPreviewSendsNothingMore();
     void jsonObjectCheck_data();
     void jsonObjectCheck();
@@ -392,6 +395,153 @@ void tst_BackupTab::lateRestore()
     QCOMPARE(shown.lastTone(), done ? u"done"_s : u"error"_s);
     QCOMPARE(pendingToasts(tab->window()), 0);
     QVERIFY(tab->dropZone()->isEnabled());
+}
+
+void tst_BackupTab::restoreOutlivesItsTab_data()
+{
+    QTest::addColumn<bool>("checked"); // the move comes during the check of a lost answer, not the upload
+    QTest::addColumn<QString>("move"); // "tab", "page", "page and back", "sign out"
+    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QStringList>("snacks");
+    const QStringList restored{u"Backup restored"_s};
+    QTest::newRow("another tab during the upload") << false << u"tab"_s << restored << QStringList();
+    QTest::newRow("another tab during the check") << true << u"tab"_s << restored << QStringList();
+    QTest::newRow("page left during the check") << true << u"page"_s << QStringList() << restored;
+    // The tab built again follows the restore: it says the outcome itself.
+    QTest::newRow("page left and back during the check")
+        << true << u"page and back"_s << (QStringList{writeCheckingText()} + restored) << QStringList();
+    QTest::newRow("signed out during the upload") << false << u"sign out"_s << QStringList() << QStringList();
+    QTest::newRow("signed out during the check") << true << u"sign out"_s << QStringList() << QStringList();
+}
+
+// A confirmed restore belongs to the session, not to the tab that sent it:
+// another tab or page chosen during its upload or its check neither stops it
+// nor moves the window, and its outcome is told once, where the person is.
+// Signing out stops it at once, and nothing is said after.
+void tst_BackupTab::restoreOutlivesItsTab()
+{
+    QFETCH(bool, checked);
+    QFETCH(QString, move);
+    QFETCH(QStringList, toasts);
+    QFETCH(QStringList, snacks);
+    SettingsHarness h(Role::admin, true, true, checked ? kShortClientLimit : kResponseStartLimit);
+    QTemporaryDir dir;
+    // Large enough that its upload to a slow reader is still under way when
+    // the person moves on.
+    const QByteArray file = R"({"version": 3, "notes": ")" + QByteArray(512 * 1024, 'n') + R"("})";
+    writeFile(dir.filePath(u"vuv-backup.json"_s), file);
+    const QJsonObject heldDiff =
+        QJsonDocument::fromJson(R"({"tables": {"employees": {"current": 10, "backup": 10}}})").object();
+    bool held = false;
+    int applied = 0;
+    QList<QByteArray> realRuns;
+    const auto serve = [&] {
+        h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", held ? heldDiff : kDiff}}));
+    };
+    serve();
+    connect(&h.server, &TestServer::requestReceived, &h.server, [&](const RecordedRequest &r) {
+        if (r.path != u"/api/backup/restore"_s)
+            return;
+        if (r.query.queryItemValue(u"dryRun"_s) != u"false"_s) {
+            serve();
+            return;
+        }
+        realRuns.append(r.body);
+        // Uploaded whole: done now and answered a second later, or (checked)
+        // answered past the client's limit and done `kLateBy` after it.
+        Reply answer = Reply::json(200, QJsonObject{{"diff", heldDiff}});
+        answer.delayMs = checked ? 60000 : 1000;
+        answer.onClock = !checked;
+        h.server.on("POST", "/api/backup/restore", answer);
+        Clock::instance().singleShot(checked ? kLateBy : 0, &h.server, [&] {
+            held = true;
+            ++applied;
+            serve();
+        });
+    });
+    h.container->notifier(settingsTabIntent).set(u"backup"_s);
+    QPointer<SettingsScreen> screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QPointer<BackupTab> tab;
+    QTRY_VERIFY((tab = qobject_cast<BackupTab *>(screen->tabContent())));
+    h.dialogs.choose(dir.filePath(u"vuv-backup.json"_s));
+    tab->dropZone()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    ShownToasts shown;
+    ShownSnacks shownSnacks;
+    const int connectionsBefore = h.server.connectionCount();
+    int upload = 0;
+    if (!checked)
+        h.server.setReadThrottle(16 * 1024, 10);
+    dialog->confirmButton()->click();
+    if (checked) {
+        QTRY_COMPARE(shown.texts, QStringList{writeCheckingText()});
+        shown.texts.clear();
+        shown.tones.clear();
+    } else {
+        QTRY_COMPARE(tab->running(), BackupTab::Operation::restore);
+        // The upload goes over a connection of its own, to the slow reader.
+        QTRY_COMPARE(h.server.connectionCount(), connectionsBefore + 1);
+        upload = h.server.connectionCount();
+        QVERIFY(realRuns.isEmpty());
+    }
+    const int postsBefore = h.requestsTo("POST", u"/api/backup/restore"_s);
+
+    if (move == u"tab"_s) {
+        screen->selectTab(SettingsTab::dpr);
+    } else if (move == u"sign out"_s) {
+        await(h.container->notifier(sessionProvider).signOut());
+    } else {
+        delete screen;
+        if (move == u"page and back"_s) {
+            screen = new SettingsScreen(h.container.get());
+            h.window->layout()->addWidget(screen);
+            screen->selectTab(SettingsTab::backup);
+        }
+    }
+    h.settle();
+    QCOMPARE(tab.isNull(), move != u"sign out"_s);
+    if (move == u"sign out"_s && !checked)
+        QTRY_VERIFY2_WITH_TIMEOUT(h.server.connectionClosed(upload), "the upload goes on", 10000);
+    // The transfer's waits for the slow reader run on the fake clock: it
+    // moves with the reader's pace.
+    if (!checked && move != u"sign out"_s)
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                h.stage.clock.advance(10);
+                return realRuns.size() == 1;
+            },
+            60000));
+    h.server.setReadThrottle(0, 0);
+    QVERIFY(checkUntil(h.stage.clock, [&] {
+        return shown.texts.size() + shownSnacks.texts.size() >= toasts.size() + snacks.size() &&
+               (shown.texts.isEmpty() || shown.lastTone() != u"pending"_s);
+    }));
+    // Told once: the checks' time runs out with nothing more said or read.
+    h.stage.clock.advance(120000);
+    QVERIFY(waitForChecks());
+    h.settle();
+    QCOMPARE(shown.texts, toasts);
+    QCOMPARE(shownSnacks.texts, snacks);
+    if (move == u"sign out"_s) {
+        QCOMPARE(h.requestsTo("POST", u"/api/backup/restore"_s), postsBefore);
+        QCOMPARE(realRuns.size(), checked ? 1 : 0);
+        return;
+    }
+    // The server got the whole file once and restored it once.
+    QCOMPARE(realRuns, QList<QByteArray>{file});
+    QCOMPARE(applied, 1);
+    if (move == u"tab"_s)
+        QCOMPARE(screen->tab(), SettingsTab::dpr);
+    if (move == u"page and back"_s) {
+        QCOMPARE(screen->tab(), SettingsTab::backup);
+        auto *again = qobject_cast<BackupTab *>(screen->tabContent());
+        QVERIFY(again);
+        QCOMPARE(again->running(), BackupTab::Operation::none);
+        QVERIFY(again->dropZone()->isEnabled());
+    }
 }
 
 void tst_BackupTab::badPreviewSendsNothingMore()

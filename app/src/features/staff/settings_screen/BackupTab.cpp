@@ -10,6 +10,7 @@
 #include "features/staff/settings_screen/BackupFile.h"
 #include "features/staff/settings_screen/BackupReader.h"
 #include "features/staff/settings_screen/JsonObjectCheck.h"
+#include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/widgets/AdminsOnly.h"
 #include "features/staff/widgets/DashedBorder.h"
 #include "features/staff/widgets/HrCard.h"
@@ -37,6 +38,7 @@
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +51,8 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vuv::staff::settings {
 
 namespace {
@@ -60,6 +64,7 @@ const QString kNotBackup = QStringLiteral("That file isn't a JSON backup");
 const QString kTooLarge = QStringLiteral("That file is larger than a backup can be");
 const QString kDiskFull = QStringLiteral("The disk is full");
 const QString kFolderRefused = QStringLiteral("You can't save in that folder");
+const QString kRestoreKey = QStringLiteral("restore");
 
 // A saved file that failed, in words a person can act on.
 class SaveFailure : public VuvError
@@ -303,6 +308,12 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
                 dropTransfers();
         });
     setRunning(Operation::none);
+    if (WriteLedger *ledger = container ? container->read(writeLedgerProvider).get() : nullptr) {
+        connect(ledger, &WriteLedger::changed, this, &BackupTab::followRestore);
+        // Later: the pending note needs the window the tab is about to join.
+        QMetaObject::invokeMethod(
+            this, [this] { followRestore(kRestoreKey); }, Qt::QueuedConnection);
+    }
 }
 
 BackupTab::~BackupTab()
@@ -345,6 +356,36 @@ void BackupTab::setRunning(Operation operation)
     m_legacy->setEnabled(idle || operation == Operation::legacy);
     m_drop->setEnabled(idle);
     static_cast<DropZone *>(m_drop)->setSpinning(operation == Operation::restore);
+}
+
+void BackupTab::followRestore(const QString &key)
+{
+    WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
+    if (key != kRestoreKey || !ledger || m_restoring)
+        return;
+    if (ledger->running(key)) {
+        if (!m_followed)
+            m_followed = std::make_shared<PendingNote>();
+        // This tab says the outcome: neither the page nor the window does.
+        ledger->heardBy(key, this);
+        setRunning(Operation::restore);
+        if (ledger->lost(key) && !m_followed->isShowing())
+            m_followed->hold(toastPending(this, writeCheckingText()), this);
+        return;
+    }
+    const std::shared_ptr<PendingNote> note = std::exchange(m_followed, nullptr);
+    if (!note)
+        return;
+    setRunning(Operation::none);
+    // Ended by a sign-out: nothing is kept, and nothing is said.
+    const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+        toast(this, QStringLiteral("Backup restored"));
+    else if (end == WriteEnd::unconfirmed)
+        toast(this, writeUnconfirmedText(), true);
+    else if (end == WriteEnd::refused)
+        toast(this, staffErrorText(ledger->lastError(key)), true);
+    note->end();
 }
 
 QString BackupTab::downloadedText(qint64 bytes, std::optional<qint64> total)
@@ -611,10 +652,19 @@ QCoro::Task<void> BackupTab::restoring()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::restore);
+    // The restore and its checks live with its run in the session's writes,
+    // not with this tab: another tab or page chosen meanwhile neither stops
+    // the upload nor the reads that tell whether it was done, and a sign-out
+    // (which ends the run) stops both at once.
+    const auto runScope = [ledger = QPointer(WriteLedger::of(this))]() -> std::optional<QPointer<QObject>> {
+        const std::shared_ptr<vuv::detail::WriteRun> run = ledger ? ledger->runOf(kRestoreKey) : nullptr;
+        return run ? run->scope : QPointer<QObject>();
+    };
     CheckedWrite<QJsonObject> write;
-    write.key = QStringLiteral("restore");
-    write.send = [api, backup = *backup, scope, c]() -> QCoro::Task<QJsonObject> {
-        auto restoring = attempt([api, backup, scope] { return api->restoreBackup(backup, false, scope); });
+    write.key = kRestoreKey;
+    write.send = [api, backup = *backup, runScope, c]() -> QCoro::Task<QJsonObject> {
+        auto restoring =
+            attempt([api, backup, scope = runScope()] { return api->restoreBackup(backup, false, scope); });
         Attempt<QJsonObject> restored = co_await std::move(restoring);
         // The data changed, or may have, whether or not the tab is still
         // there to say so.
@@ -627,8 +677,8 @@ QCoro::Task<void> BackupTab::restoring()
     };
     // A dry run of the same file finds nothing left to change (also when the
     // server held it all before: then the restore changes nothing).
-    write.effectShows = [api, backup = *backup, scope]() -> QCoro::Task<bool> {
-        auto asking = api->restoreBackup(backup, true, scope);
+    write.effectShows = [api, backup = *backup, runScope]() -> QCoro::Task<bool> {
+        auto asking = api->restoreBackup(backup, true, runScope());
         const QJsonObject diff = co_await std::move(asking);
         co_return restoreHeld(diff);
     };
@@ -637,13 +687,24 @@ QCoro::Task<void> BackupTab::restoring()
         if (self)
             pending->hold(toastPending(self, writeCheckingText()), self);
     };
+    // Another tab or page chosen meanwhile: the page (or, gone too, the window) says it.
+    write.untold = toastWhenGone(this, SettingsScreen::holding(this), settingsLocation(),
+                                 [](WriteEnd end, const std::exception_ptr &error) {
+                                     return settingsOutcomeToast(QStringLiteral("Restore backup"), end, error,
+                                                                 QStringLiteral("Backup restored"));
+                                 });
+    m_restoring = true;
     auto restoring = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<QJsonObject> restored = co_await std::move(restoring);
     if (restored.end == WriteEnd::confirmed)
         refreshAll(c);
-    if (!self || restored.end == WriteEnd::gone)
+    if (!self)
         co_return;
+    m_restoring = false;
     setRunning(Operation::none);
+    // The session ended it: nothing is said to a person who is no longer there.
+    if (restored.end == WriteEnd::gone)
+        co_return;
     if (!scope)
         co_return;
     if (restored.done())

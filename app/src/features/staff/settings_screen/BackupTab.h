@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace vuv {
+class PendingNote;
 class Pressable;
 class VuvButton;
 class VuvLabel;
@@ -49,6 +50,10 @@ public:
 
 private:
     void setRunning(Operation operation);
+    // A restore sent from a tab built before this one (another tab or page
+    // chosen meanwhile) runs or is being checked: this tab holds its tools
+    // and says the outcome itself.
+    void followRestore(const QString &key);
     // What the running operation's calls are tied to: gone with the tab, or
     // dropped (ending them) when the person signs out.
     QObject *transferScope();
@@ -66,6 +71,10 @@ private:
     QPointer<ProviderContainer> m_container;
     Operation m_running = Operation::none;
     QPointer<QObject> m_transfers;
+    // This tab sent the restore that runs: it follows its own write.
+    bool m_restoring = false;
+    // The checking note of a restore this tab follows; null while it follows none.
+    std::shared_ptr<PendingNote> m_followed;
     // Tells a file being read on a worker thread to stop.
     std::shared_ptr<std::atomic<bool>> m_stopReading;
     QWidget *m_gate;
