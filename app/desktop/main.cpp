@@ -10,8 +10,10 @@
 #include "platform/linux/ReminderPost.h"
 #include "platform/linux/SessionBusLaunch.h"
 #include "platform/services/PlatformService.h"
+#include "theme/Fonts.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -70,6 +72,11 @@ int main(int argc, char *argv[])
         vuv::followDesktop();
         vuv::host::answerOnSessionBus(services, &window);
         vuv::host::giveWindowItsIcon(&window);
+        // The faces the first page did not draw with, in one go: each addition
+        // empties the toolkit's font cache, so pages opened later find them
+        // all in place instead of emptying it again face by face. A turn
+        // later, so that input and paints already queued go first.
+        QTimer::singleShot(0, &window, [] { vuv::registerFonts(); });
     });
     return QApplication::exec();
 }
