@@ -13,10 +13,17 @@
 #include "theme/Fonts.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    // The toolkit takes the first thread that asks for its thread data as the
+    // main one. Asked here, before the threads started below (the local store
+    // opens on one) can ask first: otherwise the application object is made
+    // on a thread the toolkit thinks is not the main one, and now and then
+    // the window never paints.
+    QThread::currentThread();
     vuv::host::traceStart("main");
     // Started by a reminder's timer: the reminder, and no window.
     if (const std::optional<int> status = vuv::host::runRemindStart(argc, argv))
