@@ -18,7 +18,6 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
@@ -123,13 +122,6 @@ void connectSessionBusAside(const SessionBusLaunch &launch)
 void loadFontConfigurationAside()
 {
     std::thread([] { FcInit(); }).detach();
-}
-
-FontListAside::FontListAside() : m_thread([] { QFontDatabase::families(); }) {}
-
-FontListAside::~FontListAside()
-{
-    m_thread.join();
 }
 
 void keepStartupIdLast()

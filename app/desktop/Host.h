@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QIcon;
 class QWidget;
@@ -48,25 +47,6 @@ void connectSessionBusAside(const SessionBusLaunch &launch);
 // when the theme registers its fonts. Called before the application object,
 // with the environment in its final shape: fontconfig reads it meanwhile.
 void loadFontConfigurationAside();
-
-// Has the toolkit list the system's fonts (some 7 M instructions, most of them
-// fontconfig's) on a thread of its own while the window is built, instead of
-// on the interface thread when the first page matches its first font. The
-// font database takes a lock of its own for every use, so the interface
-// thread only waits where it needs the list before it is complete. Made once
-// the application object exists; waits for the thread when destroyed, which
-// must come before the application object's end.
-class FontListAside
-{
-public:
-    FontListAside();
-    ~FontListAside();
-    FontListAside(const FontListAside &) = delete;
-    FontListAside &operator=(const FontListAside &) = delete;
-
-private:
-    std::thread m_thread;
-};
 
 // The toolkit removes DESKTOP_STARTUP_ID from the environment while it
 // connects to the display, and removing a variable moves every later one up

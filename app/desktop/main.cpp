@@ -40,7 +40,6 @@ int main(int argc, char *argv[])
     vuv::host::setUpApplication();
     const vuv::StoreOpening storeOpening = vuv::openLocalStoreAside();
     QApplication app(argc, argv);
-    const vuv::host::FontListAside fontList;
     vuv::host::connectSessionBusAside(busLaunch);
     vuv::host::installFirstFrameProbe(app);
     vuv::host::traceStart("application");
