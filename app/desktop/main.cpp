@@ -10,11 +10,20 @@
 #include "platform/linux/ReminderPost.h"
 #include "platform/linux/SessionBusLaunch.h"
 #include "platform/services/PlatformService.h"
+#include "theme/Fonts.h"
 
 #include <QApplication>
+#include <QThread>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    // The toolkit takes the first thread that asks for its thread data as the
+    // main one. Asked here, before the threads started below (the local store
+    // opens on one) can ask first: otherwise the application object is made
+    // on a thread the toolkit thinks is not the main one, and now and then
+    // the window never paints.
+    QThread::currentThread();
     vuv::host::traceStart("main");
     // Started by a reminder's timer: the reminder, and no window.
     if (const std::optional<int> status = vuv::host::runRemindStart(argc, argv))
@@ -70,6 +79,11 @@ int main(int argc, char *argv[])
         vuv::followDesktop();
         vuv::host::answerOnSessionBus(services, &window);
         vuv::host::giveWindowItsIcon(&window);
+        // The faces the first page did not draw with, in one go: each addition
+        // empties the toolkit's font cache, so pages opened later find them
+        // all in place instead of emptying it again face by face. A turn
+        // later, so that input and paints already queued go first.
+        QTimer::singleShot(0, &window, [] { vuv::registerFonts(); });
     });
     return QApplication::exec();
 }

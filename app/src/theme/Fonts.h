@@ -48,26 +48,33 @@ constexpr QLatin1StringView iconFamily(bool filled, int weight)
     return heavy ? kIconFamilyFill0W700 : kIconFamilyFill0W400;
 }
 
-// One font file compiled into the program and the family it registers as.
+// One font file compiled into the program, the family it registers as and its weight.
 struct BundledFont
 {
     QLatin1StringView file;
     QLatin1StringView family;
+    int weight;
 };
 
 // Every bundled font file: five weights each of the text, tabular and mono
 // families, and the four icon instances.
 std::span<const BundledFont> bundledFonts();
 
-// Answers `family` (one of the families above), having added its files to
+// Answers `family` (one of the families above), having added all its files to
 // QFontDatabase the first time it is asked for. The program reaches its fonts
-// through this (textFamily(), VuvIcon::font()), so a family's files are read
-// only once something is about to draw with it, not all before the first
-// frame. Needs a QGuiApplication; failures are logged.
+// through this (textFamily(), VuvIcon::font()) or addBundledFace(), so a
+// file is read only once something is about to draw with it or the first
+// frame is out, not all before the first frame. Needs a QGuiApplication;
+// failures are logged.
 QString bundledFamily(QLatin1StringView family);
 
+// Adds the file of `family` at `weight` to QFontDatabase if it is not there
+// yet (every file of the family when none has that weight); a family that is
+// not bundled is left alone. What a text style calls before its font is used.
+void addBundledFace(QStringView family, int weight);
+
 // Adds every bundled font to QFontDatabase. Needs a QGuiApplication. Each
-// family's work is done once; every call returns whether all files loaded and
+// file's work is done once; every call returns whether all files loaded and
 // showed the family they are meant to have (failures are logged).
 bool registerFonts();
 

@@ -88,6 +88,7 @@ void setPixelSizeF(QFont &font, qreal pixels)
 
 QFont TextStyle::font() const
 {
+    addBundledFace(family, weight);
     QFont f(family);
     setPixelSizeF(f, size * g_textScale);
     f.setWeight(QFont::Weight(weight));
@@ -116,7 +117,8 @@ TextStyle vuvText(qreal size, const TextOptions &o)
     TextStyle s;
     s.mono = o.mono;
     s.tabularFigures = o.tabularFigures;
-    s.family = o.mono ? monoFamily() : (o.tabularFigures ? tabularFamily() : textFamily());
+    // Named only: the face is added when the style's font is first made.
+    s.family = QString(o.mono ? kMonoFamily : (o.tabularFigures ? kTabularFamily : kTextFamily));
     s.size = size;
     s.weight = o.weight;
     s.color = o.color;

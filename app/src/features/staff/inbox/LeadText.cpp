@@ -1,5 +1,6 @@
 #include "features/staff/inbox/LeadText.h"
 
+#include "theme/Fonts.h"
 #include "theme/Theme.h"
 #include "ui/PaintedText.h"
 
@@ -67,6 +68,7 @@ qreal LeadText::lay(QTextLayout &layout, int width) const
     layout.setText(text());
     layout.setFont(m_style.font());
     QTextCharFormat bold;
+    addBundledFace(m_style.family, QFont::ExtraBold);
     bold.setFontWeight(QFont::ExtraBold);
     layout.setFormats({{0, int(m_bold.size()), bold}});
     QTextOption option;
