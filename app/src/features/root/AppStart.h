@@ -35,7 +35,7 @@ struct StartOptions
     QList<Override> overrides;
     // The store already being opened in the application's data directory
     // (with no dataDirectory of its own).
-    StoreOpening opening;
+    StoreOpening opening = {};
 };
 
 // What start-up produced: the root view, or the message shown instead of it.
