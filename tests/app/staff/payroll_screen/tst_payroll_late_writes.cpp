@@ -516,7 +516,10 @@ private slots:
             Reply refused = Reply::json(409, QJsonObject{{u"error"_s, u"Attendance missing"_s},
                                                          {u"code"_s, u"unmarked_days"_s},
                                                          {u"unmarked"_s, unmarked}});
+            // On the fake clock: the refusal must come after the page went,
+            // however slow the machine is between the press and the move.
             refused.delayMs = 400;
+            refused.onClock = true;
             http.on(w.method, w.path, refused);
         } else {
             http.onWrite(
@@ -547,10 +550,7 @@ private slots:
 
         frame.go(u"/password"_s);
         QTRY_VERIFY(!page);
-        if (server == u"refused"_s)
-            QTRY_VERIFY(snackIn(frame.window));
-        else
-            QVERIFY(checkUntil(stage.clock, [&] { return snackIn(frame.window) != nullptr; }));
+        QVERIFY(checkUntil(stage.clock, [&] { return snackIn(frame.window) != nullptr; }));
         frame.settle();
         QCOMPARE(frame.router->location(), u"/password"_s);
         for (ConfirmDialog *dialog : frame.window.findChildren<ConfirmDialog *>())
