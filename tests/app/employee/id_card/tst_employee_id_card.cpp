@@ -1,4 +1,5 @@
 #include "../payslips/PayslipsFixture.h"
+#include "PaintedTextCheck.h"
 
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -163,20 +164,19 @@ void tst_IdCard::frontWholeAtALargerText()
     MyProfile p = profile();
     p.employee.name = name;
     p.employee.designation = designation;
-    struct Painted : PaintedTextListener
-    {
-        QList<PaintedText> texts;
-        void painted(const PaintedText &t) override { texts << t; }
-    } painted;
+    QList<PaintedText> paintedTexts;
     IdCard card(p);
     card.resize(card.sizeHint());
-    PaintedTextListener *before = listenToPaintedTexts(&painted);
-    const QImage front = card.grab().toImage();
-    listenToPaintedTexts(before);
+    QImage front;
+    {
+        test::PaintedTextLog log;
+        front = card.grab().toImage();
+        paintedTexts = log.texts();
+    }
     front.save(pngDir() + u"/id-card-front-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u", "_s, u"-"_s) +
                u".png"_s);
     QString shown;
-    for (const PaintedText &t : std::as_const(painted.texts)) {
+    for (const PaintedText &t : std::as_const(paintedTexts)) {
         if (t.widget != &card)
             continue;
         QVERIFY2(!t.shown.contains(QChar(0x2026)), qPrintable(t.shown));
@@ -189,14 +189,14 @@ void tst_IdCard::frontWholeAtALargerText()
         const QString text = t.shown.simplified();
         return !text.isEmpty() && (name.contains(text) || designation.contains(text) || text == name.simplified());
     };
-    for (int i = 0; i < painted.texts.size(); ++i)
-        for (int j = i + 1; j < painted.texts.size(); ++j)
-            if (painted.texts[i].widget == &card && painted.texts[j].widget == &card &&
-                (setHere(painted.texts[i]) || setHere(painted.texts[j])))
-                QVERIFY2(!painted.texts[i]
+    for (int i = 0; i < paintedTexts.size(); ++i)
+        for (int j = i + 1; j < paintedTexts.size(); ++j)
+            if (paintedTexts[i].widget == &card && paintedTexts[j].widget == &card &&
+                (setHere(paintedTexts[i]) || setHere(paintedTexts[j])))
+                QVERIFY2(!paintedTexts[i]
                               .inked.adjusted(0, 0.5, 0, -0.5)
-                              .intersects(painted.texts[j].inked.adjusted(0, 0.5, 0, -0.5)),
-                         qPrintable(painted.texts[i].shown + u" over "_s + painted.texts[j].shown));
+                              .intersects(paintedTexts[j].inked.adjusted(0, 0.5, 0, -0.5)),
+                         qPrintable(paintedTexts[i].shown + u" over "_s + paintedTexts[j].shown));
 }
 
 void tst_IdCard::backRows_data()

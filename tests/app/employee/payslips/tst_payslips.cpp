@@ -1,3 +1,4 @@
+#include "PaintedTextCheck.h"
 #include "PayslipsFixture.h"
 
 #include "ManualAnimationDriver.h"
@@ -429,16 +430,14 @@ void tst_Payslips::moneyRowKeepsItsDetail()
     const MoneyLine earned{u"Earned salary"_s, u"₹30,000.00 × 28.5 / 31 days"_s, 2758065};
     MoneyRow row(earned, false);
     row.resize(width, row.heightForWidth(width));
-    struct Painted : PaintedTextListener
+    QList<PaintedText> paintedTexts;
     {
-        QList<PaintedText> texts;
-        void painted(const PaintedText &t) override { texts << t; }
-    } painted;
-    PaintedTextListener *before = listenToPaintedTexts(&painted);
-    row.grab();
-    listenToPaintedTexts(before);
+        test::PaintedTextLog log;
+        row.grab();
+        paintedTexts = log.texts();
+    }
     QStringList shown;
-    for (const PaintedText &t : std::as_const(painted.texts)) {
+    for (const PaintedText &t : std::as_const(paintedTexts)) {
         shown << t.shown;
         QCOMPARE(t.shown, t.text);
         QVERIFY2(QRectF(row.rect()).contains(t.inked), qPrintable(t.text));

@@ -1,3 +1,4 @@
+#include "PaintedTextCheck.h"
 #include "documents/PdfFonts.h"
 #include "features/staff/widgets/documents/IdCardContent.h"
 #include "features/staff/widgets/documents/IdCardFaces.h"
@@ -218,17 +219,15 @@ private slots:
         // one size, none of the card's texts drawn over another.
         IdCardFront face(sampleEmployee(name), sampleCompany(), true);
         face.resize(face.sizeHint());
-        struct Painted : PaintedTextListener
+        QList<PaintedText> paintedTexts;
         {
-            QList<PaintedText> texts;
-            void painted(const PaintedText &t) override { texts << t; }
-        } painted;
-        PaintedTextListener *before = listenToPaintedTexts(&painted);
-        face.grab();
-        listenToPaintedTexts(before);
+            test::PaintedTextLog log;
+            face.grab();
+            paintedTexts = log.texts();
+        }
         test::savePng(face, u"id-card-name-"_qs + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QList<PaintedText> nameLines;
-        for (const PaintedText &t : std::as_const(painted.texts))
+        for (const PaintedText &t : std::as_const(paintedTexts))
             // The face's own lines: the photo's initials ("MM") are a part's.
             if (t.widget == &face && !t.text.trimmed().isEmpty() && name.contains(t.text) &&
                 t.font.weight() >= QFont::ExtraBold)
@@ -252,10 +251,10 @@ private slots:
             return t.inked.translated(t.widget && t.widget != &face ? t.widget->mapTo(&face, QPointF(0, 0))
                                                                     : QPointF(0, 0));
         };
-        for (int i = 0; i < painted.texts.size(); ++i)
-            for (int j = i + 1; j < painted.texts.size(); ++j)
-                QVERIFY2(!onCard(painted.texts[i]).intersects(onCard(painted.texts[j])),
-                         qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown));
+        for (int i = 0; i < paintedTexts.size(); ++i)
+            for (int j = i + 1; j < paintedTexts.size(); ++j)
+                QVERIFY2(!onCard(paintedTexts[i]).intersects(onCard(paintedTexts[j])),
+                         qPrintable(paintedTexts[i].shown + u" over "_qs + paintedTexts[j].shown));
     }
 
     void wholeAtALargerText_data()
@@ -290,18 +289,16 @@ private slots:
         e.designation = designation;
         IdCardFront face(e, sampleCompany(), true);
         face.resize(face.sizeHint());
-        struct Painted : PaintedTextListener
+        QList<PaintedText> paintedTexts;
         {
-            QList<PaintedText> texts;
-            void painted(const PaintedText &t) override { texts << t; }
-        } painted;
-        PaintedTextListener *before = listenToPaintedTexts(&painted);
-        face.grab();
-        listenToPaintedTexts(before);
+            test::PaintedTextLog log;
+            face.grab();
+            paintedTexts = log.texts();
+        }
         test::savePng(face, u"id-card-text-"_qs + QString::fromLatin1(QTest::currentDataTag())
                                                       .replace(QRegularExpression(u"[^A-Za-z0-9.]+"_qs), u"-"_qs));
         QString shown;
-        for (const PaintedText &t : std::as_const(painted.texts)) {
+        for (const PaintedText &t : std::as_const(paintedTexts)) {
             if (t.widget != &face)
                 continue;
             QVERIFY2(!t.shown.contains(QChar(0x2026)), qPrintable(t.shown + u" for "_qs + t.text));
@@ -315,16 +312,15 @@ private slots:
         const QString front = flat(pdf.text(1, 1));
         QVERIFY2(front.contains(name) && front.contains(designation) && !front.contains(QChar(0x2026)),
                  qPrintable(front));
-        for (int i = 0; i < painted.texts.size(); ++i)
-            for (int j = i + 1; j < painted.texts.size(); ++j)
-                if (painted.texts[i].widget == &face && painted.texts[j].widget == &face)
+        for (int i = 0; i < paintedTexts.size(); ++i)
+            for (int j = i + 1; j < paintedTexts.size(); ++j)
+                if (paintedTexts[i].widget == &face && paintedTexts[j].widget == &face)
                     // Line boxes may touch by a fraction of a pixel; ink may not meet.
-                    QVERIFY2(!painted.texts[i]
+                    QVERIFY2(!paintedTexts[i]
                                   .inked.adjusted(0, 0.5, 0, -0.5)
-                                  .intersects(painted.texts[j].inked.adjusted(0, 0.5, 0, -0.5)),
-                             qPrintable(painted.texts[i].shown + u" over "_qs + painted.texts[j].shown + u": "_qs +
-                                        rectText(painted.texts[i].inked) + u", "_qs +
-                                        rectText(painted.texts[j].inked)));
+                                  .intersects(paintedTexts[j].inked.adjusted(0, 0.5, 0, -0.5)),
+                             qPrintable(paintedTexts[i].shown + u" over "_qs + paintedTexts[j].shown + u": "_qs +
+                                        rectText(paintedTexts[i].inked) + u", "_qs + rectText(paintedTexts[j].inked)));
     }
 
     // The preview's name stands below the photo frame, as on the printed

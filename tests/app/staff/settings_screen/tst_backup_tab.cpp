@@ -6,6 +6,7 @@
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 #include "Picture.h"
 #include "SettingsFixture.h"
 
@@ -970,16 +971,14 @@ void tst_BackupTab::dropZoneReadsWhole()
     h.settle();
     QWidget *zone = tab->dropZone();
     QVERIFY(zone->isVisible());
-    struct Painted : PaintedTextListener
+    QList<PaintedText> paintedTexts;
     {
-        QList<PaintedText> texts;
-        void painted(const PaintedText &t) override { texts << t; }
-    } painted;
-    PaintedTextListener *before = listenToPaintedTexts(&painted);
-    zone->grab();
-    listenToPaintedTexts(before);
+        test::PaintedTextLog log;
+        zone->grab();
+        paintedTexts = log.texts();
+    }
     QStringList words;
-    for (const PaintedText &t : std::as_const(painted.texts)) {
+    for (const PaintedText &t : std::as_const(paintedTexts)) {
         QCOMPARE(t.shown, t.text);
         QVERIFY2(QRectF(zone->rect()).contains(t.inked), qPrintable(t.text));
         words << t.shown.trimmed();
