@@ -12,9 +12,11 @@ int main(int argc, char *argv[])
     vuv::host::traceStart("main");
     QApplication app(argc, argv);
     vuv::host::installFirstFrameProbe(app);
+    vuv::host::traceStart("application");
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
     window.resize(vuv::host::MainWindow::initialSize);
     window.show();
+    vuv::host::traceStart("window shown");
     return QApplication::exec();
 }

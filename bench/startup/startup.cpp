@@ -6,7 +6,8 @@
 // the moment the program reports its first flushed frame of the watched widget
 // (the connect screen for vozivida, the window itself for the baseline); the
 // program reports its peak resident set at that moment too. The medians are
-// printed, and last "ratio=<vozivida / bare>".
+// printed, and last "ratio=<vozivida / bare>". A third program, the bare window
+// with one line of text, is started in turn too and printed for reference.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/startup/bench_startup --platform xcb
 //   build-release/bench/startup/bench_startup --platform offscreen --runs 30
@@ -186,22 +187,25 @@ int main(int argc, char *argv[])
 
     const Program ours{"vozivida", QStringLiteral(VUV_PROGRAM), "vuv::ConnectScreen"};
     const Program bare{"bare", QStringLiteral(VUV_BARE_PROGRAM), "QWidget"};
+    const Program text{"text", QStringLiteral(VUV_TEXT_PROGRAM), "QWidget"};
     std::printf("startup: platform %s, %s, %d runs each, alternating; load average before %s\n",
                 qPrintable(options->platform), options->sessionBus ? "session bus" : "no session bus", options->runs,
                 qPrintable(loadAverage()));
 
     // Warm the page cache and the font caches of the machine; not counted.
-    if (!startOnce(bare, *options) || !startOnce(ours, *options))
+    if (!startOnce(bare, *options) || !startOnce(text, *options) || !startOnce(ours, *options))
         return 1;
 
-    std::vector<double> oursMs, bareMs, oursRss, bareRss;
+    std::vector<double> oursMs, bareMs, textMs, oursRss, bareRss;
     for (int i = 0; i < options->runs; ++i) {
         const std::optional<Sample> b = startOnce(bare, *options);
+        const std::optional<Sample> t = startOnce(text, *options);
         const std::optional<Sample> o = startOnce(ours, *options);
-        if (!b || !o)
+        if (!b || !t || !o)
             return 1;
         bareMs.push_back(b->ms);
         bareRss.push_back(b->rssMb);
+        textMs.push_back(t->ms);
         oursMs.push_back(o->ms);
         oursRss.push_back(o->rssMb);
     }
@@ -212,6 +216,7 @@ int main(int argc, char *argv[])
     };
     const auto [oursLo, oursHi] = minMax(oursMs);
     const auto [bareLo, bareHi] = minMax(bareMs);
+    const auto [textLo, textHi] = minMax(textMs);
     std::printf("load average after %s\n", qPrintable(loadAverage()));
     std::printf("vozivida first frame of the connect screen: median %.1f ms (min %.1f, max %.1f), "
                 "peak RSS median %.1f MB\n",
@@ -219,9 +224,14 @@ int main(int argc, char *argv[])
     std::printf("bare window first frame:                    median %.1f ms (min %.1f, max %.1f), "
                 "peak RSS median %.1f MB\n",
                 median(bareMs), bareLo, bareHi, median(bareRss));
+    std::printf("bare window with one line of text:          median %.1f ms (min %.1f, max %.1f)\n", median(textMs),
+                textLo, textHi);
     const double rssAbove = median(oursRss) - median(bareRss);
     std::printf("peak RSS above bare: %.1f MB (target <= %.0f): %s\n", rssAbove, kTargetRssAboveMb,
                 rssAbove <= kTargetRssAboveMb ? "pass" : "FAIL");
+    // For reading the ratio: the least any page with text takes against the
+    // bare window, on this machine and in this run.
+    std::printf("one line of text against the bare window: %.2f\n", median(textMs) / median(bareMs));
     const double ratio = median(oursMs) / median(bareMs);
     std::printf("first frame against the bare window's: %.2f (target <= %.1f): %s\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "pass" : "FAIL");
