@@ -142,6 +142,8 @@ private slots:
     void legacyRealRunUnsureReadsAgain();
     void tabLeftDuringTheRealRun_data();
     void tabLeftDuringTheRealRun();
+    void importOutlivesItsTab_data();
+    void importOutlivesItsTab();
     void downloadIsPrivate();
     void downloadStreamsPastTheAnswerCap();
     void failedDownloadLeavesNoFile_data();
@@ -1026,7 +1028,8 @@ void tst_BackupTab::legacyRealRunUnsureReadsAgain_data()
                                                                       {"attendanceEntries", 7},
                                                                       {"companyName", ""}}}});
     late.delayMs = 5000;
-    QTest::newRow("late") << late << u"The server took too long to respond."_s << true;
+    // Nothing read shows a merge done: the lost answer is said unconfirmed.
+    QTest::newRow("late") << late << writeUnconfirmedText() << true;
 }
 
 void tst_BackupTab::legacyRealRunUnsureReadsAgain()
@@ -1119,6 +1122,125 @@ void tst_BackupTab::tabLeftDuringTheRealRun()
     delete tab;
     QTRY_COMPARE(settingsLoads, 2);
     QTRY_COMPARE(directoryLoads, 2);
+}
+
+void tst_BackupTab::importOutlivesItsTab_data()
+{
+    QTest::addColumn<QString>("move"); // "tab", "page", "page and back", "sign out"
+    QTest::addColumn<bool>("lost");    // the answer comes past the client's limit
+    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QStringList>("snacks");
+    const QStringList imported{u"Imported 1 employee · 7 attendance entries"_s};
+    QTest::newRow("another tab") << u"tab"_s << false << imported << QStringList();
+    QTest::newRow("page left") << u"page"_s << false << QStringList() << imported;
+    // The tab built again follows the import: it says the outcome itself.
+    QTest::newRow("page left and back") << u"page and back"_s << false << imported << QStringList();
+    QTest::newRow("page left, answer lost")
+        << u"page"_s << true << QStringList() << QStringList{u"Import from the old app · "_s + writeUnconfirmedText()};
+    QTest::newRow("signed out") << u"sign out"_s << false << QStringList() << QStringList();
+}
+
+// A confirmed import from the old app belongs to the session, not to the tab
+// that sent it: another tab or page chosen during its upload neither stops it
+// nor moves the window, and its outcome is told once, where the person is.
+// Signing out stops it at once, and nothing is said after.
+void tst_BackupTab::importOutlivesItsTab()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, lost);
+    QFETCH(QStringList, toasts);
+    QFETCH(QStringList, snacks);
+    SettingsHarness h(Role::admin, true, true, lost ? kShortClientLimit : kResponseStartLimit);
+    QTemporaryDir dir;
+    // Large enough that its upload to a slow reader is still under way when
+    // the person moves on.
+    const QByteArray file = R"({"staff": [], "notes": ")" + QByteArray(512 * 1024, 'n') + R"("})";
+    writeFile(dir.filePath(u"VUV_backup.json"_s), file);
+    const QJsonObject summary{
+        {"employeesNew", 1}, {"employeesUpdated", 0}, {"attendanceEntries", 7}, {"companyName", "Brellcourt"}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", summary}}));
+    QList<QByteArray> realRuns;
+    connect(&h.server, &TestServer::requestReceived, &h.server, [&](const RecordedRequest &r) {
+        if (r.path == u"/api/backup/import-legacy"_s && r.query.queryItemValue(u"dryRun"_s) == u"false"_s)
+            realRuns.append(r.body);
+    });
+    h.container->notifier(settingsTabIntent).set(u"backup"_s);
+    QPointer<SettingsScreen> screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    QPointer<BackupTab> tab;
+    QTRY_VERIFY((tab = qobject_cast<BackupTab *>(screen->tabContent())));
+    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
+    tab->legacyButton()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    // Answered a second after the whole file came, or past the client's limit.
+    Reply answer = Reply::json(200, QJsonObject{{"summary", summary}});
+    answer.delayMs = lost ? 60000 : 1000;
+    answer.onClock = !lost;
+    h.server.on("POST", "/api/backup/import-legacy", answer);
+    ShownToasts shown;
+    ShownSnacks shownSnacks;
+    const int connectionsBefore = h.server.connectionCount();
+    h.server.setReadThrottle(16 * 1024, 10);
+    dialog->confirmButton()->click();
+    QTRY_COMPARE(tab->running(), BackupTab::Operation::legacy);
+    // The upload goes over a connection of its own, to the slow reader.
+    QTRY_COMPARE(h.server.connectionCount(), connectionsBefore + 1);
+    const int upload = h.server.connectionCount();
+    QVERIFY(realRuns.isEmpty());
+
+    if (move == u"tab"_s) {
+        screen->selectTab(SettingsTab::dpr);
+    } else if (move == u"sign out"_s) {
+        await(h.container->notifier(sessionProvider).signOut());
+    } else {
+        delete screen;
+        if (move == u"page and back"_s) {
+            screen = new SettingsScreen(h.container.get());
+            h.window->layout()->addWidget(screen);
+            screen->selectTab(SettingsTab::backup);
+        }
+    }
+    h.settle();
+    QCOMPARE(tab.isNull(), move != u"sign out"_s);
+    if (move == u"sign out"_s) {
+        QTRY_VERIFY2_WITH_TIMEOUT(h.server.connectionClosed(upload), "the upload goes on", 10000);
+    } else {
+        // The transfer's waits for the slow reader run on the fake clock: it
+        // moves with the reader's pace.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                h.stage.clock.advance(10);
+                return realRuns.size() == 1;
+            },
+            60000));
+    }
+    h.server.setReadThrottle(0, 0);
+    const auto told = [&] { return shown.texts.size() + shownSnacks.texts.size() >= toasts.size() + snacks.size(); };
+    // The client gives up on its own clock; the answer comes on the fake one.
+    if (lost)
+        QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    QVERIFY(checkUntil(h.stage.clock, told));
+    // Told once: nothing more is said as the clock runs on.
+    h.stage.clock.advance(120000);
+    h.settle();
+    QCOMPARE(shown.texts, toasts);
+    QCOMPARE(shownSnacks.texts, snacks);
+    if (move == u"sign out"_s) {
+        QVERIFY(realRuns.isEmpty());
+        return;
+    }
+    // The server got the whole file once.
+    QCOMPARE(realRuns, QList<QByteArray>{file});
+    if (move == u"tab"_s)
+        QCOMPARE(screen->tab(), SettingsTab::dpr);
+    if (move == u"page and back"_s) {
+        auto *again = qobject_cast<BackupTab *>(screen->tabContent());
+        QVERIFY(again);
+        QCOMPARE(again->running(), BackupTab::Operation::none);
+        QVERIFY(again->legacyButton()->isEnabled());
+    }
 }
 
 void tst_BackupTab::downloadIsPrivate()

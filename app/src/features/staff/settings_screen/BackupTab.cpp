@@ -65,6 +65,20 @@ const QString kTooLarge = QStringLiteral("That file is larger than a backup can 
 const QString kDiskFull = QStringLiteral("The disk is full");
 const QString kFolderRefused = QStringLiteral("You can't save in that folder");
 const QString kRestoreKey = QStringLiteral("restore");
+const QString kLegacyKey = QStringLiteral("legacy import");
+const QString kLegacyWhat = QStringLiteral("Import from the old app");
+
+// The run of `key` in the session's writes: the calls of the restore and of
+// the import live with it, not with the tab that sent them, so another tab or
+// page chosen meanwhile stops neither, and a sign-out (which ends the run)
+// stops them at once.
+std::function<QPointer<QObject>()> runScopeOf(QObject *tab, const QString &key)
+{
+    return [ledger = QPointer(WriteLedger::of(tab)), key] {
+        const std::shared_ptr<vuv::detail::WriteRun> run = ledger ? ledger->runOf(key) : nullptr;
+        return run ? run->scope : QPointer<QObject>();
+    };
+}
 
 // A saved file that failed, in words a person can act on.
 class SaveFailure : public VuvError
@@ -309,10 +323,15 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
         });
     setRunning(Operation::none);
     if (WriteLedger *ledger = container ? container->read(writeLedgerProvider).get() : nullptr) {
-        connect(ledger, &WriteLedger::changed, this, &BackupTab::followRestore);
+        connect(ledger, &WriteLedger::changed, this, &BackupTab::followRun);
         // Later: the pending note needs the window the tab is about to join.
         QMetaObject::invokeMethod(
-            this, [this] { followRestore(kRestoreKey); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                followRun(kRestoreKey);
+                followRun(kLegacyKey);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -358,29 +377,38 @@ void BackupTab::setRunning(Operation operation)
     static_cast<DropZone *>(m_drop)->setSpinning(operation == Operation::restore);
 }
 
-void BackupTab::followRestore(const QString &key)
+void BackupTab::followRun(const QString &key)
 {
     WriteLedger *ledger = m_container ? m_container->read(writeLedgerProvider).get() : nullptr;
-    if (key != kRestoreKey || !ledger || m_restoring)
+    const Operation operation =
+        key == kRestoreKey ? Operation::restore : (key == kLegacyKey ? Operation::legacy : Operation::none);
+    if (operation == Operation::none || !ledger || !m_sending.isEmpty())
         return;
     if (ledger->running(key)) {
-        if (!m_followed)
+        if (m_followed && m_followedKey != key)
+            return;
+        if (!m_followed) {
             m_followed = std::make_shared<PendingNote>();
+            // Held while the run lasts: the import's counts as its
+            // confirmation showed them.
+            m_followedDone = ledger->held(key).toString();
+        }
+        m_followedKey = key;
         // This tab says the outcome: neither the page nor the window does.
         ledger->heardBy(key, this);
-        setRunning(Operation::restore);
+        setRunning(operation);
         if (ledger->lost(key) && !m_followed->isShowing())
             m_followed->hold(toastPending(this, writeCheckingText()), this);
         return;
     }
-    const std::shared_ptr<PendingNote> note = std::exchange(m_followed, nullptr);
-    if (!note)
+    if (!m_followed || m_followedKey != key)
         return;
+    const std::shared_ptr<PendingNote> note = std::exchange(m_followed, nullptr);
     setRunning(Operation::none);
     // Ended by a sign-out: nothing is kept, and nothing is said.
     const std::optional<WriteEnd> end = ledger->lastEnd(key);
     if (end == WriteEnd::answered || end == WriteEnd::confirmed)
-        toast(this, QStringLiteral("Backup restored"));
+        toast(this, operation == Operation::restore ? QStringLiteral("Backup restored") : m_followedDone);
     else if (end == WriteEnd::unconfirmed)
         toast(this, writeUnconfirmedText(), true);
     else if (end == WriteEnd::refused)
@@ -652,14 +680,8 @@ QCoro::Task<void> BackupTab::restoring()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::restore);
-    // The restore and its checks live with its run in the session's writes,
-    // not with this tab: another tab or page chosen meanwhile neither stops
-    // the upload nor the reads that tell whether it was done, and a sign-out
-    // (which ends the run) stops both at once.
-    const auto runScope = [ledger = QPointer(WriteLedger::of(this))]() -> std::optional<QPointer<QObject>> {
-        const std::shared_ptr<vuv::detail::WriteRun> run = ledger ? ledger->runOf(kRestoreKey) : nullptr;
-        return run ? run->scope : QPointer<QObject>();
-    };
+    // The reads that tell whether it was done live with the run too.
+    const auto runScope = runScopeOf(this, kRestoreKey);
     CheckedWrite<QJsonObject> write;
     write.key = kRestoreKey;
     write.send = [api, backup = *backup, runScope, c]() -> QCoro::Task<QJsonObject> {
@@ -693,14 +715,14 @@ QCoro::Task<void> BackupTab::restoring()
                                      return settingsOutcomeToast(QStringLiteral("Restore backup"), end, error,
                                                                  QStringLiteral("Backup restored"));
                                  });
-    m_restoring = true;
+    m_sending = kRestoreKey;
     auto restoring = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<QJsonObject> restored = co_await std::move(restoring);
     if (restored.end == WriteEnd::confirmed)
         refreshAll(c);
     if (!self)
         co_return;
-    m_restoring = false;
+    m_sending.clear();
     setRunning(Operation::none);
     // The session ended it: nothing is said to a person who is no longer there.
     if (restored.end == WriteEnd::gone)
@@ -770,21 +792,50 @@ QCoro::Task<void> BackupTab::importing()
     if (!confirmed || !self)
         co_return;
     setRunning(Operation::legacy);
-    auto realRun = attempt([api, legacy = *legacy, scope] { return api->importLegacyBackup(legacy, false, scope); });
-    const Attempt<LegacyImportSummary> imported = co_await std::move(realRun);
-    if (!imported.error || writeLeftStateUnknown(imported.error))
-        refreshAll(c);
+    // As the confirmation showed it: what a tab built again says when the
+    // import ends while it follows it.
+    const QString previewedDone =
+        legacyImportToast(summary.employeesNew + summary.employeesUpdated, summary.attendanceEntries);
+    // What the server answered, for whoever says it.
+    auto done = std::make_shared<QString>(previewedDone);
+    CheckedWrite<LegacyImportSummary> write;
+    write.key = kLegacyKey;
+    write.held = previewedDone;
+    write.send = [api, legacy = *legacy, scope = runScopeOf(this, kLegacyKey), c,
+                  done]() -> QCoro::Task<LegacyImportSummary> {
+        auto importing = attempt([api, legacy, scope] { return api->importLegacyBackup(legacy, false, scope()); });
+        Attempt<LegacyImportSummary> imported = co_await std::move(importing);
+        // The data changed, or may have, whether or not the tab is still
+        // there to say so.
+        if (!imported.error || writeLeftStateUnknown(imported.error))
+            refreshAll(c);
+        if (imported.error)
+            std::rethrow_exception(imported.error);
+        *done = legacyImportToast(imported.value->employeesNew + imported.value->employeesUpdated,
+                                  imported.value->attendanceEntries);
+        co_return std::move(*imported.value);
+    };
+    // No read shows a merge done (the same file merged again reads the same):
+    // a lost answer is said unconfirmed at once.
+    write.untold = toastWhenGone(this, SettingsScreen::holding(this), settingsLocation(),
+                                 [done](WriteEnd end, const std::exception_ptr &error) {
+                                     return settingsOutcomeToast(kLegacyWhat, end, error, *done);
+                                 });
+    m_sending = kLegacyKey;
+    auto importing = writeChecked(QPointer<QObject>(this), std::move(write));
+    const WriteOutcome<LegacyImportSummary> imported = co_await std::move(importing);
     if (!self)
         co_return;
+    m_sending.clear();
     setRunning(Operation::none);
-    if (!scope)
+    // The session ended it: nothing is said to a person who is no longer there.
+    if (imported.end == WriteEnd::gone)
         co_return;
-    if (imported.error) {
-        toast(this, staffErrorText(imported.error), true);
-    } else {
-        toast(this, legacyImportToast(imported.value->employeesNew + imported.value->employeesUpdated,
-                                      imported.value->attendanceEntries));
-    }
+    if (imported.done())
+        toast(this, *done);
+    else
+        toast(this, imported.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(imported.error),
+              true);
 }
 
 } // namespace vuv::staff::settings

@@ -50,10 +50,10 @@ public:
 
 private:
     void setRunning(Operation operation);
-    // A restore sent from a tab built before this one (another tab or page
-    // chosen meanwhile) runs or is being checked: this tab holds its tools
-    // and says the outcome itself.
-    void followRestore(const QString &key);
+    // A restore or an import sent from a tab built before this one (another
+    // tab or page chosen meanwhile) runs or is being checked: this tab holds
+    // its tools and says the outcome itself.
+    void followRun(const QString &key);
     // What the running operation's calls are tied to: gone with the tab, or
     // dropped (ending them) when the person signs out.
     QObject *transferScope();
@@ -71,10 +71,15 @@ private:
     QPointer<ProviderContainer> m_container;
     Operation m_running = Operation::none;
     QPointer<QObject> m_transfers;
-    // This tab sent the restore that runs: it follows its own write.
-    bool m_restoring = false;
-    // The checking note of a restore this tab follows; null while it follows none.
+    // The key of the restore or import this tab sent and that runs: it
+    // follows its own write. Empty while it sent none.
+    QString m_sending;
+    // The checking note of a run this tab follows, and that run's key; null
+    // while it follows none.
     std::shared_ptr<PendingNote> m_followed;
+    QString m_followedKey;
+    // What that run's end says when it is done (the import's counts).
+    QString m_followedDone;
     // Tells a file being read on a worker thread to stop.
     std::shared_ptr<std::atomic<bool>> m_stopReading;
     QWidget *m_gate;
