@@ -6,8 +6,8 @@
 // the moment the program reports its first flushed frame of the watched widget
 // (the connect screen for vozivida, the window itself for the baseline); the
 // program reports its peak resident set at that moment too. The medians are
-// printed, and last "ratio=<vozivida / bare>". A third program, the bare window
-// with one line of text, is started in turn too and printed for reference.
+// printed, and last "ratio=<vozivida / bare>". The bare window with one line of
+// text (bare --text) is started in turn too and printed for reference.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/startup/bench_startup --platform xcb
 //   build-release/bench/startup/bench_startup --platform offscreen --runs 30
@@ -39,6 +39,7 @@ struct Program
     const char *label;
     QString path;
     QByteArray watchedClass;
+    QStringList arguments = {};
 };
 
 struct Sample
@@ -103,6 +104,7 @@ std::optional<Sample> startOnce(const Program &program, const Options &options)
     QProcess process;
     process.setProcessEnvironment(freshEnvironment(root.path(), options, program));
     process.setProgram(program.path);
+    process.setArguments(program.arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
 
@@ -187,7 +189,7 @@ int main(int argc, char *argv[])
 
     const Program ours{"vozivida", QStringLiteral(VUV_PROGRAM), "vuv::ConnectScreen"};
     const Program bare{"bare", QStringLiteral(VUV_BARE_PROGRAM), "QWidget"};
-    const Program text{"text", QStringLiteral(VUV_TEXT_PROGRAM), "QWidget"};
+    const Program text{"text", QStringLiteral(VUV_BARE_PROGRAM), "QWidget", {QStringLiteral("--text")}};
     std::printf("startup: platform %s, %s, %d runs each, alternating; load average before %s\n",
                 qPrintable(options->platform), options->sessionBus ? "session bus" : "no session bus", options->runs,
                 qPrintable(loadAverage()));

@@ -94,6 +94,26 @@ HrConfirmDialog *confirmation(SettingsHarness &h)
     return h.dialog<HrConfirmDialog>();
 }
 
+// Takes the person away from the Backup tab while its write runs: "tab"
+// (another tab), "sign out", "page" (Settings left) or "page and back"
+// (Settings left and opened again on the Backup tab).
+void moveAway(SettingsHarness &h, QPointer<SettingsScreen> &screen, const QString &move)
+{
+    if (move == u"tab"_s) {
+        screen->selectTab(SettingsTab::dpr);
+    } else if (move == u"sign out"_s) {
+        await(h.container->notifier(sessionProvider).signOut());
+    } else {
+        delete screen;
+        if (move == u"page and back"_s) {
+            screen = new SettingsScreen(h.container.get());
+            h.window->layout()->addWidget(screen);
+            screen->selectTab(SettingsTab::backup);
+        }
+    }
+    h.settle();
+}
+
 } // namespace
 
 class tst_BackupTab : public QObject
@@ -492,19 +512,7 @@ void tst_BackupTab::restoreOutlivesItsTab()
     }
     const int postsBefore = h.requestsTo("POST", u"/api/backup/restore"_s);
 
-    if (move == u"tab"_s) {
-        screen->selectTab(SettingsTab::dpr);
-    } else if (move == u"sign out"_s) {
-        await(h.container->notifier(sessionProvider).signOut());
-    } else {
-        delete screen;
-        if (move == u"page and back"_s) {
-            screen = new SettingsScreen(h.container.get());
-            h.window->layout()->addWidget(screen);
-            screen->selectTab(SettingsTab::backup);
-        }
-    }
-    h.settle();
+    moveAway(h, screen, move);
     QCOMPARE(tab.isNull(), move != u"sign out"_s);
     if (move == u"sign out"_s && !checked)
         QTRY_VERIFY2_WITH_TIMEOUT(h.server.connectionClosed(upload), "the upload goes on", 10000);
@@ -1190,19 +1198,7 @@ void tst_BackupTab::importOutlivesItsTab()
     const int upload = h.server.connectionCount();
     QVERIFY(realRuns.isEmpty());
 
-    if (move == u"tab"_s) {
-        screen->selectTab(SettingsTab::dpr);
-    } else if (move == u"sign out"_s) {
-        await(h.container->notifier(sessionProvider).signOut());
-    } else {
-        delete screen;
-        if (move == u"page and back"_s) {
-            screen = new SettingsScreen(h.container.get());
-            h.window->layout()->addWidget(screen);
-            screen->selectTab(SettingsTab::backup);
-        }
-    }
-    h.settle();
+    moveAway(h, screen, move);
     QCOMPARE(tab.isNull(), move != u"sign out"_s);
     if (move == u"sign out"_s) {
         QTRY_VERIFY2_WITH_TIMEOUT(h.server.connectionClosed(upload), "the upload goes on", 10000);
