@@ -167,7 +167,8 @@ inline std::pair<QRect, QRect> placesToCompare(const KeyStop &a, const KeyStop &
 // the stops inside `page`. `settle` lets motion run to its end (the ring
 // fades in). `stops`, when given, receives the stops in their order.
 // `trapped`: `page` is a dialog, drawer or sheet over the window, walked from
-// where it put the focus on opening; Tab must stay inside it.
+// where it put the focus on opening; Tab must stay inside it, and Shift+Tab
+// must walk the same stops back.
 inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::function<void()> &settle,
                                   QList<KeyStop> *stops = nullptr, bool trapped = false)
 {
@@ -367,6 +368,33 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     if (opensOn && (opensOn->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && opensOn->isVisible() &&
         std::none_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) { return s.widget == opensOn; }))
         faults << QStringLiteral("%1, where it opens with the focus, is out of its Tab cycle").arg(stopName(opensOn));
+    // Back the other way: from the first stop, Shift+Tab walks the same cycle
+    // in reverse, never leaving the dialog, and is back where it began after
+    // as many presses as there are stops.
+    if (trapped && seen.size() > 1 && faults.isEmpty()) {
+        const qsizetype n = seen.size();
+        QWidget *at = seen.constFirst().widget;
+        at->setFocus(Qt::TabFocusReason);
+        settle();
+        for (qsizetype press = 1; press <= n && at; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : at, Qt::Key_Backtab,
+                            Qt::ShiftModifier);
+            settle();
+            QWidget *f = QApplication::focusWidget();
+            QWidget *want = seen.at(n - press).widget;
+            if (!f || (f != page && !page->isAncestorOf(f))) {
+                faults << QStringLiteral("Shift+Tab from %1 leaves it for %2 under it")
+                              .arg(stopName(at), f ? stopName(f) : QStringLiteral("nothing"));
+                break;
+            }
+            if (f != want) {
+                faults << QStringLiteral("Shift+Tab from %1 goes to %2, not back to %3")
+                              .arg(stopName(at), stopName(f), want ? stopName(want) : QStringLiteral("nothing"));
+                break;
+            }
+            at = f;
+        }
+    }
     if (stops)
         *stops = seen;
     // Every action reached.

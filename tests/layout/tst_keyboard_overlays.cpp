@@ -2,8 +2,8 @@
 // only after a person did something (each step of the import wizard), by
 // keyboard alone: each opened as a person with the keyboard opens it, walked
 // at a desktop's width and a phone's in both themes (a dialog's Tab stays
-// inside it); a dialog closed by Escape gives the focus back to what opened
-// it, and so does a pop-up menu.
+// inside it, and Shift+Tab walks its stops back); a dialog closed by Escape
+// gives the focus back to what opened it, and so does a pop-up menu.
 
 #include "../app/employee/EmployeeApp.h"
 #include "KeyboardSweep.h"
