@@ -94,6 +94,31 @@ HrConfirmDialog *confirmation(SettingsHarness &h)
     return h.dialog<HrConfirmDialog>();
 }
 
+// Settings opened on its Backup tab, with the confirmation of a restore (or
+// of the old app's import) of the file at `path` ticked and not yet pressed.
+struct ConfirmationOnTab
+{
+    QPointer<SettingsScreen> screen;
+    QPointer<BackupTab> tab;
+    HrConfirmDialog *dialog = nullptr; // null when it did not come
+};
+
+void openConfirmation(SettingsHarness &h, const QString &path, bool legacy, ConfirmationOnTab &opened)
+{
+    h.container->notifier(settingsTabIntent).set(u"backup"_s);
+    opened.screen = new SettingsScreen(h.container.get());
+    h.show(opened.screen);
+    QTRY_VERIFY((opened.tab = qobject_cast<BackupTab *>(opened.screen->tabContent())));
+    h.dialogs.choose(path);
+    if (legacy)
+        opened.tab->legacyButton()->click();
+    else
+        opened.tab->dropZone()->click();
+    QTRY_VERIFY(confirmation(h));
+    QTest::mouseClick(confirmation(h)->tickRow(), Qt::LeftButton);
+    opened.dialog = confirmation(h);
+}
+
 // Takes the person away from the Backup tab while its write runs: "tab"
 // (another tab), "sign out", "page" (Settings left) or "page and back"
 // (Settings left and opened again on the Backup tab).
@@ -482,16 +507,12 @@ void tst_BackupTab::restoreOutlivesItsTab()
             serve();
         });
     });
-    h.container->notifier(settingsTabIntent).set(u"backup"_s);
-    QPointer<SettingsScreen> screen = new SettingsScreen(h.container.get());
-    h.show(screen);
-    QPointer<BackupTab> tab;
-    QTRY_VERIFY((tab = qobject_cast<BackupTab *>(screen->tabContent())));
-    h.dialogs.choose(dir.filePath(u"vuv-backup.json"_s));
-    tab->dropZone()->click();
-    QTRY_VERIFY(confirmation(h));
-    HrConfirmDialog *dialog = confirmation(h);
-    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    ConfirmationOnTab opened;
+    openConfirmation(h, dir.filePath(u"vuv-backup.json"_s), false, opened);
+    QVERIFY(opened.dialog);
+    QPointer<SettingsScreen> screen = opened.screen;
+    QPointer<BackupTab> tab = opened.tab;
+    HrConfirmDialog *dialog = opened.dialog;
     ShownToasts shown;
     ShownSnacks shownSnacks;
     const int connectionsBefore = h.server.connectionCount();
@@ -1172,16 +1193,12 @@ void tst_BackupTab::importOutlivesItsTab()
         if (r.path == u"/api/backup/import-legacy"_s && r.query.queryItemValue(u"dryRun"_s) == u"false"_s)
             realRuns.append(r.body);
     });
-    h.container->notifier(settingsTabIntent).set(u"backup"_s);
-    QPointer<SettingsScreen> screen = new SettingsScreen(h.container.get());
-    h.show(screen);
-    QPointer<BackupTab> tab;
-    QTRY_VERIFY((tab = qobject_cast<BackupTab *>(screen->tabContent())));
-    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
-    tab->legacyButton()->click();
-    QTRY_VERIFY(confirmation(h));
-    HrConfirmDialog *dialog = confirmation(h);
-    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    ConfirmationOnTab opened;
+    openConfirmation(h, dir.filePath(u"VUV_backup.json"_s), true, opened);
+    QVERIFY(opened.dialog);
+    QPointer<SettingsScreen> screen = opened.screen;
+    QPointer<BackupTab> tab = opened.tab;
+    HrConfirmDialog *dialog = opened.dialog;
     // Answered a second after the whole file came, or past the client's limit.
     Reply answer = Reply::json(200, QJsonObject{{"summary", summary}});
     answer.delayMs = lost ? 60000 : 1000;
