@@ -75,11 +75,15 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogOptions &options, QWidget *paren
     auto *title = new VuvLabel(options.title, vuvText(20, {.weight = 800, .tracking = -0.01}));
     title->setWordWrap(true);
     column->addWidget(title);
-    column->addSpacing(6);
-    auto *message = new VuvLabel(options.message, vuvText(14, {.line = 21}));
-    message->setWordWrap(true);
-    message->setColorRole(&ColorRoles::onSurfaceVariant);
-    column->addWidget(message);
+    // A question that says all in its title has no message line, and no gap
+    // where one would be.
+    if (!options.message.isEmpty()) {
+        column->addSpacing(6);
+        auto *message = new VuvLabel(options.message, vuvText(14, {.line = 21}));
+        message->setWordWrap(true);
+        message->setColorRole(&ColorRoles::onSurfaceVariant);
+        column->addWidget(message);
+    }
     column->addSpacing(14);
     // At the end, side by side where they fit; on a phone-wide window a long
     // confirm label goes under Cancel rather than cutting both.

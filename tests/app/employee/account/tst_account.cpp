@@ -160,14 +160,15 @@ void tst_Account::profileLines_data()
 
     QTest::newRow("employee with profile")
         << u"employee"_s << u"Me"_s << u"VUV001 · Field engineer"_s << u"Sales · since 3 Apr 2023"_s
-        << QStringList{u"Digital ID card"_s,         u"Theme"_s,     u"Change password"_s,
-                       u"Unlock with fingerprint"_s, u"127.0.0.1"_s, u"Sign out"_s};
+        << QStringList{u"Digital ID card"_s,  u"Theme"_s,   u"Change password"_s, u"Unlock with fingerprint"_s,
+                       u"127.0.0.1:<port>"_s, u"Sign out"_s};
     QTest::newRow("profile failed") << u"failed"_s << u"Me"_s << u"EMP001"_s << u"Site"_s
-                                    << QStringList{u"Digital ID card"_s,         u"Theme"_s,     u"Change password"_s,
-                                                   u"Unlock with fingerprint"_s, u"127.0.0.1"_s, u"Sign out"_s};
+                                    << QStringList{u"Digital ID card"_s,  u"Theme"_s,
+                                                   u"Change password"_s,  u"Unlock with fingerprint"_s,
+                                                   u"127.0.0.1:<port>"_s, u"Sign out"_s};
     QTest::newRow("staff") << u"staff"_s << u"Account"_s << u"meera · HR"_s << QString()
                            << QStringList{u"Theme"_s, u"Change password"_s, u"Unlock with fingerprint"_s,
-                                          u"127.0.0.1"_s, u"Sign out"_s};
+                                          u"127.0.0.1:<port>"_s, u"Sign out"_s};
 }
 
 void tst_Account::profileLines()
@@ -183,6 +184,8 @@ void tst_Account::profileLines()
         a.h.server.on("GET", "/api/me/profile", Reply::json(500, obj(R"({"error":"Down"})")));
     auto &c = a.start(a.h.signedInAs(who == u"staff" ? staffAccount() : employeeAccount()));
     a.show(c);
+    // The server's address with its port: two servers on one host differ.
+    rows.replaceInStrings(u"<port>"_s, QString::number(a.h.server.port()));
     QTRY_COMPARE(a.rowLabels(), rows);
     QCOMPARE(a.screen->title()->titleLabel()->text(), title);
     QTRY_COMPARE(a.screen->secondLine(), second);
@@ -258,6 +261,10 @@ void tst_Account::signOutMessages()
              u"3 reports haven't been sent yet. They stay on this computer and send next time you sign in."_s);
     QCOMPARE(signOutMessage(0, true), u"A change is still being checked. If you sign out now, you may not learn "
                                       u"whether it was saved. Drafts stay on this computer for next time."_s);
+    // Staff keep no drafts and no outbox.
+    QCOMPARE(signOutMessage(0, false, false), QString());
+    QCOMPARE(signOutMessage(0, true, false), u"A change is still being checked. If you sign out now, you may not "
+                                             u"learn whether it was saved."_s);
 }
 
 void tst_Account::signOut_data()
@@ -265,11 +272,14 @@ void tst_Account::signOut_data()
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("checking"); // a write of the session is still being checked
     QTest::addColumn<bool>("refused");  // the keyring stays locked: the token cannot be removed
-    QTest::newRow("cancel keeps the session") << false << false << false;
-    QTest::newRow("confirm signs out, keeps the outbox") << true << false << false;
-    QTest::newRow("said while a change is checked; cancel keeps it") << false << true << false;
-    QTest::newRow("said while a change is checked; confirm ends it") << true << true << false;
-    QTest::newRow("keyring refuses: stays signed in, says so, the check goes on") << true << true << true;
+    QTest::addColumn<bool>("staff");    // an account that keeps no drafts and no outbox
+    QTest::newRow("cancel keeps the session") << false << false << false << false;
+    QTest::newRow("confirm signs out, keeps the outbox") << true << false << false << false;
+    QTest::newRow("said while a change is checked; cancel keeps it") << false << true << false << false;
+    QTest::newRow("said while a change is checked; confirm ends it") << true << true << false << false;
+    QTest::newRow("keyring refuses: stays signed in, says so, the check goes on") << true << true << true << false;
+    QTest::newRow("staff: no word of drafts") << true << false << false << true;
+    QTest::newRow("staff: only the check is told") << false << true << false << true;
 }
 
 void tst_Account::signOut()
@@ -277,14 +287,16 @@ void tst_Account::signOut()
     QFETCH(bool, confirm);
     QFETCH(bool, checking);
     QFETCH(bool, refused);
+    QFETCH(bool, staff);
     AccountHarness a;
     a.h.server.on("PUT", "/api/me/reports/2025-06-02", Reply::json(503, obj(R"({"error":"busy"})")));
     for (const QString &day : {u"2025-06-02"_s, u"2025-06-03"_s, u"2025-06-04"_s})
         a.h.local->enqueue(a.h.here(u"e1"_s), DprInput{day, {}, {}, u"x"_s});
-    auto &c = a.start(a.h.signedInAs(employeeAccount()));
+    auto &c = a.start(a.h.signedInAs(staff ? staffAccount() : employeeAccount()));
     a.show(c);
     QTRY_VERIFY(a.rowLabels().contains(u"Sign out"_s));
-    QTRY_COMPARE(c.read(outboxProvider).size(), 3);
+    if (!staff)
+        QTRY_COMPARE(c.read(outboxProvider).size(), 3);
     const auto ledger = c.read(writeLedgerProvider);
     const auto reply = checking ? ledger->begin(u"reply 2025-06-05"_s, {}) : nullptr;
     a.screen->rows().last()->click();
@@ -297,7 +309,10 @@ void tst_Account::signOut()
             out << label->text();
         return out;
     }();
-    QVERIFY2(texts.contains(signOutMessage(3, checking)), qPrintable(texts.join(u" | "_s)));
+    const QString message = staff ? signOutMessage(0, checking, false) : signOutMessage(3, checking);
+    QVERIFY2(message.isEmpty() || texts.contains(message), qPrintable(texts.join(u" | "_s)));
+    if (staff)
+        QVERIFY2(!texts.join(u" "_s).contains(u"computer"_s), qPrintable(texts.join(u" | "_s)));
     if (refused)
         a.h.storage.refuse(u"vuv.token"_s);
     QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);

@@ -381,7 +381,7 @@ void tst_StaffPage::bellTooltipAndBadge_data()
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<bool>("badge");
     QTest::newRow("none") << qint64(0) << u"Notifications"_s << false;
-    QTest::newRow("one") << qint64(1) << u"1 unread notifications"_s << true;
+    QTest::newRow("one") << qint64(1) << u"1 unread notification"_s << true;
     QTest::newRow("many") << qint64(12) << u"12 unread notifications"_s << true;
 }
 

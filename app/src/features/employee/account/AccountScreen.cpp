@@ -236,7 +236,7 @@ void AccountScreen::refresh()
         m_unlock->setOnChanged([this, kind](bool on) { runDetached(this, setUnlock(kind, on)); });
         m_unlockRow->setAction([this, kind] { runDetached(this, setUnlock(kind, !m_unlockOn)); });
     }
-    const QString host = m_session->server ? m_session->server->host() : QString();
+    const QString host = m_session->server ? serverAddressText(*m_session->server) : QString();
     m_server->setLabel(host.isEmpty() ? QStringLiteral("Server") : host);
 }
 
@@ -263,10 +263,11 @@ QCoro::Task<void> AccountScreen::signOut()
     if (!c)
         co_return;
     const qsizetype queued = c->read(outboxProvider).size();
+    const bool filesReports = !m_session || !m_session->account || m_session->account->role == Role::employee;
     const WriteLedger *ledger = WriteLedger::of(this);
     ConfirmDialogOptions options{.icon = kSignOutIcon,
                                  .title = QStringLiteral("Sign out?"),
-                                 .message = signOutMessage(queued, ledger && ledger->anyRunning()),
+                                 .message = signOutMessage(queued, ledger && ledger->anyRunning(), filesReports),
                                  .confirmLabel = QStringLiteral("Sign out"),
                                  .destructive = true};
     auto asked = showConfirmDialog(this, options);

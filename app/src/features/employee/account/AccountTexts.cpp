@@ -28,18 +28,30 @@ QString profileThirdLine(const Account &account, const std::optional<MyProfile> 
     return parts.join(QStringLiteral(" · "));
 }
 
-QString signOutMessage(qsizetype queued, bool checking)
+QString signOutMessage(qsizetype queued, bool checking, bool filesReports)
 {
     const QString unknown =
         checking ? QStringLiteral(
                        "A change is still being checked. If you sign out now, you may not learn whether it was saved. ")
                  : QString();
+    // Staff accounts keep no drafts and no outbox: telling them about either
+    // would only puzzle them.
+    if (!filesReports)
+        return unknown.trimmed();
     if (queued == 0)
         return unknown + QStringLiteral("Drafts stay on this computer for next time.");
     const bool one = queued == 1;
     return unknown + plural(queued, QStringLiteral("report")) +
            (one ? QStringLiteral(" hasn't been sent yet. It stays on this computer and sends next time you sign in.")
                 : QStringLiteral(" haven't been sent yet. They stay on this computer and send next time you sign in."));
+}
+
+QString serverAddressText(const QUrl &server)
+{
+    QString host = server.host();
+    if (host.contains(u':'))
+        host = u'[' + host + u']';
+    return server.port() == -1 ? host : host + u':' + QString::number(server.port());
 }
 
 QString bondLine(std::optional<int> words)

@@ -8,6 +8,7 @@
 #include "settings/AppSettings.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -19,8 +20,12 @@ QString profileSecondLine(const Account &account, const std::optional<MyProfile>
 // "<department> · since 3 Apr 2023"; empty when there is neither.
 QString profileThirdLine(const Account &account, const std::optional<MyProfile> &profile);
 // The sign-out question's message for this many queued reports, and whether
-// a write of the session is still on its way or being checked.
-QString signOutMessage(qsizetype queued, bool checking = false);
+// a write of the session is still on its way or being checked. An account
+// that files no reports (staff) hears only of the check.
+QString signOutMessage(qsizetype queued, bool checking = false, bool filesReports = true);
+// The server's host, with its port when the address names one: two servers
+// on one host are told apart.
+QString serverAddressText(const QUrl &server);
 // "Parakeet · bond level 2 · knows 10 words".
 QString bondLine(std::optional<int> words);
 // The reminder time "HH:mm": the preference, else the company's, else "18:30".

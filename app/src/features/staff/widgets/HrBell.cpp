@@ -3,6 +3,7 @@
 #include "platform/async/RunDetached.h"
 #include "router/AppRouter.h"
 #include "state/ApiProviders.h"
+#include "text/Wording.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Pressable.h"
@@ -111,7 +112,7 @@ QString HrBell::tooltipFor(qint64 unread)
 {
     if (unread < 1)
         return QStringLiteral("Notifications");
-    return QString::number(unread) + QStringLiteral(" unread notifications");
+    return plural(unread, QStringLiteral("unread notification"));
 }
 
 std::optional<QString> HrBell::inboxPathFor(const QString &link)

@@ -643,7 +643,7 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 0, rows)));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
-    QCOMPARE(h.wizard->nextButton()->label(), u"Import 1 rows"_s);
+    QCOMPARE(h.wizard->nextButton()->label(), u"Import 1 row"_s);
 
     // "Back" keeps the roles; "Continue" asks again with them.
     h.wizard->backButton()->click();
@@ -1290,7 +1290,7 @@ void tst_ImportWizard::importInDoubtReadsAgain()
     Harness h(300ms);
     h.show();
     h.toPreview(answer(true, 1, 1, 1, mixedRows()));
-    QCOMPARE(h.wizard->nextButton()->text(), u"Import 1 rows"_s);
+    QCOMPARE(h.wizard->nextButton()->text(), u"Import 1 row"_s);
     // Read again, every row stands in a locked month now.
     QJsonArray locked;
     for (const QJsonValue &row : mixedRows()) {

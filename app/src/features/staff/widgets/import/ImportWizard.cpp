@@ -4,6 +4,7 @@
 #include "features/staff/widgets/import/ImportWizardParts.h"
 #include "platform/async/RunDetached.h"
 #include "platform/router/PageFocus.h"
+#include "text/Wording.h"
 #include "theme/Theme.h"
 #include "ui/InlineError.h"
 #include "ui/VuvButton.h"
@@ -104,7 +105,7 @@ void ImportWizard::updateButtons()
         m_next->setEnabled(true);
     } else if (m_step == preview) {
         const qint64 n = m_dryRun ? m_dryRun->matched : 0;
-        m_next->setLabel(QStringLiteral("Import %1 rows").arg(n));
+        m_next->setLabel(QStringLiteral("Import ") + plural(n, QStringLiteral("row")));
         m_next->setIcon(importIcon::importRows);
         m_next->setEnabled(n != 0);
     } else {
