@@ -2,6 +2,7 @@
 
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/IdleLineStart.h"
 #include "ui/InlineError.h"
 #include "ui/Motion.h"
 #include "ui/Outset.h"
@@ -100,6 +101,7 @@ VuvField::VuvField(const QString &label, QWidget *parent)
     useBulletCharacter(m_edit);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_edit->installEventFilter(this);
+    showStartWhileIdle(m_edit);
     setFocusProxy(m_edit);
     // The label a person reads above the box is what a screen reader says.
     m_edit->setAccessibleName(label);

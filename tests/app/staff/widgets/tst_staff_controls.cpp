@@ -14,6 +14,7 @@
 #include "theme/Theme.h"
 #include "ui/DatePicker.h"
 #include "ui/PopupMenu.h"
+#include "ui/VuvField.h"
 #include "ui/VuvLabel.h"
 
 #include <QAccessible>
@@ -105,6 +106,8 @@ private slots:
     void fieldErrorAndHelp();
     void fieldMultiLine();
     void fieldObscured();
+    void longTextShowsItsStart_data();
+    void longTextShowsItsStart();
     void selectShowsAndChooses();
     void selectWithoutActionStaysShut();
     void focusRingAfterPopup_data();
@@ -199,6 +202,48 @@ void tst_StaffControls::filters()
     QCOMPARE(seen.last(), expected);
     QCOMPARE(edit->cursorPosition(), expected.size());
     QVERIFY(moneyFormatters() == moneyFormatters()); // one shared filter
+}
+
+void tst_StaffControls::longTextShowsItsStart_data()
+{
+    QTest::addColumn<bool>("employeeField"); // the employee area's field, else the staff forms'
+    QTest::addColumn<bool>("typed");         // typed and left by Tab, else set in code
+    QTest::newRow("staff, set in code") << false << false;
+    QTest::newRow("staff, typed and left") << false << true;
+    QTest::newRow("employee, set in code") << true << false;
+    QTest::newRow("employee, typed and left") << true << true;
+}
+
+// A field too narrow for its text shows the text's start while nobody edits
+// it, and the cursor is where the person left it while they do.
+void tst_StaffControls::longTextShowsItsStart()
+{
+    QFETCH(bool, employeeField);
+    QFETCH(bool, typed);
+    const QString text = u"Business Development Associate, North and East regions"_s;
+    QLineEdit *edit = employeeField ? place(new VuvField(u"Designation"_s), 200)->lineEdit()
+                                    : place(new HrField(u"Designation"_s), 200)->lineEdit();
+    auto *after = place(new QLineEdit);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    if (typed) {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->cursorPosition(), text.size());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+    } else {
+        edit->setText(text);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), 0);
+    // The view follows the cursor: the first letter sits at the box's start.
+    const qreal left = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().left();
+    QVERIFY2(left < 8, qPrintable(QString::number(left)));
+    // Focus given back by the page continues the text at its end.
+    edit->setFocus();
+    QTest::keyClicks(edit, u"."_s);
+    QCOMPARE(edit->text(), text + u"."_s);
 }
 
 void tst_StaffControls::fieldErrorAndHelp()

@@ -3,6 +3,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/IdleLineStart.h"
 #include "ui/Motion.h"
 #include "ui/VuvField.h"
 #include "ui/VuvLabel.h"
@@ -158,6 +159,7 @@ void HrField::buildEditor()
         useBulletCharacter(m_line);
         m_line->setEchoMode(m_obscure ? QLineEdit::Password : QLineEdit::Normal);
         m_line->setValidator(m_filter);
+        showStartWhileIdle(m_line);
         m_line->setText(kept);
         connect(m_line, &QLineEdit::textChanged, this, &HrField::changed);
         row->addWidget(m_line, 1);
