@@ -25,6 +25,7 @@
 #include "state/SessionController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/DailyBarChart.h"
 #include "ui/Donut.h"
 #include "ui/StateCard.h"
@@ -33,6 +34,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -376,22 +378,28 @@ private slots:
     }
 
     // Five tiles side by side beside the sidebar: a long month's payroll label
-    // is cut, and the tile's tooltip then reads it whole.
-    void cutTextsReadWholeOnHover_data()
+    // takes a second line rather than an ellipsis, on the narrowest window
+    // that still sets five tiles in a row and at the desktop's larger text.
+    // What is cut all the same reads whole in the tile's tooltip.
+    void longPayrollLabelReadsWhole_data()
     {
         QTest::addColumn<int>("window");
         QTest::addColumn<QString>("month");
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("1440, September") << 1440 << u"2025-09"_s << true;
-        QTest::newRow("1440, December") << 1440 << u"2025-12"_s << true;
-        QTest::newRow("1280, May") << 1280 << u"2025-05"_s << false;
-        QTest::newRow("1920, May") << 1920 << u"2025-05"_s << false;
+        QTest::addColumn<qreal>("textScale");
+        for (const int window : {1000 + 64 + Sidebar::expandedWidth, 1366, 1440})
+            for (const QString &month : {u"2025-09"_s, u"2025-12"_s})
+                for (const qreal scale : {1.0, 1.25})
+                    QTest::addRow("%d, %s, text %.2f", window, qPrintable(month), scale) << window << month << scale;
+        QTest::newRow("1280, May") << 1280 << u"2025-05"_s << 1.0;
+        QTest::newRow("1920, May") << 1920 << u"2025-05"_s << 1.0;
     }
-    void cutTextsReadWholeOnHover()
+    void longPayrollLabelReadsWhole()
     {
         QFETCH(int, window);
         QFETCH(QString, month);
-        QFETCH(bool, cut);
+        QFETCH(qreal, textScale);
+        setTextScale(textScale);
+        const auto normalText = qScopeGuard([] { setTextScale(1.0); });
         QJsonObject o = summaryJson();
         setIn(o, u"payroll"_s, u"month"_s, month);
         Harness h(o);
@@ -399,12 +407,16 @@ private slots:
         const QList<KpiTile *> tiles = h.screen->desktop()->kpiRow()->tiles();
         KpiTile *payroll = tiles[4];
         QVERIFY(payroll->params().label.endsWith(u" payroll · draft"_s));
-        QCOMPARE(payroll->toolTip().split(u'\n').contains(payroll->params().label), cut);
-        QCOMPARE(tiles[0]->toolTip(), QString());
-        // A wider window gives the text its room back, and the tooltip goes.
-        h.window.resize(2400, h.window.height());
-        h.settle();
+        QCOMPARE(payroll->shownLabel(), payroll->params().label);
         QCOMPARE(payroll->toolTip(), QString());
+        // The row's tiles (the fourth shares the payroll's row in five
+        // columns and in three) share the height the two lines take.
+        QCOMPARE(tiles[3]->height(), payroll->height());
+        // Narrowed until even two lines are too few, the tooltip reads it whole.
+        h.window.resize(640, h.window.height());
+        h.settle();
+        if (payroll->shownLabel() != payroll->params().label)
+            QVERIFY(payroll->toolTip().split(u'\n').contains(payroll->params().label));
     }
 
     // The page scrolls under the wheel wherever the pointer is: no card,

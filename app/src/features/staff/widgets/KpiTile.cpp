@@ -148,15 +148,36 @@ qreal KpiTile::barShare() const
     return m_params.progress ? std::clamp(m_bar->value(), 0.0, 1.0) : 0;
 }
 
+// Beside the icon square: as wide as the tile leaves, and as high as the
+// square or the label's two lines, whichever is more.
+static qreal labelWidth(int tileWidth)
+{
+    return tileWidth - 2 * padding - iconBox - 8;
+}
+
+// Five tiles side by side leave a long month's "September payroll" too
+// little room on one line: the label takes a second line before it is cut.
+static QString labelLines(const QString &label, int tileWidth)
+{
+    return TextBlock::clamped(label, kpiLabelStyle(), labelWidth(tileWidth), 2);
+}
+
+static int labelBand(const QString &label, int tileWidth)
+{
+    const QString shown = labelLines(label, tileWidth);
+    const qreal high = TextBlock::measure(shown, kpiLabelStyle(), labelWidth(tileWidth), true).height();
+    return std::max(iconBox, int(std::ceil(high)));
+}
+
 QRectF KpiTile::labelRect() const
 {
     const QRectF inner = box().adjusted(padding, padding, -padding, -padding);
-    return {inner.left(), inner.top(), inner.width() - iconBox - 8, qreal(iconBox)};
+    return {inner.left(), inner.top(), labelWidth(width()), qreal(labelBand(m_params.label, width()))};
 }
 
 QString KpiTile::shownLabel() const
 {
-    return TextBlock::elided(m_params.label, kpiLabelStyle(), labelRect().width());
+    return labelLines(m_params.label, width());
 }
 
 QString KpiTile::shownCaption() const
@@ -177,10 +198,19 @@ QColor KpiTile::textColor() const
 
 QSize KpiTile::sizeHint() const
 {
+    return {240, heightForWidth(240)};
+}
+
+bool KpiTile::hasHeightForWidth() const
+{
+    return true;
+}
+
+int KpiTile::heightForWidth(int width) const
+{
     const int bar = m_params.progress ? barGap + barHeight : 0;
-    const int h = int(riseBy) + padding + iconBox + figureGap + int(figureBand(m_params.hero)) + bar + captionGap +
-                  int(captionBand()) + padding;
-    return {240, h};
+    return int(riseBy) + padding + labelBand(m_params.label, width) + figureGap + int(figureBand(m_params.hero)) + bar +
+           captionGap + int(captionBand()) + padding;
 }
 
 QSize KpiTile::minimumSizeHint() const
@@ -210,9 +240,9 @@ void KpiTile::resizeEvent(QResizeEvent *event)
     updateToolTip();
 }
 
-// Five tiles side by side leave a long month's "September payroll · draft"
-// too little room: the tile cuts it with an ellipsis, and the pointer can
-// still read the whole of whatever was cut.
+// Where even two lines leave a label too little room, or one line a caption,
+// the tile cuts it with an ellipsis, and the pointer can still read the whole
+// of whatever was cut.
 void KpiTile::updateToolTip()
 {
     QStringList cut;
@@ -226,8 +256,8 @@ void KpiTile::updateToolTip()
 void KpiTile::place()
 {
     const QRectF b = box();
-    m_count->setGeometry(padding, int(std::round(b.top())) + padding + iconBox + figureGap, width() - 2 * padding,
-                         int(figureBand(m_params.hero)));
+    m_count->setGeometry(padding, int(std::round(b.top())) + padding + labelBand(m_params.label, width()) + figureGap,
+                         width() - 2 * padding, int(figureBand(m_params.hero)));
 }
 
 void KpiTile::interactionUpdated()
@@ -283,9 +313,10 @@ void KpiTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(icon, iconRadius, iconRadius);
     if (m_params.icon)
         VuvIcon::paint(p, icon, m_params.icon, iconGlyph, m_params.iconColor);
-    TextBlock::paint(p, labelRect(), shownLabel(), kpiLabelStyle(), text, false, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF label = labelRect();
+    TextBlock::paint(p, label, shownLabel(), kpiLabelStyle(), text, true, Qt::AlignLeft | Qt::AlignVCenter);
 
-    qreal y = inner.top() + iconBox + figureGap + figureBand(m_params.hero);
+    qreal y = inner.top() + label.height() + figureGap + figureBand(m_params.hero);
     if (m_params.progress) {
         y += barGap;
         const QRectF track(inner.left(), y, inner.width(), barHeight);

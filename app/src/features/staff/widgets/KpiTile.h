@@ -66,13 +66,15 @@ public:
     qreal barShare() const;
     // Figure and bar at their end at once (a tile that survives a refresh).
     void settle();
-    // The label and the caption as drawn at the current width (cut with an
-    // ellipsis where they do not fit).
+    // The label (on up to two lines) and the caption as drawn at the current
+    // width, cut with an ellipsis where they do not fit.
     QString shownLabel() const;
     QString shownCaption() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
