@@ -86,6 +86,9 @@ PayrollBody *bodyOf(PayrollHarness &h)
 // The register paints its texts itself: each whole in its room (a header's
 // word as much as its lines: its cells never cut a text, only a person's name
 // in the frozen column may end in "…").
+// The least room a header band keeps above and below its lines.
+constexpr qreal kBandRoom = 6;
+
 QStringList registerTextFaults(QWidget &window, QWidget *table)
 {
     const GrabbedWindow grab = grabWithTexts(window);
@@ -95,8 +98,19 @@ QStringList registerTextFaults(QWidget &window, QWidget *table)
             if (t.wrapped && t.inked.width() > t.box.width() + 1.5)
                 faults
                     << u"\"%1\" wider than its room (%2 > %3)"_s.arg(t.shown).arg(t.inked.width()).arg(t.box.width());
-            // A line in a box lower than itself loses its descenders.
-            if (!t.wrapped && t.inked.height() > t.box.height() + 2)
+            // A header wrapped in a band of a fixed height: at a larger text
+            // its lines fill the band to its edges before they are cut.
+            bool inBand = false;
+            for (const QWidget *w = t.widget; w && w != table && !inBand; w = w->parentWidget())
+                inBand = w->inherits("vuv::staff::FrozenBand");
+            if (inBand && t.wrapped &&
+                (t.inked.top() - t.box.top() < kBandRoom || t.box.bottom() - t.inked.bottom() < kBandRoom))
+                faults << u"\"%1\" fills its band (%2 px high in %3)"_s.arg(t.shown)
+                              .arg(t.inked.height())
+                              .arg(t.box.height());
+            // A line in a box lower than itself loses its descenders; wrapped
+            // lines in one lower than them lose their last line.
+            if (t.inked.height() > t.box.height() + 2)
                 faults << u"\"%1\" taller than its room (%2 > %3)"_s.arg(t.shown)
                               .arg(t.inked.height())
                               .arg(t.box.height());

@@ -286,7 +286,7 @@ int Register::headerBandHeight()
         tallest = std::max(
             tallest, metrics.boundingRect(room, Qt::TextWordWrap, registerColumns()[i].header.toUpper()).height());
     }
-    return headerHeight + 0 * int(tallest); // PLANT
+    return std::max(headerHeight, int(std::ceil(tallest)) + 2 * 8);
 }
 
 int Register::rowBandHeight()
