@@ -1,5 +1,7 @@
 #include "platform/router/RouterView.h"
 
+#include "platform/accessibility/AccessibleTree.h"
+
 #include <QApplication>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -12,6 +14,7 @@ RouterView::RouterView(QWidget *parent) : QWidget(parent), m_content(new QStacke
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
+    accessibleTree::filterChildrenOf(this);
 
     // The desktop's "back": Alt+Left. Escape stays with dialogs and fields.
     auto *back = new QShortcut(QKeySequence::Back, m_content);
@@ -29,6 +32,7 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     m_overlay = overlay;
     if (!overlay) {
+        accessibleTree::setInTree(m_content, true);
         m_content->setEnabled(true);
         m_content->show();
         if (m_focusBeforeOverlay)
@@ -38,12 +42,15 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
         m_focusBeforeOverlay = focus;
-    // Hidden, not only covered: the focus chain skips them and a screen
-    // reader finds nothing of them showing; disabled as well, so no event
-    // sent straight to one of them acts. Their state (typed text, scroll
-    // position) stays, so showing them again brings back what was there.
+    // Hidden, not only covered: the focus chain skips them; out of the
+    // accessible tree, where hidden widgets would still be listed with their
+    // texts; disabled as well, so no event sent straight to one of them acts.
+    // They stay where they are in the widget tree with their state (typed
+    // text, scroll position), so showing them again brings back what was
+    // there.
     m_content->setEnabled(false);
     m_content->hide();
+    accessibleTree::setInTree(m_content, false);
     overlay->setParent(this);
     overlay->setGeometry(rect());
     overlay->show();
