@@ -15,6 +15,7 @@
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
+#include "ui/Pressable.h"
 #include "ui/Snack.h"
 
 #include <QAccessible>
@@ -166,6 +167,8 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     for (const QString &words : known)
         QVERIFY(std::any_of(pageWords.begin(), pageWords.end(), [&](const QString &w) { return w.contains(words); }));
     QVERIFY(focused->hasFocus());
+    auto *control = qobject_cast<Pressable *>(focused);
+    const bool ringShown = control && control->isFocusShown();
     QScrollBar *scroll = nullptr;
     for (QScrollArea *area : page->findChildren<QScrollArea *>())
         if (area->isVisible() && area->verticalScrollBar()->maximum() > 40) {
@@ -224,6 +227,8 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
         viewActs = viewActs || (back.at(i).name == u"View"_s && back.at(i).actsNow());
     QVERIFY(viewActs);
     QVERIFY(focused->hasFocus());
+    if (control)
+        QCOMPARE(control->isFocusShown(), ringShown);
     QCOMPARE(scroll->value(), 40);
     QCOMPARE(p.router->location(), location);
     QVERIFY(!acted);
@@ -245,6 +250,7 @@ void tst_Atspi::lockOverPayroll()
         }
     QVERIFY(focused);
     focused->setFocus(Qt::TabFocusReason);
+    QVERIFY(qobject_cast<Pressable *>(focused)->isFocusShown());
     lockAndUnlock(console, {u"Net payable, ₹2,15,527.82"_s, u"Venkatesh Ramakrishnan, net ₹92,460.08"_s}, focused);
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/accessibility/AccessibleTree.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -35,8 +37,14 @@ void RouterView::setOverlay(QWidget *overlay)
         accessibleTree::setInTree(m_content, true);
         m_content->setEnabled(true);
         m_content->show();
-        if (m_focusBeforeOverlay)
-            m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
+        if (QWidget *focus = m_focusBeforeOverlay) {
+            // Back with its ring when the person goes by keyboard (the ring
+            // decides that by their last input, as for any keyboard focus).
+            // A typing field comes back with its caret and selection as they
+            // were: arriving by Tab would select its whole text.
+            const bool typing = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
+            focus->setFocus(typing ? Qt::OtherFocusReason : Qt::TabFocusReason);
+        }
         m_focusBeforeOverlay = nullptr;
         return;
     }
