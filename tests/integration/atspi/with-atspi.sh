@@ -22,7 +22,7 @@ mkdir -m 700 "$sandbox/run"
 export HOME="$sandbox" XDG_DATA_HOME="$sandbox/data" XDG_CONFIG_HOME="$sandbox/config" \
        XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/run"
 # The toolkit's bridge registers even though no screen reader said it runs.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset AT_SPI_BUS_ADDRESS
 
 # Asking for the bus's address starts the launcher; the toolkit only looks
