@@ -278,6 +278,7 @@ void tst_Atspi::multiLineFieldIsOneNamedNode_data()
     QTest::addColumn<QString>("field");
     QTest::newRow("report reply") << u"employee"_s << u"/reports/2025-06-06"_s << u"Reply"_s;
     QTest::newRow("report comment") << u"staff"_s << u"/hr/inbox/41"_s << u"Write a comment for Venkatesh…"_s;
+    QTest::newRow("report plan") << u"employee"_s << u"/dpr/2025-06-09"_s << u"Plan for tomorrow · required"_s;
     QTest::newRow("note on slip") << u"staff"_s << u"adjustment drawer"_s << u"Note on slip"_s;
 }
 
