@@ -44,13 +44,6 @@ public:
     {
         return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
     }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        QAccessibleInterface *found = QAccessibleWidget::childAt(x, y);
-        if (found && !isInTree(qobject_cast<const QWidget *>(found->object())))
-            return nullptr;
-        return found;
-    }
 
 private:
     QList<QAccessibleInterface *> children() const
