@@ -9,8 +9,12 @@ namespace vuv {
 // the toolkit gives by itself.
 namespace accessibleTree {
 
-// Takes effect for widgets whose interface is asked for afterwards: called at
-// start-up (the router's view does), and by the widgets that rely on it.
+// Once installed, every multi-line text field is one node: a text with its
+// name, its text and its caret, without the parts it is built of (the area
+// it scrolls, its scroll bars) as unnamed children that say they have the
+// focus. Takes effect for widgets whose interface is asked for afterwards:
+// called at start-up (the router's view does), and by the widgets that rely
+// on it.
 void install();
 
 // Hiding a widget is not enough to take it out of the tree: the desktop's
@@ -27,11 +31,6 @@ bool isInTree(const QWidget *child);
 // says it can take and has the focus, not an unnamed box around it. Call
 // before anything asks for `wrapper`'s interface.
 void markFocusWrapper(QWidget *wrapper);
-
-// Once installed, every multi-line text field is one node: a text with its
-// name, its text and its caret, without the parts it is built of (the area
-// it scrolls, its scroll bars) as unnamed children that say they have the
-// focus.
 
 } // namespace accessibleTree
 } // namespace vuv
