@@ -1,6 +1,7 @@
 #include "ui/OverlayHost.h"
 
 #include "platform/accessibility/Accessibility.h"
+#include "platform/accessibility/AccessibleTree.h"
 #include "theme/Theme.h"
 #include "ui/FootBar.h"
 #include "ui/Motion.h"
@@ -287,6 +288,7 @@ OverlayHost::OverlayHost(QWidget *window) : QWidget(window), m_window(window), m
     hosts().append(this);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    accessibleTree::filterChildrenOf(this);
     window->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusInside(now); });
     followTheme(this);
@@ -400,10 +402,21 @@ void OverlayHost::showSnackBar(SnackBar *bar)
     showBar(bar);
 }
 
+namespace {
+// A bar not on screen, waiting for its turn or for the lock to go, is not
+// there for a screen reader either, and its action cannot be pressed.
+void setWaiting(FloatingBar *bar, bool waiting)
+{
+    accessibleTree::setInTree(bar, !waiting);
+    bar->setEnabled(!waiting);
+}
+} // namespace
+
 void OverlayHost::showBar(FloatingBar *bar)
 {
     bar->setParent(this);
     bar->hide();
+    setWaiting(bar, true);
     connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
     connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
     if (isHeld(bar)) {
@@ -506,6 +519,7 @@ void OverlayHost::snackGone(FloatingBar *bar)
     if (m_nextSnack) {
         m_snack = m_nextSnack;
         m_nextSnack = nullptr;
+        setWaiting(m_snack, false);
         updateLayer();
         m_snack->show();
         placeSnack();

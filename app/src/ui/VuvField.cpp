@@ -1,5 +1,6 @@
 #include "ui/VuvField.h"
 
+#include "platform/accessibility/AccessibleTree.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/IdleLineStart.h"
@@ -103,6 +104,7 @@ VuvField::VuvField(const QString &label, QWidget *parent)
     m_edit->installEventFilter(this);
     showStartWhileIdle(m_edit);
     setFocusProxy(m_edit);
+    accessibleTree::markFocusWrapper(this);
     // The label a person reads above the box is what a screen reader says.
     m_edit->setAccessibleName(label);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) { emit changed(t); });

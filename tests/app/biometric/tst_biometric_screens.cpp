@@ -7,6 +7,7 @@
 #include "Settle.h"
 #include "TestServer.h"
 
+#include "features/auth/ConnectScreen.h"
 #include "features/device/biometric/BiometricOffer.h"
 #include "features/lock/AppLock.h"
 #include "features/lock/LockScreen.h"
@@ -18,7 +19,9 @@
 #include "platform/router/Router.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
+#include "ui/Pressable.h"
 #include "ui/Snack.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvSheet.h"
 
@@ -109,6 +112,23 @@ QStringList shownNames(QWidget *root)
     return names;
 }
 
+// Every name in `root`'s accessible tree, hidden nodes included: what a
+// screen reader's object navigation or search finds.
+QStringList everyName(QWidget *root)
+{
+    QStringList names;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (!node)
+            return;
+        if (const QString name = node->text(QAccessible::Name); !name.isEmpty())
+            names << name;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(root));
+    return names;
+}
+
 } // namespace
 
 class tst_BiometricScreens : public QObject
@@ -129,6 +149,7 @@ private slots:
     void passwordInstead_data();
     void passwordInstead();
     void locksAgainAfterTimeAway();
+    void locksAfterKeyringTriedAgain();
     void lockClosesOpenSheets();
     void greeting_data();
     void greeting();
@@ -326,6 +347,24 @@ void tst_BiometricScreens::lockHidesThePage()
     const QStringList locked = shownNames(&p.window);
     for (const QString &name : pageNames)
         QVERIFY2(!locked.contains(name), qPrintable(name));
+    // Not there at all, not only not showing.
+    const QStringList lockedTree = everyName(&p.window);
+    for (const QString &name : pageNames)
+        QVERIFY2(lockedTree.contains(name) == locked.contains(name), qPrintable(name));
+    QVERIFY(!lockedTree.contains(u"17 Dec report sent"_qs));
+    QVERIFY(!lockedTree.contains(u"View"_qs));
+    if (FloatingBar *held = host->heldBar()) {
+        // Its action, pressed as a reader's "activate" presses, does nothing.
+        QVERIFY(!held->isEnabled());
+        for (QAbstractButton *button : held->findChildren<QAbstractButton *>()) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(node->state().disabled);
+            if (QAccessibleActionInterface *actions = node->actionInterface())
+                for (const QString &action : actions->actionNames())
+                    actions->doAction(action);
+        }
+        QTest::qWait(50);
+    }
     QVERIFY2(locked.contains(u"Vozivida is locked."_qs), qPrintable(locked.join(u" | ")));
     QVERIFY2(locked.contains(u"Welcome back, Asha"_qs), qPrintable(locked.join(u" | ")));
     QVERIFY(!host->bar());
@@ -466,6 +505,31 @@ void tst_BiometricScreens::locksAgainAfterTimeAway()
     }
     QTRY_VERIFY(p.lockScreen());
     QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+}
+
+// A keyring refused at start hides the saved choice with the saved session;
+// once "Try again" reads both, the lock the person turned on holds.
+void tst_BiometricScreens::locksAfterKeyringTriedAgain()
+{
+    Program p(u"on"_qs);
+    p.storage.refuse();
+    QVERIFY(p.start());
+    QVERIFY(p.landsOn(u"/connect"_qs));
+    auto *connect = qobject_cast<ConnectScreen *>(p.router()->currentPage());
+    QVERIFY(connect);
+    QTRY_COMPARE(connect->keyringNotice(), ConnectScreen::keyringTitle);
+    p.storage.stopFailing();
+    Pressable *tryAgain = connect->keyringBanner()->actionButton();
+    QTest::mouseClick(tryAgain, Qt::LeftButton, {}, tryAgain->rect().center());
+    QVERIFY(p.landsOn(u"/today"_qs));
+
+    p.window.hide();
+    QTRY_VERIFY(p.result.app->lifecycle()->isBackground());
+    p.clock.advance(AppLock::backgroundLimitMs + 1000);
+    p.window.show();
+    QTRY_VERIFY(!p.result.app->lifecycle()->isBackground());
+    QTRY_VERIFY(p.lockScreen());
+    QCOMPARE(p.stored(), u"on"_qs);
 }
 
 // A sheet left open on a page would sit above the lock screen and stay usable.

@@ -1,6 +1,10 @@
 #include "platform/router/RouterView.h"
 
+#include "platform/accessibility/AccessibleTree.h"
+
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -12,6 +16,7 @@ RouterView::RouterView(QWidget *parent) : QWidget(parent), m_content(new QStacke
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
+    accessibleTree::filterChildrenOf(this);
 
     // The desktop's "back": Alt+Left. Escape stays with dialogs and fields.
     auto *back = new QShortcut(QKeySequence::Back, m_content);
@@ -29,21 +34,31 @@ void RouterView::setOverlay(QWidget *overlay)
     }
     m_overlay = overlay;
     if (!overlay) {
+        accessibleTree::setInTree(m_content, true);
         m_content->setEnabled(true);
         m_content->show();
-        if (m_focusBeforeOverlay)
-            m_focusBeforeOverlay->setFocus(Qt::OtherFocusReason);
+        if (QWidget *focus = m_focusBeforeOverlay) {
+            // Back with its ring when the person goes by keyboard (the ring
+            // decides that by their last input, as for any keyboard focus).
+            // A typing field comes back with its caret and selection as they
+            // were: arriving by Tab would select its whole text.
+            const bool typing = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
+            focus->setFocus(typing ? Qt::OtherFocusReason : Qt::TabFocusReason);
+        }
         m_focusBeforeOverlay = nullptr;
         return;
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))
         m_focusBeforeOverlay = focus;
-    // Hidden, not only covered: the focus chain skips them and a screen
-    // reader finds nothing of them showing; disabled as well, so no event
-    // sent straight to one of them acts. Their state (typed text, scroll
-    // position) stays, so showing them again brings back what was there.
+    // Hidden, not only covered: the focus chain skips them; out of the
+    // accessible tree, where hidden widgets would still be listed with their
+    // texts; disabled as well, so no event sent straight to one of them acts.
+    // They stay where they are in the widget tree with their state (typed
+    // text, scroll position), so showing them again brings back what was
+    // there.
     m_content->setEnabled(false);
     m_content->hide();
+    accessibleTree::setInTree(m_content, false);
     overlay->setParent(this);
     overlay->setGeometry(rect());
     overlay->show();

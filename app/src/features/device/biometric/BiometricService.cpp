@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "platform/async/RunDetached.h"
 #include "state/CoreProviders.h"
+#include "state/SessionController.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
 
@@ -76,6 +77,14 @@ QCoro::Task<std::optional<bool>> BiometricPref::build()
     const Attempt<std::optional<QString>> stored = co_await attempt(std::move(load));
     if (stored.error) {
         logError(stored.error, "biometric preference");
+        // Off only while the keyring cannot be read: once a session comes
+        // from it (the person unlocked it and tried again) the saved choice
+        // is read again, so that the lock they turned on holds.
+        const Ref self = ref();
+        self.listen(sessionProvider, [self](const AsyncValue<SessionState> *, const AsyncValue<SessionState> &next) {
+            if (!next.isLoading() && next.hasValue() && next.value().signedIn() && !next.value().keyringRefused)
+                self.invalidateSelf();
+        });
         co_return false;
     }
     if (!*stored.value)

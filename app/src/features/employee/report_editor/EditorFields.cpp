@@ -1,6 +1,7 @@
 #include "features/employee/report_editor/EditorFields.h"
 #include "features/employee/widgets/Themed.h"
 
+#include "platform/accessibility/AccessibleTree.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 
@@ -29,6 +30,7 @@ FieldBox::FieldBox(QWidget *editor, int padding, QWidget *parent) : QWidget(pare
     layout->addWidget(editor);
     editor->installEventFilter(this);
     setFocusProxy(editor);
+    accessibleTree::markFocusWrapper(this);
     followTheme(this);
 }
 
@@ -151,6 +153,7 @@ QLineEdit *editorLine(const QString &hint, int limit, const TextStyle &style, QW
 LimitedTextEdit::LimitedTextEdit(int limit, int minLines, int maxLines, const TextStyle &style, QWidget *parent)
     : QPlainTextEdit(parent), m_limit(limit), m_minLines(minLines), m_maxLines(maxLines), m_style(style)
 {
+    accessibleTree::install();
     styleEditor(this, style);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "features/employee/reports/ReplyBar.h"
 
+#include "platform/accessibility/AccessibleTree.h"
 #include "ui/PaintedText.h"
 
 #include "features/employee/widgets/EmployeeText.h"
@@ -27,6 +28,7 @@ constexpr int kReplyBarPadY = 10;
 
 ReplyEdit::ReplyEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
+    accessibleTree::install();
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

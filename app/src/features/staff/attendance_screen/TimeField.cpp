@@ -3,6 +3,7 @@
 #include "features/staff/attendance_screen/DailySheetModel.h"
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/InputFilters.h"
+#include "platform/accessibility/AccessibleTree.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
@@ -39,6 +40,7 @@ TimeField::TimeField(const QString &label, QWidget *parent) : QWidget(parent)
     m_edit->setValidator(timeFilter());
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
+    accessibleTree::markFocusWrapper(this);
     setMinimumHeight(boxHeight);
     setLabel(label);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {

@@ -1,6 +1,7 @@
 #include "features/staff/widgets/HrField.h"
 
 #include "features/staff/widgets/HrTones.h"
+#include "platform/accessibility/AccessibleTree.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/IdleLineStart.h"
@@ -59,6 +60,8 @@ HrField::HrField(const QString &label, QWidget *parent)
       m_box(new Box(this)), m_prefix(new VuvLabel), m_prefixGap(new QWidget), m_messageGap(new QWidget),
       m_message(new VuvLabel), m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
 {
+    // The editor inside is the field for a screen reader, named by the label.
+    accessibleTree::markFocusWrapper(this);
     followTheme(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(this);

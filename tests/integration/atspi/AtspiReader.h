@@ -1,0 +1,272 @@
+#pragma once
+
+// A screen reader's view of this very program, read over the desktop's
+// accessibility bus as any assistive technology reads it: the registry's
+// list of programs, then each node's children, role, name, states, text and
+// actions. The reading runs on a thread of its own with its own bus
+// connection while the caller's thread keeps answering as the program.
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace vuv::test::atspi {
+
+struct ObjectRef
+{
+    QString service;
+    QDBusObjectPath path;
+};
+
+inline QDBusArgument &operator<<(QDBusArgument &argument, const ObjectRef &ref)
+{
+    argument.beginStructure();
+    argument << ref.service << ref.path;
+    argument.endStructure();
+    return argument;
+}
+
+inline const QDBusArgument &operator>>(const QDBusArgument &argument, ObjectRef &ref)
+{
+    argument.beginStructure();
+    argument >> ref.service >> ref.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace vuv::test::atspi
+
+Q_DECLARE_METATYPE(vuv::test::atspi::ObjectRef)
+
+namespace vuv::test::atspi {
+
+// The states of the bus's state set that the checks read.
+enum State : int {
+    Editable = 7,
+    Enabled = 8,
+    Focusable = 11,
+    Focused = 12,
+    MultiLine = 17,
+    Sensitive = 24,
+    Showing = 25,
+    Visible = 30,
+};
+
+struct Node
+{
+    QString path;
+    int depth = 0;
+    int parent = -1; // index in the walk, -1 for the program itself
+    QString role;
+    QString name;
+    QString text; // the whole text of a text node
+    quint64 states = 0;
+    QStringList actions;
+
+    bool has(State state) const { return states & (quint64(1) << state); }
+    // What a reader would offer to press: an action on a node that says it
+    // can take it.
+    bool actsNow() const { return !actions.isEmpty() && has(Enabled) && has(Sensitive); }
+    // Its name, its text, its actions' names: everything a reader can speak.
+    QString words() const { return name + QLatin1Char('\n') + text; }
+};
+
+using Tree = QList<Node>;
+
+inline const QString kA11yPrefix = QStringLiteral("org.a11y.atspi.");
+
+class Reader
+{
+public:
+    // Empty when the bus cannot be reached; `why` says why.
+    static std::optional<QString> busAddress(QString *why)
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            *why = reply.errorMessage();
+            return std::nullopt;
+        }
+        return reply.arguments().constFirst().toString();
+    }
+
+    explicit Reader(QString address) : m_address(std::move(address))
+    {
+        qDBusRegisterMetaType<ObjectRef>();
+        qDBusRegisterMetaType<QList<ObjectRef>>();
+    }
+
+    // Walks every program the registry lists whose name is `program`, from
+    // its root down, as a reader's object navigation goes: into hidden and
+    // not-showing nodes alike. Keeps this thread's event loop turning (the
+    // program answers from it) until the walk is done.
+    Tree read(const QString &program, QString *error = nullptr)
+    {
+        Tree tree;
+        QString failure;
+        std::atomic<bool> done{false};
+        QEventLoop loop;
+        std::thread walker([&] {
+            {
+                QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("vuv-reader"));
+                if (!bus.isConnected())
+                    failure = QStringLiteral("no accessibility bus at ") + m_address;
+                else
+                    walk(bus, program, tree, failure);
+            }
+            QDBusConnection::disconnectFromBus(QStringLiteral("vuv-reader"));
+            done = true;
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
+        watchdog.start(120000);
+        while (!done && watchdog.isActive())
+            loop.exec();
+        walker.join();
+        if (error)
+            *error = failure;
+        return tree;
+    }
+
+private:
+    static QDBusMessage call(QDBusConnection &bus, const QString &service, const QString &path, const QString &iface,
+                             const QString &method, const QVariantList &args = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, kA11yPrefix + iface, method);
+        message.setArguments(args);
+        return bus.call(message, QDBus::Block, 10000);
+    }
+
+    static QVariant property(QDBusConnection &bus, const QString &service, const QString &path, const QString &iface,
+                             const QString &name)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        message.setArguments({kA11yPrefix + iface, name});
+        const QDBusMessage reply = bus.call(message, QDBus::Block, 10000);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().constFirst().value<QDBusVariant>().variant();
+    }
+
+    static QList<ObjectRef> children(QDBusConnection &bus, const QString &service, const QString &path)
+    {
+        const QDBusMessage reply =
+            call(bus, service, path, QStringLiteral("Accessible"), QStringLiteral("GetChildren"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return qdbus_cast<QList<ObjectRef>>(reply.arguments().constFirst());
+    }
+
+    static void walk(QDBusConnection &bus, const QString &program, Tree &tree, QString &failure)
+    {
+        const QString registry = QStringLiteral("org.a11y.atspi.Registry");
+        const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
+        int programs = 0;
+        for (const ObjectRef &app : children(bus, registry, root)) {
+            if (property(bus, app.service, app.path.path(), QStringLiteral("Accessible"), QStringLiteral("Name"))
+                    .toString() != program)
+                continue;
+            ++programs;
+            QSet<QString> seen;
+            std::function<void(const ObjectRef &, int, int)> visit = [&](const ObjectRef &ref, int depth, int parent) {
+                const QString path = ref.path.path();
+                if (seen.contains(path) || tree.size() > 20000)
+                    return;
+                seen.insert(path);
+                Node node;
+                node.path = path;
+                node.depth = depth;
+                node.parent = parent;
+                const QString service = ref.service;
+                const QString accessible = QStringLiteral("Accessible");
+                node.name = property(bus, service, path, accessible, QStringLiteral("Name")).toString();
+                QDBusMessage reply = call(bus, service, path, accessible, QStringLiteral("GetRoleName"));
+                if (!reply.arguments().isEmpty())
+                    node.role = reply.arguments().constFirst().toString();
+                reply = call(bus, service, path, accessible, QStringLiteral("GetState"));
+                if (!reply.arguments().isEmpty()) {
+                    const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().constFirst());
+                    for (int i = 0; i < words.size() && i < 2; ++i)
+                        node.states |= quint64(words.at(i)) << (32 * i);
+                }
+                reply = call(bus, service, path, accessible, QStringLiteral("GetInterfaces"));
+                const QStringList interfaces =
+                    reply.arguments().isEmpty() ? QStringList() : reply.arguments().constFirst().toStringList();
+                if (interfaces.contains(kA11yPrefix + QStringLiteral("Text"))) {
+                    const int count =
+                        property(bus, service, path, QStringLiteral("Text"), QStringLiteral("CharacterCount")).toInt();
+                    reply = call(bus, service, path, QStringLiteral("Text"), QStringLiteral("GetText"), {0, count});
+                    if (!reply.arguments().isEmpty())
+                        node.text = reply.arguments().constFirst().toString();
+                }
+                if (interfaces.contains(kA11yPrefix + QStringLiteral("Action"))) {
+                    const int count =
+                        property(bus, service, path, QStringLiteral("Action"), QStringLiteral("NActions")).toInt();
+                    for (int i = 0; i < count; ++i) {
+                        reply = call(bus, service, path, QStringLiteral("Action"), QStringLiteral("GetName"), {i});
+                        node.actions << (reply.arguments().isEmpty() ? QString()
+                                                                     : reply.arguments().constFirst().toString());
+                    }
+                }
+                const int index = int(tree.size());
+                tree.append(node);
+                for (const ObjectRef &child : children(bus, service, path))
+                    visit(child, depth + 1, index);
+            };
+            visit(app, 0, -1);
+        }
+        if (programs == 0)
+            failure = QStringLiteral("the registry lists no program named ") + program;
+    }
+
+    QString m_address;
+};
+
+// The tree as lines, to say what was found when a check fails.
+inline QString dump(const Tree &tree)
+{
+    QStringList lines;
+    for (const Node &node : tree) {
+        QString line = QString(node.depth * 2, QLatin1Char(' ')) + QLatin1Char('[') + node.role + QLatin1Char(']');
+        if (!node.name.isEmpty())
+            line += QStringLiteral(" \"") + node.name + QLatin1Char('"');
+        if (!node.text.isEmpty())
+            line += QStringLiteral(" text=\"") + node.text.left(60) + QLatin1Char('"');
+        if (!node.actions.isEmpty())
+            line += QStringLiteral(" actions=") + node.actions.join(QLatin1Char(','));
+        QStringList flags;
+        if (node.has(Showing))
+            flags << QStringLiteral("showing");
+        if (node.has(Enabled))
+            flags << QStringLiteral("enabled");
+        if (node.has(Focusable))
+            flags << QStringLiteral("focusable");
+        if (node.has(Focused))
+            flags << QStringLiteral("focused");
+        line += QStringLiteral(" {") + flags.join(QLatin1Char(' ')) + QLatin1Char('}');
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace vuv::test::atspi

@@ -1,0 +1,343 @@
+// The lock and the fields as a screen reader finds them: read over the
+// desktop's accessibility bus, walked from the registry down as a reader's
+// object navigation walks, hidden nodes included.
+#include "AtspiReader.h"
+
+#include "../../app/employee/EmployeeApp.h"
+#include "../../layout/StaffScenes.h"
+
+#include "AsyncTest.h"
+
+#include "features/device/biometric/BiometricService.h"
+#include "features/lock/AppLock.h"
+#include "features/lock/AppLockHooks.h"
+#include "features/lock/LockScreen.h"
+#include "platform/router/RouterView.h"
+#include "theme/Fonts.h"
+#include "ui/OverlayHost.h"
+#include "ui/Pressable.h"
+#include "ui/Snack.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace vuv;
+using namespace vuv::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocked = u"Vozivida is locked."_s;
+const QString kSnack = u"17 Dec report sent"_s;
+const QString kTyped = u"kept words"_s;
+
+// The nodes whose name or text holds `words`.
+QList<int> nodesSaying(const atspi::Tree &tree, const QString &words)
+{
+    QList<int> found;
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree.at(i).name.contains(words) || tree.at(i).text.contains(words))
+            found << i;
+    return found;
+}
+
+// Where the bridge lists `widget`: the path of its interface.
+QString pathOf(QWidget *widget)
+{
+    return u"/org/a11y/atspi/accessible/"_s +
+           QString::number(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+}
+
+int nodeAt(const atspi::Tree &tree, const QString &path)
+{
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree.at(i).path == path)
+            return i;
+    return -1;
+}
+
+bool isUnder(const atspi::Tree &tree, int node, int ancestor)
+{
+    for (int at = node; at >= 0; at = tree.at(at).parent)
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+// Every word the page lets a reader hear, one entry per name and per text.
+QSet<QString> wordsOf(const atspi::Tree &tree)
+{
+    QSet<QString> words;
+    for (const atspi::Node &node : tree) {
+        if (node.parent < 0) // the program itself
+            continue;
+        if (node.name.size() > 2)
+            words.insert(node.name);
+        if (node.text.size() > 2)
+            words.insert(node.text);
+    }
+    return words;
+}
+
+QPlainTextEdit *shownEditorNamed(QWidget *window, const QString &name)
+{
+    for (QPlainTextEdit *edit : window->findChildren<QPlainTextEdit *>())
+        if (edit->isVisible() && edit->accessibleName() == name)
+            return edit;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_Atspi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lockOverPayroll();
+    void lockOverTypedReply();
+    void multiLineFieldIsOneNamedNode_data();
+    void multiLineFieldIsOneNamedNode();
+
+private:
+    atspi::Tree read();
+    // Locks `program` showing `page`, raises a snack with an action from the
+    // page under the lock, reads the window, unlocks and reads it again.
+    template<class Program>
+    void lockAndUnlock(Program &program, const QStringList &known, QWidget *focused);
+
+    std::optional<atspi::Reader> m_reader;
+};
+
+void tst_Atspi::initTestCase()
+{
+    if (const QByteArray why = qgetenv("VUV_ATSPI_UNAVAILABLE"); !why.isEmpty())
+        QSKIP(qPrintable(u"no accessibility bus: "_s + QString::fromUtf8(why)));
+    QVERIFY(registerFonts());
+    QString why;
+    const std::optional<QString> address = atspi::Reader::busAddress(&why);
+    QVERIFY2(address, qPrintable(why));
+    m_reader.emplace(*address);
+    // The toolkit's bridge finds the bus after start-up, in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+}
+
+atspi::Tree tst_Atspi::read()
+{
+    QString error;
+    atspi::Tree tree;
+    // The program joins the registry's list a moment after the bridge starts.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        tree = m_reader->read(QGuiApplication::applicationDisplayName(), &error);
+        if (error.isEmpty())
+            break;
+        QTest::qWait(100);
+    }
+    if (!error.isEmpty())
+        qWarning().noquote() << error;
+    return tree;
+}
+
+template<class Program>
+void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *focused)
+{
+    attachAppLock(*p.app, p.container());
+    await(p.container().notifier(biometricPrefProvider).set(true));
+    const QString location = p.router->location();
+    QWidget *page = p.router->currentPage();
+    QVERIFY(page);
+
+    const atspi::Tree open = read();
+    for (const QString &words : known)
+        QVERIFY2(!nodesSaying(open, words).isEmpty(), qPrintable(words + u"\n"_s + atspi::dump(open)));
+    // The pages' part of the tree: everything under the router's pages.
+    const QString pages = pathOf(qobject_cast<RouterView *>(p.router->view())->content());
+    const int pagesNode = nodeAt(open, pages);
+    QVERIFY(pagesNode >= 0);
+    atspi::Tree pageNodes;
+    for (int i = 0; i < open.size(); ++i)
+        if (isUnder(open, i, pagesNode))
+            pageNodes << open.at(i);
+    const QSet<QString> pageWords = wordsOf(pageNodes);
+    for (const QString &words : known)
+        QVERIFY(std::any_of(pageWords.begin(), pageWords.end(), [&](const QString &w) { return w.contains(words); }));
+    QVERIFY(focused->hasFocus());
+    auto *control = qobject_cast<Pressable *>(focused);
+    const bool ringShown = control && control->isFocusShown();
+    QScrollBar *scroll = nullptr;
+    for (QScrollArea *area : page->findChildren<QScrollArea *>())
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 40) {
+            scroll = area->verticalScrollBar();
+            break;
+        }
+    QVERIFY(scroll);
+    scroll->setValue(40);
+
+    p.container().notifier(appLockProvider).paused();
+    p.h.clock.advance(AppLock::backgroundLimitMs + 1000);
+    p.container().notifier(appLockProvider).resumed();
+    p.settle();
+    QVERIFY(qobject_cast<LockScreen *>(p.app->lockScreen()));
+    // A report delivered meanwhile says so from the page under the lock.
+    bool acted = false;
+    showSnack(page, kSnack, {.kind = SnackKind::success, .action = u"View"_s, .onAction = [&] {
+                                 acted = true;
+                                 p.router->go(u"/hr"_s);
+                             }});
+    p.settle();
+
+    const atspi::Tree locked = read();
+    const QString seen = atspi::dump(locked);
+    const QList<int> lockLines = nodesSaying(locked, kLocked);
+    QVERIFY2(lockLines.size() == 1, qPrintable(seen));
+    QVERIFY2(nodeAt(locked, pages) < 0, qPrintable(seen));
+    const int lock = locked.at(lockLines.first()).parent;
+    // Nothing the page said is there, nor the snack waiting for the person:
+    // outside the lock, no node says what a node of the page said.
+    for (const QString &words : known + QStringList{kSnack})
+        QVERIFY2(nodesSaying(locked, words).isEmpty(), qPrintable(words + u"\n"_s + seen));
+    for (int i = 0; i < locked.size(); ++i) {
+        if (isUnder(locked, i, lock))
+            continue;
+        const QSet<QString> said = wordsOf({locked.at(i)}) & pageWords;
+        QVERIFY2(said.isEmpty(), qPrintable(QStringList(said.begin(), said.end()).join(u", "_s) + u"\n"_s + seen));
+    }
+    // Only the lock can be acted on.
+    for (int i = 0; i < locked.size(); ++i)
+        QVERIFY2(!locked.at(i).actsNow() || isUnder(locked, i, lock),
+                 qPrintable(locked.at(i).words() + u"\n"_s + seen));
+
+    // Back, everything is where it was; the snack waited and now acts.
+    p.container().notifier(appLockProvider).unlock();
+    p.settle();
+    QVERIFY(!p.app->lockScreen());
+    const atspi::Tree back = read();
+    for (const QString &words : known)
+        QVERIFY2(!nodesSaying(back, words).isEmpty(), qPrintable(words + u"\n"_s + atspi::dump(back)));
+    QVERIFY(wordsOf(back).contains(pageWords));
+    const QList<int> snack = nodesSaying(back, kSnack);
+    QVERIFY2(!snack.isEmpty(), qPrintable(atspi::dump(back)));
+    bool viewActs = false;
+    for (int i = 0; i < back.size(); ++i)
+        viewActs = viewActs || (back.at(i).name == u"View"_s && back.at(i).actsNow());
+    QVERIFY(viewActs);
+    QVERIFY(focused->hasFocus());
+    if (control)
+        QCOMPARE(control->isFocusShown(), ringShown);
+    QCOMPARE(scroll->value(), 40);
+    QCOMPARE(p.router->location(), location);
+    QVERIFY(!acted);
+}
+
+// The month's register under the lock: its totals and names.
+void tst_Atspi::lockOverPayroll()
+{
+    StaffConsole console;
+    QVERIFY(console.start(1280, 480));
+    QVERIFY(console.open(u"/hr/payroll"_s));
+    console.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&console.window));
+    QWidget *focused = nullptr;
+    for (QAbstractButton *button : console.router->currentPage()->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus)) {
+            focused = button;
+            break;
+        }
+    QVERIFY(focused);
+    focused->setFocus(Qt::TabFocusReason);
+    QVERIFY(qobject_cast<Pressable *>(focused)->isFocusShown());
+    lockAndUnlock(console, {u"Net payable, ₹2,15,527.82"_s, u"Venkatesh Ramakrishnan, net ₹92,460.08"_s}, focused);
+}
+
+// Words typed in a reply, not sent yet, under the lock.
+void tst_Atspi::lockOverTypedReply()
+{
+    EmployeeApp app;
+    QVERIFY(app.start(1280, 480));
+    QVERIFY(app.open(u"/reports/2025-06-06"_s));
+    app.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app.window));
+    QPlainTextEdit *reply = shownEditorNamed(&app.window, u"Reply"_s);
+    QVERIFY(reply);
+    reply->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(reply, kTyped);
+    QCOMPARE(reply->toPlainText(), kTyped);
+    lockAndUnlock(app, {kTyped, QString::fromUtf8(kEmployeeReviewNote).left(30)}, reply);
+    QCOMPARE(reply->toPlainText(), kTyped);
+}
+
+void tst_Atspi::multiLineFieldIsOneNamedNode_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("where"); // a location, or a scene over the console
+    QTest::addColumn<QString>("field");
+    QTest::newRow("report reply") << u"employee"_s << u"/reports/2025-06-06"_s << u"Reply"_s;
+    QTest::newRow("report comment") << u"staff"_s << u"/hr/inbox/41"_s << u"Write a comment for Venkatesh…"_s;
+    QTest::newRow("report plan") << u"employee"_s << u"/dpr/2025-06-09"_s << u"Plan for tomorrow · required"_s;
+    QTest::newRow("note on slip") << u"staff"_s << u"adjustment drawer"_s << u"Note on slip"_s;
+}
+
+// A multi-line field is one node: a text named as the person reads it, with
+// nothing inside it; with the focus in it, it alone says it has the focus.
+// Every text field on the way is named.
+void tst_Atspi::multiLineFieldIsOneNamedNode()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, where);
+    QFETCH(QString, field);
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    if (area == u"employee"_s) {
+        employee = std::make_unique<EmployeeApp>();
+        QVERIFY(employee->start(1280, 800));
+        QVERIFY(employee->open(where));
+        window = &employee->window;
+    } else {
+        staff = std::make_unique<StaffConsole>();
+        QVERIFY(staff->start(1280, 820));
+        if (where.startsWith(u'/')) {
+            QVERIFY(staff->open(where));
+        } else {
+            QTemporaryDir dir;
+            const auto scene = std::find_if(scenes().begin(), scenes().end(),
+                                            [&](const Scene &s) { return where == QLatin1String(s.name); });
+            QVERIFY(scene != scenes().end());
+            QVERIFY(scene->open(*staff, dir));
+        }
+        window = &staff->window;
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QPlainTextEdit *edit = shownEditorNamed(window, field);
+    QVERIFY(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+
+    const atspi::Tree tree = read();
+    const QString seen = atspi::dump(tree);
+    QList<int> focused;
+    for (int i = 0; i < tree.size(); ++i) {
+        const atspi::Node &node = tree.at(i);
+        if (node.has(atspi::Focused))
+            focused << i;
+        if (node.role == u"text"_s)
+            QVERIFY2(!node.name.isEmpty(), qPrintable(seen));
+        if (node.parent >= 0 && tree.at(node.parent).role == u"text"_s)
+            QVERIFY2(false, qPrintable(u"inside the field "_s + tree.at(node.parent).name + u"\n"_s + seen));
+    }
+    QVERIFY2(focused.size() == 1, qPrintable(seen));
+    const atspi::Node &node = tree.at(focused.first());
+    QCOMPARE(node.role, u"text"_s);
+    QCOMPARE(node.name, field);
+    QVERIFY(node.has(atspi::MultiLine));
+    QVERIFY(node.has(atspi::Editable));
+}
+
+QTEST_MAIN(tst_Atspi)
+#include "tst_atspi.moc"
