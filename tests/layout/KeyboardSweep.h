@@ -79,7 +79,13 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
         const QString name = tabName(next);
         walked << name;
         next->click();
-        settle();
+        // What the tab reads from the server is in before the walk: rows
+        // that came in half-way would stand in one direction's round and
+        // not the other's.
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            settle();
+        }
         // The offscreen platform may take the window's activation away on
         // the way (as the page changes); the walk starts, as a person's
         // would, in the window in front.

@@ -99,6 +99,17 @@ class TabWatch : public QObject
 public:
     QList<QPointer<QWidget>> pages;
 
+    // The innermost page that holds `inner`, in `window`; null when none.
+    QWidget *enclosingPage(const QWidget *inner, const QWidget *window) const
+    {
+        QWidget *found = nullptr;
+        for (const QPointer<QWidget> &p : pages)
+            if (p && p != inner && p->isVisible() && p->window() == window && p->isAncestorOf(inner) &&
+                (!found || found->isAncestorOf(p)))
+                found = p;
+        return found;
+    }
+
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
@@ -150,16 +161,31 @@ protected:
                 tabTo(next ? stops.constFirst() : stops.constLast(), next);
                 return true;
             }
-            // Off the page's end: on to what the window's order gives after
-            // (or before) the page, else round the page again.
+            // Off the page's end: on in the page around it (the shell's
+            // navigation beside a section's page), as that page reads.
             QWidget *from = next ? stops.constLast() : stops.constFirst();
+            QList<QWidget *> round = stops;
+            for (QWidget *outer = enclosingPage(page, window); outer; outer = enclosingPage(outer, window)) {
+                const QList<QWidget *> outerStops = stopsOf(outer);
+                const qsizetype i = outerStops.indexOf(from);
+                if (i < 0)
+                    break;
+                if (next ? i + 1 < outerStops.size() : i > 0) {
+                    tabTo(outerStops[i + (next ? 1 : -1)], next);
+                    return true;
+                }
+                page = outer;
+                round = outerStops;
+            }
+            // Off the end of them all: on to what the window's order gives
+            // after (or before) the page, else round the page again.
             for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
                  w = next ? w->nextInFocusChain() : w->previousInFocusChain())
                 if (!page->isAncestorOf(w) && takesTab(w, window)) {
                     tabTo(w, next);
                     return true;
                 }
-            tabTo(next ? stops.constFirst() : stops.constLast(), next);
+            tabTo(next ? round.constFirst() : round.constLast(), next);
             return true;
         }
         // From outside every page: where the window's order goes; into a page
