@@ -345,8 +345,12 @@ void Router::settleFocus(QWidget *page, bool focusWasInPage)
         focus::give(back);
         return;
     }
+    // A page that took the focus itself as it showed (to hear its keys)
+    // holds it where no Tab stops and no ring shows: the person who was
+    // working goes on at its first control instead.
     QWidget *now = QApplication::focusWidget();
-    if (now && page->isAncestorOf(now) && now->isVisible())
+    const bool stop = now && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    if (now && page->isAncestorOf(now) && now->isVisible() && (stop || !focusWasInPage))
         return;
     // The page the person was in went: its controls gave the focus up to
     // whatever Qt found next (the navigation's first item, a scroll area).
