@@ -275,7 +275,11 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             // Round the rest of the window (the sidebar, a bar at the foot),
             // which its own page's walk does not judge; a page no Tab enters
             // ends here.
-            leftPage = first != nullptr;
+            // A snack's stops, placed right after the control that had the
+            // focus as it came, stand within the page's round.
+            auto *origin = qobject_cast<QWidget *>(focus->property("vuvTabsAfter").value<QObject *>());
+            if (!origin || !(page == origin || page->isAncestorOf(origin)))
+                leftPage = first != nullptr;
             if (first)
                 round << focus;
             if (++outside > 200 && !first) {
@@ -429,12 +433,12 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
         QWidget *at = first;
         at->setFocus(Qt::TabFocusReason);
         settle();
-        for (qsizetype press = 1; press < n && at; ++press) {
+        for (qsizetype press = 1; press <= n && at; ++press) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : at, Qt::Key_Backtab,
                             Qt::ShiftModifier);
             settle();
             QWidget *f = QApplication::focusWidget();
-            QWidget *want = round.at(n - press);
+            QWidget *want = round.at((n - press) % n);
             if (f != want) {
                 faults << QStringLiteral("Shift+Tab from %1 goes to %2, not back to %3 as Tab came")
                               .arg(stopName(at), f ? stopName(f) : QStringLiteral("nothing"),
