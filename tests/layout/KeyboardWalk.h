@@ -389,6 +389,20 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     if (opensOn && (opensOn->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && opensOn->isVisible() &&
         std::none_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) { return s.widget == opensOn; }))
         faults << QStringLiteral("%1, where it opens with the focus, is out of its Tab cycle").arg(stopName(opensOn));
+    // A dialog or sheet of choices (the reminder's times) opens on the one
+    // chosen now, where the arrows go on from.
+    if (trapped) {
+        QList<QAbstractButton *> chosen;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(page) && b->isCheckable() && b->isChecked() && b->isEnabled() &&
+                (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                if (QAccessibleInterface *said = QAccessible::queryAccessibleInterface(b);
+                    said && said->role() == QAccessible::RadioButton)
+                    chosen << b;
+        if (chosen.size() == 1 && opensOn != chosen.constFirst())
+            faults << QStringLiteral("opens with the focus on %1, not on %2 chosen in it")
+                          .arg(opensOn ? stopName(opensOn) : QStringLiteral("nothing"), stopName(chosen.constFirst()));
+    }
     // Back the other way: from the first stop, Shift+Tab walks the same cycle
     // in reverse, never leaving the dialog, and is back where it began after
     // as many presses as there are stops.
