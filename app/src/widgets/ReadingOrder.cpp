@@ -80,6 +80,25 @@ QList<QWidget *> stopsOf(QWidget *page)
 {
     QList<QWidget *> stops;
     collectStops(page, page->window(), stops);
+    // A stop that names the one it follows (`vuvTabsAfterStop`: the show
+    // buttons of passwords after the form's last field) stands there instead.
+    QList<QWidget *> movers;
+    for (QWidget *w : std::as_const(stops))
+        if (w->property("vuvTabsAfterStop").isValid())
+            movers << w;
+    for (QWidget *w : std::as_const(movers))
+        stops.removeOne(w);
+    for (qsizetype pass = 0; pass < movers.size() && !movers.isEmpty(); ++pass)
+        for (qsizetype i = 0; i < movers.size();) {
+            const qsizetype at =
+                stops.indexOf(qobject_cast<QWidget *>(movers[i]->property("vuvTabsAfterStop").value<QObject *>()));
+            if (at < 0) {
+                ++i;
+                continue;
+            }
+            stops.insert(at + 1, movers.takeAt(i));
+        }
+    stops << movers;
     return stops;
 }
 
