@@ -47,6 +47,83 @@ inline QString tabName(Pressable *tab)
     return QAccessible::queryAccessibleInterface(tab)->text(QAccessible::Name);
 }
 
+// Return on the current row of each table of the page whose rows open
+// (the payroll register's drawer, a person's page) must open it, as a click
+// on the row does: the page changes or a drawer or dialog comes. What it
+// opened is closed again and the page shown as it was.
+inline QStringList escapeGivesTheFocusBack(QWidget &window, const std::function<void()> &settle);
+
+template<class App>
+void enterOpensRows(App &app, const QString &location, const QString &where, bool dark,
+                    const std::function<void()> &settle, Sweep &sweep)
+{
+    QWidget *page = app.router->currentPage();
+    OverlayHost *host = OverlayHost::of(&app.window);
+    for (staff::FrozenBody *body : page->findChildren<staff::FrozenBody *>()) {
+        if (!body->isVisibleTo(&app.window) || !body->table()->params().onRowTap ||
+            body->table()->params().rowCount <= 0)
+            continue;
+        const QString name = stopName(body);
+        body->setFocus(Qt::TabFocusReason);
+        settle();
+        const QPointer<OverlayRoute> before = host ? host->topRoute() : nullptr;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_Return);
+        app.settle();
+        settle();
+        const bool overlay = host && host->topRoute() && host->topRoute() != before;
+        const bool moved = app.router->location() != location;
+        if (!overlay && !moved)
+            sweep.record(app.window, where, dark, QStringLiteral("Return on a row of %1 opens nothing").arg(name));
+        if (overlay)
+            escapeGivesTheFocusBack(app.window, settle);
+        if (moved) {
+            app.open(location);
+            settle();
+        }
+        // One table's rows at a time: the page may have been built again.
+        break;
+    }
+}
+
+// Presses `control` by the keyboard, as a person who tabbed to it does, while
+// what it starts is still running (the server holds its answer), and gives
+// the faults: the focus left it (or went elsewhere than `handsTo`, the field
+// it hands the focus to), a screen reader is not told it is busy or is told
+// it is disabled, or Tab and Shift+Tab do not bring the focus back to it.
+inline QStringList pressWhileBusy(QWidget *control, const std::function<void()> &settle, QWidget *handsTo = nullptr)
+{
+    if (!control || !control->isVisible())
+        return {QStringLiteral("nothing to press")};
+    const QString name = stopName(control);
+    control->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(control, Qt::Key_Return);
+    settle();
+    QStringList faults;
+    QWidget *want = handsTo ? handsTo : control;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus != want)
+        return {QStringLiteral("pressing %1 leaves the focus on %2, not on %3")
+                    .arg(name, focus ? stopName(focus) : QStringLiteral("nothing"), stopName(want))};
+    if (want == control) {
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(control);
+        if (!said || !said->state().busy)
+            faults << QStringLiteral("%1 is not told busy while its call runs").arg(name);
+        if (said && (said->state().disabled || !said->state().focusable))
+            faults << QStringLiteral("%1 is told disabled while its call runs").arg(name);
+    }
+    QTest::keyClick(want, Qt::Key_Tab);
+    settle();
+    QWidget *next = QApplication::focusWidget();
+    if (!next || next == want)
+        return faults << QStringLiteral("Tab from busy %1 goes nowhere").arg(stopName(want));
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    if (QApplication::focusWidget() != want)
+        faults << QStringLiteral("Shift+Tab does not come back to busy %1").arg(stopName(want));
+    return faults;
+}
+
 // Walks the page the router shows now, then opens each of its tabs not yet
 // walked (by a click, as a mouse would: the keyboard's way to a tab is the
 // walk's own business) and walks the page again, the fault's place naming
@@ -58,6 +135,8 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
     QWidget *page = app.router->currentPage();
     for (const QString &fault : walkByKeyboard(app.window, page, settle))
         sweep.record(app.window, location, dark, fault);
+    enterOpensRows(app, location, location, dark, settle, sweep);
+    page = app.router->currentPage();
     QStringList walked;
     QPointer<Pressable> first;
     for (Pressable *tab : tabsOf(page))
@@ -79,7 +158,13 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
         const QString name = tabName(next);
         walked << name;
         next->click();
-        settle();
+        // What the tab reads from the server is in before the walk: rows
+        // that came in half-way would stand in one direction's round and
+        // not the other's.
+        for (int i = 0; i < 4; ++i) {
+            app.settle();
+            settle();
+        }
         // The offscreen platform may take the window's activation away on
         // the way (as the page changes); the walk starts, as a person's
         // would, in the window in front.
@@ -91,6 +176,8 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
                               << app.router->currentPage();
         for (const QString &fault : walkByKeyboard(app.window, app.router->currentPage(), settle))
             sweep.record(app.window, where, dark, fault);
+        if (app.router->location() == location)
+            enterOpensRows(app, location, location, dark, settle, sweep);
     }
     if (first && !first->isChecked())
         first->click();

@@ -13,10 +13,15 @@
 //    the column that is finished;
 //  - Tab moves on (a field that keeps it is a trap);
 // and, after the round, every action the page offers a mouse (a button, a
-// field, a list) was a stop or lies inside one.
+// field, a list, a table's rows, a month's grid) was a stop or lies inside
+// one. Round the whole window, the same holds for what stands beside the
+// page (the navigation, the account): Tab reaches every action of the
+// window, and Shift+Tab walks the same round back, stop by stop.
 
 #include "Contrast.h"
 
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/FrozenTableParts.h"
 #include "ui/Pressable.h"
 
 #include <QAbstractItemView>
@@ -118,11 +123,14 @@ inline FocusMark markBetween(const QImage &focused, const QImage &unfocused)
 }
 
 // What counts as an action a mouse can take on the page: a control with
-// something to do, a field to type in, a list to pick from.
+// something to do, a field to type in, a list to pick from, the painted rows
+// of a table (the payroll register, the month's attendance) to move through.
 inline bool isAction(const QWidget *w)
 {
     if (auto *p = qobject_cast<const Pressable *>(w))
         return p->hasAction();
+    if (auto *body = qobject_cast<const staff::FrozenBody *>(w))
+        return body->table()->params().rowCount > 0;
     if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
         qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractItemView *>(w))
         return true;
@@ -237,6 +245,10 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     }
     last = nullptr;
     bool leftPage = false;
+    // The window's round from the page's first stop, page and all around it,
+    // when Tab came back to where it began.
+    QList<QPointer<QWidget>> round;
+    bool roundWhole = false;
     for (int press = 0; press < most; ++press) {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
         QTest::keyClick(target, Qt::Key_Tab);
@@ -251,8 +263,10 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             break;
         }
         last = focus;
-        if (focus == first)
+        if (focus == first) {
+            roundWhole = true;
             break;
+        }
         if (!page->isAncestorOf(focus) && focus != page && trapped) {
             faults << QStringLiteral("Tab leaves it for %1 under it").arg(stopName(focus));
             break;
@@ -261,7 +275,13 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             // Round the rest of the window (the sidebar, a bar at the foot),
             // which its own page's walk does not judge; a page no Tab enters
             // ends here.
-            leftPage = first != nullptr;
+            // A snack's stops, placed right after the control that had the
+            // focus as it came, stand within the page's round.
+            auto *origin = qobject_cast<QWidget *>(focus->property("vuvTabsAfter").value<QObject *>());
+            if (!origin || !(page == origin || page->isAncestorOf(origin)))
+                leftPage = first != nullptr;
+            if (first)
+                round << focus;
             if (++outside > 200 && !first) {
                 faults << QStringLiteral("no Tab reaches the page");
                 break;
@@ -284,6 +304,7 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
                           .arg(stopName(focus), stopName(first));
             break;
         }
+        round << focus;
         const QString name = stopName(focus);
         // VUV_KEYBOARD_TRACE=1: each stop as the walk meets it.
         if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
@@ -368,6 +389,20 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
     if (opensOn && (opensOn->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && opensOn->isVisible() &&
         std::none_of(seen.cbegin(), seen.cend(), [&](const KeyStop &s) { return s.widget == opensOn; }))
         faults << QStringLiteral("%1, where it opens with the focus, is out of its Tab cycle").arg(stopName(opensOn));
+    // A dialog or sheet of choices (the reminder's times) opens on the one
+    // chosen now, where the arrows go on from.
+    if (trapped) {
+        QList<QAbstractButton *> chosen;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(page) && b->isCheckable() && b->isChecked() && b->isEnabled() &&
+                (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                if (QAccessibleInterface *said = QAccessible::queryAccessibleInterface(b);
+                    said && said->role() == QAccessible::RadioButton)
+                    chosen << b;
+        if (chosen.size() == 1 && opensOn != chosen.constFirst())
+            faults << QStringLiteral("opens with the focus on %1, not on %2 chosen in it")
+                          .arg(opensOn ? stopName(opensOn) : QStringLiteral("nothing"), stopName(chosen.constFirst()));
+    }
     // Back the other way: from the first stop, Shift+Tab walks the same cycle
     // in reverse, never leaving the dialog, and is back where it began after
     // as many presses as there are stops.
@@ -390,6 +425,38 @@ inline QStringList walkByKeyboard(QWidget &window, QWidget *page, const std::fun
             if (f != want) {
                 faults << QStringLiteral("Shift+Tab from %1 goes to %2, not back to %3")
                               .arg(stopName(at), stopName(f), want ? stopName(want) : QStringLiteral("nothing"));
+                break;
+            }
+            at = f;
+        }
+    }
+    // Round the window: every action beside the page is a stop of the round
+    // too (the navigation, the account, a bar at the foot), and Shift+Tab
+    // from the page's first stop walks the round back, stop by stop.
+    if (!trapped && roundWhole) {
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            if (w == page || page->isAncestorOf(w) || !w->isVisibleTo(&window) || !w->isEnabled() || !isAction(w))
+                continue;
+            const bool reached = std::any_of(round.cbegin(), round.cend(), [&](const QPointer<QWidget> &s) {
+                return s && (s == w || s->isAncestorOf(w) || w->focusProxy() == s);
+            });
+            if (!reached)
+                faults << QStringLiteral("%1 beside the page is never reached by Tab").arg(stopName(w));
+        }
+        const qsizetype n = round.size();
+        QWidget *at = first;
+        at->setFocus(Qt::TabFocusReason);
+        settle();
+        for (qsizetype press = 1; press <= n && at; ++press) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : at, Qt::Key_Backtab,
+                            Qt::ShiftModifier);
+            settle();
+            QWidget *f = QApplication::focusWidget();
+            QWidget *want = round.at((n - press) % n);
+            if (f != want) {
+                faults << QStringLiteral("Shift+Tab from %1 goes to %2, not back to %3 as Tab came")
+                              .arg(stopName(at), f ? stopName(f) : QStringLiteral("nothing"),
+                                   want ? stopName(want) : QStringLiteral("nothing"));
                 break;
             }
             at = f;

@@ -5,6 +5,7 @@
 
 #include "KeyboardSweep.h"
 
+#include "features/staff/widgets/FrozenTable.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 
@@ -94,6 +95,43 @@ QLineEdit *namedField(const QString &label, QWidget *page, QLayout *layout)
 }
 
 using Build = std::function<void(QWidget *page)>;
+
+// A table of three painted rows, as the payroll register is: one Tab stop
+// with a ring on its current row.
+staff::FrozenTable *threeRows(QWidget *page)
+{
+    staff::FrozenTableParams params;
+    params.frozenWidth = 120;
+    params.scrollWidth = 200;
+    params.rowCount = 3;
+    params.rowHeight = 32;
+    params.frozenCell = [](QPainter &p, int row, const QRectF &rect, bool) {
+        p.drawText(rect, u"Employee %1"_s.arg(row + 1));
+    };
+    params.rowCells = [](QPainter &, int, const QRectF &, bool) {};
+    params.rowLabel = [](int row) { return u"Employee %1"_s.arg(row + 1); };
+    params.name = u"Register"_s;
+    auto *table = new staff::FrozenTable(params, page);
+    return table;
+}
+
+// A button that Shift+Tab takes somewhere else than Tab came from.
+class WrongWayBack : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QPointer<QWidget> back;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!next && back) {
+            back->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        return QPushButton::focusNextPrevChild(next);
+    }
+};
 
 } // namespace
 
@@ -215,6 +253,37 @@ void tst_KeyboardCheck::walkFindsTheFault_data()
         options->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(options);
     }) << u"QPushButton \"Options\" is never reached by Tab"_s;
+    QTest::newRow("a table's rows reached") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        layout->addWidget(threeRows(page));
+    }) << QString();
+    QTest::newRow("a table's rows no Tab reaches") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        staff::FrozenTable *table = threeRows(page);
+        table->body()->setFocusPolicy(Qt::ClickFocus);
+        layout->addWidget(table);
+    }) << u"FrozenBody \"Register\" is never reached by Tab"_s;
+    // Beside the page, as the sidebar stands beside a section's page.
+    QTest::newRow("a control beside the page no Tab reaches") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        namedField(u"Name"_s, page, layout);
+        auto *account = new QPushButton(u"Account"_s, page->window());
+        account->setFocusPolicy(Qt::NoFocus);
+        page->window()->layout()->addWidget(account);
+    }) << u"QPushButton \"Account\" beside the page is never reached by Tab"_s;
+    QTest::newRow("Shift+Tab back another way") << Build([](QWidget *page) {
+        auto *layout = new QVBoxLayout(page);
+        QLineEdit *name = namedField(u"Name"_s, page, layout);
+        auto *save = new WrongWayBack(u"Save"_s, page);
+        layout->addWidget(save);
+        auto *account = new QPushButton(u"Account"_s, page->window());
+        page->window()->layout()->addWidget(account);
+        // Back from Save to the button beside the page, not to Name.
+        save->back = account;
+        Q_UNUSED(name);
+    }) << u"Shift+Tab from QPushButton \"Save\" goes to QPushButton \"Account\", not back to QLineEdit"_s;
     QTest::newRow("a field that keeps the Tab") << Build([](QWidget *page) {
         auto *layout = new QVBoxLayout(page);
         auto *caption = new QLabel(u"Notes"_s, page);

@@ -128,6 +128,8 @@ void sweepScene(App &app, ManualAnimationDriver &driver, const QString &name, co
         settle();
         QVERIFY2(host->topRoute(), qPrintable(where + u" did not open again"_s));
     }
+    // Each walk starts where the dialog put the focus as it opened.
+    const QPointer<QWidget> opensOn = overlay ? QApplication::focusWidget() : nullptr;
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
@@ -138,6 +140,10 @@ void sweepScene(App &app, ManualAnimationDriver &driver, const QString &name, co
         for (const int width : kKeyboardWidths) {
             app.resize(width, 820);
             settle();
+            if (opensOn && opensOn->isVisible()) {
+                opensOn->setFocus(Qt::OtherFocusReason);
+                settle();
+            }
             QVERIFY2(!overlay || host->topRoute(), qPrintable(where + u" closed"_s));
             const QStringList faults =
                 overlay ? walkByKeyboard(app.window, host->topRoute()->panel(), settle, nullptr, true)

@@ -5,6 +5,9 @@
 #include "KeyboardSweep.h"
 #include "StaffConsole.h"
 
+#include "features/shell/NavItem.h"
+#include "features/shell/Sidebar.h"
+#include "platform/router/PageFocus.h"
 #include "theme/Fonts.h"
 
 #include <QTest>
@@ -31,6 +34,10 @@ class tst_KeyboardStaff : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageByKeyboard();
+    void busyReviewKeepsTheFocus_data();
+    void busyReviewKeepsTheFocus();
+    void sectionOpensOnItsFirstControl_data();
+    void sectionOpensOnItsFirstControl();
 };
 
 void tst_KeyboardStaff::everyPageByKeyboard()
@@ -41,6 +48,94 @@ void tst_KeyboardStaff::everyPageByKeyboard()
     QVERIFY(console.start(1280, 820));
     walkEveryPage(console, driver, kStaffPages, sweep);
     VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_KeyboardStaff::busyReviewKeepsTheFocus_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("desktop: the header's button") << 1280 << u"Mark reviewed"_s;
+    QTest::newRow("phone: the bar at the foot") << 360 << u"Reviewed"_s;
+}
+
+// The review pressed by the keyboard while the server has not answered: the
+// focus stays on it, busy, and Tab and Shift+Tab come back to it.
+void tst_KeyboardStaff::busyReviewKeepsTheFocus()
+{
+    QFETCH(int, width);
+    QFETCH(QString, button);
+    StaffConsole console;
+    Reply held = Reply::json(200, QJsonObject());
+    held.delayMs = 3600 * 1000;
+    held.onClock = true;
+    console.h.server.on("POST", "/api/reports/41/review", held);
+    QVERIFY(console.start(1280, 820));
+    console.resize(width, 820);
+    QVERIFY(console.open(u"/hr/inbox/41"_s));
+    QApplication::setActiveWindow(&console.window);
+    Pressable *review = nullptr;
+    for (auto *b : console.window.findChildren<Pressable *>())
+        if (b->isVisible() && b->hasAction() &&
+            QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name) == button)
+            review = b;
+    QVERIFY(review);
+    const QStringList faults = pressWhileBusy(review, [&] { console.settle(); });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(console.h.server.requestCount("POST", u"/api/reports/41/review"_s), 1);
+}
+
+void tst_KeyboardStaff::sectionOpensOnItsFirstControl_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("sidebar") << 1280;
+    QTest::newRow("bottom bar") << 360;
+}
+
+// A section chosen on the navigation by Return opens with the focus on its
+// page's first control, its ring showing.
+void tst_KeyboardStaff::sectionOpensOnItsFirstControl()
+{
+    QFETCH(int, width);
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(width, 820));
+    QApplication::setActiveWindow(&console.window);
+    const auto settle = [&] {
+        console.settle();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    Pressable *people = nullptr;
+    for (auto *item : console.window.findChildren<Pressable *>())
+        if (item->isVisible() && (qobject_cast<SidebarItem *>(item) || qobject_cast<NavItem *>(item)) &&
+            QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).startsWith(u"Employees"_s))
+            people = item;
+    if (!people)
+        for (auto *item : console.window.findChildren<NavItem *>())
+            if (item->isVisible() &&
+                QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).startsWith(u"People"_s))
+                people = item;
+    QVERIFY(people);
+    people->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(people, Qt::Key_Return);
+    settle();
+    QCOMPARE(console.router->location(), u"/hr/employees"_s);
+    QWidget *page = console.router->currentPage();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus && page->isAncestorOf(focus),
+             qPrintable(u"the focus is on "_s + (focus ? stopName(focus) : u"nothing"_s)));
+    // Its first stop as Tab would reach it, with a name and the ring.
+    QVERIFY2(focus == focus::firstIn(page),
+             qPrintable(stopName(focus) + u" is not the first, "_s + stopName(focus::firstIn(page))));
+    QVERIFY(!QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
+    const QRect around = shownInWindow(focus, &console.window).adjusted(-6, -6, 6, 6);
+    const QImage focused = console.window.grab(around).toImage();
+    focus->clearFocus();
+    settle();
+    const QImage unfocused = console.window.grab(around).toImage();
+    const FocusMark mark = markBetween(focused, unfocused);
+    QVERIFY2(mark.changed >= 8 && mark.contrast >= 3, qPrintable(stopName(focus) + u" shows no ring"_s));
 }
 
 QTEST_MAIN(tst_KeyboardStaff)

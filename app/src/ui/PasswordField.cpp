@@ -47,6 +47,8 @@ void tabPasswordTogglesAfter(VuvField *lastField, const QList<PasswordField *> &
     QWidget *previous = lastField->lineEdit();
     for (PasswordField *field : fields) {
         QWidget::setTabOrder(previous, field->toggleButton());
+        // A page that orders its stops as it reads keeps them there too.
+        field->toggleButton()->setProperty("vuvTabsAfterStop", QVariant::fromValue<QObject *>(previous));
         previous = field->toggleButton();
     }
 }

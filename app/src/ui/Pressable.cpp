@@ -98,10 +98,11 @@ public:
         }
         if (control()->isDown())
             s.pressed = true;
-        if (control()->isBusyNow()) {
+        // Busy, not disabled: a reader keeps it as the focused, available
+        // control it is, and hears that it takes nothing for now (it offers
+        // no action while busy).
+        if (control()->isBusyNow())
             s.busy = true;
-            s.disabled = true;
-        }
         return s;
     }
     QStringList actionNames() const override
@@ -236,7 +237,6 @@ void Pressable::setBusy(bool busy)
     if (m_action && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.busy = true;
-        changed.disabled = true;
         QAccessibleStateChangeEvent told(this, changed);
         QAccessible::updateAccessibility(&told);
     }

@@ -19,7 +19,8 @@ class Outset;
 // A control without an action is a disabled QWidget: it takes neither input
 // nor focus and reads as disabled to assistive technology. A busy control (a
 // loading button) keeps its action, the keyboard's focus and its Tab stop but
-// takes no input; a screen reader hears it as busy and unavailable. Clicks fire on release inside the control
+// takes no input; a screen reader hears it as busy, still enabled and
+// focusable, with nothing to press. Clicks fire on release inside the control
 // only; a press that leaves before release clears `pressed` without firing.
 //
 // The second click of a person's double click on a control (within the

@@ -202,6 +202,14 @@ void SnackBar::enter()
                 if (m_leaving || !focus || isAncestorOf(focus) || focus->window() != window())
                     return;
                 m_action->setProperty("vuvTabsAfterFocus", true);
+                // Tab from the last of them goes on where it would have from
+                // `focus`; Shift+Tab comes back to them from there.
+                m_action->setProperty("vuvTabsAfter", QVariant::fromValue<QObject *>(focus));
+                m_close->setProperty("vuvTabsAfter", QVariant::fromValue<QObject *>(focus));
+                connect(focus, &QObject::destroyed, this, [this] {
+                    m_action->setProperty("vuvTabsAfter", QVariant());
+                    m_close->setProperty("vuvTabsAfter", QVariant());
+                });
                 QWidget::setTabOrder(focus, m_action);
                 QWidget::setTabOrder(m_action, m_close);
             },

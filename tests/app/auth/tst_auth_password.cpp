@@ -428,8 +428,8 @@ void tst_AuthPassword::tabGoesFieldToField_data()
     QTest::newRow("first administrator") << u"first admin"_s;
 }
 
-// Tab goes through the form as it stands: each field, then the show/hide
-// button beside it, then the next field.
+// Tab goes from field to field, so that what is typed after a Tab goes into
+// the next field, and reaches the show/hide buttons after the last.
 void tst_AuthPassword::tabGoesFieldToField()
 {
     QFETCH(QString, form);
@@ -454,14 +454,12 @@ void tst_AuthPassword::tabGoesFieldToField()
     QApplication::setActiveWindow(screen.get());
     QVERIFY(QTest::qWaitForWindowActive(screen.get()));
     fields.first()->lineEdit()->setFocus(Qt::TabFocusReason);
-    // Each field, then the eye beside it, as they stand.
+    // Each field, then the eyes in the order of their fields.
     QList<QWidget *> expected;
-    for (VuvField *f : fields) {
+    for (VuvField *f : fields)
         expected.append(f->lineEdit());
-        for (PasswordField *p : passwords)
-            if (p == f)
-                expected.append(p->toggleButton());
-    }
+    for (PasswordField *p : passwords)
+        expected.append(p->toggleButton());
     QList<QWidget *> visited{QApplication::focusWidget()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

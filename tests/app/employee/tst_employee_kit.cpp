@@ -237,7 +237,7 @@ void tst_EmployeeKit::tintButtonIgnoresInputWhileLoading()
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
     QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Name), u"File report"_s);
-    QVERIFY(a->state().busy && a->state().disabled && a->state().focused);
+    QVERIFY(a->state().busy && !a->state().disabled && a->state().focused);
 
     button->setLoading(false);
     button->setFocus(Qt::TabFocusReason);

@@ -317,14 +317,15 @@ void tst_VuvButton::focus()
     QTest::mouseClick(host.button, Qt::LeftButton, {}, host.button->rect().center());
     QCOMPARE(host.fired, 0);
     QVERIFY(host.button->hasFocus());
-    // A screen reader hears it focused, busy and unavailable, with nothing
-    // to press, and its name unchanged.
+    // A screen reader hears it focused and busy, with nothing to press, and
+    // its name unchanged; not disabled, which a reader's bus would tell as a
+    // control that can no longer hold the focus.
     QAccessibleInterface *said = QAccessible::queryAccessibleInterface(host.button);
     QVERIFY(said);
     QCOMPARE(said->role(), QAccessible::Button);
     QVERIFY(said->state().focused && said->state().focusable);
     QVERIFY(said->state().busy);
-    QVERIFY(said->state().disabled);
+    QVERIFY(!said->state().disabled);
     QVERIFY(said->actionInterface());
     QVERIFY(said->actionInterface()->actionNames().isEmpty());
     said->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -285,6 +285,9 @@ void Router::applyGuarded(const Request &request)
     const bool focusWasInPage = focusBefore && beforePage && beforePage->isAncestorOf(focusBefore);
     const Layer *beforeLayerPtr = topLayer();
     QWidget *beforeLayer = beforeLayerPtr ? beforeLayerPtr->widget() : nullptr;
+    // On the shell's navigation, where a section was just chosen.
+    const bool focusWasInFrame = !focusWasInPage && focusBefore && beforeLayerPtr && beforeLayerPtr->shell &&
+                                 beforeLayer && beforeLayer->isAncestorOf(focusBefore);
     m_snapshot = {};
     m_snapshotTaken = false;
 
@@ -303,7 +306,9 @@ void Router::applyGuarded(const Request &request)
     if (afterPage != beforePage) {
         if (focusWasInPage && pageBefore && focusBefore)
             focus::remember(pageBefore, focusBefore);
-        settleFocus(afterPage, focusWasInPage);
+        const Layer *afterLayerNow = topLayer();
+        settleFocus(afterPage,
+                    focusWasInPage || (focusWasInFrame && afterLayerNow && afterLayerNow->widget() == beforeLayer));
         if (m_transition)
             m_transition->finish();
         const Layer *afterLayerPtr = topLayer();
@@ -340,12 +345,17 @@ void Router::settleFocus(QWidget *page, bool focusWasInPage)
         focus::give(back);
         return;
     }
+    // A page that took the focus itself as it showed (to hear its keys)
+    // holds it where no Tab stops and no ring shows: the person who was
+    // working goes on at its first control instead.
     QWidget *now = QApplication::focusWidget();
-    if (now && page->isAncestorOf(now) && now->isVisible())
+    const bool stop = now && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    if (now && page->isAncestorOf(now) && now->isVisible() && (stop || !focusWasInPage))
         return;
     // The page the person was in went: its controls gave the focus up to
     // whatever Qt found next (the navigation's first item, a scroll area).
-    // Focus that was in the navigation stays there.
+    // A section chosen on the navigation opens on its first control: the
+    // person goes on there, as a click on the section would let them.
     if (focusWasInPage)
         focus::give(focus::firstIn(page));
 }

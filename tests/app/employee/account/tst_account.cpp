@@ -129,6 +129,7 @@ private slots:
     void profileLines();
     void unlock_data();
     void unlock();
+    void unlockWithoutReaderSaysWhy();
     void signOutMessages();
     void signOut_data();
     void signOut();
@@ -250,6 +251,26 @@ void tst_Account::unlock()
     QTRY_COMPARE(c.read(biometricPrefProvider).value(), stored);
     QCOMPARE(a.screen->unlockSwitch()->value(), stored.value_or(false));
     QCOMPARE(a.h.storage.values.contains(u"vuv.biometric"_s), stored.has_value());
+}
+
+// The reader gone since the page showed: turning the lock on asks nothing,
+// stays off and says why.
+void tst_Account::unlockWithoutReaderSaysWhy()
+{
+    AccountHarness a;
+    auto &c = a.start(a.h.signedInAs(employeeAccount()));
+    a.show(c);
+    await(c.future(biometricKindProvider));
+    await(c.future(biometricPrefProvider));
+    QTRY_VERIFY(a.rowLabels().contains(u"Unlock with fingerprint"_s));
+    a.reader.available = false;
+    a.screen->unlockSwitch()->click();
+    SnackBar *bar = nullptr;
+    QTRY_VERIFY((bar = OverlayHost::of(a.window)->snackBar()));
+    QCOMPARE(bar->message(), u"No fingerprint reader can be used now."_s);
+    QVERIFY(a.reader.reasons.isEmpty());
+    QVERIFY(!a.screen->unlockSwitch()->value());
+    QCOMPARE(c.read(biometricPrefProvider).value(), std::optional<bool>());
 }
 
 void tst_Account::signOutMessages()

@@ -880,8 +880,8 @@ void tst_Router::transitionsFadeThroughUnlessMotionIsReduced()
 
 // Where the keyboard's focus goes as pages change: into the page in front
 // when it was in the page that went, back onto the control that opened a
-// sub-page when that page is shown again, and nowhere new when it was in the
-// navigation.
+// sub-page when that page is shown again, and into the new section's page
+// when a section was chosen on the navigation.
 void tst_Router::focusFollowsThePage_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -897,7 +897,8 @@ void tst_Router::focusFollowsThePage_data()
     QTest::newRow("opener's field") << QStringList{u"go /a"_qs, u"focus edit"_qs, u"push /b"_qs, u"pop"_qs}
                                     << u"edit"_qs;
     QTest::newRow("go to another page") << QStringList{u"go /a"_qs, u"focus button"_qs, u"go /b"_qs} << u"edit"_qs;
-    QTest::newRow("from the navigation it stays there") << QStringList{u"go /home"_qs, u"nav 1"_qs} << u"nav 1"_qs;
+    QTest::newRow("a section chosen on the navigation: its page's first control")
+        << QStringList{u"go /home"_qs, u"nav 1"_qs} << u"edit"_qs;
     QTest::newRow("opener hidden meanwhile: the page's first control")
         << QStringList{u"go /list"_qs, u"focus button"_qs, u"push /list/3"_qs, u"hide opener"_qs, u"pop"_qs}
         << u"edit"_qs;

@@ -247,6 +247,18 @@ QCoro::Task<void> AccountScreen::setUnlock(BiometricKind kind, bool on)
         co_return;
     if (on) {
         const std::shared_ptr<BiometricService> service = c->read(biometricServiceProvider);
+        // Without a reader to ask the switch could only stay off in
+        // silence: it says why instead.
+        QPointer<AccountScreen> self(this);
+        auto usable = service->available();
+        const std::optional<BiometricKind> now = co_await std::move(usable);
+        if (!self || !c)
+            co_return;
+        if (!now) {
+            showSnack(this, QStringLiteral("No ") + kind.label + QStringLiteral(" reader can be used now."));
+            refresh();
+            co_return;
+        }
         const QString reason = QStringLiteral("Turn on ") + kind.label + QStringLiteral(" for Vozivida");
         auto asked = service->authenticate(reason);
         const bool recognised = co_await std::move(asked);

@@ -7,6 +7,7 @@
 #include "features/employee/widgets/EmployeeText.h"
 #include "features/employee/widgets/VuvSwitch.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/PageFocus.h"
 #include "theme/Theme.h"
 #include "ui/Snack.h"
 #include "ui/VuvIcon.h"
@@ -178,12 +179,19 @@ QWidget *timeSheet(VuvSheet *sheet, const QString &current)
     note->setWordWrap(true);
     column->addWidget(note);
     column->addSpacing(12);
+    TimeChoice *chosen = nullptr;
     for (const QString &hm : GardenSettings::reminderChoices) {
         auto *choice = new TimeChoice(hm, hm == current, content);
         choice->setObjectName(hm);
         choice->setOnPressed([sheet, hm] { sheet->close(hm); });
         column->addWidget(choice);
+        if (hm == current || !chosen)
+            chosen = choice;
     }
+    // The sheet opens on the time chosen now, where the arrows move on
+    // from: after the sheet itself took the focus as it came.
+    QMetaObject::invokeMethod(
+        chosen, [chosen] { focus::give(chosen); }, Qt::QueuedConnection);
     return content;
 }
 

@@ -206,6 +206,11 @@ void ReplyBar::clear()
 
 void ReplyBar::refresh()
 {
+    // The send button gives way to the spinner: the focus it held goes to
+    // the reply field, with the ring when the keyboard brought it, rather
+    // than out of the page.
+    if (m_sending && m_send->hasFocus())
+        m_edit->setFocus(Qt::ShortcutFocusReason);
     m_spinner->setVisible(m_sending);
     m_send->setVisible(!m_sending);
     const bool ready = !m_sending && !text().trimmed().isEmpty();

@@ -188,20 +188,19 @@ void DetailHeader::setReport(const DprReport &report)
     }
 }
 
-// The review button takes no focus while its write runs and goes once the
-// report is reviewed. Were it holding the focus, Qt would hand it on along
-// the tab order, to the comment field at the pane's foot, and scroll the
-// pane there: the header keeps it instead.
+// The review button goes once the report is reviewed. Were it holding the
+// focus, Qt would hand it on along the tab order, to the comment field at the
+// pane's foot, and scroll the pane there: the header keeps it instead.
 void DetailHeader::keepFocusFromReview()
 {
     if (m_review->hasFocus())
         (m_menu->isEnabled() ? static_cast<QWidget *>(m_menu) : m_export)->setFocus(Qt::OtherFocusReason);
 }
 
+// While its write runs the review button stays where it is, busy: the
+// keyboard's focus stays on it.
 void DetailHeader::setHeld(bool held)
 {
-    if (held)
-        keepFocusFromReview();
     m_held = held;
     m_review->setLoading(held);
 }
