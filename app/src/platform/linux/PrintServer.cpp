@@ -22,6 +22,7 @@ struct Cups
     decltype(&cupsEncryption) encryption = nullptr;
     decltype(&httpConnect2) connect = nullptr;
     decltype(&httpClose) close = nullptr;
+    decltype(&httpSetTimeout) setTimeout = nullptr;
     decltype(&cupsGetNamedDest) namedDest = nullptr;
     decltype(&cupsGetOption) option = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
@@ -42,6 +43,7 @@ const Cups *cups()
             library.bind(c.encryption, "cupsEncryption");
             library.bind(c.connect, "httpConnect2");
             library.bind(c.close, "httpClose");
+            library.bind(c.setTimeout, "httpSetTimeout");
             library.bind(c.namedDest, "cupsGetNamedDest");
             library.bind(c.option, "cupsGetOption");
             library.bind(c.freeDests, "cupsFreeDests");
@@ -76,6 +78,8 @@ std::optional<QueueState> askQueueState(const QString &queue)
     http_t *http = c->connect(c->server(), c->port(), nullptr, AF_UNSPEC, c->encryption(), 1, kAnswerLimitMs, nullptr);
     if (!http)
         return std::nullopt;
+    // Without a callback, a request unanswered this long fails.
+    c->setTimeout(http, kAnswerLimitMs / 1000.0, nullptr, nullptr);
     const QByteArray nameBytes = name.toUtf8();
     const QByteArray instanceBytes = instance.toUtf8();
     cups_dest_t *dest =
