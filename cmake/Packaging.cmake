@@ -48,9 +48,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program's own library is found by dpkg-shlibdeps here, not in a package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/app)
 # What shlibdeps cannot see: libraries opened on first use (curl for every
-# request, xlsxwriter for exports), the display plugins Qt loads, and the
+# request, xlsxwriter for exports, cups for what the print server answered),
+# the display plugins Qt loads, and the
 # services the platform integration talks to.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libxlsxwriter4, qt6-qpa-plugins, dbus-user-session | dbus-x11")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libxlsxwriter4, libcups2, qt6-qpa-plugins, dbus-user-session | dbus-x11")
 # On a Wayland desktop (Debian's default) Qt draws natively only with its
 # Wayland plugin, and picks it by itself; without it the program runs through
 # XWayland, soft on every scaled screen. It still runs, so recommended.

@@ -24,6 +24,7 @@ QCoro::Task<std::optional<PrintedTo>> RecordingPrinting::print(QString jobName, 
     case Outcome::fail:
         throw StateError(failure);
     case Outcome::print:
+    case Outcome::printHeld:
     case Outcome::printToFile:
         break;
     }
@@ -34,8 +35,9 @@ QCoro::Task<std::optional<PrintedTo>> RecordingPrinting::print(QString jobName, 
         paint(writer);
     }
     jobs[index].pdf = buffer.data();
-    jobs[index].to = outcome == Outcome::printToFile ? PrintedTo{PrintedTo::Kind::file, file}
-                                                     : PrintedTo{PrintedTo::Kind::printer, queue};
+    jobs[index].to = outcome == Outcome::printToFile
+                         ? PrintedTo{PrintedTo::Kind::file, file}
+                         : PrintedTo{PrintedTo::Kind::printer, queue, outcome == Outcome::printHeld};
     co_return jobs[index].to;
 }
 

@@ -19,7 +19,8 @@ class RecordingPrinting final : public Printing
 {
     Q_OBJECT
 public:
-    enum class Outcome { print, printToFile, cancel, fail };
+    // printHeld: the queue took the job but is paused.
+    enum class Outcome { print, printHeld, printToFile, cancel, fail };
 
     struct Job
     {

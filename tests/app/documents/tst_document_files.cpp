@@ -1,4 +1,5 @@
 #include "AsyncTest.h"
+#include "DiskSyncs.h"
 #include "Errors.h"
 #include "ScriptedFileDialogs.h"
 #include "documents/Files.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QScopeGuard>
@@ -45,7 +47,11 @@ class tst_DocumentFiles : public QObject
 {
     Q_OBJECT
 
+    // A home of the test's own: the dialogs never touch the real one's settings.
+    QTemporaryDir m_home;
+
 private slots:
+    void initTestCase();
     void saveWritesWhatWasChosen();
     void cancelledSaveWritesNothing();
     void failedWriteIsThrown();
@@ -57,7 +63,14 @@ private slots:
     void linuxDialogSavesWithTheDefaultSuffix();
     void saveDialogStartsInDocumentsThenTheLastFolder_data();
     void saveDialogStartsInDocumentsThenTheLastFolder();
+    void dialogsWriteNothingAndKeepTheirState();
 };
+
+void tst_DocumentFiles::initTestCase()
+{
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u".config"_s)));
+}
 
 void tst_DocumentFiles::saveWritesWhatWasChosen()
 {
@@ -272,6 +285,60 @@ void tst_DocumentFiles::saveDialogStartsInDocumentsThenTheLastFolder()
     QVERIFY(!await(saveBytes(scripted, "x", {u"csv"_s}, u"CSV"_s, u"text/csv"_s, u"d.csv"_s)));
     QCOMPARE(scripted.calls.at(0).folder, QDir(first).absolutePath());
     QCOMPARE(scripted.calls.at(1).folder, elsewhere.path());
+}
+
+// The toolkit's dialogs keep their state in a settings file of their own,
+// written and synced on the window's thread as each one goes: seconds of a
+// frozen window beside a busy disk. Here a dialog's open and close writes
+// nothing, and the next dialog still opens where the last was left, as it was
+// shown.
+void tst_DocumentFiles::dialogsWriteNothingAndKeepTheirState()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"punches.csv"_s);
+    writeAll(path, "id\n");
+    QWidget window;
+    window.show();
+    LinuxFileDialogs dialogs;
+    dialogs.setParentWindow(&window);
+    clearDiskSyncs();
+    const QList<FileTypeGroup> csv{{u"CSV"_s, {u"csv"_s}}};
+
+    auto picking = dialogs.openFile(u"Open"_s, csv);
+    QTRY_VERIFY(openDialog());
+    QPointer<QFileDialog> first = openDialog();
+    first->setViewMode(QFileDialog::List);
+    first->setDirectory(folder.path());
+    first->selectFile(path);
+    static_cast<QDialog *>(first.data())->accept();
+    QCOMPARE(await(std::move(picking)), std::optional<QString>(path));
+    QTRY_VERIFY(!first); // gone, with whatever it writes as it goes
+
+    auto again = dialogs.openFile(u"Open"_s, csv);
+    QTRY_VERIFY(openDialog());
+    QPointer<QFileDialog> second = openDialog();
+    QCOMPARE(second->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    QCOMPARE(second->viewMode(), QFileDialog::List);
+    second->reject();
+    QVERIFY(!await(std::move(again)));
+    QTRY_VERIFY(!second);
+
+    auto saving = dialogs.saveFile(u"Save"_s, u"rows.csv"_s, csv);
+    QTRY_VERIFY(openDialog());
+    QPointer<QFileDialog> third = openDialog();
+    QCOMPARE(third->viewMode(), QFileDialog::List);
+    third->reject();
+    QVERIFY(!await(std::move(saving)));
+    QTRY_VERIFY(!third);
+
+    QCOMPARE(diskSyncsOnGuiThread(), QStringList());
+    QCOMPARE(diskWritesOnGuiThread(), QStringList());
+    QStringList written;
+    for (QDirIterator it(m_home.filePath(u".config"_s), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        written << it.next();
+    QCOMPARE(written, QStringList());
 }
 
 QTEST_MAIN(tst_DocumentFiles)

@@ -2,13 +2,19 @@
 
 #include "platform/services/FileDialogs.h"
 
+#include <QByteArray>
 #include <QPointer>
-
 #include <QWidget>
+
+#include <memory>
+
+class QFileDialog;
 
 namespace vuv {
 
-// QFileDialog opened window-modal (never exec()), awaited through its finished signal.
+// QFileDialog opened window-modal (never exec()), awaited through its finished
+// signal. What a dialog was left at (folder, history, view) is kept here for
+// the next one of the run; nothing of it is written to disk.
 class LinuxFileDialogs final : public FileDialogs
 {
     Q_OBJECT
@@ -23,7 +29,12 @@ public:
                                                  QList<FileTypeGroup> groups) override;
 
 private:
+    // A dialog with the state the last one was left in.
+    QFileDialog *makeDialog(const QString &title) const;
+
     QPointer<QWidget> m_window;
+    // Shared with the dialog being awaited, which may outlive this.
+    std::shared_ptr<QByteArray> m_state;
 };
 
 } // namespace vuv

@@ -10,6 +10,9 @@ namespace vuv {
 // The system print dialog: QPrintDialog opened window-modal (never exec())
 // and awaited. When it is accepted the document paints itself onto the
 // printer at full page, in its own page size; cancelled, nothing is printed.
+// A queue's job is "sent" only when the print server took it: a queue that
+// refuses jobs, or a job the server refused, is a failure in words, and a
+// paused queue's job is said to wait.
 class LinuxPrinting final : public Printing
 {
     Q_OBJECT
@@ -21,7 +24,8 @@ public:
 
     // The job name comes from server data and the dialog proposes it as a
     // file name when printing to a file, so it is made safe first. Throws
-    // StateError when the printer fails the document.
+    // StateError when the printer fails the document or the print server
+    // does not take it.
     QCoro::Task<std::optional<PrintedTo>> print(QString jobName, PaintDocument paint) override;
     void showFolder(QString filePath) override;
 

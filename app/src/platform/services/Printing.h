@@ -24,6 +24,9 @@ struct PrintedTo
     Kind kind = Kind::printer;
     // The queue's name, or the file's absolute path.
     QString name;
+    // The queue took the job but is paused: it waits there until the queue
+    // is resumed.
+    bool waits = false;
 
     bool isFile() const { return kind == Kind::file; }
     bool operator==(const PrintedTo &) const = default;

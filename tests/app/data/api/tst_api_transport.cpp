@@ -472,24 +472,30 @@ void tst_ApiTransport::steadyRateRule()
     // The time moved in a step, and how soon a cut must come.
     const qint64 stepMs = realRule ? 500 : 25;
     const qint64 cutBeforeMs = realRule ? 5 * 60 * 1000 + 60 * 1000 + 5000 : 6000;
-    qint64 received = 0;
-    c.sink = [&received](QByteArrayView piece) {
-        received += piece.size();
+    // What the call and its task write is shared with them, and the call
+    // ends with the row: a failed check ends the row while they run on.
+    auto receivedBytes = std::make_shared<qint64>(0);
+    const qint64 &received = *receivedBytes;
+    c.sink = [receivedBytes](QByteArrayView piece) {
+        *receivedBytes += piece.size();
         return true;
     };
     c.sinkLimit = 64LL * 1024 * 1024;
+    QObject row;
+    c.scope = &row;
 
-    std::optional<QString> ended;
-    auto run = [&]() -> QCoro::Task<void> {
+    auto end = std::make_shared<std::optional<QString>>();
+    const std::optional<QString> &ended = *end;
+    auto run = [](HttpClient *http, HttpCall call, std::shared_ptr<std::optional<QString>> e) -> QCoro::Task<void> {
         try {
-            auto asking = exchangeJson(&m_http, c);
+            auto asking = exchangeJson(http, std::move(call));
             co_await std::move(asking);
-            ended = u"ok"_s;
-        } catch (const NetworkError &e) {
-            ended = e.message();
+            *e = u"ok"_s;
+        } catch (const NetworkError &error) {
+            *e = error.message();
         }
     };
-    auto running = run();
+    auto running = run(&m_http, c, end);
     // Time moves only once the client has read all the server sent: the
     // rate seen is the server's pace, however loaded the machine.
     qint64 movedMs = 0;
@@ -608,17 +614,24 @@ void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
     server.onAny(late);
     auto http = std::make_unique<vuv::HttpClient>();
 
-    bool done = false;
-    QString message;
-    auto watcher = [](QCoro::Task<HttpAnswer> t, bool &d, QString &m) -> QCoro::Task<void> {
+    // Shared with the watching task, which a failed check leaves behind.
+    struct Ending
+    {
+        bool done = false;
+        QString message;
+    };
+    auto ending = std::make_shared<Ending>();
+    auto watcher = [](QCoro::Task<HttpAnswer> t, std::shared_ptr<Ending> e) -> QCoro::Task<void> {
         try {
             co_await std::move(t);
-        } catch (const NetworkError &e) {
-            m = e.message();
+        } catch (const NetworkError &error) {
+            e->message = error.message();
         }
-        d = true;
+        e->done = true;
     };
-    auto running = watcher(exchangeJson(http.get(), call("POST", server.url(u"/api/dpr"_s))), done, message);
+    auto running = watcher(exchangeJson(http.get(), call("POST", server.url(u"/api/dpr"_s))), ending);
+    const bool &done = ending->done;
+    const QString &message = ending->message;
     QVERIFY(server.waitForRequests(1));
     http.reset();
 
@@ -736,6 +749,12 @@ void tst_ApiTransport::fullSinkPausesTheTransfer()
         std::vector<std::thread> resumers;
     };
     auto sink = std::make_shared<Sink>();
+    // However the row ends, no resumer is left running.
+    const auto joinResumers = qScopeGuard([sink] {
+        for (std::thread &t : sink->resumers)
+            if (t.joinable())
+                t.join();
+    });
     HttpCall c = call("GET", server.url(u"/api/backup"_s), 600ms);
     c.sinkLimit = 64LL * 1024 * 1024;
     c.pacedSink = [sink](QByteArrayView piece, const std::function<void()> &resume) {
@@ -758,14 +777,16 @@ void tst_ApiTransport::fullSinkPausesTheTransfer()
         sink->got += piece;
         return SinkTake::taken;
     };
+    // The call ends with the row, before the resumers are joined: a failed
+    // check ends the row while it runs on.
+    QObject row;
+    c.scope = &row;
     int ticksWhilePaused = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ticksWhilePaused += sink->paused ? 1 : 0; });
     tick.start(10);
 
     const HttpAnswer answer = await(exchangeJson(&m_http, c), 30000);
-    for (std::thread &t : sink->resumers)
-        t.join();
 
     QCOMPARE(answer.status, 200);
     QCOMPARE(sink->pauses, 3);
@@ -834,6 +855,9 @@ void tst_ApiTransport::aFastAnswerIsTakenAPieceAtATime()
         got += piece;
         return true;
     };
+    // The sink writes into this row's frame: the call ends with the row.
+    QObject row;
+    c.scope = &row;
     const HttpAnswer answer = await(exchangeJson(&m_http, c), 60000);
     QCOMPARE(answer.status, 200);
     QVERIFY(got == expected);

@@ -19,6 +19,8 @@ private slots:
         QTest::addColumn<QByteArray>("symbol");
         QTest::newRow("curl") << u"curl"_qs << 4 << QByteArray("curl_version");
         QTest::newRow("xlsxwriter") << u"xlsxwriter"_qs << 4 << QByteArray("lxw_version");
+        // Its answer here is the print server's address, never empty.
+        QTest::newRow("cups") << u"cups"_qs << 2 << QByteArray("cupsServer");
     }
 
     void opensTheProgramsLibraries()

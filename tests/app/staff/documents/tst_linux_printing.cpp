@@ -4,6 +4,7 @@
 
 #include "AsyncTest.h"
 #include "PdfProbe.h"
+#include "PrintDialogAnswer.h"
 #include "SlipFixture.h"
 #include "theme/Fonts.h"
 
@@ -14,39 +15,8 @@
 #include <QTest>
 
 using namespace vuv;
-
-namespace {
-
-QPrintDialog *openDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QPrintDialog *>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
-// Runs print(), answers the dialog as `answer` does, and gives the outcome.
-void printAnswering(LinuxPrinting &printing, const QString &name, const PaintDocument &paint,
-                    const std::function<void(QPrintDialog *)> &answer, std::optional<PrintedTo> &sent,
-                    QString *docName = nullptr)
-{
-    bool done = false;
-    auto run = [](LinuxPrinting &p, QString n, PaintDocument d, bool &isDone,
-                  std::optional<PrintedTo> &isSent) -> QCoro::Task<void> {
-        isSent = co_await p.print(n, d);
-        isDone = true;
-    };
-    auto task = run(printing, name, paint, done, sent);
-    QTRY_VERIFY_WITH_TIMEOUT(openDialog() != nullptr, 20000);
-    QPrintDialog *dialog = openDialog();
-    if (docName)
-        *docName = dialog->printer()->docName();
-    QVERIFY(dialog->isModal() || dialog->windowModality() == Qt::WindowModal);
-    answer(dialog);
-    QTRY_VERIFY(done);
-}
-
-} // namespace
+using vuv::test::PrintAnswer;
+using vuv::test::printAnswering;
 
 class tst_LinuxPrinting : public QObject
 {
@@ -64,8 +34,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(u"out.pdf"_qs);
         const Payslip slip = test::sampleSlip(u"A/../B"_qs);
-        QString docName;
-        std::optional<PrintedTo> sent;
+        PrintAnswer outcome;
         printAnswering(
             printing, u"Payslip_A/../B_2025-03.pdf"_qs,
             [slip](QPagedPaintDevice &device) { staff::paintSalarySlips(device, {slip}); },
@@ -74,12 +43,12 @@ private slots:
                 dialog->printer()->setOutputFileName(file);
                 dialog->done(QDialog::Accepted);
             },
-            sent, &docName);
+            outcome);
         QVERIFY(!QTest::currentTestFailed());
         // The dialog's printer was a file: that is where the slip went.
-        QCOMPARE(sent, (PrintedTo{PrintedTo::Kind::file, file}));
+        QCOMPARE(outcome.sent, (PrintedTo{PrintedTo::Kind::file, file}));
         // A name from server data never carries a path into the dialog.
-        QVERIFY(!docName.contains(u'/'));
+        QVERIFY(!outcome.docName.contains(u'/'));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const test::PdfProbe pdf(written.readAll());
@@ -92,12 +61,13 @@ private slots:
     {
         LinuxPrinting printing;
         bool painted = false;
-        std::optional<PrintedTo> sent = PrintedTo{};
+        PrintAnswer outcome;
         printAnswering(
             printing, u"Payslip_X_2025-03.pdf"_qs, [&](QPagedPaintDevice &) { painted = true; },
-            [](QPrintDialog *dialog) { dialog->reject(); }, sent);
+            [](QPrintDialog *dialog) { dialog->reject(); }, outcome);
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY(!sent);
+        QVERIFY(outcome.error.isEmpty());
+        QVERIFY(!outcome.sent);
         QVERIFY(!painted);
     }
 };

@@ -211,6 +211,10 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::newRow("accepted") << int(RecordingPrinting::Outcome::print) << u"Office_Laser"_qs
                                   << u"Sent to Office_Laser · A4"_qs << false;
+        // Taken, not printed yet: said so, with the queue's name.
+        QTest::newRow("paused queue")
+            << int(RecordingPrinting::Outcome::printHeld) << u"PDF"_qs
+            << u"Sent to PDF · A4. The printer PDF is paused; the job waits until it is resumed"_qs << false;
         QTest::newRow("a queue without a name")
             << int(RecordingPrinting::Outcome::print) << QString() << u"Sent to printer · A4"_qs << false;
         // No print service running: the dialog's "Print to File" is all it offers.

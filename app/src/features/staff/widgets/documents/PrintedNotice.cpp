@@ -20,7 +20,9 @@ QString savedToText(const PrintedTo &to)
 void showPrinted(QWidget *context, const PrintedTo &to, const QString &sentText, QPointer<Printing> printing)
 {
     if (!to.isFile()) {
-        toast(context, sentText);
+        toast(context, to.waits ? sentText + QStringLiteral(". The printer ") + queueName(to) +
+                                      QStringLiteral(" is paused; the job waits until it is resumed")
+                                : sentText);
         return;
     }
     const QString path = to.name;

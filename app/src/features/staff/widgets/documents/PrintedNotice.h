@@ -18,7 +18,8 @@ QString queueName(const PrintedTo &to);
 // "Saved to <file name>".
 QString savedToText(const PrintedTo &to);
 
-// Shows `sentText` (which names the queue) for a printer, or savedToText with
+// Shows `sentText` (which names the queue) for a printer, followed for a
+// paused queue by the printer's name and that the job waits; or savedToText with
 // the action "Open folder" for a file, in the window of `context`.
 void showPrinted(QWidget *context, const PrintedTo &to, const QString &sentText, QPointer<Printing> printing);
 

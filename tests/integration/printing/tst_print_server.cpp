@@ -1,0 +1,340 @@
+#include "platform/linux/LinuxPrinting.h"
+
+#include "features/staff/widgets/Toast.h"
+#include "features/staff/widgets/documents/PrintedNotice.h"
+#include "ui/OverlayHost.h"
+#include "ui/Snack.h"
+
+#include "PdfProbe.h"
+#include "PrintDialogAnswer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace vuv;
+using vuv::test::PrintAnswer;
+using vuv::test::printAnswering;
+
+namespace {
+
+const QString kQueue = QStringLiteral("PDF");
+
+// A print server of the test's own: its configuration, spool, logs and socket
+// in a folder of the test's, one queue ("PDF") whose backend keeps each job's
+// document in that folder as job-<id>. The machine's own print server, if
+// any, is never used or changed.
+class TestPrintServer
+{
+public:
+    TestPrintServer()
+    {
+        const QStringList places{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin")};
+        QStringList missing;
+        for (const QString &tool : {u"cupsd"_qs, u"lpadmin"_qs, u"lpstat"_qs, u"cupsenable"_qs, u"cupsdisable"_qs,
+                                    u"cupsaccept"_qs, u"cupsreject"_qs, u"cancel"_qs}) {
+            QString path = QStandardPaths::findExecutable(tool, places);
+            if (path.isEmpty())
+                path = QStandardPaths::findExecutable(tool);
+            if (path.isEmpty())
+                missing << tool;
+            m_tools.insert(tool, path);
+        }
+        if (!missing.isEmpty())
+            m_unavailable = u"no print server installed (missing: "_qs + missing.join(u", "_qs) + u")"_qs;
+    }
+    ~TestPrintServer() { stop(); }
+
+    QString unavailable() const { return m_unavailable; }
+    QString socket() const { return m_dir.filePath(u"cups.sock"_qs); }
+    QString jobsFolder() const { return m_dir.filePath(u"jobs"_qs); }
+    bool running() const { return m_daemon.state() == QProcess::Running; }
+
+    // Starts the server and adds the queue (enabled, accepting, the default);
+    // the reason when it does not come up.
+    QString start()
+    {
+        if (running())
+            return {};
+        const QString root = m_dir.path();
+        for (const char *folder : {"conf", "spool", "cache", "state", "log", "jobs", "bin/backend"})
+            QDir(root).mkpath(QString::fromLatin1(folder));
+        // The backend may write there whatever user the server runs it as.
+        QFile::setPermissions(jobsFolder(), QFile::Permissions(0x7777));
+        for (const char *part : {"filter", "daemon", "notifier", "cgi-bin", "monitor"})
+            QFile::link(u"/usr/lib/cups/"_qs + QString::fromLatin1(part),
+                        root + u"/bin/"_qs + QString::fromLatin1(part));
+        const QString backend = root + u"/bin/backend/keep"_qs;
+        if (!QFile::exists(backend)) {
+            write(backend, "#!/bin/sh\n"
+                           "# keep:<folder> keeps each job's document there as job-<id>.\n"
+                           "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
+                           "dir=${DEVICE_URI#keep:}\n"
+                           "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
+                           "mv \"$dir/job-$1.part\" \"$dir/job-$1\"\n");
+            // Run as the server's own user only when no one else may change it.
+            QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        write(root + u"/conf/cupsd.conf"_qs, "Listen " + QFile::encodeName(socket()) +
+                                                 "\nLogLevel info\nWebInterface No\nBrowsing No\n"
+                                                 "DefaultAuthType None\n<Policy default>\n  <Limit All>\n"
+                                                 "    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n");
+        const QByteArray r = QFile::encodeName(root);
+        write(root + u"/conf/cups-files.conf"_qs,
+              "ServerRoot " + r + "/conf\nServerBin " + r + "/bin\nRequestRoot " + r + "/spool\nCacheDir " + r +
+                  "/cache\nStateDir " + r + "/state\nTempDir " + r + "/spool\nErrorLog " + r +
+                  "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r + "/log/page_log\nPrintcap " + r +
+                  "/state/printcap\nSandboxing relaxed\n");
+        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        m_daemon.start(m_tools.value(u"cupsd"_qs), {u"-f"_qs, u"-c"_qs, root + u"/conf/cupsd.conf"_qs, u"-s"_qs,
+                                                    root + u"/conf/cups-files.conf"_qs});
+        if (!m_daemon.waitForStarted())
+            return u"cupsd did not start: "_qs + m_daemon.errorString();
+        const bool up = QTest::qWaitFor(
+            [this] { return !running() || tool(u"lpstat"_qs, {u"-r"_qs}).contains(u"is running"_qs); }, 30000);
+        if (!up || !running())
+            return u"cupsd did not come up: "_qs + QString::fromLocal8Bit(m_daemon.readAll()) + errorLog();
+        if (QProcess::execute(m_tools.value(u"lpadmin"_qs), {u"-h"_qs, socket(), u"-p"_qs, kQueue, u"-E"_qs, u"-v"_qs,
+                                                             u"keep:"_qs + jobsFolder()}) != 0 ||
+            QProcess::execute(m_tools.value(u"lpadmin"_qs), {u"-h"_qs, socket(), u"-d"_qs, kQueue}) != 0)
+            return u"the queue could not be added: "_qs + errorLog();
+        return {};
+    }
+
+    void stop()
+    {
+        if (!running())
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(20000))
+            m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    // Runs one of the server's client tools against it; what it printed.
+    QString tool(const QString &name, const QStringList &args) const
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(m_tools.value(name), QStringList{u"-h"_qs, socket()} + args);
+        process.waitForFinished(20000);
+        return QString::fromLocal8Bit(process.readAll());
+    }
+    // The same, for tools whose answer is only their exit status.
+    bool act(const QString &name, const QStringList &args) const
+    {
+        return QProcess::execute(m_tools.value(name), QStringList{u"-h"_qs, socket()} + args) == 0;
+    }
+
+    // The ids of the queue's jobs the server holds, done or not.
+    QStringList jobs(bool includeDone) const
+    {
+        QStringList ids;
+        const QString out =
+            tool(u"lpstat"_qs, {u"-W"_qs, includeDone ? u"all"_qs : u"not-completed"_qs, u"-o"_qs, kQueue});
+        for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(kQueue + u'-'))
+                ids << line.section(u' ', 0, 0).mid(kQueue.size() + 1);
+        return ids;
+    }
+    // The documents the queue's backend has kept.
+    QStringList keptFiles() const { return QDir(jobsFolder()).entryList({u"job-*"_qs}, QDir::Files, QDir::Name); }
+
+    QString errorLog() const
+    {
+        QFile log(m_dir.filePath(u"log/error_log"_qs));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(4000)) : QString();
+    }
+
+private:
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + u"/vuv-print.XXXXXX"_qs};
+    QHash<QString, QString> m_tools;
+    QString m_unavailable;
+    QProcess m_daemon;
+};
+
+// One page with a line of text that the document read back must hold.
+const QString kLine = QStringLiteral("Identity card of Asha Verma");
+
+void paintPage(QPagedPaintDevice &device)
+{
+    QPainter painter(&device);
+    QFont font = painter.font();
+    font.setPointSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, device.width(), device.height() / 4), Qt::AlignCenter, kLine);
+}
+
+} // namespace
+
+class tst_PrintServer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestPrintServer> m_server;
+    QTemporaryDir m_home;
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<TestPrintServer>();
+        if (!m_server->unavailable().isEmpty())
+            QSKIP(qPrintable(m_server->unavailable()));
+        // Before the print library is first used: it keeps where its server
+        // is, and the user's own settings of it are never read.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_server->socket()));
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u".config"_qs)));
+    }
+
+    // Each row starts with the server up, its queue enabled, accepting and empty.
+    void init()
+    {
+        const QString failed = m_server->start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(m_server->act(u"cupsenable"_qs, {kQueue}));
+        QVERIFY(m_server->act(u"cupsaccept"_qs, {kQueue}));
+        QVERIFY(m_server->act(u"cancel"_qs, {u"-a"_qs, kQueue}));
+        QTRY_VERIFY(m_server->jobs(false).isEmpty());
+    }
+
+    void cleanupTestCase() { m_server.reset(); }
+
+    // What the person is told after the dialog was answered with the queue (or,
+    // with the server stopped, the only printer it offers: a file), and what
+    // the print server holds.
+    void printerTellsWhatTheServerDid_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("accepting: the job is there and printed")
+            << u"accepting"_qs << u"Sent to PDF"_qs << QString() << true;
+        QTest::newRow("paused: the job waits in the queue")
+            << u"paused"_qs << u"Sent to PDF. The printer PDF is paused; the job waits until it is resumed"_qs
+            << QString() << true;
+        QTest::newRow("refusing jobs: nothing is sent")
+            << u"refusing"_qs << QString() << u"The printer PDF is not accepting jobs"_qs << false;
+        // Set to refuse jobs after the dialog closed: the server's answer to
+        // the document itself is what tells.
+        QTest::newRow("refusing once the dialog closed: nothing is sent")
+            << u"refusing while painting"_qs << QString() << u"The printer PDF is not accepting jobs"_qs << true;
+        QTest::newRow("server stopped: saved to a file")
+            << u"stopped"_qs << u"Saved to Card.pdf"_qs << QString() << true;
+    }
+
+    void printerTellsWhatTheServerDid()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QString, said);
+        QFETCH(QString, failure);
+        QFETCH(bool, painted);
+        TestPrintServer &server = *m_server;
+        if (queue == u"paused"_qs)
+            QVERIFY(server.act(u"cupsdisable"_qs, {kQueue}));
+        else if (queue == u"refusing"_qs)
+            QVERIFY(server.act(u"cupsreject"_qs, {kQueue}));
+        else if (queue == u"stopped"_qs)
+            server.stop();
+        const QStringList jobsBefore = server.jobs(true);
+        const QStringList keptBefore = server.keptFiles();
+
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        LinuxPrinting printing;
+        printing.setParentWindow(&window);
+        QTemporaryDir files;
+        const QString file = files.filePath(u"Card.pdf"_qs);
+        bool didPaint = false;
+        PrintAnswer outcome;
+        printAnswering(
+            printing, u"Card"_qs,
+            [&](QPagedPaintDevice &device) {
+                didPaint = true;
+                if (queue == u"refusing while painting"_qs)
+                    QVERIFY(server.act(u"cupsreject"_qs, {kQueue}));
+                paintPage(device);
+            },
+            [&](QPrintDialog *dialog) {
+                if (queue == u"stopped"_qs) {
+                    // Without a server the dialog has no queue to offer.
+                    QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList());
+                    dialog->printer()->setOutputFileName(file);
+                } else {
+                    QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList{kQueue});
+                    dialog->printer()->setPrinterName(kQueue);
+                    dialog->printer()->setOutputFileName(QString());
+                }
+                dialog->done(QDialog::Accepted);
+            },
+            outcome);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(didPaint, painted);
+
+        if (!failure.isEmpty()) {
+            QCOMPARE(outcome.error, failure);
+            QVERIFY(!outcome.sent);
+            // The server holds no job, and nothing came out.
+            QCOMPARE(server.jobs(true), jobsBefore);
+            QCOMPARE(server.keptFiles(), keptBefore);
+            return;
+        }
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QVERIFY(outcome.sent);
+        // What the person sees, as the pages show it.
+        staff::showPrinted(&window, *outcome.sent, u"Sent to "_qs + staff::queueName(*outcome.sent), &printing);
+        QWidget *bar = OverlayHost::of(&window)->bar();
+        if (queue == u"stopped"_qs) {
+            auto *snack = qobject_cast<SnackBar *>(bar);
+            QVERIFY(snack);
+            QCOMPARE(snack->message(), said);
+            QFile saved(file);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QVERIFY(test::PdfProbe(saved.readAll()).text().contains(kLine));
+            return;
+        }
+        auto *toast = qobject_cast<staff::Toast *>(bar);
+        QVERIFY(toast);
+        QCOMPARE(toast->text(), said);
+        QVERIFY(!toast->isError());
+
+        // The server took one job of the queue.
+        QStringList added = server.jobs(true);
+        for (const QString &id : jobsBefore)
+            added.removeAll(id);
+        QCOMPARE(added.size(), 1);
+        const QString job = added.constFirst();
+        if (queue == u"paused"_qs) {
+            // Held, not printed, until the queue is resumed.
+            QCOMPARE(server.jobs(false).size(), 1);
+            QCOMPARE(server.keptFiles(), keptBefore);
+            QVERIFY(server.act(u"cupsenable"_qs, {kQueue}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(server.keptFiles().contains(u"job-"_qs + job), 30000);
+        QFile kept(QDir(server.jobsFolder()).filePath(u"job-"_qs + job));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const test::PdfProbe pdf(kept.readAll());
+        QCOMPARE(pdf.pages(), 1);
+        QVERIFY(pdf.text().contains(kLine));
+    }
+};
+
+QTEST_MAIN(tst_PrintServer)
+#include "tst_print_server.moc"
