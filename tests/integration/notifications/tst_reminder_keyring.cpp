@@ -18,6 +18,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -44,6 +45,10 @@ QString skipReason()
     if (qgetenv("VUV_KEYRING_SANDBOX") != "1")
         return u"run through with-keyring.sh, which gives the test a keyring of its own"_s;
     auto *bus = QDBusConnection::sessionBus().interface();
+    // The daemon the wrapper started may still be taking its name.
+    const QDeadlineTimer deadline(10000);
+    while (bus && !bus->isServiceRegistered(u"org.freedesktop.secrets"_s) && !deadline.hasExpired())
+        QTest::qWait(50);
     if (!bus || !bus->isServiceRegistered(u"org.freedesktop.secrets"_s))
         return u"no Secret Service on the session bus"_s;
     if (QStandardPaths::findExecutable(u"dbus-monitor"_s).isEmpty())
