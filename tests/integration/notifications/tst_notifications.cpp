@@ -435,7 +435,7 @@ void tst_Notifications::reminderStartForWhomItWasWritten()
     QSignalSpy finished(&post, &ReminderPost::finished);
     post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"b"_s, writtenFor});
     // Shown, or over without: whichever comes first says which it was.
-    QTRY_VERIFY(!m_fake->notified.isEmpty() || !finished.isEmpty());
+    QTRY_VERIFY2(!m_fake->notified.isEmpty() || !finished.isEmpty(), "the reminder neither shows nor ends");
     QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
     if (shown) {
         QCOMPARE(m_fake->notified.first().value(3).toString(), u"Time to file today's DPR"_s);
@@ -453,15 +453,18 @@ void tst_Notifications::reminderStartAsksTheServer_data()
 {
     QTest::addColumn<int>("status"); // how the server answers "/api/me"; 0: it cannot be reached
     QTest::addColumn<bool>("mustChange");
+    QTest::addColumn<bool>("late"); // the answer comes only after the reminder's limit
     QTest::addColumn<bool>("shown");
 
-    QTest::newRow("the server knows the session") << 200 << false << true;
+    QTest::newRow("the server knows the session") << 200 << false << false << true;
     // Signed out elsewhere, or the password changed: nobody's reminders.
-    QTest::newRow("the server ended the session") << 401 << false << false;
-    QTest::newRow("the server cannot be reached") << 0 << false << true;
-    QTest::newRow("the server is down for a while") << 503 << false << true;
+    QTest::newRow("the server ended the session") << 401 << false << false << false;
+    QTest::newRow("the server cannot be reached") << 0 << false << false << true;
+    QTest::newRow("the server is down for a while") << 503 << false << false << true;
+    // The reminder does not wait for ever, nor take silence for a refusal.
+    QTest::newRow("the server answers too late") << 401 << false << true << true;
     // The next start asks for a new password before anything else.
-    QTest::newRow("a new password is wanted first") << 200 << true << false;
+    QTest::newRow("a new password is wanted first") << 200 << true << false << false;
 }
 
 void tst_Notifications::reminderStartAsksTheServer()
@@ -470,6 +473,7 @@ void tst_Notifications::reminderStartAsksTheServer()
     // keychain holds, and what its server says of it.
     QFETCH(int, status);
     QFETCH(bool, mustChange);
+    QFETCH(bool, late);
     QFETCH(bool, shown);
     startServer();
     FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(18, 30)));
@@ -480,8 +484,13 @@ void tst_Notifications::reminderStartAsksTheServer()
         address.setPort(TestServer::unusedPort());
     const Account asha{u"e1"_s, u"EMP001"_s, u"Asha Rao"_s, Role::employee, u"Site"_s};
     const QJsonObject me{{"account", asha.toJson()}, {"mustChangePassword", mustChange}};
-    server.on("GET", "/api/me",
-              status == 200 ? Reply::json(200, me) : Reply::json(status, QJsonObject{{"error", u"Session expired"_s}}));
+    Reply answer =
+        status == 200 ? Reply::json(200, me) : Reply::json(status, QJsonObject{{"error", u"Session expired"_s}});
+    if (late) {
+        answer.delayMs = 3600 * 1000;
+        answer.onClock = true;
+    }
+    server.on("GET", "/api/me", answer);
     test::MemorySecureStorage keychain;
     SessionStore store(keychain);
     QVERIFY(vuv::test::await([&]() -> QCoro::Task<bool> {
@@ -506,7 +515,11 @@ void tst_Notifications::reminderStartAsksTheServer()
         [&keychain, &http] { return employee::reminderOwnerNow(keychain, &http, std::chrono::seconds(20)); }, timers);
     QSignalSpy finished(&post, &ReminderPost::finished);
     post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"b"_s, owner});
-    QTRY_VERIFY(!m_fake->notified.isEmpty() || !finished.isEmpty());
+    if (late) {
+        QTRY_COMPARE(server.count(), 1);
+        clock.advance(20 * 1000);
+    }
+    QTRY_VERIFY2(!m_fake->notified.isEmpty() || !finished.isEmpty(), "the reminder neither shows nor ends");
     QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
     if (shown)
         emitSignal(u"NotificationClosed"_s, {41u, 2u});
