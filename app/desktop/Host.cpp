@@ -65,10 +65,15 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
 
 std::unique_ptr<KeychainStorage> sessionKeychain()
 {
+    return sessionKeychain(KeychainStorage::kDefaultLimit);
+}
+
+std::unique_ptr<KeychainStorage> sessionKeychain(std::chrono::milliseconds limit)
+{
     // A first start reads no keyring: nothing can be in it yet.
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return std::make_unique<KeychainStorage>(
-        QStringLiteral("Vozivida"), KeychainStorage::kDefaultLimit,
+        QStringLiteral("Vozivida"), limit,
         dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("keyring-entries")));
 }
 

@@ -22,8 +22,10 @@ namespace vuv::host {
 void registerPlatformServices(PlatformRegistry &registry, QWidget *window);
 
 // The keychain the session is kept in, as every start of the program reads it
-// (the application's name and organisation set, see setUpApplication).
+// (the application's name and organisation set, see setUpApplication), with
+// room to answer the keyring's unlock prompt; the second waits at most `limit`.
 std::unique_ptr<KeychainStorage> sessionKeychain();
+std::unique_ptr<KeychainStorage> sessionKeychain(std::chrono::milliseconds limit);
 
 // The window's loading step: the services first, then the application, so that
 // nothing the application builds can run before its services exist.

@@ -3,8 +3,7 @@
 #include "AppIdentity.h"
 #include "Host.h"
 
-#include "Errors.h"
-#include "data/session/SessionStore.h"
+#include "data/api/HttpClient.h"
 #include "features/employee/reminders/ReminderOwner.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/KeychainStorage.h"
@@ -23,24 +22,21 @@ namespace vuv::host {
 
 namespace {
 
+// How long a reminder waits for the keyring, and for the server, before it
+// reminds all the same: nobody waits for it, but it should not linger.
+constexpr std::chrono::milliseconds kKeyringLimit{10000};
+constexpr std::chrono::milliseconds kServerLimit{10000};
+
 // Whom reminders are for now: the session the program's next start would
-// restore. An account the keychain holds but cannot be read (a damaged
-// session) gets none, as that start would show Sign in.
+// restore, as the server sees it. Read without a keyring prompt: this
+// process has no window, and a prompt from it would not say who asks.
 QCoro::Task<std::optional<QString>> ownerSignedIn()
 {
-    const std::unique_ptr<KeychainStorage> keychain = sessionKeychain();
-    SessionStore store(*keychain);
-    try {
-        auto loaded = store.load();
-        const StoredSession session = co_await std::move(loaded);
-        co_return employee::reminderOwner(session).value_or(QString());
-    } catch (const FormatError &) {
-        co_return QString();
-    } catch (const JsonTypeError &) {
-        co_return QString();
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    const std::unique_ptr<KeychainStorage> keychain = sessionKeychain(kKeyringLimit);
+    keychain->neverAskToUnlock();
+    HttpClient http;
+    auto owner = employee::reminderOwnerNow(*keychain, &http, kServerLimit);
+    co_return co_await std::move(owner);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/services/SecureStorage.h"
 #include "state/CoreProviders.h"
+#include "state/SessionCheck.h"
 #include "state/TimeLimit.h"
 #include "widgets/WriteLedger.h"
 
@@ -35,26 +36,6 @@ struct RestoreInputs
     SessionLimits limits;
     std::chrono::milliseconds responseLimit = kResponseStartLimit;
 };
-
-enum class RefreshOutcome { Fresh, Unauthorised, KeepSaved, Unreadable };
-
-RefreshOutcome classifyRefreshFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &e) {
-        if (e.status() == 401)
-            return RefreshOutcome::Unauthorised;
-        // A success status whose answer could not be read: the server is
-        // there, but what it said cannot be trusted as the account.
-        return e.status() < 400 ? RefreshOutcome::Unreadable : RefreshOutcome::KeepSaved;
-    } catch (const NetworkError &) {
-        return RefreshOutcome::KeepSaved;
-    } catch (...) {
-    }
-    // JsonTypeError, FormatError (an account the client cannot read) and anything else.
-    return RefreshOutcome::Unreadable;
-}
 
 // `savedServer` receives the normalised address of the saved session, when it
 // names a usable one.
@@ -92,16 +73,11 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
         tokenUsable ? SessionState{server, saved.token, saved.account, saved.mustChangePassword} : signedOut;
 
     if (session.server && session.token) {
-        std::optional<CurrentAccount> fresh;
-        std::exception_ptr failure;
-        try {
-            const ApiClient api(*server, saved.token, in.http.data(), in.responseLimit);
-            fresh = co_await api.me();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const RefreshOutcome outcome = fresh ? RefreshOutcome::Fresh : classifyRefreshFailure(failure);
-        if (outcome == RefreshOutcome::Fresh) {
+        auto checked = checkSession(ApiClient(*server, saved.token, in.http.data(), in.responseLimit));
+        const SessionCheck check = co_await std::move(checked);
+        const auto outcome = check.outcome;
+        const std::optional<CurrentAccount> &fresh = check.fresh;
+        if (outcome == SessionCheck::Outcome::Fresh) {
             try {
                 co_await withinLimit(in.store->saveSession(*saved.token, fresh->account, fresh->mustChangePassword),
                                      in.limits.storeWrite, kStoreTimedOut);
@@ -110,15 +86,15 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
                 problem = describeError(std::current_exception());
                 session = signedOut;
             }
-        } else if (outcome == RefreshOutcome::Unauthorised) {
+        } else if (outcome == SessionCheck::Outcome::Unauthorised) {
             session = signedOut;
             try {
                 co_await withinLimit(in.store->clearSession(), in.limits.storeWrite, kStoreTimedOut);
             } catch (...) {
                 problem = describeError(std::current_exception());
             }
-        } else if (outcome == RefreshOutcome::Unreadable) {
-            problem = describeError(failure);
+        } else if (outcome == SessionCheck::Outcome::Unreadable) {
+            problem = describeError(check.failure);
             session = signedOut;
         }
         // KeepSaved: offline, or a refusal other than 401; the saved session

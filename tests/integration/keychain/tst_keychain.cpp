@@ -227,7 +227,15 @@ void tst_Keychain::noKeyringFailsWithinLimit()
     }
     child.setProcessEnvironment(env);
     child.start();
-    QVERIFY(child.waitForFinished(30000));
+    // Two calls, each ended by its limit at the latest, and the pause for the
+    // silent service's late answer: a child still running well past that has
+    // a call that outlived its limit.
+    if (!child.waitForFinished(2 * limitMs + 8000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        QFAIL(qPrintable(u"a call outlived its limit of %1 ms; the child said: "_qs.arg(limitMs) +
+                         QString::fromUtf8(child.readAllStandardOutput())));
+    }
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
@@ -283,7 +291,10 @@ void tst_Keychain::lockedKeyringReadsAsRefused()
     if (const QString reason = skipReason(); !reason.isEmpty())
         QSKIP(qPrintable(reason));
 
-    KeychainStorage storage;
+    // The keyring answers at once (it has no display to prompt on); a call
+    // that waited anyway ends at this limit and fails its check, well within
+    // the test's own.
+    KeychainStorage storage(u"Vozivida"_qs, std::chrono::milliseconds(15000));
     SessionStore store(storage);
     const Account account{u"e-7"_qs, u"EMP007"_qs, u"Asha Rao"_qs, Role::employee, u"Site"_qs};
     test::await(store.saveServer(u"https://hr.example.com"_qs));
@@ -302,7 +313,7 @@ void tst_Keychain::lockedKeyringReadsAsRefused()
 
     const auto refusal = [](auto task) -> QString {
         try {
-            test::await(std::move(task), 60000);
+            test::await(std::move(task), 20000);
             return u"no failure"_qs;
         } catch (const KeyringRefused &) {
             return u"refused"_qs;

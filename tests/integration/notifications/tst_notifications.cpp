@@ -1,9 +1,15 @@
+#include "data/api/HttpClient.h"
+#include "data/session/SessionStore.h"
+#include "features/employee/reminders/ReminderOwner.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/ReminderPost.h"
 #include "platform/linux/SystemdUserTimers.h"
 
 #include "AsyncTest.h"
 #include "FakeClock.h"
+#include "MemorySecureStorage.h"
+#include "ReminderStandIns.h"
+#include "TestServer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -11,6 +17,7 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -29,35 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kInterface = u"org.freedesktop.Notifications"_s;
-
-// The part of a notification server the client uses: its information, and
-// Notify, which records its arguments and answers a fresh id.
-class FakeNotificationServer final : public QDBusVirtualObject
-{
-public:
-    QList<QVariantList> notified;
-    // ActivateAction calls, when it is exported as the running program.
-    QList<QVariantList> activated;
-    uint nextId = 41;
-
-    QString introspect(const QString &) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        QDBusConnection bus(connection);
-        if (message.member() == u"GetServerInformation")
-            return bus.send(message.createReply(QVariantList{u"fake"_s, u"vuv"_s, u"1"_s, u"1.2"_s}));
-        if (message.member() == u"ActivateAction") {
-            activated << message.arguments();
-            return bus.send(message.createReply());
-        }
-        if (message.member() == u"Notify") {
-            notified << message.arguments();
-            return bus.send(message.createReply(QVariant(nextId++)));
-        }
-        return bus.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
-    }
-};
 
 // A systemctl that logs its calls and succeeds, or fails when told.
 struct FakeSystemctl
@@ -79,116 +57,6 @@ struct FakeSystemctl
 };
 
 const ReminderPost::Identity kIdentity{u"org.vozivida.Vozivida"_s, u"Vozivida"_s, u"/nonexistent/vozivida"_s};
-
-// The words of an ExecStart= line as the manager reads them.
-QStringList execWords(const QString &line)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (!quoted && c == u' ') {
-            if (!word.isEmpty())
-                words << word;
-            word.clear();
-        } else if (c == u'"') {
-            quoted = !quoted;
-        } else if (c == u'\\' && i + 1 < line.size()) {
-            const QChar next = line.at(++i);
-            if (next == u'n')
-                word += u'\n';
-            else if (next == u'r')
-                word += u'\r';
-            else if (next == u't')
-                word += u'\t';
-            else if (next == u'u') {
-                word += QChar(line.mid(i + 1, 4).toUShort(nullptr, 16));
-                i += 4;
-            } else
-                word += next;
-        } else if ((c == u'%' || c == u'$') && i + 1 < line.size() && line.at(i + 1) == c) {
-            word += c;
-            ++i;
-        } else {
-            word += c;
-        }
-    }
-    if (!word.isEmpty())
-        words << word;
-    return words;
-}
-
-// A stand-in for the user manager where none runs (a container): it runs a
-// service unit's ExecStart= as the main process, and when that ends applies
-// the unit's KillMode= to what the main process started, as the manager does
-// with the unit's control group: under control-group (the default) every
-// process started from it ends, under process they stay. Membership is
-// traced through the environment, which every process started from the main
-// one inherits, whatever session or parent it moves to.
-struct UserManagerStandIn
-{
-    QString mark = u"VUV_UNIT_"_s + QUuid::createUuid().toString(QUuid::Id128);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QString journal = QProcess::nullDevice();
-
-    // Starts the service; the caller waits for it to end and then calls stopped().
-    void start(QProcess &main, const QString &unit)
-    {
-        QString exec;
-        for (const QString &line : unit.split(u'\n')) {
-            if (line.startsWith(u"ExecStart="))
-                exec = line.mid(10);
-        }
-        const QStringList words = execWords(exec);
-        QProcessEnvironment env = environment;
-        env.insert(mark, u"1"_s);
-        main.setProcessEnvironment(env);
-        // The manager's journal takes the output, and stays open when the
-        // main process ends; a pipe to this test would not.
-        main.setStandardOutputFile(journal, QIODevice::Append);
-        main.setStandardErrorFile(journal, QIODevice::Append);
-        main.start(words.first(), words.mid(1));
-    }
-    static QString killMode(const QString &unit)
-    {
-        for (const QString &line : unit.split(u'\n')) {
-            if (line.startsWith(u"KillMode="))
-                return line.mid(9);
-        }
-        return u"control-group"_s;
-    }
-    // The live processes started from the unit's main process.
-    QList<qint64> members() const
-    {
-        QList<qint64> out;
-        const QByteArray needle = mark.toLatin1() + "=1";
-        const QStringList pids = QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs);
-        for (const QString &pid : pids) {
-            QFile environ(u"/proc/"_s + pid + u"/environ"_s);
-            QFile stat(u"/proc/"_s + pid + u"/stat"_s);
-            if (!environ.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> variables = environ.readAll().split('\0');
-            const QByteArray state = stat.readAll();
-            const qsizetype close = state.lastIndexOf(')');
-            if (variables.contains(needle) && close > 0 && state.mid(close + 2, 1) != "Z")
-                out << pid.toLongLong();
-        }
-        return out;
-    }
-    void stopped(const QString &unit) const
-    {
-        if (killMode(unit) == u"process")
-            return;
-        end();
-    }
-    void end() const
-    {
-        for (const qint64 pid : members())
-            ::kill(pid_t(pid), SIGKILL);
-    }
-};
 
 } // namespace
 
@@ -215,6 +83,8 @@ private slots:
     void reminderStartOfAnotherDay();
     void reminderStartForWhomItWasWritten_data();
     void reminderStartForWhomItWasWritten();
+    void reminderStartAsksTheServer_data();
+    void reminderStartAsksTheServer();
     void reminderStartArguments_data();
     void reminderStartArguments();
     void programStartedByATimer();
@@ -523,14 +393,15 @@ void tst_Notifications::reminderStartForWhomItWasWritten_data()
     QTest::addColumn<bool>("timersKept");
 
     const QString asha = u"e1@http://192.168.1.20:8080"_s;
+    const QString bheem = u"e2@http://192.168.1.20:8080"_s;
     QTest::newRow("the employee it was written for") << asha << true << asha << true << true;
-    QTest::newRow("another employee") << asha << true << u"e2@http://192.168.1.20:8080"_s << false << false;
+    QTest::newRow("another employee") << asha << true << bheem << false << false;
     QTest::newRow("the same id on another server") << asha << true << u"e1@http://10.0.0.5"_s << false << false;
     // Signed out, signed out by the server, a staff account, a damaged session.
     QTest::newRow("nobody who gets reminders") << asha << true << QString() << false << false;
-    // The keyring did not answer: not shown, and the week's timers stay.
-    QTest::newRow("cannot be told") << asha << false << QString() << false << true;
-    QTest::newRow("a timer that names nobody") << QString() << true << u"e2@http://192.168.1.20:8080"_s << true << true;
+    // The keyring is locked or did not answer: shown, and the week's timers stay.
+    QTest::newRow("cannot be told") << asha << false << QString() << true << true;
+    QTest::newRow("a timer that names nobody") << QString() << true << bheem << true << true;
 }
 
 void tst_Notifications::reminderStartForWhomItWasWritten()
@@ -548,6 +419,11 @@ void tst_Notifications::reminderStartForWhomItWasWritten()
     QMap<int, SystemdUserTimers::Reminder> week;
     for (int k = 0; k < 2; ++k)
         week.insert(7000 + k, {clock.now().addDays(k), u"t"_s, u"b"_s, writtenFor});
+    // Written meanwhile for the employee signed in now (whose sign-in
+    // replaced this week's reminders while this one's timer elapsed), and
+    // one of a run that named nobody: never this reminder's to remove.
+    week.insert(7002, {clock.now().addDays(2), u"t"_s, u"b"_s, u"e2@http://192.168.1.20:8080"_s});
+    week.insert(7003, {clock.now().addDays(3), u"t"_s, u"b"_s, QString()});
     QVERIFY(vuv::test::await(timers->apply(week.keys(), week)));
 
     ReminderPost post(clientBus(), kIdentity);
@@ -558,15 +434,102 @@ void tst_Notifications::reminderStartForWhomItWasWritten()
         timers);
     QSignalSpy finished(&post, &ReminderPost::finished);
     post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"b"_s, writtenFor});
+    // Shown, or over without: whichever comes first says which it was.
+    QTRY_VERIFY2(!m_fake->notified.isEmpty() || !finished.isEmpty(), "the reminder neither shows nor ends");
+    QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
     if (shown) {
-        QTRY_COMPARE(m_fake->notified.size(), 1);
         QCOMPARE(m_fake->notified.first().value(3).toString(), u"Time to file today's DPR"_s);
         emitSignal(u"NotificationClosed"_s, {41u, 2u});
     }
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toInt(), 0);
     QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
-    QCOMPARE(systemctl.timers().size(), timersKept ? 2 : 0);
+    const QStringList others{u"vozivida-reminder-7002.timer"_s, u"vozivida-reminder-7003.timer"_s};
+    const QStringList hers{u"vozivida-reminder-7000.timer"_s, u"vozivida-reminder-7001.timer"_s};
+    QCOMPARE(systemctl.timers(), timersKept ? hers + others : others);
+}
+
+void tst_Notifications::reminderStartAsksTheServer_data()
+{
+    QTest::addColumn<int>("status"); // how the server answers "/api/me"; 0: it cannot be reached
+    QTest::addColumn<bool>("mustChange");
+    QTest::addColumn<bool>("late"); // the answer comes only after the reminder's limit
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("the server knows the session") << 200 << false << false << true;
+    // Signed out elsewhere, or the password changed: nobody's reminders.
+    QTest::newRow("the server ended the session") << 401 << false << false << false;
+    QTest::newRow("the server cannot be reached") << 0 << false << false << true;
+    QTest::newRow("the server is down for a while") << 503 << false << false << true;
+    // The reminder does not wait for ever, nor take silence for a refusal.
+    QTest::newRow("the server answers too late") << 401 << false << true << true;
+    // The next start asks for a new password before anything else.
+    QTest::newRow("a new password is wanted first") << 200 << true << false << false;
+}
+
+void tst_Notifications::reminderStartAsksTheServer()
+{
+    // The reminder's own check, as its process makes it: the session the
+    // keychain holds, and what its server says of it.
+    QFETCH(int, status);
+    QFETCH(bool, mustChange);
+    QFETCH(bool, late);
+    QFETCH(bool, shown);
+    startServer();
+    FakeClock clock(QDateTime(QDate(2025, 3, 10), QTime(18, 30)));
+    ScopedClock use(clock);
+    TestServer server;
+    QUrl address = server.url();
+    if (status == 0)
+        address.setPort(TestServer::unusedPort());
+    const Account asha{u"e1"_s, u"EMP001"_s, u"Asha Rao"_s, Role::employee, u"Site"_s};
+    const QJsonObject me{{"account", asha.toJson()}, {"mustChangePassword", mustChange}};
+    Reply answer =
+        status == 200 ? Reply::json(200, me) : Reply::json(status, QJsonObject{{"error", u"Session expired"_s}});
+    if (late) {
+        answer.delayMs = 3600 * 1000;
+        answer.onClock = true;
+    }
+    server.on("GET", "/api/me", answer);
+    test::MemorySecureStorage keychain;
+    SessionStore store(keychain);
+    QVERIFY(vuv::test::await([&]() -> QCoro::Task<bool> {
+        co_await store.saveServer(address.toString());
+        co_await store.saveSession(u"tok-1"_s, asha, false);
+        co_return true;
+    }()));
+    const QString owner = employee::reminderOwner(vuv::test::await(store.load())).value_or(QString());
+    QVERIFY(!owner.isEmpty());
+
+    FakeSystemctl systemctl(0);
+    auto timers = std::make_shared<SystemdUserTimers>(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    QMap<int, SystemdUserTimers::Reminder> week;
+    for (int k = 0; k < 2; ++k)
+        week.insert(7000 + k, {clock.now().addDays(k), u"t"_s, u"b"_s, owner});
+    week.insert(7002, {clock.now().addDays(2), u"t"_s, u"b"_s, u"e2@http://192.168.1.20:8080"_s});
+    QVERIFY(vuv::test::await(timers->apply(week.keys(), week)));
+
+    HttpClient http;
+    ReminderPost post(clientBus(), kIdentity);
+    post.setOwnerCheck(
+        [&keychain, &http] { return employee::reminderOwnerNow(keychain, &http, std::chrono::seconds(20)); }, timers);
+    QSignalSpy finished(&post, &ReminderPost::finished);
+    post.start({7000, clock.now(), u"Time to file today's DPR"_s, u"b"_s, owner});
+    if (late) {
+        QTRY_COMPARE(server.count(), 1);
+        clock.advance(20 * 1000);
+    }
+    QTRY_VERIFY2(!m_fake->notified.isEmpty() || !finished.isEmpty(), "the reminder neither shows nor ends");
+    QCOMPARE(m_fake->notified.size(), shown ? 1 : 0);
+    if (shown)
+        emitSignal(u"NotificationClosed"_s, {41u, 2u});
+    QTRY_COMPARE(finished.size(), 1);
+    // The server was asked with the session's own token.
+    if (status != 0)
+        QCOMPARE(server.last().header("authorization"), QByteArray("Bearer tok-1"));
+    const QStringList others{u"vozivida-reminder-7002.timer"_s};
+    const QStringList hers{u"vozivida-reminder-7000.timer"_s, u"vozivida-reminder-7001.timer"_s};
+    QCOMPARE(systemctl.timers(), shown ? hers + others : others);
 }
 
 void tst_Notifications::reminderStartArguments_data()
@@ -623,11 +586,13 @@ void tst_Notifications::programStartedByATimer()
                   {u"--remind"_s, u"7000"_s, u"--due="_s + due, u"--title=Time to file today's DPR"_s,
                    u"--body=It takes about two minutes."_s});
     QVERIFY(program.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 1, 30000);
+    const QString shown = waitWhileRunning(
+        program, [this] { return !m_fake->notified.isEmpty(); }, 30000, u"the reminder"_s);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
     QCOMPARE(m_fake->notified.first().value(4).toString(), u"It takes about two minutes."_s);
     QCOMPARE(program.state(), QProcess::Running);
     emitSignal(u"NotificationClosed"_s, {41u, 1u});
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY2(program.waitForFinished(30000), "the program goes on after its reminder closed");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }
@@ -670,21 +635,27 @@ void tst_Notifications::clickOpensTheProgramUnderTheUnit()
     QProcess reminder;
     manager.start(reminder, unit);
     QVERIFY(reminder.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 1, 30000);
+    const QString shown = waitWhileRunning(
+        reminder, [this] { return !m_fake->notified.isEmpty(); }, 30000, u"the reminder"_s, manager.journal);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
     emitSignal(u"ActionInvoked"_s, {41u, u"default"_s});
     emitSignal(u"NotificationClosed"_s, {41u, 2u});
-    QVERIFY(reminder.waitForFinished(30000));
+    QVERIFY2(reminder.waitForFinished(30000), "the reminder goes on after its click");
     QCOMPARE(reminder.exitCode(), 0);
     manager.stopped(unit);
 
     const auto answering = [this] { return clientBus().interface()->isServiceRegistered(kIdentity.appId).value(); };
     if (!asWritten) {
-        QTRY_VERIFY_WITH_TIMEOUT(manager.members().isEmpty(), 10000);
-        QTRY_VERIFY(!answering());
+        QTRY_VERIFY2_WITH_TIMEOUT(manager.members().isEmpty(), "the manager's default leaves the program", 10000);
+        QTRY_VERIFY2(!answering(), "the program ended, yet its name stays on the bus");
         return;
     }
-    // The program outlived the reminder, and its window answers on the bus.
-    QTRY_VERIFY_WITH_TIMEOUT(answering(), 30000);
+    // The program outlived the reminder, and its window answers on the bus;
+    // should the unit have taken it along, it is said as soon as it is gone.
+    QTRY_VERIFY2_WITH_TIMEOUT(answering() || manager.members().isEmpty(),
+                              "the program the click started neither answers on the bus nor ends", 30000);
+    QVERIFY2(answering(),
+             qPrintable(u"the program the click started ended with the reminder's unit: "_s + manager.killMode(unit)));
     const QList<qint64> opened = manager.members();
     QCOMPARE(opened.size(), 1);
 
@@ -692,9 +663,11 @@ void tst_Notifications::clickOpensTheProgramUnderTheUnit()
     QProcess next;
     manager.start(next, unit);
     QVERIFY(next.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(m_fake->notified.size(), 2, 30000);
+    const QString shownAgain = waitWhileRunning(
+        next, [this] { return m_fake->notified.size() == 2; }, 30000, u"the next reminder"_s, manager.journal);
+    QVERIFY2(shownAgain.isEmpty(), qPrintable(shownAgain));
     emitSignal(u"ActionInvoked"_s, {42u, u"default"_s});
-    QVERIFY(next.waitForFinished(30000));
+    QVERIFY2(next.waitForFinished(30000), "the next reminder goes on after its click");
     QCOMPARE(next.exitCode(), 0);
     manager.stopped(unit);
     QTRY_COMPARE(manager.members(), opened);
@@ -727,7 +700,8 @@ void tst_Notifications::openWhileAnotherStartsHandsOver()
         }
     });
     // The loop keeps running: this test answers its call.
-    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(second.state() == QProcess::NotRunning,
+                              "the second start did not end: it opened a window of its own", 30000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(m_fake->activated.size(), 1);

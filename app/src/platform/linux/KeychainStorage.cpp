@@ -22,6 +22,7 @@ namespace vuv {
 namespace {
 
 const QString kRefused = QStringLiteral("Access to the system keyring was denied.");
+const QString kLocked = QStringLiteral("The system keyring is locked.");
 
 // Frees a finished job; a job that timed out is left to free itself, because
 // the backend may still call into it when its D-Bus call finally returns.
@@ -96,7 +97,7 @@ QCoro::Task<std::optional<QString>> KeychainStorage::run(QKeychain::Job *job)
     }
 }
 
-QCoro::Task<bool> KeychainStorage::heldLocked(QString key)
+QCoro::Task<KeychainStorage::Held> KeychainStorage::held(QString key)
 {
     static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
     Q_UNUSED(registered);
@@ -108,14 +109,33 @@ QCoro::Task<bool> KeychainStorage::heldLocked(QString key)
     const QDBusMessage reply = co_await qCoro(pending).waitForFinished();
     // Unlocked matches first, locked ones second.
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
-        co_return false;
-    co_return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
+        co_return Held{};
+    co_return Held{true, int(qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size()),
+                   int(qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size())};
+}
+
+QCoro::Task<bool> KeychainStorage::heldLocked(QString key)
+{
+    auto found = held(std::move(key));
+    co_return (co_await std::move(found)).locked > 0;
 }
 
 QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
 {
     if (nothingWritten())
         co_return std::nullopt;
+    if (m_neverAsk) {
+        // Asked for its secret, the keyring would first try to unlock every
+        // match it holds locked, with its own prompt.
+        auto found = held(key);
+        const Held entries = co_await std::move(found);
+        if (!entries.answered)
+            throw KeyringError(noKeyringMessage());
+        if (entries.locked > 0)
+            throw KeyringLocked(kLocked);
+        if (entries.unlocked == 0)
+            co_return std::nullopt;
+    }
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     std::optional<QString> value = co_await run(job);

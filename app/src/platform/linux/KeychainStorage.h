@@ -10,6 +10,13 @@ class Job;
 
 namespace vuv {
 
+// The keyring holds the entry, but locked, and nobody was asked to unlock it.
+class KeyringLocked : public KeyringError
+{
+public:
+    using KeyringError::KeyringError;
+};
+
 // The secure store over the desktop's Secret Service (through qtkeychain).
 // Never falls back to qtkeychain's plaintext settings file, and never waits
 // longer than `limit` for a keyring that does not answer.
@@ -31,6 +38,12 @@ public:
                              std::chrono::milliseconds limit = kDefaultLimit, QString notePath = {},
                              QObject *parent = nullptr);
 
+    // Reads never ask the person to unlock the keyring (for a process with
+    // no window to ask from): an entry held locked fails with KeyringLocked
+    // without a prompt, and an entry the keyring does not hold reads as
+    // missing without asking it for the secret.
+    void neverAskToUnlock() { m_neverAsk = true; }
+
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
@@ -42,12 +55,22 @@ private:
     // Whether the keyring holds the key in a collection that is locked. The
     // Secret Service's search names such entries without unlocking anything.
     QCoro::Task<bool> heldLocked(QString key);
+    struct Held
+    {
+        bool answered = false;
+        int unlocked = 0;
+        int locked = 0;
+    };
+    // The entries under the key, unlocked and locked, as the Secret Service's
+    // search finds them: it neither unlocks nor asks anybody.
+    QCoro::Task<Held> held(QString key);
     bool nothingWritten() const;
     void noteWriting();
 
     QString m_service;
     QString m_notePath;
     std::chrono::milliseconds m_limit;
+    bool m_neverAsk = false;
 };
 
 } // namespace vuv

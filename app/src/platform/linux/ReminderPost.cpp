@@ -104,16 +104,19 @@ QCoro::Task<void> ReminderPost::postIfOwned(Request request)
     }
     if (!self)
         co_return;
-    if (signedIn == request.owner) {
+    // The one it was written for, or whoever it cannot be told (a keyring
+    // that is locked or does not answer): the reminder says nothing private,
+    // and a report not filed costs more than a reminder too many.
+    if (!signedIn || *signedIn == request.owner) {
         post(request);
         co_return;
     }
-    // Somebody else, or nobody: the reminders are not theirs. Unknown (a
-    // keyring that did not answer): nothing is shown this time, and the
-    // timers stay for the employee who may still be signed in.
-    if (signedIn && m_timers) {
+    // Somebody else, or nobody (signed out here, or the server no longer
+    // accepts the session): the reminders written for that account are no
+    // longer anybody's. Another employee's stay.
+    if (m_timers) {
         const std::shared_ptr<SystemdUserTimers> timers = m_timers;
-        auto removed = timers->removeAll();
+        auto removed = timers->removeOwnedBy(request.owner);
         co_await std::move(removed);
         if (!self)
             co_return;

@@ -26,8 +26,9 @@ class SystemdUserTimers;
 //
 // A reminder names the account it was written for. Given a way to learn who
 // is signed in (setOwnerCheck), it is shown only to that account: for anybody
-// else it shows nothing and removes the reminder timers, which concern an
-// employee no longer signed in here.
+// else (or nobody) it shows nothing and removes the timers written for that
+// account, which concern an employee no longer signed in here. When it cannot
+// be told who is signed in, it is shown.
 class ReminderPost final : public QObject
 {
     Q_OBJECT
@@ -45,7 +46,8 @@ public:
 
     // Whom the reminders are for now (see reminderOwner): the employee signed
     // in, an empty text when nobody gets reminders, none when it cannot be
-    // told (the keyring did not answer).
+    // told (the keyring is locked or did not answer). It must never ask the
+    // person anything: the reminder's process has no window to ask from.
     using OwnerCheck = std::function<QCoro::Task<std::optional<QString>>()>;
 
     struct Identity

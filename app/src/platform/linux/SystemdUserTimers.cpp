@@ -235,7 +235,7 @@ QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> w
     co_return ok;
 }
 
-QCoro::Task<bool> SystemdUserTimers::removeAll()
+QList<int> SystemdUserTimers::unitIds() const
 {
     QList<int> ids;
     const QStringList files = QDir(m_unitFolder).entryList({kUnitPrefix + u'*'}, QDir::Files);
@@ -243,6 +243,84 @@ QCoro::Task<bool> SystemdUserTimers::removeAll()
         bool number = false;
         const int id = QFileInfo(file).completeBaseName().mid(kUnitPrefix.size()).toInt(&number);
         if (number && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
+QCoro::Task<bool> SystemdUserTimers::removeAll()
+{
+    auto removed = apply(unitIds(), {});
+    co_return co_await std::move(removed);
+}
+
+QStringList SystemdUserTimers::execWords(const QString &line)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    bool started = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quoted && c == u' ') {
+            if (started)
+                words << word;
+            word.clear();
+            started = false;
+            continue;
+        }
+        started = true;
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            const QChar next = line.at(++i);
+            if (next == u'n')
+                word += u'\n';
+            else if (next == u'r')
+                word += u'\r';
+            else if (next == u't')
+                word += u'\t';
+            else if (next == u'u') {
+                word += QChar(line.mid(i + 1, 4).toUShort(nullptr, 16));
+                i += 4;
+            } else
+                word += next;
+        } else if ((c == u'%' || c == u'$') && i + 1 < line.size() && line.at(i + 1) == c) {
+            word += c;
+            ++i;
+        } else {
+            word += c;
+        }
+    }
+    if (started)
+        words << word;
+    return words;
+}
+
+QString SystemdUserTimers::ownerOf(const QString &serviceUnitText)
+{
+    const QString account = QStringLiteral("--account=");
+    for (const QString &line : serviceUnitText.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("ExecStart=")))
+            continue;
+        const QStringList words = execWords(line.mid(10));
+        for (const QString &word : words.mid(1)) {
+            if (word.startsWith(account))
+                return word.mid(account.size());
+        }
+    }
+    return {};
+}
+
+QCoro::Task<bool> SystemdUserTimers::removeOwnedBy(QString owner)
+{
+    // Another employee's reminders may have been written while this one's
+    // timer elapsed; what names nobody was never checked against anyone.
+    QList<int> ids;
+    for (const int id : unitIds()) {
+        QFile service(path(id, ".service"));
+        if (!owner.isEmpty() && service.open(QIODevice::ReadOnly) &&
+            ownerOf(QString::fromUtf8(service.readAll())) == owner)
             ids << id;
     }
     auto removed = apply(ids, {});

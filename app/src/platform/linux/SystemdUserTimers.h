@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace vuv {
 
@@ -59,11 +60,20 @@ public:
 
     // Removes every reminder unit in the folder, whichever run wrote it.
     QCoro::Task<bool> removeAll();
+    // Removes the reminder units written for `owner` (their --account), and
+    // only those: another employee's, and units that name nobody, stay.
+    QCoro::Task<bool> removeOwnedBy(QString owner);
+    // The account a service unit's reminder was written for; empty when it
+    // names none.
+    static QString ownerOf(const QString &serviceUnitText);
+    // The words of an ExecStart= line that quoteArgument() wrote, unquoted.
+    static QStringList execWords(const QString &line);
 
     QString unitFolder() const { return m_unitFolder; }
 
 private:
     QCoro::Task<bool> systemctl(QStringList arguments);
+    QList<int> unitIds() const;
     QString path(int id, const char *suffix) const;
     void removeFiles(int id) const;
 

@@ -53,6 +53,7 @@ private slots:
     void quoting();
     void replacesAndRemovesUnits();
     void removesWhatAnyRunWrote();
+    void removesOnlyTheAccountsOwn();
     void managerThatDoesNotAnswer_data();
     void managerThatDoesNotAnswer();
 };
@@ -203,6 +204,36 @@ void tst_SystemdUserTimers::removesWhatAnyRunWrote()
     QVERIFY(vuv::test::await(later.apply({7000, 7001, 7002, 7003, 7004, 7005, 7006}, {})));
     QVERIFY(vuv::test::await(later.removeAll()));
     QCOMPARE(systemctl.calls().size(), calls);
+}
+
+void tst_SystemdUserTimers::removesOnlyTheAccountsOwn()
+{
+    FakeSystemctl systemctl;
+    SystemdUserTimers timers(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    const QDateTime monday(QDate(2026, 3, 9), QTime(18, 30));
+    // A server address that the unit file must escape.
+    const QString asha = u"e1@http://hr.local/100%25/\"x\""_s;
+    const QString bheem = u"e2@http://hr.local/100%25/\"x\""_s;
+    QVERIFY(vuv::test::await(timers.apply({7000, 7001, 7002, 7003, 7004},
+                                          {{7000, reminder(monday, u"b"_s, asha)},
+                                           {7001, reminder(monday.addDays(1), u"b"_s, bheem)},
+                                           {7002, reminder(monday.addDays(2), u"b"_s, asha.left(asha.size() - 1))},
+                                           // A text that reads like the option names nobody.
+                                           {7003, reminder(monday.addDays(3), u"x\" \"--account="_s + asha)},
+                                           {7004, reminder(monday.addDays(4), u"b"_s, asha)}})));
+    QCOMPARE(SystemdUserTimers::ownerOf(readFile(systemctl.units() + u"/vozivida-reminder-7000.service"_s)), asha);
+    QCOMPARE(SystemdUserTimers::ownerOf(readFile(systemctl.units() + u"/vozivida-reminder-7003.service"_s)), QString());
+
+    QVERIFY(vuv::test::await(timers.removeOwnedBy(asha)));
+    QCOMPARE(systemctl.unitFiles(),
+             (QStringList{u"vozivida-reminder-7001.service"_s, u"vozivida-reminder-7001.timer"_s,
+                          u"vozivida-reminder-7002.service"_s, u"vozivida-reminder-7002.timer"_s,
+                          u"vozivida-reminder-7003.service"_s, u"vozivida-reminder-7003.timer"_s}));
+    QCOMPARE(systemctl.calls().filter(u"disable --now"_s),
+             QStringList{u"--user disable --now vozivida-reminder-7000.timer vozivida-reminder-7004.timer"_s});
+    // Nobody's: nothing is anybody's to remove.
+    QVERIFY(vuv::test::await(timers.removeOwnedBy(QString())));
+    QCOMPARE(systemctl.unitFiles().size(), 6);
 }
 
 void tst_SystemdUserTimers::managerThatDoesNotAnswer_data()

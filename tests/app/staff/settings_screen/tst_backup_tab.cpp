@@ -954,7 +954,11 @@ void tst_BackupTab::downloadShowsItsTotal()
     h.show(tab, 900);
     h.dialogs.choose(path);
     tab->download();
-    QTRY_COMPARE(tab->downloadProgress()->text(), u"Downloading · 1.0 of 3.0\u00a0MB"_s);
+    // Once the first megabyte is in, the text says it, with or without the
+    // total: the wait ends either way, and the text says whether it was kept.
+    QTRY_VERIFY2(tab->downloadProgress()->text().startsWith(u"Downloading · 1.0"_s),
+                 qPrintable(tab->downloadProgress()->text()));
+    QCOMPARE(tab->downloadProgress()->text(), u"Downloading · 1.0 of 3.0\u00a0MB"_s);
     tab->cancelDownloadButton()->click();
     QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
     QVERIFY(!QFile::exists(path));
