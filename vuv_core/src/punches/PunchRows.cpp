@@ -333,7 +333,9 @@ bool isTimeText(QStringView s, bool afterDate)
         return true;
     if (!s[at].isSpace())
         return false;
-    return isSuffixWord(s.sliced(at).trimmed());
+    // After a date and its time, what follows is the device's (a state, a
+    // code, a stray byte): the records read the stamp all the same.
+    return afterDate || isSuffixWord(s.sliced(at).trimmed());
 }
 
 } // namespace

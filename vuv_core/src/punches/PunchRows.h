@@ -34,8 +34,9 @@ std::optional<QString> hhmm(const QString &text);
 // reads it), or a date, a space or a capital T and a time. A time may carry
 // its seconds and their fraction, AM or PM, and one word of capitals and
 // digits after a space: a zone ("IST", "UTC+05:30") or a device's code
-// ("A12P12"); after a date also "Z" or an offset ("+05:30"). Words around a
-// time make it a name ("09:00 shift in", "09:00-18:00"), never a stamp. The
+// ("A12P12"); after a date also "Z" or an offset ("+05:30"), or anything
+// after a space. Words around a time alone make it a name ("09:00 shift in",
+// "09:00-18:00"), never a stamp. The
 // punch sheet judges its rows with this, so a line is data by what the
 // records would read from it.
 enum class StampKind : quint8 { none, date, time, dateTime };

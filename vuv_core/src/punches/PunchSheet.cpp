@@ -141,11 +141,14 @@ qsizetype runStart(const CsvTable &table, qsizetype searched)
             if (inRun(table, next, run))
                 ++shaped;
             else
-                header = header || namesColumn(table, next, run, r);
+                // A row naming the column below rows like this one is a
+                // header again or a footer, not the header of this row.
+                header = header || (shaped == 0 && namesColumn(table, next, run, r));
         }
-        // Most: two of three, both of two, the one of one.
+        // Most: two of three, one of two (a footer may close a short
+        // file), the one of one.
         const qsizetype following = last - r;
-        if (header || (following > 0 && 2 * shaped <= following))
+        if (header || (following > 0 && 2 * shaped < following))
             continue;
         return r;
     }
