@@ -360,6 +360,16 @@ void TestPunchSheet::everyLineAccountedFor_data()
     QTest::newRow("names, same-order title, other-order footer")
         << u"Generated,06/17/2026 10:00\n"_s + names + u"Printed,17/06/2026 10:05\n"_s << log << namesSent
         << QList<int>{1, 6} << u"month-first"_s;
+    QTest::newRow("names, a footer alone in the other order")
+        << u"Asha,01/06/2026 09:00\nAsha,01/06/2026 18:00\nRavi,02/06/2026 09:05\nRavi,02/06/2026 18:01\n"
+           u"Printed,06/15/2026 10:32:05\n"_s
+        << log << QStringList{u"Asha 2026-06-01 09:00 18:00"_s, u"Ravi 2026-06-02 09:05 18:01"_s} << QList<int>{5}
+        << u"guess"_s;
+    QTest::newRow("names, two exports appended and a total")
+        << u"Name,Punch Time\nAsha,2026-06-01 09:00\nAsha,2026-06-01 18:00\nName,Punch Time\n"
+           u"Ravi,2026-06-02 09:00\nRavi,2026-06-02 18:00\nTotal,4\n"_s
+        << log << QStringList{u"Asha 2026-06-01 09:00 18:00"_s, u"Ravi 2026-06-02 09:00 18:00"_s} << QList<int>{4, 7}
+        << u""_s;
     // A first data row whose ID is letters only among coded IDs punches out too.
     QTest::newRow("letters-only first ID")
         << u"OPS,2026-06-01 09:00\nE001,2026-06-01 09:02\nOPS,2026-06-01 18:00\nE001,2026-06-01 18:05\n"_s << log
