@@ -349,6 +349,10 @@ void TestPunchSheet::everyLineAccountedFor_data()
         QTest::addRow("title %s with a month-first stamp", title)
             << QString::fromLatin1(title) + u",12/17/2026 10:32\n"_s + dayFirst << log << dayFirstSent << QList<int>{1}
             << u"guess"_s;
+    for (const char *title : {"E001 report", "Device 99"})
+        QTest::addRow("title %s with a stamp like the data's", title)
+            << QString::fromLatin1(title) + u",02/06/2026 10:32\n"_s + dayFirst << log << dayFirstSent << QList<int>{1}
+            << u"guess"_s;
     QTest::newRow("title shaped like a date header")
         << u"Report,01/06/2026\n"_s + dayFirst << log << dayFirstSent << QList<int>{1} << u"guess"_s;
     // Keyed by names: a title or footer is a name that never comes again.
