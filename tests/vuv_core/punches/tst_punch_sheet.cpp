@@ -391,6 +391,9 @@ void TestPunchSheet::everyLineAccountedFor_data()
             << Roles{R::ignore, R::ignore, R::employeeId, R::punchDateTime, R::ignore}
             << QStringList{u"12 2024-12-02 07:30 18:02"_s, u"14 2024-12-02 09:10 -"_s} << QList<int>() << u"guess"_s;
     }
+    QTest::newRow("a footer with a time where the stamps stand")
+        << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nWorked,9:00\n"_s << log
+        << QStringList{u"E001 2026-06-01 09:00 18:00"_s} << QList<int>{3} << u""_s;
     QTest::newRow("every date both ways") << dayFirst << log << dayFirstSent << QList<int>() << u"guess"_s;
 }
 
