@@ -603,6 +603,22 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 2 lines of the file"_s);
     QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: Punch report (above the data)"_s,
                                             u"Line 6: Printed,06/15/2026 10:32 (its date reads only month-first)"_s}));
+    // The notes wrap at every width, in both themes, cutting nothing.
+    for (const bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
+        for (const int width : {360, 1280}) {
+            h.window->resize(width, 900);
+            h.settle();
+            finishMotion();
+            h.settle();
+            VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+            for (const VuvLabel *line : h.wizard->findChildren<VuvLabel *>(u"leftOutLine"_s))
+                QCOMPARE(line->shownLines().join(u' '), line->text());
+            QDir().mkpath(u"png"_s);
+            h.window->grab().save(u"png/mapping-left-out-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+        }
+    }
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
