@@ -641,6 +641,22 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"encoding"_s));
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
     QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
+
+    // With the desktop's text at 1.5, on a phone's width.
+    setTextScale(1.5);
+    const auto normal = qScopeGuard([] { setTextScale(1.0); });
+    Harness large;
+    STEP(large.show(360, 900));
+    STEP(large.pick("Punch report\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nPrinted,06/15/2026 10:32\n"));
+    QTRY_COMPARE(large.wizard->step(), 2);
+    large.settle();
+    finishMotion();
+    large.settle();
+    VUV_VERIFY_NOTHING_SPILLS(large.wizard);
+    QCOMPARE(large.leftOutShown().size(), 2);
+    for (const VuvLabel *line : large.wizard->findChildren<VuvLabel *>(u"leftOutLine"_s))
+        QCOMPARE(line->shownLines().join(u' '), line->text());
+    large.window->grab().save(u"png/mapping-left-out-360-text-1.5.png"_s);
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
