@@ -364,6 +364,10 @@ void TestPunchSheet::everyLineAccountedFor_data()
     QTest::newRow("names, same-order title, other-order footer")
         << u"Generated,06/17/2026 10:00\n"_s + names + u"Printed,17/06/2026 10:05\n"_s << log << namesSent
         << QList<int>{1, 6} << u"month-first"_s;
+    QTest::newRow("names, the first punch of a name seen once")
+        << u"Zoë,06/12/2026 08:55\n"_s + names << log
+        << QStringList{u"Zoë 2026-06-12 08:55 -"_s, u"Asha 2026-06-12 09:00 18:00"_s, u"Ravi 2026-06-13 09:05 18:01"_s}
+        << QList<int>() << u"month-first"_s;
     QTest::newRow("names, a footer alone in the other order")
         << u"Asha,01/06/2026 09:00\nAsha,01/06/2026 18:00\nRavi,02/06/2026 09:05\nRavi,02/06/2026 18:01\n"
            u"Printed,06/15/2026 10:32:05\n"_s

@@ -336,8 +336,23 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
                     leave(r, LeftOutWhy::belowData);
             }
         }
+        qsizetype dateColumn = -1;
+        for (qsizetype c = 0; c < t.cellCount(start) && dateColumn < 0; ++c) {
+            const StampKind kind = stampIn(t, start, c);
+            if (kind == StampKind::date || kind == StampKind::dateTime)
+                dateColumn = c;
+        }
+        // The day of a row as written: its date cell up to the time.
+        const auto dayText = [&](qsizetype r) {
+            const QStringView cell = t.cellView(r, dateColumn);
+            for (qsizetype i = 0; i < cell.size(); ++i)
+                if (cell[i] == u' ' || cell[i] == u'T')
+                    return cell.first(i);
+            return cell;
+        };
         // In a file without a header keyed by names that come again (in and
-        // out, day after day), a first line whose name never does is a title.
+        // out, day after day), a first line whose name never does, on a day
+        // no other row has (a report's stamp), is a title.
         if (run.kind == CellKind::text && headerRow < 0) {
             QHash<QString, int> names;
             qsizetype rows = 0;
@@ -351,11 +366,15 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             for (qsizetype r = dataRow; r < count; ++r)
                 again += !out[std::size_t(r - dataRow)] && names.value(t.cell(r, 0)) > 1;
             constexpr int kTitleLines = 3;
+            QHash<QStringView, int> days;
+            for (qsizetype r = dataRow; dateColumn >= 0 && r < count; ++r)
+                if (!out[std::size_t(r - dataRow)])
+                    ++days[dayText(r)];
             int peeled = 0;
             for (qsizetype r = dataRow; 2 * again >= rows && r < count && peeled < kTitleLines; ++r) {
                 if (out[std::size_t(r - dataRow)])
                     continue;
-                if (names.value(t.cell(r, 0)) > 1)
+                if (names.value(t.cell(r, 0)) > 1 || (dateColumn >= 0 && days.value(dayText(r)) > 1))
                     break;
                 leave(r, LeftOutWhy::aboveData);
                 ++peeled;
@@ -363,12 +382,6 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         }
         // The date order of the data rows; a row whose date reads only the
         // other way is not sent re-dated.
-        qsizetype dateColumn = -1;
-        for (qsizetype c = 0; c < t.cellCount(start) && dateColumn < 0; ++c) {
-            const StampKind kind = stampIn(t, start, c);
-            if (kind == StampKind::date || kind == StampKind::dateTime)
-                dateColumn = c;
-        }
         if (dateColumn >= 0) {
             DateOrderVote vote;
             for (qsizetype r = dataRow; r < count; ++r)
