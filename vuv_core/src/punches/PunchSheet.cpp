@@ -171,6 +171,16 @@ qsizetype headerAbove(const CsvTable &table, qsizetype start, const Run &run)
     return -1;
 }
 
+bool sameCells(const CsvTable &table, qsizetype row, qsizetype other)
+{
+    if (table.cellCount(row) != table.cellCount(other))
+        return false;
+    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+        if (table.cellView(row, c) != table.cellView(other, c))
+            return false;
+    return true;
+}
+
 bool holdsDigit(const CsvTable &table, qsizetype row)
 {
     for (qsizetype c = 0; c < table.cellCount(row); ++c) {
@@ -317,12 +327,12 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
                 break;
             }
         }
-        const QStringList header = headerRow >= 0 ? t.row(headerRow) : QStringList();
         for (qsizetype r = dataRow; r < count; ++r) {
             const QStringView first = t.cellView(r, 0);
             const CellKind kind = kindOf(first);
             const bool below = r > lastStamp;
-            if ((!header.isEmpty() && t.row(r) == header) || (namesColumn(t, r, run, start) && !holdsDigit(t, r))) {
+            if ((headerRow >= 0 && sameCells(t, r, headerRow)) ||
+                (!holdsDigit(t, r) && namesColumn(t, r, run, start))) {
                 leave(r, LeftOutWhy::headerAgain);
             } else if (kind != CellKind::empty && kind != run.kind && run.kind != CellKind::empty &&
                        !(others.value(first.toString()) > 1 && reads(run.stamp, stampIn(t, r, run.column)))) {
@@ -354,17 +364,19 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         // out, day after day), a first line whose name never does, on a day
         // no other row has (a report's stamp), is a title.
         if (run.kind == CellKind::text && headerRow < 0) {
-            QHash<QString, int> names;
+            // Views into the table: a file of a million named rows makes no
+            // string of its own for each.
+            QHash<QStringView, int> names;
             qsizetype rows = 0;
             for (qsizetype r = dataRow; r < count; ++r) {
                 if (!out[std::size_t(r - dataRow)]) {
-                    ++names[t.cell(r, 0)];
+                    ++names[t.cellView(r, 0)];
                     ++rows;
                 }
             }
             qsizetype again = 0;
             for (qsizetype r = dataRow; r < count; ++r)
-                again += !out[std::size_t(r - dataRow)] && names.value(t.cell(r, 0)) > 1;
+                again += !out[std::size_t(r - dataRow)] && names.value(t.cellView(r, 0)) > 1;
             constexpr int kTitleLines = 3;
             QHash<QStringView, int> days;
             for (qsizetype r = dataRow; dateColumn >= 0 && r < count; ++r)
@@ -374,7 +386,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             for (qsizetype r = dataRow; 2 * again >= rows && r < count && peeled < kTitleLines; ++r) {
                 if (out[std::size_t(r - dataRow)])
                     continue;
-                if (names.value(t.cell(r, 0)) > 1 || (dateColumn >= 0 && days.value(dayText(r)) > 1))
+                if (names.value(t.cellView(r, 0)) > 1 || (dateColumn >= 0 && days.value(dayText(r)) > 1))
                     break;
                 leave(r, LeftOutWhy::aboveData);
                 ++peeled;
@@ -383,10 +395,26 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         // The date order of the data rows; a row whose date reads only the
         // other way is not sent re-dated.
         if (dateColumn >= 0) {
+            // Each row's readings, kept for the second pass: a date is read
+            // once.
+            enum : quint8 { either, onlyDay, onlyMonth };
+            std::vector<quint8> read(std::size_t(count - dataRow), either);
             DateOrderVote vote;
-            for (qsizetype r = dataRow; r < count; ++r)
-                if (!out[std::size_t(r - dataRow)])
-                    vote.add(t.cellView(r, dateColumn));
+            for (qsizetype r = dataRow; r < count; ++r) {
+                if (out[std::size_t(r - dataRow)])
+                    continue;
+                const DateReadings readings = dateReadings(t.cellView(r, dateColumn));
+                quint8 &seen = read[std::size_t(r - dataRow)];
+                if (readings.dayFirst && readings.monthFirst) {
+                    ++vote.either;
+                } else if (readings.dayFirst) {
+                    ++vote.onlyDayFirst;
+                    seen = onlyDay;
+                } else if (readings.monthFirst) {
+                    ++vote.onlyMonthFirst;
+                    seen = onlyMonth;
+                }
+            }
             // One line never sets the order: a footer's or a title's stamp
             // the rules above did not catch stands alone in its order.
             sheet.dates.asked = vote.either + vote.onlyDayFirst + vote.onlyMonthFirst > 0;
@@ -397,11 +425,8 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             for (qsizetype r = dataRow; r < count; ++r) {
                 if (out[std::size_t(r - dataRow)])
                     continue;
-                const DateReadings readings = dateReadings(t.cellView(r, dateColumn));
-                const bool onlyOther = sheet.dates.order == ColumnRole::dateMdy
-                                           ? readings.dayFirst && !readings.monthFirst
-                                           : readings.monthFirst && !readings.dayFirst;
-                if (onlyOther)
+                const quint8 other = sheet.dates.order == ColumnRole::dateMdy ? onlyDay : onlyMonth;
+                if (read[std::size_t(r - dataRow)] == other)
                     leave(r, LeftOutWhy::otherOrder);
             }
         }
