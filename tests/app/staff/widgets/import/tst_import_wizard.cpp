@@ -642,6 +642,19 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
     QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
 
+    // Past twenty lines the rest are counted with where they stand.
+    h.wizard->back();
+    QByteArray notes;
+    for (int i = 1; i <= 23; ++i)
+        notes += "Note " + QByteArray::number(i) + '\n';
+    STEP(h.pick(notes + "E001,2026-06-01 09:00\nE001,2026-06-01 18:00\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    const QStringList many = h.leftOutShown();
+    QCOMPARE(many.size(), 21);
+    QCOMPARE(many.at(19), u"Line 20: Note 20 (above the data)"_s);
+    QCOMPARE(many.last(), u"and 3 more: lines 21 to 23"_s);
+    QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 23 lines of the file"_s);
+
     // With the desktop's text at 1.5, on a phone's width.
     setTextScale(1.5);
     const auto normal = qScopeGuard([] { setTextScale(1.0); });

@@ -436,8 +436,8 @@ QStringList ImportWizard::leftOutLines() const
         out.append(QStringLiteral("Line %1: %2 (%3)").arg(line.line).arg(elidedLine(m_sheet.lineText(line)), why));
     }
     if (m_sheet.leftOut.size() > kShown)
-        out.append(QStringLiteral("and %1 more, lines %2 to %3")
-                       .arg(plural(m_sheet.leftOut.size() - kShown, QStringLiteral("line")))
+        out.append(QStringLiteral("and %1 more: lines %2 to %3")
+                       .arg(m_sheet.leftOut.size() - kShown)
                        .arg(m_sheet.leftOut.at(kShown).line)
                        .arg(m_sheet.leftOut.last().line));
     return out;
