@@ -387,6 +387,19 @@ void TestPunchSheet::everyLineAccountedFor_data()
            u"E002,2026-06-02 09:00\nE002,2026-06-02 18:00\n"_s
         << log << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-02 09:00 18:00"_s} << QList<int>{4}
         << u""_s;
+    QTest::newRow("a header appended below data without one")
+        << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\nE002,2026-06-01 18:01\n"
+           u"Emp Code,Punch Time\nE003,2026-06-02 09:00\nE003,2026-06-02 18:00\n"_s
+        << log
+        << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-01 09:05 18:01"_s,
+                       u"E003 2026-06-02 09:00 18:00"_s}
+        << QList<int>{5} << u""_s;
+    QTest::newRow("titles like the data above a header, IDs of two kinds")
+        << u"Device 99,06/15/2026 10:32\nDevice 99,06/15/2026 10:32\nEmp Code,Punch Time\nOPS,11/06/2026 10:12\n"
+           u"E002,27/06/2026 13:40\nOPS,11/06/2026 18:04\nE002,27/06/2026 18:41\nE003,03/06/2026 15:38\n"_s
+        << log
+        << QStringList{u"OPS 2026-06-11 10:12 18:04"_s, u"E002 2026-06-27 13:40 18:41"_s, u"E003 2026-06-03 15:38 -"_s}
+        << QList<int>{1, 2} << u"day-first"_s;
     // A device's export: the stamp carries a code or a zone after its time.
     for (const auto &[name, suffix] : {std::pair{"device code", u" A12P12"_s}, std::pair{"zone", u" IST"_s}}) {
         QTest::addRow("suffixed stamps under their header, %s", name)

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 namespace vuv {
 
@@ -127,12 +128,30 @@ bool namesColumn(const CsvTable &table, qsizetype row, const Run &run, qsizetype
 }
 
 // Where the run of data starts: see punchSheet. -1 when no row starts one.
-qsizetype runStart(const CsvTable &table, qsizetype searched)
+// The stamp column and kind most rows of the first ones hold: a footer's
+// time below a few stamps ("Worked,9:00") or a title's day starts no run.
+std::pair<qsizetype, StampKind> mostRowsStamp(const CsvTable &table, qsizetype searched)
 {
-    constexpr qsizetype kFollowing = 3;
+    QHash<std::pair<qsizetype, int>, qsizetype> seen;
+    std::pair<qsizetype, int> most{-1, 0};
     for (qsizetype r = 0; r < searched; ++r) {
         const Run run = runOf(table, r);
         if (run.column < 0 || filledCells(table, r) < 2)
+            continue;
+        const std::pair<qsizetype, int> key{run.column, int(run.stamp)};
+        if (++seen[key] > seen.value(most))
+            most = key;
+    }
+    return {most.first, StampKind(most.second)};
+}
+
+qsizetype runStart(const CsvTable &table, qsizetype searched)
+{
+    const auto [mostColumn, mostStamp] = mostRowsStamp(table, searched);
+    constexpr qsizetype kFollowing = 3;
+    for (qsizetype r = 0; r < searched; ++r) {
+        const Run run = runOf(table, r);
+        if (run.column < 0 || filledCells(table, r) < 2 || run.column != mostColumn || run.stamp != mostStamp)
             continue;
         const qsizetype last = std::min(table.rowCount() - 1, r + kFollowing);
         qsizetype shaped = 0;
@@ -192,18 +211,29 @@ bool holdsDigit(const CsvTable &table, qsizetype row)
 }
 
 // How often each first cell of another kind than the data's stands in the
-// rows from `from` on: an ID that comes again ("OPS" among codes, in and out)
-// is data, a title or a "Total" line stands once. Only such cells are
-// counted, so a file of a million coded rows hashes none of them.
+// rows from `from` on, with another stamp each time: an ID that comes again
+// ("OPS" among codes, in and out) is data; a title or a "Total" line stands
+// once, and a title repeated by an export appended carries the same stamp.
+// Only such cells are counted, so a file of a million coded rows hashes none
+// of them.
 QHash<QString, int> otherKindCounts(const CsvTable &table, qsizetype from, const Run &run)
 {
-    QHash<QString, int> counts;
+    QHash<QString, std::pair<QStringView, int>> seen;
     for (qsizetype r = from; r < table.rowCount(); ++r) {
         const QStringView first = table.cellView(r, 0);
         const CellKind kind = kindOf(first);
-        if (kind != CellKind::empty && kind != run.kind)
-            ++counts[first.toString()];
+        if (kind == CellKind::empty || kind == run.kind)
+            continue;
+        const QStringView stamp = table.cellView(r, run.column);
+        auto it = seen.find(first.toString());
+        if (it == seen.end())
+            seen.insert(first.toString(), {stamp, 1});
+        else if (it->first != stamp)
+            ++it->second;
     }
+    QHash<QString, int> counts;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        counts.insert(it.key(), it->second);
     return counts;
 }
 
@@ -262,6 +292,10 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     qsizetype start = runStart(t, searched);
     // A run too short to show its kind (one data row): the first row of two
     // or more filled cells that holds a stamp.
+    const auto [mostColumn, mostStamp] = mostRowsStamp(t, searched);
+    for (qsizetype r = 0; mostColumn >= 0 && r < searched && start < 0; ++r)
+        if (filledCells(t, r) >= 2 && stampColumn(t, r) == mostColumn && stampIn(t, r, mostColumn) == mostStamp)
+            start = r;
     for (qsizetype r = 0; r < searched && start < 0; ++r)
         if (filledCells(t, r) >= 2 && hasStamp(t, r))
             start = r;
@@ -271,6 +305,39 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     QHash<QString, int> others;
     if (start >= 0) {
         run = runOf(t, start);
+        // The IDs' kind is the most rows', not the first row's: a title and
+        // an "OPS" above coded IDs are text. Rows above a header are titles
+        // and do not count; a tie goes to codes.
+        {
+            // The header, if any: the first row naming the column with at
+            // most a title or two of the run's stamps above it (past that,
+            // it is an export's header appended below data).
+            qsizetype from = 0;
+            qsizetype stampsAbove = 0;
+            for (qsizetype r = 0; r < searched && from == 0 && stampsAbove <= 2; ++r) {
+                if (!holdsDigit(t, r) && namesColumn(t, r, run, start))
+                    from = r + 1;
+                stampsAbove += filledCells(t, r) >= 2 && stampIn(t, r, run.column) == run.stamp;
+            }
+            std::array<qsizetype, 4> kinds{};
+            for (qsizetype r = from; r < std::min(count, from + kSearched); ++r)
+                if (filledCells(t, r) >= 2 && stampIn(t, r, run.column) == run.stamp)
+                    ++kinds[std::size_t(kindOf(t.cellView(r, 0)))];
+            CellKind most = run.kind;
+            for (const CellKind kind : {CellKind::code, CellKind::text, CellKind::stamp, CellKind::empty})
+                if (kinds[std::size_t(kind)] > kinds[std::size_t(most)])
+                    most = kind;
+            if (kinds[std::size_t(CellKind::code)] == kinds[std::size_t(most)])
+                most = CellKind::code;
+            if (most != run.kind || start < from) {
+                run.kind = most;
+                qsizetype first = from;
+                while (first < count && !inRun(t, first, run))
+                    ++first;
+                if (first < count)
+                    start = first;
+            }
+        }
         dataRow = start;
         others = otherKindCounts(t, 0, run);
         headerRow = headerAbove(t, start, run);
