@@ -387,6 +387,9 @@ void TestPunchSheet::everyLineAccountedFor_data()
            u"E002,2026-06-02 09:00\nE002,2026-06-02 18:00\n"_s
         << log << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-02 09:00 18:00"_s} << QList<int>{4}
         << u""_s;
+    QTest::newRow("a title repeated by an export appended")
+        << u"Generated,12/17/2026 10:32\n"_s + dayFirst + u"Generated,12/17/2026 10:32\n"_s + dayFirst << log
+        << dayFirstSent << QList<int>{1, 6} << u"guess"_s;
     QTest::newRow("a header appended below data without one")
         << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\nE002,2026-06-01 18:01\n"
            u"Emp Code,Punch Time\nE003,2026-06-02 09:00\nE003,2026-06-02 18:00\n"_s
