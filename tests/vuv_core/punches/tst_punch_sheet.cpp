@@ -382,6 +382,12 @@ void TestPunchSheet::everyLineAccountedFor_data()
     QTest::newRow("letters-only first ID")
         << u"OPS,2026-06-01 09:00\nE001,2026-06-01 09:02\nOPS,2026-06-01 18:00\nE001,2026-06-01 18:05\n"_s << log
         << QStringList{u"OPS 2026-06-01 09:00 18:00"_s, u"E001 2026-06-01 09:02 18:05"_s} << QList<int>() << u""_s;
+    QTest::newRow("capital IDs outnumber coded ones")
+        << u"OPS,2026-06-01 09:00\nHR,2026-06-01 09:01\nOPS,2026-06-01 18:00\nHR,2026-06-01 18:02\n"
+           u"E001,2026-06-01 09:30\nTOTAL,5\n"_s
+        << log
+        << QStringList{u"OPS 2026-06-01 09:00 18:00"_s, u"HR 2026-06-01 09:01 18:02"_s, u"E001 2026-06-01 09:30 -"_s}
+        << QList<int>{6} << u""_s;
     QTest::newRow("two exports appended")
         << u"Emp Code,Punch Time\nE001,2026-06-01 09:00\nE001,2026-06-01 18:00\nEmp Code,Punch Time\n"
            u"E002,2026-06-02 09:00\nE002,2026-06-02 18:00\n"_s
@@ -390,6 +396,11 @@ void TestPunchSheet::everyLineAccountedFor_data()
     QTest::newRow("a title repeated by an export appended")
         << u"Generated,12/17/2026 10:32\n"_s + dayFirst + u"Generated,12/17/2026 10:32\n"_s + dayFirst << log
         << dayFirstSent << QList<int>{1, 6} << u"guess"_s;
+    QTest::newRow("as many day titles as stamped rows")
+        << u"Report,01/06/2026\nReport,01/06/2026\nEmp Code,Punch Time\nE002,06.06.2026 09:14\n"
+           u"E001,17/06/2026 16:08:10\n"_s
+        << log << QStringList{u"E002 2026-06-06 09:14 -"_s, u"E001 2026-06-17 16:08 -"_s} << QList<int>{1, 2}
+        << u"day-first"_s;
     QTest::newRow("a header appended below data without one")
         << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\nE002,2026-06-01 18:01\n"
            u"Emp Code,Punch Time\nE003,2026-06-02 09:00\nE003,2026-06-02 18:00\n"_s

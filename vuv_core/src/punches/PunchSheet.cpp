@@ -56,7 +56,11 @@ CellKind kindOf(QStringView cell)
         return CellKind::stamp;
     const bool digit = std::any_of(cell.begin(), cell.end(), [](QChar c) { return isAsciiDigit(c); });
     const bool space = std::any_of(cell.begin(), cell.end(), [](QChar c) { return c.isSpace(); });
-    return digit && !space ? CellKind::code : CellKind::text;
+    // Capitals alone, short, are a code too ("OPS", "HR"): a title is a word.
+    const bool capitals = cell.size() <= 8 && std::all_of(cell.begin(), cell.end(), [](QChar c) {
+                              return c.isUpper() || c == u'-' || c == u'_';
+                          });
+    return (digit || capitals) && !space ? CellKind::code : CellKind::text;
 }
 
 // Whether a column of stamps of one kind reads a cell of another: the day of
@@ -139,7 +143,8 @@ std::pair<qsizetype, StampKind> mostRowsStamp(const CsvTable &table, qsizetype s
         if (run.column < 0 || filledCells(table, r) < 2)
             continue;
         const std::pair<qsizetype, int> key{run.column, int(run.stamp)};
-        if (++seen[key] > seen.value(most))
+        // A tie goes to the later rows: titles stand above the data.
+        if (++seen[key] >= seen.value(most))
             most = key;
     }
     return {most.first, StampKind(most.second)};
