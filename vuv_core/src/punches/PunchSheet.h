@@ -89,13 +89,14 @@ struct PunchSheet
 // written.
 //
 // The data starts at the first row of two or more filled cells holding a
-// stamp (a date, a time or both, in any form the records read) whose kind
-// most of the next rows (up to three) hold in that column, with the same kind
-// of first cell: a code (one piece with a digit: "101", "EMP001", "E-77"),
-// a text (words, a name, "E001 report", "Device 99") or a stamp. A row above
-// it with a stamp of that kind there is data too when its first cell is of
-// that kind or comes again below as an ID ("OPS" among codes punches out
-// too); odd lines between are kept.
+// stamp (a date, a time or both, in any form the records read) in the column
+// and of the kind most of the first rows hold, whose kind most of the next
+// rows (up to three) hold in that column, with the kind of first cell most
+// rows below the header have: a code (one piece with a digit, or short
+// capitals: "101", "EMP001", "OPS") or a text (words, a name, "E001 report",
+// "Device 99"). A row above it with a stamp of that kind there is data too
+// when its first cell is of that kind or comes again below as an ID with
+// another stamp; odd lines between are kept.
 //
 // The header is the nearest row above the data that names the stamp column:
 // two or more filled cells, with a name there (words, "09:00 shift in",
