@@ -3,6 +3,7 @@
 #include "punches/PunchSheet.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QTest>
 
 #include <optional>
@@ -21,6 +22,9 @@ private slots:
     void linesLeftOut();
     void datesReadFromTheDataAlone_data();
     void datesReadFromTheDataAlone();
+    void everyLineAccountedFor_data();
+    void everyLineAccountedFor();
+    void lineNumbersAsInTheFile();
 };
 
 void TestPunchSheet::sheets_data()
@@ -212,7 +216,7 @@ void TestPunchSheet::sheets()
     QCOMPARE(sheet->headerless, headerless);
     QCOMPARE(sheet->header, titles);
     QCOMPARE(sheet->rowCount(), rows);
-    QCOMPARE(sheet->skippedLines, skipped);
+    QCOMPARE(int(sheet->leftOut.size()), skipped);
 }
 
 void TestPunchSheet::linesLeftOut_data()
@@ -229,9 +233,9 @@ void TestPunchSheet::linesLeftOut_data()
         << u"Punch report\t\t\nGenerated\t12/17/2026 10:32\t\nE001\t01/06/2026 09:00\nE001\t01/06/2026 18:00\n"_s
         << QStringList{u"Punch report"_s, u"Generated,12/17/2026 10:32"_s}
         << QStringList{u"E001"_s, u"01/06/2026 09:00"_s};
-    // Only the first lines are kept for the message; all are counted.
-    QTest::newRow("four lines, three kept")
-        << u"A\nB\nC\nD\nID,Date,In\nE001,01/12/2026,09:01\n"_s << QStringList{u"A"_s, u"B"_s, u"C"_s}
+    // Every line left out is kept for the message.
+    QTest::newRow("four lines, all kept")
+        << u"A\nB\nC\nD\nID,Date,In\nE001,01/12/2026,09:01\n"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}
         << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
     QTest::newRow("first data row without its time stays under the header")
         << u"Emp Code,Punch Time,State\nE001,,Check-in\nE001,05/01/2024 09:01,Check-in\nE002,05/01/2024 09:05,In\n"_s
@@ -248,7 +252,10 @@ void TestPunchSheet::linesLeftOut()
     QFETCH(QStringList, firstRow);
     const std::optional<PunchSheet> sheet = punchSheet(text);
     QVERIFY(sheet);
-    QCOMPARE(sheet->skipped, skipped);
+    QStringList texts;
+    for (const LeftOutLine &line : sheet->leftOut)
+        texts.append(sheet->lineText(line));
+    QCOMPARE(texts, skipped);
     QCOMPARE(sheet->row(0), firstRow);
 }
 
@@ -275,10 +282,192 @@ void TestPunchSheet::datesReadFromTheDataAlone()
     const std::optional<PunchSheet> sheet = punchSheet(text);
     QVERIFY(sheet);
     QStringList got;
-    for (const PunchRecord &record :
-         punchesFrom(*sheet->table, sheet->firstRow, {ColumnRole::employeeId, ColumnRole::punchDateTime}))
+    for (const PunchRecord &record : punchesFrom(*sheet, {ColumnRole::employeeId, ColumnRole::punchDateTime}))
         got.append(record.id + u' ' + record.date);
     QCOMPARE(got, (QStringList{u"E001 "_s + days.at(0), u"E002 "_s + days.at(1)}));
+}
+
+namespace {
+
+using Roles = QList<ColumnRole>;
+
+// A record as "id date in out", a missing time as "-".
+QString said(const PunchRecord &r)
+{
+    return u"%1 %2 %3 %4"_s.arg(r.id, r.date, r.inTime.value_or(u"-"_s), r.outTime.value_or(u"-"_s));
+}
+
+} // namespace
+
+// Every line of a file is either sent as written or left out and listed with
+// its line number; a line is data by what it holds, whatever form its date
+// or time is written in; no single line sets the date order.
+void TestPunchSheet::everyLineAccountedFor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Roles>("roles");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<int>>("leftOut");
+    // The order the dates were read in: "" when none could be read two
+    // ways, "guess" when every one could.
+    QTest::addColumn<QString>("order");
+    using R = ColumnRole;
+    const Roles log{R::employeeId, R::punchDateTime};
+    const Roles log3{R::employeeId, R::punchDateTime, R::ignore};
+    const QString header = u"Emp Code,Punch Time,Device\n"_s;
+    const QString rest =
+        u"EMP-20002,2026-06-01 18:31,99\nEMP-20003,2026-06-01 09:02,99\nEMP-20003,2026-06-01 18:10,99\n"_s;
+    const QStringList restSent{u"EMP-20002 2026-06-01 08:47 18:31"_s, u"EMP-20003 2026-06-01 09:02 18:10"_s};
+    // The first punch written in another form than the lines after it.
+    for (const auto &[name, first] : {std::pair{"year-first with slashes and seconds", u"2026/06/01 08:47:10"_s},
+                                      std::pair{"T between date and time", u"2026-06-01T08:47"_s},
+                                      std::pair{"seconds on line 1 only", u"2026-06-01 08:47:10"_s},
+                                      std::pair{"ISO with its zone", u"2026-06-01T08:47:10+05:30"_s}}) {
+        const QString line = u"EMP-20002,"_s + first + u",99\n"_s;
+        QTest::addRow("first line %s, headerless", name) << line + rest << log3 << restSent << QList<int>() << u""_s;
+        QTest::addRow("first line %s, under a header", name)
+            << header + line + rest << log3 << restSent << QList<int>() << u""_s;
+    }
+    QTest::newRow("first line with dots, day-first slashes after")
+        << u"E001,01.06.2026 08:47\nE001,01/06/2026 18:31\nE002,13/06/2026 09:02\nE002,13/06/2026 18:10\n"_s << log
+        << QStringList{u"E001 2026-06-01 08:47 18:31"_s, u"E002 2026-06-13 09:02 18:10"_s} << QList<int>()
+        << u"day-first"_s;
+    const QString dayFirst = u"E001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n"
+                             u"E002,02/06/2026 18:01\n"_s;
+    const QStringList dayFirstSent{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-02 09:05 18:01"_s};
+    // A footer, a summary or a title in the other order neither sets the
+    // order nor is sent.
+    QTest::newRow("footer in the other order")
+        << dayFirst + u"Printed,06/15/2026 10:32:05\n"_s << log << dayFirstSent << QList<int>{5} << u"guess"_s;
+    QTest::newRow("day-first footer below month-first rows")
+        << u"E001,06/13/2026 09:00\nE001,06/13/2026 18:00\nE002,06/14/2026 09:05\nE002,06/14/2026 18:01\n"
+           u"Printed,15/06/2026 10:32:05\n"_s
+        << log << QStringList{u"E001 2026-06-13 09:00 18:00"_s, u"E002 2026-06-14 09:05 18:01"_s} << QList<int>{5}
+        << u"month-first"_s;
+    QTest::newRow("total line") << dayFirst + u"Total,42\n"_s << log << dayFirstSent << QList<int>{5} << u"guess"_s;
+    for (const char *title : {"E001 report", "2026 report", "Device 99"})
+        QTest::addRow("title %s with a month-first stamp", title)
+            << QString::fromLatin1(title) + u",12/17/2026 10:32\n"_s + dayFirst << log << dayFirstSent << QList<int>{1}
+            << u"guess"_s;
+    for (const char *title : {"E001 report", "Device 99"})
+        QTest::addRow("title %s with a stamp like the data's", title)
+            << QString::fromLatin1(title) + u",02/06/2026 10:32\n"_s + dayFirst << log << dayFirstSent << QList<int>{1}
+            << u"guess"_s;
+    QTest::newRow("title shaped like a date header")
+        << u"Report,01/06/2026\n"_s + dayFirst << log << dayFirstSent << QList<int>{1} << u"guess"_s;
+    // Keyed by names: a title or footer is a name that never comes again.
+    const QString names = u"Asha,06/12/2026 09:00\nAsha,06/12/2026 18:00\nRavi,06/13/2026 09:05\n"
+                          u"Ravi,06/13/2026 18:01\n"_s;
+    const QStringList namesSent{u"Asha 2026-06-12 09:00 18:00"_s, u"Ravi 2026-06-13 09:05 18:01"_s};
+    QTest::newRow("names, day-first title above month-first rows")
+        << u"Report,17/06/2026 10:00\n"_s + names << log << namesSent << QList<int>{1} << u"month-first"_s;
+    QTest::newRow("names, same-order title, other-order footer")
+        << u"Generated,06/17/2026 10:00\n"_s + names + u"Printed,17/06/2026 10:05\n"_s << log << namesSent
+        << QList<int>{1, 6} << u"month-first"_s;
+    QTest::newRow("names, the first punch of a name seen once")
+        << u"Zoë,06/12/2026 08:55\n"_s + names << log
+        << QStringList{u"Zoë 2026-06-12 08:55 -"_s, u"Asha 2026-06-12 09:00 18:00"_s, u"Ravi 2026-06-13 09:05 18:01"_s}
+        << QList<int>() << u"month-first"_s;
+    QTest::newRow("names, a footer alone in the other order")
+        << u"Asha,01/06/2026 09:00\nAsha,01/06/2026 18:00\nRavi,02/06/2026 09:05\nRavi,02/06/2026 18:01\n"
+           u"Printed,06/15/2026 10:32:05\n"_s
+        << log << QStringList{u"Asha 2026-06-01 09:00 18:00"_s, u"Ravi 2026-06-02 09:05 18:01"_s} << QList<int>{5}
+        << u"guess"_s;
+    QTest::newRow("names, two exports appended and a total")
+        << u"Name,Punch Time\nAsha,2026-06-01 09:00\nAsha,2026-06-01 18:00\nName,Punch Time\n"
+           u"Ravi,2026-06-02 09:00\nRavi,2026-06-02 18:00\nTotal,4\n"_s
+        << log << QStringList{u"Asha 2026-06-01 09:00 18:00"_s, u"Ravi 2026-06-02 09:00 18:00"_s} << QList<int>{4, 7}
+        << u""_s;
+    // A first data row whose ID is letters only among coded IDs punches out too.
+    QTest::newRow("letters-only first ID")
+        << u"OPS,2026-06-01 09:00\nE001,2026-06-01 09:02\nOPS,2026-06-01 18:00\nE001,2026-06-01 18:05\n"_s << log
+        << QStringList{u"OPS 2026-06-01 09:00 18:00"_s, u"E001 2026-06-01 09:02 18:05"_s} << QList<int>() << u""_s;
+    QTest::newRow("capital IDs outnumber coded ones")
+        << u"OPS,2026-06-01 09:00\nHR,2026-06-01 09:01\nOPS,2026-06-01 18:00\nHR,2026-06-01 18:02\n"
+           u"E001,2026-06-01 09:30\nTOTAL,5\n"_s
+        << log
+        << QStringList{u"OPS 2026-06-01 09:00 18:00"_s, u"HR 2026-06-01 09:01 18:02"_s, u"E001 2026-06-01 09:30 -"_s}
+        << QList<int>{6} << u""_s;
+    QTest::newRow("two exports appended")
+        << u"Emp Code,Punch Time\nE001,2026-06-01 09:00\nE001,2026-06-01 18:00\nEmp Code,Punch Time\n"
+           u"E002,2026-06-02 09:00\nE002,2026-06-02 18:00\n"_s
+        << log << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-02 09:00 18:00"_s} << QList<int>{4}
+        << u""_s;
+    QTest::newRow("a title repeated by an export appended")
+        << u"Generated,12/17/2026 10:32\n"_s + dayFirst + u"Generated,12/17/2026 10:32\n"_s + dayFirst << log
+        << dayFirstSent << QList<int>{1, 6} << u"guess"_s;
+    QTest::newRow("as many day titles as stamped rows")
+        << u"Report,01/06/2026\nReport,01/06/2026\nEmp Code,Punch Time\nE002,06.06.2026 09:14\n"
+           u"E001,17/06/2026 16:08:10\n"_s
+        << log << QStringList{u"E002 2026-06-06 09:14 -"_s, u"E001 2026-06-17 16:08 -"_s} << QList<int>{1, 2}
+        << u"day-first"_s;
+    QTest::newRow("a header appended below data without one")
+        << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\nE002,2026-06-01 18:01\n"
+           u"Emp Code,Punch Time\nE003,2026-06-02 09:00\nE003,2026-06-02 18:00\n"_s
+        << log
+        << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-01 09:05 18:01"_s,
+                       u"E003 2026-06-02 09:00 18:00"_s}
+        << QList<int>{5} << u""_s;
+    QTest::newRow("titles like the data above a header, IDs of two kinds")
+        << u"Device 99,06/15/2026 10:32\nDevice 99,06/15/2026 10:32\nEmp Code,Punch Time\nOPS,11/06/2026 10:12\n"
+           u"E002,27/06/2026 13:40\nOPS,11/06/2026 18:04\nE002,27/06/2026 18:41\nE003,03/06/2026 15:38\n"_s
+        << log
+        << QStringList{u"OPS 2026-06-11 10:12 18:04"_s, u"E002 2026-06-27 13:40 18:41"_s, u"E003 2026-06-03 15:38 -"_s}
+        << QList<int>{1, 2} << u"day-first"_s;
+    // A device's export: the stamp carries a code or a zone after its time.
+    for (const auto &[name, suffix] : {std::pair{"device code", u" A12P12"_s}, std::pair{"zone", u" IST"_s}}) {
+        QTest::addRow("suffixed stamps under their header, %s", name)
+            << u"Department,Name,No.,Date/Time,Status\nOps,Asha,12,02/12/2024 7:30%1,C/In\n"
+               u"Ops,Asha,12,02/12/2024 18:02%1,C/Out\nSales,Ravi,14,02/12/2024 9:10%1,C/In\n"_s.arg(suffix)
+            << Roles{R::ignore, R::ignore, R::employeeId, R::punchDateTime, R::ignore}
+            << QStringList{u"12 2024-12-02 07:30 18:02"_s, u"14 2024-12-02 09:10 -"_s} << QList<int>() << u"guess"_s;
+    }
+    QTest::newRow("a footer with a time where the stamps stand")
+        << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nWorked,9:00\n"_s << log
+        << QStringList{u"E001 2026-06-01 09:00 18:00"_s} << QList<int>{3} << u""_s;
+    QTest::newRow("every date both ways") << dayFirst << log << dayFirstSent << QList<int>() << u"guess"_s;
+}
+
+void TestPunchSheet::everyLineAccountedFor()
+{
+    QFETCH(QString, text);
+    QFETCH(Roles, roles);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<int>, leftOut);
+    QFETCH(QString, order);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QVERIFY(sheet);
+    QStringList got;
+    for (const PunchRecord &record : punchesFrom(*sheet, roles))
+        got.append(said(record));
+    QCOMPARE(got, sent);
+    QList<int> lines;
+    for (const LeftOutLine &line : sheet->leftOut)
+        lines.append(int(line.line));
+    QCOMPARE(lines, leftOut);
+    // Each line is sent or left out: the data rows and the lines left out
+    // make the file, the header aside.
+    const qsizetype lineCount = text.count(u'\n');
+    QCOMPARE(sheet->rowCount() + sheet->leftOut.size() + (sheet->headerless ? 0 : 1), lineCount);
+    const QString read = !sheet->dates.asked                         ? QString()
+                         : sheet->dates.guessed                      ? u"guess"_s
+                         : sheet->dates.order == ColumnRole::dateMdy ? u"month-first"_s
+                                                                     : u"day-first"_s;
+    QCOMPARE(read, order);
+}
+
+// Lines are counted as the file has them: blank lines and a cell quoted over
+// two lines count.
+void TestPunchSheet::lineNumbersAsInTheFile()
+{
+    const std::optional<PunchSheet> sheet =
+        punchSheet(u"Punch report\n\n\"Gate 2,\nBaner\"\nE001,2026-06-01 09:00\n\nE001,2026-06-01 18:00\nTotal,2\n"_s);
+    QVERIFY(sheet);
+    QList<qsizetype> lines;
+    for (const LeftOutLine &line : sheet->leftOut)
+        lines.append(line.line);
+    QCOMPARE(lines, (QList<qsizetype>{1, 3, 8}));
+    QCOMPARE(sheet->rowCount(), 2);
 }
 
 QTEST_APPLESS_MAIN(TestPunchSheet)

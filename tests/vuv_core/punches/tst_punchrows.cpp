@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -219,6 +220,48 @@ private slots:
         QCOMPARE(counts.lastDay.value_or(QDate()), last);
     }
 
+    // One reading of a cell for the sheet and the records: what it holds as a
+    // stamp, and that the records read it so.
+    void stamps_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<StampKind>("kind");
+        using K = StampKind;
+        QTest::newRow("year-first, slashes, seconds") << u"2026/06/01 08:47:10"_s << K::dateTime;
+        QTest::newRow("T") << u"2026-06-01T08:47"_s << K::dateTime;
+        QTest::newRow("ISO with an offset") << u"2024-01-05T09:01:00+05:30"_s << K::dateTime;
+        QTest::newRow("ISO with Z and a fraction") << u"2024-01-05T09:01:00.250Z"_s << K::dateTime;
+        QTest::newRow("dots") << u"01.06.2026"_s << K::date;
+        QTest::newRow("device code after the time") << u"02/12/2024 7:30 A12P12"_s << K::dateTime;
+        QTest::newRow("zone after the time") << u"02/12/2024 7:30 IST"_s << K::dateTime;
+        QTest::newRow("12-hour") << u"9:05 AM"_s << K::time;
+        QTest::newRow("time with a zone") << u"7:30 IST"_s << K::time;
+        QTest::newRow("time named in a header") << u"09:00 shift in"_s << K::none;
+        QTest::newRow("shift") << u"09:00-18:00"_s << K::none;
+        QTest::newRow("period") << u"01/12/2026 - 15/12/2026"_s << K::none;
+        QTest::newRow("a number") << u"99"_s << K::none;
+        QTest::newRow("no such hour") << u"24:00"_s << K::none;
+        QTest::newRow("no such day") << u"2024-02-30"_s << K::none;
+        QTest::newRow("no such month either way") << u"13/13/2026"_s << K::none;
+        QTest::newRow("month name") << u"05-Jan-2024"_s << K::none;
+        QTest::newRow("a word") << u"Punch Time"_s << K::none;
+    }
+
+    void stamps()
+    {
+        QFETCH(QString, cell);
+        QFETCH(StampKind, kind);
+        QCOMPARE(stampKind(cell), kind);
+        const bool dated = kind == StampKind::date || kind == StampKind::dateTime;
+        const bool timed = kind == StampKind::time || kind == StampKind::dateTime;
+        const bool readsDay = vuv::isoDate(cell, ColumnRole::dateYmd) || vuv::isoDate(cell, ColumnRole::dateDmy) ||
+                              vuv::isoDate(cell, ColumnRole::dateMdy);
+        if (dated)
+            QVERIFY(readsDay);
+        if (timed)
+            QVERIFY(vuv::hhmm(dated ? cell.section(QRegularExpression(u"[ T]"_s), 1) : cell));
+    }
+
     void punchLog_data()
     {
         QTest::addColumn<Rows>("rows");
@@ -226,7 +269,7 @@ private slots:
         QTest::addColumn<QList<PunchRecord>>("records");
         const Roles dateTimeOnly{ColumnRole::employeeId, ColumnRole::punchDateTime};
 
-        // The first number above 12 somewhere makes the whole file day-first.
+        // The lines that read only one way set the order, the most of them.
         QTest::newRow("day-first file") << Rows{{u"1"_s, u"13/01/2024 9:00"_s}, {u"1"_s, u"01/02/2024 18:00"_s}}
                                         << dateTimeOnly
                                         << QList<PunchRecord>{{u"1"_s, u"2024-01-13"_s, u"09:00"_s, {}},
@@ -241,6 +284,15 @@ private slots:
             << Rows{{u"1"_s, u"03/14/2024 9:00"_s}, {u"1"_s, u"14/03/2024 9:00"_s}} << dateTimeOnly
             << QList<PunchRecord>{{u"1"_s, u"03/14/2024 9:00"_s, u"09:00"_s, {}},
                                   {u"1"_s, u"2024-03-14"_s, u"09:00"_s, {}}};
+        // A footer's stamp, alone in its order, does not turn the rows' days.
+        QTest::newRow("month-first rows, a day-first footer")
+            << Rows{{u"1"_s, u"06/13/2024 9:00"_s},
+                    {u"1"_s, u"06/14/2024 9:00"_s},
+                    {u"Printed"_s, u"15/06/2024 10:32"_s}}
+            << dateTimeOnly
+            << QList<PunchRecord>{{u"1"_s, u"2024-06-13"_s, u"09:00"_s, {}},
+                                  {u"1"_s, u"2024-06-14"_s, u"09:00"_s, {}},
+                                  {u"Printed"_s, u"15/06/2024 10:32"_s, u"10:32"_s, {}}};
         // A mapped date column sets the order, also for the date-and-time cells.
         QTest::newRow("mapped date column sets the order")
             << Rows{{u"1"_s, u"01/02/2024"_s, u"01/02/2024 09:00"_s, u"10:00"_s}}

@@ -139,6 +139,17 @@ QStringList CsvTable::row(qsizetype row) const
     return out;
 }
 
+qsizetype CsvTable::lineOf(qsizetype row) const
+{
+    const auto after =
+        std::upper_bound(m_lineMarks.begin(), m_lineMarks.end(), row,
+                         [](qsizetype r, const std::pair<qsizetype, qsizetype> &m) { return r < m.first; });
+    if (after == m_lineMarks.begin())
+        return row + 1;
+    const auto &mark = *(after - 1);
+    return mark.second + (row - mark.first);
+}
+
 QList<QStringList> CsvTable::rows(qsizetype from) const
 {
     QList<QStringList> out;
@@ -206,6 +217,10 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     std::size_t rowLengths = 0;
     qsizetype rowCells = 0;
     bool rowFilled = false;
+    // The line being read and the one the row under way began on.
+    qsizetype line = 1;
+    qsizetype rowLine = 1;
+    qsizetype lastRowLine = 0;
     auto endCell = [&](qsizetype begin, qsizetype end) {
         while (begin < end && isSpace(p[begin]))
             ++begin;
@@ -233,9 +248,12 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         t.m_lengths.resize(rowLengths);
     };
     auto endRow = [&] {
-        if (rowFilled)
+        if (rowFilled) {
             t.m_rows.push_back({qsizetype(rowLengths), quint32(rowText), quint32(rowCells)});
-        else
+            if (rowLine != lastRowLine + 1)
+                t.m_lineMarks.emplace_back(qsizetype(t.m_rows.size()) - 1, rowLine);
+            lastRowLine = rowLine;
+        } else
             dropRow();
         rowText = written;
         rowLengths = t.m_lengths.size();
@@ -277,7 +295,9 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
                     } else if (c == u'\r') {
                         p[w++] = u'\n';
                         i += (i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+                        ++line;
                     } else {
+                        line += c == u'\n';
                         p[w++] = c;
                         ++i;
                     }
@@ -311,6 +331,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         } else {
             endRow();
             i += (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+            rowLine = ++line;
             if (progress && i >= nextProgress) {
                 progress(i, n);
                 nextProgress = i + kProgressStep;

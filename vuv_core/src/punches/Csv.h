@@ -32,6 +32,9 @@ public:
     QStringList row(qsizetype row) const;
     // Rows `from` to the end, each as a list of texts.
     QList<QStringList> rows(qsizetype from = 0) const;
+    // The line of the text, counted from 1, on which a row begins: blank
+    // lines are not rows, and a quoted cell may span lines.
+    qsizetype lineOf(qsizetype row) const;
 
 private:
     friend struct CsvReader;
@@ -53,6 +56,9 @@ private:
     QString m_text;
     std::vector<quint8> m_lengths;
     std::vector<Row> m_rows;
+    // The rows whose line is not the line after the previous row's, with
+    // their line: few, so that a file of a million rows keeps no line each.
+    std::vector<std::pair<qsizetype, qsizetype>> m_lineMarks;
 };
 
 // Reads the text of a punch file (already decoded from UTF-8). One leading

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -116,21 +117,14 @@ void extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles, 
     }
 
     // Without a mapped date column, the date-and-time cells decide their
-    // order together: month-first only when some cell's second number exceeds
-    // 12 and no cell's first number does. A year-first cell is unambiguous
-    // and reads year-first.
+    // order together, by the lines that read only one way (DateOrderVote). A
+    // year-first cell is unambiguous and reads year-first.
     ColumnRole dateTimeOrder = dateOrder;
     if (dateTimeColumn >= 0 && dateColumn < 0) {
-        bool firstOver12 = false;
-        bool secondOver12 = false;
-        for (qsizetype r = 0; r < rowCount && !firstOver12; ++r) {
-            const detail::DateShape shape = detail::dateShape(cellAt(r, dateTimeColumn));
-            if (shape.twoNumbersFirst) {
-                firstOver12 = shape.first > 12;
-                secondOver12 = secondOver12 || shape.second > 12;
-            }
-        }
-        dateTimeOrder = secondOver12 && !firstOver12 ? ColumnRole::dateMdy : ColumnRole::dateDmy;
+        DateOrderVote vote;
+        for (qsizetype r = 0; r < rowCount; ++r)
+            vote.add(cellAt(r, dateTimeColumn));
+        dateTimeOrder = vote.order();
     }
 
     QHash<std::pair<QString, QString>, qsizetype> groupAt;
@@ -221,9 +215,12 @@ DateShape dateShape(QStringView text)
 
 } // namespace detail
 
-std::optional<QString> isoDate(const QString &text, ColumnRole role)
+namespace {
+
+// The day of a date text read in the order of `role`, as isoDate reads it.
+std::optional<QDate> dayIn(QStringView text, ColumnRole role)
 {
-    QStringView s = QStringView(text).trimmed();
+    QStringView s = text.trimmed();
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == u' ' || s[i] == u'T') {
             s = s.first(i);
@@ -253,7 +250,103 @@ std::optional<QString> isoDate(const QString &text, ColumnRole role)
         year += 2000;
     if (!QDate::isValid(year, month, day))
         return std::nullopt;
-    return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-' + twoDigits(day);
+    return QDate(year, month, day);
+}
+
+struct Clock
+{
+    int hour = 0;
+    int minute = 0;
+    // Where the time and its marker end.
+    qsizetype end = 0;
+};
+
+// The time of day that starts at s[i]: one or two digits, a colon, two
+// digits, optional seconds, optional white space and AM or PM.
+std::optional<Clock> clockAt(QStringView s, qsizetype i)
+{
+    const qsizetype hourDigits = digitRun(s, i);
+    qsizetype at = i + hourDigits;
+    if (hourDigits < 1 || hourDigits > 2 || at >= s.size() || s[at] != u':' || digitRun(s, at + 1) != 2)
+        return std::nullopt;
+    Clock clock{*smallNumber(s.sliced(i, hourDigits)), *smallNumber(s.sliced(at + 1, 2)), 0};
+    at += 3;
+    if (at < s.size() && s[at] == u':' && digitRun(s, at + 1) == 2)
+        at += 3;
+    qsizetype marker = at;
+    while (marker < s.size() && s[marker].isSpace())
+        ++marker;
+    if (marker + 1 < s.size() && s[marker + 1].toLower() == u'm') {
+        const QChar m = s[marker].toLower();
+        if (m == u'p' || m == u'a') {
+            if (m == u'p' && clock.hour < 12)
+                clock.hour += 12;
+            else if (m == u'a' && clock.hour == 12)
+                clock.hour = 0;
+            at = marker + 2;
+        }
+    }
+    clock.end = at;
+    return clock;
+}
+
+bool validClock(const Clock &c)
+{
+    return c.hour <= 23 && c.minute <= 59;
+}
+
+// A zone's name or a device's code after a time: capitals, digits, "+",
+// "-" and ":", beginning with a capital or a sign ("IST", "UTC+05:30",
+// "A12P12").
+bool isSuffixWord(QStringView w)
+{
+    const auto capital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    if (w.isEmpty() || w.size() > 12 || !(capital(w.front()) || w.front() == u'+' || w.front() == u'-'))
+        return false;
+    return std::all_of(w.begin(), w.end(),
+                       [&](QChar c) { return capital(c) || isAsciiDigit(c) || c == u'+' || c == u'-' || c == u':'; });
+}
+
+// A time of day and nothing else but what a stamp carries after it.
+// `afterDate`: the time follows a date, so "Z" or an offset may follow it.
+bool isTimeText(QStringView s, bool afterDate)
+{
+    s = s.trimmed();
+    const std::optional<Clock> clock = clockAt(s, 0);
+    if (!clock || !validClock(*clock))
+        return false;
+    qsizetype at = clock->end;
+    // A fraction of a second.
+    if (at < s.size() && s[at] == u'.' && digitRun(s, at + 1) > 0)
+        at += 1 + digitRun(s, at + 1);
+    if (afterDate && at < s.size()) {
+        if (s[at] == u'Z') {
+            ++at;
+        } else if ((s[at] == u'+' || s[at] == u'-') && (digitRun(s, at + 1) == 2 || digitRun(s, at + 1) == 4)) {
+            const qsizetype hours = digitRun(s, at + 1);
+            at += 1 + hours;
+            if (hours == 2 && at < s.size() && s[at] == u':' && digitRun(s, at + 1) == 2)
+                at += 3;
+        }
+    }
+    if (at == s.size())
+        return true;
+    if (!s[at].isSpace())
+        return false;
+    // After a date and its time, what follows is the device's (a state, a
+    // code, a stray byte): the records read the stamp all the same.
+    return afterDate || isSuffixWord(s.sliced(at).trimmed());
+}
+
+} // namespace
+
+std::optional<QString> isoDate(const QString &text, ColumnRole role)
+{
+    const std::optional<QDate> day = dayIn(text, role);
+    if (!day)
+        return std::nullopt;
+    return QString::number(day->year()).rightJustified(4, u'0') + u'-' + twoDigits(day->month()) + u'-' +
+           twoDigits(day->day());
 }
 
 std::optional<QString> hhmm(const QString &text)
@@ -263,29 +356,59 @@ std::optional<QString> hhmm(const QString &text)
         // Only where a digit run starts: the tail of a longer run is no hour.
         if (!isAsciiDigit(s[i]) || (i > 0 && isAsciiDigit(s[i - 1])))
             continue;
-        const qsizetype hourDigits = digitRun(s, i);
-        qsizetype at = i + hourDigits;
-        if (hourDigits > 2 || at >= s.size() || s[at] != u':' || digitRun(s, at + 1) != 2)
+        const std::optional<Clock> clock = clockAt(s, i);
+        if (!clock)
             continue;
-        int hour = *smallNumber(s.sliced(i, hourDigits));
-        const int minute = *smallNumber(s.sliced(at + 1, 2));
-        at += 3;
-        if (at < s.size() && s[at] == u':' && digitRun(s, at + 1) == 2)
-            at += 3;
-        while (at < s.size() && s[at].isSpace())
-            ++at;
-        if (at + 1 < s.size() && s[at + 1].toLower() == u'm') {
-            const QChar marker = s[at].toLower();
-            if (marker == u'p' && hour < 12)
-                hour += 12;
-            else if (marker == u'a' && hour == 12)
-                hour = 0;
-        }
-        if (hour > 23 || minute > 59)
+        if (!validClock(*clock))
             return std::nullopt;
-        return twoDigits(hour) + u':' + twoDigits(minute);
+        return twoDigits(clock->hour) + u':' + twoDigits(clock->minute);
     }
     return std::nullopt;
+}
+
+DateReadings dateReadings(QStringView cell)
+{
+    DateReadings r;
+    if (detail::dateShape(cell).yearFirst) {
+        r.yearFirst = dayIn(cell, ColumnRole::dateYmd).has_value();
+        return r;
+    }
+    r.dayFirst = dayIn(cell, ColumnRole::dateDmy).has_value();
+    r.monthFirst = dayIn(cell, ColumnRole::dateMdy).has_value();
+    return r;
+}
+
+StampKind stampKind(QStringView cell)
+{
+    const QStringView s = cell.trimmed();
+    if (s.isEmpty() || !isAsciiDigit(s.front()))
+        return StampKind::none;
+    const DateReadings date = dateReadings(s);
+    if (date.yearFirst || date.dayFirst || date.monthFirst) {
+        qsizetype split = 0;
+        while (split < s.size() && s[split] != u' ' && s[split] != u'T')
+            ++split;
+        if (split == s.size())
+            return StampKind::date;
+        return isTimeText(s.sliced(split + 1), true) ? StampKind::dateTime : StampKind::none;
+    }
+    return isTimeText(s, false) ? StampKind::time : StampKind::none;
+}
+
+void DateOrderVote::add(QStringView cell)
+{
+    const DateReadings r = dateReadings(cell);
+    if (r.dayFirst && r.monthFirst)
+        ++either;
+    else if (r.dayFirst)
+        ++onlyDayFirst;
+    else if (r.monthFirst)
+        ++onlyMonthFirst;
+}
+
+ColumnRole DateOrderVote::order(qsizetype fewest) const
+{
+    return onlyMonthFirst > onlyDayFirst && onlyMonthFirst >= fewest ? ColumnRole::dateMdy : ColumnRole::dateDmy;
 }
 
 QJsonObject PunchRecord::toJson() const
@@ -337,28 +460,52 @@ void appendJson(QByteArray &out, const PunchRecord &record)
     out += '}';
 }
 
+namespace {
+
+template<typename CellAt>
+PunchesWritten writePunches(QByteArray &out, qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles)
+{
+    PunchesWritten written;
+    out += '[';
+    extract(rowCount, cellAt, roles, [&](PunchRecord &&record) {
+        if (written.records > 0)
+            out += ',';
+        appendJson(out, record);
+        ++written.records;
+        if (const std::optional<QDate> day = dayOfKey(record.date)) {
+            if (!written.firstDay || *day < *written.firstDay)
+                written.firstDay = day;
+            if (!written.lastDay || *day > *written.lastDay)
+                written.lastDay = day;
+        }
+    });
+    out += ']';
+    return written;
+}
+
+} // namespace
+
 PunchesWritten appendPunchesJson(QByteArray &out, const CsvTable &table, qsizetype firstDataRow,
                                  const QList<ColumnRole> &roles)
 {
-    PunchesWritten written;
     const qsizetype first = qBound<qsizetype>(0, firstDataRow, table.rowCount());
-    out += '[';
+    return writePunches(
+        out, table.rowCount() - first, [&](qsizetype r, qsizetype c) { return table.cellView(first + r, c); }, roles);
+}
+
+PunchesWritten appendPunchesJson(QByteArray &out, const PunchSheet &sheet, const QList<ColumnRole> &roles)
+{
+    return writePunches(
+        out, sheet.rowCount(), [&](qsizetype r, qsizetype c) { return sheet.cell(r, c); }, roles);
+}
+
+QList<PunchRecord> punchesFrom(const PunchSheet &sheet, const QList<ColumnRole> &roles)
+{
+    QList<PunchRecord> out;
     extract(
-        table.rowCount() - first, [&](qsizetype r, qsizetype c) { return table.cellView(first + r, c); }, roles,
-        [&](PunchRecord &&record) {
-            if (written.records > 0)
-                out += ',';
-            appendJson(out, record);
-            ++written.records;
-            if (const std::optional<QDate> day = dayOfKey(record.date)) {
-                if (!written.firstDay || *day < *written.firstDay)
-                    written.firstDay = day;
-                if (!written.lastDay || *day > *written.lastDay)
-                    written.lastDay = day;
-            }
-        });
-    out += ']';
-    return written;
+        sheet.rowCount(), [&](qsizetype r, qsizetype c) { return sheet.cell(r, c); }, roles,
+        [&out](PunchRecord &&record) { out.append(std::move(record)); });
+    return out;
 }
 
 } // namespace vuv

@@ -2,6 +2,7 @@
 
 #include "punches/ColumnRole.h"
 #include "punches/Csv.h"
+#include "punches/PunchSheet.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -28,6 +29,45 @@ std::optional<QString> isoDate(const QString &text, ColumnRole role);
 // past 23 or a minute past 59 gives nothing.
 std::optional<QString> hhmm(const QString &text);
 
+// What a cell holds as the records read it, the whole cell and nothing else:
+// a date (isoDate reads it in one of the three orders), a time of day (hhmm
+// reads it), or a date, a space or a capital T and a time. A time may carry
+// its seconds and their fraction, AM or PM, and one word of capitals and
+// digits after a space: a zone ("IST", "UTC+05:30") or a device's code
+// ("A12P12"); after a date also "Z" or an offset ("+05:30"), or anything
+// after a space. Words around a time alone make it a name ("09:00 shift in",
+// "09:00-18:00"), never a stamp. The
+// punch sheet judges its rows with this, so a line is data by what the
+// records would read from it.
+enum class StampKind : quint8 { none, date, time, dateTime };
+StampKind stampKind(QStringView cell);
+
+// The orders in which the date at the start of a cell reads as a real day
+// (see isoDate).
+struct DateReadings
+{
+    bool yearFirst = false;
+    bool dayFirst = false;
+    bool monthFirst = false;
+};
+DateReadings dateReadings(QStringView cell);
+
+// How a run of date cells votes on their order, day-first or month-first:
+// the lines that read only one way. Year-first dates read one way only and
+// take no part.
+struct DateOrderVote
+{
+    qsizetype onlyDayFirst = 0;
+    qsizetype onlyMonthFirst = 0;
+    // Dates that read both ways.
+    qsizetype either = 0;
+
+    void add(QStringView cell);
+    // Month-first when more lines read only month-first than only day-first,
+    // and at least `fewest` do; day-first otherwise.
+    ColumnRole order(qsizetype fewest = 1) const;
+};
+
 // What one data row, or one employee's day of a punch log, sends to the
 // server's punch import.
 struct PunchRecord
@@ -53,13 +93,16 @@ struct PunchRecord
 // out the latest (none with a single punch). No row is dropped.
 //
 // A date-and-time column read without a mapped date column takes its date
-// order from all its cells at once: a file mixes no orders, and reading
-// 01/02/2024 row by row day-first while 01/13/2024 reads month-first would
-// swap the days 1 to 12 of a month-first file.
+// order from all its cells at once (DateOrderVote): a file mixes no orders,
+// and reading 01/02/2024 row by row day-first while 01/13/2024 reads
+// month-first would swap the days 1 to 12 of a month-first file; nor does one
+// line (a footer's stamp) turn the order of all the others.
 QList<PunchRecord> punchesFrom(const QList<QStringList> &dataRows, const QList<ColumnRole> &roles);
 // The same over the rows of a parsed table from `firstDataRow` on, without
 // copying its cells into lists first.
 QList<PunchRecord> punchesFrom(const CsvTable &table, qsizetype firstDataRow, const QList<ColumnRole> &roles);
+// The same over a sheet's data rows, the lines it left out passed over.
+QList<PunchRecord> punchesFrom(const PunchSheet &sheet, const QList<ColumnRole> &roles);
 
 // One record as compact JSON, as PunchRecord::toJson would be written, with
 // its texts made well formed (JsonText).
@@ -79,5 +122,7 @@ struct PunchesWritten
 // records held at once.
 PunchesWritten appendPunchesJson(QByteArray &out, const CsvTable &table, qsizetype firstDataRow,
                                  const QList<ColumnRole> &roles);
+// The same over a sheet's data rows.
+PunchesWritten appendPunchesJson(QByteArray &out, const PunchSheet &sheet, const QList<ColumnRole> &roles);
 
 } // namespace vuv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/ColumnRole.h"
 #include "punches/Csv.h"
 
 #include <QList>
@@ -8,8 +9,45 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vuv {
+
+// Why a line of a punch file is not sent.
+enum class LeftOutWhy : quint8 {
+    // A title or note line above the header, or above the data without one.
+    aboveData,
+    // A row of words among the data: the header of an export appended.
+    headerAgain,
+    // A line among the data that no punch is written like: a summary, a
+    // second export's title.
+    notAPunch,
+    // A footer: a line below the data that no punch is written like.
+    belowData,
+    // Its date reads only in the other order than the data's.
+    otherOrder,
+};
+
+// A line of the file that is not sent.
+struct LeftOutLine
+{
+    // The table's row, and the file's line (from 1).
+    qsizetype row = 0;
+    qsizetype line = 0;
+    LeftOutWhy why = LeftOutWhy::aboveData;
+};
+
+// The order the file's dates are read in, and why: how many data lines read
+// only that way; a guess when none does.
+struct SheetDateOrder
+{
+    // Whether any date of the data could be read day-first or month-first
+    // (year-first dates leave no doubt and no order to say).
+    bool asked = false;
+    ColumnRole order = ColumnRole::dateDmy;
+    qsizetype onlyThatWay = 0;
+    bool guessed = false;
+};
 
 // A punch file as it is mapped: one header text per column ("" for a column
 // without a name) and the data rows. A device's export of a year runs to a
@@ -19,60 +57,70 @@ struct PunchSheet
 {
     QStringList header;
     std::shared_ptr<const CsvTable> table;
-    // The table's row of the first data row.
+    // The table's rows of the data: from firstRow up to endRow, bar the
+    // lines left out between them (sorted).
     qsizetype firstRow = 0;
+    qsizetype endRow = 0;
+    std::vector<qsizetype> gaps;
     // The file starts with data: a terminal's log carries no header row.
     bool headerless = false;
-    // Title and note lines above the header (or the data) that were left out,
-    // and the first of them as they read: their filled cells joined by ",".
-    int skippedLines = 0;
-    QStringList skipped;
+    // Every line not sent but the header, in file order.
+    QList<LeftOutLine> leftOut;
+    SheetDateOrder dates;
 
-    qsizetype rowCount() const { return table ? table->rowCount() - firstRow : 0; }
-    QStringList row(qsizetype i) const { return table ? table->row(firstRow + i) : QStringList(); }
+    qsizetype rowCount() const { return table ? endRow - firstRow - qsizetype(gaps.size()) : 0; }
+    // The table's row of data row i.
+    qsizetype tableRow(qsizetype i) const;
+    QStringList row(qsizetype i) const { return table ? table->row(tableRow(i)) : QStringList(); }
     QStringView cell(qsizetype row, qsizetype column) const
     {
-        return table ? table->cellView(firstRow + row, column) : QStringView();
+        return table ? table->cellView(tableRow(row), column) : QStringView();
     }
     // Every data row as lists: for small files and tests.
-    QList<QStringList> rows() const { return table ? table->rows(firstRow) : QList<QStringList>(); }
+    QList<QStringList> rows() const;
+    // A left-out line as a person saw it: its cells up to the last filled one,
+    // joined by ",".
+    QString lineText(const LeftOutLine &line) const;
 };
 
-// How many of the lines left out a sheet keeps the text of.
-inline constexpr int kSkippedLinesKept = 3;
-
-// Reads decoded text, the way a person reads a punch file: by what its rows
-// hold, never by how many of their cells are filled.
+// Reads decoded text, the way a person reads a punch file: a line is data by
+// what it holds, judged with the reading that turns rows into records
+// (stampKind), never by how many of its cells are filled or how its dates are
+// written.
 //
-// The data starts at the first row of two or more filled cells whose date or
-// time cell (the whole cell: a PIN may hold letters, an ISO stamp a "T")
-// is written in a form (its separators, digits counted as one) that most of
-// the next rows (up to three) share in that column, with the same kind of
-// first cell (a code, a word, a date) and none naming that column. A device
-// log has its odd line (a PIN alone, a check-in without its time, a junk
-// line) among the punches, so rows above that start down from the highest
-// with its form and its kind of first cell are data too, odd lines between
-// them included. A title or a period line may carry dates in the data's form
-// ("Generated,12/17/2026 10:32" above day-first stamps) but it names the
-// report with a word where the data has IDs: it is never data, and never sets
-// how the data's dates are read.
+// The data starts at the first row of two or more filled cells holding a
+// stamp (a date, a time or both, in any form the records read) in the column
+// and of the kind most of the first rows hold, whose kind most of the next
+// rows (up to three) hold in that column, with the kind of first cell most
+// rows below the header have: a code (one piece with a digit, or short
+// capitals: "101", "EMP001", "OPS") or a text (words, a name, "E001 report",
+// "Device 99"). A row above it with a stamp of that kind there is data too
+// when its first cell is of that kind or comes again below as an ID with
+// another stamp; odd lines between are kept.
 //
-// The header is the nearest row above the data that names the date or time
-// column: two or more filled cells, with a name there (words, "09:00 shift
-// in"), or a date or a time alone in another form than the data's
-// ("2026-08-03" above times) on a row naming every column the first data row
-// fills. A data row without its time names nothing; a row with the data's
-// form and kind of first cell above it makes it an odd line of the data.
-// Rows between the header and the data are data rows missing their punch.
-// Without a header the file counts as headerless. Every line above is left
-// out and counted.
+// The header is the nearest row above the data that names the stamp column:
+// two or more filled cells, with a name there (words, "09:00 shift in",
+// "09:00-18:00"), or a stamp that the column's kind cannot read ("2026-08-03"
+// above times; never a day above stamps, which a title carries) on a row
+// filling every column the first data row fills. Rows between the header and
+// the data are data rows missing their punch. Without a header the file
+// counts as headerless. Every line above is left out.
+//
+// Among and below the data rows these are left out too: a row whose first
+// cell is of another kind than the data's and never comes again (a "Total"
+// line, a title of an export appended, a footer), a row naming the stamp
+// column (a header again), a line below the last stamp that holds something
+// else where the stamps stand, and, in a file keyed by names that come again,
+// a first or last line whose name never does. The date order is the data
+// rows' (DateOrderVote); a row whose date reads only the other way is left
+// out, never sent re-dated.
 //
 // A file too short to show a repeat starts at its first row of two or more
-// filled cells holding a date or a time. Without any date or time in the
-// file's first rows, leading lines of one filled cell above rows of several
-// are left out and the first row left is the header. The sheet has as many
-// columns as its widest data row (more when the header names more). Nothing
-// when no data row is left.
+// filled cells holding a stamp. Without any stamp in the file's first rows,
+// leading lines of one filled cell above rows of several are left out and the
+// first row left is the header. The sheet has as many columns as its widest
+// data row (more when the header names more). Nothing when no data row is
+// left.
 std::optional<PunchSheet> punchSheet(const QString &text);
 // The same over a table already read.
 std::optional<PunchSheet> punchSheet(CsvTable table);

@@ -85,6 +85,23 @@ QJsonArray mixedRows()
         punchRow(u"BC004"_s, u"2024-01-06"_s, u"09:10"_s, u"18:00"_s, u"locked"_s, person(u"e4"_s, u"Vikram Joshi"_s))};
 }
 
+// A check that fails in a helper returns from the helper only: the test
+// function ends there too, rather than go on with what the helper did not do
+// (a file not chosen, a step not reached) and fall over it, ending the run.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+// A label's text by its name; says so when there is no such label.
+QString textOf(const QObject *in, const QString &name)
+{
+    const auto *label = in ? in->findChild<VuvLabel *>(name) : nullptr;
+    return label ? label->text() : u"(no label %1)"_s.arg(name);
+}
+
 struct Harness
 {
     QuietStage stage;
@@ -153,7 +170,16 @@ struct Harness
                 out.append(r);
         return out;
     }
-    QString guessed() const { return wizard->findChild<VuvLabel *>(u"guessed"_s)->text(); }
+    QString guessed() const { return textOf(wizard, u"guessed"_s); }
+    // The lines not sent, as the mapping step lists them.
+    QStringList leftOutShown() const
+    {
+        QStringList out;
+        for (const VuvLabel *line : wizard->findChildren<VuvLabel *>(u"leftOutLine"_s))
+            if (line->isVisibleTo(wizard))
+                out.append(line->text());
+        return out;
+    }
     QString lastToast() const
     {
         const auto toasts = window->findChildren<Toast *>();
@@ -219,6 +245,7 @@ private slots:
     void readingShowsProgress();
     void titleLinesSaidAndFirstPunchKept();
     void titleLikeTheDataLeftOut();
+    void leftOutLinesAndDatesSaid();
     void datedTitleLinesLeftOut_data();
     void datedTitleLinesLeftOut();
     void importLimitsGrowWithRows();
@@ -349,8 +376,8 @@ void tst_ImportWizard::skippedFileCellsNeverFormulas()
 void tst_ImportWizard::headerOnlyStaysOnUpload()
 {
     Harness h;
-    h.show();
-    h.pick("Emp Code,Date,In Time\n");
+    STEP(h.show());
+    STEP(h.pick("Emp Code,Date,In Time\n"));
     QTRY_COMPARE(h.wizard->errorText(), u"That file has no data rows."_s);
     QCOMPARE(h.wizard->step(), 1);
     QCOMPARE(h.dialogs.calls.size(), 1);
@@ -398,7 +425,7 @@ void tst_ImportWizard::hostileFilesRefused()
     QFETCH(qint64, sparseSize);
     QFETCH(QString, message);
     Harness h;
-    h.show();
+    STEP(h.show());
     QFile f(h.dir.filePath(u"hostile.csv"_s));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -414,7 +441,7 @@ void tst_ImportWizard::hostileFilesRefused()
     QVERIFY(!h.wizard->isReading());
     QCOMPARE(h.server.count(), 0);
     // The wizard takes the next file as usual.
-    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    STEP(h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->errorText(), QString());
 }
@@ -439,8 +466,8 @@ void tst_ImportWizard::utf16Decoded()
 {
     QFETCH(QByteArray, bytes);
     Harness h;
-    h.show();
-    h.pick(bytes);
+    STEP(h.show());
+    STEP(h.pick(bytes));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->header(), (QStringList{u"Emp Code"_s, u"Name"_s, u"Date"_s, u"In Time"_s}));
     QCOMPARE(h.wizard->dataRows(), (QList<QStringList>{{u"BC001"_s, u"José Ñúñez"_s, u"05/01/2024"_s, u"09:01"_s}}));
@@ -477,7 +504,7 @@ void tst_ImportWizard::boundsStopEarly()
 void tst_ImportWizard::readingShowsProgress()
 {
     Harness h;
-    h.show();
+    STEP(h.show());
     QByteArray log = "Emp Code,Punch Time\n";
     for (int i = 0; i < 60000; ++i)
         log += "BC" + QByteArray::number(i % 90) + ",2024-01-05 09:" + QByteArray::number(10 + i % 50) + "\n";
@@ -506,14 +533,14 @@ void tst_ImportWizard::readingShowsProgress()
 void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
 {
     Harness h;
-    h.show();
+    STEP(h.show());
     // Two report lines above a log whose IDs hold letters and whose stamps are ISO.
-    h.pick("Punch report,,\nDevice: Gate 2,,\nEMP001,2024-01-05T09:01:00,IN\nEMP001,2024-01-05T18:02:00,OUT\n");
+    STEP(h.pick("Punch report,,\nDevice: Gate 2,,\nEMP001,2024-01-05T09:01:00,IN\nEMP001,2024-01-05T18:02:00,OUT\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->skippedLines(), 2);
-    auto *said = h.wizard->findChild<VuvLabel *>(u"skippedLines"_s);
-    QVERIFY(said);
-    QCOMPARE(said->text(), u"Skipped 2 lines above the data: `Punch report`, `Device: Gate 2`"_s);
+    QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 2 lines of the file"_s);
+    QCOMPARE(h.leftOutShown(),
+             (QStringList{u"Line 1: Punch report (above the data)"_s, u"Line 2: Device: Gate 2 (above the data)"_s}));
     QCOMPARE(h.wizard->dataRows().size(), 2);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
@@ -527,14 +554,13 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     // A title above a named header is said as such.
     h.wizard->back();
     h.wizard->back();
-    h.pick("Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    STEP(h.pick("Attendance Report\nEmp Code,Date,In Time\nBC001,05/01/2024,09:01\n"));
     QTRY_COMPARE(h.wizard->skippedLines(), 1);
-    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(),
-             u"Skipped 1 line above the header: `Attendance Report`"_s);
+    QCOMPARE(h.leftOutShown(), QStringList{u"Line 1: Attendance Report (above the header)"_s});
     QCOMPARE(h.wizard->roles().first(), ColumnRole::employeeId);
     // A file without such lines says nothing of them.
     h.wizard->back();
-    h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n");
+    STEP(h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\n"));
     QTRY_COMPARE(h.wizard->skippedLines(), 0);
     h.settle();
     QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
@@ -545,11 +571,10 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
 void tst_ImportWizard::titleLikeTheDataLeftOut()
 {
     Harness h;
-    h.show();
-    h.pick("Generated,12/17/2026 10:32\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n");
+    STEP(h.show());
+    STEP(h.pick("Generated,12/17/2026 10:32\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
-    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"skippedLines"_s)->text(),
-             u"Skipped 1 line above the data: `Generated,12/17/2026 10:32`"_s);
+    QCOMPARE(h.leftOutShown(), QStringList{u"Line 1: Generated,12/17/2026 10:32 (above the data)"_s});
     QCOMPARE(h.wizard->dataRows().size(), 3);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
@@ -560,6 +585,91 @@ void tst_ImportWizard::titleLikeTheDataLeftOut()
              (QJsonArray{
                  QJsonObject{{"id", "E001"}, {"date", "2026-06-01"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
                  QJsonObject{{"id", "E002"}, {"date", "2026-06-02"}, {"inTime", "09:05"}, {"outTime", QJsonValue()}}}));
+}
+
+// The mapping step says what is not sent, line by line with its number and
+// why, how the dates are read and on what grounds, and a file read as
+// Windows-1252; its names go out intact.
+void tst_ImportWizard::leftOutLinesAndDatesSaid()
+{
+    Harness h;
+    STEP(h.show());
+    STEP(h.pick("Punch report\nZo\xeb,01/06/2026 09:00\nZo\xeb,01/06/2026 18:00\nM\xfcller,02/06/2026 09:05\n"
+                "M\xfcller,02/06/2026 18:01\nPrinted,06/15/2026 10:32\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(textOf(h.wizard, u"encoding"_s), u"Read as Windows-1252: the file isn't UTF-8."_s);
+    QCOMPARE(textOf(h.wizard, u"dateOrder"_s),
+             u"Dates read day-first: every date reads both ways, so this is a guess."_s);
+    QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 2 lines of the file"_s);
+    QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: Punch report (above the data)"_s,
+                                            u"Line 6: Printed,06/15/2026 10:32 (its date reads only month-first)"_s}));
+    // The notes wrap at every width, in both themes, cutting nothing.
+    for (const bool dark : {false, true}) {
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
+        for (const int width : {360, 1280}) {
+            h.window->resize(width, 900);
+            h.settle();
+            finishMotion();
+            h.settle();
+            VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+            for (const VuvLabel *line : h.wizard->findChildren<VuvLabel *>(u"leftOutLine"_s))
+                QCOMPARE(line->shownLines().join(u' '), line->text());
+            QDir().mkpath(u"png"_s);
+            h.window->grab().save(u"png/mapping-left-out-%1-%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s));
+        }
+    }
+    h.wizard->chooseRole(0, ColumnRole::employeeId);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(),
+             (QJsonArray{
+                 QJsonObject{{"id", u"Zoë"_s}, {"date", "2026-06-01"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
+                 QJsonObject{{"id", u"Müller"_s}, {"date", "2026-06-02"}, {"inTime", "09:05"}, {"outTime", "18:01"}}}));
+
+    // Rows that read only month-first set the order, and the date column's
+    // role follows them, whatever its first row reads.
+    h.wizard->back();
+    h.wizard->back();
+    STEP(h.pick("Emp Code,Date,In,Out\nE001,06/01/2026,09:00,18:00\nE001,06/13/2026,09:02,18:00\n"
+                "E002,06/14/2026,09:10,18:03\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->roles().at(1), ColumnRole::dateMdy);
+    QCOMPARE(textOf(h.wizard, u"dateOrder"_s), u"Dates read month-first: 2 lines read only that way."_s);
+    QVERIFY(!h.wizard->findChild<VuvLabel *>(u"encoding"_s));
+    QVERIFY(!h.wizard->findChild<VuvLabel *>(u"skippedLines"_s));
+    QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
+
+    // Past twenty lines the rest are counted with where they stand.
+    h.wizard->back();
+    QByteArray notes;
+    for (int i = 1; i <= 23; ++i)
+        notes += "Note " + QByteArray::number(i) + '\n';
+    STEP(h.pick(notes + "E001,2026-06-01 09:00\nE001,2026-06-01 18:00\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    const QStringList many = h.leftOutShown();
+    QCOMPARE(many.size(), 21);
+    QCOMPARE(many.at(19), u"Line 20: Note 20 (above the data)"_s);
+    QCOMPARE(many.last(), u"and 3 more: lines 21 to 23"_s);
+    QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 23 lines of the file"_s);
+
+    // With the desktop's text at 1.5, on a phone's width.
+    setTextScale(1.5);
+    const auto normal = qScopeGuard([] { setTextScale(1.0); });
+    Harness large;
+    STEP(large.show(360, 900));
+    STEP(large.pick("Punch report\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nPrinted,06/15/2026 10:32\n"));
+    QTRY_COMPARE(large.wizard->step(), 2);
+    large.settle();
+    finishMotion();
+    large.settle();
+    VUV_VERIFY_NOTHING_SPILLS(large.wizard);
+    QCOMPARE(large.leftOutShown().size(), 2);
+    for (const VuvLabel *line : large.wizard->findChildren<VuvLabel *>(u"leftOutLine"_s))
+        QCOMPARE(line->shownLines().join(u' '), line->text());
+    large.window->grab().save(u"png/mapping-left-out-360-text-1.5.png"_s);
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
@@ -578,8 +688,8 @@ void tst_ImportWizard::datedTitleLinesLeftOut()
 {
     QFETCH(QByteArray, above);
     Harness h;
-    h.show();
-    h.pick(above + "ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n");
+    STEP(h.show());
+    STEP(h.pick(above + "ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 2, 0, 0, {})));
@@ -624,9 +734,9 @@ void tst_ImportWizard::importLimitsGrowWithRows()
 void tst_ImportWizard::headerlessLogImportsEveryPunch()
 {
     Harness h;
-    h.show();
-    // Invalid UTF-8 in a name becomes a replacement character, never a refusal.
-    h.pick("101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00 \xff\n", u"log.txt"_s);
+    STEP(h.show());
+    // A byte that is not UTF-8 is read as Windows-1252, never refused.
+    STEP(h.pick("101\t2024-01-05 09:01:00\n101\t2024-01-05 18:02:00\n102\t2024-01-05 09:15:00 \xff\n", u"log.txt"_s));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->dataRows().size(), 3);
     const QStringList shown = labelsOf(h.wizard);
@@ -635,7 +745,8 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     QCOMPARE(h.guessed(), u"We guessed 0 of 2 columns"_s);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
-    QCOMPARE(h.guessed(), u"We guessed 2 of 2 columns"_s);
+    // Set by hand, not guessed.
+    QCOMPARE(h.guessed(), u"You set 2 of 2 columns"_s);
 
     QJsonArray rows{
         punchRow(u"101"_s, u"2024-01-05"_s, u"09:01"_s, u"18:02"_s, u"matched"_s, person(u"e1"_s, u"Asha Kulkarni"_s)),
@@ -677,7 +788,7 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
     QCOMPARE(dry.value("rows").toArray().at(0).toObject(),
              (QJsonObject{{"id", "101"}, {"date", "2024-01-05"}, {"inTime", "09:01"}, {"outTime", "18:02"}}));
 
-    QCOMPARE(h.wizard->findChild<VuvLabel *>(u"resultTitle"_s)->text(), u"1 punch imported"_s);
+    QCOMPARE(textOf(h.wizard, u"resultTitle"_s), u"1 punch imported"_s);
     QCOMPARE(h.wizard->resultSentence(), u"In and out times for 5 Jan are filled in Daily attendance. 1 row was "
                                          "skipped because their IDs or dates don't match."_s);
     // The sentence is longer than its 520 px line: it wraps, whole.
@@ -709,15 +820,15 @@ void tst_ImportWizard::headerlessLogImportsEveryPunch()
 void tst_ImportWizard::handChosenIgnoreCountsButStaysWarm()
 {
     Harness h;
-    h.show();
-    h.pick("Emp Code,Remarks,Date\nBC001,late,05/01/2024\n");
+    STEP(h.show());
+    STEP(h.pick("Emp Code,Remarks,Date\nBC001,late,05/01/2024\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.guessed(), u"We guessed 2 of 3 columns"_s);
     QCOMPARE(h.wizard->roles().at(1), ColumnRole::ignore);
     QCOMPARE(h.wizard->roleSelects().at(0)->property("highlighted").toBool(), true);
     QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), false);
     h.wizard->chooseRole(1, ColumnRole::ignore);
-    QCOMPARE(h.guessed(), u"We guessed 3 of 3 columns"_s);
+    QCOMPARE(h.guessed(), u"We guessed 2 and you set 1 of 3 columns"_s);
     QVERIFY(h.wizard->isSettled(1));
     QCOMPARE(h.wizard->roleSelects().at(1)->property("highlighted").toBool(), false);
     h.wizard->chooseRole(1, ColumnRole::outTime);
@@ -737,8 +848,8 @@ void tst_ImportWizard::wideFileMappedInBatches()
         row += ',';
     }
     Harness h;
-    h.show();
-    h.pick(header + '\n' + row + '\n');
+    STEP(h.show());
+    STEP(h.pick(header + '\n' + row + '\n'));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.guessed(), u"We guessed 4 of 256 columns"_s);
     const qsizetype first = h.wizard->roleSelects().size();
@@ -761,8 +872,8 @@ void tst_ImportWizard::wideFileMappedInBatches()
 void tst_ImportWizard::mappingMessagesInOrder()
 {
     Harness h;
-    h.show();
-    h.pick("A,B,C\nBC001,05/01/2024,09:00\n");
+    STEP(h.show());
+    STEP(h.pick("A,B,C\nBC001,05/01/2024,09:00\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     const QList<QPair<ColumnRole, QString>> steps{
         {ColumnRole::employeeId, u"Choose which column is the employee ID."_s},
@@ -791,12 +902,12 @@ void tst_ImportWizard::previewRows()
     QFETCH(int, count);
     QFETCH(QString, more);
     Harness h;
-    h.show();
+    STEP(h.show());
     QJsonArray rows;
     for (int i = 0; i < count; ++i)
         rows.append(punchRow(QString::number(i), u"2024-01-05"_s, u"09:00"_s, QJsonValue(), u"matched"_s,
                              person(u"e1"_s, u"Asha"_s)));
-    h.toPreview(answer(true, count, 0, 0, rows));
+    STEP(h.toPreview(answer(true, count, 0, 0, rows)));
     // The rows past a screenful come a batch per turn of the event loop.
     QTRY_COMPARE(h.wizard->previewRowCount(), 50);
     auto *line = h.wizard->findChild<VuvLabel *>(u"moreRows"_s);
@@ -806,10 +917,10 @@ void tst_ImportWizard::previewRows()
 void tst_ImportWizard::nothingMatchedCannotImport()
 {
     Harness h;
-    h.show();
-    h.toPreview(answer(true, 0, 2, 0,
-                       {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"unmatched"_s),
-                        punchRow(u"E-77"_s, u"2024-01-06"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s)}));
+    STEP(h.show());
+    STEP(h.toPreview(answer(true, 0, 2, 0,
+                            {punchRow(u"BC001"_s, u"2024-01-05"_s, u"09:01"_s, u"18:05"_s, u"unmatched"_s),
+                             punchRow(u"E-77"_s, u"2024-01-06"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s)})));
     QCOMPARE(h.wizard->nextButton()->label(), u"Import 0 rows"_s);
     QVERIFY(!h.wizard->nextButton()->isEnabled());
     h.wizard->next();
@@ -824,7 +935,7 @@ void tst_ImportWizard::nothingMatchedCannotImport()
 void tst_ImportWizard::stepsKeepTheFocus()
 {
     Harness h;
-    h.show();
+    STEP(h.show());
     h.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
     const auto focusShown = [&h] {
@@ -879,8 +990,8 @@ void tst_ImportWizard::stepsKeepTheFocus()
 void tst_ImportWizard::failedImportKeepsPreview()
 {
     Harness h;
-    h.show();
-    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    STEP(h.show());
+    STEP(h.toPreview(answer(true, 1, 1, 1, mixedRows())));
     const QStringList shown = labelsOf(h.wizard);
     QVERIFY(shown.contains(u"Rohan Mehta"_s));    // no_out keeps its name
     QVERIFY(shown.contains(u"Unreadable row"_s)); // invalid
@@ -911,9 +1022,9 @@ void tst_ImportWizard::failedImportKeepsPreview()
 void tst_ImportWizard::resultWithoutSkippedRows()
 {
     Harness h;
-    h.show();
+    STEP(h.show());
     const QJsonArray rows{mixedRows().at(0)};
-    h.toPreview(answer(true, 1, 0, 0, rows));
+    STEP(h.toPreview(answer(true, 1, 0, 0, rows)));
     h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 0, 0, rows)));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 4);
@@ -938,16 +1049,16 @@ void tst_ImportWizard::runEndsWithThePage()
 {
     QFETCH(QString, stage);
     Harness h;
-    h.show();
+    STEP(h.show());
     // What holds the client while the run goes on: the page's run keeps a
     // copy of it, with the table, the body and the reader.
     const std::shared_ptr<const ApiClient> api = h.container->read(apiProvider);
     const long idle = api.use_count();
     if (stage == u"import") {
-        h.toPreview(answer(true, 2, 0, 0, {mixedRows().at(0)}));
+        STEP(h.toPreview(answer(true, 2, 0, 0, {mixedRows().at(0)})));
         h.server.on("POST", kPunches, delayed(Reply::json(200, answer(false, 2, 0, 0, {})), 60000));
     } else {
-        h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\nBC002,05/01/2024,09:05\n");
+        STEP(h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\nBC002,05/01/2024,09:05\n"));
         QTRY_COMPARE(h.wizard->step(), 2);
         Reply reply = delayed(Reply::json(200, answer(true, 2, 0, 0, {})), 60000);
         if (stage == u"arriving") {
@@ -992,8 +1103,8 @@ void tst_ImportWizard::runEndsWithThePage()
 void tst_ImportWizard::summaryStripWraps()
 {
     Harness h;
-    h.show(1280, 900);
-    h.pick("Emp Code,Punch Time,Remarks\nBC001,05/01/2024 09:01,late\n", u"december_biometric_export.csv"_s);
+    STEP(h.show(1280, 900));
+    STEP(h.pick("Emp Code,Punch Time,Remarks\nBC001,05/01/2024 09:01,late\n", u"december_biometric_export.csv"_s));
     QTRY_COMPARE(h.wizard->step(), 2);
     h.settle();
     auto *guess = h.wizard->findChild<VuvLabel *>(u"guessed"_s);
@@ -1047,9 +1158,9 @@ void tst_ImportWizard::mappingSelectsInReach()
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
     Harness h;
-    h.show(1280, 820);
-    h.pick("Employee Code,Employee Name,Punch Date,First In,Last Out,Remarks\n"
-           "BC001,Venkatesh Ramakrishnan,05/01/2024,09:01,18:05,late by ten minutes\n");
+    STEP(h.show(1280, 820));
+    STEP(h.pick("Employee Code,Employee Name,Punch Date,First In,Last Out,Remarks\n"
+                "BC001,Venkatesh Ramakrishnan,05/01/2024,09:01,18:05,late by ten minutes\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     // Opened wide and then narrowed, as a window is.
     h.window->resize(width, 820);
@@ -1093,11 +1204,12 @@ void tst_ImportWizard::mappingSelectsInReach()
 // light, against references; the other steps and states get facts.
 void tst_ImportWizard::render()
 {
+    const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
     for (const bool dark : {false, true}) {
         const QString mode = dark ? u"dark"_s : u"light"_s;
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
         Harness h;
-        h.show(1280, 820);
+        STEP(h.show(1280, 820));
         finishMotion();
         h.settle();
         VUV_EXPECT_PICTURE(u"upload-1280-"_s + mode, *h.window);
@@ -1123,7 +1235,7 @@ void tst_ImportWizard::render()
         finishMotion();
         h.settle();
         QVERIFY(differingShare(still, zone->grab().toImage(), 4) > 0.2);
-        h.pick("Daily punch report,,,\nEmp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n");
+        STEP(h.pick("Daily punch report,,,\nEmp Code,Punch Time,Remarks,\nBC001,05/01/2024 09:01,late,x\n"));
         // Caught while the file is read on its thread: the name and how far.
         QVERIFY(h.wizard->isReading());
         for (int i = 0; i < 4; ++i)
@@ -1156,7 +1268,7 @@ void tst_ImportWizard::render()
     }
     theme().setAppearance(Appearance::light);
     Harness h;
-    h.show(400, 820);
+    STEP(h.show(400, 820));
     finishMotion();
     h.settle();
     VUV_EXPECT_PICTURE(u"upload-400-light"_s, *h.window);
@@ -1169,11 +1281,11 @@ void tst_ImportWizard::render()
 void tst_ImportWizard::surrogatesSentAsReplacement()
 {
     Harness h;
-    h.show();
+    STEP(h.show());
     const QString text = u"Emp Code,Date,In Time\nE001"_s + QChar(0xD800) + u",05/01/2024,09:01\n"_s;
     QByteArray bytes("\xFF\xFE", 2);
     bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    h.pick(bytes);
+    STEP(h.pick(bytes));
     QTRY_COMPARE(h.wizard->step(), 2);
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
     h.wizard->nextButton()->click();
@@ -1288,8 +1400,8 @@ void tst_ImportWizard::importInDoubtReadsAgain()
     QFETCH(Reply, importReply);
     QFETCH(QString, failure);
     Harness h(300ms);
-    h.show();
-    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    STEP(h.show());
+    STEP(h.toPreview(answer(true, 1, 1, 1, mixedRows())));
     QCOMPARE(h.wizard->nextButton()->text(), u"Import 1 row"_s);
     // Read again, every row stands in a locked month now.
     QJsonArray locked;
@@ -1388,8 +1500,8 @@ void tst_ImportWizard::lateImport()
         before == u"all"_s ? QJsonValue(rohan) : QJsonValue::Null);
     if (before == u"unread"_s)
         h.server.on("GET", "/api/attendance/day", Reply::json(500, QJsonObject{{"error", "Not now"}}));
-    h.show();
-    h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+    STEP(h.show());
+    STEP(h.toPreview(answer(true, 1, 1, 1, mixedRows())));
     ServerWrite late = lateWrite([&] { day(asha, rohan); }, lateMs);
     late.drop = drop;
     late.answer = Reply::json(200, answer(false, 1, 1, 1, mixedRows()));
@@ -1468,10 +1580,11 @@ void tst_ImportWizard::resultButtonsShowWhole()
     QFETCH(int, width);
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    const auto light = qScopeGuard([] { theme().setAppearance(Appearance::light); });
     {
         Harness h;
-        h.show(width, 820);
-        h.toPreview(answer(true, 1, 1, 1, mixedRows()));
+        STEP(h.show(width, 820));
+        STEP(h.toPreview(answer(true, 1, 1, 1, mixedRows())));
         h.server.on("POST", kPunches, Reply::json(200, answer(false, 1, 1, 1, mixedRows())));
         // Pressed with the mouse: the result's first button takes the focus
         // without a ring, as after a person's click.
@@ -1502,7 +1615,6 @@ void tst_ImportWizard::resultButtonsShowWhole()
         if (width == 400)
             VUV_EXPECT_PICTURE(u"result-400-"_s + (dark ? u"dark"_s : u"light"_s), *h.window);
     }
-    theme().setAppearance(Appearance::light);
 }
 
 QTEST_MAIN(tst_ImportWizard)

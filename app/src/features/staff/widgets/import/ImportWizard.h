@@ -68,8 +68,10 @@ public:
     // A chosen file is being read (off the interface thread), and how far.
     bool isReading() const { return m_reading; }
     int readProgress() const { return m_readProgress; }
-    // Title and note lines left out above the loaded file's header.
+    // The lines of the loaded file that are not sent (the header aside).
     int skippedLines() const { return m_skippedLines; }
+    // Whether a column's role was set by hand.
+    bool isSetByHand(int column) const { return m_byHand.value(column); }
 
     // The actions behind the wizard's controls, for the controls and tests.
     void pick();
@@ -101,6 +103,13 @@ public:
 
     // The result's sentence ("In and out times … skipped because …").
     QString resultSentence() const;
+    // The mapping step's words: how the columns were set ("We guessed 3 of 4
+    // columns"), how the dates are read and why ("" when no date could be
+    // read two ways), and the lines not sent, each with its number.
+    QString guessedText() const;
+    QString dateOrderText() const;
+    QString leftOutHeading() const;
+    QStringList leftOutLines() const;
 
 protected:
     void showError(const QString &text) override;
@@ -108,7 +117,7 @@ protected:
 
 private:
     friend class UploadZone;
-    void load(const QString &name, PunchSheet sheet);
+    void load(const QString &name, PunchSheet sheet, bool windows1252);
     void setReading(const QString &name, int percent);
     void stopReading();
     void setError(const QString &text);
@@ -138,6 +147,8 @@ private:
     PunchSheet m_sheet;
     QList<ColumnRole> m_roles;
     QList<bool> m_settled;
+    QList<bool> m_byHand;
+    bool m_windows1252 = false;
     std::optional<PunchImportResult> m_dryRun;
     std::optional<PunchImportResult> m_imported;
     // The files of skipped rows of the dry run and of the import.

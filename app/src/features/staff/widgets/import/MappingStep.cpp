@@ -285,30 +285,34 @@ QWidget *ImportWizard::mappingStep()
                           vuvText(13.5)));
     file->setObjectName(QStringLiteral("file"));
     stripRow->addWidget(file);
-    const auto guessed = std::count(m_settled.begin(), m_settled.end(), true);
-    auto *guess =
-        importWizardLabel(QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(m_sheet.header.size()),
-                          vuvText(12.5), &ColorRoles::onSurfaceVariant);
+    auto *guess = importWizardLabel(guessedText(), vuvText(12.5), &ColorRoles::onSurfaceVariant);
     guess->setObjectName(QStringLiteral("guessed"));
     stripRow->addWidget(guess);
     column->addWidget(strip);
-    if (m_skippedLines > 0) {
-        // Said plainly, with what the lines held, so that a line left out is
-        // never a surprise and a wrong skip shows at once.
-        QStringList lines;
-        for (const QString &line : m_sheet.skipped)
-            lines.append(u'`' + elidedLine(line) + u'`');
-        if (m_skippedLines > m_sheet.skipped.size())
-            lines.append(QString(QChar(0x2026)));
-        auto *skipped = importWizardLabel(
-            QStringLiteral("Skipped %1 above the %2: %3")
-                .arg(plural(m_skippedLines, QStringLiteral("line")),
-                     m_sheet.header.join(QString()).isEmpty() ? QStringLiteral("data") : QStringLiteral("header"),
-                     lines.join(QStringLiteral(", "))),
-            vuvText(12.5), &ColorRoles::onSurfaceVariant);
-        skipped->setObjectName(QStringLiteral("skippedLines"));
-        skipped->setWordWrap(true);
-        column->addWidget(skipped);
+    // What the file holds that is not sent, and how its dates are read:
+    // said plainly, line by line, so that nothing left out is a surprise and
+    // a wrong reading shows at once.
+    const auto note = [&](const QString &text, const QString &objectName) {
+        auto *label = importWizardLabel(text, vuvText(12.5), &ColorRoles::onSurfaceVariant);
+        label->setObjectName(objectName);
+        label->setWordWrap(true);
+        return label;
+    };
+    if (m_windows1252)
+        column->addWidget(
+            note(QStringLiteral("Read as Windows-1252: the file isn't UTF-8."), QStringLiteral("encoding")));
+    if (const QString dates = dateOrderText(); !dates.isEmpty())
+        column->addWidget(note(dates, QStringLiteral("dateOrder")));
+    if (!m_sheet.leftOut.isEmpty()) {
+        auto *lines = new QWidget;
+        lines->setObjectName(QStringLiteral("leftOut"));
+        auto *list = new QVBoxLayout(lines);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(2);
+        list->addWidget(note(leftOutHeading(), QStringLiteral("skippedLines")));
+        for (const QString &line : leftOutLines())
+            list->addWidget(note(line, QStringLiteral("leftOutLine")));
+        column->addWidget(lines);
     }
 
     auto *header = new HrTableHeader(mappingColumns());
@@ -356,12 +360,96 @@ void ImportWizard::addMappingRows(QVBoxLayout *rows, int from)
         Qt::QueuedConnection);
 }
 
+QString ImportWizard::guessedText() const
+{
+    const qsizetype columns = m_sheet.header.size();
+    const qsizetype byHand = std::count(m_byHand.begin(), m_byHand.end(), true);
+    qsizetype guessed = 0;
+    for (qsizetype i = 0; i < m_settled.size(); ++i)
+        guessed += m_settled.at(i) && !m_byHand.value(i);
+    if (byHand == 0)
+        return QStringLiteral("We guessed %1 of %2 columns").arg(guessed).arg(columns);
+    if (guessed == 0)
+        return QStringLiteral("You set %1 of %2 columns").arg(byHand).arg(columns);
+    return QStringLiteral("We guessed %1 and you set %2 of %3 columns").arg(guessed).arg(byHand).arg(columns);
+}
+
+namespace {
+
+QString orderName(ColumnRole order)
+{
+    return order == ColumnRole::dateMdy ? QStringLiteral("month-first") : QStringLiteral("day-first");
+}
+
+} // namespace
+
+QString ImportWizard::dateOrderText() const
+{
+    const SheetDateOrder &dates = m_sheet.dates;
+    if (!dates.asked)
+        return {};
+    // A date column the person set to another order reads that way.
+    for (const ColumnRole role : m_roles)
+        if (isDateRole(role) && role != dates.order)
+            return {};
+    const QString order = QStringLiteral("Dates read ") + orderName(dates.order) + QStringLiteral(": ");
+    if (dates.guessed)
+        return order + QStringLiteral("every date reads both ways, so this is a guess.");
+    return order + (dates.onlyThatWay == 1 ? QStringLiteral("1 line reads only that way.")
+                                           : QStringLiteral("%1 lines read only that way.").arg(dates.onlyThatWay));
+}
+
+QString ImportWizard::leftOutHeading() const
+{
+    return QStringLiteral("Not sent: ") + plural(m_sheet.leftOut.size(), QStringLiteral("line")) +
+           QStringLiteral(" of the file");
+}
+
+QStringList ImportWizard::leftOutLines() const
+{
+    // Titles and footers are a few lines; a file with thousands of lines of
+    // another order names the first ones and counts the rest.
+    constexpr qsizetype kShown = 20;
+    const QString other =
+        orderName(m_sheet.dates.order == ColumnRole::dateMdy ? ColumnRole::dateDmy : ColumnRole::dateMdy);
+    QStringList out;
+    for (qsizetype i = 0; i < std::min(m_sheet.leftOut.size(), kShown); ++i) {
+        const LeftOutLine &line = m_sheet.leftOut.at(i);
+        QString why;
+        switch (line.why) {
+        case LeftOutWhy::aboveData:
+            why = m_sheet.headerless ? QStringLiteral("above the data") : QStringLiteral("above the header");
+            break;
+        case LeftOutWhy::headerAgain:
+            why = QStringLiteral("a header again");
+            break;
+        case LeftOutWhy::notAPunch:
+            why = QStringLiteral("not a punch");
+            break;
+        case LeftOutWhy::belowData:
+            why = QStringLiteral("below the data");
+            break;
+        case LeftOutWhy::otherOrder:
+            why = QStringLiteral("its date reads only ") + other;
+            break;
+        }
+        out.append(QStringLiteral("Line %1: %2 (%3)").arg(line.line).arg(elidedLine(m_sheet.lineText(line)), why));
+    }
+    if (m_sheet.leftOut.size() > kShown)
+        out.append(QStringLiteral("and %1 more: lines %2 to %3")
+                       .arg(m_sheet.leftOut.size() - kShown)
+                       .arg(m_sheet.leftOut.at(kShown).line)
+                       .arg(m_sheet.leftOut.last().line));
+    return out;
+}
+
 void ImportWizard::chooseRole(int column, ColumnRole role)
 {
     if (column < 0 || column >= m_roles.size())
         return;
     m_roles[column] = role;
     m_settled[column] = true;
+    m_byHand[column] = true;
     m_error.clear();
     if (m_step == mapColumns)
         rebuild();

@@ -32,6 +32,25 @@ bool looksBinary(QStringView text)
     return controls * 100 > start.size();
 }
 
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
+// undefined keep their byte's value, as Windows reads them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : char16_t(b);
+    }
+    return text;
+}
+
 // Share `done` of `total` as a percentage between `from` and `to`.
 int percentBetween(qint64 done, qint64 total, int from, int to)
 {
@@ -64,23 +83,30 @@ QString punchFileNotTextText()
     return QStringLiteral("That file isn't text. Choose the CSV or TXT file that the device exported.");
 }
 
-std::optional<QString> decodePunchText(const QByteArray &bytes)
+std::optional<PunchText> decodePunchText(const QByteArray &bytes)
 {
     const auto begins = [&bytes](const char *mark) { return bytes.startsWith(QByteArrayView(mark)); };
-    QString text;
+    PunchText read;
     if (begins("\xFF\xFE") || begins("\xFE\xFF")) {
         // The decoder takes the mark off.
         QStringDecoder decode(begins("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        text = decode(bytes);
+        read.text = decode(bytes);
     } else {
         if (std::memchr(bytes.constData(), 0, std::size_t(bytes.size())))
             return std::nullopt;
-        // Malformed UTF-8 becomes replacement characters rather than a refusal.
-        text = QString::fromUtf8(bytes);
+        // A byte that is not UTF-8 says the file was written in the code page
+        // of the device's software: read as UTF-8 its names would turn into
+        // replacement characters and never match anyone.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        read.text = utf8(bytes);
+        if (utf8.hasError()) {
+            read.text = fromWindows1252(bytes);
+            read.windows1252 = true;
+        }
     }
-    if (looksBinary(text))
+    if (looksBinary(read.text))
         return std::nullopt;
-    return text;
+    return read;
 }
 
 PunchFileRead readPunchBytes(QByteArray bytes, const std::function<void(int)> &progress)
@@ -89,15 +115,17 @@ PunchFileRead readPunchBytes(QByteArray bytes, const std::function<void(int)> &p
         if (progress)
             progress(percent);
     };
-    std::optional<QString> text = decodePunchText(bytes);
+    std::optional<PunchText> text = decodePunchText(bytes);
     // Only the text is kept from here on: the bytes are let go before the
     // table is built beside the text.
     bytes = QByteArray();
     if (!text)
         return {std::nullopt, punchFileNotTextText()};
     tell(10);
-    CsvRead read = parseCsv(std::move(*text), {.maxColumns = kPunchFileMaxColumns, .maxCellLength = kPunchFileMaxCell},
-                            [&tell](qsizetype done, qsizetype total) { tell(percentBetween(done, total, 10, 70)); });
+    const bool windows1252 = text->windows1252;
+    CsvRead read =
+        parseCsv(std::move(text->text), {.maxColumns = kPunchFileMaxColumns, .maxCellLength = kPunchFileMaxCell},
+                 [&tell](qsizetype done, qsizetype total) { tell(percentBetween(done, total, 10, 70)); });
     if (read.stop == CsvRead::Stop::tooManyColumns)
         return {std::nullopt, punchFileTooManyColumnsText()};
     if (read.stop == CsvRead::Stop::cellTooLong)
@@ -105,8 +133,8 @@ PunchFileRead readPunchBytes(QByteArray bytes, const std::function<void(int)> &p
     std::optional<PunchSheet> sheet = punchSheet(std::move(read.table));
     tell(100);
     if (!sheet)
-        return {std::nullopt, QStringLiteral("That file has no data rows.")};
-    return {std::move(sheet), QString()};
+        return {std::nullopt, QStringLiteral("That file has no data rows."), windows1252};
+    return {std::move(sheet), QString(), windows1252};
 }
 
 PunchFileRead readPunchFile(const QString &path, const std::function<void(int)> &progress)

@@ -27,17 +27,29 @@ QString punchFileTooManyColumnsText();
 QString punchFileCellTooLongText();
 QString punchFileNotTextText();
 
+// The text of a punch file's bytes and how it was written.
+struct PunchText
+{
+    QString text;
+    // The bytes are not UTF-8: they were read as Windows-1252, the code page
+    // older devices' software writes in ("Zoë", "Müller").
+    bool windows1252 = false;
+};
+
 // The text of a punch file's bytes: UTF-16 (little or big endian) when they
-// begin with its byte-order mark, else UTF-8 (with or without its mark),
-// malformed sequences replaced. Nothing for bytes that are not text: a NUL
-// byte outside UTF-16, or control characters in more than 1 % of its start.
-std::optional<QString> decodePunchText(const QByteArray &bytes);
+// begin with its byte-order mark, else UTF-8 (with or without its mark) when
+// they are valid UTF-8, else Windows-1252. Nothing for bytes that are not
+// text: a NUL byte outside UTF-16, or control characters in more than 1 % of
+// its start.
+std::optional<PunchText> decodePunchText(const QByteArray &bytes);
 
 // A file read, or why not.
 struct PunchFileRead
 {
     std::optional<PunchSheet> sheet;
     QString error;
+    // The file was read as Windows-1252 (see PunchText).
+    bool windows1252 = false;
 };
 
 // Decodes and reads the bytes under the column and cell bounds. `progress`

@@ -102,7 +102,7 @@ PunchImportBody punchImportBody(const PunchSheet &sheet, const QList<ColumnRole>
     // taken at once, so the body never grows through copies of itself.
     body.bytes.reserve(qsizetype(sizeof kDryRunOn) + 2 + sheet.rowCount() * 72);
     body.bytes += kDryRunOn;
-    body.written = appendPunchesJson(body.bytes, *sheet.table, sheet.firstRow, roles);
+    body.written = appendPunchesJson(body.bytes, sheet, roles);
     body.bytes += '}';
     return body;
 }

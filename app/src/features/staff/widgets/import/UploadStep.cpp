@@ -200,25 +200,31 @@ QCoro::Task<void> ImportWizard::picking()
         setError(read.value->error);
         co_return;
     }
-    load(name, std::move(*read.value->sheet));
+    load(name, std::move(*read.value->sheet), read.value->windows1252);
 }
 
-void ImportWizard::load(const QString &name, PunchSheet sheet)
+void ImportWizard::load(const QString &name, PunchSheet sheet, bool windows1252)
 {
     QList<ColumnRole> roles;
     QList<bool> settled;
     const QStringList first = sheet.row(0);
     for (int i = 0; i < sheet.header.size(); ++i) {
-        const std::optional<ColumnRole> guess = guessRole(sheet.header.at(i), first.value(i));
+        std::optional<ColumnRole> guess = guessRole(sheet.header.at(i), first.value(i));
+        // The first row alone does not say the order of its date (01/06/2026
+        // reads both ways): the file's rows do.
+        if (guess && (guess == ColumnRole::dateDmy || guess == ColumnRole::dateMdy) && sheet.dates.asked)
+            guess = sheet.dates.order;
         roles.append(guess.value_or(ColumnRole::ignore));
         settled.append(guess.has_value());
     }
     m_fileName = name;
+    m_skippedLines = int(sheet.leftOut.size());
     m_sheet = std::move(sheet);
+    m_windows1252 = windows1252;
     m_sent = {};
     m_roles = roles;
     m_settled = settled;
-    m_skippedLines = sheet.skippedLines;
+    m_byHand = QList<bool>(roles.size(), false);
     m_step = mapColumns;
     m_dryRun.reset();
     m_imported.reset();
