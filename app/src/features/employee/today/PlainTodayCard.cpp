@@ -67,7 +67,7 @@ QString PlainTodayCard::headline(const GardenModel &model, const FiledInfo &file
 
 void PlainTodayCard::setData(const GardenModel &model, const FiledInfo &filed)
 {
-    const bool bloomed = filed.shown(model) || filed.queued;
+    const bool bloomed = filed.shown(model);
     m_streak->setText(QStringLiteral("%1-day streak").arg(model.streak));
     m_headline->setText(headline(model, filed));
     const bool showTill = bloomed && !filed.pending() && filed.till;

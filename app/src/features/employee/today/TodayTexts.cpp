@@ -118,7 +118,7 @@ FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings
 
 bool FiledInfo::shown(const GardenModel &model) const
 {
-    return model.filedToday || model.queuedToday || stage != Stage::settled;
+    return model.filedToday || model.queuedToday || queued || stage != Stage::settled;
 }
 
 FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings> &settings, const QDateTime &now,
