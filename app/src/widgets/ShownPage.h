@@ -23,8 +23,9 @@ class QWidget;
 namespace vuv {
 
 // The location of the routed page that holds `widget` while that page is not
-// the one shown (kept in a section behind the one in front, or under a page
-// opened above it); nothing while it is shown or outside the routed pages.
+// the one shown (kept in a section behind the one in front, under a page
+// opened above it, or popped by Back and not deleted yet); nothing while it
+// is shown or outside the routed pages.
 std::optional<QString> locationWhileHidden(const QWidget *widget);
 
 // Whether `widget` is where the person is: not on a routed page kept out of

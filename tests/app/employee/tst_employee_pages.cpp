@@ -13,6 +13,7 @@
 
 #include "features/employee/reports/ReplyBar.h"
 #include "features/employee/reports/ReportDetailView.h"
+#include "features/employee/widgets/PushedBar.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
@@ -157,24 +158,55 @@ void tst_EmployeePages::signOutDuringACheckSaysNothingMore()
 
 void tst_EmployeePages::replyEndsWhileElsewhere_data()
 {
-    QTest::addColumn<int>("lateMs"); // after the client gave up, the server posts it
+    QTest::addColumn<int>("lateMs");   // after the client gave up, the server posts it
+    QTest::addColumn<QString>("away"); // "Today": on to Today at 1280; "back": Back to the list at 360
     QTest::addColumn<QString>("told");
-    QTest::newRow("posted late") << kLateBy << u"Reply sent · 6 Jun report"_s;
-    QTest::newRow("never seen") << 400000 << writeUnconfirmedText();
+    QTest::addColumn<QString>("where"); // where the person is when it is told
+    QTest::addColumn<bool>("lingers");  // the page left is not deleted yet when the outcome comes
+    const QString sent = u"Reply sent · 6 Jun report"_s;
+    const QString unconfirmed = u"Reply on 6 Jun report · "_s + writeUnconfirmedText();
+    QTest::newRow("posted late") << kLateBy << u"Today"_s << sent << u"/today"_s << false;
+    QTest::newRow("never seen") << 400000 << u"Today"_s << unconfirmed << u"/today"_s << false;
+    // The report's own page was popped by Back: it is no longer where the
+    // person is, whether or not it is deleted by the time the outcome comes.
+    QTest::newRow("posted late, Back at 360") << kLateBy << u"back"_s << sent << u"/reports"_s << false;
+    QTest::newRow("never seen, Back at 360") << 400000 << u"back"_s << unconfirmed << u"/reports"_s << false;
+    QTest::newRow("posted late, Back at 360, page not deleted yet")
+        << kLateBy << u"back"_s << sent << u"/reports"_s << true;
+    QTest::newRow("never seen, Back at 360, page not deleted yet")
+        << 400000 << u"back"_s << unconfirmed << u"/reports"_s << true;
 }
 
-// A reply answered late, and the person goes on to Today at once. However
-// its check ends, the window stays on Today: a snack there says it, and its
-// Open leads back to the report's thread.
+// A reply answered late, and the person goes on at once: to Today, or back
+// to the list from the report's own page on a narrow window. However its
+// check ends, the window stays where the person went: a snack there says it,
+// and its Open leads back to the report's thread.
 void tst_EmployeePages::replyEndsWhileElsewhere()
 {
     QFETCH(int, lateMs);
+    QFETCH(QString, away);
     QFETCH(QString, told);
+    QFETCH(QString, where);
+    QFETCH(bool, lingers);
     EmployeeApp app({responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    // Holds a page's deletion back, as a program busy elsewhere may.
+    struct Lingering : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::DeferredDelete; }
+    } lingering;
     const QByteArray comments = "/api/me/reports/2025-06-06/comments";
-    QVERIFY(app.start());
-    QVERIFY(app.open(u"/reports/2025-06-06"_s));
-    auto *view = qobject_cast<employee::ReportDetailView *>(app.router->currentPage());
+    const bool back = away == u"back";
+    QVERIFY(app.start(back ? 360 : 1280));
+    if (back) {
+        // Opened from the list, as a narrow window does: Back pops it.
+        QVERIFY(app.open(u"/reports"_s));
+        app.router->push(u"/reports/2025-06-06"_s);
+        app.settle();
+        QCOMPARE(app.router->location(), u"/reports/2025-06-06"_s);
+    } else {
+        QVERIFY(app.open(u"/reports/2025-06-06"_s));
+    }
+    QPointer<employee::ReportDetailView> view = qobject_cast<employee::ReportDetailView *>(app.router->currentPage());
     QVERIFY(view);
     QTRY_VERIFY(view->shownReport());
     QJsonObject posted = view->shownReport()->toJson();
@@ -196,7 +228,15 @@ void tst_EmployeePages::replyEndsWhileElsewhere()
     view->replyBar()->edit()->setPlainText(u"Shelf numbers added"_s);
     QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
     QVERIFY(waitForLoss(app.h.server, "POST", comments));
-    QVERIFY(app.open(u"/today"_s));
+    if (back) {
+        QVERIFY(view->pushedBar());
+        if (lingers)
+            view->installEventFilter(&lingering);
+        QTest::mouseClick(view->pushedBar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(app.router->location(), where);
+    } else {
+        QVERIFY(app.open(where));
+    }
 
     OverlayHost *host = OverlayHost::of(&app.window);
     // The outcome's bar, queued behind the pending one while that leaves.
@@ -207,13 +247,15 @@ void tst_EmployeePages::replyEndsWhileElsewhere()
     };
     QVERIFY(checkUntil(app.h.clock, outcomeSaid));
     QTRY_VERIFY(host->snackBar() && host->snackBar()->message() != writeCheckingText());
-    QCOMPARE(app.router->location(), u"/today"_s);
+    QCOMPARE(app.router->location(), where);
     SnackBar *snack = host->snackBar();
     QCOMPARE(snack->message(), told);
     QCOMPARE(snack->actionLabel(), u"Open"_s);
     snack->triggerAction();
     QTRY_COMPARE(app.router->location(), u"/reports/2025-06-06"_s);
     QCOMPARE(app.h.server.requestCount("POST", QString::fromLatin1(comments)), 1);
+    // The page left was still there when the outcome came, as the case says.
+    QCOMPARE(!view.isNull(), lingers || !back);
 }
 
 void tst_EmployeePages::pagesFitPhoneWidths_data()

@@ -61,4 +61,9 @@ void refreshStaffNavBadges(ProviderContainer &container)
     container.invalidate(staffNavBadgesProvider);
 }
 
+void refreshStaffReportCount(ProviderContainer &container)
+{
+    container.invalidate(navReportCountsProvider);
+}
+
 } // namespace vuv

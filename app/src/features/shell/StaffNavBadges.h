@@ -18,5 +18,8 @@ extern const FutureProvider<StaffNavBadges> staffNavBadgesProvider;
 
 // Asks the server for both indicators again (a navigation tap).
 void refreshStaffNavBadges(ProviderContainer &container);
+// Asks the count of reports to review again (a review, an approval, a report
+// sent back changed it); the tag follows.
+void refreshStaffReportCount(ProviderContainer &container);
 
 } // namespace vuv

@@ -65,6 +65,10 @@ struct Router::Request
 
 namespace {
 
+// Set on a page the router let go of (popped, or dropped by a go) with the
+// location it had: until it is deleted, it is known as a page out of sight.
+constexpr char kLeftAt[] = "vuv.router.leftAt";
+
 QWidget *defaultErrorPage(const RouteError &error)
 {
     auto *page = new QWidget;
@@ -175,6 +179,12 @@ std::optional<QString> Router::locationOfPageHolding(const QWidget *widget) cons
             for (const PageEntry &entry : stack)
                 if (holds(entry))
                     return entry.match.location;
+    }
+    // A page let go of whose deletion is still to come (a write's coroutine
+    // may hold it a while): out of sight, where it was.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const QVariant left = w->property(kLeftAt); left.isValid())
+            return left.toString();
     }
     return std::nullopt;
 }
@@ -715,6 +725,7 @@ void Router::destroyPage(PageEntry &entry, QStackedWidget *container)
 {
     if (!entry.widget)
         return;
+    entry.widget->setProperty(kLeftAt, entry.match.location);
     if (container)
         container->removeWidget(entry.widget);
     entry.widget->hide();
@@ -731,6 +742,10 @@ void Router::destroyLayer(Layer &layer)
     }
     if (!layer.shell || !layer.shell->frame)
         return;
+    for (const auto &stack : layer.shell->branches)
+        for (const PageEntry &entry : stack)
+            if (entry.widget)
+                entry.widget->setProperty(kLeftAt, entry.match.location);
     if (m_layerStack)
         m_layerStack->removeWidget(layer.shell->frame);
     layer.shell->frame->hide();

@@ -55,7 +55,9 @@ public:
     QWidget *currentPage() const;
     // The location of the page that holds `widget` (the page or a widget on
     // it), wherever the page is kept: in front, in a branch behind the one in
-    // front, under a page opened above. Nothing outside the router's pages.
+    // front, under a page opened above; or where it was, for a page the router
+    // let go of (popped, replaced) that is not deleted yet. Nothing outside
+    // the router's pages.
     std::optional<QString> locationOfPageHolding(const QWidget *widget) const;
 
     // Replaces the whole stack with the page(s) of `location`. Branches of a

@@ -4,6 +4,7 @@
 #include "PageFacts.h"
 
 #include "Png.h"
+#include "dates/Dates.h"
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
@@ -148,21 +149,29 @@ void tst_ReportEditorForm::chips_data()
     QTest::addColumn<QStringList>("days");
     QTest::addColumn<bool>("strip");
     QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("joined"); // the employee's joining day, when the profile gives it
     const QString until = QStringLiteral(" Editable until 11:59 PM on the day you file.");
     QTest::newRow("backfill 3, four days back: that day alone")
         << 3 << "2025-03-10" << QStringList{"2025-03-10"} << false
-        << QStringLiteral("You can file for up to 3 days back.") + until;
+        << QStringLiteral("You can file for up to 3 days back.") + until << QString();
     QTest::newRow("backfill 3, two days back: four chips")
         << 3 << "2025-03-12" << QStringList{"2025-03-11", "2025-03-12", "2025-03-13", "2025-03-14"} << false
-        << QStringLiteral("You can file for up to 3 days back.") + until;
+        << QStringLiteral("You can file for up to 3 days back.") + until << QString();
     QTest::newRow("backfill 5: six chips in a strip")
         << 5 << kToday
         << QStringList{"2025-03-09", "2025-03-10", "2025-03-11", "2025-03-12", "2025-03-13", "2025-03-14"} << true
-        << QStringLiteral("You can file for up to 5 days back.") + until;
+        << QStringLiteral("You can file for up to 5 days back.") + until << QString();
     QTest::newRow("backfill 1") << 1 << kToday << QStringList{"2025-03-13", "2025-03-14"} << false
-                                << QStringLiteral("You can file for up to 1 day back.") + until;
+                                << QStringLiteral("You can file for up to 1 day back.") + until << QString();
     QTest::newRow("backfill 0") << 0 << kToday << QStringList{kToday} << false
-                                << QStringLiteral("Reports are filed for today.") + until;
+                                << QStringLiteral("Reports are filed for today.") + until << QString();
+    // The server takes no report for a day before the employee joined.
+    QTest::newRow("joined yesterday, backfill 3")
+        << 3 << kToday << QStringList{"2025-03-13", kToday} << false
+        << QStringLiteral("You can file for up to 3 days back.") + until << QStringLiteral("2025-03-13");
+    QTest::newRow("joined today, backfill 3")
+        << 3 << kToday << QStringList{kToday} << false << QStringLiteral("You can file for up to 3 days back.") + until
+        << kToday;
 }
 
 void tst_ReportEditorForm::chips()
@@ -172,8 +181,10 @@ void tst_ReportEditorForm::chips()
     QFETCH(QStringList, days);
     QFETCH(bool, strip);
     QFETCH(QString, hint);
+    QFETCH(QString, joined);
     EditorHarness h;
     h.settings = withDpr(30, backfill);
+    h.garden.joined = parseDay(joined);
     auto screen = h.open(day, 400);
     DateChips *chips = screen->dateChips();
     QCOMPARE(chips->days(), days);

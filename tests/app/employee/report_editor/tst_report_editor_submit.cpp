@@ -6,6 +6,7 @@
 #include "features/employee/report_editor/DateChips.h"
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/report_editor/EditorRules.h"
+#include "features/employee/today/GardenCard.h"
 #include "features/employee/today/TodayScreen.h"
 #include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/PushedBar.h"
@@ -619,8 +620,15 @@ void tst_ReportEditorSubmit::lostAnswer()
     const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};
     QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
-    // Kept (the editor says so, or its queued filing), Today says it waits.
-    QTRY_COMPARE(todayTitles(), h.local->outbox(mine).isEmpty() ? QStringList{} : QStringList{u"Waiting to send"_s});
+    // Kept (the editor says so, or its queued filing), Today says it waits:
+    // its card says so while the server is in reach (one report of today
+    // needs no banner besides), and the offline banner says it when not.
+    const bool kept = !h.local->outbox(mine).isEmpty();
+    const bool unreachable = server == "unreachable";
+    QTRY_COMPARE(todayTitles(), kept && unreachable ? QStringList{u"You're offline"_s} : QStringList{});
+    if (kept)
+        QTRY_COMPARE(today.gardenCard()->actionText(),
+                     unreachable ? u"Queued · sends when online"_s : DprEditorScreen::keptUntilTheServerAnswersText());
 
     if (server == "dropped unstored") // up again, it stores what it gets
         h.server.onWrite("PUT", reportPath(kToday),

@@ -111,10 +111,11 @@ struct ReportsHarness
         window->show();
     }
 
-    void queue(const DprInput &input, const std::optional<QString> &error = std::nullopt)
+    void queue(const DprInput &input, const std::optional<QString> &error = std::nullopt,
+               const std::optional<QString> &serverCopy = std::nullopt)
     {
         const LocalAccount me = state.here(QStringLiteral("e1"));
-        state.local->enqueue(me, input);
+        state.local->enqueue(me, input, serverCopy);
         if (error)
             state.local->markFailed(me, input.reportDate, *error);
     }

@@ -1,9 +1,12 @@
 #include "ReportsFixture.h"
 
+#include "state/ReportOnServer.h"
+
 #include "AsyncTest.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
+#include "Png.h"
 
 #include "dates/Dates.h"
 #include "features/employee/garden_art/GardenArt.h"
@@ -152,6 +155,13 @@ void tst_MyReports::merge_data()
     QTest::newRow("on the server and queued")
         << QList{reportOn(u"2025-06-03"_s, DprStatus::reviewed)} << QList{queuedOn(u"2025-06-03"_s)}
         << QList<MissedDay>{} << u"2025-06-03 report normal reviewed"_s;
+    // Edited offline over the copy the server still holds: the row tells the
+    // words that wait, marked as waiting.
+    OutboxItem edit = queuedOn(u"2025-06-03"_s);
+    edit.serverCopy = serverCopyMark(reportOn(u"2025-06-03"_s));
+    QTest::newRow("on the server, an edit queued over it")
+        << QList{reportOn(u"2025-06-03"_s)} << QList{edit} << QList<MissedDay>{}
+        << u"2025-06-03 report normal queued"_s;
     QTest::newRow("queued and refused") << QList{reportOn(u"2025-06-03"_s)}
                                         << QList{queuedOn(u"2025-06-03"_s, u"Tasks need names"_s)} << QList<MissedDay>{}
                                         << u"2025-06-03 queued fresh failed"_s;
@@ -693,7 +703,14 @@ void tst_MyReports::pictures()
     h->state.server.on("GET", "/api/me/reports/2025-06-03",
                        Reply::json(200, withEditState(reports[0], true, u"2025-06-03T23:59:00"_s)));
     h->state.server.on("PUT", "/api/me/reports/2025-06-04", Reply::json(500, QJsonObject{}));
+    h->state.server.on("PUT", "/api/me/reports/2025-06-03", Reply::json(500, QJsonObject{}));
     h->queue(queuedOn(u"2025-06-04"_s).input);
+    // An edit of the 3rd saved on this computer over the copy the server holds.
+    h->queue(DprInput{u"2025-06-03"_s,
+                      {task(u"Audit"_s, TaskStatus::completed), task(u"Returns"_s, TaskStatus::delayed)},
+                      {},
+                      u"Count the shelves"_s},
+             std::nullopt, serverCopyMark(reports[0]));
     h->queue(DprInput{u"2025-05-28"_s, {task(u"Audit"_s, TaskStatus::completed)}, {}, {}},
              u"Task 1 needs a description"_s);
     s_garden = GardenModel::compute(kNow, {u"2025-06-04"_s}, reports, GardenInputs{});
@@ -709,6 +726,8 @@ void tst_MyReports::pictures()
         QTRY_VERIFY(screen->detail() && screen->detail()->bodyKind() == ReportDetailView::BodyKind::report);
     finishMotion();
     VUV_EXPECT_PAGE_FACTS(*h->window);
+    if (view == u"list"_s)
+        savePng(*h->window, u"my-reports-"_s + QString::fromLatin1(QTest::currentDataTag()));
     // The garden and the album are views of this page the page pictures do
     // not open: one reference each, on the phone, where they are fullest.
     if (!dark && width < 600 && view != u"list"_s)

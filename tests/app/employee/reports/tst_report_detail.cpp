@@ -6,6 +6,7 @@
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
+#include "Png.h"
 
 #include "features/employee/report_editor/LockedText.h"
 #include "features/employee/reports/DetailBody.h"
@@ -15,6 +16,7 @@
 #include "features/employee/widgets/EnterUp.h"
 #include "platform/async/RunDetached.h"
 #include "state/CoreProviders.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -43,7 +45,9 @@ namespace {
 const QString kDay = u"2025-06-03"_s;
 const QByteArray kPath = "/api/me/reports/2025-06-03";
 
-enum class Queue { none, waiting, refused };
+// waiting: queued over no known copy; editedOver: an edit queued over the
+// copy the server still holds.
+enum class Queue { none, waiting, refused, editedOver };
 
 DprInput queuedInput(const QString &day)
 {
@@ -54,6 +58,8 @@ QString bannerTitle(ReportDetailView &view)
 {
     if (QueuedDetail *queued = view.queuedDetail())
         return queued->banner()->titleLabel()->text();
+    if (DetailBody *body = view.detailBody(); body && body->queuedBanner())
+        return body->queuedBanner()->titleLabel()->text();
     if (DetailBody *body = view.detailBody(); body && body->statusBanner()) {
         const auto labels = body->statusBanner()->findChildren<VuvLabel *>();
         return labels.isEmpty() ? QString() : labels.first()->text();
@@ -159,6 +165,15 @@ void tst_ReportDetail::states_data()
                               << u"Approved by Meera Iyer"_s << u"locked"_s << true;
     QTest::newRow("sent back, editable") << kDay << 200 << withEditState(sentBack, true) << int(Queue::none)
                                          << int(Kind::report) << u"Sent back by HR"_s << QString() << true;
+    // Edited offline: the view tells the words that wait, marked as such,
+    // under the thread of the report on the server.
+    QTest::newRow("submitted, an edit queued over it")
+        << kDay << 200 << withEditState(base, true) << int(Queue::editedOver) << int(Kind::report)
+        << u"Queued · sends when online"_s << u"You can still edit this report."_s << true;
+    // Filed offline a moment ago: it opens from the copy on this computer.
+    QTest::newRow("queued, the server out of reach")
+        << kDay << -1 << QJsonObject{} << int(Queue::waiting) << int(Kind::queued) << u"Queued · sends when online"_s
+        << QString() << false;
 }
 
 void tst_ReportDetail::states()
@@ -175,11 +190,16 @@ void tst_ReportDetail::states()
     auto h = harness();
     const QByteArray path = "/api/me/reports/" + day.toLatin1();
     h->state.server.on("GET", path,
-                       status ? Reply::json(status, answer) : Reply::json(404, QJsonObject{{"error", "Not found"}}));
+                       status > 0    ? Reply::json(status, answer)
+                       : status == 0 ? Reply::json(404, QJsonObject{{"error", "Not found"}})
+                                     : Reply::dropConnection());
     // The outbox tries to send at start: a server error leaves the report waiting.
     h->state.server.on("PUT", path, Reply::json(500, QJsonObject{}));
     if (queue != int(Queue::none))
-        h->queue(queuedInput(day), queue == int(Queue::refused) ? std::optional(u"Tasks need names"_s) : std::nullopt);
+        h->queue(queuedInput(day), queue == int(Queue::refused) ? std::optional(u"Tasks need names"_s) : std::nullopt,
+                 queue == int(Queue::editedOver)
+                     ? std::optional(serverCopyMark(ReportWithEditState::fromJson(answer).report))
+                     : std::nullopt);
     auto &c = h->start();
     auto *view = new ReportDetailView(day, true, &c);
     h->show(view);
@@ -187,15 +207,21 @@ void tst_ReportDetail::states()
     QTRY_COMPARE(int(view->bodyKind()), kind);
     QTRY_COMPARE(bannerTitle(*view), banner);
     QCOMPARE(view->showsReplyBar(), reply);
-    QCOMPARE(view->exportAction()->isVisibleTo(view), status != 0);
+    QCOMPARE(view->exportAction()->isVisibleTo(view), status > 0);
 
     if (DetailBody *body = view->detailBody()) {
         const auto state = ReportWithEditState::fromJson(answer);
         QCOMPARE(body->editText(), edit == u"locked"_s ? lockedText(state, DprSettings{}) : edit);
         QCOMPARE(view->showsLocked(), !state.canEdit);
         QCOMPARE(view->editAction()->isVisibleTo(view), state.canEdit);
-        QCOMPARE(body->countTexts(), (QStringList{u"1 done"_s, u"1 in progress"_s, u"1 delayed"_s}));
-        QCOMPARE(body->taskTileCount(), 3);
+        if (queue == int(Queue::editedOver)) {
+            // The queued words: Packing done, Returns delayed.
+            QCOMPARE(body->countTexts(), (QStringList{u"1 done"_s, u"1 delayed"_s}));
+            QCOMPARE(body->taskTileCount(), 2);
+        } else {
+            QCOMPARE(body->countTexts(), (QStringList{u"1 done"_s, u"1 in progress"_s, u"1 delayed"_s}));
+            QCOMPARE(body->taskTileCount(), 3);
+        }
     }
     if (queue == int(Queue::refused) && status == 0)
         QCOMPARE(view->queuedDetail()->banner()->messageLabel()->text(), u"Tasks need names"_s);
@@ -762,7 +788,8 @@ void tst_ReportDetail::pictures_data()
     QTest::addColumn<bool>("dark");
     for (const bool dark : {false, true}) {
         const QString suffix = dark ? u"-dark"_s : u"-light"_s;
-        for (const QString &name : {u"reviewed"_s, u"sent-back"_s, u"refused"_s, u"pane"_s})
+        for (const QString &name :
+             {u"reviewed"_s, u"sent-back"_s, u"refused"_s, u"pane"_s, u"edited-offline"_s, u"queued-offline"_s})
             QTest::addRow("%s", qPrintable(name + suffix)) << name << dark;
     }
 }
@@ -790,6 +817,17 @@ void tst_ReportDetail::pictures()
     if (name == u"refused"_s) {
         h->state.server.on("GET", kPath, Reply::json(404, QJsonObject{}));
         h->queue(queuedInput(kDay), u"Task 2 needs a description"_s);
+    } else if (name == u"queued-offline"_s) {
+        h->state.server.on("GET", kPath, Reply::dropConnection());
+        h->queue(queuedInput(kDay));
+    } else if (name == u"edited-offline"_s) {
+        r.status = DprStatus::submitted;
+        r.statusBy.reset();
+        r.statusAt.reset();
+        h->state.server.on("GET", kPath, Reply::json(200, withEditState(r, true)));
+        h->state.server.on("PUT", kPath, Reply::json(500, QJsonObject{}));
+        const DprReport held = ReportWithEditState::fromJson(withEditState(r, true)).report;
+        h->queue(queuedInput(kDay), std::nullopt, serverCopyMark(held));
     } else {
         h->state.server.on("GET", kPath, Reply::json(200, withEditState(r, name == u"sent-back"_s)));
     }
@@ -802,6 +840,7 @@ void tst_ReportDetail::pictures()
                 view->bodyKind() == ReportDetailView::BodyKind::queued);
     finishMotion();
     VUV_EXPECT_PAGE_FACTS(*h->window);
+    savePng(*h->window, u"report-detail-"_s + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 QTEST_MAIN(tst_ReportDetail)

@@ -21,6 +21,7 @@
 #include "features/employee/widgets/HeadingLabel.h"
 #include "platform/accessibility/Accessibility.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
 #include "state/ReportProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -28,8 +29,11 @@
 #include "ui/Snack.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvBanner.h"
+#include "ui/VuvButton.h"
 #include "ui/VuvCard.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -179,6 +183,8 @@ private slots:
     void filedWhileTheDiskIsFull();
     void retrySaysWhatItDid_data();
     void retrySaysWhatItDid();
+    void todayTellsItsReport_data();
+    void todayTellsItsReport();
     void tapsSurviveNewModels();
     void quickDoubleTapTalksTwice();
     void columnsFollowTheBodyWidth();
@@ -488,6 +494,141 @@ void tst_TodayScreen::retrySaysWhatItDid()
     QTRY_COMPARE(page.bannerTitles(), banners);
 }
 
+void tst_TodayScreen::todayTellsItsReport_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("line"); // the garden card's row, and the plain card's headline
+    QTest::addColumn<QString>("speech");
+    QTest::addColumn<QStringList>("banners");
+    QTest::addColumn<QString>("leadsTo"); // where the row's button leads
+
+    const QString sending = u"Sending it now! I'll tell you when the server has it."_s;
+    // clang-format off
+    QTest::newRow("filed") << u"filed"_s << u"Filed at 9:00 AM · editable till 11:59 PM"_s << QString()
+                           << QStringList{} << u"/reports"_s;
+    QTest::newRow("sent back by HR") << u"sent back"_s << u"Sent back by Meera Iyer"_s
+                                     << u"It came back, Asha. Fix it and resubmit, I'll wait."_s << QStringList{}
+                                     << u"/dpr/2025-06-09"_s;
+    // Filed while the computer was offline: the garden read before keeps
+    // going with the copy on this computer.
+    QTest::newRow("first filing queued offline") << u"queued offline"_s << u"Queued · sends when online"_s
+        << u"Saved on your computer! I'll send it when we're back online."_s
+        << QStringList{u"You're offline | 1 report saved on this computer, sends automatically"_s} << u"/reports"_s;
+    QTest::newRow("filing on its way") << u"sending"_s << u"Sending…"_s << sending << QStringList{} << u"/reports"_s;
+    // The editor keeps it in the outbox while its lost answer is checked: online all along.
+    QTest::newRow("filing being checked") << u"checking"_s << u"Checking whether it was saved…"_s << sending
+                                          << QStringList{}
+                                          << u"/reports"_s;
+    QTest::newRow("kept after the check, online") << u"kept"_s
+        << u"Kept on this computer · sends when the server answers"_s
+        << u"Saved on your computer! I'll send it when the server answers."_s << QStringList{} << u"/reports"_s;
+    // clang-format on
+}
+
+// Today's main card tells where today's report stands as the other pages do:
+// filed, sent back with its way to the fix, waiting on this computer (offline,
+// or online for the server's answer), on its way, or being checked. It never
+// offers to file a day whose report is on its way, nor says it waits for a
+// connection while the computer is online.
+void tst_TodayScreen::todayTellsItsReport()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, line);
+    QFETCH(QString, speech);
+    QFETCH(QStringList, banners);
+    QFETCH(QString, leadsTo);
+    const QString day = u"2025-06-09"_s;
+    const QByteArray path = "/api/me/reports/2025-06-09";
+    StateHarness h;
+    h.clock.setNow(kMonday);
+    scriptEmployee(h.server);
+    if (state == u"filed" || state == u"sent back") {
+        QJsonObject held = reportOn(day);
+        if (state == u"sent back") {
+            held["status"] = "sent_back";
+            held["statusBy"] = "Meera Iyer";
+            held["statusAt"] = "2025-06-09T09:30:00Z";
+        }
+        h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{held}}}));
+    }
+    // The server does not take it (yet): what waits here keeps waiting.
+    h.server.on("PUT", path, Reply::json(503, QJsonObject{{"error", "Service unavailable"}}));
+    if (state == u"kept")
+        h.local->enqueue(h.here(u"e1"_s), inputFor(day));
+    auto &c = h.start({memoryGarden(), StateHarness::fixedSession(h.signedInAs(employeeAccount()))});
+    TodayPage page(c);
+    QTRY_VERIFY_WITH_TIMEOUT(page.screen->gardenCard() && page.screen->gardenCard()->isVisible(), 10000);
+    QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+
+    const auto ledger = c.read(writeLedgerProvider);
+    std::shared_ptr<vuv::detail::WriteRun> run;
+    if (state == u"queued offline") {
+        // The garden was read; then the connection went, and the editor
+        // queued the first filing and read the list again, in vain.
+        h.server.refuseConnections();
+        c.invalidate(myReportsProvider);
+        c.invalidate(myStreakProvider);
+        QVERIFY(c.notifier(outboxProvider).enqueue(inputFor(day)));
+    } else if (state == u"sending" || state == u"checking") {
+        // The editor's filing, as the session's ledger holds it.
+        run = ledger->begin(reportFilingKey(day), QVariant());
+        if (state == u"checking") {
+            ledger->markLost(run);
+            QVERIFY(c.notifier(outboxProvider).enqueue(inputFor(day)));
+        }
+    }
+    QTRY_COMPARE(page.screen->gardenCard()->actionText(), line);
+    GardenCard *card = page.screen->gardenCard();
+    if (!speech.isEmpty())
+        QCOMPARE(card->speech(), speech);
+    QTRY_COMPARE(page.bannerTitles(), banners);
+    QVERIFY(!card->fileButton()->isVisible());
+    // The garden counts the day as the card tells it.
+    if (state != u"filed" && state != u"sent back")
+        QTRY_COMPARE(card->bloomsLabel(), u"1 bloom"_s);
+    card->viewButton()->click();
+    const QStringList opened = page.went + page.pushed;
+    QCOMPARE(opened, QStringList{leadsTo});
+
+    // The plain card says the same.
+    c.notifier(gardenPrefsProvider).update([](const GardenPrefs &p) { return p.copyWith({.garden = false}); });
+    QCOMPARE(page.screen->mainCard(), page.screen->plainCard());
+    QCOMPARE(page.screen->plainCard()->headlineText(), state == u"filed" ? u"Filed at 9:00 AM \u2713"_s : line);
+    page.screen->plainCard()->button()->click();
+    QCOMPARE((page.went + page.pushed).mid(1), QStringList{leadsTo});
+
+    // As the person sees it: a phone-wide and a wide window, both themes.
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        for (const bool garden : {true, false}) {
+            c.notifier(gardenPrefsProvider).update([garden](const GardenPrefs &p) {
+                return p.copyWith({.garden = garden});
+            });
+            for (const int width : {360, 1280}) {
+                page.window->resize(width, 900);
+                QTest::qWait(20);
+                const QString name = u"today_%1_%2_%3_%4"_s.arg(QString(state).replace(u' ', u'_'))
+                                         .arg(garden ? u"garden"_s : u"plain"_s)
+                                         .arg(width)
+                                         .arg(appearance == Appearance::dark ? u"dark"_s : u"light"_s);
+                savePng(*page.window, name);
+                const QStringList cut = partFaults(*page.screen->mainCard());
+                QVERIFY2(cut.isEmpty(), qPrintable(name + u": "_s + cut.join(u"; "_s)));
+            }
+        }
+    }
+    theme().setAppearance(Appearance::light);
+
+    if (run) {
+        // Filed: the day is filed everywhere, nothing waits.
+        h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportOn(day)}}}));
+        c.notifier(outboxProvider).discard(day);
+        c.invalidate(myReportsProvider);
+        ledger->finish(run, WriteEnd::answered);
+        QTRY_COMPARE(page.screen->plainCard()->headlineText(), u"Filed at 9:00 AM \u2713"_s);
+    }
+}
+
 void tst_TodayScreen::tapsSurviveNewModels()
 {
     QuietStage stage;
@@ -704,22 +845,31 @@ void tst_TodayScreen::renderCards()
     filed.bloomsThisMonth = 6;
     GardenModel queued = monday();
     queued.queuedToday = true;
-    const QList<Case> cases{{u"normal"_s, monday(), {}},
-                            {u"missed_shield"_s, missed, {}},
-                            {u"leave"_s, leave, {}},
-                            {u"holiday"_s, holiday, {}},
-                            {u"filed_12"_s, filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false}},
-                            {u"queued"_s, queued, FiledInfo{{}, std::nullopt, true}}};
+    const QList<Case> cases{
+        {u"normal"_s, monday(), {}},
+        {u"missed_shield"_s, missed, {}},
+        {u"leave"_s, leave, {}},
+        {u"holiday"_s, holiday, {}},
+        {u"filed_12"_s, filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false}},
+        {u"queued"_s, queued, FiledInfo{{}, std::nullopt, true}},
+        {u"sending"_s, queued, FiledInfo{{}, std::nullopt, false, FiledInfo::Stage::sending}},
+        {u"checking"_s, queued, FiledInfo{{}, std::nullopt, true, FiledInfo::Stage::checking}},
+        {u"kept"_s, queued, FiledInfo{{}, std::nullopt, true, FiledInfo::Stage::waiting}},
+        {u"sent_back"_s, filed,
+         FiledInfo{u"9:05 AM"_s, std::nullopt, false, FiledInfo::Stage::sentBack, u"Meera Iyer"_s}}};
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
         for (const Case &k : cases) {
-            GardenCard card({}, {});
-            card.setData(cardData(k.model, k.filed));
-            card.resize(440, card.sizeHint().height());
-            card.show();
-            finishMotion();
-            const QStringList faults = partFaults(card);
-            QVERIFY2(faults.isEmpty(), qPrintable(k.name + u": "_s + faults.join(u"; "_s)));
+            // As wide as a phone's column and as a wide window's.
+            for (const int width : {328, 440}) {
+                GardenCard card({}, {});
+                card.setData(cardData(k.model, k.filed));
+                card.resize(width, card.sizeHint().height());
+                card.show();
+                finishMotion();
+                const QStringList faults = partFaults(card);
+                QVERIFY2(faults.isEmpty(), qPrintable(k.name + u" at %1: "_s.arg(width) + faults.join(u"; "_s)));
+            }
         }
         PlainTodayCard plain({}, {});
         plain.setData(filed, FiledInfo{u"9:05 AM"_s, u"11:59 PM"_s, false});

@@ -176,6 +176,8 @@ private slots:
     void pushAndWaitEndsWithThePage();
     void branchesKeepTheirPages();
     void branchResetClosesInnerPages();
+    void pagesOutOfSightKeepTheirLocation_data();
+    void pagesOutOfSightKeepTheirLocation();
     void shownAgainOnlyAfterAnotherBranch();
     void liveArgs_data();
     void liveArgs();
@@ -493,6 +495,41 @@ void tst_Router::branchesKeepTheirPages()
     f.router->pop();
     QCOMPARE(f.router->location(), QStringLiteral("/list"));
     QTRY_VERIFY(!detail); // the popped page is gone
+}
+
+void tst_Router::pagesOutOfSightKeepTheirLocation_data()
+{
+    QTest::addColumn<QStringList>("ops"); // after "go /list/3", which shows the page followed
+    QTest::addColumn<bool>("inFront");    // the followed page is the one shown
+    QTest::addColumn<QString>("located"); // where the router says it is (empty: nowhere)
+    QTest::newRow("in front") << QStringList{} << true << u"/list/3"_qs;
+    QTest::newRow("another branch in front") << QStringList{u"branch 2"_qs} << false << u"/list/3"_qs;
+    QTest::newRow("a page pushed above") << QStringList{u"push /a"_qs} << false << u"/list/3"_qs;
+    // Left by Back: until it is deleted, it is a page out of sight, not one shown.
+    QTest::newRow("popped") << QStringList{u"pop"_qs} << false << u"/list/3"_qs;
+    QTest::newRow("dropped by a go") << QStringList{u"go /list"_qs} << false << u"/list/3"_qs;
+    QTest::newRow("its shell left for a page of its own") << QStringList{u"go /a"_qs} << false << u"/list/3"_qs;
+}
+
+// Where the router says a page is, as a write's late outcome asks it: a page
+// still in a stack is found there; a page the router let go of is found
+// where it was until it is deleted, never taken for the page in front.
+void tst_Router::pagesOutOfSightKeepTheirLocation()
+{
+    QFETCH(QStringList, ops);
+    QFETCH(bool, inFront);
+    QFETCH(QString, located);
+    Fixture f;
+    f.router->go(u"/list/3"_qs);
+    QPointer<TestPage> page = f.page();
+    QVERIFY(page);
+    for (const QString &op : ops)
+        f.run(op);
+    // Nothing deleted yet: the deferred deletion comes on a later turn.
+    QVERIFY(page);
+    QCOMPARE(f.router->currentPage() == page.data(), inFront);
+    QCOMPARE(f.router->locationOfPageHolding(page->edit).value_or(QString()), located);
+    QCOMPARE(f.router->locationOfPageHolding(page).value_or(QString()), located);
 }
 
 void tst_Router::branchResetClosesInnerPages()

@@ -1,7 +1,9 @@
 #include "InboxFixture.h"
+
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 
+#include "features/shell/StaffNavBadges.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
@@ -131,6 +133,14 @@ void tst_InboxReview::actionSendsAndRefreshes()
     QTRY_VERIFY(!h.container->read(reportCountsProvider(u"2025-03-05"_s)).isLoading());
     QTRY_VERIFY(!h.container->read(dayReportsProvider(u"2025-03-05"_s)).isLoading());
     reloads.clear();
+    // The sidebar's "DPR Reports" count, read apart from the inbox's.
+    QStringList sidebar;
+    h.container->listen(&watcher, staffNavBadgesProvider, [&sidebar](const auto *previous, const auto &next) {
+        if (previous && next.isLoading())
+            sidebar << u"sidebar"_s;
+    });
+    QTRY_VERIFY(!h.container->read(staffNavBadgesProvider).isLoading());
+    sidebar.clear();
 
     QVERIFY(run(reportAction(&h.window, h.container.get(), parsed(json), action)));
     QCOMPARE(h.countOf("POST", path), 1);
@@ -139,6 +149,7 @@ void tst_InboxReview::actionSendsAndRefreshes()
             QCOMPARE(r.json(), QJsonValue(QJsonObject()));
     }
     QCOMPARE(reloads, (QStringList{u"report"_s, u"day"_s, u"counts"_s, u"dashboard"_s}));
+    QTRY_COMPARE(sidebar, QStringList{u"sidebar"_s});
     QCOMPARE(h.toastText(), toast);
     QVERIFY(!h.toastIsError());
 }

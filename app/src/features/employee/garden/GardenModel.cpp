@@ -110,6 +110,7 @@ GardenModel GardenModel::compute(const QDateTime &now, const QSet<QString> &queu
     const QString todayKey = formatDay(today);
     m.today = today;
     m.backfillDays = inputs.backfillDays;
+    m.joined = parseDay(inputs.joiningDate);
 
     QSet<QString> filed;
     for (const DprReport &r : reports) {

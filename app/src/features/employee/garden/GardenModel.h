@@ -89,6 +89,9 @@ struct GardenModel
     QList<AlbumMonth> album;
     std::optional<Holiday> nextHoliday;
     int backfillDays = 3;
+    // The day the employee joined, when the profile said it: no report is
+    // filed for a day before it.
+    std::optional<QDate> joined;
 
     // `queued`: day keys of reports waiting in the outbox. Only the day of `now` is used.
     static GardenModel compute(const QDateTime &now, const QSet<QString> &queued, const QList<DprReport> &reports,

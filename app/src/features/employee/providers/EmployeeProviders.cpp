@@ -6,6 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "state/ApiProviders.h"
 #include "state/OutboxController.h"
+#include "state/ReportDay.h"
 #include "state/ReportProviders.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
@@ -88,6 +89,7 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
 {
     const QDateTime now = Clock::instance().now();
     const QList<OutboxItem> outbox = ref.watch(outboxProvider);
+    const QMap<QString, FilingRun> filings = ref.watch(reportFilingsProvider);
     const QDate today = now.date();
     const QString thisMonthKey = formatMonth(today);
     const QString previousMonthKey = formatMonth(today.addMonths(-1));
@@ -104,7 +106,18 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
     auto settingsTask = orNone(ref.future(appSettingsProvider));
     auto profileTask = orNone(ref.future(myProfileProvider));
 
-    const QList<DprReport> reports = co_await std::move(reportsTask);
+    QList<DprReport> reports;
+    try {
+        reports = co_await std::move(reportsTask);
+    } catch (...) {
+        // A reload that failed (offline, just after a filing queued it) keeps
+        // the list read before: the garden goes on from it with what waits on
+        // this computer. Only a list never read fails the garden.
+        const AsyncValue<QList<DprReport>> held = ref.read(myReportsProvider);
+        if (!held.hasValue())
+            throw;
+        reports = held.value();
+    }
     const std::optional<DprStreak> streak = co_await std::move(streakTask);
     const std::optional<MyAttendance> thisMonth = co_await std::move(thisMonthTask);
     const std::optional<MyAttendance> previousMonth = co_await std::move(previousMonthTask);
@@ -142,6 +155,9 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
         if (!item.lastError)
             queued.insert(item.input.reportDate);
     }
+    // A filing on its way or being checked counts as its copy waiting here.
+    for (auto it = filings.cbegin(); it != filings.cend(); ++it)
+        queued.insert(it.key());
     co_return GardenModel::compute(now, queued, reports, inputs);
 }
 

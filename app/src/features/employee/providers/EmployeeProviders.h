@@ -46,8 +46,9 @@ extern const FutureProvider<MyProfile> myProfileProvider;
 extern const FutureProvider<NotificationFeed> notificationsProvider;
 
 // The employee's garden today. Rebuilt whenever the outbox or any of its
-// sources changes. Only a failure of the report list fails it; any other
-// source that fails is left out and the garden knows that much less.
+// sources changes. Only a report list that never loaded fails it (a failed
+// reload leaves the list read before); any other source that fails is left
+// out and the garden knows that much less.
 extern const FutureProvider<GardenModel> gardenProvider;
 
 // Throws the employee's cached server data away so that it loads again: the

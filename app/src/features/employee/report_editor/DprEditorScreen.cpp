@@ -304,8 +304,13 @@ void DprEditorScreen::attached(ProviderContainer &c)
         refreshCelebration();
     });
     c.watch(this, gardenProvider, [this](const AsyncValue<GardenModel> &v) {
-        if (v.hasValue())
-            m_garden = v.optionalValue();
+        if (!v.hasValue())
+            return;
+        const std::optional<QDate> joined = m_garden ? m_garden->joined : std::nullopt;
+        m_garden = v.optionalValue();
+        // The days offered start on the day the employee joined.
+        if (m_garden->joined != joined)
+            refresh();
     });
     c.watch(this, holidaysProvider(fyStartYear(Clock::instance().today())),
             [this](const AsyncValue<QList<Holiday>> &v) {
@@ -622,7 +627,8 @@ void DprEditorScreen::refresh()
         m_lockedBanner->setMessage(lockedText(*m_serverCopy, settings));
 
     const QString today = formatDay(Clock::instance().today());
-    const QStringList days = editor::offeredDays(Clock::instance().today(), settings.backfillDays, m_date);
+    const QStringList days = editor::offeredDays(Clock::instance().today(), settings.backfillDays, m_date,
+                                                 m_garden ? m_garden->joined : std::nullopt);
     const bool pickable = (!m_serverCopy || m_hasDraft || days.size() > 1) && !m_busy;
     m_chips->setDays(days, m_date, today,
                      pickable ? std::function<void(const QString &)>([this](const QString &d) { switchDate(d); })

@@ -267,7 +267,7 @@ void DprEditorScreen::settleFiled(ProviderContainer *container, const std::optio
 
 QString DprEditorScreen::keptUntilTheServerAnswersText()
 {
-    return QStringLiteral("Kept on this machine · sends when the server answers");
+    return employee::keptUntilTheServerAnswersText();
 }
 
 void DprEditorScreen::showChecking()

@@ -49,11 +49,15 @@ int maxTasks(const std::optional<AppSettings> &settings)
     return std::clamp(reportSettings(settings).maxTasks, 1, kTaskLimit);
 }
 
-QStringList offeredDays(QDate today, int backfillDays, const QString &date)
+QStringList offeredDays(QDate today, int backfillDays, const QString &date, const std::optional<QDate> &joined)
 {
     QStringList days;
-    for (int back = std::max(0, backfillDays); back >= 0; --back)
-        days << formatDay(addDays(today, -back));
+    for (int back = std::max(0, backfillDays); back >= 0; --back) {
+        const QDate day = addDays(today, -back);
+        // The server takes no report for a day before the employee joined.
+        if (!joined || day >= *joined || back == 0)
+            days << formatDay(day);
+    }
     if (!days.contains(date))
         return {date};
     return days;

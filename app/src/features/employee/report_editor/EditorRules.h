@@ -60,7 +60,8 @@ int maxTasks(const std::optional<AppSettings> &settings);
 
 // The days the chips offer: from `backfillDays` before today up to today,
 // oldest first; `date` alone when it is not among them.
-QStringList offeredDays(QDate today, int backfillDays, const QString &date);
+QStringList offeredDays(QDate today, int backfillDays, const QString &date,
+                        const std::optional<QDate> &joined = std::nullopt);
 QString dateHint(const DprSettings &settings);
 
 // The discard sheet's message for `namedTasks` tasks with a name.

@@ -10,6 +10,7 @@
 #include "features/employee/widgets/EnterUp.h"
 #include "features/employee/widgets/Overline.h"
 #include "theme/Theme.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -150,7 +151,7 @@ void DetailBody::setData(const Data &data)
     // The page refreshes for reasons of its own (a reply on its way): an
     // unchanged report keeps its blocks, and the reader's place with them.
     if (!m_top || !m_shown || m_shown->report != data.report || m_shown->settings != data.settings ||
-        m_shown->garden != data.garden)
+        m_shown->garden != data.garden || m_shown->queuedEdit != data.queuedEdit)
         rebuildTop(data);
     reconcileComments(data);
     m_shown = data;
@@ -165,8 +166,18 @@ void DetailBody::rebuildTop(const Data &data)
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(12);
     m_banner = nullptr;
+    m_queued = nullptr;
     m_editBox = nullptr;
     m_editLabel = nullptr;
+
+    // 0. Words that wait on this computer, as the queued copy's own page says it.
+    if (data.queuedEdit) {
+        m_queued = new VuvBanner(BannerKind::offline, QStringLiteral("Queued · sends when online"),
+                                 QStringLiteral("Saved on this computer."));
+        const QString day = report.reportDate;
+        m_queued->setAction(QStringLiteral("Edit"), [this, day] { m_onEdit(day); });
+        top->addWidget(m_queued);
+    }
 
     // 1. What staff did.
     if (report.status == DprStatus::reviewed || report.status == DprStatus::approved) {

@@ -14,8 +14,9 @@
 class QVBoxLayout;
 
 namespace vuv {
+class VuvBanner;
 class VuvLabel;
-}
+} // namespace vuv
 
 namespace vuv::employee {
 
@@ -35,6 +36,8 @@ public:
         DprSettings settings;
         bool garden = true;
         QSet<qint64> freshComments;
+        // `report` carries words saved on this computer that wait to be sent.
+        bool queuedEdit = false;
     };
 
     explicit DetailBody(std::function<void(const QString &day)> onEdit, QWidget *parent = nullptr);
@@ -49,6 +52,8 @@ public:
 
     // For tests: what is shown.
     QWidget *statusBanner() const { return m_banner; }
+    // The banner that says the words shown wait on this computer, else null.
+    VuvBanner *queuedBanner() const { return m_queued; }
     QWidget *editBox() const { return m_editBox; }
     QString editText() const;
     QStringList countTexts() const { return m_counts; }
@@ -65,6 +70,7 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_top = nullptr;
     QWidget *m_banner = nullptr;
+    VuvBanner *m_queued = nullptr;
     QWidget *m_editBox = nullptr;
     VuvLabel *m_editLabel = nullptr;
     VuvLabel *m_roadblocks = nullptr;

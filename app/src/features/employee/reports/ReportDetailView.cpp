@@ -25,6 +25,7 @@
 #include "router/RouteArgs.h"
 #include "state/ApiProviders.h"
 #include "state/OutboxController.h"
+#include "state/ReportDay.h"
 #include "state/ReportProviders.h"
 #include "theme/Theme.h"
 #include "ui/EmptyState.h"
@@ -460,7 +461,10 @@ void ReportDetailView::refresh()
 
     // Body. Data stays on screen while it reloads, and after a failed reload.
     const int margin = m_inPane ? kPaneMargin : PageFrame::margin(this);
-    if (!m_report.hasValue() && m_report.hasError()) {
+    // A copy waiting on this computer opens also when the server's cannot be
+    // read (offline, just after filing it).
+    const std::optional<OutboxItem> waiting = queuedItem();
+    if (!m_report.hasValue() && m_report.hasError() && !waiting) {
         const QString day = m_date;
         auto *card =
             StateCard::error(errorMessage(m_report.error()), QStringLiteral("Couldn't load this report"), [this, day] {
@@ -470,14 +474,14 @@ void ReportDetailView::refresh()
         auto *framed = new PageFrame(card, kBodyWidth);
         framed->setContentsMargins(margin, 8, margin, 24);
         showBody(BodyKind::error, framed);
-    } else if (!m_report.hasValue()) {
+    } else if (!m_report.hasValue() && !m_report.hasError()) {
         if (m_kind != BodyKind::loading) {
             auto *framed = new PageFrame(new ListSkeleton(4), kBodyWidth);
             framed->setContentsMargins(margin, 8, margin, 24);
             showBody(BodyKind::loading, framed);
         }
     } else if (!state) {
-        if (const std::optional<OutboxItem> queued = queuedItem()) {
+        if (const std::optional<OutboxItem> queued = waiting) {
             if (m_kind != BodyKind::queued || m_shownQueued != queued) {
                 const QString day = m_date;
                 showBody(BodyKind::queued, new QueuedDetail(*queued, [this, day] { editDay(day); }));
@@ -506,7 +510,17 @@ void ReportDetailView::refresh()
             auto *framed = new PageFrame(body, kBodyWidth + 2 * margin);
             showBody(BodyKind::report, framed);
         }
-        detailBody()->setData({.report = *state, .settings = m_settings, .garden = m_garden, .freshComments = m_fresh});
+        // An edit saved on this computer is the report now: its words, marked
+        // as waiting to be sent.
+        const ReportDay day = reportDayOf(m_date, state->report, m_outbox, {});
+        ReportWithEditState shown = *state;
+        if (day.hasQueuedWords())
+            shown.report = *day.shown();
+        detailBody()->setData({.report = shown,
+                               .settings = m_settings,
+                               .garden = m_garden,
+                               .freshComments = m_fresh,
+                               .queuedEdit = day.hasQueuedWords()});
         if (m_reveal)
             QMetaObject::invokeMethod(this, &ReportDetailView::revealReply, Qt::QueuedConnection);
     }
@@ -529,6 +543,23 @@ void ReportDetailView::refresh()
 }
 
 namespace {
+
+// Says how a reply on `day` ended where the person is, away from its view;
+// "Open" runs `open`.
+void tellReplyAway(QWidget *place, const QString &day, std::function<void()> open, WriteEnd end,
+                   const std::exception_ptr &error)
+{
+    if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+        tellWhereThePersonIs(place, QStringLiteral("Reply sent · ") + dayShort(day) + QStringLiteral(" report"),
+                             std::move(open), SnackKind::success);
+    else if (end == WriteEnd::unconfirmed)
+        tellWhereThePersonIs(
+            place, QStringLiteral("Reply on ") + dayShort(day) + QStringLiteral(" report · ") + writeUnconfirmedText(),
+            std::move(open), SnackKind::error);
+    else if (end == WriteEnd::refused)
+        tellWhereThePersonIs(place, QStringLiteral("Reply not sent · ") + errorMessage(error), std::move(open),
+                             SnackKind::error);
+}
 
 // Whether the report carries a reply of the employee's with this text that
 // was not there before the reply was sent.
@@ -608,20 +639,8 @@ QCoro::Task<void> ReportDetailView::send()
     // of the day follows it: the window it was in says it.
     QPointer<QWidget> place(window() != this ? window() : nullptr);
     write.untold = [place, day](WriteEnd end, std::exception_ptr error) {
-        if (!place)
-            return;
-        const QString report = QStringLiteral("/reports/") + day;
-        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
-            tellWhereThePersonIs(place, QStringLiteral("Reply sent · ") + dayShort(day) + QStringLiteral(" report"),
-                                 opening(place, report), SnackKind::success);
-        else if (end == WriteEnd::unconfirmed)
-            tellWhereThePersonIs(place,
-                                 QStringLiteral("Reply on ") + dayShort(day) + QStringLiteral(" report · ") +
-                                     writeUnconfirmedText(),
-                                 opening(place, report), SnackKind::error);
-        else if (end == WriteEnd::refused)
-            tellWhereThePersonIs(place, QStringLiteral("Reply not sent · ") + errorMessage(error),
-                                 opening(place, report), SnackKind::error);
+        if (place)
+            tellReplyAway(place, day, opening(place, QStringLiteral("/reports/") + day), end, error);
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<DprReport> outcome = co_await std::move(writing);
@@ -653,13 +672,11 @@ QCoro::Task<void> ReportDetailView::send()
         co_return;
     // Out of sight (the person went on to another section), the outcome is
     // said where they are, with the way back to the thread.
+    // Said as it is when the view has gone, so that the same outcome reads
+    // the same whether or not the view was deleted by then.
     const std::optional<QString> hiddenAt = locationWhileHidden(this);
-    if (hiddenAt && (answer || outcome.end == WriteEnd::unconfirmed || outcome.end == WriteEnd::refused)) {
-        const QString said = answer ? QStringLiteral("Reply sent · ") + dayShort(day) + QStringLiteral(" report")
-                             : outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText()
-                                                                    : errorMessage(outcome.error);
-        tellWhereThePersonIs(this, said, opening(this, *hiddenAt), answer ? SnackKind::success : SnackKind::error);
-    }
+    if (hiddenAt && (answer || outcome.end == WriteEnd::unconfirmed || outcome.end == WriteEnd::refused))
+        tellReplyAway(this, day, opening(this, *hiddenAt), answer ? WriteEnd::answered : outcome.end, outcome.error);
     m_sending = false;
     if (answer) {
         Haptics::instance().light();

@@ -66,6 +66,8 @@ public:
     VuvIconButton *shareAction() const { return m_shareAction; }
     // The pane's header (null as a page of its own, which has the pushed bar).
     QWidget *paneHeader() const { return m_paneHeader; }
+    // The bar over the page of its own (null beside the list).
+    PushedBar *pushedBar() const { return m_bar; }
     QString headerTitle() const;
     QString headerSubtitle() const;
     const QSet<qint64> &freshComments() const { return m_fresh; }

@@ -9,6 +9,7 @@
 #include "features/employee/widgets/Overline.h"
 #include "features/employee/widgets/TintButton.h"
 #include "platform/clock/Clock.h"
+#include "state/ReportDay.h"
 #include "theme/Theme.h"
 #include "ui/RowKeys.h"
 #include "ui/StateCard.h"
@@ -83,6 +84,9 @@ QList<ListEntry> ReportList::merge(const QList<DprReport> &reports, const QList<
         const QString &day = item.input.reportDate;
         if (!filed.contains(day) || item.lastError)
             byDay.insert(day, {ListEntry::Kind::queued, day, std::nullopt, item, std::nullopt});
+        else
+            // An edit of a filed report waits here: the row tells its words.
+            byDay[day].queued = item;
     }
     QList<ListEntry> entries = byDay.values();
     std::reverse(entries.begin(), entries.end());
@@ -107,7 +111,17 @@ RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QStr
     switch (entry.kind) {
     case ListEntry::Kind::report: {
         const bool fresh = data.gardenOn && entry.day == today;
-        return reportRowLook(*entry.report, fresh, data.selected && *data.selected == entry.day);
+        RowLook look = reportRowLook(*entry.report, fresh, data.selected && *data.selected == entry.day);
+        const QList<OutboxItem> waiting = entry.queued ? QList<OutboxItem>{*entry.queued} : QList<OutboxItem>{};
+        if (reportDayOf(entry.day, entry.report, waiting, {}).hasQueuedWords()) {
+            // The newer words wait on this computer: they are the report now.
+            look.title = plural(entry.queued->input.tasks.size(), QStringLiteral("task"));
+            look.tasks = entry.queued->input.tasks;
+            look.subtitle = QStringLiteral("Saved on this computer");
+            look.badge = RowBadge::queued;
+            look.spokenLabel = dayLong(entry.day) + QStringLiteral(", ") + look.title + QStringLiteral(", queued");
+        }
+        return look;
     }
     case ListEntry::Kind::queued: {
         const OutboxItem &item = *entry.queued;

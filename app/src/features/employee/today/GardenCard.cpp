@@ -297,8 +297,10 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     m_view = new VuvButton(QStringLiteral("View"), VuvButtonVariant::ghost, VuvButtonSize::small, m_filedRow);
     m_view->setMinimumSize(48, 40);
     m_view->setOnPressed([this] {
-        if (m_onView)
-            m_onView();
+        // A report sent back leads to its fix, as its own page does.
+        const std::function<void()> &go = m_data.filed.leadsToFix() ? m_onFile : m_onView;
+        if (go)
+            go();
     });
     auto *filedLayout = new QHBoxLayout(m_filedRow);
     filedLayout->setContentsMargins(14, 6, 6, 6);
@@ -352,7 +354,7 @@ void GardenCard::setData(const GardenCardData &data)
 {
     m_data = data;
     const GardenModel &m = data.model;
-    const bool bloomed = m.filedToday || m.queuedToday;
+    const bool bloomed = data.filed.shown(m);
     const QString month = DatePattern(u"MMMM").format(m.today);
 
     m_pot->setText(month.toUpper() + QStringLiteral(" POT"));
@@ -380,8 +382,9 @@ void GardenCard::setData(const GardenCardData &data)
     m_file->setVisible(!bloomed && !away);
     m_file->setLabel(m.context == TodayContext::missed ? QStringLiteral("File today · open the bud")
                                                        : QStringLiteral("File today's DPR · open the bud"));
-    m_filedIcon->setIcon(data.filed.queued ? 0xEA0A : 0xF0BE);
+    m_filedIcon->setIcon(data.filed.leadsToFix() ? 0xE166 : data.filed.pending() ? 0xEA0A : 0xF0BE);
     m_filedText->setText(data.filed.text());
+    m_view->setLabel(data.filed.leadsToFix() ? QStringLiteral("Fix and resubmit") : QStringLiteral("View"));
     m_awayText->setText(awayText(m));
     recolour();
     placeRows();
@@ -399,7 +402,9 @@ void GardenCard::recolour()
                        .tracking = 0.06}));
     m_shieldIcon->setColor(wfhText());
     m_shield->setTextStyle(vuvText(11, {.weight = 700, .color = wfhText()}));
-    m_filedIcon->setColor(m_data.filed.queued ? c.tertiary : VuvThemeX::vuv().status(TaskStatus::completed).fg);
+    m_filedIcon->setColor(m_data.filed.leadsToFix() ? VuvThemeX::vuv().status(TaskStatus::delayed).fg
+                          : m_data.filed.pending()  ? c.tertiary
+                                                    : VuvThemeX::vuv().status(TaskStatus::completed).fg);
     m_awayText->setTextStyle(vuvText(14, {.weight = 700, .color = wfhText()}));
     m_file->setLook(fileLook());
 }
@@ -422,7 +427,7 @@ void GardenCard::showSpeech()
 QString GardenCard::speech() const
 {
     if (m_tapIndex < 0)
-        return bubble(m_data.model, m_data.firstName);
+        return bubble(m_data.model, m_data.firstName, m_data.filed);
     const QStringList lines = tapLines(m_data.model, m_data.wateredBy);
     return lines.at(m_tapIndex % lines.size());
 }

@@ -54,9 +54,10 @@ PlainTodayCard::PlainTodayCard(std::function<void()> onFile, std::function<void(
 
 QString PlainTodayCard::headline(const GardenModel &model, const FiledInfo &filed)
 {
-    if (model.filedToday || model.queuedToday)
-        return filed.queued ? QStringLiteral("Queued · sends when online")
-                            : QStringLiteral("Filed at ") + filed.filedAt + QStringLiteral(" \u2713");
+    if (filed.stage != FiledInfo::Stage::settled)
+        return filed.text();
+    if (model.filedToday || model.queuedToday || filed.queued)
+        return filed.queued ? filed.text() : QStringLiteral("Filed at ") + filed.filedAt + QStringLiteral(" \u2713");
     if (model.context == TodayContext::leave)
         return QStringLiteral("You're on leave today");
     if (model.context == TodayContext::off)
@@ -66,14 +67,18 @@ QString PlainTodayCard::headline(const GardenModel &model, const FiledInfo &file
 
 void PlainTodayCard::setData(const GardenModel &model, const FiledInfo &filed)
 {
-    const bool bloomed = model.filedToday || model.queuedToday;
+    const bool bloomed = filed.shown(model);
     m_streak->setText(QStringLiteral("%1-day streak").arg(model.streak));
     m_headline->setText(headline(model, filed));
-    const bool showTill = bloomed && !filed.queued && filed.till;
+    const bool showTill = bloomed && !filed.pending() && filed.till;
     m_till->setText(showTill ? QStringLiteral("Editable till ") + *filed.till : QString());
     m_till->setVisible(showTill);
-    m_viewAction = bloomed;
-    if (bloomed) {
+    m_viewAction = bloomed && !filed.leadsToFix();
+    if (bloomed && filed.leadsToFix()) {
+        m_button->setLabel(QStringLiteral("Fix and resubmit"));
+        m_button->setVariant(VuvButtonVariant::primary);
+        m_button->setButtonSize(VuvButtonSize::large);
+    } else if (bloomed) {
         m_button->setLabel(QStringLiteral("View my reports"));
         m_button->setVariant(VuvButtonVariant::secondary);
         m_button->setButtonSize(VuvButtonSize::medium);

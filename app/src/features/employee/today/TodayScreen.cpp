@@ -13,6 +13,8 @@
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "state/OutboxController.h"
+#include "state/ReportDay.h"
+#include "state/ReportProviders.h"
 #include "state/SessionController.h"
 #include "ui/DelayedReveal.h"
 #include "ui/Skeleton.h"
@@ -214,6 +216,18 @@ void TodayScreen::attached(ProviderContainer &c)
         m_gardenValue = v;
         refresh();
     });
+    // Today's filing on its way or being checked: the card says so, not that
+    // the day waits to be filed, nor that it waits for a connection.
+    c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
+        m_filings = runs;
+        refresh();
+    });
+    // The garden keeps the list it read before when a reload fails offline
+    // (it still folds in what waits here): the list's own failure says offline.
+    c.watch(this, myReportsProvider, [this](const AsyncValue<QList<DprReport>> &v) {
+        m_listOffline = v.hasError() && isNetworkFailure(v.error());
+        refresh();
+    });
     // Announced from the pass itself: a list that shrinks for another reason
     // (a sign-out, another account, a refused report) is no delivery.
     connect(&c.notifier(outboxProvider), &OutboxController::delivered, this, &TodayScreen::delivered);
@@ -263,7 +277,7 @@ void TodayScreen::refresh()
     m_header->setData(weekdayLong(now.date()), first.isEmpty() ? hello : hello + QStringLiteral(", ") + first,
                       m_feed ? m_feed->unread : 0);
 
-    const bool offline = m_gardenValue.hasError() && isNetworkFailure(m_gardenValue.error());
+    const bool offline = (m_gardenValue.hasError() && isNetworkFailure(m_gardenValue.error())) || m_listOffline;
     std::optional<GardenModel> model = m_gardenValue.optionalValue();
     if (!model && offline) {
         // Offline the garden comes from what waits on this machine alone; the
@@ -275,8 +289,10 @@ void TodayScreen::refresh()
         }
         model = GardenModel::compute(now, queued, {});
     }
-    showMainCard(model, now);
-    showBanners(todayBanners(m_outbox, offline, todayKey, model && model->queuedToday));
+    showMainCard(model, now, offline);
+    const bool cardSaysQueued =
+        model && (model->queuedToday || reportDayOf(todayKey, model->todayReport, m_outbox, m_filings).waiting);
+    showBanners(todayBanners(m_outbox, offline, todayKey, cardSaysQueued));
 
     const std::optional<Watering> watering = latestWatering(m_feed);
     const std::optional<GardenModel> own = m_gardenValue.optionalValue();
@@ -294,12 +310,14 @@ void TodayScreen::refresh()
         m_holiday->setData(*own->nextHoliday, *days);
 }
 
-void TodayScreen::showMainCard(const std::optional<GardenModel> &model, const QDateTime &now)
+void TodayScreen::showMainCard(const std::optional<GardenModel> &model, const QDateTime &now, bool offline)
 {
     auto *slot = static_cast<QVBoxLayout *>(m_mainSlot->layout());
     QWidget *shown = nullptr;
     if (model) {
-        const FiledInfo filed = filedInfoFor(*model, m_settings, now);
+        const QString todayKey = formatDay(now.date());
+        const FiledInfo filed = filedInfoFor(*model, m_settings, now,
+                                             reportDayOf(todayKey, model->todayReport, m_outbox, m_filings), offline);
         const auto file = [this, day = formatDay(now.date())] { push(QStringLiteral("/dpr/") + day); };
         const auto view = [this] { go(QStringLiteral("/reports")); };
         if (m_prefs.garden) {

@@ -7,6 +7,7 @@
 #include "features/employee/garden/GardenPrefs.h"
 #include "platform/providers/AsyncValue.h"
 #include "settings/AppSettings.h"
+#include "state/ReportDay.h"
 #include "ui/VuvBanner.h"
 #include "widgets/Screen.h"
 
@@ -92,7 +93,7 @@ protected:
 private:
     void refresh();
     void layoutColumns();
-    void showMainCard(const std::optional<GardenModel> &model, const QDateTime &now);
+    void showMainCard(const std::optional<GardenModel> &model, const QDateTime &now, bool offline);
     void showBanners(const QList<TodayBanner> &wanted);
     void delivered(const QStringList &days);
     void keptAsDraft(const QString &day, DprStatus status);
@@ -106,6 +107,9 @@ private:
     QList<OutboxItem> m_outbox;
     std::optional<NotificationFeed> m_feed;
     std::optional<AppSettings> m_settings;
+    QMap<QString, FilingRun> m_filings;
+    // The report list's last load failed for want of a connection.
+    bool m_listOffline = false;
     bool m_twoColumn = false;
 
     QScrollArea *m_scroll;

@@ -70,8 +70,22 @@ bool freshWatering(const std::optional<NotificationFeed> &feed)
 
 QString FiledInfo::text() const
 {
+    switch (stage) {
+    case Stage::sending:
+        return sendingReportText();
+    case Stage::checking:
+        // The pages' "No answer yet. Checking whether it was saved…" without
+        // its first half, which the card's two lines cannot hold on a phone.
+        return QStringLiteral("Checking whether it was saved…");
+    case Stage::waiting:
+        return keptUntilTheServerAnswersText();
+    case Stage::sentBack:
+        return QStringLiteral("Sent back by ") + sentBackBy;
+    case Stage::settled:
+        break;
+    }
     if (queued)
-        return QStringLiteral("Queued · sends when online");
+        return queuedOfflineText();
     QString text = QStringLiteral("Filed at ") + filedAt;
     if (till)
         text += QStringLiteral(" · editable till ") + *till;
@@ -102,6 +116,42 @@ FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings
     return info;
 }
 
+bool FiledInfo::shown(const GardenModel &model) const
+{
+    return model.filedToday || model.queuedToday || queued || stage != Stage::settled;
+}
+
+FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings> &settings, const QDateTime &now,
+                       const ReportDay &today, bool offline)
+{
+    FiledInfo info = filedInfoFor(model, settings, now);
+    switch (today.stage()) {
+    case ReportDay::Stage::sending:
+        info.stage = FiledInfo::Stage::sending;
+        break;
+    case ReportDay::Stage::checking:
+        info.stage = FiledInfo::Stage::checking;
+        break;
+    case ReportDay::Stage::queued:
+        // The garden may not have folded it in yet (its reload runs): the
+        // copy on this computer is what the card tells.
+        info.queued = true;
+        if (!offline)
+            info.stage = FiledInfo::Stage::waiting;
+        break;
+    case ReportDay::Stage::sentBack:
+        info.stage = FiledInfo::Stage::sentBack;
+        info.sentBackBy = today.onServer->statusBy.value_or(QStringLiteral("HR"));
+        info.till.reset();
+        break;
+    case ReportDay::Stage::filed:
+    case ReportDay::Stage::refused:
+    case ReportDay::Stage::none:
+        break;
+    }
+    return info;
+}
+
 int toFrame(const GardenModel &model)
 {
     return std::clamp(model.frame - model.bloomsThisMonth, 0, std::max(model.frame, 0));
@@ -117,10 +167,21 @@ std::optional<int> daysToHoliday(const GardenModel &model)
     return int(model.today.daysTo(*date));
 }
 
-QString bubble(const GardenModel &model, const QString &firstName)
+QString bubble(const GardenModel &model, const QString &firstName, const FiledInfo &filed)
 {
     const QString name = firstName.isEmpty() ? QString() : QStringLiteral(", ") + firstName;
-    if (model.queuedToday)
+    switch (filed.stage) {
+    case FiledInfo::Stage::sending:
+    case FiledInfo::Stage::checking:
+        return QStringLiteral("Sending it now! I'll tell you when the server has it.");
+    case FiledInfo::Stage::waiting:
+        return QStringLiteral("Saved on your computer! I'll send it when the server answers.");
+    case FiledInfo::Stage::sentBack:
+        return QStringLiteral("It came back%1. Fix it and resubmit, I'll wait.").arg(name);
+    case FiledInfo::Stage::settled:
+        break;
+    }
+    if (model.queuedToday || filed.queued)
         return QStringLiteral("Saved on your computer! I'll send it when we're back online.");
     if (model.filedToday)
         return QStringLiteral("Shabaash%1! %2 day%3 together.").arg(name).arg(model.streak).arg(sOf(model.streak));

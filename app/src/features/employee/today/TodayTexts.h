@@ -8,6 +8,7 @@
 #include "features/employee/garden/GardenModel.h"
 #include "features/employee/garden_art/Revov.h"
 #include "settings/AppSettings.h"
+#include "state/ReportDay.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,11 +39,33 @@ bool freshWatering(const std::optional<NotificationFeed> &feed);
 // What the main card says about today's report.
 struct FiledInfo
 {
+    // Where today's report stands besides filed or queued (ReportDay).
+    enum class Stage {
+        settled,  // filed, or queued while offline: `queued` says which
+        waiting,  // queued while online: it waits for the server's answer
+        sending,  // its filing is on its way
+        checking, // its filing lost its answer and is being checked
+        sentBack, // HR sent it back: it waits for a fix
+    };
+
     QString filedAt; // "h:mm a", empty without a server report
     std::optional<QString> till;
     bool queued = false;
+    Stage stage = Stage::settled;
+    // Who sent it back ("HR" when the server does not say).
+    QString sentBackBy = {};
 
     QString text() const;
+    // Today's report is filed, on its way or waiting: the card shows this
+    // line rather than the way to file it.
+    bool shown(const GardenModel &model) const;
+    // The line leads to fixing the report rather than to the list.
+    bool leadsToFix() const { return stage == Stage::sentBack; }
+    // Not (yet) on the server as it stands: drawn as waiting.
+    bool pending() const
+    {
+        return queued || stage == Stage::waiting || stage == Stage::sending || stage == Stage::checking;
+    }
     bool operator==(const FiledInfo &) const = default;
 };
 
@@ -52,14 +75,20 @@ struct FiledInfo
 std::optional<QString> editableTill(const std::optional<DprReport> &report, const DprSettings &dpr,
                                     const QDateTime &now);
 FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings> &settings, const QDateTime &now);
+// The same, told with what else holds for today's report: a copy waiting on
+// this computer (`queued`) while the computer is online or not, a filing on
+// its way or being checked, a report sent back.
+FiledInfo filedInfoFor(const GardenModel &model, const std::optional<AppSettings> &settings, const QDateTime &now,
+                       const ReportDay &today, bool offline);
 
 // frame − bloomsThisMonth, within 0 … frame.
 int toFrame(const GardenModel &model);
 // Calendar days from today to the next holiday; none without one or when its
 // date does not read.
 std::optional<int> daysToHoliday(const GardenModel &model);
-// What the mascot says until it is tapped.
-QString bubble(const GardenModel &model, const QString &firstName);
+// What the mascot says until it is tapped; `filed` tells a report on its
+// way, being checked, waiting for the server or sent back.
+QString bubble(const GardenModel &model, const QString &firstName, const FiledInfo &filed = {});
 // The lines a tap cycles through.
 QStringList tapLines(const GardenModel &model, const std::optional<QString> &wateringName);
 RevovMood moodFor(const GardenModel &model);

@@ -93,6 +93,21 @@ QString reportNotSentText(const QString &dayKey)
     return QStringLiteral("Couldn't send ") + dayShort(dayKey) + QStringLiteral(" report · fix it to send it again");
 }
 
+QString keptUntilTheServerAnswersText()
+{
+    return QStringLiteral("Kept on this computer · sends when the server answers");
+}
+
+QString queuedOfflineText()
+{
+    return QStringLiteral("Queued · sends when online");
+}
+
+QString sendingReportText()
+{
+    return QStringLiteral("Sending…");
+}
+
 QString clockTime(const std::optional<QString> &instant)
 {
     return formatInstant(instant, clockPattern());

@@ -26,6 +26,13 @@ QString dayShort(const QString &dayKey);
 // "Couldn't send 6 Jun report · fix it to send it again".
 QString reportSentText(const QString &dayKey);
 QString reportNotSentText(const QString &dayKey);
+// A report that waits on this computer while the computer is online: the
+// server did not answer, and the outbox sends it once it does.
+QString keptUntilTheServerAnswersText();
+// A report that waits on this computer while it is offline.
+QString queuedOfflineText();
+// A filing on its way to the server.
+QString sendingReportText();
 
 // The local time of day of an ISO-8601 instant, "6:05 PM"; empty for none or
 // an unreadable instant.

@@ -1,4 +1,5 @@
 #include "features/staff/inbox/ReportActions.h"
+#include "features/shell/StaffNavBadges.h"
 
 #include "features/staff/inbox/report_pdf/ReportPdf.h"
 #include "platform/services/HostServiceProviders.h"
@@ -147,6 +148,8 @@ void afterChange(ProviderContainer &container, const DprReport &report)
     container.invalidate(reportCountsProvider(report.reportDate));
     container.invalidate(employeeReportsProvider(report.employeeId));
     container.invalidate(hrDashboardProvider);
+    // The sidebar's "DPR Reports" count is read apart from the inbox's own.
+    refreshStaffReportCount(container);
 }
 
 QCoro::Task<void> exportFreshPdf(QPointer<QWidget> context, QPointer<ProviderContainer> container, DprReport report)
