@@ -351,6 +351,7 @@ struct StaffConsole
     explicit StaffConsole(StaffStart start = StaffStart::signedIn)
     {
         h.clock.setNow(kStaffFriday);
+        h.server.takeLastPort();
         scriptStaffServer(h.server);
         if (start != StaffStart::noServer)
             h.storage.values.insert("vuv.server_url", h.server.url().toString());

@@ -183,6 +183,9 @@ void tst_LayoutStaffOverlays::everySceneFitsEverySize()
     const QImage switched = switchedPicture(console, driver);
     {
         QTemporaryDir freshDir;
+        // The scene anew talks to a server at the same address, which the
+        // account page shows: the first server leaves its port to it.
+        console.h.server.stopListening();
         StaffConsole fresh;
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
         QVERIFY(fresh.start(1280, 820));

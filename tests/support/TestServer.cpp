@@ -234,6 +234,18 @@ TestServer::TestServer(Transport transport, QObject *parent) : QObject(parent), 
 
 TestServer::~TestServer() = default;
 
+void TestServer::takeLastPort()
+{
+    static quint16 last = 0;
+    if (last != 0 && last != m_server->serverPort()) {
+        const quint16 own = m_server->serverPort();
+        m_server->close();
+        if (!m_server->listen(QHostAddress::LocalHost, last))
+            m_server->listen(QHostAddress::LocalHost, own);
+    }
+    last = m_server->serverPort();
+}
+
 bool TestServer::isListening() const
 {
     return m_server->isListening();

@@ -182,6 +182,11 @@ public:
     // being written still arrives, and any new connection is refused.
     void stopListening();
 
+    // Listens on the port the last server that called this had, where it is
+    // free now (before any client connects): programs built one after the
+    // other to be compared as pictures show the same server address.
+    void takeLastPort();
+
     // A loopback port on which nothing listens (for a refused connection).
     static quint16 unusedPort();
     static QSslCertificate certificate();

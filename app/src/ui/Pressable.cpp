@@ -306,6 +306,9 @@ void Pressable::setFlags(bool hovered, bool pressed, bool focusShown)
     m_hovered = hovered;
     m_pressed = pressed;
     m_focusShown = focusShown;
+    // Read by the router, which sees no controls: a section chosen on a
+    // navigation item the keyboard stands on opens on the page's first stop.
+    setProperty(kFocusShownProperty, focusShown);
     interactionUpdated();
     update();
     emit interactionChanged();

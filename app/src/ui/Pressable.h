@@ -57,6 +57,8 @@ public:
     // busy or away: FocusRing::shownFor), or came back from a popup or window
     // it had left with the ring on.
     bool isFocusShown() const { return m_focusShown; }
+    // The same, as a property any code can read without knowing this class.
+    static constexpr char kFocusShownProperty[] = "vuv.focusShown";
 
     // What a screen reader calls the control, where a button that can be
     // checked is not a check box: one pick of several (QAccessible::RadioButton),

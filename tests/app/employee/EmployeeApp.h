@@ -174,6 +174,7 @@ struct EmployeeApp
     explicit EmployeeApp(QList<Override> extra = {})
     {
         h.clock.setNow(kEmployeeMonday);
+        h.server.takeLastPort();
         scriptEmployeeServer(h.server);
         h.storage.values = {{"vuv.server_url", h.server.url().toString()},
                             {"vuv.token", kToken},

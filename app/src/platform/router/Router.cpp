@@ -295,9 +295,13 @@ void Router::applyGuarded(const Request &request)
     const bool focusWasInPage = focusBefore && beforePage && beforePage->isAncestorOf(focusBefore);
     const Layer *beforeLayerPtr = topLayer();
     QWidget *beforeLayer = beforeLayerPtr ? beforeLayerPtr->widget() : nullptr;
-    // On the shell's navigation, where a section was just chosen.
+    // On the shell's navigation, where a section was just chosen by the
+    // keyboard (its item shows the focus ring). Focus that merely sits there
+    // (a click, the window's first activation) leaves the new page alone, so
+    // the header's search does not take the keys typed next.
     const bool focusWasInFrame = !focusWasInPage && focusBefore && beforeLayerPtr && beforeLayerPtr->shell &&
-                                 beforeLayer && beforeLayer->isAncestorOf(focusBefore);
+                                 beforeLayer && beforeLayer->isAncestorOf(focusBefore) &&
+                                 focusBefore->property("vuv.focusShown").toBool();
     m_snapshot = {};
     m_snapshotTaken = false;
 
@@ -317,8 +321,8 @@ void Router::applyGuarded(const Request &request)
         if (focusWasInPage && pageBefore && focusBefore)
             focus::remember(pageBefore, focusBefore);
         const Layer *afterLayerNow = topLayer();
-        settleFocus(afterPage,
-                    focusWasInPage || (focusWasInFrame && afterLayerNow && afterLayerNow->widget() == beforeLayer));
+        settleFocus(afterPage, focusWasInPage,
+                    focusWasInFrame && afterLayerNow && afterLayerNow->widget() == beforeLayer);
         if (m_transition)
             m_transition->finish();
         const Layer *afterLayerPtr = topLayer();
@@ -345,7 +349,7 @@ void Router::applyGuarded(const Request &request)
         emit locationChanged(location());
 }
 
-void Router::settleFocus(QWidget *page, bool focusWasInPage)
+void Router::settleFocus(QWidget *page, bool focusWasInPage, bool sectionChosen)
 {
     if (!page)
         return;
@@ -356,17 +360,18 @@ void Router::settleFocus(QWidget *page, bool focusWasInPage)
         return;
     }
     // A page that took the focus itself as it showed (to hear its keys)
-    // holds it where no Tab stops and no ring shows: the person who was
-    // working goes on at its first control instead.
+    // keeps it, so its keys reach it, unless a section was just chosen on
+    // the navigation: that focus holder is no Tab stop and shows no ring,
+    // so the person goes on at the page's first control instead.
     QWidget *now = QApplication::focusWidget();
     const bool stop = now && (now->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-    if (now && page->isAncestorOf(now) && now->isVisible() && (stop || !focusWasInPage))
+    if (now && page->isAncestorOf(now) && now->isVisible() && (stop || !sectionChosen))
         return;
     // The page the person was in went: its controls gave the focus up to
     // whatever Qt found next (the navigation's first item, a scroll area).
     // A section chosen on the navigation opens on its first control: the
     // person goes on there, as a click on the section would let them.
-    if (focusWasInPage)
+    if (focusWasInPage || sectionChosen)
         focus::give(focus::firstIn(page));
 }
 

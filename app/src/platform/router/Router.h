@@ -129,7 +129,7 @@ private:
     void destroyLayer(Layer &layer);
     void syncVisible();
     // Puts the focus into the page now in front; see PageFocus.h.
-    void settleFocus(QWidget *page, bool focusWasInPage);
+    void settleFocus(QWidget *page, bool focusWasInPage, bool sectionChosen);
 
     const PageEntry *topEntry() const;
     Layer *topLayer();

@@ -960,6 +960,8 @@ void tst_Router::focusFollowsThePage()
         } else if (step.startsWith(u"nav "_qs)) {
             QPushButton *nav = f.shellButtons[step.section(u' ', 1).toInt()];
             nav->setFocus(Qt::TabFocusReason);
+            // As the program's navigation items say they show the focus ring.
+            nav->setProperty("vuv.focusShown", true);
             QTest::keyClick(nav, Qt::Key_Space);
         } else if (step == u"hide opener"_qs) {
             opener->button->hide();
