@@ -779,7 +779,8 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
                                      << u"kept"_s;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
                                        << u"/hr/employees"_s << u"kept"_s;
-    QTest::newRow("add, done late") << u"add"_s << kLateBy << u"Employee added · the server answered late"_s
+    QTest::newRow("add, done late") << u"add"_s << kLateBy
+                                    << u"Employee added · Devan Oruka · the server answered late"_s
                                     << u"/hr/employees/e9"_s << u"kept"_s;
     QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s
                                       << u"kept"_s;
@@ -790,7 +791,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
     QTest::newRow("delete, profile closed, done late")
         << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s;
     QTest::newRow("add, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · the server answered late"_s << u"/hr/employees/e9"_s
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
         << u"closed"_s;
     QTest::newRow("edit, profile closed, never done")
         << u"edit"_s << 400000 << u"Profile of Asha Verma · "_s + writeUnconfirmedText() << u"/hr/employees/e7"_s
@@ -837,6 +838,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
                          },
                          lateMs));
     h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    h.server.on("POST", "/api/employees/e9/password", Reply::json(200, QJsonObject{{"temporaryPassword", "n3w-pw"}}));
     QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));
     if (deleting) {
         QTRY_VERIFY(g_page->deleteButton()->isEnabled());
@@ -892,6 +894,23 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QCOMPARE(snack->actionLabel(), u"Open"_s);
     snack->triggerAction();
     QTRY_COMPARE(h.location(), opens);
+    if (!adding)
+        return;
+    // The login's temporary password went with the lost answer: opening the
+    // new employee asks to set one, and the one set is shown to hand over.
+    ConfirmDialog *offer = nullptr;
+    QTRY_VERIFY((offer = h.frame->window.findChild<ConfirmDialog *>()));
+    QCOMPARE(offer->options().title, u"Set a temporary password?"_s);
+    QVERIFY2(offer->options().message.startsWith(u"Devan Oruka was saved"_s), qPrintable(offer->options().message));
+    offer->confirmButton()->click();
+    QTRY_COMPARE(lastOf(h.server, "POST").path, u"/api/employees/e9/password"_s);
+    if (page == u"kept"_s) {
+        QTRY_COMPARE(g_page->passwordLineText(), u"n3w-pw · must be changed at first sign-in"_s);
+    } else {
+        QTRY_VERIFY(passwordDialog(&h.frame->window));
+        QCOMPARE(passwordDialog(&h.frame->window)->findChild<QLabel *>(u"passwordText"_s)->text(), u"n3w-pw"_s);
+    }
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees/e9/password"_s), 1);
 }
 
 // A new employee's save lost its answer; the person leaves and opens "Add
