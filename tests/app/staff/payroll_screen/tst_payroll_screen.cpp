@@ -1153,9 +1153,14 @@ private slots:
         QCOMPARE(h.screen->selectedId(), u"e3"_s);
         // Nothing was saved, so the month is not read again.
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
-        // It can still be closed as usual.
+        // It can still be closed, over the amounts not saved once they are discarded.
         QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        ConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<ConfirmDialog>()));
+        QCOMPARE(ask->options().title, u"Discard changes?"_s);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e3"_s), 1);
     }
 
     // The drawer's net pay is the finalised slip's: a bonus of ₹500 on a line

@@ -1338,9 +1338,12 @@ void tst_BackupTab::importOutlivesItsTab()
     }
     h.server.setReadThrottle(0, 0);
     const auto told = [&] { return shown.texts.size() + shownSnacks.texts.size() >= toasts.size() + snacks.size(); };
-    // The client gives up on its own clock; the answer comes on the fake one.
-    if (lost)
-        QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    // The client gives up on its own clock; the directory is then read on the
+    // fake one until the check's bound.
+    if (lost) {
+        const std::shared_ptr<WriteLedger> ledger = h.container->read(writeLedgerProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(ledger->lost(u"legacy import"_s), 20000);
+    }
     QVERIFY(checkUntil(h.stage.clock, told));
     // Told once: nothing more is said as the clock runs on.
     h.stage.clock.advance(120000);
