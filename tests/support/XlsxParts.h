@@ -23,6 +23,9 @@ struct XlsxCell
     // The text, or the number as written in the XML.
     QString value;
     bool bold = false;
+    // The cell's number format code: "General" unless its style sets one
+    // ("#,##0.00" for the built-in format 4).
+    QString numberFormat = QStringLiteral("General");
 
     bool isNumber() const { return type.isEmpty() || type == u"n"; }
 };
@@ -31,6 +34,9 @@ struct XlsxCell
 struct XlsxSheetData
 {
     QMap<int, QMap<int, XlsxCell>> rows;
+    // Rows and columns held in view by a frozen pane (0 when none).
+    int frozenRows = 0;
+    int frozenColumns = 0;
 
     int rowCount() const { return rows.isEmpty() ? 0 : rows.lastKey(); }
     // The column of the row's last stored cell; 0 for an empty row.
@@ -102,7 +108,7 @@ public:
             return data;
         }
         const QStringList strings = sharedStrings();
-        const QList<bool> boldStyles = styles();
+        const QList<CellStyle> cellStyles = styles();
         QXmlStreamReader xml(part(QStringLiteral("xl/") + target));
         int row = 0, col = 0;
         XlsxCell cell;
@@ -115,8 +121,15 @@ public:
                     cell = XlsxCell{};
                     cell.type = xml.attributes().value(QLatin1StringView("t")).toString();
                     const int style = xml.attributes().value(QLatin1StringView("s")).toInt();
-                    cell.bold = style < boldStyles.size() && boldStyles[style];
+                    if (style < cellStyles.size()) {
+                        cell.bold = cellStyles[style].bold;
+                        cell.numberFormat = cellStyles[style].numberFormat;
+                    }
                     inCell = true;
+                } else if (xml.name() == u"pane" &&
+                           xml.attributes().value(QLatin1StringView("state")) == QLatin1StringView("frozen")) {
+                    data.frozenRows = xml.attributes().value(QLatin1StringView("ySplit")).toInt();
+                    data.frozenColumns = xml.attributes().value(QLatin1StringView("xSplit")).toInt();
                 } else if (inCell && (xml.name() == u"v" || xml.name() == u"t")) {
                     cell.value += xml.readElementText();
                 }
@@ -194,10 +207,23 @@ private:
         return out;
     }
 
-    // For each cell style (cellXfs entry), whether its font is bold.
-    QList<bool> styles() const
+    struct CellStyle
     {
-        QList<bool> boldFonts, out;
+        bool bold = false;
+        QString numberFormat;
+    };
+
+    // For each cell style (cellXfs entry): whether its font is bold, and its
+    // number format's code (built-in ones by their id).
+    QList<CellStyle> styles() const
+    {
+        QHash<int, QString> formats{{0, QStringLiteral("General")},
+                                    {1, QStringLiteral("0")},
+                                    {2, QStringLiteral("0.00")},
+                                    {3, QStringLiteral("#,##0")},
+                                    {4, QStringLiteral("#,##0.00")}};
+        QList<bool> boldFonts;
+        QList<CellStyle> out;
         QXmlStreamReader xml(part(QStringLiteral("xl/styles.xml")));
         bool inFonts = false, inXfs = false;
         while (!xml.atEnd()) {
@@ -207,12 +233,17 @@ private:
                     inFonts = true;
                 else if (xml.name() == u"cellXfs")
                     inXfs = true;
+                else if (xml.name() == u"numFmt")
+                    formats.insert(xml.attributes().value(QLatin1StringView("numFmtId")).toInt(),
+                                   xml.attributes().value(QLatin1StringView("formatCode")).toString());
                 else if (inFonts && xml.name() == u"font")
                     boldFonts << false;
                 else if (inFonts && xml.name() == u"b")
                     boldFonts.last() = true;
                 else if (inXfs && xml.name() == u"xf")
-                    out << boldFonts.value(xml.attributes().value(QLatin1StringView("fontId")).toInt());
+                    out << CellStyle{boldFonts.value(xml.attributes().value(QLatin1StringView("fontId")).toInt()),
+                                     formats.value(xml.attributes().value(QLatin1StringView("numFmtId")).toInt(),
+                                                   QStringLiteral("?"))};
             } else if (xml.isEndElement()) {
                 if (xml.name() == u"fonts")
                     inFonts = false;

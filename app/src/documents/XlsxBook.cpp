@@ -3,13 +3,20 @@
 #include "Errors.h"
 #include "platform/libraries/LazyLibrary.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include <private/qzipreader_p.h>
+#include <private/qzipwriter_p.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <xlsxwriter.h>
 
@@ -34,6 +41,8 @@ struct Writer
     decltype(&worksheet_write_number) worksheetWriteNumber = nullptr;
     decltype(&worksheet_set_column) worksheetSetColumn = nullptr;
     decltype(&format_set_bold) formatSetBold = nullptr;
+    decltype(&format_set_num_format) formatSetNumFormat = nullptr;
+    decltype(&worksheet_freeze_panes) worksheetFreezePanes = nullptr;
 };
 
 // Throws StateError when the library cannot be loaded.
@@ -54,6 +63,8 @@ const Writer &writer()
         library.bind(w.worksheetWriteNumber, "worksheet_write_number");
         library.bind(w.worksheetSetColumn, "worksheet_set_column");
         library.bind(w.formatSetBold, "format_set_bold");
+        library.bind(w.formatSetNumFormat, "format_set_num_format");
+        library.bind(w.worksheetFreezePanes, "worksheet_freeze_panes");
         return w;
     }();
     return loaded;
@@ -62,6 +73,67 @@ const Writer &writer()
 QString writerText(lxw_error error)
 {
     return QString::fromUtf8(writer().strerror(error));
+}
+
+// "D12" for the cell in row 11 and column 3 (from 0), as the sheet's XML names it.
+QByteArray cellName(quint32 row, quint16 col)
+{
+    QByteArray letters;
+    for (int c = int(col) + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(char('A' + (c - 1) % 26));
+    return letters + QByteArray::number(row + 1);
+}
+
+// The writer prints a number with 16 significant digits, so the double
+// nearest to 80887.1 comes out as "80887.10000000001". The shortest text
+// that reads back as the same double is the one a person typed.
+QByteArray shortestText(double value)
+{
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QByteArray writerNumberText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.16G", value);
+    return QByteArray(text);
+}
+
+// The sheet's XML with each listed number cell's value text replaced.
+QByteArray withValues(const QByteArray &xml, const QHash<QByteArray, QByteArray> &values)
+{
+    QByteArray out;
+    out.reserve(xml.size() + values.size() * 8);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype cell = xml.indexOf("<c r=\"", from);
+        if (cell < 0)
+            break;
+        const qsizetype nameStart = cell + 6;
+        const qsizetype nameEnd = xml.indexOf('"', nameStart);
+        const qsizetype close = nameEnd < 0 ? -1 : xml.indexOf('>', nameEnd);
+        if (close < 0)
+            break;
+        const auto it = values.constFind(xml.mid(nameStart, nameEnd - nameStart));
+        // A number cell is "<c r=.. [s=..]><v>text</v></c>"; a typed one
+        // (t="s", t="str") is left as it is.
+        const QByteArrayView attributes(xml.constData() + nameEnd, close - nameEnd);
+        if (it == values.constEnd() || attributes.contains("t=\"") || xml.at(close - 1) == '/' ||
+            !QByteArrayView(xml).sliced(close + 1).startsWith("<v>")) {
+            out.append(QByteArrayView(xml).sliced(from, close + 1 - from));
+            from = close + 1;
+            continue;
+        }
+        const qsizetype valueStart = close + 4;
+        const qsizetype valueEnd = xml.indexOf("</v>", valueStart);
+        if (valueEnd < 0)
+            break;
+        out.append(QByteArrayView(xml).sliced(from, valueStart - from));
+        out.append(*it);
+        from = valueEnd;
+    }
+    out.append(QByteArrayView(xml).sliced(from));
+    return out;
 }
 
 } // namespace
@@ -102,16 +174,32 @@ XlsxRow &XlsxRow::decimal(double value)
 {
     // As a spreadsheet shows it by default: up to two decimals here.
     measure(QString::number(value, 'g', 12).size());
-    XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, m_format));
-    ++m_col;
+    number(value, m_format);
     return *this;
+}
+
+void XlsxRow::number(double value, lxw_format *format)
+{
+    XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, format));
+    if (std::isfinite(value)) {
+        QByteArray exact = shortestText(value);
+        if (exact != writerNumberText(value))
+            m_owner.m_exactValues.insert(cellName(m_row, m_col), std::move(exact));
+    }
+    ++m_col;
 }
 
 XlsxRow &XlsxRow::rupees(qint64 paise)
 {
     // Dividing the exact integer once gives the double nearest to the decimal
-    // amount, which the writer prints back as that decimal (1234567 → 12345.67).
-    return decimal(double(paise) / 100.0);
+    // amount (1234567 → 12345.67); the book writes it as that decimal.
+    const double value = double(paise) / 100.0;
+    // Shown as "#,##0.00": the group separators and the two decimals.
+    const qint64 whole = paise / 100 < 0 ? -(paise / 100) : paise / 100;
+    const qsizetype digits = QString::number(whole).size();
+    measure(digits + (digits - 1) / 3 + 3 + (paise < 0 ? 1 : 0));
+    number(value, m_format ? m_format : m_book.money());
+    return *this;
 }
 
 XlsxRow &XlsxRow::blank(int count)
@@ -135,6 +223,9 @@ double XlsxSheet::columnWidth(int column) const
 
 void XlsxSheet::appendHeader(const QStringList &titles)
 {
+    // A header on top stays in view while the rows below it scroll.
+    if (m_nextRow == 0)
+        writer().worksheetFreezePanes(m_sheet, 1, 0);
     XlsxRow row(m_book, *this, m_sheet, m_nextRow++, m_book.bold());
     for (const QString &title : titles)
         row.text(title);
@@ -207,6 +298,12 @@ QByteArray XlsxBook::bytes()
     for (const auto &s : m_sheets)
         for (int c = 0; c < s->columnCount(); ++c)
             check(writer().worksheetSetColumn(s->m_sheet, lxw_col_t(c), lxw_col_t(c), s->columnWidth(c), nullptr));
+    // Sheet n is the part "xl/worksheets/sheet<n>.xml", in the order added.
+    QHash<QString, QHash<QByteArray, QByteArray>> exactValues;
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (!m_sheets[i]->m_exactValues.isEmpty())
+            exactValues.insert(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
+                               std::move(m_sheets[i]->m_exactValues));
     // workbook_close frees the workbook whatever its outcome.
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheets.clear();
@@ -219,7 +316,50 @@ QByteArray XlsxBook::bytes()
     m_file.remove();
     if (bytes.isEmpty())
         throw StateError(QStringLiteral("The spreadsheet came out empty."));
-    return bytes;
+    return exactValues.isEmpty() ? bytes : withExactValues(bytes, exactValues);
+}
+
+QByteArray XlsxBook::withExactValues(const QByteArray &book,
+                                     const QHash<QString, QHash<QByteArray, QByteArray>> &values)
+{
+    QBuffer in;
+    in.setData(book);
+    in.open(QIODevice::ReadOnly);
+    QZipReader reader(&in);
+    if (reader.status() != QZipReader::NoError)
+        throw StateError(QStringLiteral("Couldn't read the spreadsheet back."));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QZipWriter zip(&out);
+    zip.setCompressionPolicy(QZipWriter::AlwaysCompress);
+    // The parts keep their order: "[Content_Types].xml" stays first.
+    for (const QZipReader::FileInfo &part : reader.fileInfoList()) {
+        if (part.isDir) {
+            zip.addDirectory(part.filePath);
+            continue;
+        }
+        QByteArray data = reader.fileData(part.filePath);
+        if (data.size() != part.size)
+            throw StateError(QStringLiteral("Couldn't read the spreadsheet back."));
+        if (const auto it = values.constFind(part.filePath); it != values.constEnd())
+            data = withValues(data, *it);
+        zip.addFile(part.filePath, data);
+    }
+    zip.close();
+    if (zip.status() != QZipWriter::NoError)
+        throw StateError(QStringLiteral("Couldn't write the spreadsheet."));
+    return out.data();
+}
+
+lxw_format *XlsxBook::money()
+{
+    if (!m_money) {
+        m_money = writer().workbookAddFormat(m_book);
+        if (!m_money)
+            throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        writer().formatSetNumFormat(m_money, "#,##0.00");
+    }
+    return m_money;
 }
 
 lxw_format *XlsxBook::bold()

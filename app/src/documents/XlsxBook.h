@@ -6,6 +6,7 @@
 // Every failure of the writer throws StateError with the writer's own text.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
@@ -32,7 +33,8 @@ public:
     XlsxRow &text(const QString &value);
     XlsxRow &whole(qint64 value);
     XlsxRow &decimal(double value);
-    // Paise written as a number of rupees: 123456 is 1234.56.
+    // Paise written as a number of rupees (123456 is 1234.56) in the book's
+    // money format, "#,##0.00".
     XlsxRow &rupees(qint64 paise);
     XlsxRow &blank(int count = 1);
 
@@ -42,6 +44,7 @@ private:
         : m_book(book), m_owner(sheet), m_sheet(ws), m_row(row), m_format(format)
     {}
     void measure(qsizetype characters);
+    void number(double value, lxw_format *format);
 
     XlsxBook &m_book;
     XlsxSheet &m_owner;
@@ -56,7 +59,8 @@ class XlsxSheet
 {
 public:
     XlsxRow appendRow();
-    // A row of texts in the book's bold style.
+    // A row of texts in the book's bold style; on top of the sheet it stays
+    // in view (frozen) while the rows below it scroll.
     void appendHeader(const QStringList &titles);
     int rowCount() const { return int(m_nextRow); }
     const QString &name() const { return m_name; }
@@ -83,6 +87,9 @@ private:
     quint32 m_nextRow = 0;
     // Per column: the longest text seen, in characters, bold counted wider.
     std::vector<double> m_longest;
+    // Number cells ("D12") whose value the writer would print other than as
+    // the shortest text of the same double, with that text.
+    QHash<QByteArray, QByteArray> m_exactValues;
 };
 
 class XlsxBook
@@ -110,6 +117,11 @@ private:
     // The bold style belongs to this workbook: a format of the writer cannot
     // outlive or cross workbooks.
     lxw_format *bold();
+    // "#,##0.00", for amounts of money.
+    lxw_format *money();
+    // The finished book with the listed cells' value texts replaced, per part.
+    static QByteArray withExactValues(const QByteArray &book,
+                                      const QHash<QString, QHash<QByteArray, QByteArray>> &values);
     // Text as UTF-8 in a buffer reused for every cell; valid until the next call.
     const char *utf8(const QString &text);
     static void check(int error);
@@ -118,6 +130,7 @@ private:
     QByteArray m_tmpDir;
     lxw_workbook *m_book = nullptr;
     lxw_format *m_bold = nullptr;
+    lxw_format *m_money = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_text;

@@ -240,12 +240,22 @@ protected:
         // nothing: the scrim came under the pointer after the first.
         if (OverlayRoute *top = m_host->topRoute();
             top && top->isDismissible() && event->button() == Qt::LeftButton && admitPointerActivation(top, 0, *event))
-            top->close();
+            top->dismiss();
     }
 
 private:
     OverlayHost *m_host;
 };
+
+void OverlayRoute::dismiss()
+{
+    if (m_closing)
+        return;
+    if (m_onDismiss)
+        m_onDismiss();
+    else
+        close();
+}
 
 void OverlayRoute::setBarrierLabel(const QString &label)
 {
@@ -775,7 +785,7 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             if (OverlayRoute *top = topRoute(); top && !top->isClosing()) {
                 if (top->isDismissible())
-                    top->close();
+                    top->dismiss();
                 return true;
             }
         }
@@ -788,7 +798,7 @@ void OverlayHost::keyPressEvent(QKeyEvent *event)
     OverlayRoute *top = topRoute();
     if (top && event->key() == Qt::Key_Escape) {
         if (top->isDismissible())
-            top->close();
+            top->dismiss();
         event->accept();
         return;
     }

@@ -136,6 +136,11 @@ public:
     // the route must report is running); close() still closes it.
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
+    // What a click on the scrim and Escape do in place of closing: a route
+    // holding typed work asks first. None: they close it.
+    void setOnDismiss(std::function<void()> onDismiss) { m_onDismiss = std::move(onDismiss); }
+    // The scrim or Escape asked the route to go.
+    void dismiss();
 
     // What had the focus when the route opened: it gets it back on close.
     QWidget *previousFocus() const { return m_previousFocus; }
@@ -157,6 +162,7 @@ private:
     QString m_barrierLabel;
     bool m_closing = false;
     bool m_dismissible = true;
+    std::function<void()> m_onDismiss;
     AnimatedValue *m_progress = nullptr;
     QPointer<QWidget> m_previousFocus;
     std::shared_ptr<detail::OverlayOutcome> m_outcome;

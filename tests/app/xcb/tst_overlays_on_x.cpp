@@ -406,8 +406,13 @@ void tst_OverlaysOnX::adjustmentDrawer()
     QTRY_VERIFY_WITH_TIMEOUT(drawer->bonusPaise() == std::optional<qint64>(150000), kWait);
     QVERIFY(drawer->isChanged());
 
-    // Escape leaves without saving.
+    // Escape over a typed amount asks first; discarding leaves without saving.
     desk.key(Qt::Key_Escape);
+    ConfirmDialog *ask = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((ask = qobject_cast<ConfirmDialog *>(desk.topPanel())), kWait);
+    QCOMPARE(ask->options().title, u"Discard changes?"_s);
+    QVERIFY(!answer->done);
+    ask->confirmButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(answer->done, kWait);
     QCOMPARE(answer->value, QVariant(false));
     QTRY_VERIFY_WITH_TIMEOUT(desk.host()->routes().isEmpty(), kWait);

@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "money/Money.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -112,6 +113,39 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, text);
         QCOMPARE(vuv::formatInr(paise, decimals), text);
+    }
+
+    // The time and rate a slip shows for overtime multiply to the pay the
+    // server computed from the minutes: the row's pay is given and checked
+    // against what the text says, read back as a person would.
+    void overtimeWorked_data()
+    {
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<qint64>("ratePaise");
+        QTest::addColumn<qint64>("payPaise");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("340 minutes, not 5.7 h")
+            << qint64(340) << qint64(19200) << qint64(108800) << u"5h 40m × ₹192/h"_s;
+        QTest::newRow("an hour and a half") << qint64(90) << qint64(15000) << qint64(22500) << u"1h 30m × ₹150/h"_s;
+        QTest::newRow("none") << qint64(0) << qint64(15000) << qint64(0) << u"0h 00m × ₹150/h"_s;
+        QTest::newRow("a rate with paise keeps them")
+            << qint64(120) << qint64(19250) << qint64(38500) << u"2h 00m × ₹192.50/h"_s;
+        QTest::newRow("a hundred hours") << qint64(6000) << qint64(10000) << qint64(1000000) << u"100h 00m × ₹100/h"_s;
+    }
+    void overtimeWorked()
+    {
+        QFETCH(qint64, minutes);
+        QFETCH(qint64, ratePaise);
+        QFETCH(qint64, payPaise);
+        QFETCH(QString, text);
+        const QString shown = vuv::overtimeWorked(minutes, ratePaise);
+        QCOMPARE(shown, text);
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"^(\\d+)h (\\d\\d)m × ₹([\\d,]+(?:\\.\\d\\d)?)/h$"_s).match(shown);
+        QVERIFY2(m.hasMatch(), qPrintable(shown));
+        const qint64 shownMinutes = m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong();
+        const qint64 shownRate = qRound64(QString(m.captured(3)).remove(u',').toDouble() * 100);
+        QCOMPARE(vuv::divRound(shownMinutes * shownRate, 60), payPaise);
     }
 
     void formatInrDefaultsToPaise() { QCOMPARE(vuv::formatInr(12345678), u"₹1,23,456.78"_s); }

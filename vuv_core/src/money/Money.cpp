@@ -1,6 +1,7 @@
 #include "money/Money.h"
 
 #include "Errors.h"
+#include "text/Wording.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -108,6 +109,12 @@ qint64 divRound(qint64 a, qint64 b)
     if (q > maxPositive)
         throw ArithmeticError(QStringLiteral("Integer overflow"));
     return static_cast<qint64>(q);
+}
+
+QString overtimeWorked(qint64 minutes, qint64 ratePaise)
+{
+    const QString rate = formatInr(ratePaise, ratePaise % 100 == 0 ? 0 : 2);
+    return hoursMinutes(int(minutes)) + QStringLiteral(" × ") + rate + QStringLiteral("/h");
 }
 
 QString formatInr(qint64 paise, int decimals)

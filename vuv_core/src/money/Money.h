@@ -17,6 +17,12 @@ qint64 divRound(qint64 a, qint64 b);
 // (halves away from zero); any other value drops the paise without rounding.
 QString formatInr(qint64 paise, int decimals = 2);
 
+// Overtime as the time worked and the hourly rate, which multiply to its pay
+// exactly: "5h 40m × ₹192/h" for 340 minutes at 19,200 paise an hour
+// (₹1,088). Hours in tenths could not ("5.7 h × ₹192" is ₹1,094.40). The rate
+// shows paise only when it has some.
+QString overtimeWorked(qint64 minutes, qint64 ratePaise);
+
 // "Rupees Forty-Two Thousand Five Hundred and Fifty Paise Only".
 QString amountInWords(qint64 paise);
 

@@ -126,7 +126,7 @@ void tst_PayslipPdf::rows_data()
 
     const Payslip sample = test::samplePayslip();
     QTest::newRow("sample") << sample
-                            << QStringList{u"Earned salary|₹1,000.00 × 29.5|2950000"_s, u"OT|1.5 h × ₹200.00|30000"_s}
+                            << QStringList{u"Earned salary|₹1,000.00 × 29.5|2950000"_s, u"OT|1h 30m × ₹200/h|30000"_s}
                             << QStringList{u"PF||180000"_s, u"ESI||0"_s, u"One-time deduction||50000"_s};
     Payslip none = sample;
     none.line.statutory = false;
@@ -144,7 +144,7 @@ void tst_PayslipPdf::rows_data()
     minutesOnly.line.oneTimeDeductionPaise = 7000;
     minutesOnly.line.note = u"Laptop"_s;
     QTest::newRow("OT minutes without pay, a noted one-time")
-        << minutesOnly << QStringList{u"Earned salary|₹1,000.00 × 29.5|2950000"_s, u"OT|0.8 h × ₹200.00|0"_s}
+        << minutesOnly << QStringList{u"Earned salary|₹1,000.00 × 29.5|2950000"_s, u"OT|0h 45m × ₹200/h|0"_s}
         << QStringList{u"Other||5000"_s, u"One-time · Laptop||7000"_s};
 }
 
@@ -178,7 +178,7 @@ void tst_PayslipPdf::document_data()
                        u"Joined 12 Jun 2023"_s,
                        u"Paid days 29.5 of 31 (P 17 · WFH 1 · HD 1 · EL 0 · PL 0 · A 1 · CO 0 · WO 10 · H 1)"_s,
                        u"EARNINGS"_s,
-                       u"OT 1.5 h × ₹200.00 ₹300.00"_s,
+                       u"OT 1h 30m × ₹200/h ₹300.00"_s,
                        u"PF − ₹1,800.00"_s,
                        u"ESI ₹0.00"_s,
                        u"One-time deduction − ₹500.00"_s,
@@ -198,7 +198,7 @@ void tst_PayslipPdf::document_data()
     QTest::newRow("no deductions, not finalised")
         << plain << QStringList{u"12 MG Road, Pune"_s,         u"GSTIN 27ABCDE1234F1Z5"_s,
                                 u"Paid days 22 of 31"_s,       u"Total deductions ₹0.00"_s,
-                                u"OT 1.5 h × ₹200.00 ₹0.00"_s, u"Computer-generated payslip. No signature required."_s}
+                                u"OT 1h 30m × ₹200/h ₹0.00"_s, u"Computer-generated payslip. No signature required."_s}
         << QStringList{u"− ₹"_s, u"finalised"_s, u"PF"_s};
 }
 

@@ -3,6 +3,7 @@
 
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"
 #include "SlipFixture.h"
@@ -270,6 +271,38 @@ private slots:
             QCOMPARE(pdf.pages(), 1);
             QVERIFY(pdf.text().contains(u"VUV/014"_qs));
         }
+    }
+
+    // The overtime line can be checked by hand on the preview and on the
+    // printed slip alike: 340 minutes at ₹192 an hour are ₹1,088, which the
+    // worked time and the rate shown multiply to (5.7 h would give ₹1,094.40).
+    void overtimeLineMultipliesOut()
+    {
+        Harness h(1280);
+        Payslip slip = test::sampleSlip();
+        slip.line.otMinutes = 340;
+        slip.line.otRatePaise = 19200;
+        slip.line.otPayPaise = 108800;
+        h.answer(slip);
+        h.open();
+        QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
+        const QString line = u"Overtime (5h 40m × ₹192/h)"_qs;
+        QStringList painted;
+        {
+            test::PaintedTextLog log;
+            const QImage shot = h.overlay()->page()->grab().toImage();
+            QVERIFY(!shot.isNull());
+            for (const PaintedText &t : log.texts())
+                painted << t.shown;
+        }
+        QVERIFY2(painted.contains(line), qPrintable(painted.join(u" | "_qs)));
+        QVERIFY(painted.contains(u"₹1,088.00"_qs));
+        h.printing.outcome = RecordingPrinting::Outcome::print;
+        h.overlay()->printButton()->click();
+        QTRY_COMPARE(h.printing.jobs.size(), 1);
+        const QString printed = test::PdfProbe(h.printing.jobs[0].pdf).text();
+        QVERIFY2(printed.contains(line) && printed.contains(u"₹1,088.00"_qs), qPrintable(printed));
+        QVERIFY(!printed.contains(u"5.7 h"_qs));
     }
 
     // The wait's arc turns on the ambient ticker: while it can be seen (reduced

@@ -103,9 +103,9 @@ private slots:
         s.line.otPayPaise = 0;
         s.line.bonusPaise = 0;
         const QList<slip::Amount> expected{
-            {u"Earned salary"_qs, 0}, {u"Overtime (0 h × ₹150)"_qs, 0}, {u"Bonus / incentive"_qs, 0}};
+            {u"Earned salary"_qs, 0}, {u"Overtime (0h 00m × ₹150/h)"_qs, 0}, {u"Bonus / incentive"_qs, 0}};
         QCOMPARE(slip::earnings(s), expected);
-        QCOMPARE(slip::earnings(sampleSlip()).at(1).label, u"Overtime (1.5 h × ₹150)"_qs);
+        QCOMPARE(slip::earnings(sampleSlip()).at(1).label, u"Overtime (1h 30m × ₹150/h)"_qs);
     }
 
     void hours_data()
@@ -224,7 +224,7 @@ private slots:
         const QStringList pages = pdf.pageTexts();
         QVERIFY(pages[0].contains(u"SALARY SLIP · DRAFT"_qs));
         QVERIFY(pages[0].contains(u"Ravi Kumar"_qs));
-        QVERIFY(pages[0].contains(u"Overtime (1.5 h × ₹150)"_qs));
+        QVERIFY(pages[0].contains(u"Overtime (1h 30m × ₹150/h)"_qs));
         QVERIFY(pages[0].contains(u"Provident fund"_qs));
         QVERIFY(pages[1].contains(u"Meera Nair"_qs));
         QVERIFY(!pages[1].contains(u"SALARY SLIP · DRAFT"_qs));

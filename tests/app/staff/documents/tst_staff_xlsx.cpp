@@ -99,6 +99,8 @@ private slots:
     void columnWidthsFitTheirTexts();
     void employees();
     void awkwardText();
+    void readAsPeopleOpenIt_data();
+    void readAsPeopleOpenIt();
     void writerErrorThrowsAndCleansUp();
 };
 
@@ -495,6 +497,108 @@ void tst_StaffXlsx::employees()
     QCOMPARE(stat.cell(2, 17).value, u"Auto"_s);
     QCOMPARE(stat.cell(3, 16).value, u"Auto"_s);
     QCOMPARE(stat.cell(3, 24).value, u"Yes"_s);
+}
+
+using MoneyCells = QMap<QString, QStringList>; // header title: the value texts down its column
+
+void tst_StaffXlsx::readAsPeopleOpenIt_data()
+{
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QStringList>("sheets");
+    // Per money column of the first sheet, its cells as the XML holds them.
+    QTest::addColumn<MoneyCells>("money");
+    // Number columns that are not money keep the general format.
+    QTest::addColumn<QStringList>("plain");
+
+    PayrollRegister reg;
+    reg.yearMonth = u"2025-03"_s;
+    reg.constants = MonthConstants{31, 1, 5, 25};
+    PayrollLine a = payLine(u"E001"_s, false);
+    a.earnedPaise = 8088710; // the double nearest 80887.1 prints as 80887.10000000001 at 16 digits
+    a.bonusPaise = 759920;
+    a.otPayPaise = 225533;
+    a.oneTimeDeductionPaise = 0;
+    PayrollLine b = payLine(u"E002"_s, false);
+    b.earnedPaise = 10;
+    b.bonusPaise = -150050;
+    reg.lines << a << b;
+    reg.totals = PayrollTotals{2, 8088720, 249283, 609870, 30000, 0, 0, 0, 0};
+    QTest::newRow("payroll register") << payrollXlsx(reg) << QStringList{u"Payroll"_s}
+                                      << MoneyCells{{u"Earned salary (₹)"_s, {u"80887.1"_s, u"0.1"_s, u"80887.2"_s}},
+                                                    {u"Bonus (₹)"_s, {u"7599.2"_s, u"-1500.5"_s, u"6098.7"_s}},
+                                                    {u"OT pay (₹)"_s, {u"2255.33"_s, u"237.5"_s, u"2492.83"_s}},
+                                                    {u"Monthly salary (₹)"_s, {u"30000"_s, u"30000"_s}}}
+                                      << QStringList{u"Total days"_s, u"Paid days"_s, u"OT hours"_s};
+
+    Employee e;
+    e.code = u"E001"_s;
+    e.name = u"Asha"_s;
+    e.pay = EmployeePay{};
+    e.pay->monthlySalaryPaise = 8088710;
+    e.pay->otRatePaise = 19250;
+    QTest::newRow("employees") << employeesXlsx({e}, false) << QStringList{u"Employees"_s}
+                               << MoneyCells{{u"Monthly salary (₹)"_s, {u"80887.1"_s}},
+                                             {u"OT rate / hour (₹)"_s, {u"192.5"_s}}}
+                               << QStringList{};
+
+    AttendanceGrid grid;
+    grid.month = u"2025-04"_s;
+    grid.today = u"2025-04-30"_s;
+    AttendanceGridRow row = gridRow(u"E001"_s, u"Asha Rao"_s, 30, u"2025-04"_s);
+    row.summary.otMinutes = 95;
+    row.days[1].otMinutes = 95;
+    row.days[1].workedMinutes = 540;
+    grid.rows << row;
+    QTest::newRow("attendance") << attendanceXlsx(grid) << QStringList{u"Attendance"_s, u"Times"_s} << MoneyCells{}
+                                << QStringList{u"P"_s, u"OT (h)"_s};
+}
+
+// The files as a spreadsheet program opens them: every sheet's header row
+// frozen; money columns numbers in a "#,##0.00" format whose XML text is the
+// amount itself, never a float's 16-digit rendering; other numbers general.
+void tst_StaffXlsx::readAsPeopleOpenIt()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QStringList, sheets);
+    QFETCH(MoneyCells, money);
+    QFETCH(QStringList, plain);
+    XlsxParts parts(book);
+    QCOMPARE(parts.sheetNames(), sheets);
+    for (const QString &name : sheets) {
+        const XlsxSheetData sheet = parts.sheet(name);
+        QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
+        QCOMPARE(sheet.frozenRows, 1);
+        QCOMPARE(sheet.frozenColumns, 0);
+        // No number anywhere in the file is written as a float's long tail.
+        for (const auto &cells : sheet.rows)
+            for (const XlsxCell &cell : cells)
+                if (cell.isNumber())
+                    QVERIFY2(cell.value.size() <= 12, qPrintable(name + u": "_s + cell.value));
+    }
+    const XlsxSheetData first = parts.sheet(sheets.first());
+    for (auto it = money.begin(); it != money.end(); ++it) {
+        const int col = first.column(it.key());
+        QVERIFY2(col > 0, qPrintable(it.key()));
+        QStringList shown;
+        for (int r = 2; r <= first.rowCount(); ++r) {
+            if (!first.has(r, col))
+                continue;
+            const XlsxCell cell = first.cell(r, col);
+            QVERIFY(cell.isNumber());
+            QCOMPARE(cell.numberFormat, u"#,##0.00"_s);
+            shown << cell.value;
+        }
+        QCOMPARE(shown, it.value());
+    }
+    for (const QString &title : plain) {
+        const int col = first.column(title);
+        QVERIFY2(col > 0, qPrintable(title));
+        QVERIFY(first.has(2, col));
+        QCOMPARE(first.cell(2, col).numberFormat, u"General"_s);
+    }
+    // The header keeps its own style: bold text, no number format.
+    QCOMPARE(first.cell(1, 1).numberFormat, u"General"_s);
+    verifyHeaderBold(first);
 }
 
 void tst_StaffXlsx::awkwardText()

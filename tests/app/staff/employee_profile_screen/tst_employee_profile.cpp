@@ -775,28 +775,38 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
     QTest::addColumn<QString>("opens"); // where its "Open" leads
     QTest::addColumn<QString>("page");  // "kept": behind Settings; "closed": left for the directory first;
                                         // "moved": its route took it to another employee first
+    QTest::addColumn<bool>("login");    // an employee added with a login
     QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s
-                                     << u"kept"_s;
+                                     << u"kept"_s << false;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
-                                       << u"/hr/employees"_s << u"kept"_s;
-    QTest::newRow("add, done late") << u"add"_s << kLateBy << u"Employee added · the server answered late"_s
-                                    << u"/hr/employees/e9"_s << u"kept"_s;
+                                       << u"/hr/employees"_s << u"kept"_s << false;
+    QTest::newRow("add, done late") << u"add"_s << kLateBy
+                                    << u"Employee added · Devan Oruka · the server answered late"_s
+                                    << u"/hr/employees/e9"_s << u"kept"_s << false;
     QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s
-                                      << u"kept"_s;
+                                      << u"kept"_s << false;
     // The page that sent it is gone (or shows someone else) and nothing
     // built again follows it: the window says it, once.
     QTest::newRow("edit, profile closed, done late")
-        << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s << u"closed"_s;
+        << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s << u"closed"_s << false;
     QTest::newRow("delete, profile closed, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s;
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s << false;
     QTest::newRow("add, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"closed"_s;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
+        << u"closed"_s << false;
     QTest::newRow("edit, profile closed, never done")
         << u"edit"_s << 400000 << u"Profile of Asha Verma · "_s + writeUnconfirmedText() << u"/hr/employees/e7"_s
-        << u"closed"_s;
+        << u"closed"_s << false;
     QTest::newRow("delete, moved to another employee, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s;
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s << false;
+    // Added with a login, whose temporary password went with the lost
+    // answer: the snack's "Open" leads on to setting one.
+    QTest::newRow("add with a login, done late")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
+        << u"kept"_s << true;
+    QTest::newRow("add with a login, page closed, done late")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
+        << u"closed"_s << true;
 }
 
 // The person saves (deletes, adds) on a server that answers late and goes on
@@ -810,6 +820,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QFETCH(QString, told);
     QFETCH(QString, opens);
     QFETCH(QString, page);
+    QFETCH(bool, login);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
     h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
@@ -837,6 +848,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
                          },
                          lateMs));
     h.server.on("GET", "/api/employees/e7/impact", Reply::json(500, QJsonObject{{"error", "boom"}}));
+    h.server.on("POST", "/api/employees/e9/password", Reply::json(200, QJsonObject{{"temporaryPassword", "n3w-pw"}}));
     QVERIFY(h.open(adding ? u"new"_s : u"e7"_s));
     if (deleting) {
         QTRY_VERIFY(g_page->deleteButton()->isEnabled());
@@ -848,7 +860,9 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     } else {
         if (adding) {
             type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
-            g_page->loginSwitch()->click();
+            // A new employee's login is on at first.
+            if (!login)
+                g_page->loginSwitch()->click();
         } else {
             type(g_page->field(EmployeeForm::designation), u" Lead"_s);
         }
@@ -892,6 +906,28 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QCOMPARE(snack->actionLabel(), u"Open"_s);
     snack->triggerAction();
     QTRY_COMPARE(h.location(), opens);
+    if (!adding)
+        return;
+    if (!login) {
+        h.frame->settle();
+        QVERIFY(!h.frame->window.findChild<ConfirmDialog *>());
+        return;
+    }
+    // The login's temporary password went with the lost answer: opening the
+    // new employee asks to set one, and the one set is shown to hand over.
+    ConfirmDialog *offer = nullptr;
+    QTRY_VERIFY((offer = h.frame->window.findChild<ConfirmDialog *>()));
+    QCOMPARE(offer->options().title, u"Set a temporary password?"_s);
+    QVERIFY2(offer->options().message.startsWith(u"Devan Oruka was saved"_s), qPrintable(offer->options().message));
+    offer->confirmButton()->click();
+    QTRY_COMPARE(lastOf(h.server, "POST").path, u"/api/employees/e9/password"_s);
+    if (page == u"kept"_s) {
+        QTRY_COMPARE(g_page->passwordLineText(), u"n3w-pw · must be changed at first sign-in"_s);
+    } else {
+        QTRY_VERIFY(passwordDialog(&h.frame->window));
+        QCOMPARE(passwordDialog(&h.frame->window)->findChild<QLabel *>(u"passwordText"_s)->text(), u"n3w-pw"_s);
+    }
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees/e9/password"_s), 1);
 }
 
 // A new employee's save lost its answer; the person leaves and opens "Add

@@ -9,6 +9,7 @@
 
 #include "DoubleClick.h"
 #include "LateWrites.h"
+#include "XlsxParts.h"
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
 #include "features/staff/payroll_screen/PayrollParts.h"
@@ -27,12 +28,14 @@
 #include "ui/VuvButton.h"
 #include "widgets/LateWrite.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vuv;
@@ -258,6 +261,56 @@ private slots:
         }
         QCOMPARE(h.server.applied(w.method, w.path), 1);
         QCOMPARE(h.server.requestCount(w.method, QString::fromLatin1(w.path)), 1);
+    }
+
+    // An export pressed while an adjustment's save is being checked names it
+    // and writes no file (one written then would leave the adjustment out);
+    // once the server's late finish is seen, the file holds it.
+    void exportDuringAnAdjustmentCheck_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("answer after the limit") << false;
+        QTest::newRow("connection dropped") << true;
+    }
+    void exportDuringAnAdjustmentCheck()
+    {
+        QFETCH(bool, dropped);
+        const Month m;
+        const Write w = writeOf(u"adjustment"_s, m);
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(w.before);
+        auto apply = [&h, after = w.after] { h.serve(after); };
+        h.server.onWrite(w.method, w.path, dropped ? droppedWrite(apply) : lateWrite(apply));
+        QVERIFY(h.open());
+        press(h, u"adjustment"_s);
+        QVERIFY(waitForLoss(h.server, w.method, w.path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        AdjustmentDrawer *drawer = h.topPanel<AdjustmentDrawer>();
+        QVERIFY(drawer);
+        QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"VUV_Dec2026.xlsx"_s);
+        h.dialogs.choose(path);
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        const QString name = m.draft.lines[2].employeeName;
+        QTRY_COMPARE(h.toastText(), u"Not exported: the adjustment for "_s + name + u" is still being saved."_s);
+        QVERIFY(h.toastIsError());
+        QCOMPARE(h.dialogs.calls.size(), 0);
+        QVERIFY(!QFile::exists(path));
+
+        QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Exported VUV_Dec2026.xlsx"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        XlsxParts book(file.readAll());
+        const XlsxSheetData sheet = book.sheet(u"Payroll"_s);
+        QCOMPARE(sheet.cell(4, sheet.column(u"Name"_s)).value, name);
+        QCOMPARE(sheet.cell(4, sheet.column(u"Bonus (₹)"_s)).value, u"5"_s);
+        QCOMPARE(h.server.applied(w.method, w.path), 1);
     }
 
     // The drawer closed during its save's check, and then the page went too:

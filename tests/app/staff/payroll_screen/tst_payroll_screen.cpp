@@ -772,6 +772,30 @@ private slots:
         QVERIFY(h.toastIsError());
     }
 
+    // Pressed while the month is read again (as after a save), the export
+    // writes what that read answers, not the register from before it.
+    void exportWaitsForTheMonthBeingRead()
+    {
+        PayrollHarness h;
+        h.serve(marchRegister());
+        QVERIFY(h.open());
+        PayrollRegister after = marchRegister();
+        after.lines[0].bonusPaise = 150050;
+        h.serve(after, 300);
+        h.container->invalidate(payrollProvider(u"2025-03"_s));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"VUV_Mar2025.xlsx"_s);
+        h.dialogs.choose(path);
+        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), u"Exported VUV_Mar2025.xlsx"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        XlsxParts book(file.readAll());
+        const XlsxSheetData sheet = book.sheet(u"Payroll"_s);
+        QCOMPARE(sheet.cell(2, sheet.column(u"Employee ID"_s)).value, after.lines[0].employeeCode);
+        QCOMPARE(sheet.cell(2, sheet.column(u"Bonus (₹)"_s)).value, u"1500.5"_s);
+    }
+
     // ---- the drawer --------------------------------------------------------
 
     void drawer_data()
@@ -1006,6 +1030,101 @@ private slots:
         QTRY_VERIFY(h.requests("GET", u"/api/payroll/2025-03"_s) >= 2);
     }
 
+    // Leaving the drawer over entries typed and not sent asks first, by
+    // Escape, the scrim or ✕ alike; "Cancel" keeps every typed character and
+    // "Discard" closes sending nothing. What a running save sends is not lost
+    // by closing, so only typing beyond it asks.
+    void drawerAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<QString>("field"); // bonus, deduction, note or "" for none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");    // escape, scrim, close
+        QTest::addColumn<bool>("saving");    // "Done" pressed before, its save still running
+        QTest::addColumn<QString>("answer"); // what the person picks when asked; "" not asked
+        QTest::newRow("nothing typed, Escape") << QString() << QString() << u"escape"_s << false << QString();
+        QTest::newRow("deduction, Escape, cancel") << u"deduction"_s << u"750"_s << u"escape"_s << false << u"cancel"_s;
+        QTest::newRow("deduction, Escape, discard")
+            << u"deduction"_s << u"750"_s << u"escape"_s << false << u"discard"_s;
+        QTest::newRow("bonus, scrim, cancel") << u"bonus"_s << u"1,500"_s << u"scrim"_s << false << u"cancel"_s;
+        QTest::newRow("note, close button, discard")
+            << u"note"_s << u"Advance"_s << u"close"_s << false << u"discard"_s;
+        QTest::newRow("not an amount yet, Escape") << u"bonus"_s << u"1.2."_s << u"escape"_s << false << u"cancel"_s;
+        QTest::newRow("sent, nothing more typed, Escape") << QString() << QString() << u"escape"_s << true << QString();
+        QTest::newRow("typed while the save runs, Escape")
+            << u"note"_s << u"Advance"_s << u"escape"_s << true << u"cancel"_s;
+    }
+    void drawerAsksBeforeDiscarding()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(bool, saving);
+        QFETCH(QString, answer);
+        PayrollHarness h;
+        h.serve(marchRegister());
+        Reply slow = Reply::json(200, QJsonObject{{u"line"_s, marchRegister().lines[0].toJson()},
+                                                  {u"totals"_s, marchRegister().totals.toJson()}});
+        slow.delayMs = 400;
+        h.server.on("PUT", "/api/payroll/2025-03/adjustments/e1", slow);
+        QVERIFY(h.open());
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(0).center());
+        QPointer<AdjustmentDrawer> d;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        if (saving) {
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+            QVERIFY(d->isBusy());
+        }
+        HrField *into = field == u"bonus"_s       ? d->bonusField()
+                        : field == u"deduction"_s ? d->deductionField()
+                        : field == u"note"_s      ? d->noteField()
+                                                  : nullptr;
+        if (into) {
+            QWidget *edit = into->lineEdit() ? static_cast<QWidget *>(into->lineEdit()) : into->textEdit();
+            QTest::keyClicks(edit, typed);
+        }
+        const QString before = into ? into->text() : QString();
+        if (how == u"escape"_s) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Escape);
+        } else if (how == u"scrim"_s) {
+            const QPoint at(20, h.window.height() / 2);
+            QWidget *under = h.window.childAt(at);
+            QVERIFY(under);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&h.window, at));
+        } else {
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        }
+        if (answer.isEmpty()) {
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+            QVERIFY(!h.topPanel<ConfirmDialog>());
+        } else {
+            ConfirmDialog *ask = nullptr;
+            QTRY_VERIFY((ask = h.topPanel<ConfirmDialog>()));
+            QCOMPARE(ask->options().title, u"Discard changes?"_s);
+            QCOMPARE(ask->options().message, u"Your edits to this adjustment haven't been saved."_s);
+            QCOMPARE(ask->confirmButton()->text(), u"Discard"_s);
+            QVERIFY(ask->options().destructive);
+            QTest::mouseClick(answer == u"discard"_s ? ask->confirmButton() : ask->cancelButton(), Qt::LeftButton);
+            if (answer == u"discard"_s) {
+                QTRY_VERIFY(!h.topRoute());
+            } else {
+                QTRY_COMPARE(h.topPanel<AdjustmentDrawer>(), d.data());
+                QCOMPARE(into->text(), before);
+            }
+        }
+        // Only the save pressed before was sent; nothing typed went out by closing.
+        h.settle();
+        QTRY_COMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e1"_s), saving ? 1 : 0);
+        if (saving) {
+            QJsonObject body;
+            for (const RecordedRequest &r : h.server.requests())
+                if (r.method == "PUT")
+                    body = r.json().toObject();
+            QCOMPARE(body.value(u"note"_s).toString(), QString());
+        }
+    }
+
     // The facts grid reads the line's day counts and overtime; a save the
     // server refuses leaves the drawer open with what was typed, and says why.
     void drawerFactsAndFailedSave()
@@ -1048,9 +1167,14 @@ private slots:
         QCOMPARE(h.screen->selectedId(), u"e3"_s);
         // Nothing was saved, so the month is not read again.
         QCOMPARE(h.requests("GET", u"/api/payroll/2025-03"_s), 1);
-        // It can still be closed as usual.
+        // It can still be closed, over the amounts not saved once they are discarded.
         QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        ConfirmDialog *ask = nullptr;
+        QTRY_VERIFY((ask = h.topPanel<ConfirmDialog>()));
+        QCOMPARE(ask->options().title, u"Discard changes?"_s);
+        QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(h.screen->selectedId().isEmpty());
+        QCOMPARE(h.requests("PUT", u"/api/payroll/2025-03/adjustments/e3"_s), 1);
     }
 
     // The drawer's net pay is the finalised slip's: a bonus of ₹500 on a line

@@ -26,12 +26,20 @@ inline constexpr char kDiffNextLocalDay[] =
                 {"month": "2025-12", "current": "draft", "backup": "final"}]})";
 inline constexpr char kDiffFiveRemoved[] = R"({"tables": {"employees": {"current": 9, "backup": 4}},
     "employeesRemoved": ["A", "B", "C", "D", "E"]})";
+// A backup taken this morning: nothing is dated after its day, yet the
+// restore drops today's marks and reports, and rows of another table.
+inline constexpr char kDiffTodayGoes[] =
+    R"({"createdAt": "2026-03-10T03:30:00Z", "tables": {"employees": {"current": 12, "backup": 12},
+    "attendance": {"current": 106, "backup": 100}, "dprs": {"current": 52, "backup": 50},
+    "holidays": {"current": 14, "backup": 14}, "shift_plans": {"current": 3, "backup": 0}},
+    "employeesRemoved": [], "employeesAdded": [], "payroll": [], "attendanceAfterBackup": 0,
+    "reportsAfterBackup": 0})";
 
 // Previews the tab refuses: a count that is not whole, payroll not a list.
 inline constexpr char kDiffHalfCount[] = R"({"tables": {"employees": {"current": 1.5, "backup": 1}}})";
 inline constexpr char kDiffPayrollNotList[] = R"({"payroll": 1})";
 
-inline constexpr const char *kAllFiles[] = {kBackupFile,      kExactBackupFile, kDiffTwoRemoved,    kDiffNextLocalDay,
-                                            kDiffFiveRemoved, kDiffHalfCount,   kDiffPayrollNotList};
+inline constexpr const char *kAllFiles[] = {kBackupFile,      kExactBackupFile, kDiffTwoRemoved,     kDiffNextLocalDay,
+                                            kDiffFiveRemoved, kDiffHalfCount,   kDiffPayrollNotList, kDiffTodayGoes};
 
 } // namespace vuv::test::backup

@@ -185,6 +185,8 @@ private slots:
     void dropZoneReadsWhole();
     void legacyRealRunUnsureReadsAgain_data();
     void legacyRealRunUnsureReadsAgain();
+    void lateImportReadsTheDirectory_data();
+    void lateImportReadsTheDirectory();
     void tabLeftDuringTheRealRun_data();
     void tabLeftDuringTheRealRun();
     void importOutlivesItsTab_data();
@@ -224,6 +226,25 @@ void tst_BackupTab::preview_data()
                                           {u"Attendance"_s, u"0 entries after the backup removed"_s},
                                           {u"DPRs"_s, u"0 reports after the backup removed"_s},
                                           {u"Payroll"_s, u"No status changes"_s}};
+    // The dry run drops rows the counts after the backup's day miss: the
+    // tables that change say so, and no row says "0 … removed" over them.
+    QTest::newRow("today's marks and reports go")
+        << diffWith(backup::kDiffTodayGoes) << u"Restore backup from 10 Mar 2026?"_s
+        << Rows{{u"Employees"_s, u"12 → 12"_s},
+                {u"Attendance"_s, u"106 → 100 entries"_s},
+                {u"DPRs"_s, u"52 → 50 reports"_s},
+                {u"Shift plans"_s, u"3 → 0 rows"_s},
+                {u"Payroll"_s, u"No status changes"_s}};
+    QTest::newRow("dated after the backup, and more")
+        << diffWith(R"({"createdAt": "2026-03-09T03:30:00Z", "tables": {"employees": {"current": 4, "backup": 4},
+            "attendance": {"current": 120, "backup": 100}, "reports": {"current": 30, "backup": 30},
+            "users": {"current": 2, "backup": 3}}, "attendanceAfterBackup": 8, "reportsAfterBackup": 0})")
+        << u"Restore backup from 9 Mar 2026?"_s
+        << Rows{{u"Employees"_s, u"4 → 4"_s},
+                {u"Attendance"_s, u"120 → 100 entries · 8 after 9 Mar removed"_s},
+                {u"DPRs"_s, u"0 reports after 9 Mar removed"_s},
+                {u"Staff accounts"_s, u"2 → 3 rows"_s},
+                {u"Payroll"_s, u"No status changes"_s}};
     // Server names can neither reorder what the confirmation says nor make it
     // lay out a million characters.
     const QJsonObject hostile{{"tables", QJsonObject{{"employees", QJsonObject{{"current", 2}, {"backup", 0}}}}},
@@ -1061,7 +1082,7 @@ void tst_BackupTab::legacyRealRunUnsureReadsAgain_data()
                                                                       {"attendanceEntries", 7},
                                                                       {"companyName", ""}}}});
     late.delayMs = 5000;
-    // Nothing read shows a merge done: the lost answer is said unconfirmed.
+    // The directory never shows the new employee: the lost answer is said unconfirmed.
     QTest::newRow("late") << late << writeUnconfirmedText() << true;
 }
 
@@ -1093,6 +1114,12 @@ void tst_BackupTab::legacyRealRunUnsureReadsAgain()
     h.server.on("POST", "/api/backup/import-legacy", reply);
     QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
     dialog->confirmButton()->click();
+    if (reply.delayMs > 0) {
+        // Its answer lost, the import is checked against the directory on
+        // the schedule before anything is said.
+        QTRY_COMPARE(h.lastToast(), writeCheckingText());
+        QVERIFY(checkUntil(h.stage.clock, [&] { return h.lastToast() == toast; }));
+    }
     QTRY_COMPARE(h.lastToast(), toast);
     QVERIFY(h.lastToastIsError());
     if (reread) {
@@ -1102,6 +1129,86 @@ void tst_BackupTab::legacyRealRunUnsureReadsAgain()
         QCOMPARE(settingsLoads, 1);
     }
     QTRY_COMPARE(tab->running(), BackupTab::Operation::none);
+}
+
+void tst_BackupTab::lateImportReadsTheDirectory_data()
+{
+    QTest::addColumn<int>("employeesNew"); // in the file, as the dry run counts them
+    QTest::addColumn<bool>("dropped");     // the connection dropped rather than the answer late
+    QTest::addColumn<int>("lateMs");       // after the client gave up the server merges it; large: never
+    QTest::addColumn<bool>("hidden");      // the tab out of sight when the outcome comes
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("error");
+    const QString done = u"Imported 1 employee · 7 attendance entries"_s;
+    QTest::newRow("done late") << 1 << false << kLateBy << false << done << false;
+    QTest::newRow("dropped, done late") << 1 << true << kLateBy << false << done << false;
+    QTest::newRow("done late, heard elsewhere") << 1 << false << kLateBy << true << done << false;
+    QTest::newRow("never done") << 1 << false << 400000 << false << writeUnconfirmedText() << true;
+    QTest::newRow("never done, heard elsewhere")
+        << 1 << false << 400000 << true << u"Import from the old app · "_s + writeUnconfirmedText() << true;
+    // Updates only: no read tells a merge done, and nothing is waited for.
+    QTest::newRow("updates only") << 0 << false << kLateBy << false << writeUnconfirmedText() << true;
+}
+
+// An import from the old app whose answer was lost: when the file brings new
+// employees the tab reads the directory on the schedule before it says
+// anything, sends nothing again, and says the import done once they show;
+// heard out of sight, what it says names the import.
+void tst_BackupTab::lateImportReadsTheDirectory()
+{
+    QFETCH(int, employeesNew);
+    QFETCH(bool, dropped);
+    QFETCH(int, lateMs);
+    QFETCH(bool, hidden);
+    QFETCH(QString, toast);
+    QFETCH(bool, error);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"VUV_backup.json"_s), R"({"staff": []})");
+    auto *tab = new BackupTab(h.container.get());
+    h.show(tab, 900);
+    const QJsonObject summary{{"employeesNew", employeesNew},
+                              {"employeesUpdated", 1 - employeesNew},
+                              {"attendanceEntries", 7},
+                              {"companyName", ""}};
+    h.server.on("POST", "/api/backup/import-legacy", Reply::json(200, QJsonObject{{"summary", summary}}));
+    h.dialogs.choose(dir.filePath(u"VUV_backup.json"_s));
+    tab->legacyButton()->click();
+    QTRY_VERIFY(confirmation(h));
+    HrConfirmDialog *dialog = confirmation(h);
+    // The real run: merged late, the directory then lists one more.
+    const auto merge = [&] {
+        QJsonArray listed = employeesFixture();
+        listed.append(QJsonObject{{"id", "e99"}, {"code", "OLD-7"}, {"name", "Ravi Old"}, {"active", true}});
+        h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", listed}}));
+    };
+    ServerWrite late = dropped ? droppedWrite(merge, lateMs) : lateWrite(merge, lateMs);
+    late.answer = Reply::json(200, QJsonObject{{"summary", summary}});
+    h.server.onWrite("POST", "/api/backup/import-legacy", late);
+    QTest::mouseClick(dialog->tickRow(), Qt::LeftButton);
+    dialog->confirmButton()->click();
+    QVERIFY(waitForLoss(h.server, "POST", "/api/backup/import-legacy"));
+    if (hidden)
+        tab->hide();
+    if (employeesNew > 0) {
+        if (!hidden)
+            QTRY_COMPARE(h.lastToast(), writeCheckingText());
+        // Nothing is said while the check runs, whatever the time.
+        h.stage.clock.advance(3000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(tab->running(), BackupTab::Operation::legacy);
+        QVERIFY(h.lastToast().isEmpty() || h.lastToast() == writeCheckingText());
+        QVERIFY(checkUntil(h.stage.clock, [&] { return tab->running() == BackupTab::Operation::none; }));
+        QVERIFY(h.requestsTo("GET", u"/api/employees"_s) >= 2);
+    }
+    QTRY_COMPARE(h.lastToast(), toast);
+    QCOMPARE(h.lastToastIsError(), error);
+    QCOMPARE(tab->running(), BackupTab::Operation::none);
+    QCOMPARE(h.server.applied("POST", "/api/backup/import-legacy"), lateMs < 100000 && employeesNew > 0 ? 1 : 0);
+    int realRuns = 0;
+    for (const RecordedRequest &r : h.server.requests())
+        realRuns += r.path == u"/api/backup/import-legacy"_s && r.query.queryItemValue(u"dryRun"_s) == u"false"_s;
+    QCOMPARE(realRuns, 1);
 }
 
 void tst_BackupTab::tabLeftDuringTheRealRun_data()
@@ -1235,9 +1342,12 @@ void tst_BackupTab::importOutlivesItsTab()
     }
     h.server.setReadThrottle(0, 0);
     const auto told = [&] { return shown.texts.size() + shownSnacks.texts.size() >= toasts.size() + snacks.size(); };
-    // The client gives up on its own clock; the answer comes on the fake one.
-    if (lost)
-        QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    // The client gives up on its own clock; the directory is then read on the
+    // fake one until the check's bound.
+    if (lost) {
+        const std::shared_ptr<WriteLedger> ledger = h.container->read(writeLedgerProvider);
+        QTRY_VERIFY_WITH_TIMEOUT(ledger->lost(u"legacy import"_s), 20000);
+    }
     QVERIFY(checkUntil(h.stage.clock, told));
     // Told once: nothing more is said as the clock runs on.
     h.stage.clock.advance(120000);
@@ -1526,7 +1636,9 @@ void tst_BackupTab::render()
                 continue;
             QTemporaryDir dir;
             writeFile(dir.filePath(u"b.json"_s), kBackup);
-            h.server.on("POST", "/api/backup/restore", Reply::json(200, QJsonObject{{"diff", kDiff}}));
+            // The preview with the most rows: every table the restore changes.
+            h.server.on("POST", "/api/backup/restore",
+                        Reply::json(200, QJsonObject{{"diff", diffWith(backup::kDiffTodayGoes)}}));
             h.dialogs.choose(dir.filePath(u"b.json"_s));
             qobject_cast<BackupTab *>(screen->tabContent())->restore();
             QTRY_VERIFY(confirmation(h));

@@ -31,9 +31,7 @@ QList<MoneyLine> earningRows(const Payslip &slip)
     rows.append({QStringLiteral("Earned salary"),
                  formatInr(line.dailyRatePaise()) + QStringLiteral(" × ") + dayCount(line.paidDays), line.earnedPaise});
     if (line.otPayPaise > 0 || line.otMinutes > 0)
-        rows.append({QStringLiteral("OT"),
-                     dayCount(double(line.otMinutes) / 60) + QStringLiteral(" h × ") + formatInr(line.otRatePaise),
-                     line.otPayPaise});
+        rows.append({QStringLiteral("OT"), overtimeWorked(line.otMinutes, line.otRatePaise), line.otPayPaise});
     if (line.bonusPaise > 0)
         rows.append({QStringLiteral("Bonus / incentive"), {}, line.bonusPaise});
     return rows;

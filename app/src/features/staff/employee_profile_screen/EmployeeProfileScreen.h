@@ -147,6 +147,14 @@ private:
     static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body,
                                                             QSet<QString> listedBefore);
     QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
+    // "Employee added · <name> · the server answered late".
+    static QString lateAddedText(const QString &name);
+    // Over this page showing `made`: asks to set the login's temporary
+    // password, which went with an addition's lost answer, and sets one.
+    QCoro::Task<void> askLatePassword(Employee made);
+    // The same where the page that added `made` is gone: asks over `over`,
+    // sets a password and shows it there.
+    static QCoro::Task<void> offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c, Employee made);
     QCoro::Task<void> leave();
     // Whether the page may be left: true when nothing is unsaved or the
     // person discards it.

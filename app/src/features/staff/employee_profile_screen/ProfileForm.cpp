@@ -313,6 +313,7 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         // A new page built while it runs shows it, and opens what it made.
         write.held = QVariant::fromValue(HeldCreate{m_form, made});
         write.untold = [place = elsewhere, c, answered, made,
+                        withLogin = body.value(QStringLiteral("generatePassword")).toBool(),
                         name = shownLine(body.value(QStringLiteral("name")).toString())](WriteEnd end,
                                                                                          std::exception_ptr error) {
             const QString directory = employeeDirectoryPath();
@@ -324,9 +325,25 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                                                : QStringLiteral("Employee added · ")) +
                                               shownLine(e.name),
                                           directory + QLatin1Char('/') + e.id, false);
+            } else if ((end == WriteEnd::answered || end == WriteEnd::confirmed) && *made) {
+                // The login's temporary password went with the lost answer:
+                // opening the new employee leads to setting one to hand over.
+                const Employee m = **made;
+                const QString text = lateAddedText(m.name);
+                const QString opens = directory + QLatin1Char('/') + m.id;
+                if (withLogin && place) {
+                    tellProfileWriteElsewhere({}, c, {}, text, opens, false);
+                    tellWhereThePersonIs(place, text, [place, c, m, open = opening(place, opens)] {
+                        open();
+                        if (place)
+                            runDetached(place, offerLatePassword(place, c, m));
+                    });
+                } else {
+                    tellProfileWriteElsewhere(place, c, {}, text, opens, false);
+                }
             } else if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
                 tellProfileWriteElsewhere(place, c, {}, QStringLiteral("Employee added · the server answered late"),
-                                          *made ? directory + QLatin1Char('/') + (*made)->id : directory, false);
+                                          directory, false);
             } else if (end == WriteEnd::unconfirmed) {
                 tellProfileWriteElsewhere(
                     place, c, {}, QStringLiteral("Add ") + name + QStringLiteral(" · ") + writeUnconfirmedText(),
@@ -513,10 +530,14 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     m_saving = false;
     refresh();
     const QString madePath = employeeDirectoryPath() + QLatin1Char('/') + made.id;
-    // Elsewhere, the person opens the new employee when they choose to.
-    if (!leadsFromHere(this, QStringLiteral("Employee added · the server answered late"), [self, madePath] {
-            if (self)
-                self->go(madePath);
+    // Elsewhere, the person opens the new employee when they choose to, and
+    // is then asked about the login's password as here.
+    if (!leadsFromHere(this, lateAddedText(made.name), [self, madePath, made, withLogin] {
+            if (!self)
+                return;
+            self->go(madePath);
+            if (withLogin)
+                runDetached(self, self->askLatePassword(made));
         }))
         co_return;
     toast(this, QStringLiteral("Employee added · the server answered late"));
@@ -528,20 +549,68 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
             co_return;
     }
     go(madePath);
-    if (!withLogin || !self || self->m_id != made.id)
+    if (!withLogin || !self)
         co_return;
-    // The temporary password went with the answer that never came.
-    auto asking = showConfirmDialog(
-        this, {.icon = icons::lock,
-               .title = QStringLiteral("Set a temporary password?"),
-               .message = made.name + QStringLiteral(" was saved, but the server answered too late to show the login's "
-                                                     "temporary password. Set a new one to hand over."),
-               .confirmLabel = QStringLiteral("Set password")});
+    auto asking = askLatePassword(std::move(made));
+    co_await std::move(asking);
+}
+
+QString EmployeeProfileScreen::lateAddedText(const QString &name)
+{
+    return QStringLiteral("Employee added · ") + shownLine(name) + QStringLiteral(" · the server answered late");
+}
+
+namespace {
+
+// The temporary password went with the answer that never came.
+ConfirmDialogOptions latePasswordQuestion(const Employee &made)
+{
+    return {.icon = icons::lock,
+            .title = QStringLiteral("Set a temporary password?"),
+            .message = made.name + QStringLiteral(" was saved, but the server answered too late to show the login's "
+                                                  "temporary password. Set a new one to hand over."),
+            .confirmLabel = QStringLiteral("Set password")};
+}
+
+} // namespace
+
+QCoro::Task<void> EmployeeProfileScreen::askLatePassword(Employee made)
+{
+    QPointer<EmployeeProfileScreen> self(this);
+    if (m_id != made.id)
+        co_return;
+    auto asking = showConfirmDialog(this, latePasswordQuestion(made));
     const bool reset = co_await std::move(asking);
     if (!reset || !self || self->m_id != made.id)
         co_return;
     auto resetting = resetPassword();
     co_await std::move(resetting);
+}
+
+QCoro::Task<void> EmployeeProfileScreen::offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c,
+                                                           Employee made)
+{
+    if (!over)
+        co_return;
+    auto asking = showConfirmDialog(over, latePasswordQuestion(made));
+    const bool reset = co_await std::move(asking);
+    std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
+    if (!reset || !over || !api)
+        co_return;
+    auto generating = attempt([api, id = made.id] { return api->generateEmployeePassword(id); });
+    Attempt<QString> outcome = co_await std::move(generating);
+    if (c)
+        c->invalidate(employeeDetailProvider(made.id));
+    if (!over)
+        co_return;
+    if (outcome.error) {
+        toast(over, writeAnswerLost(outcome.error) ? lostResetText() : staffErrorText(outcome.error), true);
+        co_return;
+    }
+    QString password = std::move(*outcome.value);
+    outcome.value.reset();
+    auto showing = showPassword(over, made.name, made.code, std::move(password));
+    co_await std::move(showing);
 }
 
 } // namespace vuv::staff

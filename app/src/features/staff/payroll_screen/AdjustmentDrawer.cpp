@@ -17,6 +17,7 @@
 #include "state/ApiProviders.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
 #include "ui/PendingNote.h"
@@ -138,7 +139,7 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     names->addWidget(month);
     headerRow->addLayout(names, 1);
     m_close = new HrCircleButton(icons::close, u"Close"_s, header);
-    m_close->setOnPressed([this] { finish(false); });
+    m_close->setOnPressed([this] { runDetached(this, requestClose()); });
     headerRow->addWidget(m_close);
     outer->addWidget(header);
     outer->addWidget(hairline(this));
@@ -327,6 +328,46 @@ bool AdjustmentDrawer::isChanged() const
            m_note->text().trimmed() != m_savedNote;
 }
 
+bool AdjustmentDrawer::wouldLoseEntries() const
+{
+    if (m_locked)
+        return false;
+    // A field that does not read as an amount ("1.2.3") still holds typing.
+    if (!bonusPaise() || !deductionPaise())
+        return true;
+    const qint64 bonus = bonusPaise().value_or(0);
+    const qint64 deduction = deductionPaise().value_or(0);
+    const QString note = m_note->text().trimmed();
+    if (m_sending && bonus == m_sending->bonusPaise && deduction == m_sending->oneTimeDeductionPaise &&
+        note == m_sending->note)
+        return false;
+    return isChanged();
+}
+
+QCoro::Task<void> AdjustmentDrawer::requestClose()
+{
+    if (m_askingToClose)
+        co_return;
+    if (!wouldLoseEntries()) {
+        finish(false);
+        co_return;
+    }
+    QPointer self(this);
+    m_askingToClose = true;
+    // The same question the profile and the daily sheet ask before they let typed work go.
+    auto asking = showConfirmDialog(this, {.icon = char32_t(0xE002),
+                                           .title = u"Discard changes?"_s,
+                                           .message = u"Your edits to this adjustment haven't been saved."_s,
+                                           .confirmLabel = u"Discard"_s,
+                                           .destructive = true});
+    const bool discard = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_askingToClose = false;
+    if (discard)
+        finish(false);
+}
+
 bool AdjustmentDrawer::showsUnsaved() const
 {
     return !m_unsaved->isHidden();
@@ -464,6 +505,7 @@ QCoro::Task<void> AdjustmentDrawer::done()
     QPointer self(this);
     m_busy = true;
     m_done->setLoading(true);
+    m_sending = PendingAdjustment{*bonus, *deduction, m_note->text().trimmed()};
     // The drawer may still be closed: the save goes on, and the page shows
     // it pending on the row and says how it ended.
     QJsonObject adjustment{
@@ -512,6 +554,7 @@ QCoro::Task<void> AdjustmentDrawer::done()
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
+    m_sending.reset();
     if (outcome.done()) {
         // What was sent is saved; what was typed since (while the save ran or
         // was checked) is not, and the drawer does not close over it.
@@ -583,6 +626,10 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
         route->setBarrierLabel(u"Close"_s);
     }
     drawer->setRoute(route);
+    route->setOnDismiss([d = QPointer(drawer)] {
+        if (d)
+            runDetached(d.data(), d->requestClose());
+    });
     drawer->setReadRegister([c = QPointer(&container), month = drawer->monthKey()]() -> QCoro::Task<PayrollRegister> {
         if (!c)
             throw StateError(u"Not connected to a server"_s);

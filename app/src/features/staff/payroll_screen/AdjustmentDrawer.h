@@ -93,6 +93,12 @@ public:
     // "Unsaved changes" in the footer: typed after a save was sent, while it
     // was checked, and kept when that save was found done.
     bool showsUnsaved() const;
+    // Whether closing now would throw away amounts or a note typed here: what
+    // neither the server holds nor a save still running sends.
+    bool wouldLoseEntries() const;
+    // The close button, the scrim and Escape: over typed entries it asks
+    // "Discard changes?" first and stays open unless the person discards.
+    QCoro::Task<void> requestClose();
 
     HrField *bonusField() const { return m_bonus; }
     HrField *deductionField() const { return m_deduction; }
@@ -152,6 +158,9 @@ private:
     QString m_savedNote;
     // An adjustment was saved from this drawer while it stayed open.
     bool m_saved = false;
+    // What the save running now sends, while it runs or is checked.
+    std::optional<PendingAdjustment> m_sending;
+    bool m_askingToClose = false;
     VuvLabel *m_unsaved = nullptr;
 };
 

@@ -448,19 +448,47 @@ void PayrollScreen::invalidateMonthState(const QString &key)
     invalidateMonthStateIn(container(), key);
 }
 
+QString PayrollScreen::stillSavingText(const QStringList &names)
+{
+    QString who = names.last();
+    if (names.size() > 1)
+        who = names.mid(0, names.size() - 1).join(u", "_s) + u" and "_s + who;
+    return names.size() == 1 ? u"Not exported: the adjustment for "_s + who + u" is still being saved."_s
+                             : u"Not exported: the adjustments for "_s + who + u" are still being saved."_s;
+}
+
 QCoro::Task<void> PayrollScreen::exportRegister()
 {
     if (!m_shown)
         co_return;
     QPointer self(this);
-    const PayrollRegister reg = *m_shown;
+    // An adjustment still being saved or checked is in no register read yet,
+    // and the server may hold it any moment: a file written now would leave
+    // it out without a word.
+    QStringList saving;
+    for (const PayrollLine &line : m_shown->lines)
+        if (writeRunning(this, adjustmentWriteKey(m_shown->yearMonth, line.employeeId)))
+            saving << line.employeeName;
+    if (!saving.isEmpty()) {
+        toast(this, stillSavingText(saving), true);
+        co_return;
+    }
+    const PayrollRegister shown = *m_shown;
     ProviderContainer *c = container();
     FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
+    // A month read again after a save shows the register from before it
+    // until the answer comes: the file is written from that answer.
+    const bool reading = c && c->read(payrollProvider(shown.yearMonth)).isLoading();
     // The name of the saved file; none when the person cancelled.
-    auto work = [dialogs, reg]() -> QCoro::Task<std::optional<QString>> {
-        const QString name = u"VUV_"_s + monthFileTag(reg.yearMonth) + u".xlsx"_s;
+    auto work = [dialogs, shown, reading, c = QPointer(c)]() -> QCoro::Task<std::optional<QString>> {
+        const QString name = u"VUV_"_s + monthFileTag(shown.yearMonth) + u".xlsx"_s;
         if (!dialogs)
             throw StateError(u"Saving files is not available."_s);
+        PayrollRegister reg = shown;
+        if (reading && c) {
+            auto fresh = c->future(payrollProvider(shown.yearMonth));
+            reg = co_await std::move(fresh);
+        }
         const QByteArray bytes = payrollXlsx(reg);
         auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kPayrollScreenXlsxMime, name);
         const bool saved = co_await std::move(save);

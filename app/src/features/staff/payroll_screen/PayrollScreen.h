@@ -52,6 +52,10 @@ public:
 
     void shownAgain() override;
 
+    // Why the register is not exported while adjustments of its month are
+    // still being saved or checked, naming whose.
+    static QString stillSavingText(const QStringList &names);
+
     // The page's actions, as its controls run them.
     void stepMonth(int by);
     QCoro::Task<void> exportRegister();

@@ -47,6 +47,30 @@ QString entryText(const QJsonValue &v)
     return shownLine(QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
 }
 
+// A table of the backup as the confirmation names it; one the client does
+// not know by name reads as the server calls it.
+QString tableLabel(const QString &key)
+{
+    static const QList<QPair<QString, QString>> known{
+        {QStringLiteral("payroll"), QStringLiteral("Payroll records")},
+        {QStringLiteral("payrollAdjustments"), QStringLiteral("Payroll adjustments")},
+        {QStringLiteral("users"), QStringLiteral("Staff accounts")},
+        {QStringLiteral("holidays"), QStringLiteral("Holidays")},
+        {QStringLiteral("settings"), QStringLiteral("Settings")},
+        {QStringLiteral("leave"), QStringLiteral("Leave")},
+        {QStringLiteral("comments"), QStringLiteral("Comments")},
+        {QStringLiteral("notifications"), QStringLiteral("Notifications")},
+    };
+    for (const auto &[name, label] : known)
+        if (name == key)
+            return label;
+    QString label = shownLine(key);
+    label.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
 } // namespace
 
 RestorePreview restorePreview(const QJsonObject &diff)
@@ -84,12 +108,46 @@ RestorePreview restorePreview(const QJsonObject &diff)
     if (!added.isEmpty())
         people += QStringLiteral(" · ") + QString::number(added.size()) + QStringLiteral(" added");
     preview.rows.append({QStringLiteral("Employees"), people});
-    preview.rows.append({QStringLiteral("Attendance"), QString::number(integerAt(diff, u"attendanceAfterBackup"_qs)) +
-                                                           QStringLiteral(" entries after ") + dayText +
-                                                           QStringLiteral(" removed")});
-    preview.rows.append({QStringLiteral("DPRs"), QString::number(integerAt(diff, u"reportsAfterBackup"_qs)) +
-                                                     QStringLiteral(" reports after ") + dayText +
-                                                     QStringLiteral(" removed")});
+    // The counts after the backup's day are the server's word for what goes,
+    // but a table can lose rows they miss (a backup taken today drops today's
+    // marks, which are not after its day): a table whose count changes shows
+    // the change, so that no row reads "0 … removed" while rows would go.
+    const QJsonObject tables = tablesValue.toObject();
+    QStringList shownTables{QStringLiteral("employees")};
+    auto dated = [&](const QString &label, const QStringList &keys, const QString &afterKey, const QString &noun) {
+        const qint64 after = integerAt(diff, afterKey);
+        QString value = QString::number(after) + QLatin1Char(' ') + noun + QStringLiteral(" after ") + dayText +
+                        QStringLiteral(" removed");
+        for (const QString &key : keys) {
+            if (!tables.contains(key))
+                continue;
+            shownTables << key;
+            const QJsonObject counts = tables.value(key).toObject();
+            const qint64 now = integerAt(counts, QStringLiteral("current"));
+            const qint64 then = integerAt(counts, QStringLiteral("backup"));
+            if (now == then)
+                continue;
+            value = QString::number(now) + QStringLiteral(" → ") + QString::number(then) + QLatin1Char(' ') + noun;
+            if (after != 0)
+                value += QStringLiteral(" · ") + QString::number(after) + QStringLiteral(" after ") + dayText +
+                         QStringLiteral(" removed");
+        }
+        preview.rows.append({label, value});
+    };
+    dated(QStringLiteral("Attendance"), {QStringLiteral("attendance")}, QStringLiteral("attendanceAfterBackup"),
+          QStringLiteral("entries"));
+    dated(QStringLiteral("DPRs"), {QStringLiteral("dprs"), QStringLiteral("dpr"), QStringLiteral("reports")},
+          QStringLiteral("reportsAfterBackup"), QStringLiteral("reports"));
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        if (shownTables.contains(it.key()))
+            continue;
+        const QJsonObject counts = it.value().toObject();
+        const qint64 now = integerAt(counts, QStringLiteral("current"));
+        const qint64 then = integerAt(counts, QStringLiteral("backup"));
+        if (now != then)
+            preview.rows.append({tableLabel(it.key()), QString::number(now) + QStringLiteral(" → ") +
+                                                           QString::number(then) + QStringLiteral(" rows")});
+    }
     QStringList changes;
     for (const QJsonValue &entry : diff.value(QStringLiteral("payroll")).toArray()) {
         const QJsonObject month = entry.toObject();

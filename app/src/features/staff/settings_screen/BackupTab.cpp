@@ -18,6 +18,7 @@
 #include "features/staff/widgets/HrTones.h"
 #include "features/staff/widgets/IconTile.h"
 #include "features/staff/widgets/Toast.h"
+#include "models/Employee.h"
 #include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/services/HostServiceProviders.h"
@@ -801,8 +802,18 @@ QCoro::Task<void> BackupTab::importing()
     CheckedWrite<LegacyImportSummary> write;
     write.key = kLegacyKey;
     write.held = previewedDone;
-    write.send = [api, legacy = *legacy, scope = runScopeOf(this, kLegacyKey), c,
-                  done]() -> QCoro::Task<LegacyImportSummary> {
+    // The directory's length before the real run: the file's new employees
+    // are what a read shows of a merge done. None when it could not be read.
+    auto listedBefore = std::make_shared<std::optional<qsizetype>>();
+    const qint64 newEmployees = summary.employeesNew;
+    write.send = [api, legacy = *legacy, scope = runScopeOf(this, kLegacyKey), c, done, listedBefore,
+                  newEmployees]() -> QCoro::Task<LegacyImportSummary> {
+        if (newEmployees > 0 && !*listedBefore) {
+            auto listing = attempt([api] { return api->employees(); });
+            const Attempt<QList<Employee>> listed = co_await std::move(listing);
+            if (listed.value)
+                *listedBefore = listed.value->size();
+        }
         auto importing = attempt([api, legacy, scope] { return api->importLegacyBackup(legacy, false, scope()); });
         Attempt<LegacyImportSummary> imported = co_await std::move(importing);
         // The data changed, or may have, whether or not the tab is still
@@ -815,8 +826,22 @@ QCoro::Task<void> BackupTab::importing()
                                   imported.value->attendanceEntries);
         co_return std::move(*imported.value);
     };
-    // No read shows a merge done (the same file merged again reads the same):
-    // a lost answer is said unconfirmed at once.
+    // A file that brings new employees shows in the directory once merged;
+    // one that only updates shows nowhere (merged again it reads the same),
+    // and its lost answer is said unconfirmed at once.
+    if (newEmployees > 0)
+        write.effectShows = [api, listedBefore, newEmployees]() -> QCoro::Task<bool> {
+            if (!*listedBefore)
+                co_return false;
+            auto listing = api->employees();
+            const QList<Employee> listed = co_await std::move(listing);
+            co_return listed.size() >= **listedBefore + newEmployees;
+        };
+    auto pending = std::make_shared<PendingNote>();
+    write.onChecking = [self, pending] {
+        if (self)
+            pending->hold(toastPending(self, writeCheckingText()), self);
+    };
     write.untold = toastWhenGone(this, SettingsScreen::holding(this), settingsLocation(),
                                  [done](WriteEnd end, const std::exception_ptr &error) {
                                      return settingsOutcomeToast(kLegacyWhat, end, error, *done);
@@ -824,6 +849,9 @@ QCoro::Task<void> BackupTab::importing()
     m_sending = kLegacyKey;
     auto importing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<LegacyImportSummary> imported = co_await std::move(importing);
+    // Seen done by a read: the lists show what the merge brought.
+    if (imported.end == WriteEnd::confirmed)
+        refreshAll(c);
     if (!self)
         co_return;
     m_sending.clear();
@@ -831,11 +859,15 @@ QCoro::Task<void> BackupTab::importing()
     // The session ended it: nothing is said to a person who is no longer there.
     if (imported.end == WriteEnd::gone)
         co_return;
-    if (imported.done())
+    if (imported.done()) {
         toast(this, *done);
-    else
-        toast(this, imported.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(imported.error),
-              true);
+        co_return;
+    }
+    QString failed = imported.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(imported.error);
+    // Heard on another tab or page, it says what it is about.
+    if (!isVisible())
+        failed = kLegacyWhat + QStringLiteral(" · ") + failed;
+    toast(this, failed, true);
 }
 
 } // namespace vuv::staff::settings

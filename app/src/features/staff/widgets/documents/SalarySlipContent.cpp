@@ -76,7 +76,7 @@ QList<Amount> earnings(const Payslip &slip)
     const PayrollLine &l = slip.line;
     return {
         {QStringLiteral("Earned salary"), l.earnedPaise},
-        {QStringLiteral("Overtime (%1 h × %2)").arg(hours(l.otMinutes), inr(l.otRatePaise, 0)), l.otPayPaise},
+        {QStringLiteral("Overtime (%1)").arg(overtimeWorked(l.otMinutes, l.otRatePaise)), l.otPayPaise},
         {QStringLiteral("Bonus / incentive"), l.bonusPaise},
     };
 }
