@@ -348,7 +348,7 @@ QCoro::Task<void> CommentComposer::send(QString text)
     // Only what went out is cleared: words typed on meanwhile stay. A quick
     // text sent while the field held something else leaves it as it is.
     if (sent && heldBefore.trimmed() == text.trimmed())
-        m_field->setText(typedBeyondSent(m_field->text(), text));
+        dropSentWords(m_field, text);
 }
 
 void CommentComposer::resizeEvent(QResizeEvent *event)
