@@ -8,6 +8,7 @@
 #include "TestServer.h"
 
 #include "features/auth/ConnectScreen.h"
+#include "features/auth/SignInScreen.h"
 #include "features/device/biometric/BiometricOffer.h"
 #include "features/lock/AppLock.h"
 #include "features/lock/LockScreen.h"
@@ -23,6 +24,7 @@
 #include "ui/Snack.h"
 #include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
+#include "ui/VuvField.h"
 #include "ui/VuvSheet.h"
 
 #include <QAccessible>
@@ -451,15 +453,23 @@ void tst_BiometricScreens::lockScreenWithoutReader()
 void tst_BiometricScreens::passwordInstead_data()
 {
     QTest::addColumn<bool>("keychainRefuses");
-    QTest::newRow("signed out") << false;
-    QTest::newRow("keychain keeps the session") << true;
+    QTest::addColumn<bool>("staff"); // locked over the console, else over Today
+    QTest::addColumn<int>("width");
+    QTest::newRow("signed out") << false << false << 900;
+    QTest::newRow("signed out, phone width") << false << false << 360;
+    QTest::newRow("staff signed out, phone width") << false << true << 360;
+    QTest::newRow("staff signed out, desktop width") << false << true << 1280;
+    QTest::newRow("keychain keeps the session") << true << false << 900;
 }
 
 void tst_BiometricScreens::passwordInstead()
 {
     QFETCH(bool, keychainRefuses);
-    Program p(u"on"_qs);
+    QFETCH(bool, staff);
+    QFETCH(int, width);
+    Program p(u"on"_qs, staff ? Account{u"u2"_qs, u"meera"_qs, u"Meera Iyer"_qs, Role::hr, {}} : asha());
     QVERIFY(p.start());
+    p.window.resize(width, 640);
     QTRY_VERIFY(p.lockScreen());
     QTRY_VERIFY(p.reader.isWaiting());
     p.reader.answer(BiometricOutcome::Cancelled);
@@ -480,6 +490,13 @@ void tst_BiometricScreens::passwordInstead()
     }
     QTRY_VERIFY(!p.result.app->lockScreen());
     QVERIFY(p.landsOn(u"/sign-in"_qs));
+    // The person goes on typing who they are: the focus is on the ID field,
+    // and stays there once the page left behind the lock is gone.
+    auto *signIn = qobject_cast<SignInScreen *>(p.router()->currentPage());
+    QVERIFY(signIn);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(QApplication::focusWidget(), signIn->identifierField()->lineEdit());
     QCOMPARE(p.storage.value(SessionStore::kToken), std::optional<QString>());
     // The choice stays: the next sign-in offers nothing.
     QCOMPARE(p.stored(), std::optional<QString>(u"on"_qs));

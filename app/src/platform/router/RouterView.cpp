@@ -1,6 +1,7 @@
 #include "platform/router/RouterView.h"
 
 #include "platform/accessibility/AccessibleTree.h"
+#include "platform/router/PageFocus.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vuv {
 
@@ -37,15 +40,30 @@ void RouterView::setOverlay(QWidget *overlay)
         accessibleTree::setInTree(m_content, true);
         m_content->setEnabled(true);
         m_content->show();
-        if (QWidget *focus = m_focusBeforeOverlay) {
+        QWidget *focus = std::exchange(m_focusBeforeOverlay, nullptr);
+        QWidget *shown = m_content->currentWidget();
+        if (focus && shown && shown->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) {
             // Back with its ring when the person goes by keyboard (the ring
             // decides that by their last input, as for any keyboard focus).
             // A typing field comes back with its caret and selection as they
             // were: arriving by Tab would select its whole text.
             const bool typing = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
             focus->setFocus(typing ? Qt::OtherFocusReason : Qt::TabFocusReason);
+            return;
         }
-        m_focusBeforeOverlay = nullptr;
+        // The page changed under the overlay (a sign-out from the lock): the
+        // one it covered waits to be deleted and must not take the focus with
+        // it. The page now shown has the focus where it put it as it came,
+        // else on its first control.
+        if (!shown)
+            return;
+        if (QWidget *now = QApplication::focusWidget(); now && shown->isAncestorOf(now) && now->isVisible())
+            return;
+        if (QWidget *chosen = shown->focusWidget(); chosen && chosen->isVisible() && chosen->isEnabled()) {
+            chosen->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        focus::give(focus::firstIn(shown));
         return;
     }
     if (QWidget *focus = QApplication::focusWidget(); focus && m_content->isAncestorOf(focus))

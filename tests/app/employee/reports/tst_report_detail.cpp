@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -98,6 +99,8 @@ private slots:
     void doubleClickRepliesOnce_data();
     void doubleClickRepliesOnce();
     void blankAndDoubleRepliesSendNothing();
+    void replyBoxFollowsTheTextSize_data();
+    void replyBoxFollowsTheTextSize();
     void answerAfterTheViewWentStillInvalidates_data();
     void answerAfterTheViewWentStillInvalidates();
     void exportSavesUnderASafeName();
@@ -658,6 +661,64 @@ void tst_ReportDetail::blankAndDoubleRepliesSendNothing()
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(!view->isSending());
     QCOMPARE(h->requestsTo("POST", QString::fromLatin1(kPath + "/comments")), 1);
+}
+
+void tst_ReportDetail::replyBoxFollowsTheTextSize_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("text");
+    for (const qreal scale : {1.0, 1.25, 1.5}) {
+        QTest::addRow("%g, one line", scale) << scale << u"Happy to copy the pay query"_s;
+        QTest::addRow("%g, four lines", scale) << scale << u"yes\nthe party in Jaipur\nreplaced the pump\ntypography"_s;
+    }
+}
+
+// The desktop's text size changed while a reply is being typed: the box takes
+// the new size and grows with it, and the tails of y, p and g under the last
+// line stay inside it.
+void tst_ReportDetail::replyBoxFollowsTheTextSize()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QString, text);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    ReplyBar bar([] {});
+    bar.resize(360, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    ReplyEdit *edit = bar.edit();
+    edit->setFocus();
+    edit->setPlainText(text);
+    edit->moveCursor(QTextCursor::End);
+    setTextScale(scale);
+    emit theme().changed(); // what the desktop's change of text size sends
+    QCoreApplication::processEvents();
+    bar.resize(360, bar.sizeHint().height());
+    QCoreApplication::processEvents();
+
+    const int pixels = QFontInfo(edit->font()).pixelSize();
+    QVERIFY2(qAbs(pixels - 14 * scale) <= 1, qPrintable(QString::number(pixels)));
+    const QFontMetricsF metrics(edit->font());
+    QTextCursor first(edit->document());
+    QTextCursor last(edit->document());
+    last.movePosition(QTextCursor::End);
+    // Nothing scrolled out at the top, and the last line's tails are in.
+    QVERIFY(edit->cursorRect(first).top() >= 0);
+    const qreal inkBottom = edit->cursorRect(last).top() + metrics.ascent() + metrics.descent();
+    QVERIFY2(inkBottom <= edit->viewport()->height(),
+             qPrintable(u"%1 > %2"_s.arg(inkBottom).arg(edit->viewport()->height())));
+    // The pill around it holds the whole box.
+    QVERIFY2(edit->parentWidget()->rect().contains(edit->geometry()),
+             qPrintable(u"%1,%2 %3x%4 in %5x%6, bar %7"_s.arg(edit->x())
+                            .arg(edit->y())
+                            .arg(edit->width())
+                            .arg(edit->height())
+                            .arg(edit->parentWidget()->width())
+                            .arg(edit->parentWidget()->height())
+                            .arg(bar.height())));
+    QCOMPARE(edit->text(), text);
 }
 
 void tst_ReportDetail::answerAfterTheViewWentStillInvalidates_data()

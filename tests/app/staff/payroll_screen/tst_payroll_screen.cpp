@@ -1572,6 +1572,66 @@ private slots:
         theme().setAppearance(Appearance::light);
     }
 
+    // A larger desktop text widens the names' column with the names: a name
+    // read whole at the designed size is whole at 1.25 and 1.5 too, on a
+    // phone as on a desktop (only a name too long at any size ends in "…").
+    void namesWholeAtLargerText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("360 at 1.25") << 360 << 1.25 << false;
+        QTest::newRow("360 at 1.5") << 360 << 1.5 << false;
+        QTest::newRow("360 at 1.5 dark") << 360 << 1.5 << true;
+        QTest::newRow("1280 at 1.5") << 1280 << 1.5 << false;
+    }
+    void namesWholeAtLargerText()
+    {
+        QFETCH(int, width);
+        QFETCH(qreal, scale);
+        QFETCH(bool, dark);
+        const auto normalText = qScopeGuard([] {
+            setTextScale(1.0);
+            emit theme().changed();
+        });
+        theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+        PayrollHarness h(QDate(2026, 12, 10));
+        PayrollRegister reg = decemberRegister();
+        for (const QString &name : {u"Arjun Nair"_s, u"Kavya Reddy"_s, u"Farida Shaikh"_s, u"Deepa Krishnan"_s,
+                                    u"Sanjay Kulkarni"_s, u"Rohan Deshpande"_s})
+            reg.lines.append(payLine(u"n"_s + QString::number(reg.lines.size()), name, 2480000, reg.constants));
+        addUpTotals(reg);
+        h.serve(reg);
+        QVERIFY(h.open(width, 1800)); // every row in sight
+        finishMotion();
+        h.settle();
+        QWidget *table = bodyOf(h)->registerTable();
+        // Each name painted, and whether whole (rows below the window are not).
+        const auto paintedNames = [&] {
+            QHash<QString, bool> names;
+            for (const PaintedText &t : grabWithTexts(h.window).texts)
+                if (t.widget && table->isAncestorOf(t.widget))
+                    for (const PayrollLine &l : std::as_const(reg.lines))
+                        if (t.text == l.employeeName)
+                            names.insert(t.text, t.shown == t.text);
+            return names;
+        };
+        const QHash<QString, bool> atDesignedSize = paintedNames();
+        setTextScale(scale);
+        emit theme().changed(); // what the desktop's change of text size sends
+        finishMotion();
+        h.settle();
+        const QHash<QString, bool> larger = paintedNames();
+        int compared = 0;
+        for (auto it = larger.cbegin(); it != larger.cend(); ++it)
+            if (atDesignedSize.value(it.key())) {
+                ++compared;
+                QVERIFY2(it.value(), qPrintable(it.key() + u" cut at "_s + QString::number(scale)));
+            }
+        QVERIFY2(compared >= 3, qPrintable(QStringList(larger.keys()).join(u", "_s)));
+        theme().setAppearance(Appearance::light);
+    }
+
     // Two tiles side by side on a phone leave "Deductions (PF, ESI, other)"
     // too little room for one line: it takes a second rather than an
     // ellipsis, and the figures of a row stay level.

@@ -230,7 +230,7 @@ void tst_StaffPage::headerGrowsWithTheText()
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = u"December 2025 · 14 employees"_s});
+    auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = u"December 2025 · 14 employees"_s, .showSearch = true});
     layout->addWidget(page);
     window.resize(width, 700);
     window.show();
@@ -266,6 +266,17 @@ void tst_StaffPage::headerGrowsWithTheText()
     QVERIFY(band.bottom() < header);
     if (scale == 1.0)
         QCOMPARE(header, width < 600 ? 64 : 72);
+    // The search's hint reads whole in its box, the box whole in the band.
+    QCOMPARE(page->showsSearch(), width >= HrPage::searchMinWidth);
+    if (page->showsSearch()) {
+        const QLineEdit *edit = page->searchField()->edit();
+        const qreal hint = QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText());
+        const int room = edit->contentsRect().width() - 4; // a line edit keeps 2 px each side of its text
+        QVERIFY2(hint <= room, qPrintable(u"hint %1 px in %2"_s.arg(hint).arg(room)));
+        QVERIFY(QFontMetricsF(edit->font()).height() <= edit->contentsRect().height());
+        const QRect search = inPage(page->searchField());
+        QVERIFY(search.right() < page->width() && search.top() >= 0 && search.bottom() < header);
+    }
 }
 
 void tst_StaffPage::phoneBack_data()

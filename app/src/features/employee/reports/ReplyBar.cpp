@@ -39,14 +39,24 @@ ReplyEdit::ReplyEdit(QWidget *parent) : QPlainTextEdit(parent)
     setPalette(pal);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setFont(vuvText(14).font());
     document()->setDocumentMargin(0);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         clamp();
         setFixedHeight(sizeHint().height());
     });
-    setFixedHeight(sizeHint().height());
+    applyTextSize();
+    // The desktop's text size may change while the box shows: the font is
+    // made again at the size in effect, and the box grows or shrinks with it.
+    connect(&theme(), &Theme::changed, this, &ReplyEdit::applyTextSize);
     followTheme(this);
+}
+
+void ReplyEdit::applyTextSize()
+{
+    const QFont font = vuvText(14).font();
+    if (this->font() != font)
+        setFont(font);
+    setFixedHeight(sizeHint().height());
 }
 
 void ReplyEdit::clamp()

@@ -47,6 +47,7 @@ protected:
 
 private:
     void clamp();
+    void applyTextSize();
     int visibleLines() const;
 
     QString m_hint;

@@ -354,13 +354,14 @@ void Register::rebuild()
 {
     m_builtScale = textScale();
     FrozenTableParams params;
-    // The names and monthly pay take more room with a larger text; narrow,
-    // the columns need room too, so it grows less, and a long name ends in "…".
+    // The names and monthly pay take more room with a larger text: the column
+    // grows with it, narrow too, so that a name read whole at the designed
+    // size is not cut at a larger one (the figures scroll beside it). Only a
+    // name too long for the column at any size ends in "…".
     // The totals' label ("Total · 4 employees") is no name: the column keeps
     // it whole (16 before it, 8 after, as its band paints it).
     const qreal total = QFontMetricsF(vuvText(13, {.weight = 700}).font()).horizontalAdvance(cellText(-1, 0)) + 24;
-    params.frozenWidth =
-        int(std::ceil(std::max(m_narrow ? 160 * std::min(textScale(), 1.25) : 200 * textScale(), total)));
+    params.frozenWidth = int(std::ceil(std::max((m_narrow ? 160 : 200) * textScale(), total)));
     params.scrollWidth = registerScrollWidth();
     params.headerHeight = headerBandHeight();
     params.headerFrozen = new BandLabel(u"EMPLOYEE"_s, true);

@@ -17,26 +17,43 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vuv::staff {
 
 //  |12| icon 20 |8| text field (grows) |8| [Ctrl K] |9|      300 × 40, radius 12
 HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit)
 {
     followTheme(this);
-    setFixedSize(300, 40);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 9, 0);
     row->setSpacing(8);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     addSearchEdit(row, m_edit, QStringLiteral("Search people, reports…"), QStringLiteral("Search"));
-    auto *cap = new Keycap(QStringLiteral("Ctrl K"));
-    cap->setFixedHeight(22);
-    row->addWidget(cap);
+    m_cap = new Keycap(QStringLiteral("Ctrl K"));
+    m_cap->setFixedHeight(22);
+    row->addWidget(m_cap);
+    fitText();
+    // After the field's own font has followed the change (connected first).
+    connect(&theme(), &Theme::changed, this, &HrSearchField::fitText);
     m_edit->installEventFilter(this);
     // The key cap promises Ctrl+K wherever the focus is: the key goes to the
     // focused widget first, so only the application sees it on its way.
     qApp->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { submit(); }); });
+}
+
+void HrSearchField::fitText()
+{
+    // The hint reads whole at a larger desktop text: the box widens with it
+    // (and grows with the line), never smaller than its designed 300 × 40.
+    const QMargins m = layout()->contentsMargins();
+    const qreal hint = QFontMetricsF(m_edit->font()).horizontalAdvance(m_edit->placeholderText());
+    constexpr int kEditSides = 6; // the line edit's own room around its text
+    const int width = m.left() + 20 + 8 + int(std::ceil(hint)) + kEditSides + 8 + m_cap->sizeHint().width() + m.right();
+    m_size = QSize(std::max(300, width), std::max(40, m_edit->sizeHint().height() + 8));
+    setFixedSize(m_size);
 }
 
 void HrSearchField::setContainer(ProviderContainer *container)

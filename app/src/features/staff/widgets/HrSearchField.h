@@ -6,8 +6,9 @@
 class QLineEdit;
 
 namespace vuv {
+class Keycap;
 class ProviderContainer;
-}
+} // namespace vuv
 
 namespace vuv::staff {
 
@@ -27,7 +28,7 @@ public:
     void setContainer(ProviderContainer *container);
     void submit();
 
-    QSize sizeHint() const override { return {300, 40}; }
+    QSize sizeHint() const override { return m_size; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,8 +37,11 @@ protected:
 
 private:
     bool isFocusShortcut(const QKeyEvent *event) const;
+    void fitText();
 
     QLineEdit *m_edit;
+    Keycap *m_cap = nullptr;
+    QSize m_size{300, 40};
     QPointer<ProviderContainer> m_container;
     // Whether the person put the focus in the field (and has not moved it away).
     bool m_chosen = false;
