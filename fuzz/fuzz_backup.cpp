@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         vuv::fuzz::broken("the check passed what is not one JSON object");
     vuv::fuzz::expectOwnErrors([&] {
         const RestorePreview preview = restorePreview(doc.object());
-        if (preview.title.isEmpty() || preview.rows.size() != 4)
+        // The four rows every preview has, and one more for each other table
+        // the dry run says would change.
+        if (preview.title.isEmpty() || preview.rows.size() < 4)
             vuv::fuzz::broken("a restore preview lacks its title or a row");
     });
     return 0;
