@@ -69,11 +69,16 @@ void tst_KeyboardEmployee::sendingReplyKeepsTheFocus()
     app.resize(width, 820);
     QVERIFY(app.open(u"/reports/2025-06-06"_s));
     QApplication::setActiveWindow(&app.window);
+    // The reply bar comes with the report, which loads after the page opens.
+    const auto shownBar = [&] {
+        employee::ReplyBar *bar = nullptr;
+        for (auto *b : app.window.findChildren<employee::ReplyBar *>())
+            if (b->isVisible())
+                bar = b;
+        return bar;
+    };
     employee::ReplyBar *bar = nullptr;
-    for (auto *b : app.window.findChildren<employee::ReplyBar *>())
-        if (b->isVisible())
-            bar = b;
-    QVERIFY(bar);
+    QTRY_VERIFY2((bar = shownBar()), qPrintable(app.router->location()));
     bar->edit()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(bar->edit(), u"Added the photographs"_s);
     app.settle();
