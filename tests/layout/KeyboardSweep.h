@@ -13,6 +13,7 @@
 
 #include "state/ThemeModeController.h"
 #include "ui/OverlayHost.h"
+#include "ui/VuvLabel.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -85,6 +86,47 @@ void enterOpensRows(App &app, const QString &location, const QString &where, boo
     }
 }
 
+// Painted cells that tell more than they show (a day's mark and times, in a
+// tooltip for the pointer) are cells the keyboard stands on: Right on the
+// table's body moves to a cell that a screen reader hears as the focused
+// child, by a name, and that the page tells in words a person sees.
+inline QStringList cellsAreTold(QWidget &window, QWidget *page, const std::function<void()> &settle)
+{
+    QStringList faults;
+    for (staff::FrozenBody *body : page->findChildren<staff::FrozenBody *>()) {
+        const staff::FrozenTableParams &params = body->table()->params();
+        if (!body->isVisibleTo(&window) || params.rowCount <= 0 || !params.rowParts || !params.cellToolTip)
+            continue;
+        const QList<staff::FrozenRowPart> parts = params.rowParts(0);
+        if (parts.isEmpty() ||
+            std::any_of(parts.cbegin(), parts.cend(), [](const staff::FrozenRowPart &part) { return part.acts; }))
+            continue;
+        const QString name = stopName(body);
+        body->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(body, Qt::Key_Right);
+        settle();
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(body);
+        QAccessibleInterface *cell = table ? table->focusChild() : nullptr;
+        if (!cell || cell->role() != QAccessible::Cell || !cell->state().focused) {
+            faults << QStringLiteral("the arrows on %1 stand on no cell a screen reader hears").arg(name);
+        } else if (const QString words = cell->text(QAccessible::Name); words.trimmed().isEmpty()) {
+            faults << QStringLiteral("the current cell of %1 has no accessible name").arg(name);
+        } else {
+            const QList<VuvLabel *> labels = window.findChildren<VuvLabel *>();
+            const bool told = std::any_of(labels.cbegin(), labels.cend(), [&](const VuvLabel *label) {
+                return label->isVisible() && label->shownText() == words && !shownInWindow(label, &window).isEmpty();
+            });
+            if (!told)
+                faults << QStringLiteral("the current cell of %1, \"%2\", is told nowhere on the page")
+                              .arg(name, words.left(40));
+        }
+        body->clearFocus();
+        settle();
+    }
+    return faults;
+}
+
 // Presses `control` by the keyboard, as a person who tabbed to it does, while
 // what it starts is still running (the server holds its answer), and gives
 // the faults: the focus left it (or went elsewhere than `handsTo`, the field
@@ -133,7 +175,7 @@ template<class App>
 void walkPageAndTabs(App &app, const QString &location, bool dark, const std::function<void()> &settle, Sweep &sweep)
 {
     QWidget *page = app.router->currentPage();
-    for (const QString &fault : walkByKeyboard(app.window, page, settle))
+    for (const QString &fault : walkByKeyboard(app.window, page, settle) + cellsAreTold(app.window, page, settle))
         sweep.record(app.window, location, dark, fault);
     enterOpensRows(app, location, location, dark, settle, sweep);
     page = app.router->currentPage();
@@ -174,7 +216,8 @@ void walkPageAndTabs(App &app, const QString &location, bool dark, const std::fu
         if (qEnvironmentVariableIsSet("VUV_KEYBOARD_TRACE"))
             qInfo().noquote() << "tab" << where << QApplication::activeWindow() << QApplication::focusWidget()
                               << app.router->currentPage();
-        for (const QString &fault : walkByKeyboard(app.window, app.router->currentPage(), settle))
+        for (const QString &fault : walkByKeyboard(app.window, app.router->currentPage(), settle) +
+                                        cellsAreTold(app.window, app.router->currentPage(), settle))
             sweep.record(app.window, where, dark, fault);
         if (app.router->location() == location)
             enterOpensRows(app, location, location, dark, settle, sweep);

@@ -12,6 +12,12 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/AppLockHooks.h"
 #include "features/lock/LockScreen.h"
+#include "features/staff/attendance_screen/AttendanceToolbar.h"
+#include "features/staff/attendance_screen/HrAttendanceScreen.h"
+#include "features/staff/attendance_screen/MonthGrid.h"
+#include "features/staff/attendance_screen/MonthView.h"
+#include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrTabs.h"
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
@@ -103,6 +109,7 @@ private slots:
     void lockOverTypedReply();
     void multiLineFieldIsOneNamedNode_data();
     void multiLineFieldIsOneNamedNode();
+    void monthGridDayIsTheFocusedCell();
 
 private:
     atspi::Tree read();
@@ -337,6 +344,45 @@ void tst_Atspi::multiLineFieldIsOneNamedNode()
     QCOMPARE(node.name, field);
     QVERIFY(node.has(atspi::MultiLine));
     QVERIFY(node.has(atspi::Editable));
+}
+
+// The month grid by keyboard: the day the arrows stand on is the focused
+// cell, named with whose day it is and what was marked, as the line under
+// the grid tells it.
+void tst_Atspi::monthGridDayIsTheFocusedCell()
+{
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    QVERIFY(console.open(u"/hr/attendance"_s));
+    auto *page = console.window.findChild<staff::HrAttendanceScreen *>();
+    QVERIFY(page && page->toolbar());
+    page->toolbar()->tabs()->buttons().at(1)->click();
+    QTRY_VERIFY(page->monthView() && page->monthView()->grid()->table());
+    console.settle();
+    console.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&console.window));
+    staff::MonthGrid *grid = page->monthView()->grid();
+    QWidget *body = grid->table()->body();
+    body->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(body->hasFocus());
+    QTest::keyClick(body, Qt::Key_Right);
+    QTest::keyClick(body, Qt::Key_Down);
+    console.settle();
+    QCOMPARE(grid->table()->currentRow(), 1);
+    QCOMPARE(grid->table()->currentPart(), 1);
+    const QString detail = grid->detailAt(1, 2);
+    QVERIFY(detail.contains(u" · 2 Dec · Present · 09:30–18:30"_s));
+    QCOMPARE(grid->detailLine()->text(), detail);
+
+    const atspi::Tree tree = read();
+    const QString seen = atspi::dump(tree);
+    QList<int> cells;
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree.at(i).has(atspi::Focused) && tree.at(i).role == u"table cell"_s)
+            cells << i;
+    QVERIFY2(cells.size() == 1, qPrintable(seen));
+    QCOMPARE(tree.at(cells.first()).name, detail);
+    QVERIFY(tree.at(cells.first()).has(atspi::Focusable));
 }
 
 QTEST_MAIN(tst_Atspi)

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,28 @@ QJsonObject february(bool locked = false, bool empty = false)
             {"rows", rows}};
 }
 
+// Tab from wherever the focus is until it reaches `target`, as a person does.
+bool tabTo(QWidget &window, QWidget *target)
+{
+    for (int i = 0; i < 150 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// A key with its modifiers in one number: Qt::ControlModifier | Qt::Key_End.
+void press(QWidget *w, int key)
+{
+    QTest::keyClick(w, Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
+                    Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+}
+
+// Where day `day` (1-based) of `row` stands in the table's body.
+QRect dayBox(const FrozenTable *table, int row, int day)
+{
+    const QRect cells = table->scrollRect(row);
+    return {cells.left() + (day - 1) * MonthGrid::dayWidth, cells.top() + 2, MonthGrid::dayWidth, 34};
+}
+
 QString toastText(QWidget *window)
 {
     auto *t = qobject_cast<Toast *>(OverlayHost::of(window)->bar());
@@ -130,6 +153,9 @@ private slots:
     void renders();
     void lastDayByKeyboard_data();
     void lastDayByKeyboard();
+    void currentDayByKeyboard_data();
+    void currentDayByKeyboard();
+    void clickedDayIsWhereKeysGoOn();
 
 private:
     MonthView *openMonthly(AttendanceHarness &h, const QJsonObject &grid, int width = 1440, int height = 900);
@@ -198,12 +224,14 @@ void tst_AttendanceMonth::cells()
     QString expected = tip;
     expected.replace(u"Leave · 0 paid"_s, label(AttendanceCode::unpaidLeave));
     QCOMPARE(view.toolTipAt(row, day), expected);
-    // A screen reader finds the day in its row and hears the same.
+    // A screen reader finds the day in its row and hears the same, after
+    // whose day it is.
     QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(view.table()->body())->child(row);
     QCOMPARE(shown->childCount(), QDate(2024, 2, 1).daysInMonth());
     QAccessibleInterface *cell = shown->child(day - 1);
     QCOMPARE(cell->role(), QAccessible::Cell);
-    QCOMPARE(cell->text(QAccessible::Name), expected);
+    QCOMPARE(cell->text(QAccessible::Name), grid.rows.at(row).employee.name + u" · "_s + expected);
+    QCOMPARE(view.detailAt(row, day), cell->text(QAccessible::Name));
     QCOMPARE(shown->indexOfChild(cell), day - 1);
     // The cells' tooltips wake sooner than the platform's.
     AppStyle style;
@@ -347,8 +375,9 @@ void tst_AttendanceMonth::lastDayByKeyboard_data()
     QTest::newRow("360, right to the end") << 360 << QList<int>(50, Qt::Key_Right) << true << 0;
     QTest::newRow("360, right and back") << 360 << QList<int>(50, Qt::Key_Right) + QList<int>(50, Qt::Key_Left) << false
                                          << 0;
-    QTest::newRow("360, end row then right")
-        << 360 << QList<int>{Qt::Key_End, Qt::Key_Up} + QList<int>(50, Qt::Key_Right) << true << 4;
+    QTest::newRow("360, last row then right")
+        << 360 << QList<int>{int(Qt::ControlModifier) | Qt::Key_End, Qt::Key_Up} + QList<int>(50, Qt::Key_Right) << true
+        << 4;
 }
 
 void tst_AttendanceMonth::lastDayByKeyboard()
@@ -365,11 +394,9 @@ void tst_AttendanceMonth::lastDayByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
     FrozenTable *table = view->grid()->table();
     QWidget *body = table->body();
-    for (int i = 0; i < 150 && QApplication::focusWidget() != body; ++i)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.frame->window, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), body);
+    QVERIFY(tabTo(h.frame->window, body));
     for (int key : keys)
-        QTest::keyClick(body, Qt::Key(key));
+        press(body, key);
     h.frame->settle();
     // Day 29, the last of February 2024, whole inside the body's view.
     const QRect cells = table->scrollRect(currentRow);
@@ -377,6 +404,147 @@ void tst_AttendanceMonth::lastDayByKeyboard()
     QCOMPARE(body->rect().contains(lastDay), lastDayShown);
     QCOMPARE(table->currentRow(), currentRow);
     QCOMPARE(table->headerOffset(), table->horizontalOffset());
+}
+
+// The grid by keyboard, day by day: the arrows move a current day, which is
+// scrolled into view and ringed, and told both on the line under the grid and
+// to a screen reader as the focused cell; Return and Space do what a click
+// does on this read-only grid (nothing); the line goes with the focus.
+void tst_AttendanceMonth::currentDayByKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("detail");
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("1280, first visit: day 1")
+        << 1280 << QList<int>{} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+    QTest::newRow("1280, right, down; Return and Space change nothing")
+        << 1280 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space} << 1 << 3
+        << u"Rohan Mehta · 3 Feb · not marked"_s;
+    QTest::newRow("1280, up keeps the day")
+        << 1280 << QList<int>(7, Qt::Key_Right) + QList<int>{Qt::Key_Down, Qt::Key_Up} << 0 << 8
+        << u"Asha Verma · 8 Feb · Present · 09:30–?"_s;
+    QTest::newRow("360, End: the last day")
+        << 360 << QList<int>{Qt::Key_End} << 0 << 29 << u"Asha Verma · 29 Feb · not marked yet"_s;
+    QTest::newRow("360, End, Home") << 360 << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << 1
+                                    << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+    QTest::newRow("360, right past the last day stays on it")
+        << 360 << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << 0 << 29
+        << u"Asha Verma · 29 Feb · not marked yet"_s;
+    QTest::newRow("360, left of the first day stays on it")
+        << 360 << QList<int>{Qt::Key_Left} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+    QTest::newRow("360, Ctrl+End: the last row's last day")
+        << 360 << QList<int>{ctrl | Qt::Key_End} << 5 << 29 << u"Vikram Shah · 29 Feb · not marked yet"_s;
+    QTest::newRow("360, down past the last row stays on it")
+        << 360 << QList<int>{ctrl | Qt::Key_End, Qt::Key_Down, Qt::Key_Left} << 5 << 28
+        << u"Vikram Shah · 28 Feb · not marked yet"_s;
+    QTest::newRow("360, Ctrl+Home") << 360 << QList<int>{ctrl | Qt::Key_End, ctrl | Qt::Key_Home} << 0 << 1
+                                    << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+    QTest::newRow("360, Page Down keeps the day")
+        << 360 << QList<int>{Qt::Key_Right, Qt::Key_PageDown} << 5 << 2 << u"Vikram Shah · 2 Feb · not marked"_s;
+}
+
+void tst_AttendanceMonth::currentDayByKeyboard()
+{
+    QFETCH(int, width);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(int, day);
+    QFETCH(QString, detail);
+    AttendanceHarness h(QDate(2024, 2, 20));
+    MonthView *view = openMonthly(h, february(), width, 820);
+    QVERIFY(view);
+    QTRY_VERIFY(view->grid()->table()->isVisible());
+    h.frame->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
+    MonthGrid *grid = view->grid();
+    FrozenTable *table = grid->table();
+    QWidget *body = table->body();
+    QVERIFY(!grid->detailLine()->isVisible());
+    QVERIFY(tabTo(h.frame->window, body));
+    for (int key : keys)
+        press(body, key);
+    h.frame->settle();
+    QCOMPARE(QApplication::focusWidget(), body);
+    QCOMPARE(table->currentRow(), row);
+    QCOMPARE(table->currentPart(), day - 1);
+    QCOMPARE(grid->detailAt(row, day), detail);
+
+    // To the eye: the day whole in the body's view, right of the names, and
+    // the line under the grid telling it, in the page's view too.
+    const QRect box = dayBox(table, row, day);
+    QVERIFY2(
+        QRect(MonthGrid::frozenWidth, 0, body->width() - MonthGrid::frozenWidth, body->height()).contains(box),
+        qPrintable(u"day box %1,%2 %3×%4 out of view"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    VuvLabel *line = grid->detailLine();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), detail);
+    QCOMPARE(line->shownText(), detail);
+    QScrollArea *page = nullptr;
+    for (QWidget *w = grid->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    QVERIFY(page);
+    const QRect seen(page->viewport()->mapTo(&h.frame->window, QPoint()), page->viewport()->size());
+    QVERIFY(seen.contains(QRect(line->mapTo(&h.frame->window, QPoint()), line->size())));
+    QVERIFY(seen.contains(QRect(body->mapTo(&h.frame->window, box.topLeft()), box.size())));
+    QCOMPARE(table->headerOffset(), table->horizontalOffset());
+
+    // To a screen reader: the body's focused child is that day, named as the line.
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(body)->focusChild();
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Cell);
+    QCOMPARE(said->text(QAccessible::Name), detail);
+    QVERIFY(said->state().focused);
+    QVERIFY(said->state().focusable);
+    QCOMPARE(said->rect(), QRect(body->mapToGlobal(box.topLeft()), box.size()));
+
+    // The ring: what the focus adds to the body lies on that day alone.
+    const QImage ringed = body->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    body->clearFocus();
+    h.frame->settle();
+    const QImage plain = body->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(ringed.size(), plain.size());
+    int changed = 0;
+    QRect where;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (ringed.pixel(x, y) != plain.pixel(x, y)) {
+                ++changed;
+                where |= QRect(x, y, 1, 1);
+            }
+    QVERIFY2(changed >= 60, qPrintable(QString::number(changed)));
+    QVERIFY(box.contains(where));
+    // Without the focus the line is gone.
+    QVERIFY(!line->isVisible());
+}
+
+// A click puts the current day where it was clicked, without the ring or the
+// line (the pointer needs neither); the next key goes on from there.
+void tst_AttendanceMonth::clickedDayIsWhereKeysGoOn()
+{
+    AttendanceHarness h(QDate(2024, 2, 20));
+    MonthView *view = openMonthly(h, february(), 1280, 820);
+    QVERIFY(view);
+    QTRY_VERIFY(view->grid()->table()->isVisible());
+    h.frame->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.frame->window));
+    MonthGrid *grid = view->grid();
+    FrozenTable *table = grid->table();
+    QWidget *body = table->body();
+    QTest::mouseClick(body, Qt::LeftButton, {}, dayBox(table, 2, 10).center());
+    h.frame->settle();
+    QCOMPARE(QApplication::focusWidget(), body);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(table->currentPart(), 9);
+    QVERIFY(!table->isFocusShown());
+    QVERIFY(!grid->detailLine()->isVisible());
+    QTest::keyClick(body, Qt::Key_Right);
+    h.frame->settle();
+    QVERIFY(table->isFocusShown());
+    QVERIFY(grid->detailLine()->isVisible());
+    QCOMPARE(grid->detailLine()->text(), u"Priya Nair · 11 Feb · not marked"_s);
 }
 
 QTEST_MAIN(tst_AttendanceMonth)

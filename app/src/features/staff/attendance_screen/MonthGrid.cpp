@@ -15,6 +15,8 @@
 #include "ui/VuvLabel.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
@@ -24,6 +26,8 @@ namespace {
 constexpr char32_t kMonthGridGroup = 0xE7EF;
 constexpr qreal kCellRadius = 6;
 constexpr int kCellToolTipWakeUpMs = 400;
+// Between the grid's card and the line that tells the current day.
+constexpr int kDetailGap = 8;
 const QStringList kCountHeads{QStringLiteral("P"),  QStringLiteral("WFH"), QStringLiteral("HD"),
                               QStringLiteral("EL"), QStringLiteral("A"),   QStringLiteral("OT")};
 const QStringList kWeekdayLetters{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"),
@@ -146,6 +150,12 @@ MonthGrid::MonthGrid(const AttendanceGrid &grid, QWidget *parent) : QWidget(pare
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kDetailGap);
+    m_detail = new VuvLabel(QString(), vuvText(13, {.weight = 600}));
+    m_detail->setWordWrap(true);
+    m_detail->setContentsMargins(4, 0, 4, 0);
+    m_detail->hide();
+    layout->addWidget(m_detail);
     setGrid(grid);
 }
 
@@ -176,6 +186,39 @@ QString MonthGrid::toolTipAt(int row, int day) const
     return cellToolTip(dayOf(row, day), QDate(m_month.year(), m_month.month(), day), m_grid.today);
 }
 
+QString MonthGrid::detailAt(int row, int day) const
+{
+    const QString tip = toolTipAt(row, day);
+    if (tip.isEmpty() || row < 0 || row >= m_grid.rows.size())
+        return {};
+    return m_grid.rows[row].employee.name + QStringLiteral(" · ") + tip;
+}
+
+void MonthGrid::showCurrent()
+{
+    const int row = m_table ? m_table->currentRow() : -1;
+    const int part = m_table ? m_table->currentPart() : -1;
+    const bool shown = m_table && m_table->isFocusShown() && row >= 0 && part >= 0;
+    if (shown)
+        m_detail->setText(detailAt(row, part + 1));
+    if (m_detail->isVisibleTo(this) == shown)
+        return;
+    m_detail->setVisible(shown);
+    if (!shown)
+        return;
+    // Once the page has made room for the line: the line in view, and the
+    // cell above it still (the cell wins where both cannot be).
+    QTimer::singleShot(0, this, [this] {
+        if (!m_detail->isVisible() || !m_table)
+            return;
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w);
+                area && area->widget() && area->widget()->isAncestorOf(m_detail))
+                area->ensureWidgetVisible(m_detail, 0, 8);
+        m_table->revealCurrent();
+    });
+}
+
 void MonthGrid::build()
 {
     if (m_holder) {
@@ -184,11 +227,13 @@ void MonthGrid::build()
     }
     m_table = nullptr;
     m_empty = nullptr;
+    m_detail->hide();
+    auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_grid.rows.isEmpty()) {
         m_empty = new HrCard(new HrEmpty(kMonthGridGroup, QStringLiteral("Nobody employed this month"),
                                          QStringLiteral("Employees appear from their joining date.")));
         m_holder = m_empty;
-        layout()->addWidget(m_holder);
+        column->insertWidget(0, m_holder);
         return;
     }
     FrozenTableParams params;
@@ -258,17 +303,20 @@ void MonthGrid::build()
         const int day = int(at.x()) / dayWidth + 1;
         return at.x() < 0 ? QString() : toolTipAt(row, day);
     };
-    // Each day is read as its tooltip says it: the day, its mark and times.
+    // Each day is read as the line under the grid tells it: whose day, the
+    // day, its mark and times. The keyboard walks the days as cells.
     params.rowParts = [this](int row) {
         QList<FrozenRowPart> days;
         for (int d = 1; d <= m_days; ++d)
-            days.append({toolTipAt(row, d), QRectF((d - 1) * dayWidth, (rowHeight - 34) / 2.0, dayWidth, 34)});
+            days.append({detailAt(row, d), QRectF((d - 1) * dayWidth, (rowHeight - 34) / 2.0, dayWidth, 34)});
         return days;
     };
+    params.cellCursor = true;
     m_table = new FrozenTable(std::move(params));
     m_table->body()->setProperty(AppStyle::toolTipWakeUpProperty, kCellToolTipWakeUpMs);
+    connect(m_table, &FrozenTable::cursorChanged, this, &MonthGrid::showCurrent);
     m_holder = new HrCard(m_table, QMargins(0, 0, 0, 0));
-    layout()->addWidget(m_holder);
+    column->insertWidget(0, m_holder);
 }
 
 } // namespace vuv::staff

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace vuv {
+class VuvLabel;
+}
+
 namespace vuv::staff {
 
 class FrozenTable;
@@ -51,9 +55,16 @@ public:
     QWidget *emptyCard() const { return m_empty; }
     // The tooltip of day `day` (1-based) of row `row`.
     QString toolTipAt(int row, int day) const;
+    // The day as the keyboard tells it, to the eye and to a screen reader:
+    // whose it is, then its tooltip. "Asha Verma · 5 Feb · Half Day · 09:30–18:30".
+    QString detailAt(int row, int day) const;
+    // The line under the grid that tells the day the keyboard stands on;
+    // shown only while the keyboard is in the grid.
+    VuvLabel *detailLine() const { return m_detail; }
 
 private:
     void build();
+    void showCurrent();
     const AttendanceDay *dayOf(int row, int day) const;
 
     AttendanceGrid m_grid;
@@ -62,6 +73,7 @@ private:
     FrozenTable *m_table = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_holder = nullptr;
+    VuvLabel *m_detail = nullptr;
 };
 
 } // namespace vuv::staff

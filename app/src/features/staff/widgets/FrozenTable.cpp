@@ -81,8 +81,9 @@ void FrozenTable::setParams(FrozenTableParams params)
     m_body->setAccessibleName(m_params.name);
     if (m_current >= m_params.rowCount)
         m_current = m_params.rowCount - 1;
-    if (!partActs(m_current, m_currentPart))
-        m_currentPart = -1;
+    if (!partStops(m_current, m_currentPart))
+        m_currentPart =
+            m_params.cellCursor && m_currentPart >= 0 && partCount(m_current) > 0 ? partCount(m_current) - 1 : -1;
     m_body->rowsChanged(old.rowCount);
     updateGeometry();
     place();
@@ -275,11 +276,13 @@ void FrozenTable::setCurrentRow(int row)
     if (row == m_current)
         return;
     const int old = std::exchange(m_current, row);
-    // The keyboard keeps to the same part in the next row when it has one.
-    if (!partActs(row, m_currentPart))
-        m_currentPart = -1;
+    // The keyboard keeps to the same part in the next row when it has one
+    // (a shorter row of cells: its last).
+    if (!partStops(row, m_currentPart))
+        m_currentPart = m_params.cellCursor && m_currentPart >= 0 && partCount(row) > 0 ? partCount(row) - 1 : -1;
     repaintRow(old);
     repaintRow(row);
+    revealPart();
     revealRow(row);
     if (row >= 0 && m_body->hasFocus()) {
         QAccessibleEvent focused(m_currentPart >= 0 ? m_body->partInterface(row, m_currentPart)
@@ -287,32 +290,50 @@ void FrozenTable::setCurrentRow(int row)
                                  QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
+    emit cursorChanged();
 }
 
 void FrozenTable::setCurrentPart(int index)
 {
-    if (!partActs(m_current, index))
+    if (!partStops(m_current, index))
         index = -1;
     if (index == m_currentPart)
         return;
     m_currentPart = index;
     repaintRow(m_current);
-    if (index >= 0) {
-        // Sideways first, so that the row's reveal finds it where it stays.
-        const QRectF box = partRect(m_current, index);
-        const int left = m_params.frozenWidth;
-        const int right = left + viewportWidth();
-        if (box.left() < left)
-            m_hBar->setValue(m_hBar->value() - int(std::ceil(left - box.left())));
-        else if (box.right() > right)
-            m_hBar->setValue(m_hBar->value() + int(std::ceil(box.right() - right)));
-    }
+    // Sideways first, so that the row's reveal finds it where it stays.
+    revealPart();
     revealRow(m_current);
     if (m_current >= 0 && m_body->hasFocus()) {
         QAccessibleEvent focused(index >= 0 ? m_body->partInterface(m_current, index) : m_body->rowInterface(m_current),
                                  QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
+    emit cursorChanged();
+}
+
+void FrozenTable::revealPart()
+{
+    if (m_currentPart < 0)
+        return;
+    const QRectF box = partRect(m_current, m_currentPart);
+    const int left = m_params.frozenWidth;
+    const int right = left + viewportWidth();
+    if (box.left() < left)
+        m_hBar->setValue(m_hBar->value() - int(std::ceil(left - box.left())));
+    else if (box.right() > right)
+        m_hBar->setValue(m_hBar->value() + int(std::ceil(box.right() - right)));
+}
+
+void FrozenTable::revealCurrent()
+{
+    revealPart();
+    revealRow(m_current);
+}
+
+bool FrozenTable::isFocusShown() const
+{
+    return m_body->isFocusShown();
 }
 
 bool FrozenTable::partActs(int row, int index) const
@@ -323,13 +344,28 @@ bool FrozenTable::partActs(int row, int index) const
     return index < parts.size() && parts[index].acts;
 }
 
+bool FrozenTable::partStops(int row, int index) const
+{
+    if (m_params.cellCursor)
+        return row >= 0 && row < m_params.rowCount && index >= 0 && index < partCount(row);
+    return partActs(row, index);
+}
+
+int FrozenTable::partCount(int row) const
+{
+    if (!m_params.rowParts || row < 0 || row >= m_params.rowCount)
+        return 0;
+    return int(m_params.rowParts(row).size());
+}
+
 int FrozenTable::actingPart(int row, int from, int step) const
 {
-    if (!m_params.rowParts || !m_params.onCellTap || row < 0 || row >= m_params.rowCount)
+    const bool cells = m_params.cellCursor;
+    if (!m_params.rowParts || (!cells && !m_params.onCellTap) || row < 0 || row >= m_params.rowCount)
         return -1;
     const QList<FrozenRowPart> parts = m_params.rowParts(row);
     for (int i = from + step; i >= 0 && i < parts.size(); i += step) {
-        if (parts[i].acts)
+        if (cells || parts[i].acts)
             return i;
     }
     return -1;

@@ -73,6 +73,9 @@ struct FrozenTableParams
     // What a reader finds inside a row besides its label (the painted cells
     // say nothing by themselves), in reading order.
     std::function<QList<FrozenRowPart>(int row)> rowParts;
+    // The keyboard stands on one part of a row at a time, every part being a
+    // cell of its own (a day of a month), never on the row as a whole.
+    bool cellCursor = false;
 };
 
 // A wide grid with a header band, an optional footer band, and a body whose
@@ -91,6 +94,15 @@ struct FrozenTableParams
 // Right steps onto it once it shows whole (or the columns can scroll no
 // further), Return and Space then press it instead of the row, Up and Down
 // keep to it in the next row, and Left steps back to the row.
+//
+// With cellCursor, every part is such a cell and the keyboard always stands
+// on one: Left and Right step from part to part (past the last one they
+// scroll on, so that what follows comes into view), Up and Down keep to the
+// same part in the next row, Home and End go to the row's first and last
+// part, Ctrl+Home and Ctrl+End to the first part of the first row and the
+// last of the last. The first visit starts on the first part shown whole; a
+// click puts the cell where it was clicked. The ring is drawn just inside
+// the part's box, so it never reaches into the next row.
 //
 //   +--------------+-----------------------------+--+
 //   | headerFrozen | headerCells (clipped, → x)  |  |   header band
@@ -120,9 +132,16 @@ public:
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
     // The part of the current row the keyboard stands on (an index into
-    // rowParts, always one that acts), or -1 for the row as a whole.
+    // rowParts, always one that acts unless cellCursor), or -1 for the row as
+    // a whole.
     int currentPart() const { return m_currentPart; }
     void setCurrentPart(int index);
+    // The body has the focus, brought by the keyboard, so the current row or
+    // cell shows its ring.
+    bool isFocusShown() const;
+    // Scrolls the current row (and part) into view again, after the page
+    // around the table moved.
+    void revealCurrent();
     // The background a row is painted with now.
     QColor rowBackground(int row) const;
     // The colour of the header band (and of a footer without a colour of its own).
@@ -147,6 +166,10 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
+Q_SIGNALS:
+    // The current row or part moved, or the ring came or went.
+    void cursorChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -163,9 +186,15 @@ private:
     void revealRow(int row);
     // Whether part `index` of `row` acts when pressed.
     bool partActs(int row, int index) const;
+    // Whether the keyboard can stand on part `index` of `row`: any part as a
+    // cell cursor, else one that acts.
+    bool partStops(int row, int index) const;
     // The next part of `row` after `from` (step 1) or before it (step -1)
-    // that acts; -1 when there is none.
+    // that the keyboard stands on; -1 when there is none.
     int actingPart(int row, int from, int step) const;
+    int partCount(int row) const;
+    // Scrolls sideways so that the current part shows whole.
+    void revealPart();
     // Where a part stands in body() coordinates; empty when there is none.
     QRectF partRect(int row, int index) const;
     // Whether the part shows whole in the sideways view.

@@ -26,6 +26,9 @@ namespace vuv::staff {
 namespace {
 
 constexpr qreal footerBorder = 1.5;
+// The outer corner of a cell's ring, as round as the small boxes cells are
+// drawn in.
+constexpr qreal kCellRingRadius = 8;
 
 QList<FrozenRowPart> rowParts(const FrozenBody *body, int row)
 {
@@ -160,8 +163,8 @@ public:
         QAccessible::State s;
         s.invisible = !m_body || !m_body->isVisible();
         s.offscreen = placed().isEmpty();
-        s.focusable = acts();
-        s.focused = acts() && m_body->hasFocus() && m_body->table()->currentRow() == m_row &&
+        s.focusable = stops();
+        s.focused = stops() && m_body->hasFocus() && m_body->table()->currentRow() == m_row &&
                     m_body->table()->currentPart() == m_index;
         return s;
     }
@@ -188,6 +191,8 @@ public:
 private:
     FrozenRowPart part() const { return rowParts(m_body, m_row).value(m_index); }
     bool acts() const { return isValid() && part().acts && bool(m_body->table()->params().onCellTap); }
+    // The keyboard can stand on it: it acts, or every part is a cell of its own.
+    bool stops() const { return acts() || (isValid() && m_body->table()->params().cellCursor); }
 
     QPointer<FrozenBody> m_body;
     int m_row;
@@ -219,6 +224,15 @@ public:
     {
         const int row = body()->rowAt(body()->mapFromGlobal(QPoint(x, y)));
         return row >= 0 ? body()->rowInterface(row) : nullptr;
+    }
+    // Where the keyboard stands: the current part, else the current row.
+    QAccessibleInterface *focusChild() const override
+    {
+        const FrozenTable *t = body()->table();
+        if (!body()->hasFocus() || t->currentRow() < 0 || t->currentRow() >= childCount())
+            return nullptr;
+        return t->currentPart() >= 0 ? body()->partInterface(t->currentRow(), t->currentPart())
+                                     : body()->rowInterface(t->currentRow());
     }
 
 private:
@@ -443,7 +457,14 @@ void FrozenBody::paintEvent(QPaintEvent *event)
         half(row, m_table->scrollRect(row), scrollView, background, params.rowCells);
     }
     const int current = m_table->currentRow();
-    if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0) {
+    if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0 && params.cellCursor) {
+        // Just inside the cell, round its box: the rows above and below are
+        // repainted without it when the cell moves on.
+        const QRectF part = m_table->partRect(current, m_table->currentPart());
+        p.setClipRect(QRect(params.frozenWidth, 0, width() - params.frozenWidth, height()));
+        p.setRenderHint(QPainter::Antialiasing);
+        FocusRing{kCellRingRadius, -FocusRing::width, {}}.paint(p, part);
+    } else if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0) {
         // Around the part, kept to the scrolling half it is drawn in.
         const QRectF part = m_table->partRect(current, m_table->currentPart());
         p.setClipRect(QRect(params.frozenWidth, 0, width() - params.frozenWidth, height()));
@@ -471,9 +492,13 @@ void FrozenBody::keyPressEvent(QKeyEvent *event)
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     std::optional<int> to;
     // Any key shows where the keyboard stands.
-    if (!std::exchange(m_focusShown, true))
+    if (!std::exchange(m_focusShown, true)) {
         update();
+        emit m_table->cursorChanged();
+    }
     QScrollBar *sideways = m_table->horizontalScrollBar();
+    if (params.cellCursor && cellKey(event))
+        return;
     switch (plain ? event->key() : 0) {
     case Qt::Key_Down:
         to = current + 1;
@@ -518,7 +543,8 @@ void FrozenBody::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
-        if (const int part = m_table->currentPart(); part >= 0 && current >= 0 && current < count) {
+        // A cell that does nothing by itself leaves the key to its row.
+        if (const int part = m_table->currentPart(); part >= 0 && m_table->partActs(current, part)) {
             event->accept();
             // A copy: the press may hand the table new params.
             const auto cellTap = params.onCellTap;
@@ -549,6 +575,52 @@ void FrozenBody::keyPressEvent(QKeyEvent *event)
     update();
 }
 
+bool FrozenBody::cellKey(QKeyEvent *event)
+{
+    const int row = m_table->currentRow();
+    const int count = m_table->partCount(row);
+    if (row < 0 || count <= 0)
+        return false;
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+    const int part = m_table->currentPart();
+    const auto standOn = [&](int to) {
+        event->accept();
+        m_table->setCurrentPart(std::clamp(to, 0, std::max(0, m_table->partCount(m_table->currentRow()) - 1)));
+        update();
+        return true;
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (mods != Qt::NoModifier)
+            return false;
+        const bool right = event->key() == Qt::Key_Right;
+        const int next = part < 0 ? 0 : part + (right ? 1 : -1);
+        if (next >= 0 && next < count)
+            return standOn(next);
+        // Past the last cell the columns go on (a row's counts come after
+        // its days); at an end the key is the page's.
+        QScrollBar *sideways = m_table->horizontalScrollBar();
+        const int before = sideways->value();
+        sideways->setValue(before + (right ? 1 : -1) * sideways->singleStep());
+        event->setAccepted(sideways->value() != before);
+        return true;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool end = event->key() == Qt::Key_End;
+        if (mods == Qt::ControlModifier) {
+            m_table->setCurrentRow(end ? m_table->params().rowCount - 1 : 0);
+            return standOn(end ? m_table->partCount(m_table->currentRow()) - 1 : 0);
+        }
+        return mods == Qt::NoModifier && standOn(end ? count - 1 : 0);
+    }
+    default:
+        return false;
+    }
+}
+
 void FrozenBody::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
@@ -557,18 +629,30 @@ void FrozenBody::focusInEvent(QFocusEvent *event)
     if (m_table->currentRow() < 0 && m_table->params().rowCount > 0)
         m_table->setCurrentRow(0);
     else
-        m_table->revealRow(m_table->currentRow());
-    if (m_table->currentRow() >= 0) {
-        QAccessibleEvent focused(rowInterface(m_table->currentRow()), QAccessible::Focus);
+        m_table->revealCurrent();
+    // A cell cursor stands on a cell from the first: the first one the
+    // columns show whole, where the eye already is.
+    if (m_table->params().cellCursor && m_table->currentPart() < 0 && m_table->currentRow() >= 0) {
+        const int row = m_table->currentRow();
+        int first = 0;
+        while (first < m_table->partCount(row) - 1 && !m_table->partShown(row, first))
+            ++first;
+        m_table->setCurrentPart(first);
+    }
+    if (const int row = m_table->currentRow(); row >= 0) {
+        const int part = m_table->currentPart();
+        QAccessibleEvent focused(part >= 0 ? partInterface(row, part) : rowInterface(row), QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     }
     update();
+    emit m_table->cursorChanged();
 }
 
 void FrozenBody::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     update();
+    emit m_table->cursorChanged();
 }
 
 void FrozenBody::mouseMoveEvent(QMouseEvent *event)
@@ -586,6 +670,24 @@ void FrozenBody::leaveEvent(QEvent *event)
 
 void FrozenBody::mousePressEvent(QMouseEvent *event)
 {
+    const FrozenTableParams &params = m_table->params();
+    if (event->button() == Qt::LeftButton && params.cellCursor) {
+        // The cell clicked is where the keyboard goes on from.
+        const QPoint pos = event->position().toPoint();
+        if (const int row = rowAt(pos); row >= 0 && pos.x() >= params.frozenWidth) {
+            const QPointF inCells = QPointF(pos - m_table->scrollRect(row).topLeft());
+            const QList<FrozenRowPart> parts = rowParts(this, row);
+            for (int i = 0; i < parts.size(); ++i) {
+                if (!parts[i].rect.contains(inCells))
+                    continue;
+                if (std::exchange(m_focusShown, false))
+                    update();
+                m_table->setCurrentRow(row);
+                m_table->setCurrentPart(i);
+                break;
+            }
+        }
+    }
     if (event->button() != Qt::LeftButton || !m_table->params().onRowTap) {
         QWidget::mousePressEvent(event);
         return;

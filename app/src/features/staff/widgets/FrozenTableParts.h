@@ -75,6 +75,8 @@ protected:
 
 private:
     void hoverAt(QPoint pos);
+    // The keys of a cell cursor that differ from a row's; true when handled.
+    bool cellKey(QKeyEvent *event);
     // Rows that fit in the body at once, at least one.
     int rowsPerPage() const;
     void dropRowInterfaces(int from);
