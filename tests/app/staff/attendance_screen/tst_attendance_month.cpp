@@ -515,7 +515,9 @@ void tst_AttendanceMonth::currentDayByKeyboard()
                 where |= QRect(x, y, 1, 1);
             }
     QVERIFY2(changed >= 60, qPrintable(QString::number(changed)));
-    QVERIFY(box.contains(where));
+    const QRect rowBox = table->scrollRect(row);
+    QVERIFY(box.adjusted(-2, -2, 2, 2).contains(where));
+    QVERIFY(where.top() >= rowBox.top() && where.bottom() <= rowBox.bottom());
     // Without the focus the line is gone.
     QVERIFY(!line->isVisible());
 }

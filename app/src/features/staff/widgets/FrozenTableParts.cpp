@@ -26,8 +26,8 @@ namespace vuv::staff {
 namespace {
 
 constexpr qreal footerBorder = 1.5;
-// The outer corner of a cell's ring, as round as the small boxes cells are
-// drawn in.
+// A cell's ring, round like the small rounded boxes cells are drawn in a
+// little inside their part.
 constexpr qreal kCellRingRadius = 8;
 
 QList<FrozenRowPart> rowParts(const FrozenBody *body, int row)
@@ -458,12 +458,14 @@ void FrozenBody::paintEvent(QPaintEvent *event)
     }
     const int current = m_table->currentRow();
     if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0 && params.cellCursor) {
-        // Just inside the cell, round its box: the rows above and below are
-        // repainted without it when the cell moves on.
+        // Round the cell, apart from its box (so that it is not taken for a
+        // day's own outline), and kept to its row: the rows above and below
+        // are repainted without it when the cell moves on.
         const QRectF part = m_table->partRect(current, m_table->currentPart());
-        p.setClipRect(QRect(params.frozenWidth, 0, width() - params.frozenWidth, height()));
+        const QRect row = m_table->scrollRect(current);
+        p.setClipRect(QRect(params.frozenWidth, row.top(), width() - params.frozenWidth, row.height()));
         p.setRenderHint(QPainter::Antialiasing);
-        FocusRing{kCellRingRadius, -FocusRing::width, {}}.paint(p, part);
+        FocusRing{kCellRingRadius, 0, {}}.paint(p, part);
     } else if (isFocusShown() && current >= first && current <= last && m_table->currentPart() >= 0) {
         // Around the part, kept to the scrolling half it is drawn in.
         const QRectF part = m_table->partRect(current, m_table->currentPart());
