@@ -378,7 +378,7 @@ void tst_Atspi::monthGridDayIsTheFocusedCell()
     const QString seen = atspi::dump(tree);
     QList<int> cells;
     for (int i = 0; i < tree.size(); ++i)
-        if (tree.at(i).has(atspi::Focused) && tree.at(i).role == u"table cell"_s)
+        if (tree.at(i).has(atspi::Focused) && tree.at(i).role.endsWith(u"cell"_s)) // "cell", "table cell"
             cells << i;
     QVERIFY2(cells.size() == 1, qPrintable(seen));
     QCOMPARE(tree.at(cells.first()).name, detail);
