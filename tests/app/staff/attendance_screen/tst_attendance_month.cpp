@@ -412,49 +412,52 @@ void tst_AttendanceMonth::lastDayByKeyboard()
 // does on this read-only grid (nothing); the line goes with the focus.
 void tst_AttendanceMonth::currentDayByKeyboard_data()
 {
-    QTest::addColumn<int>("width");
+    QTest::addColumn<QSize>("window");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("detail");
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("1280, first visit: day 1")
-        << 1280 << QList<int>{} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+        << QSize(1280, 820) << QList<int>{} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
     QTest::newRow("1280, right, down; Return and Space change nothing")
-        << 1280 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space} << 1 << 3
-        << u"Rohan Mehta · 3 Feb · not marked"_s;
+        << QSize(1280, 820) << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space}
+        << 1 << 3 << u"Rohan Mehta · 3 Feb · not marked"_s;
     QTest::newRow("1280, up keeps the day")
-        << 1280 << QList<int>(7, Qt::Key_Right) + QList<int>{Qt::Key_Down, Qt::Key_Up} << 0 << 8
+        << QSize(1280, 820) << QList<int>(7, Qt::Key_Right) + QList<int>{Qt::Key_Down, Qt::Key_Up} << 0 << 8
         << u"Asha Verma · 8 Feb · Present · 09:30–?"_s;
     QTest::newRow("360, End: the last day")
-        << 360 << QList<int>{Qt::Key_End} << 0 << 29 << u"Asha Verma · 29 Feb · not marked yet"_s;
-    QTest::newRow("360, End, Home") << 360 << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << 1
+        << QSize(360, 820) << QList<int>{Qt::Key_End} << 0 << 29 << u"Asha Verma · 29 Feb · not marked yet"_s;
+    QTest::newRow("360, End, Home") << QSize(360, 820) << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << 1
                                     << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
     QTest::newRow("360, right past the last day stays on it")
-        << 360 << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << 0 << 29
+        << QSize(360, 820) << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << 0 << 29
         << u"Asha Verma · 29 Feb · not marked yet"_s;
     QTest::newRow("360, left of the first day stays on it")
-        << 360 << QList<int>{Qt::Key_Left} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
+        << QSize(360, 820) << QList<int>{Qt::Key_Left} << 0 << 1 << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
     QTest::newRow("360, Ctrl+End: the last row's last day")
-        << 360 << QList<int>{ctrl | Qt::Key_End} << 5 << 29 << u"Vikram Shah · 29 Feb · not marked yet"_s;
+        << QSize(360, 820) << QList<int>{ctrl | Qt::Key_End} << 5 << 29 << u"Vikram Shah · 29 Feb · not marked yet"_s;
     QTest::newRow("360, down past the last row stays on it")
-        << 360 << QList<int>{ctrl | Qt::Key_End, Qt::Key_Down, Qt::Key_Left} << 5 << 28
+        << QSize(360, 820) << QList<int>{ctrl | Qt::Key_End, Qt::Key_Down, Qt::Key_Left} << 5 << 28
         << u"Vikram Shah · 28 Feb · not marked yet"_s;
-    QTest::newRow("360, Ctrl+Home") << 360 << QList<int>{ctrl | Qt::Key_End, ctrl | Qt::Key_Home} << 0 << 1
+    QTest::newRow("360, Ctrl+Home") << QSize(360, 820) << QList<int>{ctrl | Qt::Key_End, ctrl | Qt::Key_Home} << 0 << 1
                                     << u"Asha Verma · 1 Feb · Present · 09:30–18:30"_s;
-    QTest::newRow("360, Page Down keeps the day")
-        << 360 << QList<int>{Qt::Key_Right, Qt::Key_PageDown} << 5 << 2 << u"Vikram Shah · 2 Feb · not marked"_s;
+    QTest::newRow("360, Page Down keeps the day") << QSize(360, 820) << QList<int>{Qt::Key_Right, Qt::Key_PageDown} << 5
+                                                  << 2 << u"Vikram Shah · 2 Feb · not marked"_s;
+    // A short window: the page scrolls so that the line shows under the day.
+    QTest::newRow("360 × 420, Ctrl+End") << QSize(360, 420) << QList<int>{ctrl | Qt::Key_End} << 5 << 29
+                                         << u"Vikram Shah · 29 Feb · not marked yet"_s;
 }
 
 void tst_AttendanceMonth::currentDayByKeyboard()
 {
-    QFETCH(int, width);
+    QFETCH(QSize, window);
     QFETCH(QList<int>, keys);
     QFETCH(int, row);
     QFETCH(int, day);
     QFETCH(QString, detail);
     AttendanceHarness h(QDate(2024, 2, 20));
-    MonthView *view = openMonthly(h, february(), width, 820);
+    MonthView *view = openMonthly(h, february(), window.width(), window.height());
     QVERIFY(view);
     QTRY_VERIFY(view->grid()->table()->isVisible());
     h.frame->window.activateWindow();
