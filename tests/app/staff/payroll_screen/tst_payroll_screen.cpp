@@ -1,12 +1,14 @@
 #include "PayrollFixture.h"
 
 #include "Contrast.h"
+#include "LateWrites.h"
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PaintedTextCheck.h"
 #include "PdfProbe.h"
 #include "Picture.h"
+#include "Png.h"
 #include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
@@ -1123,6 +1125,167 @@ private slots:
                     body = r.json().toObject();
             QCOMPARE(body.value(u"note"_s).toString(), QString());
         }
+    }
+
+    // Closing the drawer leaves the page as the person saw it: the row they
+    // clicked stands where it stood, the page and the register scrolled as
+    // they were, whichever way it closes, at a desktop's sizes and a larger
+    // desktop text, from the top, the middle and the end of the page.
+    void drawerLeavesThePageWhereItWas_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("scrolled"); // top, middle or end of the page (the register in its middle too)
+        QTest::addColumn<QString>("how");      // close, escape, scrim, done (nothing changed), save
+        for (const char *scrolled : {"top", "middle", "end"}) {
+            for (const char *how : {"close", "escape", "scrim", "done", "save"})
+                QTest::addRow("1280x820, %s, %s", scrolled, how)
+                    << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+            for (const char *how : {"scrim", "save"})
+                QTest::addRow("1440x900, %s, %s", scrolled, how)
+                    << QSize(1440, 900) << 1.0 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+        }
+        // The month read again after the save brings a banner above the
+        // register, or takes one away (attendance marked meanwhile).
+        // (From the middle, a banner that goes leaves less above the
+        // register than was scrolled past: the page shows its top then.)
+        for (const char *scrolled : {"middle", "end"})
+            QTest::addRow("1280x820, %s, save, a banner comes", scrolled)
+                << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"save, a banner comes"_s;
+        QTest::newRow("1280x820, end, save, a banner goes")
+            << QSize(1280, 820) << 1.0 << u"end"_s << u"save, a banner goes"_s;
+        // The drawer closed while its save is checked; the outcome is told
+        // in a toast over the page.
+        for (const char *scrolled : {"top", "middle"})
+            QTest::addRow("1280x820, %s, late save closed while checked", scrolled)
+                << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"late"_s;
+        for (const char *scrolled : {"top", "middle", "end"})
+            for (const char *how : {"close", "save"})
+                QTest::addRow("1280x820 at 1.25, %s, %s", scrolled, how)
+                    << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+        for (const char *scrolled : {"top", "middle"})
+            QTest::addRow("1280x820 at 1.25, %s, late save closed while checked", scrolled)
+                << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << u"late"_s;
+    }
+    void drawerLeavesThePageWhereItWas()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, scale);
+        QFETCH(QString, scrolled);
+        QFETCH(QString, how);
+        const auto normalText = qScopeGuard([] {
+            setTextScale(1.0);
+            emit theme().changed();
+        });
+        setTextScale(scale);
+        emit theme().changed();
+        PayrollHarness h;
+        PayrollRegister reg = marchRegister();
+        for (int i = 0; i < 21; ++i)
+            reg.lines.append(payLine(u"n"_s + QString::number(i), u"Employee %1"_s.arg(i + 1), 2480000, reg.constants));
+        addUpTotals(reg);
+        if (how == u"save, a banner goes"_s)
+            reg = withUnmarked(reg);
+        h.serve(reg);
+        if (how == u"late"_s)
+            h.answerWithin(kShortClientLimit);
+        QVERIFY(h.open(window.width(), window.height()));
+        finishMotion();
+        h.settle();
+        PayrollBody *page = bodyOf(h);
+        FrozenTable *table = page->registerTable()->table();
+        QScrollBar *pageBar = page->verticalScrollBar();
+        QScrollBar *tableBar = table->verticalScrollBar();
+        QVERIFY(tableBar->maximum() > 0);
+        if (scrolled != u"top"_s)
+            tableBar->setValue(tableBar->maximum() / 2);
+        pageBar->setValue(scrolled == u"top"_s      ? 0
+                          : scrolled == u"middle"_s ? pageBar->maximum() / 2
+                                                    : pageBar->maximum());
+        h.settle();
+        // The lowest row shown whole in the window: the one a person reaches
+        // for after scrolling down to it.
+        const QRect seen = QRect(page->viewport()->mapTo(&h.window, QPoint()), page->viewport()->size())
+                               .intersected(QRect(table->body()->mapTo(&h.window, QPoint()), table->body()->size()));
+        const auto inWindow = [&](int row) {
+            return QRect(table->body()->mapTo(&h.window, table->frozenRect(row).topLeft()),
+                         table->frozenRect(row).size());
+        };
+        int row = -1;
+        for (int r = 0; r < int(reg.lines.size()); ++r)
+            if (seen.contains(inWindow(r)))
+                row = r;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(row).center());
+        QPointer<AdjustmentDrawer> d;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        // The row under the pointer opened, and the click moved nothing.
+        QCOMPARE(h.screen->selectedId(), reg.lines[row].employeeId);
+        finishMotion();
+        h.settle();
+        // What the person sees once the click has done what it does.
+        const int pageAt = pageBar->value();
+        const int tableAt = tableBar->value();
+        const QRect rowAt = inWindow(row);
+        QVERIFY(seen.contains(rowAt));
+        PayrollRegister saved = reg;
+        saved.lines[row].bonusPaise = 500;
+        saved.lines[row].adjusted = true;
+        addUpTotals(saved);
+        if (how == u"save, a banner comes"_s)
+            saved = withUnmarked(saved);
+        if (how == u"save, a banner goes"_s)
+            saved.unmarkedDays = saved.unmarkedEmployees = 0, saved.unmarked.clear();
+        const QByteArray put = "/api/payroll/2025-03/adjustments/" + reg.lines[row].employeeId.toLatin1();
+        if (how.startsWith(u"save"_s)) {
+            h.server.on("PUT", put,
+                        Reply::json(200, QJsonObject{{u"line"_s, saved.lines[row].toJson()},
+                                                     {u"totals"_s, saved.totals.toJson()}}));
+            h.serve(saved);
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        } else if (how == u"late"_s) {
+            h.server.onWrite("PUT", put, lateWrite([&h, saved] { h.serve(saved); }));
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+            QVERIFY(waitForLoss(h.server, "PUT", put));
+            QTRY_COMPARE(h.toastText(), writeCheckingText());
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!h.topRoute());
+            finishMotion();
+            h.settle();
+            const QString told = AdjustmentDrawer::savedLateText() + u" · "_s + reg.lines[row].employeeName;
+            QVERIFY(checkUntil(h.stage.clock, [&] { return h.toastText() == told; }));
+            finishMotion();
+            h.settle();
+            QCOMPARE(inWindow(row), rowAt);
+            // The outcome's toast leaves in its time.
+            h.stage.clock.advance(10000);
+            QTRY_VERIFY(h.toastText().isEmpty());
+        } else if (how == u"done"_s) {
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        } else if (how == u"escape"_s) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Escape);
+        } else if (how == u"scrim"_s) {
+            const QPoint at(20, h.window.height() / 2);
+            QWidget *under = h.window.childAt(at);
+            QVERIFY(under);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&h.window, at));
+        } else {
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!h.topRoute());
+        if (how.startsWith(u"save"_s) || how == u"late"_s)
+            QTRY_VERIFY(h.screen->shownRegister() && h.screen->shownRegister()->lines[row].bonusPaise == 500);
+        finishMotion();
+        h.settle();
+        savePng(h.window,
+                u"payroll-close-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
+        QCOMPARE(inWindow(row), rowAt);
+        QCOMPARE(tableBar->value(), tableAt);
+        // Under a banner that came or went the page scrolled by as much.
+        if (!how.contains(u"banner"_s))
+            QCOMPARE(pageBar->value(), pageAt);
     }
 
     // The facts grid reads the line's day counts and overtime; a save the

@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -203,6 +204,40 @@ PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(
     column->addStretch(1);
     setWidget(m_column);
     m_column->setAutoFillBackground(false);
+
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_holding)
+            return;
+        if (value > 0)
+            m_registerSeenAt = m_table->y() - value;
+        else
+            m_registerSeenAt.reset();
+    });
+    // A range that grows late (the column learns its new height after its
+    // rows moved) lets the register reach where it stood.
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { holdRegister(); });
+    m_table->installEventFilter(this);
+}
+
+bool PayrollBody::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Move)
+        holdRegister();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void PayrollBody::holdRegister()
+{
+    if (!m_registerSeenAt || m_table->isHidden())
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int wanted = m_table->y() - *m_registerSeenAt;
+    if (bar->value() == wanted)
+        return;
+    m_holding = true;
+    bar->setValue(wanted);
+    m_holding = false;
 }
 
 VuvBanner *PayrollBody::unmarkedBanner() const

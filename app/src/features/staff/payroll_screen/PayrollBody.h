@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vuv {
 class VuvBanner;
@@ -87,15 +88,25 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply();
+    // Scrolled down, the register stays where the person saw it when what
+    // stands above it changes height (a banner coming or going after a
+    // read): the page scrolls by as much, instead of the rows moving under
+    // the person. At the top the page shows its top, a new banner included.
+    void holdRegister();
 
     PayrollActions m_actions;
     PayrollRegister m_register;
     PayrollView m_view;
     bool m_hasData = false;
     QString m_lockedKey;
+    // Where the register's top stands in the view (viewport coordinates)
+    // as the person last scrolled it; none at the top of the page.
+    std::optional<int> m_registerSeenAt;
+    bool m_holding = false;
 
     QWidget *m_column;
     QWidget *m_toolbar;

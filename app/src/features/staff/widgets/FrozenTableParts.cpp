@@ -553,11 +553,16 @@ void FrozenBody::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     m_focusShown = FocusRing::shownFor(event->reason()) || (m_focusShown && event->reason() != Qt::MouseFocusReason);
-    // The first visit starts at the top; later ones come back to the same row.
-    if (m_table->currentRow() < 0 && m_table->params().rowCount > 0)
+    // The first visit starts at the top; later ones come back to the same
+    // row. A click names its row itself as it presses: going to the top or
+    // back to the last row first would scroll other rows under the pointer
+    // before the press reads which one it is on.
+    if (event->reason() == Qt::MouseFocusReason) {
+    } else if (m_table->currentRow() < 0 && m_table->params().rowCount > 0) {
         m_table->setCurrentRow(0);
-    else
+    } else {
         m_table->revealRow(m_table->currentRow());
+    }
     if (m_table->currentRow() >= 0) {
         QAccessibleEvent focused(rowInterface(m_table->currentRow()), QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
