@@ -1,5 +1,7 @@
 #include "PayrollFixture.h"
 
+#include "../StaffFixture.h"
+
 #include "Contrast.h"
 #include "LateWrites.h"
 #include "LayoutCheck.h"
@@ -1136,7 +1138,7 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QString>("scrolled"); // top, middle or end of the page (the register in its middle too)
-        QTest::addColumn<QString>("how");      // close, escape, scrim, done (nothing changed), save
+        QTest::addColumn<QString>("how");      // close, escape, scrim, done (nothing changed), save, late
         for (const char *scrolled : {"top", "middle", "end"}) {
             for (const char *how : {"close", "escape", "scrim", "done", "save"})
                 QTest::addRow("1280x820, %s, %s", scrolled, how)
@@ -1145,10 +1147,14 @@ private slots:
                 QTest::addRow("1440x900, %s, %s", scrolled, how)
                     << QSize(1440, 900) << 1.0 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
         }
+        // A lower window: the register's rows reach below it, and the row
+        // clicked is in sight (the focus given back is on that row).
+        for (const char *how : {"close", "escape", "save"})
+            QTest::addRow("1280x700, top, %s", how) << QSize(1280, 700) << 1.0 << u"top"_s << QString::fromLatin1(how);
         // The month read again after the save brings a banner above the
-        // register, or takes one away (attendance marked meanwhile).
-        // (From the middle, a banner that goes leaves less above the
-        // register than was scrolled past: the page shows its top then.)
+        // register, or takes one away (attendance marked meanwhile). From
+        // the middle, one that goes leaves less above the register than was
+        // scrolled past: the page shows its top then.
         for (const char *scrolled : {"middle", "end"})
             QTest::addRow("1280x820, %s, save, a banner comes", scrolled)
                 << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"save, a banner comes"_s;
@@ -1286,6 +1292,121 @@ private slots:
         // Under a banner that came or went the page scrolled by as much.
         if (!how.contains(u"banner"_s))
             QCOMPARE(pageBar->value(), pageAt);
+    }
+
+    // Leaving Payroll for another section and coming back shows the page as
+    // it was left, scrolled as far; a page that fits its view once back (a
+    // larger window, a shorter register) shows from its top with the month,
+    // the status and the month's actions in sight below the header, and
+    // stays there when the window shrinks again.
+    void comesBackAsItWasLeft_data()
+    {
+        QTest::addColumn<bool>("drawer");     // a row low in the register opened and closed, then back to the top
+        QTest::addColumn<int>("linesThen");   // the register's lines when read again; 0 the same
+        QTest::addColumn<QSize>("resizedTo"); // the window meanwhile; empty: unchanged
+        QTest::newRow("another section") << false << 0 << QSize();
+        QTest::newRow("after a drawer, scrolled back to the top") << true << 0 << QSize();
+        QTest::newRow("after a drawer, at a larger text") << true << 0 << QSize();
+        QTest::newRow("window taller meanwhile") << false << 0 << QSize(1280, 1400);
+        QTest::newRow("window narrower meanwhile") << false << 0 << QSize(1000, 820);
+        QTest::newRow("fewer lines meanwhile") << false << 3 << QSize();
+    }
+    void comesBackAsItWasLeft()
+    {
+        QFETCH(bool, drawer);
+        QFETCH(int, linesThen);
+        QFETCH(QSize, resizedTo);
+        const auto normalText = qScopeGuard([] {
+            setTextScale(1.0);
+            emit theme().changed();
+        });
+        if (QString::fromLatin1(QTest::currentDataTag()).contains(u"larger text"_s)) {
+            setTextScale(1.25);
+            emit theme().changed();
+        }
+        QuietStage stage;
+        stage.clock.setNow(QDateTime(QDate(2025, 3, 13), QTime(9, 0)));
+        TestServer server;
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{u"unread"_s, 0}, {u"notifications"_s, QJsonArray()}}));
+        PayrollRegister reg = marchRegister();
+        for (int i = 0; i < 21; ++i)
+            reg.lines.append(payLine(u"n"_s + QString::number(i), u"Employee %1"_s.arg(i + 1), 2480000, reg.constants));
+        addUpTotals(reg);
+        server.on("GET", "/api/payroll/2025-03", registerReply(reg));
+        QPointer<PayrollScreen> screen;
+        StaffFrame frame(server.url(), u"/hr/payroll"_s, [&screen](const RouteMatch &) -> QWidget * {
+            screen = new PayrollScreen;
+            return screen;
+        });
+        QVERIFY(frame.open(u"/hr/payroll"_s, 1280, 820));
+        QTRY_VERIFY(screen && screen->body() && screen->shownRegister());
+        finishMotion();
+        frame.settle();
+        PayrollBody *page = screen->body();
+        QScrollBar *bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        frame.settle();
+        FrozenTable *table = page->registerTable()->table();
+        if (drawer) {
+            table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+            frame.settle();
+            const int row = int(reg.lines.size()) - 2;
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(row).center());
+            OverlayHost *host = OverlayHost::of(&frame.window);
+            QTRY_VERIFY(host->topRoute() && qobject_cast<AdjustmentDrawer *>(host->topRoute()->panel()));
+            QCOMPARE(screen->selectedId(), reg.lines[row].employeeId);
+            auto *d = qobject_cast<AdjustmentDrawer *>(host->topRoute()->panel());
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!host->topRoute());
+            frame.settle();
+            // Back up to the month and the register's first rows, by the wheel.
+            bar->setValue(0);
+            table->verticalScrollBar()->setValue(0);
+            frame.settle();
+        }
+        const int left = bar->value();
+        const int registerLeft = table->verticalScrollBar()->value();
+        const auto toolbar = [&] {
+            return QRect(page->toolbar()->mapTo(&frame.window, QPoint()), page->toolbar()->size());
+        };
+        const QRect toolbarLeft = toolbar();
+        frame.go(u"/hr"_s);
+        if (linesThen) {
+            PayrollRegister shorter = marchRegister();
+            shorter.lines = shorter.lines.mid(0, linesThen);
+            addUpTotals(shorter);
+            server.on("GET", "/api/payroll/2025-03", registerReply(shorter));
+        }
+        if (!resizedTo.isEmpty())
+            frame.resize(resizedTo.width(), resizedTo.height());
+        frame.settle();
+        frame.go(u"/hr/payroll"_s);
+        QCOMPARE(screen->body(), page);
+        if (linesThen)
+            QTRY_COMPARE(screen->shownRegister()->lines.size(), linesThen);
+        finishMotion();
+        frame.settle();
+        savePng(frame.window, u"payroll-back-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        const QRect view(page->viewport()->mapTo(&frame.window, QPoint()), page->viewport()->size());
+        if (bar->maximum() == 0) {
+            // It fits: its top in sight, under the header, and it stays so.
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(view.contains(toolbar()));
+            QVERIFY(toolbar().top() >= screen->page()->headerHeight());
+            frame.resize(1280, 700);
+            frame.settle();
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(view.contains(toolbar().topLeft()));
+        } else if (resizedTo.isEmpty()) {
+            QCOMPARE(bar->value(), left);
+            QCOMPARE(toolbar(), toolbarLeft);
+            QCOMPARE(table->verticalScrollBar()->value(), registerLeft);
+        } else {
+            // Scrolled as far as the new width lets it.
+            QCOMPARE(bar->value(), std::min(left, bar->maximum()));
+        }
     }
 
     // The facts grid reads the line's day counts and overtime; a save the

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace vuv {
 class VuvBanner;
@@ -96,16 +95,16 @@ private:
     // stands above it changes height (a banner coming or going after a
     // read): the page scrolls by as much, instead of the rows moving under
     // the person. At the top the page shows its top, a new banner included.
-    void holdRegister();
+    void holdRegister(int moved);
 
     PayrollActions m_actions;
     PayrollRegister m_register;
     PayrollView m_view;
     bool m_hasData = false;
     QString m_lockedKey;
-    // Where the register's top stands in the view (viewport coordinates)
-    // as the person last scrolled it; none at the top of the page.
-    std::optional<int> m_registerSeenAt;
+    // How far the register moved down its column that the page has yet to
+    // scroll (its range was still too short).
+    int m_registerShift = 0;
     bool m_holding = false;
 
     QWidget *m_column;
