@@ -1307,6 +1307,8 @@ private slots:
         QTest::newRow("another section") << false << 0 << QSize();
         QTest::newRow("after a drawer, scrolled back to the top") << true << 0 << QSize();
         QTest::newRow("after a drawer, at a larger text") << true << 0 << QSize();
+        // Not another section: the lock screen over every page, then unlocked.
+        QTest::newRow("after a drawer, locked and unlocked") << true << 0 << QSize();
         QTest::newRow("window taller meanwhile") << false << 0 << QSize(1280, 1400);
         QTest::newRow("window narrower meanwhile") << false << 0 << QSize(1000, 820);
         QTest::newRow("fewer lines meanwhile") << false << 3 << QSize();
@@ -1372,7 +1374,11 @@ private slots:
             return QRect(page->toolbar()->mapTo(&frame.window, QPoint()), page->toolbar()->size());
         };
         const QRect toolbarLeft = toolbar();
-        frame.go(u"/hr"_s);
+        const bool locked = QString::fromLatin1(QTest::currentDataTag()).contains(u"locked"_s);
+        if (locked)
+            frame.router->setOverlay(new QWidget);
+        else
+            frame.go(u"/hr"_s);
         if (linesThen) {
             PayrollRegister shorter = marchRegister();
             shorter.lines = shorter.lines.mid(0, linesThen);
@@ -1382,7 +1388,10 @@ private slots:
         if (!resizedTo.isEmpty())
             frame.resize(resizedTo.width(), resizedTo.height());
         frame.settle();
-        frame.go(u"/hr/payroll"_s);
+        if (locked)
+            frame.router->clearOverlay();
+        else
+            frame.go(u"/hr/payroll"_s);
         QCOMPARE(screen->body(), page);
         if (linesThen)
             QTRY_COMPARE(screen->shownRegister()->lines.size(), linesThen);
