@@ -102,8 +102,8 @@ private:
     PayrollView m_view;
     bool m_hasData = false;
     QString m_lockedKey;
-    // How far the register moved down its column that the page has yet to
-    // scroll (its range was still too short).
+    // How far the register moved in its column that the page has yet to
+    // follow (its range was still too short for it).
     int m_registerShift = 0;
     bool m_holding = false;
 
