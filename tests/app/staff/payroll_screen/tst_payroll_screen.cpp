@@ -1307,8 +1307,10 @@ private slots:
         QTest::newRow("another section") << false << 0 << QSize();
         QTest::newRow("after a drawer, scrolled back to the top") << true << 0 << QSize();
         QTest::newRow("after a drawer, at a larger text") << true << 0 << QSize();
-        // Not another section: the lock screen over every page, then unlocked.
+        // Not another section: the lock screen over every page, then
+        // unlocked; another window in front, then this one again.
         QTest::newRow("after a drawer, locked and unlocked") << true << 0 << QSize();
+        QTest::newRow("after a drawer, another window and back") << true << 0 << QSize();
         QTest::newRow("window taller meanwhile") << false << 0 << QSize(1280, 1400);
         QTest::newRow("window narrower meanwhile") << false << 0 << QSize(1000, 820);
         QTest::newRow("fewer lines meanwhile") << false << 3 << QSize();
@@ -1342,6 +1344,8 @@ private slots:
             return screen;
         });
         QVERIFY(frame.open(u"/hr/payroll"_s, 1280, 820));
+        frame.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame.window));
         QTRY_VERIFY(screen && screen->body() && screen->shownRegister());
         finishMotion();
         frame.settle();
@@ -1375,10 +1379,19 @@ private slots:
         };
         const QRect toolbarLeft = toolbar();
         const bool locked = QString::fromLatin1(QTest::currentDataTag()).contains(u"locked"_s);
-        if (locked)
+        const bool otherWindow = QString::fromLatin1(QTest::currentDataTag()).contains(u"another window"_s);
+        QWidget other;
+        if (locked) {
             frame.router->setOverlay(new QWidget);
-        else
+        } else if (otherWindow) {
+            QVERIFY(table->body()->hasFocus());
+            other.resize(300, 200);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
             frame.go(u"/hr"_s);
+        }
         if (linesThen) {
             PayrollRegister shorter = marchRegister();
             shorter.lines = shorter.lines.mid(0, linesThen);
@@ -1388,10 +1401,15 @@ private slots:
         if (!resizedTo.isEmpty())
             frame.resize(resizedTo.width(), resizedTo.height());
         frame.settle();
-        if (locked)
+        if (locked) {
             frame.router->clearOverlay();
-        else
+        } else if (otherWindow) {
+            frame.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&frame.window));
+            QVERIFY(table->body()->hasFocus());
+        } else {
             frame.go(u"/hr/payroll"_s);
+        }
         QCOMPARE(screen->body(), page);
         if (linesThen)
             QTRY_COMPARE(screen->shownRegister()->lines.size(), linesThen);
