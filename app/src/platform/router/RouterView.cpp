@@ -44,11 +44,14 @@ void RouterView::setOverlay(QWidget *overlay)
         QWidget *shown = m_content->currentWidget();
         if (focus && shown && shown->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) {
             // Back with its ring when the person goes by keyboard (the ring
-            // decides that by their last input, as for any keyboard focus).
-            // A typing field comes back with its caret and selection as they
-            // were: arriving by Tab would select its whole text.
+            // decides that by their last input, as for any keyboard focus),
+            // as the keyboard brings it, not as a Tab: a control arriving by
+            // Tab brings itself into view (a table its current row), and the
+            // pages stand as the person left them. A typing field comes back
+            // with its caret and selection as they were: arriving by Tab
+            // would select its whole text.
             const bool typing = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
-            focus->setFocus(typing ? Qt::OtherFocusReason : Qt::TabFocusReason);
+            focus->setFocus(typing ? Qt::OtherFocusReason : Qt::ShortcutFocusReason);
             return;
         }
         // The page changed under the overlay (a sign-out from the lock): the

@@ -3,6 +3,7 @@
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "Picture.h"
+#include "Png.h"
 #include "QuietStage.h"
 #include "features/staff/employees_screen/DirectorySearch.h"
 #include "features/staff/employees_screen/EmployeeCard.h"
@@ -149,6 +150,8 @@ private slots:
     void toolbarFitsEveryWidth_data();
     void toolbarFitsEveryWidth();
     void tallTableKeepsItsRows();
+    void comesBackAsItWasLeft_data();
+    void comesBackAsItWasLeft();
     void renders_data();
     void renders();
 };
@@ -493,6 +496,95 @@ void tst_EmployeesPage::tallTableKeepsItsRows()
     QVERIFY(!clip->mask().contains(QPoint(0, 0)));
     QVERIFY(!clip->mask().contains(QPoint(clip->width() - 1, clip->height() - 1)));
     QVERIFY(clip->mask().contains(QPoint(clip->width() / 2, 0)));
+}
+
+// Leaving the directory for another section or a profile and coming back
+// shows it as it was left: scrolled as far, the same rows in sight. A list
+// that became shorter than the view while away shows from its top, the
+// search and filters in sight below the header.
+void tst_EmployeesPage::comesBackAsItWasLeft_data()
+{
+    QTest::addColumn<QString>("away");    // another section, a profile, a profile then the section
+    QTest::addColumn<int>("shrinksTo");   // the directory's size when read again; 0 the same
+    QTest::addColumn<QSize>("resizedTo"); // the window's size meanwhile; empty: unchanged
+    QTest::newRow("section") << u"section"_s << 0 << QSize();
+    QTest::newRow("profile, back") << u"profile"_s << 0 << QSize();
+    QTest::newRow("profile, then the section") << u"profile section"_s << 0 << QSize();
+    // Back from the profile, scrolled on to other rows, then away and back:
+    // the row the profile was opened from does not pull the page to it.
+    QTest::newRow("profile, back, scrolled on, the section") << u"profile back section"_s << 0 << QSize();
+    QTest::newRow("section, window resized") << u"section"_s << 0 << QSize(1440, 900);
+    QTest::newRow("section, window smaller") << u"section"_s << 0 << QSize(1100, 700);
+    QTest::newRow("section, the list shrank") << u"section"_s << 3 << QSize();
+    QTest::newRow("section, the list shrank, window resized") << u"section"_s << 3 << QSize(1440, 900);
+}
+
+void tst_EmployeesPage::comesBackAsItWasLeft()
+{
+    QFETCH(QString, away);
+    QFETCH(int, shrinksTo);
+    QFETCH(QSize, resizedTo);
+    Harness h;
+    h.server.on("GET", "/api/employees", Reply::json(200, company(60)));
+    QVERIFY(h.open(1280, 820));
+    QPointer<EmployeesScreen> page = g_page;
+    QScrollArea *area = nullptr;
+    for (QWidget *w = page->view()->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea *>(w);
+    QVERIFY(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    QVERIFY(bar->maximum() > 400);
+    bar->setValue(bar->maximum() / 2);
+    h.frame->settle();
+    int left = bar->value();
+    PeopleListView *list = page->view()->list();
+    int firstSeen = list->rowAt(list->mapFrom(area->viewport(), QPoint(0, 0)).y());
+    if (away.startsWith(u"profile"_s)) {
+        // A row in sight clicked: the list keeps the focus to give back.
+        const QString id = page->view()->model()->index(firstSeen + 2).data(EmployeeListModel::IdRole).toString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(id));
+        QTRY_COMPARE(h.frame->router->location(), u"/hr/employees/"_s + id);
+        h.frame->settle();
+    }
+    if (away == u"profile back section"_s) {
+        h.frame->router->back();
+        h.frame->settle();
+        QTRY_COMPARE(g_page.data(), page.data());
+        bar->setValue(bar->maximum());
+        h.frame->settle();
+        left = bar->value();
+        firstSeen = list->rowAt(list->mapFrom(area->viewport(), QPoint(0, 0)).y());
+    }
+    if (away.endsWith(u"section"_s))
+        h.frame->go(u"/hr"_s);
+    if (shrinksTo)
+        h.server.on("GET", "/api/employees", Reply::json(200, company(shrinksTo)));
+    if (!resizedTo.isEmpty())
+        h.frame->resize(resizedTo.width(), resizedTo.height());
+    h.frame->settle();
+    if (away == u"profile"_s)
+        h.frame->router->back();
+    else
+        h.frame->go(u"/hr/employees"_s);
+    h.frame->settle();
+    QTRY_COMPARE(g_page.data(), page.data());
+    if (shrinksTo)
+        QTRY_COMPARE(page->view()->shownIds().size(), shrinksTo - (shrinksTo + 8) / 9);
+    h.frame->settle();
+    const QRect header(page->page()->mapTo(&h.frame->window, QPoint()),
+                       QSize(page->page()->width(), page->page()->headerHeight()));
+    const QRect viewport(area->viewport()->mapTo(&h.frame->window, QPoint()), area->viewport()->size());
+    const QRect search(page->view()->search()->mapTo(&h.frame->window, QPoint()), page->view()->search()->size());
+    if (shrinksTo) {
+        // Shorter than the view: nothing to scroll, the top controls in sight.
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(viewport.contains(search));
+        QVERIFY(!search.intersects(header));
+    } else {
+        QCOMPARE(list->rowAt(list->mapFrom(area->viewport(), QPoint(0, 0)).y()), firstSeen);
+        if (resizedTo.isEmpty())
+            QCOMPARE(bar->value(), left);
+    }
 }
 
 void tst_EmployeesPage::renders_data()

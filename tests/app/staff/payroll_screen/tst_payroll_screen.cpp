@@ -1,12 +1,16 @@
 #include "PayrollFixture.h"
 
+#include "../StaffFixture.h"
+
 #include "Contrast.h"
+#include "LateWrites.h"
 #include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PaintedTextCheck.h"
 #include "PdfProbe.h"
 #include "Picture.h"
+#include "Png.h"
 #include "XlsxParts.h"
 
 #include "features/staff/payroll_screen/AdjustmentDrawer.h"
@@ -1122,6 +1126,313 @@ private slots:
                 if (r.method == "PUT")
                     body = r.json().toObject();
             QCOMPARE(body.value(u"note"_s).toString(), QString());
+        }
+    }
+
+    // Closing the drawer leaves the page as the person saw it: the row they
+    // clicked stands where it stood, the page and the register scrolled as
+    // they were, whichever way it closes, at a desktop's sizes and a larger
+    // desktop text, from the top, the middle and the end of the page.
+    void drawerLeavesThePageWhereItWas_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("scrolled"); // top, middle or end of the page (the register in its middle too)
+        QTest::addColumn<QString>("how");      // close, escape, scrim, done (nothing changed), save, late
+        for (const char *scrolled : {"top", "middle", "end"}) {
+            for (const char *how : {"close", "escape", "scrim", "done", "save"})
+                QTest::addRow("1280x820, %s, %s", scrolled, how)
+                    << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+            for (const char *how : {"scrim", "save"})
+                QTest::addRow("1440x900, %s, %s", scrolled, how)
+                    << QSize(1440, 900) << 1.0 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+        }
+        // A lower window: the register's rows reach below it, and the row
+        // clicked is in sight (the focus given back is on that row).
+        for (const char *how : {"close", "escape", "save"})
+            QTest::addRow("1280x700, top, %s", how) << QSize(1280, 700) << 1.0 << u"top"_s << QString::fromLatin1(how);
+        // The month read again after the save brings a banner above the
+        // register, or takes one away (attendance marked meanwhile). From
+        // the middle, one that goes leaves less above the register than was
+        // scrolled past: the page shows its top then.
+        for (const char *scrolled : {"middle", "end"})
+            QTest::addRow("1280x820, %s, save, a banner comes", scrolled)
+                << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"save, a banner comes"_s;
+        QTest::newRow("1280x820, end, save, a banner goes")
+            << QSize(1280, 820) << 1.0 << u"end"_s << u"save, a banner goes"_s;
+        // The drawer closed while its save is checked; the outcome is told
+        // in a toast over the page.
+        for (const char *scrolled : {"top", "middle"})
+            QTest::addRow("1280x820, %s, late save closed while checked", scrolled)
+                << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"late"_s;
+        for (const char *scrolled : {"top", "middle", "end"})
+            for (const char *how : {"close", "save"})
+                QTest::addRow("1280x820 at 1.25, %s, %s", scrolled, how)
+                    << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
+        for (const char *scrolled : {"top", "middle"})
+            QTest::addRow("1280x820 at 1.25, %s, late save closed while checked", scrolled)
+                << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << u"late"_s;
+    }
+    void drawerLeavesThePageWhereItWas()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, scale);
+        QFETCH(QString, scrolled);
+        QFETCH(QString, how);
+        const auto normalText = qScopeGuard([] {
+            setTextScale(1.0);
+            emit theme().changed();
+        });
+        setTextScale(scale);
+        emit theme().changed();
+        PayrollHarness h;
+        PayrollRegister reg = marchRegister();
+        for (int i = 0; i < 21; ++i)
+            reg.lines.append(payLine(u"n"_s + QString::number(i), u"Employee %1"_s.arg(i + 1), 2480000, reg.constants));
+        addUpTotals(reg);
+        if (how == u"save, a banner goes"_s)
+            reg = withUnmarked(reg);
+        h.serve(reg);
+        if (how == u"late"_s)
+            h.answerWithin(kShortClientLimit);
+        QVERIFY(h.open(window.width(), window.height()));
+        finishMotion();
+        h.settle();
+        PayrollBody *page = bodyOf(h);
+        FrozenTable *table = page->registerTable()->table();
+        QScrollBar *pageBar = page->verticalScrollBar();
+        QScrollBar *tableBar = table->verticalScrollBar();
+        QVERIFY(tableBar->maximum() > 0);
+        if (scrolled != u"top"_s)
+            tableBar->setValue(tableBar->maximum() / 2);
+        pageBar->setValue(scrolled == u"top"_s      ? 0
+                          : scrolled == u"middle"_s ? pageBar->maximum() / 2
+                                                    : pageBar->maximum());
+        h.settle();
+        // The lowest row shown whole in the window: the one a person reaches
+        // for after scrolling down to it.
+        const QRect seen = QRect(page->viewport()->mapTo(&h.window, QPoint()), page->viewport()->size())
+                               .intersected(QRect(table->body()->mapTo(&h.window, QPoint()), table->body()->size()));
+        const auto inWindow = [&](int row) {
+            return QRect(table->body()->mapTo(&h.window, table->frozenRect(row).topLeft()),
+                         table->frozenRect(row).size());
+        };
+        int row = -1;
+        for (int r = 0; r < int(reg.lines.size()); ++r)
+            if (seen.contains(inWindow(r)))
+                row = r;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(row).center());
+        QPointer<AdjustmentDrawer> d;
+        QTRY_VERIFY((d = h.topPanel<AdjustmentDrawer>()));
+        // The row under the pointer opened, and the click moved nothing.
+        QCOMPARE(h.screen->selectedId(), reg.lines[row].employeeId);
+        finishMotion();
+        h.settle();
+        // What the person sees once the click has done what it does.
+        const int pageAt = pageBar->value();
+        const int tableAt = tableBar->value();
+        const QRect rowAt = inWindow(row);
+        QVERIFY(seen.contains(rowAt));
+        PayrollRegister saved = reg;
+        saved.lines[row].bonusPaise = 500;
+        saved.lines[row].adjusted = true;
+        addUpTotals(saved);
+        if (how == u"save, a banner comes"_s)
+            saved = withUnmarked(saved);
+        if (how == u"save, a banner goes"_s)
+            saved.unmarkedDays = saved.unmarkedEmployees = 0, saved.unmarked.clear();
+        const QByteArray put = "/api/payroll/2025-03/adjustments/" + reg.lines[row].employeeId.toLatin1();
+        if (how.startsWith(u"save"_s)) {
+            h.server.on("PUT", put,
+                        Reply::json(200, QJsonObject{{u"line"_s, saved.lines[row].toJson()},
+                                                     {u"totals"_s, saved.totals.toJson()}}));
+            h.serve(saved);
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        } else if (how == u"late"_s) {
+            h.server.onWrite("PUT", put, lateWrite([&h, saved] { h.serve(saved); }));
+            QTest::keyClicks(d->bonusField()->lineEdit(), u"5"_s);
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+            QVERIFY(waitForLoss(h.server, "PUT", put));
+            QTRY_COMPARE(h.toastText(), writeCheckingText());
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!h.topRoute());
+            finishMotion();
+            h.settle();
+            const QString told = AdjustmentDrawer::savedLateText() + u" · "_s + reg.lines[row].employeeName;
+            QVERIFY(checkUntil(h.stage.clock, [&] { return h.toastText() == told; }));
+            finishMotion();
+            h.settle();
+            QCOMPARE(inWindow(row), rowAt);
+            // The outcome's toast leaves in its time.
+            h.stage.clock.advance(10000);
+            QTRY_VERIFY(h.toastText().isEmpty());
+        } else if (how == u"done"_s) {
+            QTest::mouseClick(d->doneButton(), Qt::LeftButton);
+        } else if (how == u"escape"_s) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &h.window, Qt::Key_Escape);
+        } else if (how == u"scrim"_s) {
+            const QPoint at(20, h.window.height() / 2);
+            QWidget *under = h.window.childAt(at);
+            QVERIFY(under);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&h.window, at));
+        } else {
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!h.topRoute());
+        if (how.startsWith(u"save"_s) || how == u"late"_s)
+            QTRY_VERIFY(h.screen->shownRegister() && h.screen->shownRegister()->lines[row].bonusPaise == 500);
+        finishMotion();
+        h.settle();
+        savePng(h.window,
+                u"payroll-close-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
+        QCOMPARE(inWindow(row), rowAt);
+        QCOMPARE(tableBar->value(), tableAt);
+        // Under a banner that came or went the page scrolled by as much.
+        if (!how.contains(u"banner"_s))
+            QCOMPARE(pageBar->value(), pageAt);
+    }
+
+    // Leaving Payroll for another section and coming back shows the page as
+    // it was left, scrolled as far; a page that fits its view once back (a
+    // larger window, a shorter register) shows from its top with the month,
+    // the status and the month's actions in sight below the header, and
+    // stays there when the window shrinks again.
+    void comesBackAsItWasLeft_data()
+    {
+        QTest::addColumn<bool>("drawer");     // a row low in the register opened and closed, then back to the top
+        QTest::addColumn<int>("linesThen");   // the register's lines when read again; 0 the same
+        QTest::addColumn<QSize>("resizedTo"); // the window meanwhile; empty: unchanged
+        QTest::newRow("another section") << false << 0 << QSize();
+        QTest::newRow("after a drawer, scrolled back to the top") << true << 0 << QSize();
+        QTest::newRow("after a drawer, at a larger text") << true << 0 << QSize();
+        // Not another section: the lock screen over every page, then
+        // unlocked; another window in front, then this one again.
+        QTest::newRow("after a drawer, locked and unlocked") << true << 0 << QSize();
+        QTest::newRow("after a drawer, another window and back") << true << 0 << QSize();
+        QTest::newRow("window taller meanwhile") << false << 0 << QSize(1280, 1400);
+        QTest::newRow("window narrower meanwhile") << false << 0 << QSize(1000, 820);
+        QTest::newRow("fewer lines meanwhile") << false << 3 << QSize();
+    }
+    void comesBackAsItWasLeft()
+    {
+        QFETCH(bool, drawer);
+        QFETCH(int, linesThen);
+        QFETCH(QSize, resizedTo);
+        const auto normalText = qScopeGuard([] {
+            setTextScale(1.0);
+            emit theme().changed();
+        });
+        if (QString::fromLatin1(QTest::currentDataTag()).contains(u"larger text"_s)) {
+            setTextScale(1.25);
+            emit theme().changed();
+        }
+        QuietStage stage;
+        stage.clock.setNow(QDateTime(QDate(2025, 3, 13), QTime(9, 0)));
+        TestServer server;
+        server.on("GET", "/api/me/notifications",
+                  Reply::json(200, QJsonObject{{u"unread"_s, 0}, {u"notifications"_s, QJsonArray()}}));
+        PayrollRegister reg = marchRegister();
+        for (int i = 0; i < 21; ++i)
+            reg.lines.append(payLine(u"n"_s + QString::number(i), u"Employee %1"_s.arg(i + 1), 2480000, reg.constants));
+        addUpTotals(reg);
+        server.on("GET", "/api/payroll/2025-03", registerReply(reg));
+        QPointer<PayrollScreen> screen;
+        StaffFrame frame(server.url(), u"/hr/payroll"_s, [&screen](const RouteMatch &) -> QWidget * {
+            screen = new PayrollScreen;
+            return screen;
+        });
+        QVERIFY(frame.open(u"/hr/payroll"_s, 1280, 820));
+        frame.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame.window));
+        QTRY_VERIFY(screen && screen->body() && screen->shownRegister());
+        finishMotion();
+        frame.settle();
+        PayrollBody *page = screen->body();
+        QScrollBar *bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        frame.settle();
+        FrozenTable *table = page->registerTable()->table();
+        if (drawer) {
+            table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+            frame.settle();
+            const int row = int(reg.lines.size()) - 2;
+            QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(row).center());
+            OverlayHost *host = OverlayHost::of(&frame.window);
+            QTRY_VERIFY(host->topRoute() && qobject_cast<AdjustmentDrawer *>(host->topRoute()->panel()));
+            QCOMPARE(screen->selectedId(), reg.lines[row].employeeId);
+            auto *d = qobject_cast<AdjustmentDrawer *>(host->topRoute()->panel());
+            QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!host->topRoute());
+            frame.settle();
+            // Back up to the month and the register's first rows, by the wheel.
+            bar->setValue(0);
+            table->verticalScrollBar()->setValue(0);
+            frame.settle();
+        }
+        const int left = bar->value();
+        const int registerLeft = table->verticalScrollBar()->value();
+        const auto toolbar = [&] {
+            return QRect(page->toolbar()->mapTo(&frame.window, QPoint()), page->toolbar()->size());
+        };
+        const QRect toolbarLeft = toolbar();
+        const bool locked = QString::fromLatin1(QTest::currentDataTag()).contains(u"locked"_s);
+        const bool otherWindow = QString::fromLatin1(QTest::currentDataTag()).contains(u"another window"_s);
+        QWidget other;
+        if (locked) {
+            frame.router->setOverlay(new QWidget);
+        } else if (otherWindow) {
+            QVERIFY(table->body()->hasFocus());
+            other.resize(300, 200);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            frame.go(u"/hr"_s);
+        }
+        if (linesThen) {
+            PayrollRegister shorter = marchRegister();
+            shorter.lines = shorter.lines.mid(0, linesThen);
+            addUpTotals(shorter);
+            server.on("GET", "/api/payroll/2025-03", registerReply(shorter));
+        }
+        if (!resizedTo.isEmpty())
+            frame.resize(resizedTo.width(), resizedTo.height());
+        frame.settle();
+        if (locked) {
+            frame.router->clearOverlay();
+        } else if (otherWindow) {
+            frame.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&frame.window));
+            QVERIFY(table->body()->hasFocus());
+        } else {
+            frame.go(u"/hr/payroll"_s);
+        }
+        QCOMPARE(screen->body(), page);
+        if (linesThen)
+            QTRY_COMPARE(screen->shownRegister()->lines.size(), linesThen);
+        finishMotion();
+        frame.settle();
+        savePng(frame.window, u"payroll-back-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        const QRect view(page->viewport()->mapTo(&frame.window, QPoint()), page->viewport()->size());
+        if (bar->maximum() == 0) {
+            // It fits: its top in sight, under the header, and it stays so.
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(view.contains(toolbar()));
+            QVERIFY(toolbar().top() >= screen->page()->headerHeight());
+            frame.resize(1280, 700);
+            frame.settle();
+            QCOMPARE(bar->value(), 0);
+            QVERIFY(view.contains(toolbar().topLeft()));
+        } else if (resizedTo.isEmpty()) {
+            QCOMPARE(bar->value(), left);
+            QCOMPARE(toolbar(), toolbarLeft);
+            QCOMPARE(table->verticalScrollBar()->value(), registerLeft);
+        } else {
+            // Scrolled as far as the new width lets it.
+            QCOMPARE(bar->value(), std::min(left, bar->maximum()));
         }
     }
 

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -203,6 +205,38 @@ PayrollBody::PayrollBody(PayrollActions actions, QWidget *parent) : QScrollArea(
     column->addStretch(1);
     setWidget(m_column);
     m_column->setAutoFillBackground(false);
+
+    QScrollBar *bar = verticalScrollBar();
+    // A scroll of the person's own ends any shift still to be made up.
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_holding)
+            m_registerShift = 0;
+    });
+    // The column learns its new height after its rows moved: the range
+    // that grows then lets the register reach where it stood.
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { holdRegister(0); });
+    m_table->installEventFilter(this);
+}
+
+bool PayrollBody::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Move && verticalScrollBar()->value() > 0)
+        holdRegister(m_table->y() - static_cast<QMoveEvent *>(event)->oldPos().y());
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void PayrollBody::holdRegister(int moved)
+{
+    m_registerShift += moved;
+    if (m_registerShift == 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int wanted = bar->value() + m_registerShift;
+    m_holding = true;
+    bar->setValue(wanted);
+    m_holding = false;
+    // Above the top there is nothing to show: the page stands at its top.
+    m_registerShift = bar->value() == 0 ? 0 : wanted - bar->value();
 }
 
 VuvBanner *PayrollBody::unmarkedBanner() const

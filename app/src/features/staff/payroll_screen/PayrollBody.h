@@ -87,15 +87,25 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply();
+    // Scrolled down, the register stays where the person saw it when what
+    // stands above it changes height (a banner coming or going after a
+    // read): the page scrolls by as much, instead of the rows moving under
+    // the person. At the top the page shows its top, a new banner included.
+    void holdRegister(int moved);
 
     PayrollActions m_actions;
     PayrollRegister m_register;
     PayrollView m_view;
     bool m_hasData = false;
     QString m_lockedKey;
+    // How far the register moved in its column that the page has yet to
+    // follow (its range was still too short for it).
+    int m_registerShift = 0;
+    bool m_holding = false;
 
     QWidget *m_column;
     QWidget *m_toolbar;

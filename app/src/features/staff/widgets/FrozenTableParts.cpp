@@ -627,14 +627,21 @@ void FrozenBody::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     m_focusShown = FocusRing::shownFor(event->reason()) || (m_focusShown && event->reason() != Qt::MouseFocusReason);
-    // The first visit starts at the top; later ones come back to the same row.
-    if (m_table->currentRow() < 0 && m_table->params().rowCount > 0)
+    // Tabbed to, the first visit starts at the top and later ones come back
+    // to the same row, brought into view. Any other way in moves nothing: a
+    // click names its row itself as it presses (going to another row first
+    // would scroll other rows under the pointer before the press reads which
+    // one it is on), and the focus handed back by a closing drawer, a page
+    // shown again or the window made active again finds the rows where the
+    // person left them.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && m_table->currentRow() < 0 && m_table->params().rowCount > 0)
         m_table->setCurrentRow(0);
-    else
+    else if (tabbed)
         m_table->revealCurrent();
-    // A cell cursor stands on a cell from the first: the first one the
-    // columns show whole, where the eye already is.
-    if (m_table->params().cellCursor && m_table->currentPart() < 0 && m_table->currentRow() >= 0) {
+    // Tabbed to, a cell cursor stands on a cell from the first: the first one
+    // the columns show whole, where the eye already is. A click names its own.
+    if (tabbed && m_table->params().cellCursor && m_table->currentPart() < 0 && m_table->currentRow() >= 0) {
         const int row = m_table->currentRow();
         int first = 0;
         while (first < m_table->partCount(row) - 1 && !m_table->partShown(row, first))
@@ -648,6 +655,15 @@ void FrozenBody::focusInEvent(QFocusEvent *event)
     }
     update();
     emit m_table->cursorChanged();
+}
+
+QVariant FrozenBody::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const int row = m_table->currentRow();
+    if (query != Qt::ImCursorRectangle || row < 0)
+        return QWidget::inputMethodQuery(query);
+    const QRect shown = QRect(0, m_table->frozenRect(row).top(), width(), m_table->params().rowHeight) & rect();
+    return shown.isEmpty() ? QWidget::inputMethodQuery(query) : QVariant(shown);
 }
 
 void FrozenBody::focusOutEvent(QFocusEvent *event)

@@ -60,6 +60,11 @@ public:
     void hoverFromCursor();
     QAccessibleInterface *rowInterface(int row);
     QAccessibleInterface *partInterface(int row, int index);
+    // Where the keyboard stands (Qt::ImCursorRectangle): the current row as
+    // far as it shows, so that a scroll area bringing the focused body into
+    // view (a dialog giving the focus back, a Tab) looks at that row, not at
+    // the whole body, and leaves a page alone whose row is in sight.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
