@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace vuv {
 namespace {
 
@@ -24,6 +26,10 @@ public:
         area->installEventFilter(this);
         attach();
         update();
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (m_room > 0)
+                update();
+        });
     }
 
 protected:
@@ -91,14 +97,22 @@ private:
         // there any more.
         if (m_room != 0 && margins.bottom() != m_bottom)
             m_room = 0;
-        const int room = wantedRoom();
+        int room = wantedRoom();
+        // Room the person scrolled into stays while they are in it: taken
+        // away, the page would drop under them as the bar leaves. It goes
+        // as they scroll back up.
+        const QScrollBar *scroll = m_area->verticalScrollBar();
+        if (room < m_room && m_area->isVisible()) {
+            const int below = scroll->maximum() - scroll->value();
+            room = std::max(room, m_room - below);
+        }
         if (room == m_room)
             return;
-        // An area showing its end keeps showing it: what ends the column (a
-        // comment composer, a form's last field) rises clear of the snack
-        // instead of staying under it until scrolled by hand.
-        QScrollBar *bar = m_area->verticalScrollBar();
-        const bool atEnd = room > m_room && bar->value() >= bar->maximum();
+        // The room only lengthens the column: what the person sees stays
+        // where it is (a bar coming or going never scrolls the page under
+        // them). What ends the column and must stay clear of the bar (a
+        // comment composer, the field typed in) has the bar stand above it
+        // instead (OverlayHost::barSlotBottom()).
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
         m_bottom = margins.bottom();
@@ -107,13 +121,6 @@ private:
         if (!m_area->widgetResizable())
             column->adjustSize();
         m_area->setProperty(kSnackRoomName, room);
-        if (atEnd) {
-            // The area learns of the column's new height on its next layout
-            // pass; it is measured now so the end is the new one.
-            QEvent measure(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(m_area, &measure);
-            bar->setValue(bar->maximum());
-        }
     }
 
     QPointer<QScrollArea> m_area;

@@ -9,7 +9,9 @@ namespace vuv {
 // area's column gets that much more room at its end, so its last row can
 // still be scrolled clear of it; the area's property "vuvSnackRoom" says how
 // much. The room goes to the column's own contents margins, on top of what
-// the page set there, and is taken back when the snack goes.
+// the page set there, and is taken back when the snack goes (the part the
+// person scrolled into, as they scroll out of it). Neither moves what the
+// area shows: the page never scrolls by itself for a snack.
 //
 // The overlay host gives every vertical scroll area of its window this room
 // while a bar shows (areas shown later too); keepSnackRoom() gives it to one

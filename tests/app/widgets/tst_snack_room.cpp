@@ -10,6 +10,7 @@
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void pageEndScrollsClearOfASnack_data();
     void pageEndScrollsClearOfASnack();
+    void snackMovesNoPage_data();
+    void snackMovesNoPage();
 };
 
 void tst_SnackRoom::pageEndScrollsClearOfASnack_data()
@@ -99,6 +102,74 @@ void tst_SnackRoom::pageEndScrollsClearOfASnack()
     // Beside a phone's bottom bar the snack covers the bar, not the page.
     if (checked == 0)
         QVERIFY(window.width() < 600);
+}
+
+void tst_SnackRoom::snackMovesNoPage_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("atEnd"); // the person scrolled to the page's end first
+    QTest::addColumn<bool>("away");  // the bar came while they were on another page, and they came back
+    for (const QSize size : {QSize(1280, 820)}) {
+        for (const QString &page : kStaffPages) {
+            QTest::addRow("%s at %d", qPrintable(page), size.width()) << page << size << false << false;
+            QTest::addRow("%s at %d, at its end", qPrintable(page), size.width()) << page << size << true << false;
+        }
+    }
+}
+
+// A bar coming up and leaving never moves what the person sees: every
+// scrolling column of the page stays where it stood on the screen, whether
+// the page fits the window, is read from its top or was scrolled to its end.
+void tst_SnackRoom::snackMovesNoPage()
+{
+    QFETCH(QString, location);
+    QFETCH(QSize, window);
+    QFETCH(bool, atEnd);
+    QFETCH(bool, away);
+    StaffConsole console;
+    QVERIFY(console.start(window.width(), window.height()));
+    QVERIFY(console.open(location));
+    QList<QPointer<QScrollArea>> areas;
+    for (QScrollArea *area : console.window.findChildren<QScrollArea *>()) {
+        if (area->isVisible() && area->widget() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            areas.append(area);
+    }
+    if (atEnd) {
+        for (QScrollArea *area : std::as_const(areas))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        console.settle();
+    }
+    const auto places = [&] {
+        QStringList out;
+        for (const QPointer<QScrollArea> &area : std::as_const(areas)) {
+            if (!area) {
+                out << u"a scroll area built again"_s;
+                continue;
+            }
+            out << u"%1 %2 at %3"_s.arg(QString::fromLatin1(area->metaObject()->className()), area->objectName())
+                       .arg(area->widget()->mapTo(&console.window, QPoint(0, 0)).y());
+        }
+        return out;
+    };
+    const QStringList before = places();
+    if (away)
+        QVERIFY(console.open(u"/hr/tools"_s));
+    showSnack(&console.window, u"Saved to register.pdf"_s,
+              {.kind = SnackKind::success, .action = u"Open folder"_s, .onAction = [] {}});
+    OverlayHost *host = OverlayHost::of(&console.window);
+    QTRY_VERIFY(host->snackBar());
+    SnackBar *snack = host->snackBar();
+    QTRY_COMPARE(snack->presence(), 1.0);
+    if (away)
+        QVERIFY(console.open(location));
+    console.settle();
+    QCOMPARE(places(), before);
+    // It leaves by itself; the page stays as it was.
+    console.h.clock.advance(SnackBar::actionCloseMs);
+    QTRY_VERIFY(!host->bar());
+    console.settle();
+    QCOMPARE(places(), before);
 }
 
 QTEST_MAIN(tst_SnackRoom)

@@ -139,26 +139,28 @@ void ReportDetailView::keepPlace()
     // The parts rebuild their rows, which show only on the next turn; until
     // then the column is short, and anything that makes the area measure it
     // (a snack arriving with "Comment sent") clamps the position to the top.
-    // Queued after those shows, the place held before comes back; a pane
-    // shown to its end (the composer, a comment just sent above it) stays
-    // at its end.
-    // A composer in view stays in view: a comment sent from it grows the
-    // thread above it and would push it below the pane's foot.
+    // Queued after those shows, the place held before comes back.
+    // A composer in view stays where it stood in the pane: a comment sent
+    // from it grows the thread above it, which would push it down, below
+    // the pane's foot at the end. Room left at the end for a bar is never
+    // scrolled into: the bar stands above the composer instead.
     const int held = verticalScrollBar()->value();
-    const bool atEnd = held > 0 && held >= verticalScrollBar()->maximum();
-    const QRect composer(m_composer->mapTo(viewport(), QPoint(0, 0)), m_composer->size());
+    const int composerTop = m_composer->mapTo(viewport(), QPoint(0, 0)).y();
+    const QRect composer(0, composerTop, m_composer->width(), m_composer->height());
     const bool composerShown = viewport()->rect().contains(composer);
     QMetaObject::invokeMethod(
         this,
-        [this, held, atEnd, composerShown] {
+        [this, held, composerTop, composerShown] {
             // The area measures the grown column now, not on a later turn.
             if (m_content->layout())
                 m_content->layout()->activate();
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &measure);
-            verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : held);
-            if (composerShown)
-                ensureWidgetVisible(m_composer, 0, 0);
+            verticalScrollBar()->setValue(held);
+            if (composerShown) {
+                const int now = m_composer->mapTo(viewport(), QPoint(0, 0)).y();
+                verticalScrollBar()->setValue(held + now - composerTop);
+            }
         },
         Qt::QueuedConnection);
 }
