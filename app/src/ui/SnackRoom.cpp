@@ -137,20 +137,33 @@ bool scrollsVertically(const QScrollArea *area)
 constexpr char kScoutName[] = "vuvSnackRoomScout";
 
 // While a bar covers its window: a scroll area shown in the window (a page
-// opened under the snack) gets its room as it shows.
+// opened under the snack) gets its room as it shows. It lives as long as the
+// window and is only switched on and off: the cover changes while the window
+// shows or hides its children, and Qt walks a copy of the window's children
+// then, where a scout deleted on the way would be read after it is gone.
 class SnackRoomScout : public QObject
 {
 public:
     explicit SnackRoomScout(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QString::fromLatin1(kScoutName));
-        qApp->installEventFilter(this);
+    }
+
+    void setActive(bool active)
+    {
+        if (active == m_active)
+            return;
+        m_active = active;
+        if (active)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
+        if (m_active && event->type() == QEvent::Show) {
             auto *area = qobject_cast<QScrollArea *>(watched);
             if (area && m_window && m_window->isAncestorOf(area) && scrollsVertically(area))
                 keepSnackRoom(area);
@@ -160,6 +173,7 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
+    bool m_active = false;
 };
 
 } // namespace
@@ -175,14 +189,17 @@ void keepSnackRoomWhileCovered(QWidget *window, bool covered)
 {
     if (!window)
         return;
-    auto *scout = window->findChild<QObject *>(QString::fromLatin1(kScoutName), Qt::FindDirectChildrenOnly);
+    auto *scout = static_cast<SnackRoomScout *>(
+        window->findChild<QObject *>(QString::fromLatin1(kScoutName), Qt::FindDirectChildrenOnly));
     if (!covered) {
-        delete scout;
+        if (scout)
+            scout->setActive(false);
         return;
     }
     keepSnackRoomBelow(window);
     if (!scout)
-        new SnackRoomScout(window);
+        scout = new SnackRoomScout(window);
+    scout->setActive(true);
 }
 
 void keepSnackRoomBelow(QWidget *root)

@@ -110,7 +110,7 @@ void tst_SnackRoom::snackMovesNoPage_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<bool>("atEnd"); // the person scrolled to the page's end first
     QTest::addColumn<bool>("away");  // the bar came while they were on another page, and they came back
-    for (const QSize size : {QSize(1280, 820)}) {
+    for (const QSize size : {QSize(1280, 820), QSize(360, 640)}) {
         for (const QString &page : kStaffPages) {
             QTest::addRow("%s at %d", qPrintable(page), size.width()) << page << size << false << false;
             QTest::addRow("%s at %d, at its end", qPrintable(page), size.width()) << page << size << true << false;
