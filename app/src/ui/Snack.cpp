@@ -157,8 +157,13 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
     connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if ((old && isAncestorOf(old)) != (now && isAncestorOf(now)))
-            timeAgain();
+        const bool inside = now && isAncestorOf(now);
+        if ((old && isAncestorOf(old)) == inside)
+            return;
+        // Focus pushed on by a page that went away (the bar is next in the
+        // Tab chain) is not the person's: only focus they brought holds it.
+        m_focused = inside && !(old && !old->isVisible());
+        timeAgain();
     });
     m_effect->setState(0, 1);
 }
@@ -265,8 +270,7 @@ void SnackBar::timeAgain()
     // A pending bar stays until its result replaces it.
     if (!m_entered || m_leaving || m_kind == SnackKind::pending)
         return;
-    const QWidget *focus = QApplication::focusWidget();
-    if (m_hovered || (focus && isAncestorOf(focus))) {
+    if (m_hovered || m_focused) {
         if (m_timer)
             m_timer->stop();
         return;

@@ -37,8 +37,8 @@ struct SnackOptions
 // leaves by itself 4 s after it has entered (on the clock service), 8 s when
 // it carries an action; its action pressed, a swipe down, a dismissal or
 // another bar replacing it end it sooner. While the pointer moved onto it
-// rests there, or the focus is in it, it stays; the time starts again once
-// both have left.
+// rests there, or the focus brought into it is there, it stays; the time
+// starts again once both have left.
 // A mouse does not swipe: a bar with an action also
 // carries a close button, and Escape closes it from anywhere in its window
 // while no dialog is open. It stands above every foot bar of the window.
@@ -110,6 +110,7 @@ private:
     QPointer<ClockTimer> m_timer; // a fired single-shot timer deletes itself
     bool m_entered = false;
     bool m_hovered = false;
+    bool m_focused = false; // the person brought the focus into the bar
     bool m_leaving = false;
     bool m_goneSent = false;
     qreal m_drag = 0;

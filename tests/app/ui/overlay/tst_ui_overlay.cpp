@@ -189,6 +189,10 @@ void tst_UiOverlay::snackLifetime_data()
     QTest::newRow("with an action, the pointer gone, 8 s later") << u"Undo"_s << u"pointer gone"_s << 8000 << false;
     // A mouse left still where the bar comes up does not hold it.
     QTest::newRow("with an action, under a still pointer, 8 s later") << u"Undo"_s << u"still"_s << 8000 << false;
+    // The page typed in goes (Back) and the focus moves on to the bar, next
+    // in the Tab chain: the person did not bring it there.
+    QTest::newRow("with an action, focus pushed on from a page gone, 8 s later")
+        << u"Undo"_s << u"pushed"_s << 8000 << false;
 }
 
 void tst_UiOverlay::pendingSnackLooksPending_data()
@@ -282,6 +286,15 @@ void tst_UiOverlay::snackLifetime()
     const QPoint still(m_window->width() / 2, m_window->height() - 30);
     if (held == u"still"_s)
         QTest::mouseMove(m_window, still);
+    QPointer<QWidget> page;
+    if (held == u"pushed"_s) {
+        page = new QWidget(m_window);
+        page->setGeometry(0, 0, 800, 200);
+        auto *field = new QLineEdit(page);
+        page->show();
+        field->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
     showSnack(m_window, u"Task removed"_s, {.action = action, .onAction = [] {}});
     QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
     SnackBar *bar = OverlayHost::of(m_window)->snackBar();
@@ -303,6 +316,9 @@ void tst_UiOverlay::snackLifetime()
     } else if (held == u"focus"_s) {
         bar->actionButton()->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), bar->actionButton());
+    } else if (held == u"pushed"_s) {
+        page->hide();
+        QVERIFY(bar->isAncestorOf(QApplication::focusWidget()));
     }
     m_stage->clock.advance(advanceMs);
     QCoreApplication::processEvents();
