@@ -98,21 +98,22 @@ private:
         if (m_room != 0 && margins.bottom() != m_bottom)
             m_room = 0;
         int room = wantedRoom();
+        QScrollBar *scroll = m_area->verticalScrollBar();
         // Room the person scrolled into stays while they are in it: taken
         // away, the page would drop under them as the bar leaves. It goes
         // as they scroll back up.
-        const QScrollBar *scroll = m_area->verticalScrollBar();
         if (room < m_room && m_area->isVisible()) {
             const int below = scroll->maximum() - scroll->value();
             room = std::max(room, m_room - below);
         }
         if (room == m_room)
             return;
-        // The room only lengthens the column: what the person sees stays
-        // where it is (a bar coming or going never scrolls the page under
-        // them). What ends the column and must stay clear of the bar (a
-        // comment composer, the field typed in) has the bar stand above it
-        // instead (OverlayHost::barSlotBottom()).
+        // The room only lengthens the column: a page read from its top, or
+        // one that fits the window, stays where it is as a bar comes or
+        // goes. One the person scrolled to its very end keeps showing its
+        // end: its last fields and rows rise clear of the bar instead of
+        // staying under it until scrolled by hand.
+        const bool atEnd = room > m_room && scroll->maximum() > 0 && scroll->value() >= scroll->maximum();
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
         m_bottom = margins.bottom();
@@ -121,6 +122,13 @@ private:
         if (!m_area->widgetResizable())
             column->adjustSize();
         m_area->setProperty(kSnackRoomName, room);
+        if (atEnd) {
+            // The area learns of the column's new height on its next layout
+            // pass; it is measured now so the end is the new one.
+            QEvent measure(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(m_area, &measure);
+            scroll->setValue(scroll->maximum());
+        }
     }
 
     QPointer<QScrollArea> m_area;

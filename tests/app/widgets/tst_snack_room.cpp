@@ -118,9 +118,10 @@ void tst_SnackRoom::snackMovesNoPage_data()
     }
 }
 
-// A bar coming up and leaving never moves what the person sees: every
-// scrolling column of the page stays where it stood on the screen, whether
-// the page fits the window, is read from its top or was scrolled to its end.
+// A bar coming up and leaving moves no page that fits the window or is read
+// from its top: every scrolling column stays where it stood on the screen.
+// A page scrolled to its very end rises by no more than the room left for the
+// bar, so its end shows clear of it; and nothing drops as the bar leaves.
 void tst_SnackRoom::snackMovesNoPage()
 {
     QFETCH(QString, location);
@@ -164,12 +165,26 @@ void tst_SnackRoom::snackMovesNoPage()
     if (away)
         QVERIFY(console.open(location));
     console.settle();
-    QCOMPARE(places(), before);
+    QStringList came = before;
+    if (atEnd) {
+        for (int i = 0; i < areas.size() && i < before.size(); ++i) {
+            if (!areas[i])
+                continue;
+            const int room = areas[i]->property("vuvSnackRoom").toInt();
+            const int was = before[i].section(u' ', -1).toInt();
+            const int now = areas[i]->widget()->mapTo(&console.window, QPoint(0, 0)).y();
+            QVERIFY2(
+                now <= was && was - now <= room,
+                qPrintable(u"%1 moved from %2 to %3 with %4 px of room"_s.arg(before[i]).arg(was).arg(now).arg(room)));
+        }
+        came = places();
+    }
+    QCOMPARE(places(), came);
     // It leaves by itself; the page stays as it was.
     console.h.clock.advance(SnackBar::actionCloseMs);
     QTRY_VERIFY(!host->bar());
     console.settle();
-    QCOMPARE(places(), before);
+    QCOMPARE(places(), came);
 }
 
 QTEST_MAIN(tst_SnackRoom)
