@@ -9,6 +9,7 @@
 
 #include "DoubleClick.h"
 #include "LateWrites.h"
+#include "ManualAnimationDriver.h"
 #include "features/staff/inbox/PhoneReview.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
@@ -387,6 +388,10 @@ private slots:
         QWidget *edit = nullptr;
         QWidget *send = nullptr;
         std::function<bool()> held;
+        // Where the pane's parts stand once the comment is told sent: empty
+        // when the composer is whole in view and the toast hides neither it
+        // nor the comment just posted.
+        std::function<QString()> misplaced = [] { return QString(); };
         if (note) {
             done.insert("status", "reviewed");
             done.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, kNote)});
@@ -422,6 +427,34 @@ private slots:
                 edit = pane->view()->composer()->field()->lineEdit();
             send = pane->view()->composer()->sendButton();
             held = [pane] { return pane->view() && pane->view()->report().comments.size() == 1; };
+            misplaced = [&h, pane] {
+                ReportDetailView *view = pane->view();
+                const auto inWindow = [&h](const QWidget *w) {
+                    return QRect(w->mapTo(&h.window, QPoint(0, 0)), w->size());
+                };
+                const QRect seen = inWindow(view->viewport()) & h.window.rect();
+                const QRect composer = inWindow(view->composer());
+                const QList<CommentEntry *> entries = view->findChild<ReportComments *>()->entries();
+                const QRect posted = entries.isEmpty() ? QRect() : inWindow(entries.last());
+                const QWidget *toast = OverlayHost::of(&h.window)->bar();
+                const QRect toastBox = toast ? inWindow(toast) : QRect();
+                if (!seen.contains(composer))
+                    return u"the composer at %1..%2 is out of the pane's %3..%4"_s.arg(composer.top())
+                        .arg(composer.bottom())
+                        .arg(seen.top())
+                        .arg(seen.bottom());
+                if (toastBox.intersects(composer))
+                    return u"the toast %1..%2 is over the composer %3..%4"_s.arg(toastBox.top())
+                        .arg(toastBox.bottom())
+                        .arg(composer.top())
+                        .arg(composer.bottom());
+                if (toastBox.intersects(posted))
+                    return u"the toast %1..%2 is over the comment just posted %3..%4"_s.arg(toastBox.top())
+                        .arg(toastBox.bottom())
+                        .arg(posted.top())
+                        .arg(posted.bottom());
+                return QString();
+            };
         }
         QVERIFY(edit && send);
         h.server.onWrite("POST", path, lateWrite([&h, done] { h.server.on("GET", reportPath(5), reportReply(done)); }));
@@ -438,6 +471,10 @@ private slots:
         QTest::keyClicks(edit, after);
         QCOMPARE(fieldText(edit), kept);
         QCOMPARE(h.server.applied("POST", path), 1);
+        finishMotion();
+        h.settle();
+        const QString wrong = misplaced();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A person's double click on "Mark reviewed", the send-back dialog's

@@ -142,25 +142,43 @@ void ReportDetailView::keepPlace()
     // Queued after those shows, the place held before comes back.
     // A composer in view stays where it stood in the pane: a comment sent
     // from it grows the thread above it, which would push it down, below
-    // the pane's foot at the end. Room left at the end for a bar is never
-    // scrolled into: the bar stands above the composer instead.
+    // the pane's foot at the end. The bar that tells of it stands above
+    // the composer, which counts as the pane's foot.
     const int held = verticalScrollBar()->value();
     const int composerTop = m_composer->mapTo(viewport(), QPoint(0, 0)).y();
     const QRect composer(0, composerTop, m_composer->width(), m_composer->height());
     const bool composerShown = viewport()->rect().contains(composer);
+    placeAgain({held, composerTop, composerShown, m_content->height()}, kPlaceTries);
+}
+
+void ReportDetailView::placeAgain(Place kept, int tries)
+{
     QMetaObject::invokeMethod(
         this,
-        [this, held, composerTop, composerShown] {
+        [this, kept, tries] {
+            const auto [held, composerTop, composerShown, column] = kept;
             // The area measures the grown column now, not on a later turn.
             if (m_content->layout())
                 m_content->layout()->activate();
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &measure);
-            verticalScrollBar()->setValue(held);
+            QScrollBar *scroll = verticalScrollBar();
+            int place = held;
             if (composerShown) {
-                const int now = m_composer->mapTo(viewport(), QPoint(0, 0)).y();
-                verticalScrollBar()->setValue(held + now - composerTop);
+                // Where the composer stood: measured from the place held.
+                const int now = m_composer->mapTo(viewport(), QPoint(0, 0)).y() + scroll->value();
+                place = now - composerTop;
             }
+            // Rows rebuilt by two reports in one turn (the check's read and
+            // the write's own answer) show a turn later still: a column
+            // shorter than it was, or too short for the place, is measured
+            // again then, rather than left clamped to its top with the
+            // composer pushed below the pane.
+            if ((m_content->height() < column || place > scroll->maximum()) && tries > 1) {
+                placeAgain(kept, tries - 1);
+                return;
+            }
+            scroll->setValue(place);
         },
         Qt::QueuedConnection);
 }
