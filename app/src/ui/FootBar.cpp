@@ -76,7 +76,13 @@ void stopCountingAsFoot(QWidget *w)
     if (!countsAsFoot(w))
         return;
     w->setProperty(kCountsAsFoot, false);
-    delete w->findChild<QObject *>(QString::fromLatin1(kFootWatchName), Qt::FindDirectChildrenOnly);
+    // Deleted on a later turn: this may run while Qt walks the widget's
+    // children (showing or hiding them), where a child deleted now would be
+    // read after it is gone. Unnamed, it is not taken for a new watch.
+    if (QObject *watch = w->findChild<QObject *>(QString::fromLatin1(kFootWatchName), Qt::FindDirectChildrenOnly)) {
+        watch->setObjectName(QString());
+        watch->deleteLater();
+    }
 }
 
 bool countsAsFoot(const QWidget *w)
