@@ -5,14 +5,30 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 
 #include <algorithm>
 
 namespace vuv {
 namespace {
+
+bool takesTyping(const QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
+}
 
 constexpr int kSnackRoomMargin = 8;
 constexpr char kSnackRoomName[] = "vuvSnackRoom";
@@ -87,6 +103,22 @@ private:
         return viewport.bottom() + 1 - snackTop + kSnackRoomMargin;
     }
 
+    // Whether a field of the column that takes typing shows where the bar
+    // stands.
+    bool fieldUnderBar() const
+    {
+        FloatingBar *bar = m_host ? m_host->bar() : nullptr;
+        QWidget *root = m_host ? m_host->parentWidget() : nullptr;
+        if (!bar || !root || !m_area || !m_area->widget())
+            return false;
+        const QRect viewport(m_area->viewport()->mapTo(root, QPoint(0, 0)), m_area->viewport()->size());
+        const QRect snack(bar->x(), m_host->height() - m_host->barCover(), bar->width(), m_host->barCover());
+        const QList<QWidget *> inside = m_area->widget()->findChildren<QWidget *>();
+        return std::any_of(inside.begin(), inside.end(), [&](const QWidget *w) {
+            return takesTyping(w) && (QRect(w->mapTo(root, QPoint(0, 0)), w->size()) & viewport).intersects(snack);
+        });
+    }
+
     void update()
     {
         QWidget *column = m_area ? m_area->widget() : nullptr;
@@ -110,10 +142,12 @@ private:
             return;
         // The room only lengthens the column: a page read from its top, or
         // one that fits the window, stays where it is as a bar comes or
-        // goes. One the person scrolled to its very end keeps showing its
-        // end: its last fields and rows rise clear of the bar instead of
-        // staying under it until scrolled by hand.
-        const bool atEnd = room > m_room && scroll->maximum() > 0 && scroll->value() >= scroll->maximum();
+        // goes. One the person scrolled to its very end, with a field there
+        // the bar would stand over, keeps showing its end: the field rises
+        // clear of the bar instead of staying under it until scrolled by
+        // hand. Anything else at the end stays where it is.
+        const bool atEnd =
+            room > m_room && scroll->maximum() > 0 && scroll->value() >= scroll->maximum() && fieldUnderBar();
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
         m_bottom = margins.bottom();

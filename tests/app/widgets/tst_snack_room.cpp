@@ -10,10 +10,13 @@
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -120,8 +123,9 @@ void tst_SnackRoom::snackMovesNoPage_data()
 
 // A bar coming up and leaving moves no page that fits the window or is read
 // from its top: every scrolling column stays where it stood on the screen.
-// A page scrolled to its very end rises by no more than the room left for the
-// bar, so its end shows clear of it; and nothing drops as the bar leaves.
+// A page scrolled to its very end rises only to bring a field the bar would
+// stand over clear of it, by no more than the room left for the bar; and
+// nothing drops as the bar leaves.
 void tst_SnackRoom::snackMovesNoPage()
 {
     QFETCH(QString, location);
@@ -176,6 +180,22 @@ void tst_SnackRoom::snackMovesNoPage()
             QVERIFY2(
                 now <= was && was - now <= room,
                 qPrintable(u"%1 moved from %2 to %3 with %4 px of room"_s.arg(before[i]).arg(was).arg(now).arg(room)));
+            if (now == was)
+                continue;
+            // Only to bring out a field the bar would have stood over.
+            const QRect bar(snack->mapTo(&console.window, QPoint(0, 0)), snack->size());
+            const QRect seen(areas[i]->viewport()->mapTo(&console.window, QPoint(0, 0)), areas[i]->viewport()->size());
+            bool fieldUnder = false;
+            for (const QWidget *w : areas[i]->widget()->findChildren<QWidget *>()) {
+                const bool typing = (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+                                     qobject_cast<const QPlainTextEdit *>(w)) &&
+                                    w->isVisible() && w->isEnabled();
+                const QRect stood = QRect(w->mapTo(&console.window, QPoint(0, 0)), w->size()).translated(0, was - now);
+                fieldUnder = fieldUnder || (typing && (stood & seen).intersects(bar));
+            }
+            QVERIFY2(
+                fieldUnder,
+                qPrintable(u"%1 moved from %2 to %3 with no field under the bar"_s.arg(before[i]).arg(was).arg(now)));
         }
         came = places();
     }
