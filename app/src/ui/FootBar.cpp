@@ -9,6 +9,7 @@ namespace vuv {
 namespace {
 
 constexpr char kCountsAsFoot[] = "vuvCountsAsFoot";
+constexpr char kFootWatchName[] = "vuvFootWatch";
 
 // Lives on a bar, or a widget that counts as a foot, and has the snacks
 // placed again whenever it, or anything holding it, comes, goes, moves or
@@ -19,6 +20,7 @@ class FootWatch : public QObject
 public:
     FootWatch(QWidget *w, bool countsAsFoot) : QObject(w), m_widget(w)
     {
+        setObjectName(QString::fromLatin1(kFootWatchName));
         if (countsAsFoot)
             w->setProperty(kCountsAsFoot, true);
         watch();
@@ -67,6 +69,20 @@ void countAsFoot(QWidget *w)
 {
     if (w && !countsAsFoot(w))
         new FootWatch(w, true);
+}
+
+void stopCountingAsFoot(QWidget *w)
+{
+    if (!countsAsFoot(w))
+        return;
+    w->setProperty(kCountsAsFoot, false);
+    // Deleted on a later turn: this may run while Qt walks the widget's
+    // children (showing or hiding them), where a child deleted now would be
+    // read after it is gone. Unnamed, it is not taken for a new watch.
+    if (QObject *watch = w->findChild<QObject *>(QString::fromLatin1(kFootWatchName), Qt::FindDirectChildrenOnly)) {
+        watch->setObjectName(QString());
+        watch->deleteLater();
+    }
 }
 
 bool countsAsFoot(const QWidget *w)

@@ -23,6 +23,9 @@ public:
 // scrolling pane is the pane's foot, and what is typed there stays in view.
 // It moves as its pane scrolls; the snacks follow it.
 void countAsFoot(QWidget *w);
+// `w` no longer counts as a foot (a comment that was just posted, once
+// another came).
+void stopCountingAsFoot(QWidget *w);
 bool countsAsFoot(const QWidget *w);
 
 } // namespace vuv

@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <coroutine>
@@ -94,6 +97,37 @@ int wantedHeight(const QWidget *panel, int w)
 bool isInside(const QWidget *widget, const QWidget *ancestor)
 {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+// The text field `widget` belongs to (itself, the editor it proxies, or the
+// field around it), when it takes typing; null otherwise.
+QWidget *typingFieldOf(QWidget *widget, const QWidget *stop)
+{
+    for (QWidget *w = widget; w && w != stop; w = w->parentWidget()) {
+        QWidget *editor = w->focusProxy() ? w->focusProxy() : w;
+        if (!editor->isEnabled())
+            continue;
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !line->isReadOnly())
+            return line;
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(editor); plain && !plain->isReadOnly())
+            return plain;
+        if (auto *rich = qobject_cast<QTextEdit *>(editor); rich && !rich->isReadOnly())
+            return rich;
+    }
+    return nullptr;
+}
+
+// Puts the text cursor of `field` where `at` (in the field's coordinates) is,
+// as a click there would.
+void placeCursorAt(QWidget *field, QPoint at)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        line->setCursorPosition(line->cursorPositionAt(at));
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        plain->setTextCursor(plain->cursorForPosition(plain->viewport()->mapFrom(plain, at)));
+    } else if (auto *rich = qobject_cast<QTextEdit *>(field)) {
+        rich->setTextCursor(rich->cursorForPosition(rich->viewport()->mapFrom(rich, at)));
+    }
 }
 
 } // namespace
@@ -429,6 +463,8 @@ void OverlayHost::showBar(FloatingBar *bar)
     setWaiting(bar, true);
     connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
     connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
+    // A press on the bar where a text field lies under it is the field's.
+    bar->installEventFilter(this);
     if (isHeld(bar)) {
         if (m_heldBar)
             m_heldBar->deleteLater();
@@ -729,18 +765,35 @@ int OverlayHost::barSlotBottom(int barWidth, int barHeight, bool overFeet) const
         bottom = std::min(bottom, box.top() - kSnackBottom);
     }
     // What counts as a foot lifts the bar only where it shows, in part, in
-    // the bar's way, and only while the bar still fits above it.
-    for (const QWidget *foot : overFeet ? m_window->findChildren<QWidget *>() : QList<QWidget *>()) {
-        if (!countsAsFoot(foot) || !foot->isVisible())
+    // the bar's way, and only while the bar still fits above it. So does the
+    // text field being typed in: a bar never stands over the words typed.
+    QList<QWidget *> feet = overFeet ? m_window->findChildren<QWidget *>() : QList<QWidget *>();
+    feet.removeIf([](const QWidget *w) { return !countsAsFoot(w); });
+    if (QWidget *typing = overFeet ? fieldTypedIn() : nullptr)
+        feet.append(typing);
+    // Feet stacked one above another (a comment just posted above its
+    // composer) lift the bar over all of them: each lift may bring the next
+    // one into the bar's way.
+    QList<QRect> shownFeet;
+    for (const QWidget *foot : std::as_const(feet)) {
+        if (!foot->isVisible())
             continue;
         QRect shown(foot->mapTo(m_window, QPoint(0, 0)), foot->size());
         for (const QWidget *p = foot->parentWidget(); p && p != m_window; p = p->parentWidget())
             shown &= QRect(p->mapTo(m_window, QPoint(0, 0)), p->size());
         shown = QRect(mapFrom(m_window, shown.topLeft()), shown.size()) & rect();
-        if (shown.isEmpty() || shown.right() < left || shown.left() >= left + barWidth ||
-            shown.bottom() < bottom - barHeight || shown.top() - kSnackBottom - barHeight < 0)
-            continue;
-        bottom = std::min(bottom, shown.top() - kSnackBottom);
+        if (!shown.isEmpty() && shown.right() >= left && shown.left() < left + barWidth)
+            shownFeet.append(shown);
+    }
+    for (bool lifted = true; lifted;) {
+        lifted = false;
+        for (const QRect &shown : std::as_const(shownFeet)) {
+            if (shown.bottom() < bottom - barHeight || shown.top() - kSnackBottom - barHeight < 0 ||
+                shown.top() - kSnackBottom >= bottom)
+                continue;
+            bottom = shown.top() - kSnackBottom;
+            lifted = true;
+        }
     }
     return bottom;
 }
@@ -771,9 +824,61 @@ bool OverlayHost::event(QEvent *event)
     return QWidget::event(event);
 }
 
+QWidget *OverlayHost::fieldTypedIn() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isInside(focus, m_window) || (m_snack && isInside(focus, m_snack)))
+        return nullptr;
+    return typingFieldOf(focus, m_window);
+}
+
+QWidget *OverlayHost::fieldUnder(QPoint at) const
+{
+    if (!m_window)
+        return nullptr;
+    QWidget *under = nullptr;
+    if (OverlayRoute *top = topRoute()) {
+        // Under a modal route only its panel is there to be clicked.
+        QWidget *panel = top->panel();
+        const QPoint inPanel = panel ? panel->mapFrom(this, at) : QPoint();
+        if (!panel || !panel->rect().contains(inPanel))
+            return nullptr;
+        under = panel->childAt(inPanel);
+    } else {
+        // The page as it would take the click were the host not there.
+        auto *self = const_cast<OverlayHost *>(this);
+        const bool was = testAttribute(Qt::WA_TransparentForMouseEvents);
+        self->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        under = m_window->childAt(mapTo(m_window, at));
+        self->setAttribute(Qt::WA_TransparentForMouseEvents, was);
+    }
+    return typingFieldOf(under, m_window);
+}
+
+bool OverlayHost::handPressToField(QMouseEvent *press)
+{
+    if (!m_snack || press->button() != Qt::LeftButton)
+        return false;
+    const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
+    QWidget *field = fieldUnder(at);
+    if (!field)
+        return false;
+    // The person aimed at the field, not at a bar that came as they
+    // clicked: the field takes the focus with the cursor where they clicked,
+    // and the bar stands clear of it (placeSnack()).
+    field->setFocus(Qt::MouseFocusReason);
+    placeCursorAt(field, field->mapFromGlobal(press->globalPosition().toPoint()));
+    placeSnack();
+    return true;
+}
+
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (closesBarOnEscape(watched, event))
+        return true;
+    if (watched == m_snack &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        handPressToField(static_cast<QMouseEvent *>(event)))
         return true;
     if (watched == m_window) {
         if (event->type() == QEvent::Resize)

@@ -172,7 +172,9 @@ private:
 // sheets. Stacked above everything else in the window; transparent to the
 // pointer except where a snack bar is, until a modal route opens: then a scrim
 // covers the page, takes every click (a click on it closes the top route),
-// Escape closes the top route, and keyboard focus stays inside it.
+// Escape closes the top route, and keyboard focus stays inside it. A snack
+// bar never takes a click meant for a text field under it (only its own
+// buttons keep theirs), and it stands clear of the text field being typed in.
 //
 // Created on first use for a window: OverlayHost::of(anyWidgetInIt).
 class OverlayHost : public QWidget
@@ -264,6 +266,14 @@ private:
     void updateInputRegion();
     void reportCover();
     bool closesBarOnEscape(QObject *watched, QEvent *event);
+    // The text field with the focus in this window (not in the bar), null
+    // when the focus is elsewhere.
+    QWidget *fieldTypedIn() const;
+    // The text field under `at` (host coordinates) beneath the bar, null
+    // when none takes typing there.
+    QWidget *fieldUnder(QPoint at) const;
+    // A press on the bar's own body over a text field goes to the field.
+    bool handPressToField(QMouseEvent *press);
     void keepFocusInside(QWidget *now);
     QList<QWidget *> focusChain(QWidget *panel) const;
 

@@ -13,6 +13,7 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -152,8 +153,18 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
         row->addWidget(m_close, 0, Qt::AlignVCenter);
     }
     setMinimumHeight(kMinHeight);
+    setMouseTracking(true);
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
     connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const bool inside = now && isAncestorOf(now);
+        if ((old && isAncestorOf(old)) == inside)
+            return;
+        // Focus pushed on by a page that went away (the bar is next in the
+        // Tab chain) is not the person's: only focus they brought holds it.
+        m_focused = inside && !(old && !old->isVisible());
+        timeAgain();
+    });
     m_effect->setState(0, 1);
 }
 
@@ -246,15 +257,38 @@ void SnackBar::presenceMoved()
     emit moved();
     if (!m_leaving && !m_entered && v >= 1) {
         m_entered = true;
-        // Bars with an action stay until someone acts on them; a pending one
-        // until its result replaces it.
-        if (!m_action && m_kind != SnackKind::pending)
-            m_timer = Clock::instance().singleShot(autoCloseMs, this, [this] { dismiss(); });
+        timeAgain();
     }
     if (m_leaving && v <= 0 && !m_goneSent) {
         m_goneSent = true;
         emit gone();
     }
+}
+
+void SnackBar::timeAgain()
+{
+    // A pending bar stays until its result replaces it.
+    if (!m_entered || m_leaving || m_kind == SnackKind::pending)
+        return;
+    if (m_hovered || m_focused) {
+        if (m_timer)
+            m_timer->stop();
+        return;
+    }
+    // A bar from another page must not stand over the one the person works
+    // in for long: one with an action gets the time to reach it, no more.
+    const int ms = m_action ? actionCloseMs : autoCloseMs;
+    if (m_timer)
+        m_timer->start(ms);
+    else
+        m_timer = Clock::instance().singleShot(ms, this, [this] { dismiss(); });
+}
+
+void SnackBar::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    timeAgain();
+    FloatingBar::leaveEvent(event);
 }
 
 QPainterPath SnackBar::shape() const
@@ -294,6 +328,12 @@ void SnackBar::mousePressEvent(QMouseEvent *event)
 
 void SnackBar::mouseMoveEvent(QMouseEvent *event)
 {
+    // Held by a pointer moved onto it, not by one that rests where the bar
+    // came up (the bar would never leave under a still mouse).
+    if (!m_hovered) {
+        m_hovered = true;
+        timeAgain();
+    }
     if (m_pressY < 0)
         return;
     m_drag = std::max<qreal>(0, event->globalPosition().y() - m_pressY);

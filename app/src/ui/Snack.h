@@ -33,10 +33,13 @@ struct SnackOptions
     QKeySequence shortcut = {};
 };
 
-// A short floating message at the bottom of the window. Without an action (and
-// unless pending) it leaves by itself 4 s after it has entered (on the clock service); with one
-// it stays until its action is pressed, it is swiped down or dismissed, or
-// another bar replaces it. A mouse does not swipe: a bar with an action also
+// A short floating message at the bottom of the window. Unless pending it
+// leaves by itself 4 s after it has entered (on the clock service), 8 s when
+// it carries an action; its action pressed, a swipe down, a dismissal or
+// another bar replacing it end it sooner. While the pointer moved onto it
+// rests there, or the focus brought into it is there, it stays; the time
+// starts again once both have left.
+// A mouse does not swipe: a bar with an action also
 // carries a close button, and Escape closes it from anywhere in its window
 // while no dialog is open. It stands above every foot bar of the window.
 // By keyboard its action (then its close button) comes next in the Tab chain
@@ -47,6 +50,7 @@ class SnackBar : public FloatingBar
     Q_OBJECT
 public:
     static constexpr int autoCloseMs = 4000;
+    static constexpr int actionCloseMs = 8000;
     // The message's most lines; the last one ends with "…" when cut.
     static constexpr int maxLines = 3;
 
@@ -87,9 +91,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void presenceMoved();
+    // Starts the bar's time again, or holds it while the pointer or the
+    // focus is on the bar.
+    void timeAgain();
 
     QString m_message;
     SnackKind m_kind;
@@ -101,6 +109,8 @@ private:
     ScaleFadeEffect *m_effect;
     QPointer<ClockTimer> m_timer; // a fired single-shot timer deletes itself
     bool m_entered = false;
+    bool m_hovered = false;
+    bool m_focused = false; // the person brought the focus into the bar
     bool m_leaving = false;
     bool m_goneSent = false;
     qreal m_drag = 0;

@@ -5,12 +5,30 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace vuv {
 namespace {
+
+bool takesTyping(const QWidget *w)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
+}
 
 constexpr int kSnackRoomMargin = 8;
 constexpr char kSnackRoomName[] = "vuvSnackRoom";
@@ -24,6 +42,10 @@ public:
         area->installEventFilter(this);
         attach();
         update();
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (m_room > 0)
+                update();
+        });
     }
 
 protected:
@@ -81,6 +103,22 @@ private:
         return viewport.bottom() + 1 - snackTop + kSnackRoomMargin;
     }
 
+    // Whether a field of the column that takes typing shows where the bar
+    // stands.
+    bool fieldUnderBar() const
+    {
+        FloatingBar *bar = m_host ? m_host->bar() : nullptr;
+        QWidget *root = m_host ? m_host->parentWidget() : nullptr;
+        if (!bar || !root || !m_area || !m_area->widget())
+            return false;
+        const QRect viewport(m_area->viewport()->mapTo(root, QPoint(0, 0)), m_area->viewport()->size());
+        const QRect snack(bar->x(), m_host->height() - m_host->barCover(), bar->width(), m_host->barCover());
+        const QList<QWidget *> inside = m_area->widget()->findChildren<QWidget *>();
+        return std::any_of(inside.begin(), inside.end(), [&](const QWidget *w) {
+            return takesTyping(w) && (QRect(w->mapTo(root, QPoint(0, 0)), w->size()) & viewport).intersects(snack);
+        });
+    }
+
     void update()
     {
         QWidget *column = m_area ? m_area->widget() : nullptr;
@@ -91,14 +129,25 @@ private:
         // there any more.
         if (m_room != 0 && margins.bottom() != m_bottom)
             m_room = 0;
-        const int room = wantedRoom();
+        int room = wantedRoom();
+        QScrollBar *scroll = m_area->verticalScrollBar();
+        // Room the person scrolled into stays while they are in it: taken
+        // away, the page would drop under them as the bar leaves. It goes
+        // as they scroll back up.
+        if (room < m_room && m_area->isVisible()) {
+            const int below = scroll->maximum() - scroll->value();
+            room = std::max(room, m_room - below);
+        }
         if (room == m_room)
             return;
-        // An area showing its end keeps showing it: what ends the column (a
-        // comment composer, a form's last field) rises clear of the snack
-        // instead of staying under it until scrolled by hand.
-        QScrollBar *bar = m_area->verticalScrollBar();
-        const bool atEnd = room > m_room && bar->value() >= bar->maximum();
+        // The room only lengthens the column: a page read from its top, or
+        // one that fits the window, stays where it is as a bar comes or
+        // goes. One the person scrolled to its very end, with a field there
+        // the bar would stand over, keeps showing its end: the field rises
+        // clear of the bar instead of staying under it until scrolled by
+        // hand. Anything else at the end stays where it is.
+        const bool atEnd =
+            room > m_room && scroll->maximum() > 0 && scroll->value() >= scroll->maximum() && fieldUnderBar();
         margins.setBottom(margins.bottom() - m_room + room);
         m_room = room;
         m_bottom = margins.bottom();
@@ -112,7 +161,7 @@ private:
             // pass; it is measured now so the end is the new one.
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(m_area, &measure);
-            bar->setValue(bar->maximum());
+            scroll->setValue(scroll->maximum());
         }
     }
 
@@ -130,20 +179,33 @@ bool scrollsVertically(const QScrollArea *area)
 constexpr char kScoutName[] = "vuvSnackRoomScout";
 
 // While a bar covers its window: a scroll area shown in the window (a page
-// opened under the snack) gets its room as it shows.
+// opened under the snack) gets its room as it shows. It lives as long as the
+// window and is only switched on and off: the cover changes while the window
+// shows or hides its children, and Qt walks a copy of the window's children
+// then, where a scout deleted on the way would be read after it is gone.
 class SnackRoomScout : public QObject
 {
 public:
     explicit SnackRoomScout(QWidget *window) : QObject(window), m_window(window)
     {
         setObjectName(QString::fromLatin1(kScoutName));
-        qApp->installEventFilter(this);
+    }
+
+    void setActive(bool active)
+    {
+        if (active == m_active)
+            return;
+        m_active = active;
+        if (active)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
+        if (m_active && event->type() == QEvent::Show) {
             auto *area = qobject_cast<QScrollArea *>(watched);
             if (area && m_window && m_window->isAncestorOf(area) && scrollsVertically(area))
                 keepSnackRoom(area);
@@ -153,6 +215,7 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
+    bool m_active = false;
 };
 
 } // namespace
@@ -168,14 +231,17 @@ void keepSnackRoomWhileCovered(QWidget *window, bool covered)
 {
     if (!window)
         return;
-    auto *scout = window->findChild<QObject *>(QString::fromLatin1(kScoutName), Qt::FindDirectChildrenOnly);
+    auto *scout = static_cast<SnackRoomScout *>(
+        window->findChild<QObject *>(QString::fromLatin1(kScoutName), Qt::FindDirectChildrenOnly));
     if (!covered) {
-        delete scout;
+        if (scout)
+            scout->setActive(false);
         return;
     }
     keepSnackRoomBelow(window);
     if (!scout)
-        new SnackRoomScout(window);
+        scout = new SnackRoomScout(window);
+    scout->setActive(true);
 }
 
 void keepSnackRoomBelow(QWidget *root)

@@ -106,9 +106,15 @@ void tst_ScrollingPage::endScrollsClearOfASnack()
         QCOMPARE(page.room(), 0);
     }
 
-    // Once the snack is gone the page is as it was.
+    // Once the snack is gone the page stays where it is read (the room
+    // scrolled into stays under it) and is as it was once scrolled back up.
+    const auto lastRowAt = [&page] { return page.rows.last()->mapTo(&page.window, QPoint(0, 0)).y(); };
+    const int lastRowBefore = lastRowAt();
     snack->dismiss();
     QTRY_VERIFY(!OverlayHost::of(&page.window)->snackBar());
+    QCoreApplication::processEvents();
+    QCOMPARE(lastRowAt(), lastRowBefore);
+    page.area->verticalScrollBar()->setValue(0);
     QTRY_COMPARE(page.room(), 0);
     QCOMPARE(page.list->contentsMargins(), before);
 }
@@ -134,6 +140,7 @@ void tst_ScrollingPage::marginsTheColumnTakesMeanwhileStay()
 
     snack->dismiss();
     QTRY_VERIFY(!OverlayHost::of(&page.window)->snackBar());
+    page.area->verticalScrollBar()->setValue(0);
     QTRY_COMPARE(page.room(), 0);
     QCOMPARE(page.list->contentsMargins(), set);
 }

@@ -8,11 +8,17 @@
 #include "Png.h"
 #include "ScrollEnd.h"
 
+#include "features/employee/report_editor/DprEditorScreen.h"
+#include "features/employee/report_editor/EditorFields.h"
 #include "theme/Fonts.h"
+#include "theme/Theme.h"
 #include "ui/FootBar.h"
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -37,6 +43,8 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void snackClearsFootBarsAndFields_data();
     void snackClearsFootBarsAndFields();
+    void snackLeavesThePlanItsClick_data();
+    void snackLeavesThePlanItsClick();
 };
 
 void tst_SnackOverBars::snackClearsFootBarsAndFields_data()
@@ -116,6 +124,70 @@ void tst_SnackOverBars::snackClearsFootBarsAndFields()
                                               QString::fromLatin1(area->metaObject()->className()),
                                               QString::number(bottom), QString::number(snackBox.top()))));
     }
+}
+
+void tst_SnackOverBars::snackLeavesThePlanItsClick_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dark");
+    for (const int width : {400, 1280})
+        for (const bool dark : {false, true})
+            QTest::addRow("%d, %s", width, dark ? "dark" : "light") << width << dark;
+}
+
+// A lasting "Reply sent · Open" from another page stands over the editor's
+// "Plan for tomorrow" where the person clicks: the click is the field's,
+// the words typed are the plan's, and the snack moves clear of it.
+void tst_SnackOverBars::snackLeavesThePlanItsClick()
+{
+    QFETCH(int, width);
+    QFETCH(bool, dark);
+    theme().setAppearance(dark ? Appearance::dark : Appearance::light);
+    const auto restore = qScopeGuard([] { theme().setAppearance(Appearance::light); });
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    QVERIFY(app.start(width, 700));
+    QVERIFY2(app.open(u"/dpr/2025-06-09"_s), qPrintable(app.router->location()));
+    employee::DprEditorScreen *editor = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (editor = app.window.findChild<employee::DprEditorScreen *>()) && editor->planEdit()->isVisible(), 20000);
+    app.settle();
+    QPlainTextEdit *plan = editor->planEdit();
+    showSnack(&app.window, u"Reply sent · 5 Jun report"_s,
+              {.kind = SnackKind::success, .action = u"Open"_s, .onAction = [] {}});
+    OverlayHost *host = OverlayHost::of(&app.window);
+    QTRY_VERIFY(host->snackBar());
+    SnackBar *snack = host->snackBar();
+    driver.advance(1000);
+    app.settle();
+    // The page scrolled by the person until the plan lies under the snack.
+    QAbstractScrollArea *page = nullptr;
+    for (QWidget *w = plan->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QAbstractScrollArea *>(w);
+    QVERIFY(page);
+    const QRect snackBox = inWindow(snack, &app.window);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() + inWindow(plan, &app.window).top() -
+                                        snackBox.top() - 10);
+    app.settle();
+    const QRect planBox = inWindow(plan, &app.window);
+    QVERIFY2(planBox.intersects(snackBox), "the plan should lie under the snack");
+    const QPoint onSnack(snack->width() / 4, snack->height() / 2);
+    QVERIFY(planBox.contains(snack->mapTo(&app.window, onSnack)));
+    QTest::mouseClick(snack, Qt::LeftButton, {}, onSnack);
+    QCOMPARE(QApplication::focusWidget(), plan);
+    QTest::keyClick(plan, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(plan, u"Ship the banners"_s);
+    QVERIFY2(plan->toPlainText().endsWith(u"Ship the banners"_s), qPrintable(plan->toPlainText()));
+    driver.advance(1000);
+    app.settle();
+    const QRect snackNow = inWindow(snack, &app.window);
+    savePng(app.window,
+            u"snack-clear-of-the-plan-"_s + QString(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+    QVERIFY2(!snackNow.intersects(inWindow(plan, &app.window)),
+             qPrintable(u"the snack at %1..%2 over the plan at %3..%4"_s.arg(snackNow.top())
+                            .arg(snackNow.bottom())
+                            .arg(planBox.top())
+                            .arg(planBox.bottom())));
 }
 
 QTEST_MAIN(tst_SnackOverBars)

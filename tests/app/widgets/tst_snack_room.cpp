@@ -10,9 +10,13 @@
 #include "ui/OverlayHost.h"
 #include "ui/Snack.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace vuv;
 using namespace vuv::test;
@@ -26,6 +30,8 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void pageEndScrollsClearOfASnack_data();
     void pageEndScrollsClearOfASnack();
+    void snackMovesNoPage_data();
+    void snackMovesNoPage();
 };
 
 void tst_SnackRoom::pageEndScrollsClearOfASnack_data()
@@ -99,6 +105,106 @@ void tst_SnackRoom::pageEndScrollsClearOfASnack()
     // Beside a phone's bottom bar the snack covers the bar, not the page.
     if (checked == 0)
         QVERIFY(window.width() < 600);
+}
+
+void tst_SnackRoom::snackMovesNoPage_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("atEnd"); // the person scrolled to the page's end first
+    QTest::addColumn<bool>("away");  // the bar came while they were on another page, and they came back
+    for (const QSize size : {QSize(1280, 820), QSize(360, 640)}) {
+        for (const QString &page : kStaffPages) {
+            QTest::addRow("%s at %d", qPrintable(page), size.width()) << page << size << false << false;
+            QTest::addRow("%s at %d, at its end", qPrintable(page), size.width()) << page << size << true << false;
+        }
+    }
+}
+
+// A bar coming up and leaving moves no page that fits the window or is read
+// from its top: every scrolling column stays where it stood on the screen.
+// A page scrolled to its very end rises only to bring a field the bar would
+// stand over clear of it, by no more than the room left for the bar; and
+// nothing drops as the bar leaves.
+void tst_SnackRoom::snackMovesNoPage()
+{
+    QFETCH(QString, location);
+    QFETCH(QSize, window);
+    QFETCH(bool, atEnd);
+    QFETCH(bool, away);
+    StaffConsole console;
+    QVERIFY(console.start(window.width(), window.height()));
+    QVERIFY(console.open(location));
+    QList<QPointer<QScrollArea>> areas;
+    for (QScrollArea *area : console.window.findChildren<QScrollArea *>()) {
+        if (area->isVisible() && area->widget() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            areas.append(area);
+    }
+    if (atEnd) {
+        for (QScrollArea *area : std::as_const(areas))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        console.settle();
+    }
+    const auto places = [&] {
+        QStringList out;
+        for (const QPointer<QScrollArea> &area : std::as_const(areas)) {
+            if (!area) {
+                out << u"a scroll area built again"_s;
+                continue;
+            }
+            out << u"%1 %2 at %3"_s.arg(QString::fromLatin1(area->metaObject()->className()), area->objectName())
+                       .arg(area->widget()->mapTo(&console.window, QPoint(0, 0)).y());
+        }
+        return out;
+    };
+    const QStringList before = places();
+    if (away)
+        QVERIFY(console.open(u"/hr/tools"_s));
+    showSnack(&console.window, u"Saved to register.pdf"_s,
+              {.kind = SnackKind::success, .action = u"Open folder"_s, .onAction = [] {}});
+    OverlayHost *host = OverlayHost::of(&console.window);
+    QTRY_VERIFY(host->snackBar());
+    SnackBar *snack = host->snackBar();
+    QTRY_COMPARE(snack->presence(), 1.0);
+    if (away)
+        QVERIFY(console.open(location));
+    console.settle();
+    QStringList came = before;
+    if (atEnd) {
+        for (int i = 0; i < areas.size() && i < before.size(); ++i) {
+            if (!areas[i])
+                continue;
+            const int room = areas[i]->property("vuvSnackRoom").toInt();
+            const int was = before[i].section(u' ', -1).toInt();
+            const int now = areas[i]->widget()->mapTo(&console.window, QPoint(0, 0)).y();
+            QVERIFY2(
+                now <= was && was - now <= room,
+                qPrintable(u"%1 moved from %2 to %3 with %4 px of room"_s.arg(before[i]).arg(was).arg(now).arg(room)));
+            if (now == was)
+                continue;
+            // Only to bring out a field the bar would have stood over.
+            const QRect bar(snack->mapTo(&console.window, QPoint(0, 0)), snack->size());
+            const QRect seen(areas[i]->viewport()->mapTo(&console.window, QPoint(0, 0)), areas[i]->viewport()->size());
+            bool fieldUnder = false;
+            for (const QWidget *w : areas[i]->widget()->findChildren<QWidget *>()) {
+                const bool typing = (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+                                     qobject_cast<const QPlainTextEdit *>(w)) &&
+                                    w->isVisible() && w->isEnabled();
+                const QRect stood = QRect(w->mapTo(&console.window, QPoint(0, 0)), w->size()).translated(0, was - now);
+                fieldUnder = fieldUnder || (typing && (stood & seen).intersects(bar));
+            }
+            QVERIFY2(
+                fieldUnder,
+                qPrintable(u"%1 moved from %2 to %3 with no field under the bar"_s.arg(before[i]).arg(was).arg(now)));
+        }
+        came = places();
+    }
+    QCOMPARE(places(), came);
+    // It leaves by itself; the page stays as it was.
+    console.h.clock.advance(SnackBar::actionCloseMs);
+    QTRY_VERIFY(!host->bar());
+    console.settle();
+    QCOMPARE(places(), came);
 }
 
 QTEST_MAIN(tst_SnackRoom)

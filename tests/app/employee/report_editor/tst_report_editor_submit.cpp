@@ -792,15 +792,13 @@ void tst_ReportEditorSubmit::checkOutlivesTheEditor()
             QVERIFY(waitForChecks());
             QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
         };
+        bar->triggerAction();
+        QTRY_COMPARE(router->location(), (filed ? u"/reports/"_s : u"/dpr/"_s) + kToday);
         if (filed) {
             // Told once: nothing more is said of it later.
             laterPasses();
-            QVERIFY(bar);
-            QCOMPARE(snackText(today), snack);
-        }
-        bar->triggerAction();
-        QTRY_COMPARE(router->location(), (filed ? u"/reports/"_s : u"/dpr/"_s) + kToday);
-        if (!filed) {
+            QCOMPARE(snackText(today), QString());
+        } else {
             // Kept, it waits in the outbox, whose next pass finds it filed
             // and says so: the next outcome, not the same one again.
             laterPasses();

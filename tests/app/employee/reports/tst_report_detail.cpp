@@ -477,14 +477,25 @@ void tst_ReportDetail::replyCheckOutlivesTheView_data()
                                         // "stays": the view that sent it
     QTest::addColumn<bool>("inTime");   // the server posts it while the check still runs
     QTest::addColumn<QString>("typed"); // typed on into the field while it is checked
-    QTest::newRow("another day and back while checking") << u"another day"_s << true << QString();
-    QTest::newRow("view built again while checking") << u"built again"_s << true << QString();
+    QTest::addColumn<QString>("then");  // typed on once it is confirmed, the cursor left where it was
+    QTest::addColumn<QString>("kept");  // the field in the end
+    QTest::newRow("another day and back while checking")
+        << u"another day"_s << true << QString() << QString() << QString();
+    QTest::newRow("view built again while checking") << u"built again"_s << true << QString() << QString() << QString();
     // The check ends unconfirmed with no view to say so; the reply is posted
     // later, and a new view's send reads first.
-    QTest::newRow("view built again after the bound, sent again") << u"built again"_s << false << QString();
-    // The confirmation clears what was sent, never the words added since.
-    QTest::newRow("typed on while checking") << u"stays"_s << true << u" and the invoice"_s;
-    QTest::newRow("view built again, typed on while checking") << u"built again"_s << true << u" and the invoice"_s;
+    QTest::newRow("view built again after the bound, sent again")
+        << u"built again"_s << false << QString() << QString() << QString();
+    // The confirmation clears what was sent, never the words added since;
+    // the keys typed after it follow them, a blank typed last included.
+    QTest::newRow("typed on while checking")
+        << u"stays"_s << true << u" and the invoice"_s << QString() << u"and the invoice"_s;
+    QTest::newRow("view built again, typed on while checking")
+        << u"built again"_s << true << u" and the invoice"_s << QString() << u"and the invoice"_s;
+    QTest::newRow("typed on while checking and after")
+        << u"stays"_s << true << u" 1 2 3 4"_s << u" 5 6 7"_s << u"1 2 3 4 5 6 7"_s;
+    QTest::newRow("a blank typed last before the confirmation")
+        << u"stays"_s << true << u" 1 2 3 4 "_s << u"5"_s << u"1 2 3 4 5"_s;
 }
 
 // The reply's check belongs to the reply, not to the view: a view that comes
@@ -495,6 +506,8 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
     QFETCH(QString, away);
     QFETCH(bool, inTime);
     QFETCH(QString, typed);
+    QFETCH(QString, then);
+    QFETCH(QString, kept);
     auto h = harness();
     DprReport before = filedReport();
     before.comments = {comment(1, u"Meera Iyer"_s, false, u"Which vendor?"_s)};
@@ -570,7 +583,8 @@ void tst_ReportDetail::replyCheckOutlivesTheView()
     // only what was typed beyond it. The view said it: the window did not.
     QTRY_COMPARE(view->shownReport(), std::optional<DprReport>(after));
     QVERIFY(!h->snack().startsWith(u"Reply sent"_s));
-    QCOMPARE(view->replyBar()->text(), typed.trimmed());
+    QTest::keyClicks(view->replyBar()->edit(), then);
+    QCOMPARE(view->replyBar()->text(), kept);
     QTRY_COMPARE(view->detailBody()->commentRows().size(), 2);
     h->state.clock.advance(130000);
     QVERIFY(waitForChecks());

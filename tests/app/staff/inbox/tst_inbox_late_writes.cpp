@@ -9,10 +9,13 @@
 
 #include "DoubleClick.h"
 #include "LateWrites.h"
+#include "ManualAnimationDriver.h"
+#include "features/staff/inbox/PhoneReview.h"
 #include "features/staff/inbox/ReportActions.h"
 #include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/inbox/ReportSections.h"
+#include "features/staff/inbox/StaffReportScreen.h"
 #include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/Toast.h"
 #include "theme/Fonts.h"
@@ -25,7 +28,9 @@
 #include "widgets/LateWrite.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 
@@ -149,6 +154,14 @@ struct Pane
     }
     void holds(const QJsonObject &report) { h.server.on("GET", reportPath(5), reportReply(report)); }
 };
+
+// The text of a composer's editor, one line or several.
+QString fieldText(QWidget *edit)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        return line->text();
+    return static_cast<QPlainTextEdit *>(edit)->toPlainText();
+}
 
 } // namespace
 
@@ -344,6 +357,124 @@ private slots:
         QTRY_COMPARE(p.h.toastText(), w.done);
         QCOMPARE(p.h.server.applied("POST", w.path), 1);
         QCOMPARE(p.h.countOf("POST", QString::fromLatin1(w.path)), 1);
+    }
+
+    // Words typed on while a comment or a review note is checked: once the
+    // server is seen holding it, only the sent words leave the field; the
+    // cursor stays after the words kept and a blank typed last stays, so the
+    // keys typed next follow them in order.
+    void typedOnWhileChecking_data()
+    {
+        QTest::addColumn<QString>("write"); // "comment": the pane's composer; "review note": the phone's field
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("comment") << u"comment"_s << u" 1 2 3 4"_s << u" 5 6 7"_s << u"1 2 3 4 5 6 7"_s;
+        QTest::newRow("comment, a blank typed last") << u"comment"_s << u" 1 2 3 4 "_s << u"5"_s << u"1 2 3 4 5"_s;
+        QTest::newRow("review note") << u"review note"_s << u" 1 2 3 4"_s << u" 5 6 7"_s << u"1 2 3 4 5 6 7"_s;
+        QTest::newRow("review note, a blank typed last")
+            << u"review note"_s << u" 1 2 3 4 "_s << u"5"_s << u"1 2 3 4 5"_s;
+    }
+    void typedOnWhileChecking()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, during);
+        QFETCH(QString, after);
+        QFETCH(QString, kept);
+        const bool note = write == u"review note"_s;
+        InboxHarness h(true, kShortClientLimit);
+        QJsonObject done = reportJson(5, u"Asha Rao"_s);
+        QByteArray path;
+        QWidget *edit = nullptr;
+        QWidget *send = nullptr;
+        std::function<bool()> held;
+        // Where the pane's parts stand once the comment is told sent: empty
+        // when the composer is whole in view and the toast hides neither it
+        // nor the comment just posted.
+        std::function<QString()> misplaced = [] { return QString(); };
+        if (note) {
+            done.insert("status", "reviewed");
+            done.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, kNote)});
+            path = reportPath(5, u"/review"_s);
+            h.server.on("GET", reportPath(5), reportReply(reportJson(5, u"Asha Rao"_s)));
+            auto *screen = new StaffReportScreen(5, h.container.get());
+            h.show(screen, 400, 800);
+            QTRY_VERIFY(screen->phone() && screen->phone()->report());
+            PhoneReview *phone = screen->phone();
+            phone->field()->setText(kNote);
+            edit = phone->field()->lineEdit();
+            send = phone->mainButton();
+            held = [phone] { return phone->report() && phone->report()->status == DprStatus::reviewed; };
+        } else {
+            // A report taller than the pane, read to its end where the composer is.
+            QList<Task> tasks;
+            for (int i = 1; i <= 8; ++i)
+                tasks.append({u"Task %1"_s.arg(i), u"completed"_s, u"Called the dealers of district %1"_s.arg(i)});
+            const QJsonObject before = reportJson(5, u"Asha Rao"_s, u"submitted"_s, tasks);
+            done = before;
+            done.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, kComment)});
+            path = reportPath(5, u"/comments"_s);
+            h.server.on("GET", reportPath(5), reportReply(before));
+            auto *pane = new ReportDetailPane(*h.container, 5, false);
+            h.show(pane, 1280, 820);
+            QTRY_VERIFY(pane->view());
+            h.settle();
+            pane->view()->verticalScrollBar()->setValue(pane->view()->verticalScrollBar()->maximum());
+            h.settle();
+            pane->view()->composer()->field()->setText(kComment);
+            edit = pane->view()->composer()->field()->textEdit();
+            if (!edit)
+                edit = pane->view()->composer()->field()->lineEdit();
+            send = pane->view()->composer()->sendButton();
+            held = [pane] { return pane->view() && pane->view()->report().comments.size() == 1; };
+            misplaced = [&h, pane] {
+                ReportDetailView *view = pane->view();
+                const auto inWindow = [&h](const QWidget *w) {
+                    return QRect(w->mapTo(&h.window, QPoint(0, 0)), w->size());
+                };
+                const QRect seen = inWindow(view->viewport()) & h.window.rect();
+                const QRect composer = inWindow(view->composer());
+                const QList<CommentEntry *> entries = view->findChild<ReportComments *>()->entries();
+                const QRect posted = entries.isEmpty() ? QRect() : inWindow(entries.last());
+                const QWidget *toast = OverlayHost::of(&h.window)->bar();
+                const QRect toastBox = toast ? inWindow(toast) : QRect();
+                if (!seen.contains(composer))
+                    return u"the composer at %1..%2 is out of the pane's %3..%4"_s.arg(composer.top())
+                        .arg(composer.bottom())
+                        .arg(seen.top())
+                        .arg(seen.bottom());
+                if (toastBox.intersects(composer))
+                    return u"the toast %1..%2 is over the composer %3..%4"_s.arg(toastBox.top())
+                        .arg(toastBox.bottom())
+                        .arg(composer.top())
+                        .arg(composer.bottom());
+                if (toastBox.intersects(posted))
+                    return u"the toast %1..%2 is over the comment just posted %3..%4"_s.arg(toastBox.top())
+                        .arg(toastBox.bottom())
+                        .arg(posted.top())
+                        .arg(posted.bottom());
+                return QString();
+            };
+        }
+        QVERIFY(edit && send);
+        h.server.onWrite("POST", path, lateWrite([&h, done] { h.server.on("GET", reportPath(5), reportReply(done)); }));
+        QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
+        QVERIFY(waitForLoss(h.server, "POST", path));
+        // Typed on at the end of the field while the write is checked.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit, during);
+        QVERIFY(checkUntil(h.stage.clock, held));
+        QTRY_COMPARE(h.toastText(), note ? u"Marked reviewed · Asha's plant gets watered"_s
+                                         : u"Comment sent · Asha gets a notification"_s);
+        // Typed on after the confirmation, without moving the cursor.
+        QTest::keyClicks(edit, after);
+        QCOMPARE(fieldText(edit), kept);
+        QCOMPARE(h.server.applied("POST", path), 1);
+        finishMotion();
+        h.settle();
+        const QString wrong = misplaced();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A person's double click on "Mark reviewed", the send-back dialog's

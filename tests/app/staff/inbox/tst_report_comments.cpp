@@ -246,6 +246,7 @@ void tst_ReportComments::sendingKeepsThePlace()
     const int held = bar->value();
     auto *composer = view->findChild<CommentComposer *>();
     QVERIFY(composer);
+    const int composerTop = composer->mapTo(view->viewport(), QPoint(0, 0)).y();
     json.insert("comments", QJsonArray{commentJson(1, u"Meera Iyer"_s, u"Thanks, well done"_s)});
     h.server.on("POST", reportPath(5, u"/comments"_s), reportReply(json));
     h.server.on("GET", reportPath(5), reportReply(json));
@@ -256,10 +257,11 @@ void tst_ReportComments::sendingKeepsThePlace()
     QTRY_COMPARE(view->findChild<ReportComments *>()->entries().size(), 1);
     finishMotion();
     h.settle();
-    // Still at its end (the snack's room below it), and the new comment
-    // (where the composer stood) in view.
+    // The composer stays where it stood: the thread grew above it, the
+    // toast's room below it is not scrolled into; the new comment (where
+    // the composer stood) in view.
     QVERIFY(held > 0);
-    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(composer->mapTo(view->viewport(), QPoint(0, 0)).y(), composerTop);
     const QRect seen = view->viewport()->rect();
     CommentEntry *entry = view->findChild<ReportComments *>()->entries().first();
     const QRect entryAt(entry->mapTo(view->viewport(), QPoint(0, 0)), entry->size());
@@ -359,6 +361,7 @@ void tst_ReportComments::snackStandsClearOfTheComposer()
     QWidget *field = composer->field();
     const auto inWindow = [&h](QWidget *w) { return QRect(w->mapTo(&h.window, QPoint(0, 0)), w->size()); };
     QVERIFY2(h.window.height() - inWindow(field).bottom() < 120, "the composer must stand at the window's foot");
+    const int fieldTop = inWindow(field).top();
 
     if (how == u"retry"_s) {
         toast(pane, u"Couldn't confirm the comment was sent. Try again."_s, true);
@@ -391,6 +394,17 @@ void tst_ReportComments::snackStandsClearOfTheComposer()
                             .arg(snackBox.bottom())
                             .arg(composerBox.top())
                             .arg(composerBox.bottom())));
+    // Nor over the comment just posted, above the composer; the pane did
+    // not scroll for it: the composer stands where the person used it.
+    if (how != u"retry"_s) {
+        const QRect posted = inWindow(view->findChild<ReportComments *>()->entries().first());
+        QVERIFY2(!snackBox.intersects(posted),
+                 qPrintable(u"snack %1..%2 over the comment just posted %3..%4"_s.arg(snackBox.top())
+                                .arg(snackBox.bottom())
+                                .arg(posted.top())
+                                .arg(posted.bottom())));
+        QCOMPARE(inWindow(field).top(), fieldTop);
+    }
     const QRect seen(view->viewport()->mapTo(&h.window, QPoint(0, 0)), view->viewport()->size());
     QVERIFY2(seen.contains(composerBox),
              qPrintable(u"the composer at %1..%2 of the pane's %3..%4"_s.arg(composerBox.top())

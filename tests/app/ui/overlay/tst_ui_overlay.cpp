@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -104,6 +106,8 @@ private slots:
     void actionSnackClosedFromTheDesktop_data();
     void actionSnackClosedFromTheDesktop();
     void snackTakesClicksOnlyWhereDrawn();
+    void snackLeavesAFieldItsClick_data();
+    void snackLeavesAFieldItsClick();
     void snackMessageTakesThreeLinesAtMost_data();
     void snackMessageTakesThreeLinesAtMost();
     void escapeClosesSnackFromAnywhere_data();
@@ -167,12 +171,28 @@ void tst_UiOverlay::secondSnackReplacesFirst()
 void tst_UiOverlay::snackLifetime_data()
 {
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("held"); // "pointer": the pointer rests on it; "focus": its action has the focus;
+                                       // "pointer gone": rested on it, then left
     QTest::addColumn<int>("advanceMs");
     QTest::addColumn<bool>("stillThere");
-    QTest::newRow("plain, just before 4 s") << QString() << 3999 << true;
-    QTest::newRow("plain, at 4 s") << QString() << 4000 << false;
-    QTest::newRow("with an action, 10 s later") << u"Undo"_s << 10000 << true;
-    QTest::newRow("with an action, a minute later") << u"Undo"_s << 60000 << true;
+    QTest::newRow("plain, just before 4 s") << QString() << QString() << 3999 << true;
+    QTest::newRow("plain, at 4 s") << QString() << QString() << 4000 << false;
+    QTest::newRow("plain, the pointer on it, a minute later") << QString() << u"pointer"_s << 60000 << true;
+    // A bar from another page does not stand over the next one for long.
+    QTest::newRow("with an action, just before 8 s") << u"Undo"_s << QString() << 7999 << true;
+    QTest::newRow("with an action, at 8 s") << u"Undo"_s << QString() << 8000 << false;
+    QTest::newRow("with an action, the pointer on it, a minute later") << u"Undo"_s << u"pointer"_s << 60000 << true;
+    QTest::newRow("with an action, its action focused, a minute later") << u"Undo"_s << u"focus"_s << 60000 << true;
+    // The time starts again once the pointer left: a full 8 s from then.
+    QTest::newRow("with an action, the pointer gone, just before 8 s")
+        << u"Undo"_s << u"pointer gone"_s << 7999 << true;
+    QTest::newRow("with an action, the pointer gone, 8 s later") << u"Undo"_s << u"pointer gone"_s << 8000 << false;
+    // A mouse left still where the bar comes up does not hold it.
+    QTest::newRow("with an action, under a still pointer, 8 s later") << u"Undo"_s << u"still"_s << 8000 << false;
+    // The page typed in goes (Back) and the focus moves on to the bar, next
+    // in the Tab chain: the person did not bring it there.
+    QTest::newRow("with an action, focus pushed on from a page gone, 8 s later")
+        << u"Undo"_s << u"pushed"_s << 8000 << false;
 }
 
 void tst_UiOverlay::pendingSnackLooksPending_data()
@@ -260,10 +280,46 @@ void tst_UiOverlay::pendingNoteEndsWithItsCheck()
 void tst_UiOverlay::snackLifetime()
 {
     QFETCH(QString, action);
+    QFETCH(QString, held);
     QFETCH(int, advanceMs);
     QFETCH(bool, stillThere);
+    const QPoint still(m_window->width() / 2, m_window->height() - 30);
+    if (held == u"still"_s)
+        QTest::mouseMove(m_window, still);
+    QPointer<QWidget> page;
+    if (held == u"pushed"_s) {
+        page = new QWidget(m_window);
+        page->setGeometry(0, 0, 800, 200);
+        auto *field = new QLineEdit(page);
+        page->show();
+        field->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
     showSnack(m_window, u"Task removed"_s, {.action = action, .onAction = [] {}});
     QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QTRY_COMPARE(bar->presence(), 1.0);
+    if (held == u"still"_s)
+        QVERIFY(QRect(bar->mapTo(m_window, QPoint(0, 0)), bar->size()).contains(still));
+    if (held.startsWith(u"pointer"_s)) {
+        // Most of the time passes first with the pointer moved onto the bar.
+        const QPoint on(bar->width() / 3, bar->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, on, bar->mapToGlobal(on), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        m_stage->clock.advance(30000);
+        QCoreApplication::processEvents();
+        QVERIFY(!bar->isLeaving());
+        if (held == u"pointer gone"_s) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(bar, &leave);
+        }
+    } else if (held == u"focus"_s) {
+        bar->actionButton()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), bar->actionButton());
+    } else if (held == u"pushed"_s) {
+        page->hide();
+        QVERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    }
     m_stage->clock.advance(advanceMs);
     QCoreApplication::processEvents();
     if (stillThere) {
@@ -443,6 +499,61 @@ void tst_UiOverlay::snackTakesClicksOnlyWhereDrawn()
     bar->dismiss();
     QVERIFY(bar->isVisible() || !visibleSnacks(m_window).contains(bar));
     QCOMPARE(m_window->childAt(middle), under);
+}
+
+void tst_UiOverlay::snackLeavesAFieldItsClick_data()
+{
+    QTest::addColumn<bool>("lines"); // the field has several lines, else one
+    QTest::addColumn<QString>("action");
+    for (const bool lines : {false, true}) {
+        QTest::addRow("%s, a plain bar", lines ? "lines" : "line") << lines << QString();
+        QTest::addRow("%s, a bar with an action", lines ? "lines" : "line") << lines << u"Open"_s;
+    }
+}
+
+// A lasting bar from another page stands where the person clicks into a
+// field ("Plan for tomorrow"): the click is the field's, the words typed
+// go into it, and the bar moves clear of the field they type in.
+void tst_UiOverlay::snackLeavesAFieldItsClick()
+{
+    QFETCH(bool, lines);
+    QFETCH(QString, action);
+    QLineEdit *line = nullptr;
+    QPlainTextEdit *plain = nullptr;
+    QWidget *field = nullptr;
+    if (lines) {
+        plain = new QPlainTextEdit(u"Plan"_s, m_window);
+        field = plain;
+        plain->setGeometry(20, 480, 760, 110);
+    } else {
+        line = new QLineEdit(u"Plan"_s, m_window);
+        field = line;
+        line->setGeometry(20, 550, 760, 36);
+    }
+    field->show();
+    showSnack(m_window, u"Reply sent"_s, {.action = action, .onAction = [] {}});
+    QTRY_VERIFY(OverlayHost::of(m_window)->snackBar());
+    SnackBar *bar = OverlayHost::of(m_window)->snackBar();
+    QTRY_COMPARE(bar->presence(), 1.0);
+    const QRect fieldBox(field->mapTo(m_window, QPoint(0, 0)), field->size());
+    const auto barBox = [&] { return QRect(bar->mapTo(m_window, QPoint(0, 0)), bar->size()); };
+    QVERIFY2(barBox().intersects(fieldBox), "the bar should stand over the field to begin with");
+    // On the bar's message, well right of the field's text.
+    const QPoint onBar(bar->width() / 3, bar->height() / 2);
+    QVERIFY(fieldBox.contains(bar->mapTo(m_window, onBar)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, onBar);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, u" for tomorrow"_s);
+    QCOMPARE(lines ? plain->toPlainText() : line->text(), u"Plan for tomorrow"_s);
+    QVERIFY(!bar->isLeaving());
+    QTRY_VERIFY2(!barBox().intersects(fieldBox), "the bar still stands over the field typed in");
+    m_window->grab().save(
+        QDir::temp().filePath(u"vuv-snack-clear-of-field-%1.png"_s.arg(QTest::currentDataTag()).replace(u' ', u'-')));
+    // Its own button keeps its click.
+    if (!action.isEmpty()) {
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton, {}, bar->closeButton()->rect().center());
+        QVERIFY(bar->isLeaving());
+    }
 }
 
 void tst_UiOverlay::snackMessageTakesThreeLinesAtMost_data()

@@ -389,12 +389,7 @@ void ReportDetailView::replyEnded()
 
 void ReportDetailView::keepTypedBeyond(const QString &sent)
 {
-    const QString now = m_reply->text();
-    const QString kept = typedBeyondSent(now, sent);
-    if (kept.isEmpty())
-        m_reply->clear();
-    else if (kept != now)
-        m_reply->edit()->setPlainText(kept);
+    dropSentWords(m_reply->edit(), sent);
 }
 
 void ReportDetailView::editDay(const QString &day)

@@ -426,7 +426,7 @@ QCoro::Task<void> PhoneReview::reviewed()
         co_return;
     // The note sent is cleared; words typed on while it was on its way stay.
     if (done && sentNote)
-        m_field->setText(typedBeyondSent(m_field->text(), *sentNote));
+        dropSentWords(m_field, *sentNote);
     m_busy = false;
     refreshControls();
 }
@@ -441,7 +441,7 @@ QCoro::Task<void> PhoneReview::sendField()
     const bool sent = co_await std::move(task);
     // Only what went out is cleared: words typed on meanwhile stay.
     if (self && sent)
-        m_field->setText(typedBeyondSent(m_field->text(), held));
+        dropSentWords(m_field, held);
 }
 
 } // namespace vuv::staff

@@ -12,6 +12,7 @@
 #include "state/SessionController.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "ui/FootBar.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
@@ -219,11 +220,14 @@ ReportComments::ReportComments(ProviderContainer *container, QWidget *parent)
 
 void ReportComments::setReport(const DprReport &report)
 {
+    // Comments new to a thread already shown came while the person read it.
+    const bool sameThread = m_built && report.id == m_report.id;
     m_report = report;
-    rebuild();
+    rebuild(sameThread);
+    m_built = true;
 }
 
-void ReportComments::rebuild()
+void ReportComments::rebuild(bool newOnesCame)
 {
     QSet<qint64> present;
     for (const DprComment &c : m_report.comments)
@@ -247,6 +251,15 @@ void ReportComments::rebuild()
             in = new HrIn(new CommentEntry(c, own), 0, 300, emphasizedDecelerate());
             in->setObjectName(QStringLiteral("cm-") + QString::number(c.id));
             m_entries.insert(c.id, in);
+            // A comment that came while the thread was shown (the one just
+            // posted, above the composer) stays clear of the bar that tells
+            // of it, as the composer does.
+            if (newOnesCame) {
+                if (m_newest)
+                    stopCountingAsFoot(m_newest);
+                countAsFoot(in);
+                m_newest = in;
+            }
         }
         m_column->addWidget(in);
     }
@@ -348,7 +361,7 @@ QCoro::Task<void> CommentComposer::send(QString text)
     // Only what went out is cleared: words typed on meanwhile stay. A quick
     // text sent while the field held something else leaves it as it is.
     if (sent && heldBefore.trimmed() == text.trimmed())
-        m_field->setText(typedBeyondSent(m_field->text(), text));
+        dropSentWords(m_field, text);
 }
 
 void CommentComposer::resizeEvent(QResizeEvent *event)

@@ -79,13 +79,17 @@ public:
     VuvLabel *emptyLabel() const { return m_empty; }
 
 private:
-    void rebuild();
+    void rebuild(bool newOnesCame = false);
 
     DprReport m_report;
     QString m_accountName;
     QBoxLayout *m_column;
     VuvLabel *m_empty;
     QHash<qint64, HrIn *> m_entries;
+    bool m_built = false;
+    // The comment that came last while the thread was shown: it counts as
+    // the pane's foot, with the composer under it.
+    QPointer<HrIn> m_newest;
 };
 
 // The card under the thread: a comment field, the two quick texts and

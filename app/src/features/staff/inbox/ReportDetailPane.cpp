@@ -139,26 +139,46 @@ void ReportDetailView::keepPlace()
     // The parts rebuild their rows, which show only on the next turn; until
     // then the column is short, and anything that makes the area measure it
     // (a snack arriving with "Comment sent") clamps the position to the top.
-    // Queued after those shows, the place held before comes back; a pane
-    // shown to its end (the composer, a comment just sent above it) stays
-    // at its end.
-    // A composer in view stays in view: a comment sent from it grows the
-    // thread above it and would push it below the pane's foot.
+    // Queued after those shows, the place held before comes back.
+    // A composer in view stays where it stood in the pane: a comment sent
+    // from it grows the thread above it, which would push it down, below
+    // the pane's foot at the end. The bar that tells of it stands above
+    // the composer, which counts as the pane's foot.
     const int held = verticalScrollBar()->value();
-    const bool atEnd = held > 0 && held >= verticalScrollBar()->maximum();
-    const QRect composer(m_composer->mapTo(viewport(), QPoint(0, 0)), m_composer->size());
+    const int composerTop = m_composer->mapTo(viewport(), QPoint(0, 0)).y();
+    const QRect composer(0, composerTop, m_composer->width(), m_composer->height());
     const bool composerShown = viewport()->rect().contains(composer);
+    placeAgain({held, composerTop, composerShown, m_content->height()}, kPlaceTries);
+}
+
+void ReportDetailView::placeAgain(Place kept, int tries)
+{
     QMetaObject::invokeMethod(
         this,
-        [this, held, atEnd, composerShown] {
+        [this, kept, tries] {
+            const auto [held, composerTop, composerShown, column] = kept;
             // The area measures the grown column now, not on a later turn.
             if (m_content->layout())
                 m_content->layout()->activate();
             QEvent measure(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &measure);
-            verticalScrollBar()->setValue(atEnd ? verticalScrollBar()->maximum() : held);
-            if (composerShown)
-                ensureWidgetVisible(m_composer, 0, 0);
+            QScrollBar *scroll = verticalScrollBar();
+            int place = held;
+            if (composerShown) {
+                // Where the composer stood: measured from the place held.
+                const int now = m_composer->mapTo(viewport(), QPoint(0, 0)).y() + scroll->value();
+                place = now - composerTop;
+            }
+            // Rows rebuilt by two reports in one turn (the check's read and
+            // the write's own answer) show a turn later still: a column
+            // shorter than it was, or too short for the place, is measured
+            // again then, rather than left clamped to its top with the
+            // composer pushed below the pane.
+            if ((m_content->height() < column || place > scroll->maximum()) && tries > 1) {
+                placeAgain(kept, tries - 1);
+                return;
+            }
+            scroll->setValue(place);
         },
         Qt::QueuedConnection);
 }

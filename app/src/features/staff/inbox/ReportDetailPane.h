@@ -48,6 +48,17 @@ protected:
 private:
     void setStacked(bool stacked);
     void keepPlace();
+    // Brings the place held (or the composer where it stood) back once the
+    // column has its rows, measuring again on up to `tries` turns.
+    struct Place
+    {
+        int held;        // the scroll position
+        int composerTop; // the composer's top in the viewport
+        bool composerShown;
+        int column; // the column's height
+    };
+    void placeAgain(Place kept, int tries);
+    static constexpr int kPlaceTries = 4;
     // Holds the actions while a change of this report's status runs in the
     // session, also one started from a pane that is gone.
     void followWrites();
