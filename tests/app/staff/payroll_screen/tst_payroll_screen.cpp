@@ -1162,14 +1162,14 @@ private slots:
             << QSize(1280, 820) << 1.0 << u"end"_s << u"save, a banner goes"_s;
         // The drawer closed while its save is checked; the outcome is told
         // in a toast over the page.
-        for (const char *scrolled : {"top", "middle"})
+        for (const char *scrolled : {"top", "middle", "end"})
             QTest::addRow("1280x820, %s, late save closed while checked", scrolled)
                 << QSize(1280, 820) << 1.0 << QString::fromLatin1(scrolled) << u"late"_s;
         for (const char *scrolled : {"top", "middle", "end"})
             for (const char *how : {"close", "save"})
                 QTest::addRow("1280x820 at 1.25, %s, %s", scrolled, how)
                     << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << QString::fromLatin1(how);
-        for (const char *scrolled : {"top", "middle"})
+        for (const char *scrolled : {"top", "middle", "end"})
             QTest::addRow("1280x820 at 1.25, %s, late save closed while checked", scrolled)
                 << QSize(1280, 820) << 1.25 << QString::fromLatin1(scrolled) << u"late"_s;
     }
