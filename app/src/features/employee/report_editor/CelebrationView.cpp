@@ -52,7 +52,7 @@ constexpr QPoint kMascotAt{202, 68}; // the canvas's top-left: right 26, bottom 
 constexpr int kHeartLoopMs = 1600;
 constexpr int kHeartRoom = 120;   // the hearts rise above the stage
 constexpr int kBubbleWidth = 160; // at the desktop's normal text
-constexpr int kBubbleGap = 6;     // between the bubble and the bird
+constexpr int kBubbleGap = 4;     // between the bubble and the bird: its focus ring's reach
 
 QEasingCurve hopCurve()
 {

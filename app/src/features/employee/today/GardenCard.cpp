@@ -15,6 +15,7 @@
 #include "platform/haptics/Haptics.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
+#include "ui/FocusRing.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -458,8 +459,8 @@ void GardenCard::placeStage()
     const QScopedValueRollback placing(m_placing, true);
     const int w = m_stage->width();
     // Room between the bubble and what it must not cover: the bird's box
-    // with its focus ring, and the plant.
-    constexpr int gap = 6;
+    // with its focus ring around it, and the plant.
+    constexpr int gap = 2 + int(FocusRing::width);
     const QRect bird(QPoint(w - 22 - RevovArt::kCanvas.width(), kStageHeight - 36 - RevovArt::kCanvas.height()),
                      RevovArt::kCanvas);
     const QRect clear = bird.adjusted(-gap, -gap, 0, 0);
@@ -469,7 +470,8 @@ void GardenCard::placeStage()
     m_bubble->setMaxWidth(std::max(1, designed));
     QPoint at(w - 4 - m_bubble->width(), 0);
     int lacking = 0;
-    if (m_bubble->height() > clear.top()) {
+    // Until a layout has given the stage its width, its height asks for nothing more.
+    if (m_stage->testAttribute(Qt::WA_Resized) && m_bubble->height() > clear.top()) {
         const int beside = clear.left() - (plant.right() + 1 + gap);
         m_bubble->setMaxWidth(std::max(1, std::min(designed, beside)));
         if (beside >= kBubbleWidth * 0.6 && m_bubble->height() <= bird.center().y() && m_bubble->width() <= beside) {
