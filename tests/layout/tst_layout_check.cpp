@@ -128,6 +128,8 @@ private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void paintedTexts_data();
     void paintedTexts();
+    void textsSideBySide_data();
+    void textsSideBySide();
     void sidewaysOverflow_data();
     void sidewaysOverflow();
     void textUnderAStripFade_data();
@@ -199,6 +201,38 @@ void tst_LayoutCheck::paintedTexts()
     show(*window);
     const QString wrong = verdict(layoutFaults(*window), fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_LayoutCheck::textsSideBySide_data()
+{
+    QTest::addColumn<int>("gap");   // from the end of the first text to the start of the second
+    QTest::addColumn<int>("lower"); // how far the second stands below the first
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("apart") << 12 << 0 << QString();
+    QTest::newRow("touching") << 2 << 0 << u"paints \"Attendance\" "_s;
+    QTest::newRow("on lines of their own") << 2 << 40 << QString();
+}
+
+// Like items side by side, each painting its own text, as a bar's
+// destinations do: two texts closer than a few pixels read as one.
+void tst_LayoutCheck::textsSideBySide()
+{
+    QFETCH(int, gap);
+    QFETCH(int, lower);
+    QFETCH(QString, fault);
+    auto window = whiteWindow({360, 120});
+    const QColor ink(0x1B, 0x1A, 0x23);
+    const qreal advance = QFontMetricsF(vuvText(14, {.weight = 600}).font()).horizontalAdvance(u"Attendance"_s);
+    auto *first = new PaintsText(u"Attendance"_s, ink, 0, false, window.get());
+    first->setGeometry(10, 10, int(std::ceil(advance)), 30);
+    auto *second = new PaintsText(u"Payslips"_s, ink, 0, false, window.get());
+    second->setGeometry(10 + int(std::ceil(advance)) + gap, 10 + lower, 100, 30);
+    show(*window);
+    const QStringList faults = layoutFaults(*window);
+    const QString wrong = verdict(faults, fault);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    if (!fault.isEmpty())
+        QVERIFY2(faults.join(u'\n').contains(u"px from \"Payslips\""_s), qPrintable(faults.join(u'\n')));
 }
 
 void tst_LayoutCheck::sidewaysOverflow_data()

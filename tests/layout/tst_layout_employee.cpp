@@ -6,7 +6,11 @@
 #include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
+#include "features/employee/garden_art/Revov.h"
+#include "features/employee/garden_art/SpeechBubble.h"
 #include "features/employee/report_editor/DprEditorScreen.h"
+#include "features/employee/today/GardenCard.h"
+#include "features/shell/NavBars.h"
 #include "platform/async/RunDetached.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
@@ -56,10 +60,12 @@ void followTextScale(qreal scale)
 }
 
 // The employee server's answers with the long texts real data has: a long
-// name, a long designation, September and December slips, five-digit overtime.
+// name, a long designation, September and December slips, five-digit overtime,
+// a holiday with a long name.
 void scriptLongTexts(TestServer &server)
 {
     using namespace fixtures;
+    scriptEmployeeJune(server, u"Rath Yatra and Sant Kabir Jayanti (Ashadhi Bij)"_s);
     const Account venkatesh = employeeAccount(u"e1"_s, u"Venkatesh Ramakrishnan"_s);
     server.on("GET", "/api/me", jsonReply(200, accountAnswer(venkatesh, false)));
     QJsonObject person = fixtures::employee();
@@ -108,6 +114,8 @@ private slots:
     void everyPageAtLargerText_data();
     void everyPageAtLargerText();
     void todayWithoutAttendanceFits();
+    void todaysMainActionShowsAboveTheBar_data();
+    void todaysMainActionShowsAboveTheBar();
     void signOutDialogFits();
     void everySceneFitsEverySize_data();
     void everySceneFitsEverySize();
@@ -236,6 +244,71 @@ void tst_LayoutEmployee::todayWithoutAttendanceFits()
     mode.set(ThemeMode::light);
     app.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutEmployee::todaysMainActionShowsAboveTheBar_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qreal>("scale");
+    // Whether the button shows on the first screen: at a phone's height and
+    // a larger text, the greeting's lines alone take that room.
+    QTest::addColumn<bool>("firstScreen");
+    QTest::newRow("phone") << 360 << 640 << 1.0 << true;
+    QTest::newRow("phone at 1.25") << 360 << 640 << 1.25 << false;
+    QTest::newRow("phone at 1.5") << 360 << 640 << 1.5 << false;
+    QTest::newRow("desktop") << 1280 << 820 << 1.0 << true;
+    QTest::newRow("desktop at 1.25") << 1280 << 820 << 1.25 << true;
+    QTest::newRow("desktop at 1.5") << 1280 << 820 << 1.5 << true;
+}
+
+// Today opens with its main button ("File today's DPR · open the bud") whole
+// on the first screen, above the phone's bottom bar, whatever the mascot says:
+// the speech bubble finds its room beside or above the bird, never on it,
+// without pushing the button down.
+void tst_LayoutEmployee::todaysMainActionShowsAboveTheBar()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(qreal, scale);
+    QFETCH(bool, firstScreen);
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
+    followTextScale(scale);
+    QVERIFY(app.start(width, height));
+    driver.advance(1000);
+    app.settle();
+    auto *card = app.window.findChild<employee::GardenCard *>();
+    QVERIFY(card && card->fileButton() && card->fileButton()->isVisibleTo(&app.window));
+    QWidget *button = card->fileButton();
+    // The longest lines the mascot says, one after the other.
+    for (int tap = 0; tap < 8; ++tap) {
+        const QRect shown(button->mapTo(&app.window, QPoint(0, 0)), button->size());
+        int foot = app.window.height();
+        if (auto *bar = app.window.findChild<BottomBar *>(); bar && bar->isVisibleTo(&app.window))
+            foot = bar->mapTo(&app.window, QPoint(0, 0)).y();
+        const QString state =
+            u"%1 at %2×%3 saying \"%4\""_s.arg(button->accessibleName()).arg(width).arg(height).arg(card->speech());
+        if (firstScreen) {
+            QVERIFY2(shown.top() >= 0 && shown.bottom() < foot,
+                     qPrintable(
+                         u"%1: %2 to %3, the foot at %4"_s.arg(state).arg(shown.top()).arg(shown.bottom()).arg(foot)));
+            QVERIFY2(button->visibleRegion().boundingRect() == button->rect(), qPrintable(state + u" is cut"_s));
+        }
+        // The bubble stands clear of the bird, inside the card.
+        auto *bubble = card->findChild<employee::SpeechBubble *>();
+        employee::TappableRevov *bird = card->mascot();
+        QVERIFY(bubble && bubble->parentWidget() == bird->parentWidget());
+        QVERIFY2(!bubble->geometry().intersects(bird->tapArea().translated(bird->pos())),
+                 qPrintable(state + u": the bubble covers the bird"_s));
+        QVERIFY2(QRect(QPoint(0, 0), card->size()).contains(QRect(bubble->mapTo(card, QPoint(0, 0)), bubble->size())),
+                 qPrintable(state + u": the bubble stands out of the card"_s));
+        card->mascot()->click();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The dialog over the Me page that asks before signing out.

@@ -6,6 +6,7 @@
 
 #include "ManualAnimationDriver.h"
 #include "StaffConsole.h"
+#include "StaffScenes.h"
 #include "Sweep.h"
 #include "Wheel.h"
 
@@ -72,6 +73,8 @@ private slots:
     void everyPageFitsEverySize();
     void everyPageAtLargerText_data();
     void everyPageAtLargerText();
+    void holidaysAtLargerText_data();
+    void holidaysAtLargerText();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void stripsOpenAtTheirStart_data();
@@ -190,6 +193,64 @@ void tst_LayoutStaff::everyPageAtLargerText()
                 driver.advance(1000);
                 QCoreApplication::processEvents();
                 sweep.check(console.window, location, dark);
+            }
+        }
+    }
+    mode.set(ThemeMode::light);
+    console.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutStaff::holidaysAtLargerText_data()
+{
+    everyPageAtLargerText_data();
+}
+
+// The holidays the console lists, under the long names companies give them,
+// at the desktop's larger text: the dashboard's coming ones and the year's
+// list in Settings read whole, name and date, at a phone's width and a
+// desktop's, in both themes.
+void tst_LayoutStaff::holidaysAtLargerText()
+{
+    QFETCH(qreal, scale);
+    Sweep sweep(u"staff-holidays-text-"_s + QString::number(scale), largerTextFaults(scale));
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    const QString diwali = u"Diwali (Deepavali) / Lakshmi Puja"_s;
+    const QString ambedkar = u"Dr. B. R. Ambedkar Jayanti"_s;
+    QJsonObject dashboard = staffDashboard();
+    dashboard["upcomingHolidays"] =
+        QJsonArray{QJsonObject{{"date", "2025-12-25"}, {"name", diwali}, {"daysAway", 13}, {"longWeekend", true}},
+                   QJsonObject{{"date", "2026-04-14"}, {"name", ambedkar}, {"daysAway", 123}, {"longWeekend", false}}};
+    console.h.server.on("GET", "/api/dashboard", Reply::json(200, dashboard));
+    console.h.server.on(
+        "GET", "/api/holidays",
+        Reply::json(200,
+                    QJsonObject{{"holidays",
+                                 QJsonArray{QJsonObject{{"id", 1}, {"date", "2025-04-14"}, {"name", ambedkar}},
+                                            QJsonObject{{"id", 2}, {"date", "2025-10-20"}, {"name", diwali}},
+                                            QJsonObject{{"id", 3}, {"date", "2025-12-25"}, {"name", "Christmas"}}}}}));
+    QVERIFY(console.start(1280, 820));
+    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
+    followTextScale(scale);
+    auto &mode = console.container().notifier(themeModeProvider);
+    for (const bool dark : {false, true}) {
+        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
+        for (int i = 0; i < 4; ++i) {
+            console.settle();
+            driver.advance(1000);
+        }
+        for (const QString &where : {u"/hr"_s, u"/hr/settings · Holidays"_s}) {
+            console.resize(1280, 820);
+            if (where == u"/hr"_s)
+                QVERIFY(console.open(where));
+            else
+                QVERIFY2(holidays(console), "the holidays tab did not open with its rows");
+            for (const int width : {360, 1280}) {
+                console.resize(width, 820);
+                driver.advance(1000);
+                QCoreApplication::processEvents();
+                sweep.check(console.window, where, dark);
             }
         }
     }

@@ -12,6 +12,8 @@
 //    it takes,
 //  - a text (of a label or of a button) reading under 4.5:1 on what is behind
 //    it (3:1 for large text),
+//  - the texts of like items side by side (a bar's destinations, tabs)
+//    running into each other,
 //  - a warning printed while the page was laid out and painted.
 // One grab of the window serves every check of a state.
 
@@ -20,6 +22,8 @@
 #include "PageFacts.h"
 #include "PaintedTextCheck.h"
 
+#include "features/employee/garden_art/Revov.h"
+#include "features/employee/garden_art/SpeechBubble.h"
 #include "features/shell/NavBars.h"
 #include "features/shell/NavItem.h"
 #include "features/staff/widgets/FrozenTable.h"
@@ -82,13 +86,19 @@ struct LayoutRules
 //    drawn over a card's content, fireflies over the garden card;
 //  - a badge of at most 24 × 24 on an avatar or an icon;
 //  - the figures of the garden scene: the plant, the perch, the bird on it and
-//    its speech bubble stand on each other.
+//    its speech bubble stand on each other's boxes; the bubble never on the
+//    bird itself (where it answers a tap and its focus ring goes).
 inline bool overlapsByDesign(const QWidget *a, const QWidget *b)
 {
     static const QSet<QByteArray> scene{"vuv::employee::GardenPlant", "vuv::employee::Perch",
                                         "vuv::employee::TappableRevov", "vuv::employee::SpeechBubble"};
-    if (scene.contains(a->metaObject()->className()) && scene.contains(b->metaObject()->className()))
+    if (scene.contains(a->metaObject()->className()) && scene.contains(b->metaObject()->className())) {
+        for (const auto &[w, other] : {std::pair{a, b}, std::pair{b, a}})
+            if (auto *bird = qobject_cast<const employee::TappableRevov *>(w);
+                bird && qobject_cast<const employee::SpeechBubble *>(other))
+                return !other->geometry().intersects(bird->tapArea().translated(bird->pos()));
         return true;
+    }
     for (const auto &[w, other] : {std::pair{a, b}, std::pair{b, a}}) {
         if (qobject_cast<const Outset *>(w) || qobject_cast<const OverlayHost *>(w) ||
             qobject_cast<const FloatingBar *>(w) || qobject_cast<const FootBar *>(w))
@@ -465,13 +475,14 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
                        .arg(segment)
                        .arg(needed);
     }
-    // The label under a destination of the bottom bar (12 px) or the rail (11 px).
+    // The label under a destination of the bottom bar or the rail, in the
+    // size it is painted in, with the room the bar keeps clear beside it.
     for (NavItem *item : root->findChildren<NavItem *>()) {
         if (!item->isVisibleTo(&window))
             continue;
         const bool bar = qobject_cast<const BottomBar *>(item->parentWidget());
-        const TextStyle style = vuvText(bar ? 12 : 11, {.weight = item->isChecked() ? 700 : 500});
-        const QString shown = TextBlock::elided(item->shownLabel(), style, item->width() - 4);
+        const qreal inset = bar ? NavItem::labelInset : 2;
+        const QString shown = TextBlock::elided(item->shownLabel(), item->labelStyle(), item->width() - 2 * inset);
         if (shown != item->shownLabel())
             cut << QStringLiteral("%1 \"%2\" reads \"%3\"").arg(widgetName(item), item->shownLabel(), shown);
     }
@@ -581,8 +592,8 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
            cutByScrollers(window, root) + stripsPastTheirStart(window, root) + spilled(root, 0, spillsByDesign) +
            largerThanTheirParent(window, root) + cutWhereNotMeant(window, root, rules) +
            contrastFaults(window, root, grab.picture, covering) +
-           paintedTextFaults(window, root, grab, rules.mayElide, covering) + unreportedTextsUnder(*root) +
-           underFootBars(window, root);
+           paintedTextFaults(window, root, grab, rules.mayElide, covering) + crowdedTexts(window, root, grab) +
+           unreportedTextsUnder(*root) + underFootBars(window, root);
 }
 
 // Where a pop-up menu (a window of its own) reaches past either side of the

@@ -147,4 +147,52 @@ inline QStringList paintedTextFaults(QWidget &window, QWidget *root, const Grabb
     return out;
 }
 
+// Like items side by side (a bar's destinations, a strip's tabs, a
+// control's segments), each painting its own text: the texts of two of them
+// on one line keep at least this far apart, or they read as one run of words.
+inline constexpr qreal kTextsApart = 6;
+
+// The texts under `root` painted by like siblings (same parent, same kind)
+// that stand on one line closer than kTextsApart, or run into each other.
+inline QStringList crowdedTexts(QWidget &window, QWidget *root, const GrabbedWindow &grab)
+{
+    struct Placed
+    {
+        const QWidget *widget;
+        QString shown;
+        QRectF inked; // in the window
+    };
+    QList<Placed> placed;
+    for (const PaintedText &t : grab.texts) {
+        const QWidget *w = t.widget;
+        // Labels stand where their layouts put them, some run on by design
+        // ("Meera watered your plant" · "6 Jun report").
+        if (!w || qobject_cast<const VuvLabel *>(w) || !w->parentWidget() || t.shown.trimmed().isEmpty() ||
+            !w->isVisibleTo(&window) || (w != root && !root->isAncestorOf(w)) || !QRectF(w->rect()).intersects(t.inked))
+            continue;
+        placed.append({w, t.shown, t.inked.translated(QPointF(w->mapTo(&window, QPoint(0, 0))))});
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i];
+            const Placed &b = placed[j];
+            if (a.widget == b.widget)
+                continue;
+            if (a.widget->parentWidget() != b.widget->parentWidget() ||
+                qstrcmp(a.widget->metaObject()->className(), b.widget->metaObject()->className()) != 0)
+                continue;
+            const qreal shared = std::min(a.inked.bottom(), b.inked.bottom()) - std::max(a.inked.top(), b.inked.top());
+            if (shared < std::min(a.inked.height(), b.inked.height()) / 2)
+                continue;
+            const qreal apart = std::max(b.inked.left() - a.inked.right(), a.inked.left() - b.inked.right());
+            if (apart < kTextsApart)
+                out << QStringLiteral("%1 paints \"%2\" %3 px from \"%4\" of %5")
+                           .arg(widgetName(a.widget), a.shown)
+                           .arg(apart, 0, 'f', 1)
+                           .arg(b.shown, widgetName(b.widget));
+        }
+    return out;
+}
+
 } // namespace vuv::test

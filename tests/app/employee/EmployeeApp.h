@@ -68,6 +68,43 @@ inline const char *const kEmployeeReviewNote =
     "Neat work on the stock audit. Next time add the shelf numbers of the items that came up short, so that "
     "tomorrow's inventory count can start without a call back to you.";
 
+// June's attendance and the year's holidays as the server answers them,
+// with June's one holiday, Monday 16, named `holiday`.
+inline void scriptEmployeeJune(TestServer &server, const QString &holiday = QStringLiteral("Bakrid"))
+{
+    using namespace fixtures;
+    // June so far: weekly offs on Sunday 1 and the weekend of 7 and 8, present
+    // every working day but Wednesday 4 (from home), 30 minutes of OT on
+    // Thursday 5; today she came in at 09:30 and has not left yet. June has 30
+    // days, 9 weekly offs and Bakrid: 20 working days.
+    QJsonArray june;
+    const auto day = [](const char *date, const char *code, const QJsonValue &in = {}, const QJsonValue &out = {},
+                        int ot = 0) {
+        return QJsonObject{{"date", date}, {"code", code}, {"inTime", in}, {"outTime", out}, {"otMinutes", ot}};
+    };
+    june << day("2025-06-01", "WO") << day("2025-06-02", "P", "09:30", "18:00")
+         << day("2025-06-03", "P", "09:25", "18:05") << day("2025-06-04", "WFH")
+         << day("2025-06-05", "P", "09:30", "18:30", 30) << day("2025-06-06", "P", "09:20", "18:00")
+         << day("2025-06-07", "WO") << day("2025-06-08", "WO") << day("2025-06-09", "P", "09:30");
+    const QJsonObject today = june.last().toObject();
+    server.on(
+        "GET", "/api/me/attendance",
+        Reply::json(200, QJsonObject{{"month", "2025-06"},
+                                     {"constants", obj(R"({"totalDays":30,"holidays":1,"weeklyOffs":9,
+                                                                 "workingDays":20})")},
+                                     {"holidays", QJsonArray{QJsonObject{{"date", "2025-06-16"}, {"name", holiday}}}},
+                                     {"days", june},
+                                     {"summary", obj(R"({"present":5,"wfh":1,"halfDay":0,"earnedLeave":0,
+                                                               "unpaidLeave":0,"absent":0,"compOff":0,"holidays":0,
+                                                               "weeklyOffs":3,"otMinutes":30,"marked":9})")},
+                                     {"today", today},
+                                     {"weeklyOffs", QJsonArray{6, 7}},
+                                     {"el", elBalance()}}));
+    server.on("GET", "/api/holidays",
+              Reply::json(200, QJsonObject{{"holidays", QJsonArray{QJsonObject{
+                                                            {"id", 3}, {"date", "2025-06-16"}, {"name", holiday}}}}}));
+}
+
 // Everything the employee pages read, as the server answers it for Asha Rao.
 inline void scriptEmployeeServer(TestServer &server)
 {
@@ -107,34 +144,7 @@ inline void scriptEmployeeServer(TestServer &server)
                                                                    {"link", "report:2025-06-06"},
                                                                    {"createdAt", "2025-06-07T10:00:00Z"},
                                                                    {"read", false}}}}}));
-    // June so far: weekly offs on Sunday 1 and the weekend of 7 and 8, present
-    // every working day but Wednesday 4 (from home), 30 minutes of OT on
-    // Thursday 5; today she came in at 09:30 and has not left yet. June has 30
-    // days, 9 weekly offs and Bakrid: 20 working days.
-    QJsonArray june;
-    const auto day = [](const char *date, const char *code, const QJsonValue &in = {}, const QJsonValue &out = {},
-                        int ot = 0) {
-        return QJsonObject{{"date", date}, {"code", code}, {"inTime", in}, {"outTime", out}, {"otMinutes", ot}};
-    };
-    june << day("2025-06-01", "WO") << day("2025-06-02", "P", "09:30", "18:00")
-         << day("2025-06-03", "P", "09:25", "18:05") << day("2025-06-04", "WFH")
-         << day("2025-06-05", "P", "09:30", "18:30", 30) << day("2025-06-06", "P", "09:20", "18:00")
-         << day("2025-06-07", "WO") << day("2025-06-08", "WO") << day("2025-06-09", "P", "09:30");
-    const QJsonObject today = june.last().toObject();
-    server.on("GET", "/api/me/attendance",
-              Reply::json(200, QJsonObject{{"month", "2025-06"},
-                                           {"constants", obj(R"({"totalDays":30,"holidays":1,"weeklyOffs":9,
-                                                                 "workingDays":20})")},
-                                           {"holidays", QJsonArray{obj(R"({"date":"2025-06-16","name":"Bakrid"})")}},
-                                           {"days", june},
-                                           {"summary", obj(R"({"present":5,"wfh":1,"halfDay":0,"earnedLeave":0,
-                                                               "unpaidLeave":0,"absent":0,"compOff":0,"holidays":0,
-                                                               "weeklyOffs":3,"otMinutes":30,"marked":9})")},
-                                           {"today", today},
-                                           {"weeklyOffs", QJsonArray{6, 7}},
-                                           {"el", elBalance()}}));
-    server.on("GET", "/api/holidays",
-              Reply::json(200, obj(R"({"holidays":[{"id":3,"date":"2025-06-16","name":"Bakrid"}]})")));
+    scriptEmployeeJune(server);
     QJsonObject person = fixtures::employee();
     person["designation"] = "Field engineer";
     person["joiningDate"] = "2023-04-03";

@@ -22,6 +22,7 @@
 #include "state/SessionController.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/CountBadge.h"
 #include "ui/FocusRing.h"
 #include "ui/VuvAvatar.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vuv;
@@ -471,37 +473,72 @@ void tst_FrameShell::bottomBarLabelsShowWhole_data()
     QTest::addColumn<Role>("role");
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("width");
-    for (int width : {360, 400, 599}) {
-        QTest::addRow("employee %d", width) << Role::employee << QStringLiteral("/today") << width;
-        QTest::addRow("staff %d", width) << Role::hr << QStringLiteral("/hr/attendance") << width;
-    }
+    QTest::addColumn<qreal>("scale"); // the desktop's text size
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        for (int width : {360, 400, 599}) {
+            QTest::addRow("employee %d at %g", width, scale)
+                << Role::employee << QStringLiteral("/today") << width << scale;
+            QTest::addRow("staff %d at %g", width, scale)
+                << Role::hr << QStringLiteral("/hr/attendance") << width << scale;
+        }
 }
 
-// Every label of the phone's bar reads whole, selected (bold) or not:
-// "Attendance" among five items at 360 px included, in either area's bar.
+// Every label of the phone's bar reads whole, selected (bold) or not, and
+// apart from its neighbours' and the window's edges: "Attendance" among five
+// items at 360 px included, in either area's bar, also at a larger desktop
+// text. All labels share one size: the bar's own, or at a larger text where
+// that would not fit, the type scale's next smaller label size.
 void tst_FrameShell::bottomBarLabelsShowWhole()
 {
     QFETCH(Role, role);
     QFETCH(QString, start);
     QFETCH(int, width);
+    QFETCH(qreal, scale);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    setTextScale(scale);
+    emit theme().changed();
     Frame f(role);
     QVERIFY(f.open(start, width));
     f.settle();
     finishMotion();
     QCOMPARE(f.shell()->navLayout(), NavLayout::bar);
-    const QList<NavItem *> items = f.shell()->bottomBar()->items();
+    BottomBar *bar = f.shell()->bottomBar();
+    const QList<NavItem *> items = bar->items();
+    const TextTheme type = vuvTextTheme(QColor());
     QStringList labels;
     for (NavItem *item : items) {
         labels.append(item->shownLabel());
         const bool wasSelected = item->isSelected();
         for (bool selected : {false, true}) {
             item->setSelected(selected);
-            f.shell()->bottomBar()->layout()->activate();
-            QVERIFY2(item->labelFits(),
-                     qPrintable(item->shownLabel() + (selected ? QStringLiteral(" selected") : QString())));
-            // The selected label takes the room to read at the bar's own size.
-            if (selected)
-                QVERIFY2(item->labelStyle().size == 12, qPrintable(item->shownLabel()));
+            bar->layout()->activate();
+            const QString name = item->shownLabel() + (selected ? QStringLiteral(" selected") : QString());
+            QVERIFY2(item->labelFits(), qPrintable(name));
+            // One size for every label, whichever is selected: the bar's own
+            // at the designed text, a step of the type scale at a larger one.
+            const qreal size = items.first()->labelSize();
+            QVERIFY2(item->labelSize() == size, qPrintable(name));
+            QVERIFY2(size == type[TextRole::labelMedium].size || (scale > 1 && size == type[TextRole::labelSmall].size),
+                     qPrintable(QStringLiteral("%1 at %2").arg(name).arg(size)));
+            if (scale == 1.0)
+                QCOMPARE(size, 12.0);
+            QCOMPARE(item->labelStyle().size, size);
+            // Each label keeps clear of the next one's and of the bar's ends.
+            qreal previousEnd = -NavItem::labelInset;
+            for (const NavItem *other : items) {
+                const qreal text =
+                    TextBlock::measure(other->shownLabel(), other->labelStyle(), QWIDGETSIZE_MAX, false).width();
+                const qreal left = other->x() + (other->width() - text) / 2;
+                QVERIFY2(left - previousEnd >= 2 * NavItem::labelInset - 0.5,
+                         qPrintable(QStringLiteral("%1: \"%2\" starts %3 px after the text before it")
+                                        .arg(name, other->shownLabel())
+                                        .arg(left - previousEnd)));
+                previousEnd = left + text;
+            }
+            QVERIFY2(bar->width() - previousEnd >= NavItem::labelInset - 0.5, qPrintable(name));
         }
         item->setSelected(wasSelected);
     }

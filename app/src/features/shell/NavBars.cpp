@@ -3,6 +3,7 @@
 #include "features/shell/NavItem.h"
 #include "features/shell/Sidebar.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/BrandMark.h"
 #include "widgets/ScrollingPage.h"
 
@@ -20,6 +21,7 @@ BottomBar::BottomBar(QWidget *parent) : FootBar(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 1, 0, 0);
     row->setSpacing(0);
+    connect(&theme(), &Theme::changed, this, &BottomBar::fitLabels);
 }
 
 void BottomBar::setItems(const QList<BottomItem> &items)
@@ -30,6 +32,7 @@ void BottomBar::setItems(const QList<BottomItem> &items)
             m_items[i]->setDestination(items[i].second);
             m_branches[i] = items[i].first;
         }
+        fitLabels();
         return;
     }
     qDeleteAll(m_items);
@@ -43,6 +46,7 @@ void BottomBar::setItems(const QList<BottomItem> &items)
         m_items.append(w);
         m_branches.append(branch);
     }
+    fitLabels();
 }
 
 void BottomBar::setSelectedItem(int index)
@@ -57,6 +61,39 @@ int BottomBar::selectedItem() const
         if (m_items[i]->isSelected())
             return i;
     return -1;
+}
+
+void BottomBar::resizeEvent(QResizeEvent *event)
+{
+    FootBar::resizeEvent(event);
+    fitLabels();
+}
+
+void BottomBar::fitLabels()
+{
+    if (m_items.isEmpty())
+        return;
+    // The bar's own label size, then the type scale's smaller label size.
+    // Whichever item is selected (its label bold), the labels must fit side
+    // by side, so that choosing another never changes the size of them all.
+    const TextTheme scale = vuvTextTheme(QColor());
+    const qreal steps[] = {scale[TextRole::labelMedium].size, scale[TextRole::labelSmall].size};
+    qreal chosen = steps[1];
+    for (const qreal size : steps) {
+        qreal total = 0;
+        qreal bolder = 0;
+        for (const NavItem *item : std::as_const(m_items)) {
+            const qreal plain = item->labelRoom(size, false);
+            total += plain;
+            bolder = std::max(bolder, item->labelRoom(size, true) - plain);
+        }
+        if (total + bolder <= width()) {
+            chosen = size;
+            break;
+        }
+    }
+    for (NavItem *item : std::as_const(m_items))
+        item->setLabelSize(chosen);
 }
 
 void BottomBar::paintEvent(QPaintEvent *)

@@ -15,7 +15,10 @@ class NavItem;
 class SidebarAccount;
 
 // The phone's bottom bar: 76 px with a line along its top; the items share
-// its width equally and show their full labels.
+// its width equally and show their full labels. Where a larger desktop text
+// makes the labels too wide for equal shares, the long ones take their room
+// from the short ones; where even that leaves them too close, every label
+// steps down the type scale together.
 class BottomBar : public FootBar
 {
     Q_OBJECT
@@ -35,10 +38,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<NavItem *> m_items;
     QList<int> m_branches;
+
+    void fitLabels();
 };
 
 // The rail at the leading edge: 80 px wide (wider where a larger desktop text

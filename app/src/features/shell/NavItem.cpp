@@ -32,7 +32,7 @@ Metrics metricsOf(NavItem::Kind kind)
 }
 
 constexpr qreal kLabelGap = 4;
-constexpr qreal kLabelInset = 2;      // each side
+constexpr qreal kRailLabelInset = 2;  // each side
 constexpr qreal kLeastLabelSize = 10; // px
 constexpr int kLeastBarItem = 44;     // a 36 px pill and its ring
 
@@ -40,7 +40,7 @@ constexpr int kLeastBarItem = 44;     // a 36 px pill and its ring
 
 NavItem::NavItem(Kind kind, const NavDestination &destination, QWidget *parent)
     : Pressable(parent), m_kind(kind), m_destination(destination),
-      m_fill(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate))
+      m_fill(new AnimatedValue(this, 0, AnimatedValue::ReducedMotion::animate)), m_labelSize(metricsOf(kind).labelSize)
 {
     setCheckable(true);
     setAccessibleName(destination.label);
@@ -79,12 +79,36 @@ QString NavItem::shownLabel() const
     return m_kind == Kind::bar ? m_destination.label : m_destination.railLabel();
 }
 
+namespace {
+
+qreal insetOf(NavItem::Kind kind)
+{
+    return kind == NavItem::Kind::bar ? NavItem::labelInset : kRailLabelInset;
+}
+
+} // namespace
+
+void NavItem::setLabelSize(qreal size)
+{
+    if (size == m_labelSize)
+        return;
+    m_labelSize = size;
+    updateGeometry();
+    update();
+}
+
+qreal NavItem::labelRoom(qreal size, bool bold) const
+{
+    const TextStyle style = vuvText(size, {.weight = bold ? 700 : 500});
+    return TextBlock::measure(shownLabel(), style, QWIDGETSIZE_MAX, false).width() + 2 * insetOf(m_kind);
+}
+
 TextStyle NavItem::labelStyle() const
 {
     const bool selected = isSelected();
-    const qreal room = width() - 2 * kLabelInset;
+    const qreal room = width() - 2 * insetOf(m_kind);
     const QString text = shownLabel();
-    qreal size = metricsOf(m_kind).labelSize;
+    qreal size = m_labelSize;
     TextStyle style = vuvText(size, {.weight = selected ? 700 : 500});
     while (size > kLeastLabelSize && TextBlock::measure(text, style, QWIDGETSIZE_MAX, false).width() > room) {
         size -= 0.25;
@@ -95,13 +119,13 @@ TextStyle NavItem::labelStyle() const
 
 bool NavItem::labelFits() const
 {
-    return TextBlock::measure(shownLabel(), labelStyle(), QWIDGETSIZE_MAX, false).width() <= width() - 2 * kLabelInset;
+    return TextBlock::measure(shownLabel(), labelStyle(), QWIDGETSIZE_MAX, false).width() <=
+           width() - 2 * insetOf(m_kind);
 }
 
 int NavItem::labelNeed() const
 {
-    const TextStyle style = vuvText(metricsOf(m_kind).labelSize, {.weight = 700});
-    return int(std::ceil(TextBlock::measure(shownLabel(), style, QWIDGETSIZE_MAX, false).width() + 2 * kLabelInset));
+    return int(std::ceil(labelRoom(metricsOf(m_kind).labelSize, true)));
 }
 
 QSize NavItem::sizeHint() const
@@ -120,13 +144,11 @@ QSize NavItem::minimumSizeHint() const
     const Metrics m = metricsOf(m_kind);
     int least = int(m.pill.width());
     if (m_kind == Kind::bar) {
-        least = kLeastBarItem;
-        // Every label asks for the room to read whole at its own size, so a
-        // larger desktop text takes its room from the shorter labels beside
-        // it ("Me", "Today") instead of cutting a long word ("Attendance").
-        const TextStyle style = vuvText(m.labelSize, {.weight = isSelected() ? 700 : 500});
-        const qreal label = TextBlock::measure(shownLabel(), style, QWIDGETSIZE_MAX, false).width();
-        least = std::max(least, int(std::ceil(label + 2 * kLabelInset)));
+        // Every label asks for the room to read whole at the bar's size with
+        // its neighbours clear of it, so a larger desktop text takes its room
+        // from the shorter labels beside it ("Me", "Today") instead of
+        // cutting a long word ("Attendance") or running it into the next.
+        least = std::max(kLeastBarItem, int(std::ceil(labelRoom(m_labelSize, isSelected()))));
     }
     return {least, m.height};
 }
@@ -187,7 +209,8 @@ void NavItem::paintEvent(QPaintEvent *)
     // The line keeps the height of the label's own size, so a smaller one
     // stands where the others do.
     const qreal line = vuvText(m.labelSize).lineHeight();
-    TextBlock::paint(p, QRectF(kLabelInset, labelTop, width() - 2 * kLabelInset, line), shownLabel(), label,
+    const qreal inset = insetOf(m_kind);
+    TextBlock::paint(p, QRectF(inset, labelTop, width() - 2 * inset, line), shownLabel(), label,
                      selected ? c.onSurface : c.onSurfaceVariant, false, Qt::AlignHCenter | Qt::AlignTop);
 
     if (m_destination.showsBadge()) {

@@ -5,19 +5,23 @@
 #include "Picture.h"
 
 #include "features/employee/garden_art/Revov.h"
+#include "features/employee/garden_art/SpeechBubble.h"
 #include "features/employee/report_editor/CelebrationView.h"
 #include "features/employee/report_editor/SeedPacketCard.h"
 #include "features/employee/widgets/TintButton.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/VuvButton.h"
 
 #include <QAccessible>
 
 #include <QAbstractButton>
+#include <QScopeGuard>
 
 using namespace vuv;
 using namespace vuv::employee;
 using namespace vuv::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -91,6 +95,8 @@ private slots:
     void reducedMotionMidwayJumpsToTheEnd();
     void gentleFadesWithoutMotion();
     void mascotLines();
+    void bubbleClearsTheMascot_data();
+    void bubbleClearsTheMascot();
     void announcement_data();
     void announcement();
     void plainLook();
@@ -307,6 +313,48 @@ void tst_Celebration::mascotLines()
     mascot->setFocus();
     QTest::keyClick(mascot, Qt::Key_Space);
     QCOMPARE(view->mascotLine(), QStringLiteral("A new bloom!"));
+}
+
+void tst_Celebration::bubbleClearsTheMascot_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale"); // the desktop's text size
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        for (const int width : {360, 1280})
+            QTest::addRow("%d at %g", width, scale) << width << scale;
+}
+
+// Whatever the mascot says, at the desktop's larger text too, its bubble
+// stands clear of the bird (where it answers a tap and its focus ring goes),
+// inside the view.
+void tst_Celebration::bubbleClearsTheMascot()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    setTextScale(scale);
+    emit theme().changed();
+    Stage s;
+    CelebrationInputs in = inputs();
+    in.data.firstName = QStringLiteral("Venkatesh");
+    auto view = shown(in, width);
+    auto *mascot = qobject_cast<TappableRevov *>(view->mascot());
+    QVERIFY(mascot);
+    for (int i = 0; i < 4; ++i) {
+        mascot->click();
+        s.driver.advance(5000);
+        QCoreApplication::processEvents();
+        auto *bubble = view->findChild<SpeechBubble *>();
+        QVERIFY(bubble && bubble->isVisible() && bubble->parentWidget() == mascot->parentWidget());
+        const QString line = view->mascotLine();
+        QVERIFY2(!bubble->geometry().intersects(mascot->tapArea().translated(mascot->pos())),
+                 qPrintable(u"\"%1\" covers the mascot"_s.arg(line)));
+        QVERIFY2(view->rect().contains(QRect(bubble->mapTo(view.get(), QPoint(0, 0)), bubble->size())),
+                 qPrintable(u"\"%1\" stands out of the view"_s.arg(line)));
+    }
 }
 
 void tst_Celebration::announcement_data()

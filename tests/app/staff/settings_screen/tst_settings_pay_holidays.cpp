@@ -4,6 +4,7 @@
 #include "LateWrites.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 #include "Picture.h"
 #include "SettingsFixture.h"
 #include "Typing.h"
@@ -27,12 +28,15 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DatePicker.h"
+
 #include "ui/PopupMenu.h"
 #include "ui/Pressable.h"
 #include "ui/VuvButton.h"
 #include "widgets/ErrorText.h"
+#include <QScopeGuard>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -99,6 +103,8 @@ private slots:
     void holidayHeader_data();
     void holidayHeader();
     void holidayRows();
+    void holidayRowsAtLargerText_data();
+    void holidayRowsAtLargerText();
     void addAndEditFollowTheYear();
     void failedAddAndQuietCancels();
     void rowMenuOpensInsideTheWindow_data();
@@ -396,6 +402,67 @@ void tst_SettingsPayHolidays::holidayRows()
             QVERIFY2(r->isStacked(r->width()) == (width < 900),
                      qPrintable(u"%1 at %2"_s.arg(r->holiday().name).arg(width)));
         VUV_VERIFY_NOTHING_SPILLS(tab);
+    }
+}
+
+void tst_SettingsPayHolidays::holidayRowsAtLargerText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("width");
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        for (const int width : {300, 900})
+            QTest::addRow("%g at %d", scale, width) << scale << width;
+}
+
+// The year's holidays under the long names companies give them, at the
+// desktop's larger text: each row paints its name and date whole (wrapped
+// where narrow), the day over the month in its tile, no line of the row into
+// another and all of them inside the row.
+void tst_SettingsPayHolidays::holidayRowsAtLargerText()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, width);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+    });
+    setTextScale(scale);
+    emit theme().changed();
+    SettingsHarness h;
+    at(h, QDate(2026, 2, 10));
+    h.server.on("GET", "/api/holidays",
+                Reply::json(200, QJsonDocument::fromJson(R"({"holidays": [
+      {"id": 1, "date": "2025-04-14", "name": "Dr. B. R. Ambedkar Jayanti"},
+      {"id": 2, "date": "2025-10-20", "name": "Diwali (Deepavali) / Lakshmi Puja"},
+      {"id": 3, "date": "2026-03-04", "name": "Holi"}]})")
+                                     .object()));
+    auto *tab = new HolidaysTab(h.container.get());
+    h.show(tab, width);
+    QTRY_COMPARE(tab->rows().size(), 3);
+    h.settle();
+    for (HolidayRow *r : tab->rows()) {
+        const QString name = r->holiday().name;
+        QCOMPARE(r->height(), r->heightForWidth(r->width()));
+        PaintedTextLog log;
+        r->grab();
+        QStringList shown;
+        const QList<PaintedText> texts = log.texts();
+        for (const PaintedText &t : texts) {
+            if (t.widget != r)
+                continue;
+            shown << t.shown;
+            QVERIFY2(QRectF(r->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.inked),
+                     qPrintable(u"%1: \"%2\" reaches out of the row"_s.arg(name, t.shown)));
+            for (const PaintedText &other : texts)
+                if (&other != &t && other.widget == r) {
+                    const QRectF both = t.inked.intersected(other.inked);
+                    QVERIFY2(both.width() <= 1 || both.height() <= 1,
+                             qPrintable(u"%1: \"%2\" runs into \"%3\" by %4 px"_s.arg(name, t.shown, other.shown)
+                                            .arg(both.height())));
+                }
+        }
+        QVERIFY2(shown.contains(name), qPrintable(shown.join(u" | "_s)));
+        QVERIFY2(shown.contains(r->dateText()), qPrintable(shown.join(u" | "_s)));
     }
 }
 

@@ -372,6 +372,8 @@ QWidget *AttendanceBody::holidaysCard(const QList<Holiday> &holidays)
         auto *icon = new VuvIcon(kCelebration, 20);
         icon->setColorRole(&ColorRoles::tertiary);
         auto *name = new VuvLabel(holiday.name, vuvText(13.5, {.weight = 700}));
+        // A long name wraps beside its date rather than being cut.
+        name->setWordWrap(true);
         auto *date = new VuvLabel(day, vuvText(12.5));
         date->setColorRole(&ColorRoles::onSurfaceVariant);
         layout->addWidget(icon);

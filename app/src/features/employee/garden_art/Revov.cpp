@@ -436,10 +436,15 @@ qreal TappableRevov::bobLift() const
     return 4 * (0.5 - 0.5 * std::cos(2 * M_PI * m_bob->value()));
 }
 
+QRect TappableRevov::tapArea() const
+{
+    return QRect(canvasOrigin(), RevovArt::kCanvas * m_zoom);
+}
+
 bool TappableRevov::hitButton(const QPoint &pos) const
 {
     // The whole box of the figure answers, its transparent corners too.
-    return QRect(canvasOrigin(), RevovArt::kCanvas * m_zoom).contains(pos) && Pressable::hitButton(pos);
+    return tapArea().contains(pos) && Pressable::hitButton(pos);
 }
 
 void TappableRevov::paintEvent(QPaintEvent *)

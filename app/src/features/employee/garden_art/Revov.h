@@ -145,6 +145,9 @@ public:
 
     QPoint canvasOrigin() const;
     void placeCanvasAt(QPoint pos) { move(pos - canvasOrigin()); }
+    // Where the figure answers a tap and its focus ring goes round it: its
+    // canvas, in the widget. What stands beside the mascot keeps clear of it.
+    QRect tapArea() const;
     // As ArtWidget::setZoom: the figure and its box at `zoom` times their size.
     void setZoom(qreal zoom);
     qreal zoom() const { return m_zoom; }

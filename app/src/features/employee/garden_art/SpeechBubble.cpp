@@ -95,6 +95,16 @@ void SpeechBubble::setText(const QString &text)
     update();
 }
 
+void SpeechBubble::setMaxWidth(int maxWidth)
+{
+    if (maxWidth == m_maxWidth)
+        return;
+    m_maxWidth = maxWidth;
+    updateGeometry();
+    adjustSize();
+    update();
+}
+
 qreal SpeechBubble::crossFade() const
 {
     return m_fade->value();

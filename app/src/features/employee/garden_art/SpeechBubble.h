@@ -24,6 +24,9 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    int maxWidth() const { return m_maxWidth; }
+    // A scene places the bubble where it has room: its lines wrap at the new width.
+    void setMaxWidth(int maxWidth);
     // 0 while a new text fades in over the old one, 1 when it has.
     qreal crossFade() const;
 

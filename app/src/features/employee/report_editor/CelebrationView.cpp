@@ -18,6 +18,7 @@
 #include "platform/haptics/Haptics.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/AmbientLoop.h"
 #include "ui/Outset.h"
 #include "ui/VuvButton.h"
@@ -49,7 +50,9 @@ constexpr QSize kStage{340, 236};
 constexpr int kGardenSide = 18;
 constexpr QPoint kMascotAt{202, 68}; // the canvas's top-left: right 26, bottom 36
 constexpr int kHeartLoopMs = 1600;
-constexpr int kHeartRoom = 120; // the hearts rise above the stage
+constexpr int kHeartRoom = 120;   // the hearts rise above the stage
+constexpr int kBubbleWidth = 160; // at the desktop's normal text
+constexpr int kBubbleGap = 4;     // between the bubble and the bird: its focus ring's reach
 
 QEasingCurve hopCurve()
 {
@@ -287,7 +290,7 @@ public:
         m_mascot = new TappableRevov(
             RevovMood::happy, cap, [this] { m_view->tapMascot(); }, false, inputs.pet, this);
         m_hearts->raise();
-        m_bubble = new SpeechBubble({}, 160, this);
+        m_bubble = new SpeechBubble({}, kBubbleWidth, this);
         m_bubble->hide();
         place();
     }
@@ -340,10 +343,12 @@ protected:
     }
 
 private:
-    QPoint at(QPointF point) const { return (point * m_zoom).toPoint(); }
+    // Where a point of the scene lands: scaled, and below the room the
+    // bubble takes above the bird.
+    QPoint at(QPointF point) const { return (point * m_zoom).toPoint() + QPoint(0, m_top); }
     void place()
     {
-        setFixedSize((QSizeF(kStage) * m_zoom).toSize());
+        setFixedSize((QSizeF(kStage) * m_zoom).toSize() + QSize(0, m_top));
         for (ArtWidget *art : {static_cast<ArtWidget *>(m_plant), static_cast<ArtWidget *>(m_perch)})
             art->setZoom(m_zoom);
         m_mascot->setZoom(m_zoom);
@@ -354,7 +359,22 @@ private:
         tick();
         placeBubble();
     }
-    void placeBubble() { m_bubble->move(width() - m_bubble->width(), 0); }
+    // The bubble at the top right, as wide as 160 px times the desktop's text
+    // size allows; where it would reach the bird, the stage adds the room it
+    // lacks at its top and the scene moves down by it.
+    void placeBubble()
+    {
+        const int stageWidth = int(kStage.width() * m_zoom);
+        m_bubble->setMaxWidth(std::max(1, std::min(stageWidth, int(std::lround(kBubbleWidth * textScale())))));
+        const int clear = int(kMascotAt.y() * m_zoom) - kBubbleGap;
+        const int top = m_bubble->text().isEmpty() ? 0 : std::max(0, m_bubble->height() - clear);
+        if (top != m_top) {
+            m_top = top;
+            place();
+            return;
+        }
+        m_bubble->move(width() - m_bubble->width(), 0);
+    }
 
     void paintHead(QPainter &p, const Flower &flower) const
     {
@@ -415,6 +435,8 @@ private:
     QWidget *m_hearts;
     SpeechBubble *m_bubble;
     qreal m_zoom = 1;
+    // The room added above the scene for the bubble.
+    int m_top = 0;
 };
 
 CelebrationView::CelebrationView(const CelebrationInputs &inputs, QWidget *parent)

@@ -14,13 +14,17 @@
 #include "features/employee/widgets/TintButton.h"
 #include "platform/haptics/Haptics.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
+#include "ui/FocusRing.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -204,6 +208,8 @@ const QList<Firefly> kFlies{{0.12, 0.18, 3.2, 0.0}, {0.78, 0.3, 2.6, 0.6}, {0.4,
                             {0.88, 0.62, 2.9, 0.3}, {0.22, 0.7, 3.4, 1.6}, {0.6, 0.12, 2.8, 0.9}};
 
 constexpr int kStageHeight = 250;
+// The bubble's widest at the desktop's normal text.
+constexpr int kBubbleWidth = 200;
 
 QColor wfhText()
 {
@@ -264,8 +270,10 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     m_revov = new TappableRevov(
         RevovMood::open, std::nullopt, [this] { tapped(); }, true, {}, m_stage);
     m_revov->setFocusPolicy(Qt::StrongFocus);
-    m_bubble = new SpeechBubble({}, 200, m_stage);
+    m_bubble = new SpeechBubble({}, kBubbleWidth, m_stage);
     m_bubble->setAccessibleDescription(QStringLiteral("live"));
+    // A new line's cross-fade ends with the bubble at the new line's size.
+    m_bubble->installEventFilter(this);
 
     // Bouquet.
     m_bouquetTitle = new VuvLabel({}, vuvText(12, {.weight = 700}), this);
@@ -347,7 +355,11 @@ GardenCard::GardenCard(std::function<void()> onFile, std::function<void()> onVie
     column->addWidget(m_filedRow);
     column->addWidget(m_awayBlock);
     m_flies->lower();
-    connect(&theme(), &Theme::changed, this, &GardenCard::recolour);
+    connect(&theme(), &Theme::changed, this, [this] {
+        recolour();
+        // The desktop's text size sets the bubble's.
+        placeStage();
+    });
 }
 
 void GardenCard::setData(const GardenCardData &data)
@@ -432,18 +444,63 @@ QString GardenCard::speech() const
     return lines.at(m_tapIndex % lines.size());
 }
 
+//   ┌──────────────────────────────────────┐  the bubble at the top right
+//   │                    ╭───────────────╮ │  while it fits above the bird;
+//   │  ╭─────╮           │ speech        │ │  else beside it, clear of the
+//   │  │plant│           ╰──────────────╯  │  plant; else above it with the
+//   │  │     │               (bird)        │  stage grown by what it lacks
+//   │  ╰─────╯ ══════════════ perch        │
+//   └──────────────────────────────────────┘
 void GardenCard::placeStage()
 {
+    // Placing resizes the bubble, which asks for a place again.
+    if (m_placing)
+        return;
+    const QScopedValueRollback placing(m_placing, true);
     const int w = m_stage->width();
-    const int h = m_stage->height();
+    // Room between the bubble and what it must not cover: the bird's box
+    // with its focus ring around it, and the plant.
+    constexpr int gap = 2 + int(FocusRing::width);
+    const QRect bird(QPoint(w - 22 - RevovArt::kCanvas.width(), kStageHeight - 36 - RevovArt::kCanvas.height()),
+                     RevovArt::kCanvas);
+    const QRect clear = bird.adjusted(-gap, -gap, 0, 0);
+    const QRect plant(QPoint(4, kStageHeight - GardenPlant::kCanvas.height()), GardenPlant::kCanvas);
+    // A larger desktop text keeps the designed words to a line where the stage has the room.
+    const int designed = std::min(w - 8, int(std::lround(kBubbleWidth * textScale())));
+    m_bubble->setMaxWidth(std::max(1, designed));
+    QPoint at(w - 4 - m_bubble->width(), 0);
+    int lacking = 0;
+    // Until a layout has given the stage its width, its height asks for nothing more.
+    if (m_stage->testAttribute(Qt::WA_Resized) && m_bubble->height() > clear.top()) {
+        const int beside = clear.left() - (plant.right() + 1 + gap);
+        m_bubble->setMaxWidth(std::max(1, std::min(designed, beside)));
+        if (beside >= kBubbleWidth * 0.6 && m_bubble->height() <= bird.center().y() && m_bubble->width() <= beside) {
+            at = QPoint(clear.left() - m_bubble->width(), 0);
+        } else {
+            m_bubble->setMaxWidth(std::max(1, designed));
+            at = QPoint(w - 4 - m_bubble->width(), 0);
+            lacking = m_bubble->height() - clear.top();
+        }
+    }
+    // What the bubble lacks above the bird, the stage adds at its top: the
+    // figures keep their places from its foot.
+    if (m_stage->minimumHeight() != kStageHeight + lacking)
+        m_stage->setFixedHeight(kStageHeight + lacking);
+    const int h = kStageHeight + lacking;
     m_plant->adjustSize();
     m_plant->placeCanvasAt(QPoint(4, h - GardenPlant::kCanvas.height()));
     m_perch->adjustSize();
     m_perch->placeCanvasAt(QPoint(w - 150, h - 30 - m_perch->canvasSize().height()));
     m_revov->placeCanvasAt(QPoint(w - 22 - RevovArt::kCanvas.width(), h - 36 - RevovArt::kCanvas.height()));
-    m_bubble->adjustSize();
-    m_bubble->move(w - 4 - m_bubble->width(), 0);
+    m_bubble->move(at);
     m_bubble->raise();
+}
+
+bool GardenCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bubble && event->type() == QEvent::Resize)
+        placeStage();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GardenCard::resizeEvent(QResizeEvent *event)

@@ -72,6 +72,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void tapped();
@@ -83,6 +84,7 @@ private:
     GardenCardData m_data;
     LayerCache m_background;
     int m_tapIndex = -1;
+    bool m_placing = false;
     std::function<void()> m_onFile;
     std::function<void()> m_onView;
 

@@ -160,10 +160,13 @@ HolidayCard::HolidayCard(QWidget *parent) : QWidget(parent)
 {
     auto *icon = new VuvIcon(0xEA65, 24, this);
     icon->setColorRole(&ColorRoles::tertiary);
+    // A holiday's long name ("Bakrid / Eid al-Adha (Id-ul-Zuha)") wraps, also its date.
     m_title = new VuvLabel({}, vuvText(14, {.weight = 800}), this);
     m_title->setColorRole(&ColorRoles::onTertiaryContainer);
+    m_title->setWordWrap(true);
     m_subtitle = new VuvLabel({}, vuvText(12), this);
     m_subtitle->setColorRole(&ColorRoles::onTertiaryContainer);
+    m_subtitle->setWordWrap(true);
     auto *lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);

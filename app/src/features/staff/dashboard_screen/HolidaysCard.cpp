@@ -52,9 +52,14 @@ HolidaysCard::HolidaysCard(const DashboardSummary &s, QWidget *parent) : QWidget
         row->addWidget(tile);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new VuvLabel(h.name, vuvText(13.5, {.weight = 700})));
+        // A long name ("Diwali (Deepavali) / Lakshmi Puja") and its detail
+        // wrap in the card's narrow column rather than being cut.
+        auto *name = new VuvLabel(h.name, vuvText(13.5, {.weight = 700}));
+        name->setWordWrap(true);
+        texts->addWidget(name);
         const QString detail = holidayDetail(h, first);
         auto *detailLabel = new VuvLabel(detail, vuvText(12));
+        detailLabel->setWordWrap(true);
         detailLabel->setColorRole(&ColorRoles::onSurfaceVariant);
         texts->addWidget(detailLabel);
         row->addLayout(texts, 1);

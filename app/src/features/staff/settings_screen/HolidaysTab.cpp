@@ -571,11 +571,15 @@ QString HolidayRow::dateText() const
 }
 
 namespace {
-constexpr int kRowTextX = 20 + kHolidaysTabTile + 14;
 // The options button and the space around it at the row's right.
 constexpr int kRowRightReserve = 12 + 40 + 20;
 constexpr int kRowStatusGap = 12;
 constexpr int kRowStackedHeight = 88;
+// The lines of the name, the date and the status where the desktop's text is
+// as designed; a larger text makes them as tall as its lines.
+constexpr qreal kNameLine = 22;
+constexpr qreal kDateLine = 20;
+constexpr qreal kStatusLine = 18;
 
 TextStyle rowNameStyle()
 {
@@ -589,15 +593,53 @@ TextStyle rowStatusStyle()
 {
     return vuvText(12.5, {.weight = 700});
 }
+TextStyle tileDayStyle()
+{
+    return vuvText(16, {.weight = 800, .line = 18, .tabularFigures = true});
+}
+TextStyle tileMonthStyle()
+{
+    return vuvText(9.5, {.weight = 700});
+}
 int textWidthOf(const TextStyle &style, const QString &text)
 {
     return int(std::ceil(QFontMetricsF(style.font()).horizontalAdvance(text)));
 }
+
+// The height a line of `style` takes as painted: its line, or the font's
+// own where that is taller.
+qreal paintedLine(const TextStyle &style)
+{
+    return std::max(style.lineHeight(), QFontMetricsF(style.font()).height());
+}
+
+// The date tile's side: 44, or what the day over the month needs at a
+// larger desktop text.
+int tileSide()
+{
+    const qreal lines = paintedLine(tileDayStyle()) + paintedLine(tileMonthStyle());
+    return std::max(kHolidaysTabTile, int(std::ceil(lines + 10)));
+}
+
+int rowTextX()
+{
+    return 20 + tileSide() + 14;
+}
+
+// Where each text's lines go and how tall they are, `width` wide: the name
+// and the date wrap rather than being cut.
+struct RowTexts
+{
+    qreal name = 0;
+    qreal date = 0;
+    qreal status = 0;
+    qreal total() const { return name + date + status; }
+};
 } // namespace
 
 QSize HolidayRow::sizeHint() const
 {
-    return {400, kHolidaysTabRowHeight};
+    return {400, heightForWidth(400)};
 }
 
 int HolidayRow::statusWidth() const
@@ -611,7 +653,7 @@ bool HolidayRow::isStacked(int width) const
 {
     // The status stands beside the name and date while both fit there whole;
     // in a narrow window it goes under the date rather than cut them.
-    const int beside = width - kRowTextX - kRowRightReserve - statusWidth() - kRowStatusGap;
+    const int beside = width - rowTextX() - kRowRightReserve - statusWidth() - kRowStatusGap;
     return std::max(textNeed(), m_listTextNeed) > beside;
 }
 
@@ -629,19 +671,40 @@ void HolidayRow::setListTextNeed(int width)
 
 int HolidayRow::textWidth() const
 {
-    return width() - kRowTextX - kRowRightReserve - (isStacked(width()) ? 0 : statusWidth() + kRowStatusGap);
+    return textWidthAt(width());
+}
+
+int HolidayRow::textWidthAt(int width) const
+{
+    return std::max(1, width - rowTextX() - kRowRightReserve - (isStacked(width) ? 0 : statusWidth() + kRowStatusGap));
 }
 
 QStringList HolidayRow::shownTexts() const
 {
-    const int room = textWidth();
-    return {QFontMetrics(rowNameStyle().font()).elidedText(m_holiday.name, Qt::ElideRight, room),
-            QFontMetrics(rowDateStyle().font()).elidedText(dateText(), Qt::ElideRight, room)};
+    // Wrapped where the row is narrow, never cut.
+    return {m_holiday.name, dateText()};
 }
+
+namespace {
+constexpr int kRowTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+RowTexts rowTexts(const QString &name, const QString &date, int width, bool stacked)
+{
+    const auto tall = [width](const QString &text, const TextStyle &style, qreal least) {
+        const QRectF room(0, 0, width, QWIDGETSIZE_MAX);
+        return std::max(least, QFontMetricsF(style.font()).boundingRect(room, kRowTextFlags, text).height());
+    };
+    return {tall(name, rowNameStyle(), kNameLine), tall(date, rowDateStyle(), kDateLine),
+            stacked ? std::max(kStatusLine, rowStatusStyle().lineHeight()) : 0};
+}
+} // namespace
 
 int HolidayRow::heightForWidth(int width) const
 {
-    return isStacked(width) ? kRowStackedHeight : kHolidaysTabRowHeight;
+    const bool stacked = isStacked(width);
+    const RowTexts texts = rowTexts(m_holiday.name, dateText(), textWidthAt(width), stacked);
+    const int designed = stacked ? kRowStackedHeight : kHolidaysTabRowHeight;
+    return std::max({designed, int(std::ceil(texts.total() + 26)), tileSide() + 24});
 }
 
 void HolidayRow::setBusy(bool busy)
@@ -689,39 +752,47 @@ void HolidayRow::paintEvent(QPaintEvent *)
     // A past holiday fades back.
     p.setOpacity(m_past ? kPastOpacity : 1.0);
     const StateColors &h = theme().vuv().attendance(AttendanceCode::holiday);
-    const QRectF tile(20, (height() - kHolidaysTabTile) / 2.0, kHolidaysTabTile, kHolidaysTabTile);
+    const int side = tileSide();
+    const QRectF tile(20, (height() - side) / 2.0, side, side);
     p.setPen(Qt::NoPen);
     p.setBrush(h.fill);
     p.drawRoundedRect(tile, 12, 12);
     const std::optional<QDate> day = parseDay(m_holiday.date);
+    // The day over the month: in the designed tile at their designed places;
+    // at a larger text one under the other, the pair centred in the tile.
+    QRectF dayBox = tile.adjusted(0, 4, 0, -16);
+    QRectF monthBox = tile.adjusted(0, 24, 0, -4);
+    if (side > kHolidaysTabTile) {
+        const qreal dayLine = paintedLine(tileDayStyle());
+        const qreal monthLine = paintedLine(tileMonthStyle());
+        const qreal top = tile.top() + (side - dayLine - monthLine) / 2;
+        dayBox = QRectF(tile.left(), top, side, dayLine);
+        monthBox = QRectF(tile.left(), top + dayLine, side, monthLine);
+    }
     p.setPen(h.fg);
-    p.setFont(vuvText(16, {.weight = 800, .line = 18, .tabularFigures = true}).font());
-    drawReportedText(p, tile.adjusted(0, 4, 0, -16), Qt::AlignCenter, day ? QString::number(day->day()) : QString(), {},
-                     m_past);
-    p.setFont(vuvText(9.5, {.weight = 700}).font());
-    drawReportedText(p, tile.adjusted(0, 24, 0, -4), Qt::AlignCenter, day ? monShort(*day).toUpper() : QString(), {},
-                     m_past);
+    p.setFont(tileDayStyle().font());
+    drawReportedText(p, dayBox, Qt::AlignCenter, day ? QString::number(day->day()) : QString(), {}, m_past);
+    p.setFont(tileMonthStyle().font());
+    drawReportedText(p, monthBox, Qt::AlignCenter, day ? monShort(*day).toUpper() : QString(), {}, m_past);
 
     const bool stacked = isStacked(width());
     const int status = statusWidth();
-    const qreal x = kRowTextX;
+    const qreal x = rowTextX();
     const qreal textWidth = this->textWidth();
-    const QStringList texts = shownTexts();
+    const RowTexts lines = rowTexts(m_holiday.name, dateText(), int(textWidth), stacked);
     // Name and date, and under them the status when it does not fit beside.
-    const qreal top = (height() - (stacked ? 60 : 42)) / 2.0;
+    const qreal top = (height() - lines.total()) / 2.0;
     p.setPen(c.onSurface);
     p.setFont(rowNameStyle().font());
-    drawReportedText(p, QRectF(x, top, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     texts.at(0), {}, m_past);
+    drawReportedText(p, QRectF(x, top, textWidth, lines.name), kRowTextFlags, m_holiday.name, {}, m_past);
     p.setPen(c.onSurfaceVariant);
     p.setFont(rowDateStyle().font());
-    drawReportedText(p, QRectF(x, top + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     texts.at(1), {}, m_past);
+    drawReportedText(p, QRectF(x, top + lines.name, textWidth, lines.date), kRowTextFlags, dateText(), {}, m_past);
     p.setFont(rowStatusStyle().font());
     p.setPen(m_past ? c.onSurfaceVariant : c.primary);
     if (stacked) {
-        drawReportedText(p, QRectF(x, top + 42, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, statusText(), {},
-                         m_past);
+        drawReportedText(p, QRectF(x, top + lines.name + lines.date, textWidth, lines.status),
+                         Qt::AlignLeft | Qt::AlignVCenter, statusText(), {}, m_past);
     } else {
         drawReportedText(p, QRectF(width() - kRowRightReserve - status, 0, status, height()),
                          Qt::AlignRight | Qt::AlignVCenter, statusText(), {}, m_past);

@@ -116,7 +116,7 @@ public:
     // stack alike, by the widest need among them.
     int textNeed() const;
     void setListTextNeed(int width);
-    // The name and the date as drawn now, "…" where cut.
+    // The name and the date as drawn now, their lines read as one text each.
     QStringList shownTexts() const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -129,6 +129,7 @@ protected:
 private:
     int statusWidth() const;
     int textWidth() const;
+    int textWidthAt(int width) const;
 
     Holiday m_holiday;
     int m_listTextNeed = 0;
