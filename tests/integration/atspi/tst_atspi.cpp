@@ -12,12 +12,15 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/AppLockHooks.h"
 #include "features/lock/LockScreen.h"
+#include "features/shell/NavItem.h"
+#include "features/shell/Sidebar.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "platform/router/PageFocus.h"
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
@@ -97,6 +100,44 @@ QPlainTextEdit *shownEditorNamed(QWidget *window, const QString &name)
     return nullptr;
 }
 
+// The focus events' paths as `key` goes once round the window, from the
+// focus that stands now back to it: what a reader speaks, stop by stop.
+QStringList roundOf(atspi::FocusListener &ears, const QString &start, int key, Qt::KeyboardModifiers modifiers,
+                    const std::function<void()> &settle, QString *fault)
+{
+    QStringList paths{start};
+    for (int press = 0; press < 250; ++press) {
+        QWidget *at = QApplication::focusWidget();
+        if (!at) {
+            *fault = u"no focus after "_s + QString::number(press) + u" presses"_s;
+            return paths;
+        }
+        const qsizetype heard = ears.events.size();
+        QTest::keyClick(at, Qt::Key(key), modifiers);
+        settle();
+        const auto focusHeard = [&] {
+            for (qsizetype i = heard; i < ears.events.size(); ++i)
+                if (ears.events.at(i).focused)
+                    return true;
+            return false;
+        };
+        if (!QTest::qWaitFor(focusHeard, 3000)) {
+            *fault = u"no focus event after "_s + QString::number(press + 1) + u" presses, from "_s +
+                     QString::fromLatin1(at->metaObject()->className()) + u" "_s + at->accessibleName();
+            return paths;
+        }
+        QString path;
+        for (qsizetype i = heard; i < ears.events.size(); ++i)
+            if (ears.events.at(i).focused)
+                path = ears.events.at(i).path;
+        if (path == start)
+            return paths;
+        paths << path;
+    }
+    *fault = u"the focus never came round"_s;
+    return paths;
+}
+
 } // namespace
 
 class tst_Atspi : public QObject
@@ -110,6 +151,8 @@ private slots:
     void multiLineFieldIsOneNamedNode_data();
     void multiLineFieldIsOneNamedNode();
     void monthGridDayIsTheFocusedCell();
+    void tabRoundAsTheBusTellsIt_data();
+    void tabRoundAsTheBusTellsIt();
 
 private:
     atspi::Tree read();
@@ -383,6 +426,117 @@ void tst_Atspi::monthGridDayIsTheFocusedCell()
     QVERIFY2(cells.size() == 1, qPrintable(seen));
     QCOMPARE(tree.at(cells.first()).name, detail);
     QVERIFY(tree.at(cells.first()).has(atspi::Focusable));
+}
+
+void tst_Atspi::tabRoundAsTheBusTellsIt_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("width");
+    for (const int width : {1280, 360}) {
+        const QString w = QString::number(width);
+        for (const QString &where :
+             {u"/hr"_s, u"/hr/payroll"_s, u"/hr/attendance"_s, u"/hr/inbox"_s, u"/hr/inbox/41"_s})
+            QTest::newRow(qPrintable(where + u" "_s + w)) << u"staff"_s << where << width;
+        for (const QString &where : {u"/today"_s, u"/reports"_s, u"/reports/2025-06-06"_s, u"/attendance"_s})
+            QTest::newRow(qPrintable(where + u" "_s + w)) << u"employee"_s << where << width;
+    }
+}
+
+// Tab once round the window and Shift+Tab once back, hearing the focus as a
+// reader hears it: the focus events on the bus. The two rounds are the same
+// stops in reverse, through the navigation; every stop is a shown, named
+// control with a role a reader can speak (no bare group or filler), and the
+// focus is never lost on the way.
+void tst_Atspi::tabRoundAsTheBusTellsIt()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, where);
+    QFETCH(int, width);
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    Router *router = nullptr;
+    std::function<void()> settle;
+    if (area == u"employee"_s) {
+        employee = std::make_unique<EmployeeApp>();
+        QVERIFY(employee->start(width, 800));
+        QVERIFY(employee->open(where));
+        window = &employee->window;
+        router = employee->router;
+        settle = [&] { employee->settle(); };
+    } else {
+        staff = std::make_unique<StaffConsole>();
+        QVERIFY(staff->start(width, 800));
+        QVERIFY(staff->open(where));
+        window = &staff->window;
+        router = staff->router;
+        settle = [&] { staff->settle(); };
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *first = focus::firstIn(router->currentPage());
+    QVERIFY(first);
+    atspi::FocusListener ears(m_reader->address());
+    // The bridge learns of the listener in its own time.
+    QString start;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            first->clearFocus();
+            settle();
+            first->setFocus(Qt::TabFocusReason);
+            settle();
+            QTest::qWait(50);
+            for (const auto &e : ears.events)
+                if (e.focused)
+                    start = e.path;
+            return !start.isEmpty();
+        },
+        15000));
+    const QString service = ears.events.constLast().service;
+    QString fault;
+    const QStringList forward = roundOf(ears, start, Qt::Key_Tab, Qt::NoModifier, settle, &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QStringList back = roundOf(ears, start, Qt::Key_Backtab, Qt::ShiftModifier, settle, &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QStringList unique = forward;
+    for (const QString &p : back)
+        if (!unique.contains(p))
+            unique << p;
+    const atspi::Tree nodes = m_reader->nodes(service, unique);
+    QHash<QString, atspi::Node> byPath;
+    for (const atspi::Node &n : nodes)
+        byPath.insert(n.path, n);
+    const auto say = [&](const QStringList &paths) {
+        QStringList lines;
+        for (const QString &p : paths)
+            lines << u"["_s + byPath.value(p).role + u"] "_s + byPath.value(p).name;
+        return lines.join(u"\n"_s);
+    };
+    QStringList reversed{start};
+    for (qsizetype i = back.size() - 1; i > 0; --i)
+        reversed << back.at(i);
+    QVERIFY2(reversed == forward,
+             qPrintable(u"Tab:\n"_s + say(forward) + u"\nShift+Tab reversed:\n"_s + say(reversed)));
+    for (const QString &p : unique) {
+        const atspi::Node n = byPath.value(p);
+        const QString line = u"["_s + n.role + u"] "_s + n.name + u" "_s + p;
+        QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(u"unnamed: "_s + line));
+        QVERIFY2(
+            !QStringList({u"filler"_s, u"panel"_s, u"unknown"_s, u"redundant object"_s, u"invalid"_s}).contains(n.role),
+            qPrintable(u"role: "_s + line));
+        QVERIFY2(n.has(atspi::Showing) && n.has(atspi::Visible), qPrintable(u"not shown: "_s + line));
+        QVERIFY2(n.has(atspi::Focusable), qPrintable(u"not focusable: "_s + line));
+    }
+    QStringList names;
+    for (const atspi::Node &n : nodes)
+        names << n.name;
+    for (auto *item : window->findChildren<Pressable *>())
+        if (item->isVisible() && (qobject_cast<SidebarItem *>(item) || qobject_cast<NavItem *>(item))) {
+            const QString name = QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+            QVERIFY2(names.contains(name), qPrintable(u"navigation not reached: "_s + name));
+        }
 }
 
 QTEST_MAIN(tst_Atspi)
