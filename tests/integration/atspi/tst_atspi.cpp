@@ -148,6 +148,7 @@ private slots:
     void initTestCase();
     void lockOverPayroll();
     void lockOverTypedReply();
+    void lockOverToday();
     void multiLineFieldIsOneNamedNode_data();
     void multiLineFieldIsOneNamedNode();
     void monthGridDayIsTheFocusedCell();
@@ -159,7 +160,9 @@ private:
     // Locks `program` showing `page`, raises a snack with an action from the
     // page under the lock, reads the window, unlocks and reads it again.
     template<class Program>
-    void lockAndUnlock(Program &program, const QStringList &known, QWidget *focused);
+    // `ticking`: words of the page that the lock's minutes move on (a
+    // running count of the hours worked), not looked for again.
+    void lockAndUnlock(Program &program, const QStringList &known, QWidget *focused, const QStringList &ticking = {});
 
     std::optional<atspi::Reader> m_reader;
 };
@@ -194,7 +197,7 @@ atspi::Tree tst_Atspi::read()
 }
 
 template<class Program>
-void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *focused)
+void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *focused, const QStringList &ticking)
 {
     attachAppLock(*p.app, p.container());
     await(p.container().notifier(biometricPrefProvider).set(true));
@@ -269,7 +272,13 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     const atspi::Tree back = read();
     for (const QString &words : known)
         QVERIFY2(!nodesSaying(back, words).isEmpty(), qPrintable(words + u"\n"_s + atspi::dump(back)));
-    QVERIFY(wordsOf(back).contains(pageWords));
+    {
+        QSet<QString> gone = pageWords - wordsOf(back);
+        gone.removeIf([&](const QString &w) {
+            return std::any_of(ticking.begin(), ticking.end(), [&](const QString &t) { return w.contains(t); });
+        });
+        QVERIFY2(gone.isEmpty(), qPrintable(QStringList(gone.begin(), gone.end()).join(u" | "_s)));
+    }
     const QList<int> snack = nodesSaying(back, kSnack);
     QVERIFY2(!snack.isEmpty(), qPrintable(atspi::dump(back)));
     bool viewActs = false;
@@ -319,6 +328,20 @@ void tst_Atspi::lockOverTypedReply()
     QCOMPARE(reply->toPlainText(), kTyped);
     lockAndUnlock(app, {kTyped, QString::fromUtf8(kEmployeeReviewNote).left(30)}, reply);
     QCOMPARE(reply->toPlainText(), kTyped);
+}
+
+// The employee's first page under the lock: the day's card and its news.
+void tst_Atspi::lockOverToday()
+{
+    EmployeeApp app;
+    QVERIFY(app.start(1280, 480));
+    app.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app.window));
+    QWidget *first = focus::firstIn(app.router->currentPage());
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    lockAndUnlock(app, {u"File today's DPR"_s, u"Meera watered your plant"_s}, first, {u"0h 30m"_s});
 }
 
 void tst_Atspi::multiLineFieldIsOneNamedNode_data()
