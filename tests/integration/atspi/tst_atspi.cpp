@@ -154,6 +154,8 @@ private slots:
     void monthGridDayIsTheFocusedCell();
     void tabRoundAsTheBusTellsIt_data();
     void tabRoundAsTheBusTellsIt();
+    void pressKeepsTheFocus_data();
+    void pressKeepsTheFocus();
 
 private:
     atspi::Tree read();
@@ -560,6 +562,132 @@ void tst_Atspi::tabRoundAsTheBusTellsIt()
             const QString name = QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
             QVERIFY2(names.contains(name), qPrintable(u"navigation not reached: "_s + name));
         }
+}
+
+void tst_Atspi::pressKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("where"); // a location, or a scene over the console
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("presses"); // names of the controls pressed by Return, in turn
+    QTest::addColumn<QString>("field");       // a field typed in first
+    QTest::addColumn<QString>("focused");     // words the focused node's name holds after the last press
+    for (const int width : {1280, 360}) {
+        const QString w = u" "_s + QString::number(width);
+        QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
+                                                       << QStringList{u"Send reply"_s} << u"Reply"_s << u"Reply"_s;
+        QTest::newRow(qPrintable(u"save attendance"_s + w))
+            << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Mark all present"_s, u"Save attendance"_s}
+            << QString() << QString();
+        QTest::newRow(qPrintable(u"attendance day"_s + w))
+            << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Fri, 12 Dec 2025"_s} << QString() << u"12"_s;
+        QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
+            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString() << QString();
+    }
+    QTest::newRow("mark reviewed 1280") << u"staff"_s << u"/hr/inbox/41"_s << 1280 << QStringList{u"Mark reviewed"_s}
+                                        << QString() << QString();
+    QTest::newRow("reviewed 360") << u"staff"_s << u"/hr/inbox/41"_s << 360 << QStringList{u"Reviewed"_s} << QString()
+                                  << QString();
+    QTest::newRow("inbox day 1280") << u"staff"_s << u"/hr/inbox"_s << 1280 << QStringList{u"12 Dec 2025"_s}
+                                    << QString() << u"12"_s;
+}
+
+// The page's main buttons pressed by the keyboard, the server answering:
+// afterwards one node has the focus as the bus tells it, shown and named
+// (on the button, the field it cleared, or the chosen item of what it
+// opened), never none.
+void tst_Atspi::pressKeepsTheFocus()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, where);
+    QFETCH(int, width);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, field);
+    QFETCH(QString, focused);
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    std::function<void()> settle;
+    if (area == u"employee"_s) {
+        employee = std::make_unique<EmployeeApp>();
+        QVERIFY(employee->start(width, 800));
+        window = &employee->window;
+        settle = [&] { employee->settle(); };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(employee->open(where));
+    } else {
+        staff = std::make_unique<StaffConsole>();
+        QVERIFY(staff->start(width, 800));
+        settle = [&] { staff->settle(); };
+        window = &staff->window;
+        // Active first: what an overlay gives the focus back to on closing is
+        // what had it as it opened.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (where.startsWith(u'/')) {
+            QVERIFY(staff->open(where));
+        } else {
+            QTemporaryDir dir;
+            const auto scene = std::find_if(scenes().begin(), scenes().end(),
+                                            [&](const Scene &s) { return where == QLatin1String(s.name); });
+            QVERIFY(scene != scenes().end());
+            QVERIFY(scene->open(*staff, dir));
+        }
+    }
+    const auto named = [&](const QString &name) -> QWidget * {
+        QWidget *found = nullptr;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+                    i && i->text(QAccessible::Name) == name)
+                    found = w;
+        return found;
+    };
+    if (!field.isEmpty()) {
+        QWidget *edit = nullptr;
+        QTRY_VERIFY2((edit = named(field)), qPrintable(field));
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, u"Added the photographs"_s);
+        settle();
+    }
+    for (const QString &name : presses) {
+        QWidget *control = nullptr;
+        QTRY_VERIFY2((control = named(name)), qPrintable(name));
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(control, Qt::Key_Return);
+        settle();
+    }
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(20);
+        settle();
+    }
+
+    const atspi::Tree tree = read();
+    const QString seen = atspi::dump(tree);
+    // A list or a grid has the focus with its current row or cell: the
+    // innermost is what the reader speaks.
+    QList<int> holding;
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree.at(i).has(atspi::Focused) && (holding.isEmpty() || !isUnder(tree, i, holding.constLast())))
+            holding << i;
+        else if (tree.at(i).has(atspi::Focused))
+            holding.last() = i;
+    QStringList said;
+    for (const int i : holding)
+        said << u"["_s + tree.at(i).role + u"] "_s + tree.at(i).name + u" "_s + tree.at(i).path;
+    QVERIFY2(holding.size() == 1, qPrintable(u"focused: "_s + said.join(u", "_s)));
+    const atspi::Node &node = tree.at(holding.first());
+    QString line = u"["_s + node.role + u"] "_s + node.name;
+    for (QObject *o = QApplication::focusWidget(); o; o = o->parent())
+        line += u" < "_s + QString::fromLatin1(o->metaObject()->className());
+    QVERIFY2(!node.name.trimmed().isEmpty(), qPrintable(line));
+    QVERIFY2(node.has(atspi::Showing), qPrintable(line));
+    QVERIFY2(node.name.contains(focused), qPrintable(line));
+    if (QByteArray(QTest::currentDataTag()).contains(" day "))
+        QEXPECT_FAIL("", "the date picker paints its days: the focus stands on the picker, a plain widget", Continue);
+    QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
 }
 
 QTEST_MAIN(tst_Atspi)
