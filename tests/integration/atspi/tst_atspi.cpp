@@ -554,6 +554,12 @@ void tst_Atspi::tabRoundAsTheBusTellsIt()
         QVERIFY2(n.has(atspi::Showing) && n.has(atspi::Visible), qPrintable(u"not shown: "_s + line));
         QVERIFY2(n.has(atspi::Focusable), qPrintable(u"not focusable: "_s + line));
     }
+    // Off the Tab round too: whatever can take the focus (a page holding
+    // it for its keys after a click on its background) is named.
+    for (const atspi::Node &n : read())
+        if (n.has(atspi::Focusable) && n.has(atspi::Showing))
+            QVERIFY2(!n.name.trimmed().isEmpty(),
+                     qPrintable(u"unnamed, can take the focus: ["_s + n.role + u"] "_s + n.path));
     QStringList names;
     for (const atspi::Node &n : nodes)
         names << n.name;
