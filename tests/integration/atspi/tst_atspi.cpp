@@ -552,6 +552,9 @@ void tst_Atspi::tabRoundAsTheBusTellsIt()
             !QStringList({u"filler"_s, u"panel"_s, u"unknown"_s, u"redundant object"_s, u"invalid"_s}).contains(n.role),
             qPrintable(u"role: "_s + line));
         QVERIFY2(n.has(atspi::Showing) && n.has(atspi::Visible), qPrintable(u"not shown: "_s + line));
+        // A list or table is heard by the row or cell the arrows stand on.
+        QVERIFY2(!QStringList({u"list"_s, u"table"_s, u"tree"_s, u"tree table"_s}).contains(n.role),
+                 qPrintable(u"heard as a whole: "_s + line));
         QVERIFY2(n.has(atspi::Focusable), qPrintable(u"not focusable: "_s + line));
     }
     // Off the Tab round too: whatever can take the focus (a page holding
