@@ -578,9 +578,10 @@ void tst_Atspi::pressKeepsTheFocus_data()
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("where"); // a location, or a scene over the console
     QTest::addColumn<int>("width");
-    QTest::addColumn<QStringList>("presses"); // names of the controls pressed by Return, in turn
-    QTest::addColumn<QString>("field");       // a field typed in first
-    QTest::addColumn<QString>("focused");     // words the focused node's name holds after the last press
+    // Names of the controls pressed by Return, in turn; "…*" a name's start.
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("field");   // a field typed in first
+    QTest::addColumn<QString>("focused"); // words the focused node's name holds after the last press
     for (const int width : {1280, 360}) {
         const QString w = u" "_s + QString::number(width);
         QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
@@ -593,6 +594,11 @@ void tst_Atspi::pressKeepsTheFocus_data()
         QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
             << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString() << QString();
     }
+    for (const int width : {1280, 360})
+        QTest::newRow(qPrintable(u"reminder time "_s + QString::number(width)))
+            << u"employee"_s << u"/me"_s << width << QStringList{u"Reminder time *"_s} << QString() << u":"_s;
+    QTest::newRow("settings time 1280") << u"staff"_s << u"time picker"_s << 1280 << QStringList() << QString()
+                                        << u"9"_s;
     QTest::newRow("mark reviewed 1280") << u"staff"_s << u"/hr/inbox/41"_s << 1280 << QStringList{u"Mark reviewed"_s}
                                         << QString() << QString();
     QTest::newRow("reviewed 360") << u"staff"_s << u"/hr/inbox/41"_s << 360 << QStringList{u"Reviewed"_s} << QString()
@@ -649,7 +655,8 @@ void tst_Atspi::pressKeepsTheFocus()
         for (QWidget *w : window->findChildren<QWidget *>())
             if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
                 if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
-                    i && i->text(QAccessible::Name) == name)
+                    i && (i->text(QAccessible::Name) == name ||
+                          (name.endsWith(u'*') && i->text(QAccessible::Name).startsWith(name.chopped(1)))))
                     found = w;
         return found;
     };
@@ -694,8 +701,8 @@ void tst_Atspi::pressKeepsTheFocus()
     QVERIFY2(!node.name.trimmed().isEmpty(), qPrintable(line));
     QVERIFY2(node.has(atspi::Showing), qPrintable(line));
     QVERIFY2(node.name.contains(focused), qPrintable(line));
-    if (QByteArray(QTest::currentDataTag()).contains(" day "))
-        QEXPECT_FAIL("", "the date picker paints its days: the focus stands on the picker, a plain widget", Continue);
+    if (const QByteArray tag = QTest::currentDataTag(); tag.contains(" day ") || tag.startsWith("settings time"))
+        QEXPECT_FAIL("", "the day and time pickers paint their values: the focus stands on a plain widget", Continue);
     QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
 }
 
