@@ -135,6 +135,10 @@ void DatePicker::refresh()
     static const DatePattern headline(u"EEE, d MMM y");
     static const DatePattern month(u"MMMM y");
     m_headline->setText(m_selected.isValid() ? headline.format(m_selected) : QString());
+    // The picker holds the focus while the arrows move the day it paints: a
+    // screen reader hears the day in its name, told again at every move.
+    setAccessibleName(m_selected.isValid() ? tr("Select date") + u", "_s + headline.format(m_selected)
+                                           : tr("Select date"));
     m_monthLabel->setText(m_month.isValid() ? month.format(m_month) : QString());
     m_previous->setOnPressed(m_month.isValid() && m_month > firstOfMonth(m_first)
                                  ? std::function<void()>([this] { showMonth(m_month.addMonths(-1)); })

@@ -33,8 +33,6 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        static const char *const names[] = {"Hour", "Minute", "AM or PM"};
-        setAccessibleName(TimePicker::tr(names[int(part)]));
     }
 
     QSize sizeHint() const override { return m_size; }
@@ -149,6 +147,7 @@ TimePicker::TimePicker(int initialMinutes, QWidget *parent)
     m_cancel->setOnPressed([this] { emit answered(std::nullopt); });
     m_ok->setOnPressed([this] { emit answered(minutes()); });
     setFocusProxy(m_parts[0]);
+    changed();
 }
 
 void TimePicker::paintEvent(QPaintEvent *)
@@ -227,8 +226,13 @@ void TimePicker::focusPart(int index)
 
 void TimePicker::changed()
 {
-    for (QWidget *w : m_parts)
-        w->update();
+    // Each part paints its value: a screen reader hears it in the part's
+    // name, told again whenever the arrows or the digits change it.
+    static const char *const names[] = {QT_TR_NOOP("Hour"), QT_TR_NOOP("Minute"), QT_TR_NOOP("AM or PM")};
+    for (int i = 0; i < 3; ++i) {
+        m_parts[i]->setAccessibleName(tr(names[i]) + u", "_s + partText(Part(i)));
+        m_parts[i]->update();
+    }
 }
 
 QCoro::Task<std::optional<int>> showTimePicker(QWidget *context, int initialMinutes)

@@ -259,6 +259,7 @@ void SegmentTrack::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    const int before = m_focusIndex;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -286,6 +287,8 @@ void SegmentTrack::keyPressEvent(QKeyEvent *event)
     }
     m_keyboardFocus = true;
     event->accept();
+    if (m_focusIndex != before)
+        tellFocusedSegment();
     update();
 }
 
@@ -294,7 +297,23 @@ void SegmentTrack::focusInEvent(QFocusEvent *event)
     m_focusIndex = std::clamp(chosenIndex(), 0, std::max(0, m_count - 1));
     m_keyboardFocus = FocusRing::shownFor(event->reason());
     QWidget::focusInEvent(event);
+    // The toolkit tells readers of the track's own focus once this returns;
+    // the segment is told after it, so that the one the arrows stand on is
+    // what a reader speaks (a choice and its place among the others, not a
+    // bare group).
+    QMetaObject::invokeMethod(this, &SegmentTrack::tellFocusedSegment, Qt::QueuedConnection);
     update();
+}
+
+void SegmentTrack::tellFocusedSegment()
+{
+    if (!QAccessible::isActive() || !hasFocus() || m_focusIndex >= m_count)
+        return;
+    QAccessibleInterface *track = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface *segment = track ? track->child(m_focusIndex) : nullptr) {
+        QAccessibleEvent focused(segment, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 void SegmentTrack::focusOutEvent(QFocusEvent *event)

@@ -57,6 +57,7 @@ protected:
 
 private:
     void setHovered(int index);
+    void tellFocusedSegment();
 
     int m_count = 0;
     qreal m_padding = 4;

@@ -121,6 +121,35 @@ public:
     {
         Tree tree;
         QString failure;
+        onBus([&](QDBusConnection &bus) { walk(bus, program, tree, failure); }, failure);
+        if (error)
+            *error = failure;
+        return tree;
+    }
+
+    // The nodes at `paths` of the program at `service`, each read alone, as
+    // a reader reads the object a focus event named.
+    Tree nodes(const QString &service, const QStringList &paths)
+    {
+        Tree tree;
+        QString failure;
+        onBus(
+            [&](QDBusConnection &bus) {
+                for (const QString &path : paths)
+                    tree << readNode(bus, service, path);
+            },
+            failure);
+        return tree;
+    }
+
+    const QString &address() const { return m_address; }
+
+private:
+    // Runs `work` on a thread of its own with its own connection to the bus,
+    // this thread's event loop turning meanwhile: the program answers the
+    // calls from it.
+    void onBus(const std::function<void(QDBusConnection &)> &work, QString &failure)
+    {
         std::atomic<bool> done{false};
         QEventLoop loop;
         std::thread walker([&] {
@@ -129,7 +158,7 @@ public:
                 if (!bus.isConnected())
                     failure = QStringLiteral("no accessibility bus at ") + m_address;
                 else
-                    walk(bus, program, tree, failure);
+                    work(bus);
             }
             QDBusConnection::disconnectFromBus(QStringLiteral("vuv-reader"));
             done = true;
@@ -142,12 +171,8 @@ public:
         while (!done && watchdog.isActive())
             loop.exec();
         walker.join();
-        if (error)
-            *error = failure;
-        return tree;
     }
 
-private:
     static QDBusMessage call(QDBusConnection &bus, const QString &service, const QString &path, const QString &iface,
                              const QString &method, const QVariantList &args = {})
     {
@@ -177,6 +202,42 @@ private:
         return qdbus_cast<QList<ObjectRef>>(reply.arguments().constFirst());
     }
 
+    static Node readNode(QDBusConnection &bus, const QString &service, const QString &path)
+    {
+        Node node;
+        node.path = path;
+        const QString accessible = QStringLiteral("Accessible");
+        node.name = property(bus, service, path, accessible, QStringLiteral("Name")).toString();
+        QDBusMessage reply = call(bus, service, path, accessible, QStringLiteral("GetRoleName"));
+        if (!reply.arguments().isEmpty())
+            node.role = reply.arguments().constFirst().toString();
+        reply = call(bus, service, path, accessible, QStringLiteral("GetState"));
+        if (!reply.arguments().isEmpty()) {
+            const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().constFirst());
+            for (int i = 0; i < words.size() && i < 2; ++i)
+                node.states |= quint64(words.at(i)) << (32 * i);
+        }
+        reply = call(bus, service, path, accessible, QStringLiteral("GetInterfaces"));
+        const QStringList interfaces =
+            reply.arguments().isEmpty() ? QStringList() : reply.arguments().constFirst().toStringList();
+        if (interfaces.contains(kA11yPrefix + QStringLiteral("Text"))) {
+            const int count =
+                property(bus, service, path, QStringLiteral("Text"), QStringLiteral("CharacterCount")).toInt();
+            reply = call(bus, service, path, QStringLiteral("Text"), QStringLiteral("GetText"), {0, count});
+            if (!reply.arguments().isEmpty())
+                node.text = reply.arguments().constFirst().toString();
+        }
+        if (interfaces.contains(kA11yPrefix + QStringLiteral("Action"))) {
+            const int count =
+                property(bus, service, path, QStringLiteral("Action"), QStringLiteral("NActions")).toInt();
+            for (int i = 0; i < count; ++i) {
+                reply = call(bus, service, path, QStringLiteral("Action"), QStringLiteral("GetName"), {i});
+                node.actions << (reply.arguments().isEmpty() ? QString() : reply.arguments().constFirst().toString());
+            }
+        }
+        return node;
+    }
+
     static void walk(QDBusConnection &bus, const QString &program, Tree &tree, QString &failure)
     {
         const QString registry = QStringLiteral("org.a11y.atspi.Registry");
@@ -193,44 +254,12 @@ private:
                 if (seen.contains(path) || tree.size() > 20000)
                     return;
                 seen.insert(path);
-                Node node;
-                node.path = path;
+                Node node = readNode(bus, ref.service, path);
                 node.depth = depth;
                 node.parent = parent;
-                const QString service = ref.service;
-                const QString accessible = QStringLiteral("Accessible");
-                node.name = property(bus, service, path, accessible, QStringLiteral("Name")).toString();
-                QDBusMessage reply = call(bus, service, path, accessible, QStringLiteral("GetRoleName"));
-                if (!reply.arguments().isEmpty())
-                    node.role = reply.arguments().constFirst().toString();
-                reply = call(bus, service, path, accessible, QStringLiteral("GetState"));
-                if (!reply.arguments().isEmpty()) {
-                    const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().constFirst());
-                    for (int i = 0; i < words.size() && i < 2; ++i)
-                        node.states |= quint64(words.at(i)) << (32 * i);
-                }
-                reply = call(bus, service, path, accessible, QStringLiteral("GetInterfaces"));
-                const QStringList interfaces =
-                    reply.arguments().isEmpty() ? QStringList() : reply.arguments().constFirst().toStringList();
-                if (interfaces.contains(kA11yPrefix + QStringLiteral("Text"))) {
-                    const int count =
-                        property(bus, service, path, QStringLiteral("Text"), QStringLiteral("CharacterCount")).toInt();
-                    reply = call(bus, service, path, QStringLiteral("Text"), QStringLiteral("GetText"), {0, count});
-                    if (!reply.arguments().isEmpty())
-                        node.text = reply.arguments().constFirst().toString();
-                }
-                if (interfaces.contains(kA11yPrefix + QStringLiteral("Action"))) {
-                    const int count =
-                        property(bus, service, path, QStringLiteral("Action"), QStringLiteral("NActions")).toInt();
-                    for (int i = 0; i < count; ++i) {
-                        reply = call(bus, service, path, QStringLiteral("Action"), QStringLiteral("GetName"), {i});
-                        node.actions << (reply.arguments().isEmpty() ? QString()
-                                                                     : reply.arguments().constFirst().toString());
-                    }
-                }
                 const int index = int(tree.size());
                 tree.append(node);
-                for (const ObjectRef &child : children(bus, service, path))
+                for (const ObjectRef &child : children(bus, ref.service, path))
                     visit(child, depth + 1, index);
             };
             visit(app, 0, -1);
@@ -240,6 +269,49 @@ private:
     }
 
     QString m_address;
+};
+
+// What a reader hears as the focus moves: the bus's focus events, in their
+// order. A reader asks the registry for them, and the program's bridge sends
+// them only once some listener asked.
+class FocusListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Event
+    {
+        QString service;
+        QString path;
+        bool focused = false;
+    };
+
+    explicit FocusListener(const QString &address)
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("vuv-listener")))
+    {
+        m_bus.connect(QString(), QString(), kA11yPrefix + QStringLiteral("Event.Object"),
+                      QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            kA11yPrefix + QStringLiteral("Registry"), QStringLiteral("RegisterEvent"));
+        ask.setArguments({QStringLiteral("object:state-changed:focused")});
+        m_bus.call(ask, QDBus::Block, 10000);
+    }
+    ~FocusListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("vuv-listener")); }
+
+    QList<Event> events;
+
+private slots:
+    void stateChanged(const QDBusMessage &message)
+    {
+        const QVariantList args = message.arguments();
+        if (args.size() < 2 || args.at(0).toString() != QStringLiteral("focused"))
+            return;
+        events << Event{message.service(), message.path(), args.at(1).toInt() == 1};
+    }
+
+private:
+    QDBusConnection m_bus;
 };
 
 // The tree as lines, to say what was found when a check fails.

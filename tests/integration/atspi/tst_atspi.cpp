@@ -12,12 +12,15 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/AppLockHooks.h"
 #include "features/lock/LockScreen.h"
+#include "features/shell/NavItem.h"
+#include "features/shell/Sidebar.h"
 #include "features/staff/attendance_screen/AttendanceToolbar.h"
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
 #include "features/staff/attendance_screen/MonthGrid.h"
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "platform/router/PageFocus.h"
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
@@ -97,6 +100,44 @@ QPlainTextEdit *shownEditorNamed(QWidget *window, const QString &name)
     return nullptr;
 }
 
+// The focus events' paths as `key` goes once round the window, from the
+// focus that stands now back to it: what a reader speaks, stop by stop.
+QStringList roundOf(atspi::FocusListener &ears, const QString &start, int key, Qt::KeyboardModifiers modifiers,
+                    const std::function<void()> &settle, QString *fault)
+{
+    QStringList paths{start};
+    for (int press = 0; press < 250; ++press) {
+        QWidget *at = QApplication::focusWidget();
+        if (!at) {
+            *fault = u"no focus after "_s + QString::number(press) + u" presses"_s;
+            return paths;
+        }
+        const qsizetype heard = ears.events.size();
+        QTest::keyClick(at, Qt::Key(key), modifiers);
+        settle();
+        const auto focusHeard = [&] {
+            for (qsizetype i = heard; i < ears.events.size(); ++i)
+                if (ears.events.at(i).focused)
+                    return true;
+            return false;
+        };
+        if (!QTest::qWaitFor(focusHeard, 3000)) {
+            *fault = u"no focus event after "_s + QString::number(press + 1) + u" presses, from "_s +
+                     QString::fromLatin1(at->metaObject()->className()) + u" "_s + at->accessibleName();
+            return paths;
+        }
+        QString path;
+        for (qsizetype i = heard; i < ears.events.size(); ++i)
+            if (ears.events.at(i).focused)
+                path = ears.events.at(i).path;
+        if (path == start)
+            return paths;
+        paths << path;
+    }
+    *fault = u"the focus never came round"_s;
+    return paths;
+}
+
 } // namespace
 
 class tst_Atspi : public QObject
@@ -107,16 +148,23 @@ private slots:
     void initTestCase();
     void lockOverPayroll();
     void lockOverTypedReply();
+    void lockOverToday();
     void multiLineFieldIsOneNamedNode_data();
     void multiLineFieldIsOneNamedNode();
     void monthGridDayIsTheFocusedCell();
+    void tabRoundAsTheBusTellsIt_data();
+    void tabRoundAsTheBusTellsIt();
+    void pressKeepsTheFocus_data();
+    void pressKeepsTheFocus();
 
 private:
     atspi::Tree read();
     // Locks `program` showing `page`, raises a snack with an action from the
     // page under the lock, reads the window, unlocks and reads it again.
     template<class Program>
-    void lockAndUnlock(Program &program, const QStringList &known, QWidget *focused);
+    // `ticking`: words of the page that the lock's minutes move on (a
+    // running count of the hours worked), not looked for again.
+    void lockAndUnlock(Program &program, const QStringList &known, QWidget *focused, const QStringList &ticking = {});
 
     std::optional<atspi::Reader> m_reader;
 };
@@ -151,7 +199,7 @@ atspi::Tree tst_Atspi::read()
 }
 
 template<class Program>
-void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *focused)
+void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *focused, const QStringList &ticking)
 {
     attachAppLock(*p.app, p.container());
     await(p.container().notifier(biometricPrefProvider).set(true));
@@ -226,7 +274,13 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     const atspi::Tree back = read();
     for (const QString &words : known)
         QVERIFY2(!nodesSaying(back, words).isEmpty(), qPrintable(words + u"\n"_s + atspi::dump(back)));
-    QVERIFY(wordsOf(back).contains(pageWords));
+    {
+        QSet<QString> gone = pageWords - wordsOf(back);
+        gone.removeIf([&](const QString &w) {
+            return std::any_of(ticking.begin(), ticking.end(), [&](const QString &t) { return w.contains(t); });
+        });
+        QVERIFY2(gone.isEmpty(), qPrintable(QStringList(gone.begin(), gone.end()).join(u" | "_s)));
+    }
     const QList<int> snack = nodesSaying(back, kSnack);
     QVERIFY2(!snack.isEmpty(), qPrintable(atspi::dump(back)));
     bool viewActs = false;
@@ -276,6 +330,20 @@ void tst_Atspi::lockOverTypedReply()
     QCOMPARE(reply->toPlainText(), kTyped);
     lockAndUnlock(app, {kTyped, QString::fromUtf8(kEmployeeReviewNote).left(30)}, reply);
     QCOMPARE(reply->toPlainText(), kTyped);
+}
+
+// The employee's first page under the lock: the day's card and its news.
+void tst_Atspi::lockOverToday()
+{
+    EmployeeApp app;
+    QVERIFY(app.start(1280, 480));
+    app.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app.window));
+    QWidget *first = focus::firstIn(app.router->currentPage());
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    lockAndUnlock(app, {u"File today's DPR"_s, u"Meera watered your plant"_s}, first, {u"0h 30m"_s});
 }
 
 void tst_Atspi::multiLineFieldIsOneNamedNode_data()
@@ -383,6 +451,259 @@ void tst_Atspi::monthGridDayIsTheFocusedCell()
     QVERIFY2(cells.size() == 1, qPrintable(seen));
     QCOMPARE(tree.at(cells.first()).name, detail);
     QVERIFY(tree.at(cells.first()).has(atspi::Focusable));
+}
+
+void tst_Atspi::tabRoundAsTheBusTellsIt_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("width");
+    for (const int width : {1280, 360}) {
+        const QString w = QString::number(width);
+        for (const QString &where :
+             {u"/hr"_s, u"/hr/payroll"_s, u"/hr/attendance"_s, u"/hr/inbox"_s, u"/hr/inbox/41"_s})
+            QTest::newRow(qPrintable(where + u" "_s + w)) << u"staff"_s << where << width;
+        for (const QString &where : {u"/today"_s, u"/reports"_s, u"/reports/2025-06-06"_s, u"/attendance"_s})
+            QTest::newRow(qPrintable(where + u" "_s + w)) << u"employee"_s << where << width;
+    }
+}
+
+// Tab once round the window and Shift+Tab once back, hearing the focus as a
+// reader hears it: the focus events on the bus. The two rounds are the same
+// stops in reverse, through the navigation; every stop is a shown, named
+// control with a role a reader can speak (no bare group or filler), and the
+// focus is never lost on the way.
+void tst_Atspi::tabRoundAsTheBusTellsIt()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, where);
+    QFETCH(int, width);
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    Router *router = nullptr;
+    std::function<void()> settle;
+    if (area == u"employee"_s) {
+        employee = std::make_unique<EmployeeApp>();
+        QVERIFY(employee->start(width, 800));
+        QVERIFY(employee->open(where));
+        window = &employee->window;
+        router = employee->router;
+        settle = [&] { employee->settle(); };
+    } else {
+        staff = std::make_unique<StaffConsole>();
+        QVERIFY(staff->start(width, 800));
+        QVERIFY(staff->open(where));
+        window = &staff->window;
+        router = staff->router;
+        settle = [&] { staff->settle(); };
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *first = focus::firstIn(router->currentPage());
+    QVERIFY(first);
+    atspi::FocusListener ears(m_reader->address());
+    // The bridge learns of the listener in its own time.
+    QString start;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            first->clearFocus();
+            settle();
+            first->setFocus(Qt::TabFocusReason);
+            settle();
+            QTest::qWait(50);
+            for (const auto &e : ears.events)
+                if (e.focused)
+                    start = e.path;
+            return !start.isEmpty();
+        },
+        15000));
+    const QString service = ears.events.constLast().service;
+    QString fault;
+    const QStringList forward = roundOf(ears, start, Qt::Key_Tab, Qt::NoModifier, settle, &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QStringList back = roundOf(ears, start, Qt::Key_Backtab, Qt::ShiftModifier, settle, &fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QStringList unique = forward;
+    for (const QString &p : back)
+        if (!unique.contains(p))
+            unique << p;
+    const atspi::Tree nodes = m_reader->nodes(service, unique);
+    QHash<QString, atspi::Node> byPath;
+    for (const atspi::Node &n : nodes)
+        byPath.insert(n.path, n);
+    const auto say = [&](const QStringList &paths) {
+        QStringList lines;
+        for (const QString &p : paths)
+            lines << u"["_s + byPath.value(p).role + u"] "_s + byPath.value(p).name;
+        return lines.join(u"\n"_s);
+    };
+    QStringList reversed{start};
+    for (qsizetype i = back.size() - 1; i > 0; --i)
+        reversed << back.at(i);
+    QVERIFY2(reversed == forward,
+             qPrintable(u"Tab:\n"_s + say(forward) + u"\nShift+Tab reversed:\n"_s + say(reversed)));
+    for (const QString &p : unique) {
+        const atspi::Node n = byPath.value(p);
+        const QString line = u"["_s + n.role + u"] "_s + n.name + u" "_s + p;
+        QVERIFY2(!n.name.trimmed().isEmpty(), qPrintable(u"unnamed: "_s + line));
+        QVERIFY2(
+            !QStringList({u"filler"_s, u"panel"_s, u"unknown"_s, u"redundant object"_s, u"invalid"_s}).contains(n.role),
+            qPrintable(u"role: "_s + line));
+        QVERIFY2(n.has(atspi::Showing) && n.has(atspi::Visible), qPrintable(u"not shown: "_s + line));
+        // A list or table is heard by the row or cell the arrows stand on.
+        QVERIFY2(!QStringList({u"list"_s, u"table"_s, u"tree"_s, u"tree table"_s}).contains(n.role),
+                 qPrintable(u"heard as a whole: "_s + line));
+        QVERIFY2(n.has(atspi::Focusable), qPrintable(u"not focusable: "_s + line));
+    }
+    // Off the Tab round too: whatever can take the focus (a page holding
+    // it for its keys after a click on its background) is named.
+    for (const atspi::Node &n : read())
+        if (n.has(atspi::Focusable) && n.has(atspi::Showing))
+            QVERIFY2(!n.name.trimmed().isEmpty(),
+                     qPrintable(u"unnamed, can take the focus: ["_s + n.role + u"] "_s + n.path));
+    QStringList names;
+    for (const atspi::Node &n : nodes)
+        names << n.name;
+    for (auto *item : window->findChildren<Pressable *>())
+        if (item->isVisible() && (qobject_cast<SidebarItem *>(item) || qobject_cast<NavItem *>(item))) {
+            const QString name = QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+            QVERIFY2(names.contains(name), qPrintable(u"navigation not reached: "_s + name));
+        }
+}
+
+void tst_Atspi::pressKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("where"); // a location, or a scene over the console
+    QTest::addColumn<int>("width");
+    // Names of the controls pressed by Return, in turn; "…*" a name's start.
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("field");   // a field typed in first
+    QTest::addColumn<QString>("focused"); // words the focused node's name holds after the last press
+    for (const int width : {1280, 360}) {
+        const QString w = u" "_s + QString::number(width);
+        QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
+                                                       << QStringList{u"Send reply"_s} << u"Reply"_s << u"Reply"_s;
+        QTest::newRow(qPrintable(u"save attendance"_s + w))
+            << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Mark all present"_s, u"Save attendance"_s}
+            << QString() << QString();
+        QTest::newRow(qPrintable(u"attendance day"_s + w))
+            << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Fri, 12 Dec 2025"_s} << QString() << u"12"_s;
+        QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
+            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString() << QString();
+    }
+    for (const int width : {1280, 360})
+        QTest::newRow(qPrintable(u"reminder time "_s + QString::number(width)))
+            << u"employee"_s << u"/me"_s << width << QStringList{u"Reminder time *"_s} << QString() << u":"_s;
+    QTest::newRow("settings time 1280") << u"staff"_s << u"time picker"_s << 1280 << QStringList() << QString()
+                                        << u"9"_s;
+    QTest::newRow("mark reviewed 1280") << u"staff"_s << u"/hr/inbox/41"_s << 1280 << QStringList{u"Mark reviewed"_s}
+                                        << QString() << QString();
+    QTest::newRow("reviewed 360") << u"staff"_s << u"/hr/inbox/41"_s << 360 << QStringList{u"Reviewed"_s} << QString()
+                                  << QString();
+    QTest::newRow("inbox day 1280") << u"staff"_s << u"/hr/inbox"_s << 1280 << QStringList{u"12 Dec 2025"_s}
+                                    << QString() << u"12"_s;
+}
+
+// The page's main buttons pressed by the keyboard, the server answering:
+// afterwards one node has the focus as the bus tells it, shown and named
+// (on the button, the field it cleared, or the chosen item of what it
+// opened), never none.
+void tst_Atspi::pressKeepsTheFocus()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, where);
+    QFETCH(int, width);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, field);
+    QFETCH(QString, focused);
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    std::function<void()> settle;
+    if (area == u"employee"_s) {
+        employee = std::make_unique<EmployeeApp>();
+        QVERIFY(employee->start(width, 800));
+        window = &employee->window;
+        settle = [&] { employee->settle(); };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(employee->open(where));
+    } else {
+        staff = std::make_unique<StaffConsole>();
+        QVERIFY(staff->start(width, 800));
+        settle = [&] { staff->settle(); };
+        window = &staff->window;
+        // Active first: what an overlay gives the focus back to on closing is
+        // what had it as it opened.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (where.startsWith(u'/')) {
+            QVERIFY(staff->open(where));
+        } else {
+            QTemporaryDir dir;
+            const auto scene = std::find_if(scenes().begin(), scenes().end(),
+                                            [&](const Scene &s) { return where == QLatin1String(s.name); });
+            QVERIFY(scene != scenes().end());
+            QVERIFY(scene->open(*staff, dir));
+        }
+    }
+    const auto named = [&](const QString &name) -> QWidget * {
+        QWidget *found = nullptr;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+                    i && (i->text(QAccessible::Name) == name ||
+                          (name.endsWith(u'*') && i->text(QAccessible::Name).startsWith(name.chopped(1)))))
+                    found = w;
+        return found;
+    };
+    if (!field.isEmpty()) {
+        QWidget *edit = nullptr;
+        QTRY_VERIFY2((edit = named(field)), qPrintable(field));
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, u"Added the photographs"_s);
+        settle();
+    }
+    for (const QString &name : presses) {
+        QWidget *control = nullptr;
+        QTRY_VERIFY2((control = named(name)), qPrintable(name));
+        control->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(control, Qt::Key_Return);
+        settle();
+    }
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(20);
+        settle();
+    }
+
+    const atspi::Tree tree = read();
+    const QString seen = atspi::dump(tree);
+    // A list or a grid has the focus with its current row or cell: the
+    // innermost is what the reader speaks.
+    QList<int> holding;
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree.at(i).has(atspi::Focused) && (holding.isEmpty() || !isUnder(tree, i, holding.constLast())))
+            holding << i;
+        else if (tree.at(i).has(atspi::Focused))
+            holding.last() = i;
+    QStringList said;
+    for (const int i : holding)
+        said << u"["_s + tree.at(i).role + u"] "_s + tree.at(i).name + u" "_s + tree.at(i).path;
+    QVERIFY2(holding.size() == 1, qPrintable(u"focused: "_s + said.join(u", "_s)));
+    const atspi::Node &node = tree.at(holding.first());
+    QString line = u"["_s + node.role + u"] "_s + node.name;
+    for (QObject *o = QApplication::focusWidget(); o; o = o->parent())
+        line += u" < "_s + QString::fromLatin1(o->metaObject()->className());
+    QVERIFY2(!node.name.trimmed().isEmpty(), qPrintable(line));
+    QVERIFY2(node.has(atspi::Showing), qPrintable(line));
+    QVERIFY2(node.name.contains(focused), qPrintable(line));
+    if (const QByteArray tag = QTest::currentDataTag(); tag.contains(" day ") || tag.startsWith("settings time"))
+        QEXPECT_FAIL("", "the day and time pickers paint their values: the focus stands on a plain widget", Continue);
+    QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
 }
 
 QTEST_MAIN(tst_Atspi)

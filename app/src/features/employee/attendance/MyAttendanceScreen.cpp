@@ -121,6 +121,9 @@ MyAttendanceScreen::MyAttendanceScreen(ProviderContainer *container) : Screen(co
 
     // Holds the focus for its keys when nothing in it does, but is no Tab stop.
     setFocusPolicy(Qt::ClickFocus);
+    // A click on its background gives it the focus: a screen reader then
+    // names the page.
+    setAccessibleName(QStringLiteral("Attendance"));
     addRefreshShortcuts(this, [this] { reload(); });
     refreshStepper();
     refresh();

@@ -53,6 +53,9 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
 {
     // Holds the focus for its keys when nothing in it does, but is no Tab stop.
     setFocusPolicy(Qt::ClickFocus);
+    // A click on its background gives it the focus: a screen reader then
+    // names the page.
+    setAccessibleName(isNew() ? QStringLiteral("Add employee") : QStringLiteral("Employee profile"));
     m_content = new QWidget;
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(28, 20, 28, 96);

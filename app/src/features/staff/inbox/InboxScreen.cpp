@@ -47,6 +47,9 @@ public:
         // is no Tab stop: it shows nothing of its own.
         setFocusPolicy(Qt::ClickFocus);
         setObjectName(QStringLiteral("inbox"));
+        // A click on its background gives it the focus: a screen reader
+        // then names the page.
+        setAccessibleName(QStringLiteral("DPR Reports"));
     }
 
 protected:

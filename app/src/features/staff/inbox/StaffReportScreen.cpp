@@ -21,6 +21,9 @@ StaffReportScreen::StaffReportScreen(qint64 reportId, ProviderContainer *contain
 {
     // Holds the focus for its keys when nothing in it does, but is no Tab stop.
     setFocusPolicy(Qt::ClickFocus);
+    // Named as its title, for a screen reader when a click on its
+    // background gives it the focus.
+    setAccessibleName(titleFor(m_report));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     attachWhenReady();
@@ -78,6 +81,7 @@ void StaffReportScreen::choose()
 
 void StaffReportScreen::refreshTitle()
 {
+    setAccessibleName(titleFor(m_report));
     if (!m_page)
         return;
     m_page->setTitle(titleFor(m_report));

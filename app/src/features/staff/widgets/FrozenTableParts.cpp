@@ -648,11 +648,20 @@ void FrozenBody::focusInEvent(QFocusEvent *event)
             ++first;
         m_table->setCurrentPart(first);
     }
-    if (const int row = m_table->currentRow(); row >= 0) {
-        const int part = m_table->currentPart();
-        QAccessibleEvent focused(part >= 0 ? partInterface(row, part) : rowInterface(row), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focused);
-    }
+    // The toolkit tells readers of the body's own focus once this returns:
+    // the row or cell stood on is told after it, so that it is what a reader
+    // speaks on arriving.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const int row = m_table->currentRow();
+            if (row < 0 || !hasFocus() || !QAccessible::isActive())
+                return;
+            const int part = m_table->currentPart();
+            QAccessibleEvent focused(part >= 0 ? partInterface(row, part) : rowInterface(row), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        },
+        Qt::QueuedConnection);
     update();
     emit m_table->cursorChanged();
 }
