@@ -3,6 +3,7 @@
 // texts real people and real months bring.
 
 #include "../app/employee/EmployeeApp.h"
+#include "DesktopText.h"
 #include "ManualAnimationDriver.h"
 #include "Sweep.h"
 
@@ -50,13 +51,6 @@ std::vector<KnownFault> knownFaults()
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {};
-}
-
-// The desktop's text size as the program hears of a change of it.
-void followTextScale(qreal scale)
-{
-    setTextScale(scale);
-    emit theme().changed();
 }
 
 // The employee server's answers with the long texts real data has: a long
@@ -188,8 +182,7 @@ void tst_LayoutEmployee::everyPageAtLargerText()
     EmployeeApp app;
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
-    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
-    followTextScale(scale);
+    const DesktopText largerText(scale);
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
@@ -275,8 +268,7 @@ void tst_LayoutEmployee::todaysMainActionShowsAboveTheBar()
     ManualAnimationDriver driver;
     EmployeeApp app;
     scriptLongTexts(app.h.server);
-    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
-    followTextScale(scale);
+    const DesktopText largerText(scale);
     QVERIFY(app.start(width, height));
     driver.advance(1000);
     app.settle();

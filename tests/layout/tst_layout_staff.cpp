@@ -4,6 +4,7 @@
 // pages are swept by tst_layout_staff_overlays, the pages before the console
 // (connect, sign-in, password) by tst_layout_frame.
 
+#include "DesktopText.h"
 #include "ManualAnimationDriver.h"
 #include "StaffConsole.h"
 #include "StaffScenes.h"
@@ -53,13 +54,6 @@ std::vector<KnownFault> knownFaults()
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {};
-}
-
-// The desktop's text size as the console hears of a change of it.
-void followTextScale(qreal scale)
-{
-    setTextScale(scale);
-    emit theme().changed();
 }
 
 } // namespace
@@ -176,8 +170,7 @@ void tst_LayoutStaff::everyPageAtLargerText()
     ManualAnimationDriver driver;
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
-    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
-    followTextScale(scale);
+    const DesktopText largerText(scale);
     auto &mode = console.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
@@ -231,8 +224,7 @@ void tst_LayoutStaff::holidaysAtLargerText()
                                             QJsonObject{{"id", 2}, {"date", "2025-10-20"}, {"name", diwali}},
                                             QJsonObject{{"id", 3}, {"date", "2025-12-25"}, {"name", "Christmas"}}}}}));
     QVERIFY(console.start(1280, 820));
-    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
-    followTextScale(scale);
+    const DesktopText largerText(scale);
     auto &mode = console.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
         mode.set(dark ? ThemeMode::dark : ThemeMode::light);
