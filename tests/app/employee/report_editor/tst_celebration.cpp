@@ -366,9 +366,12 @@ void tst_Celebration::wholeAtLargerText_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<qreal>("scale"); // the desktop's text size
+    QTest::addColumn<bool>("garden");
     for (const qreal scale : {1.0, 1.25, 1.5})
         for (const int width : {360, 400, 1280})
-            QTest::addRow("%d at %g", width, scale) << width << scale;
+            QTest::addRow("%d at %g", width, scale) << width << scale << true;
+    for (const int width : {360, 1280})
+        QTest::addRow("plain, %d at 1.5", width) << width << 1.5 << false;
 }
 
 // At the desktop's larger text the page reads whole, in both themes: the
@@ -379,6 +382,7 @@ void tst_Celebration::wholeAtLargerText()
 {
     QFETCH(int, width);
     QFETCH(qreal, scale);
+    QFETCH(bool, garden);
     const auto normalText = qScopeGuard([] {
         setTextScale(1.0);
         emit theme().changed();
@@ -389,7 +393,7 @@ void tst_Celebration::wholeAtLargerText()
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         theme().setAppearance(appearance);
         Stage s;
-        CelebrationInputs in = inputs();
+        CelebrationInputs in = inputs(garden);
         in.data.streakBefore = 99;
         in.data.streakAfter = 100; // three figures roll in
         auto view = shown(in, width);
@@ -401,7 +405,8 @@ void tst_Celebration::wholeAtLargerText()
         const QStringList faults = cutWhereNotMeant(*view, view.get(), whole) + cutByScrollers(*view, view.get()) +
                                    paintedTextFaults(*view, view.get(), grab, whole.mayElide);
         QVERIFY2(faults.isEmpty(), qPrintable(where + u": "_s + faults.join(u"; "_s)));
-        for (const QString &text : {in.data.filedLine, u"day streak"_s, u"+1 word"_s, u"100"_s})
+        for (const QString &text :
+             garden ? QStringList{in.data.filedLine, u"day streak"_s, u"+1 word"_s, u"100"_s} : QStringList{})
             QVERIFY2(std::any_of(grab.texts.cbegin(), grab.texts.cend(),
                                  [&](const PaintedText &t) { return t.shown == text; }),
                      qPrintable(where + u": \""_s + text + u"\" is not painted whole"_s));
