@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 using namespace vuv;
@@ -69,6 +71,8 @@ private slots:
     void everyPageAtLargerText();
     void holidaysAtLargerText_data();
     void holidaysAtLargerText();
+    void headerSearchHintWhole_data();
+    void headerSearchHintWhole();
     void tabStripsShowNoScrollBar_data();
     void tabStripsShowNoScrollBar();
     void stripsOpenAtTheirStart_data();
@@ -249,6 +253,55 @@ void tst_LayoutStaff::holidaysAtLargerText()
     mode.set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutStaff::headerSearchHintWhole_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("width");
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        for (const int width : {1100, 1280, 1920})
+            QTest::addRow("%d at %g", width, scale) << scale << width;
+}
+
+// The header's search box, on every page that shows it, beside the page's
+// title, actions and bell in the console's window (its sidebar taking its
+// share): its hint reads whole, "Search people, reports…" and not cut short
+// of it, at the desktop's larger text too.
+void tst_LayoutStaff::headerSearchHintWhole()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, width);
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(1280, 820));
+    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
+    followTextScale(scale);
+    for (const QString &location : kStaffPages) {
+        console.resize(1280, 820);
+        QVERIFY2(console.open(location), qPrintable(location));
+        console.resize(width, 820);
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+        for (staff::HrSearchField *field : console.window.findChildren<staff::HrSearchField *>()) {
+            if (!field->isVisibleTo(&console.window))
+                continue;
+            const QLineEdit *edit = field->edit();
+            // The line edit cuts its hint by whole pixels, in what its style
+            // leaves of it after 2 px on each side.
+            const int hint = QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText());
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            QVERIFY2(hint <= room, qPrintable(u"%1: the hint takes %2 px in %3"_s.arg(location).arg(hint).arg(room)));
+            QVERIFY2(field->width() >= field->sizeHint().width(),
+                     qPrintable(u"%1: the box is %2 px of its %3"_s.arg(location)
+                                    .arg(field->width())
+                                    .arg(field->sizeHint().width())));
+            const QRect box(field->mapTo(&console.window, QPoint(0, 0)), field->size());
+            QVERIFY2(console.window.rect().contains(box), qPrintable(location + u": the box leaves the window"_s));
+        }
+    }
 }
 
 void tst_LayoutStaff::tabStripsShowNoScrollBar_data()

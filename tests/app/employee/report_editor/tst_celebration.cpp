@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 
+#include "LayoutCheck.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
+#include "PaintedTextCheck.h"
 #include "Picture.h"
 
 #include "features/employee/garden_art/Revov.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 
 using namespace vuv;
 using namespace vuv::employee;
@@ -97,6 +100,8 @@ private slots:
     void mascotLines();
     void bubbleClearsTheMascot_data();
     void bubbleClearsTheMascot();
+    void wholeAtLargerText_data();
+    void wholeAtLargerText();
     void announcement_data();
     void announcement();
     void plainLook();
@@ -354,6 +359,64 @@ void tst_Celebration::bubbleClearsTheMascot()
                  qPrintable(u"\"%1\" covers the mascot"_s.arg(line)));
         QVERIFY2(view->rect().contains(QRect(bubble->mapTo(view.get(), QPoint(0, 0)), bubble->size())),
                  qPrintable(u"\"%1\" stands out of the view"_s.arg(line)));
+    }
+}
+
+void tst_Celebration::wholeAtLargerText_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale"); // the desktop's text size
+    QTest::addColumn<bool>("garden");
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        for (const int width : {360, 400, 1280})
+            QTest::addRow("%d at %g", width, scale) << width << scale << true;
+    for (const int width : {360, 1280})
+        QTest::addRow("plain, %d at 1.5", width) << width << 1.5 << false;
+}
+
+// At the desktop's larger text the page reads whole, in both themes: the
+// filed line in its pill, the title, the streak pill's words, the packet and
+// the buttons, none cut or shortened, nothing under the scroll bar; and the
+// main action can be scrolled to and stands whole in the window.
+void tst_Celebration::wholeAtLargerText()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    QFETCH(bool, garden);
+    const auto normalText = qScopeGuard([] {
+        setTextScale(1.0);
+        emit theme().changed();
+        theme().setAppearance(Appearance::light);
+    });
+    setTextScale(scale);
+    emit theme().changed();
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        theme().setAppearance(appearance);
+        Stage s;
+        CelebrationInputs in = inputs(garden);
+        in.data.streakBefore = 99;
+        in.data.streakAfter = 100; // three figures roll in
+        auto view = shown(in, width);
+        s.driver.advance(3600);
+        QCoreApplication::processEvents();
+        const QString where = appearance == Appearance::dark ? u"dark"_s : u"light"_s;
+        const GrabbedWindow grab = grabWithTexts(*view);
+        const LayoutRules whole{.mayElide = [](const QWidget *, const QWidget *) { return false; }};
+        const QStringList faults = cutWhereNotMeant(*view, view.get(), whole) + cutByScrollers(*view, view.get()) +
+                                   paintedTextFaults(*view, view.get(), grab, whole.mayElide);
+        QVERIFY2(faults.isEmpty(), qPrintable(where + u": "_s + faults.join(u"; "_s)));
+        for (const QString &text :
+             garden ? QStringList{in.data.filedLine, u"day streak"_s, u"+1 word"_s, u"100"_s} : QStringList{})
+            QVERIFY2(std::any_of(grab.texts.cbegin(), grab.texts.cend(),
+                                 [&](const PaintedText &t) { return t.shown == text; }),
+                     qPrintable(where + u": \""_s + text + u"\" is not painted whole"_s));
+        auto *scroll = view->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QWidget *reports = view->reportsButton();
+        scroll->ensureWidgetVisible(reports, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect onView(reports->mapTo(view.get(), QPoint(0, 0)), reports->size());
+        QVERIFY2(view->rect().contains(onView), qPrintable(where + u": \"See my reports\" out of the window"_s));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QGraphicsOpacityEffect;
+class QScrollArea;
 class QVariantAnimation;
 
 namespace vuv {
@@ -115,6 +116,7 @@ private:
     static TintButtonLook reportsLook();
     static TintButtonLook backLook();
     void updateReduced();
+    void fitStage();
     void tick();
     void announce();
 
@@ -129,6 +131,7 @@ private:
     QVariantAnimation *m_fade;
     QGraphicsOpacityEffect *m_fadeEffect = nullptr;
     QWidget *m_content = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_status;
     QWidget *m_fireflies = nullptr;
     CelebrationStage *m_stage = nullptr;

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -46,14 +48,41 @@ HrSearchField::HrSearchField(QWidget *parent) : QWidget(parent), m_edit(new QLin
 
 void HrSearchField::fitText()
 {
-    // The hint reads whole at a larger desktop text: the box widens with it
-    // (and grows with the line), never smaller than its designed 300 × 40.
-    const QMargins m = layout()->contentsMargins();
-    const qreal hint = QFontMetricsF(m_edit->font()).horizontalAdvance(m_edit->placeholderText());
-    constexpr int kEditSides = 6; // the line edit's own room around its text
-    const int width = m.left() + 20 + 8 + int(std::ceil(hint)) + kEditSides + 8 + m_cap->sizeHint().width() + m.right();
-    m_size = QSize(std::max(300, width), std::max(40, m_edit->sizeHint().height() + 8));
+    // The hint reads whole at a larger desktop text: the text field is as
+    // wide as the hint in the whole pixels the line edit cuts it by, and the
+    // box as wide as its row then is (the key cap grows with the text too),
+    // never smaller than its designed 300 × 40.
+    const int hint = QFontMetrics(m_edit->font()).horizontalAdvance(m_edit->placeholderText());
+    // A changed minimum invalidates the row's layout (and posts the request
+    // this answers again only then): the row's hint below is fresh.
+    m_edit->setMinimumWidth(hint + editSides());
+    m_size = QSize(std::max(300, layout()->sizeHint().width()), std::max(40, m_edit->sizeHint().height() + 8));
     setFixedSize(m_size);
+}
+
+int HrSearchField::editSides() const
+{
+    // The line edit's own room around its text, as the desktop's style gives
+    // it (a style may keep some even without a frame): the rest of what it
+    // paints the hint in after its 2 px on each side and its text margins.
+    QStyleOptionFrame option;
+    option.initFrom(m_edit);
+    option.rect = QRect(0, 0, 1000, 40);
+    option.lineWidth =
+        m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
+    const QRect contents = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+    const QMargins text = m_edit->textMargins();
+    // One more pixel for a hint measured to its last whole pixel.
+    return option.rect.width() - contents.width() + 2 * 2 + text.left() + text.right() + 1;
+}
+
+bool HrSearchField::event(QEvent *event)
+{
+    // A part of the row that changed its size (the key cap following the
+    // text) asks for room again.
+    if (event->type() == QEvent::LayoutRequest)
+        fitText();
+    return QWidget::event(event);
 }
 
 void HrSearchField::setContainer(ProviderContainer *container)

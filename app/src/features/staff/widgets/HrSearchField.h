@@ -31,6 +31,7 @@ public:
     QSize sizeHint() const override { return m_size; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,6 +39,7 @@ protected:
 private:
     bool isFocusShortcut(const QKeyEvent *event) const;
     void fitText();
+    int editSides() const;
 
     QLineEdit *m_edit;
     Keycap *m_cap = nullptr;
