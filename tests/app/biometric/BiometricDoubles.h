@@ -14,6 +14,7 @@
 #include "state/CoreProviders.h"
 #include "state/SessionController.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QStringList>
 
@@ -140,6 +141,17 @@ struct BiometricHarness
     ScriptedBiometric reader;
     RestoreGate gate;
     std::unique_ptr<ProviderContainer> container;
+
+    // A restore still held when the test ends is let go as signed out while
+    // the container stands, so the start waiting on it ends instead of staying
+    // parked for good (its answer comes on the next turn of the loop).
+    ~BiometricHarness()
+    {
+        if (container && !gate.restored) {
+            gate.finish(signedOut());
+            QCoreApplication::processEvents();
+        }
+    }
 
     ProviderContainer &start(QList<Override> extra = {})
     {
