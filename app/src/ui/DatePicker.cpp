@@ -12,6 +12,8 @@
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +39,100 @@ QDate firstOfMonth(QDate d)
     return QDate(d.year(), d.month(), 1);
 }
 
+const DatePattern &fullDate()
+{
+    static const DatePattern pattern(u"EEE, d MMM y");
+    return pattern;
+}
+
+// The chosen day: the one cell of the painted month a reader is told of, as
+// it is where the arrows stand.
+class DayAccessible final : public QAccessibleInterface
+{
+public:
+    explicit DayAccessible(DatePicker *picker) : m_picker(picker) {}
+
+    bool isValid() const override { return m_picker && m_picker->selected().isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_picker); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        const QDate day = m_picker->selected();
+        QString name = fullDate().format(day);
+        if (day == Clock::instance().today())
+            name += u", "_s + DatePicker::tr("today");
+        return name;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override
+    {
+        const QRect r = isValid() ? m_picker->dayRect(m_picker->selected()) : QRect();
+        return r.isEmpty() ? QRect() : QRect(m_picker->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !m_picker || !m_picker->isVisible();
+        s.offscreen = rect().isEmpty();
+        s.focusable = true;
+        s.focused = isValid() && m_picker->hasFocus();
+        s.selectable = true;
+        s.selected = isValid();
+        return s;
+    }
+
+private:
+    QPointer<DatePicker> m_picker;
+};
+
+// The month as a table whose one child beyond the picker's own widgets is
+// the chosen day.
+class DatePickerAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DatePickerAccessible(DatePicker *picker) : QAccessibleWidget(picker, QAccessible::Table) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (hasDay() ? 1 : 0); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && hasDay())
+            return picker()->dayInterface();
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && hasDay() && child == picker()->dayInterface())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return picker()->hasFocus() && hasDay() ? picker()->dayInterface() : QAccessibleWidget::focusChild();
+    }
+
+private:
+    DatePicker *picker() const { return static_cast<DatePicker *>(widget()); }
+    bool hasDay() const { return picker()->selected().isValid(); }
+};
+
+QAccessibleInterface *datePickerFactory(const QString &, QObject *object)
+{
+    if (auto *picker = qobject_cast<DatePicker *>(object))
+        return new DatePickerAccessible(picker);
+    return nullptr;
+}
+
 } // namespace
 
 DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
@@ -48,6 +144,11 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
       m_cancel(new VuvButton(tr("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog)),
       m_ok(new VuvButton(tr("OK"), VuvButtonVariant::primary, VuvButtonSize::dialog))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(datePickerFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     followTheme(this);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -82,6 +183,44 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
 
     if (m_first.isValid() && m_last.isValid() && m_first <= m_last)
         select(initial.isValid() ? initial : m_first);
+}
+
+DatePicker::~DatePicker()
+{
+    if (m_dayId)
+        QAccessible::deleteAccessibleInterface(m_dayId);
+}
+
+QAccessibleInterface *DatePicker::dayInterface()
+{
+    if (m_dayId)
+        return QAccessible::accessibleInterface(m_dayId);
+    auto *day = new DayAccessible(this);
+    m_dayId = QAccessible::registerAccessibleInterface(day);
+    return day;
+}
+
+void DatePicker::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    tellDay();
+}
+
+void DatePicker::tellDay()
+{
+    // The toolkit tells readers of the picker's own focus once the event
+    // returns: the day is told after it, so that it is what a reader speaks.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !m_selected.isValid() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent named(dayInterface(), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+            QAccessibleEvent focused(dayInterface(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        },
+        Qt::QueuedConnection);
 }
 
 QRect DatePicker::gridRect() const
@@ -132,8 +271,10 @@ void DatePicker::select(QDate day)
 
 void DatePicker::refresh()
 {
-    static const DatePattern headline(u"EEE, d MMM y");
+    const DatePattern &headline = fullDate();
     static const DatePattern month(u"MMMM y");
+    const bool moved = m_selected != m_told;
+    m_told = m_selected;
     m_headline->setText(m_selected.isValid() ? headline.format(m_selected) : QString());
     // The picker holds the focus while the arrows move the day it paints: a
     // screen reader hears the day in its name, told again at every move.
@@ -148,6 +289,8 @@ void DatePicker::refresh()
                              : std::function<void()>());
     m_ok->setOnPressed(m_selected.isValid() ? std::function<void()>([this] { emit answered(m_selected); })
                                             : std::function<void()>());
+    if (moved)
+        tellDay();
     update();
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QAccessibleInterface;
+
 namespace vuv {
 
 class VuvButton;
@@ -25,6 +27,7 @@ public:
 
     // `initial` outside the range opens on the nearest allowed day.
     DatePicker(QDate initial, QDate first, QDate last, QWidget *parent = nullptr);
+    ~DatePicker() override;
 
     QDate selected() const { return m_selected; }
     QDate shownMonth() const { return m_month; } // the first of the month on show
@@ -41,12 +44,17 @@ public:
     // Moves the choice to `day`, clamped to the range, and shows its month.
     void select(QDate day);
 
+    // The chosen day as an assistive technology sees it: a cell of the month's
+    // table, named with its full date, holding the focus while the picker does.
+    QAccessibleInterface *dayInterface();
+
 signals:
     // The day on OK or Enter; none on Cancel.
     void answered(std::optional<QDate> day);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -57,6 +65,7 @@ private:
     QDate dayAt(const QPoint &pos) const;
     QRect gridRect() const;
     void refresh();
+    void tellDay();
 
     QDate m_first;
     QDate m_last;
@@ -69,6 +78,8 @@ private:
     VuvIconButton *m_next;
     VuvButton *m_cancel;
     VuvButton *m_ok;
+    QDate m_told;         // the chosen day a reader was last told of
+    unsigned m_dayId = 0; // the registered interface of the chosen day
 };
 
 // Shows the date picker as a dialog on the overlay host of `context`'s

@@ -9,11 +9,15 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,74 @@ public:
     }
 
     QSize sizeHint() const override { return m_size; }
+
+    // The part's value as a number: the hour 1…12, the minute 0…59, the half
+    // of the day 0 (AM) or 1 (PM).
+    int value() const
+    {
+        switch (m_part) {
+        case Part::hour:
+            return m_picker->m_hour12;
+        case Part::minute:
+            return m_picker->m_minute;
+        case Part::period:
+            return m_picker->m_pm ? 1 : 0;
+        }
+        return 0;
+    }
+    int minimum() const { return m_part == Part::hour ? 1 : 0; }
+    int maximum() const { return m_part == Part::hour ? 12 : m_part == Part::minute ? 59 : 1; }
+    void setValue(int value)
+    {
+        value = std::clamp(value, minimum(), maximum());
+        m_picker->m_typed = -1;
+        switch (m_part) {
+        case Part::hour:
+            m_picker->m_hour12 = value;
+            break;
+        case Part::minute:
+            m_picker->m_minute = value;
+            break;
+        case Part::period:
+            m_picker->m_pm = value == 1;
+            break;
+        }
+        m_picker->changed();
+    }
+    QString valueText() const { return m_picker->partText(m_part); }
+
+    // A reader hears a part as a spin box: its name, its value and its range.
+    class Accessible final : public QAccessibleWidget, public QAccessibleValueInterface
+    {
+    public:
+        explicit Accessible(Unit *unit) : QAccessibleWidget(unit, QAccessible::SpinBox) {}
+
+        void *interface_cast(QAccessible::InterfaceType type) override
+        {
+            if (type == QAccessible::ValueInterface)
+                return static_cast<QAccessibleValueInterface *>(this);
+            return QAccessibleWidget::interface_cast(type);
+        }
+        QString text(QAccessible::Text t) const override
+        {
+            return t == QAccessible::Value ? unit()->valueText() : QAccessibleWidget::text(t);
+        }
+        QVariant currentValue() const override { return unit()->value(); }
+        void setCurrentValue(const QVariant &value) override { unit()->setValue(value.toInt()); }
+        QVariant maximumValue() const override { return unit()->maximum(); }
+        QVariant minimumValue() const override { return unit()->minimum(); }
+        QVariant minimumStepSize() const override { return 1; }
+
+    private:
+        Unit *unit() const { return static_cast<Unit *>(widget()); }
+    };
+
+    static QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+    {
+        if (auto *unit = dynamic_cast<Unit *>(object))
+            return new Accessible(unit);
+        return nullptr;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -108,6 +180,11 @@ TimePicker::TimePicker(int initialMinutes, QWidget *parent)
     : QWidget(parent), m_cancel(new VuvButton(tr("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog)),
       m_ok(new VuvButton(tr("OK"), VuvButtonVariant::primary, VuvButtonSize::dialog))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(Unit::accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     followTheme(this);
     setAccessibleName(tr("Select time"));
     const int m = ((initialMinutes % 1440) + 1440) % 1440;
@@ -232,6 +309,10 @@ void TimePicker::changed()
     for (int i = 0; i < 3; ++i) {
         m_parts[i]->setAccessibleName(tr(names[i]) + u", "_s + partText(Part(i)));
         m_parts[i]->update();
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(m_parts[i], static_cast<Unit *>(m_parts[i])->value());
+            QAccessible::updateAccessibility(&event);
+        }
     }
 }
 

@@ -701,8 +701,6 @@ void tst_Atspi::pressKeepsTheFocus()
     QVERIFY2(!node.name.trimmed().isEmpty(), qPrintable(line));
     QVERIFY2(node.has(atspi::Showing), qPrintable(line));
     QVERIFY2(node.name.contains(focused), qPrintable(line));
-    if (const QByteArray tag = QTest::currentDataTag(); tag.contains(" day ") || tag.startsWith("settings time"))
-        QEXPECT_FAIL("", "the day and time pickers paint their values: the focus stands on a plain widget", Continue);
     QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
 }
 

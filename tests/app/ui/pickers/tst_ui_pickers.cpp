@@ -10,6 +10,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIconButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -52,6 +53,8 @@ private slots:
 
     void timeAnswers_data();
     void timeAnswers();
+    void dateDayIsAFocusedCell();
+    void timePartsAreSpinBoxes();
     void pickersKeepTheirMargins_data();
     void pickersKeepTheirMargins();
 
@@ -517,6 +520,77 @@ void tst_UiPickers::timeAnswers()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(test::await(std::move(task)), answer);
+}
+
+// A reader stands on the day the arrows move: the month is a table whose
+// focused child is that day's cell, named with its full date.
+void tst_UiPickers::dateDayIsAFocusedCell()
+{
+    auto task = showDatePicker(m_window, QDate(2025, 3, 14), QDate(2023, 1, 1), QDate(2025, 3, 14));
+    QTRY_VERIFY(datePicker() && datePicker()->isVisible());
+    DatePicker *picker = datePicker();
+    QAccessibleInterface *month = QAccessible::queryAccessibleInterface(picker);
+    QVERIFY(month);
+    QCOMPARE(month->role(), QAccessible::Table);
+    const auto focusedDay = [&]() -> QString {
+        QAccessibleInterface *day = month->focusChild();
+        if (!day || day->role() != QAccessible::Cell || !day->state().focused || day->state().offscreen)
+            return u"no focused day"_s;
+        // The same node walking down the tree as asking for the focus.
+        if (month->child(month->indexOfChild(day)) != day || day->parent() != month)
+            return u"the day is not a child of the month"_s;
+        if (!day->rect().intersects(QRect(picker->mapToGlobal(QPoint(0, 0)), picker->size())))
+            return u"the day is not where it is drawn"_s;
+        return day->text(QAccessible::Name);
+    };
+    QCOMPARE(focusedDay(), u"Fri, 14 Mar 2025, today"_s);
+    QTest::keyClick(picker, Qt::Key_Left);
+    QCOMPARE(focusedDay(), u"Thu, 13 Mar 2025"_s);
+    QTest::keyClick(picker, Qt::Key_PageUp);
+    QCOMPARE(focusedDay(), u"Thu, 13 Feb 2025"_s);
+    picker->okButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!month->focusChild() || month->focusChild()->role() != QAccessible::Cell);
+    QTest::keyClick(picker->okButton(), Qt::Key_Return);
+    QCOMPARE(test::await(std::move(task)), std::optional<QDate>(QDate(2025, 2, 13)));
+}
+
+// Each part of the time is a spin box to a reader: its value, its range,
+// and a value set through the reader sets the time.
+void tst_UiPickers::timePartsAreSpinBoxes()
+{
+    auto task = showTimePicker(m_window, 1110); // 6:30 PM
+    QTRY_VERIFY(timePicker() && timePicker()->isVisible());
+    TimePicker *picker = timePicker();
+    struct Seen
+    {
+        TimePicker::Part part;
+        int value, minimum, maximum;
+        QString text;
+    };
+    const Seen parts[] = {{TimePicker::Part::hour, 6, 1, 12, u"6"_s},
+                          {TimePicker::Part::minute, 30, 0, 59, u"30"_s},
+                          {TimePicker::Part::period, 1, 0, 1, u"PM"_s}};
+    for (const Seen &seen : parts) {
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(picker->partWidget(seen.part));
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::SpinBox);
+        QVERIFY(box->state().focusable);
+        QAccessibleValueInterface *value = box->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), seen.value);
+        QCOMPARE(value->minimumValue().toInt(), seen.minimum);
+        QCOMPARE(value->maximumValue().toInt(), seen.maximum);
+        QCOMPARE(box->text(QAccessible::Value), seen.text);
+        QVERIFY2(box->text(QAccessible::Name).endsWith(seen.text), qPrintable(box->text(QAccessible::Name)));
+    }
+    QAccessibleInterface *minute = QAccessible::queryAccessibleInterface(picker->partWidget(TimePicker::Part::minute));
+    minute->valueInterface()->setCurrentValue(45);
+    QCOMPARE(picker->partText(TimePicker::Part::minute), u"45"_s);
+    QCOMPARE(minute->text(QAccessible::Name), u"Minute, 45"_s);
+    QAccessibleInterface *period = QAccessible::queryAccessibleInterface(picker->partWidget(TimePicker::Part::period));
+    period->valueInterface()->setCurrentValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(test::await(std::move(task)), std::optional<int>(6 * 60 + 45));
 }
 
 QTEST_MAIN(tst_UiPickers)
