@@ -275,8 +275,7 @@ void tst_LayoutStaff::headerSearchHintWhole()
     ManualAnimationDriver driver;
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
-    const auto normalText = qScopeGuard([] { followTextScale(1.0); });
-    followTextScale(scale);
+    const DesktopText largerText(scale);
     for (const QString &location : kStaffPages) {
         console.resize(1280, 820);
         QVERIFY2(console.open(location), qPrintable(location));
