@@ -16,11 +16,7 @@ namespace vuv::test {
 class DesktopText
 {
 public:
-    explicit DesktopText(qreal scale)
-        : m_font(QApplication::font())
-    {
-        follow(scale);
-    }
+    explicit DesktopText(qreal scale) : m_font(QApplication::font()) { follow(scale); }
     ~DesktopText()
     {
         setTextScale(1.0);
