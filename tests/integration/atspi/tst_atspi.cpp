@@ -138,6 +138,54 @@ QStringList roundOf(atspi::FocusListener &ears, const QString &start, int key, Q
     return paths;
 }
 
+// One of the two areas started at a size and opened where a test looks: a
+// location, or a staff scene by its name. The window is active before the
+// page opens, so what an overlay gives the focus back to on closing is what
+// had it as it opened.
+struct Running
+{
+    std::unique_ptr<EmployeeApp> employee;
+    std::unique_ptr<StaffConsole> staff;
+    QWidget *window = nullptr;
+    Router *router = nullptr;
+
+    void settle()
+    {
+        if (employee)
+            employee->settle();
+        else
+            staff->settle();
+    }
+
+    bool start(const QString &area, const QString &where, QSize size)
+    {
+        if (area == u"employee"_s) {
+            employee = std::make_unique<EmployeeApp>();
+            if (!employee->start(size.width(), size.height()))
+                return false;
+            window = &employee->window;
+            router = employee->router;
+        } else {
+            staff = std::make_unique<StaffConsole>();
+            if (!staff->start(size.width(), size.height()))
+                return false;
+            window = &staff->window;
+            router = staff->router;
+        }
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        if (employee)
+            return employee->open(where);
+        if (where.startsWith(u'/'))
+            return staff->open(where);
+        QTemporaryDir dir;
+        const auto scene = std::find_if(scenes().begin(), scenes().end(),
+                                        [&](const Scene &s) { return where == QLatin1String(s.name); });
+        return scene != scenes().end() && scene->open(*staff, dir);
+    }
+};
+
 } // namespace
 
 class tst_Atspi : public QObject
@@ -365,30 +413,9 @@ void tst_Atspi::multiLineFieldIsOneNamedNode()
     QFETCH(QString, area);
     QFETCH(QString, where);
     QFETCH(QString, field);
-    std::unique_ptr<EmployeeApp> employee;
-    std::unique_ptr<StaffConsole> staff;
-    QWidget *window = nullptr;
-    if (area == u"employee"_s) {
-        employee = std::make_unique<EmployeeApp>();
-        QVERIFY(employee->start(1280, 800));
-        QVERIFY(employee->open(where));
-        window = &employee->window;
-    } else {
-        staff = std::make_unique<StaffConsole>();
-        QVERIFY(staff->start(1280, 820));
-        if (where.startsWith(u'/')) {
-            QVERIFY(staff->open(where));
-        } else {
-            QTemporaryDir dir;
-            const auto scene = std::find_if(scenes().begin(), scenes().end(),
-                                            [&](const Scene &s) { return where == QLatin1String(s.name); });
-            QVERIFY(scene != scenes().end());
-            QVERIFY(scene->open(*staff, dir));
-        }
-        window = &staff->window;
-    }
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    Running app;
+    QVERIFY(app.start(area, where, area == u"employee"_s ? QSize(1280, 800) : QSize(1280, 820)));
+    QWidget *window = app.window;
     QPlainTextEdit *edit = shownEditorNamed(window, field);
     QVERIFY(edit);
     edit->setFocus(Qt::TabFocusReason);
@@ -478,28 +505,11 @@ void tst_Atspi::tabRoundAsTheBusTellsIt()
     QFETCH(QString, area);
     QFETCH(QString, where);
     QFETCH(int, width);
-    std::unique_ptr<EmployeeApp> employee;
-    std::unique_ptr<StaffConsole> staff;
-    QWidget *window = nullptr;
-    Router *router = nullptr;
-    std::function<void()> settle;
-    if (area == u"employee"_s) {
-        employee = std::make_unique<EmployeeApp>();
-        QVERIFY(employee->start(width, 800));
-        QVERIFY(employee->open(where));
-        window = &employee->window;
-        router = employee->router;
-        settle = [&] { employee->settle(); };
-    } else {
-        staff = std::make_unique<StaffConsole>();
-        QVERIFY(staff->start(width, 800));
-        QVERIFY(staff->open(where));
-        window = &staff->window;
-        router = staff->router;
-        settle = [&] { staff->settle(); };
-    }
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    Running app;
+    QVERIFY(app.start(area, where, QSize(width, 800)));
+    QWidget *window = app.window;
+    Router *router = app.router;
+    const std::function<void()> settle = [&] { app.settle(); };
     QWidget *first = focus::firstIn(router->currentPage());
     QVERIFY(first);
     atspi::FocusListener ears(m_reader->address());
@@ -619,37 +629,10 @@ void tst_Atspi::pressKeepsTheFocus()
     QFETCH(QStringList, presses);
     QFETCH(QString, field);
     QFETCH(QString, focused);
-    std::unique_ptr<EmployeeApp> employee;
-    std::unique_ptr<StaffConsole> staff;
-    QWidget *window = nullptr;
-    std::function<void()> settle;
-    if (area == u"employee"_s) {
-        employee = std::make_unique<EmployeeApp>();
-        QVERIFY(employee->start(width, 800));
-        window = &employee->window;
-        settle = [&] { employee->settle(); };
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QVERIFY(employee->open(where));
-    } else {
-        staff = std::make_unique<StaffConsole>();
-        QVERIFY(staff->start(width, 800));
-        settle = [&] { staff->settle(); };
-        window = &staff->window;
-        // Active first: what an overlay gives the focus back to on closing is
-        // what had it as it opened.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        if (where.startsWith(u'/')) {
-            QVERIFY(staff->open(where));
-        } else {
-            QTemporaryDir dir;
-            const auto scene = std::find_if(scenes().begin(), scenes().end(),
-                                            [&](const Scene &s) { return where == QLatin1String(s.name); });
-            QVERIFY(scene != scenes().end());
-            QVERIFY(scene->open(*staff, dir));
-        }
-    }
+    Running app;
+    QVERIFY(app.start(area, where, QSize(width, 800)));
+    QWidget *window = app.window;
+    const std::function<void()> settle = [&] { app.settle(); };
     const auto named = [&](const QString &name) -> QWidget * {
         QWidget *found = nullptr;
         for (QWidget *w : window->findChildren<QWidget *>())
