@@ -20,13 +20,14 @@ Rows plainReading(QString text)
     if (text.startsWith(u'\xFEFF'))
         text.remove(0, 1);
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    // The first of the first 64 lines with a delimiter outside quotes (a
+    // quote may run over lines) decides; a TAB as frequent as the others wins.
     QChar delimiter = u',';
-    for (const QString &line : text.split(u'\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
+    bool inQuotes = false;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype l = 0; l < std::min<qsizetype>(lines.size(), 64); ++l) {
         qsizetype commas = 0, semicolons = 0, tabs = 0;
-        bool inQuotes = false;
-        for (const QChar ch : line) {
+        for (const QChar ch : lines.at(l)) {
             if (ch == u'"')
                 inQuotes = !inQuotes;
             else if (!inQuotes && ch == u',')
@@ -36,7 +37,9 @@ Rows plainReading(QString text)
             else if (!inQuotes && ch == u'\t')
                 ++tabs;
         }
-        delimiter = commas >= semicolons && commas >= tabs ? u',' : semicolons >= tabs ? u';' : u'\t';
+        if (commas + semicolons + tabs == 0)
+            continue;
+        delimiter = tabs >= commas && tabs >= semicolons ? u'\t' : commas >= semicolons ? u',' : u';';
         break;
     }
     Rows rows;

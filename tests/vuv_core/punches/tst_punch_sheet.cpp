@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QMetaType>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <optional>
@@ -24,6 +25,7 @@ private slots:
     void datesReadFromTheDataAlone();
     void everyLineAccountedFor_data();
     void everyLineAccountedFor();
+    void generatedFilesSendEveryPunch();
     void lineNumbersAsInTheFile();
 };
 
@@ -426,6 +428,71 @@ void TestPunchSheet::everyLineAccountedFor_data()
         << u"E001,2026-06-01 09:00\nE001,2026-06-01 18:00\nWorked,9:00\n"_s << log
         << QStringList{u"E001 2026-06-01 09:00 18:00"_s} << QList<int>{3} << u""_s;
     QTest::newRow("every date both ways") << dayFirst << log << dayFirstSent << QList<int>() << u"guess"_s;
+    // A title and a footer stamped like the punches, with a code or short
+    // capitals first: neither is sent nor reads the punches' dates.
+    QString fourteen;
+    QStringList fourteenSent;
+    for (int day = 1; day <= 2; ++day) {
+        for (int id = 1; id <= 4; ++id) {
+            // E004 punches in only.
+            fourteen += u"E00%1,0%2/06/2026 09:0%1:00\n"_s.arg(id).arg(day);
+            if (id < 4)
+                fourteen += u"E00%1,0%2/06/2026 18:0%1:00\n"_s.arg(id).arg(day);
+            fourteenSent.append(
+                u"E00%1 2026-06-0%2 09:0%1 %3"_s.arg(id).arg(day).arg(id < 4 ? u"18:0%1"_s.arg(id) : u"-"_s));
+        }
+    }
+    for (const auto &[title, footer] : {std::pair{u"REPORT"_s, u"PRINTED"_s}, std::pair{u"E001"_s, u"E999"_s},
+                                        std::pair{u"ATTLOG"_s, u"TOTAL"_s}, std::pair{u"EMP-LIST"_s, u"REPORT"_s}}) {
+        QTest::addRow("title %s and footer %s stamped month-first", qPrintable(title), qPrintable(footer))
+            << title + u",06/30/2026 18:00:00\n"_s + fourteen + footer + u",06/15/2026 10:32:05\n"_s << log
+            << fourteenSent << QList<int>{1, 16} << u"guess"_s;
+    }
+    QTest::newRow("short-capital footer alone in the other order")
+        << dayFirst + u"TOTAL,06/15/2026 10:32\n"_s << log << dayFirstSent << QList<int>{5} << u"guess"_s;
+    QTest::newRow("short-capital title in the data's form")
+        << u"ATTLOG,2026-06-01 10:00\nE001,2026-06-01 09:00\nE001,2026-06-01 18:00\nE002,2026-06-01 09:05\n"_s << log
+        << QStringList{u"E001 2026-06-01 09:00 18:00"_s, u"E002 2026-06-01 09:05 -"_s} << QList<int>{1} << u""_s;
+    // Short month-first exports: the one line that reads only month-first
+    // sets the order of the rest.
+    QTest::newRow("month-first, 2 rows") << u"E001,02/12/2024 08:00\nE001,02/13/2024 17:00\n"_s << log
+                                         << QStringList{u"E001 2024-02-12 08:00 -"_s, u"E001 2024-02-13 17:00 -"_s}
+                                         << QList<int>() << u"month-first"_s;
+    QTest::newRow("month-first, 3 rows") << u"E001,02/12/2024 08:00\nE001,02/12/2024 17:00\nE002,02/13/2024 09:00\n"_s
+                                         << log
+                                         << QStringList{u"E001 2024-02-12 08:00 17:00"_s, u"E002 2024-02-13 09:00 -"_s}
+                                         << QList<int>() << u"month-first"_s;
+    QTest::newRow("month-first, 4 rows under a header")
+        << u"No.,Date/Time\n12,02/12/2024 08:00\n12,02/12/2024 17:00\n14,02/13/2024 09:00\n14,02/13/2024 18:00\n"_s
+        << log << QStringList{u"12 2024-02-12 08:00 17:00"_s, u"14 2024-02-13 09:00 18:00"_s} << QList<int>()
+        << u"month-first"_s;
+    // Lines that read only one way each way: the file cannot decide.
+    QTest::newRow("lines read only one way, each way")
+        << u"E001,13/06/2026 09:00\nE001,13/06/2026 18:00\nE002,06/14/2026 09:00\nE002,06/14/2026 18:00\n"
+           u"E003,13/06/2026 09:10\n"_s
+        << log << QStringList{u"E001 2026-06-13 09:00 18:00"_s, u"E003 2026-06-13 09:10 -"_s} << QList<int>{3, 4}
+        << u"guess"_s;
+    // A comma before the fraction of a second: the log's first punch is
+    // data, not a header.
+    QTest::newRow("stamps with a comma fraction")
+        << u"E001\t2026-06-01 08:47:10,123\nE001\t2026-06-01 18:31:02,500\nE002\t2026-06-01 09:02:00,001\n"
+           u"E002\t2026-06-01 18:10:59,999\n"_s
+        << log << QStringList{u"E001 2026-06-01 08:47 18:31"_s, u"E002 2026-06-01 09:02 18:10"_s} << QList<int>()
+        << u""_s;
+    // IDs written like dates: the order is the date column's.
+    QTest::newRow("IDs written like dates")
+        << u"ID,Date,In\n21.04.17,01/06/2026,09:00\n05.13.01,01/06/2026,09:05\n21.04.17,13/06/2026,09:01\n"
+           u"05.13.01,13/06/2026,09:04\n"_s
+        << Roles{R::employeeId, R::dateDmy, R::inTime}
+        << QStringList{u"21.04.17 2026-06-01 09:00 -"_s, u"05.13.01 2026-06-01 09:05 -"_s,
+                       u"21.04.17 2026-06-13 09:01 -"_s, u"05.13.01 2026-06-13 09:04 -"_s}
+        << QList<int>() << u"day-first"_s;
+    // Keyed by names: a footer is peeled too.
+    QTest::newRow("names, a footer in the data's order")
+        << u"Asha,01/06/2026 09:00\nAsha,01/06/2026 18:00\nRavi,02/06/2026 09:05\nRavi,02/06/2026 18:01\n"
+           u"Printed,15/06/2026 10:32:05\n"_s
+        << log << QStringList{u"Asha 2026-06-01 09:00 18:00"_s, u"Ravi 2026-06-02 09:05 18:01"_s} << QList<int>{5}
+        << u"guess"_s;
 }
 
 void TestPunchSheet::everyLineAccountedFor()
@@ -454,6 +521,92 @@ void TestPunchSheet::everyLineAccountedFor()
                          : sheet->dates.order == ColumnRole::dateMdy ? u"month-first"_s
                                                                      : u"day-first"_s;
     QCOMPARE(read, order);
+}
+
+// Files shaped like device exports, generated: titles, a header or none,
+// punches written in one of the three orders, and footers. Every punch line
+// is sent as written, every other line is listed, the header is neither.
+void TestPunchSheet::generatedFilesSendEveryPunch()
+{
+    QRandomGenerator random(20261218);
+    const QStringList titles{u""_s,      u"Attendance report"_s, u"REPORT,%1"_s, u"Generated,%1"_s, u"E001,%1"_s,
+                             u"ATTLOG"_s};
+    const QStringList footers{u""_s,        u"TOTAL,%n"_s,  u"PRINTED,%1"_s, u"Total punches: %n"_s,
+                              u"E999,%1"_s, u"Printed,%1"_s};
+    const QStringList ids{u"E001"_s, u"E002"_s, u"101"_s, u"OPS"_s, u"EMP-20009"_s};
+    enum Order { ymd, dmy, mdy };
+    const auto written = [](int order, QDate day) {
+        return order == ymd   ? day.toString(u"yyyy-MM-dd"_s)
+               : order == dmy ? day.toString(u"dd/MM/yyyy"_s)
+                              : day.toString(u"MM/dd/yyyy"_s);
+    };
+    for (int file = 0; file < 300; ++file) {
+        const int order = int(random.bounded(3));
+        const bool header = random.bounded(2) == 1;
+        const QString sep = random.bounded(2) ? u","_s : u"\t"_s;
+        const QDate first(2026, int(random.bounded(1, 13)), int(random.bounded(1, 20)));
+        const int days = int(random.bounded(1, 6));
+        const int people = int(random.bounded(1, int(ids.size()) + 1));
+        // A report is printed weeks after its punches, in their order or
+        // year-first (a date in the other order may read as any day: the
+        // rows of everyLineAccountedFor show those).
+        const QString printed =
+            written(random.bounded(2) ? order : int(ymd), first.addDays(days + 20)) + u" 10:32:05"_s;
+        QStringList lines;
+        QList<bool> punch;
+        QString title = titles.at(random.bounded(int(titles.size())));
+        // A title of the punches' own shape stands above a log without a
+        // header: above a header it reads as data with an odd line between.
+        if (header && title.startsWith(u"E001"_s))
+            title = u"REPORT,%1"_s;
+        if (!title.isEmpty()) {
+            lines.append(QString(title).replace(u"%1"_s, printed).replace(u","_s, sep));
+            punch.append(false);
+        }
+        if (header) {
+            lines.append(u"Emp Code"_s + sep + u"Punch Time"_s);
+            punch.append(false);
+        }
+        int punches = 0;
+        for (int d = 0; d < days; ++d) {
+            for (int p = 0; p < people; ++p) {
+                for (const QString time : {u"09:0%1"_s.arg(p), u"18:1%1"_s.arg(p)}) {
+                    lines.append(ids.at(p) + sep + written(order, first.addDays(d)) + u' ' + time);
+                    punch.append(true);
+                    ++punches;
+                }
+            }
+        }
+        const QString footer = footers.at(random.bounded(int(footers.size())));
+        if (!footer.isEmpty()) {
+            lines.append(QString(footer)
+                             .replace(u"%1"_s, printed)
+                             .replace(u"%n"_s, QString::number(punches))
+                             .replace(u","_s, sep));
+            punch.append(false);
+        }
+        const QString text = lines.join(u'\n') + u'\n';
+        const std::optional<PunchSheet> sheet = punchSheet(text);
+        QVERIFY2(sheet, qPrintable(text));
+        QStringList sent;
+        for (qsizetype i = 0; i < sheet->rowCount(); ++i)
+            sent.append(sheet->row(i).join(sep));
+        QStringList expected;
+        QList<int> listed;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (punch.at(i))
+                expected.append(lines.at(i));
+            else if (!(header && lines.at(i).startsWith(u"Emp Code"_s)))
+                listed.append(i + 1);
+        }
+        QList<int> leftOut;
+        for (const LeftOutLine &line : sheet->leftOut)
+            leftOut.append(int(line.line));
+        const QByteArray context = (text + u"\nsent:\n"_s + sent.join(u'\n')).toUtf8();
+        QVERIFY2(sent == expected, context.constData());
+        QVERIFY2(leftOut == listed, context.constData());
+        QVERIFY2(sheet->headerless == !header, context.constData());
+    }
 }
 
 // Lines are counted as the file has them: blank lines and a cell quoted over

@@ -28,36 +28,38 @@ inline bool isLineEnd(char16_t c)
     return c == u'\n' || c == u'\r';
 }
 
-// The delimiter of the first line holding anything but white space: the most
+// The delimiter of the first line holding one (a title of one cell above a
+// TAB-separated log says nothing; past the first 64 lines, a file without any
+// is read with the comma): the most
 // frequent of comma, semicolon and TAB outside quotes; ties go to the earlier
-// of the three, so a line without any is read with the comma.
+// of the three, bar a TAB as
+// often as the others: a TAB-separated log holds commas inside its cells (a
+// fraction of a second, "08:47:10,123"; a name written last name first), a
+// comma-separated file no TAB.
 char16_t chooseDelimiter(const char16_t *p, qsizetype i, qsizetype n)
 {
-    while (i < n) {
+    constexpr int kLinesLooked = 64;
+    // Only what stands outside quotes separates cells: a quoted header such
+    // as "Name; Dept" must not turn a comma file into a semicolon one, nor a
+    // quoted cell over two lines make its second line look like a line.
+    bool quoted = false;
+    for (int lines = 0; i < n && lines < kLinesLooked; ++lines) {
+        qsizetype commas = 0, semicolons = 0, tabs = 0;
         qsizetype end = i;
-        bool filled = false;
-        while (end < n && !isLineEnd(p[end])) {
-            filled = filled || !isSpace(p[end]);
-            ++end;
+        for (; end < n && !isLineEnd(p[end]); ++end) {
+            quoted = quoted != (p[end] == u'"');
+            if (quoted)
+                continue;
+            commas += p[end] == u',';
+            semicolons += p[end] == u';';
+            tabs += p[end] == u'\t';
         }
-        if (filled) {
-            // Only what stands outside quotes separates cells: a quoted
-            // header such as "Name; Dept" must not turn a comma file into a
-            // semicolon one.
-            qsizetype commas = 0, semicolons = 0, tabs = 0;
-            bool quoted = false;
-            for (qsizetype k = i; k < end; ++k) {
-                quoted = quoted != (p[k] == u'"');
-                if (quoted)
-                    continue;
-                commas += p[k] == u',';
-                semicolons += p[k] == u';';
-                tabs += p[k] == u'\t';
-            }
-            if (commas >= semicolons && commas >= tabs)
-                return u',';
-            return semicolons >= tabs ? u';' : u'\t';
-        }
+        if (tabs > 0 && tabs >= commas && tabs >= semicolons)
+            return u'\t';
+        if (commas > 0 && commas >= semicolons)
+            return u',';
+        if (semicolons > 0)
+            return u';';
         i = end + 1;
     }
     return u',';

@@ -64,8 +64,8 @@ private:
 // Reads the text of a punch file (already decoded from UTF-8). One leading
 // byte-order mark is dropped; CR LF and lone CR end lines like LF; the
 // delimiter (comma, semicolon or TAB, most frequent outside quotes, ties in
-// that order) is
-// chosen once from the first line that is not blank; a double quote toggles
+// that order but a TAB as frequent as the others wins) is
+// chosen once from the first line that holds one; a double quote toggles
 // quoting wherever it stands and "" inside quotes is one quote; cells are
 // trimmed of Unicode white space; rows without a non-empty cell are dropped;
 // an unclosed quote runs to the end. Never fails.

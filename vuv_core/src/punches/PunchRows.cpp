@@ -84,7 +84,8 @@ struct Group
 // Hands each record to `give`, in order. Rows become records one at a time,
 // so a caller that writes them out never holds them all.
 template<typename CellAt, typename Emit>
-void extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles, Emit give)
+void extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles, Emit give,
+             std::optional<ColumnRole> dateTimeOrderSet = std::nullopt)
 {
     std::array<qsizetype, allColumnRoles.size()> column;
     column.fill(-1);
@@ -120,7 +121,9 @@ void extract(qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles, 
     // order together, by the lines that read only one way (DateOrderVote). A
     // year-first cell is unambiguous and reads year-first.
     ColumnRole dateTimeOrder = dateOrder;
-    if (dateTimeColumn >= 0 && dateColumn < 0) {
+    if (dateTimeColumn >= 0 && dateColumn < 0 && dateTimeOrderSet) {
+        dateTimeOrder = *dateTimeOrderSet;
+    } else if (dateTimeColumn >= 0 && dateColumn < 0) {
         DateOrderVote vote;
         for (qsizetype r = 0; r < rowCount; ++r)
             vote.add(cellAt(r, dateTimeColumn));
@@ -316,8 +319,10 @@ bool isTimeText(QStringView s, bool afterDate)
     if (!clock || !validClock(*clock))
         return false;
     qsizetype at = clock->end;
-    // A fraction of a second.
-    if (at < s.size() && s[at] == u'.' && digitRun(s, at + 1) > 0)
+    // A fraction of a second, after a dot or, where the seconds are written,
+    // a comma ("08:47:10,123": hhmm reads the time all the same).
+    const bool seconds = std::count(s.begin(), s.begin() + at, u':') == 2;
+    if (at < s.size() && (s[at] == u'.' || (s[at] == u',' && seconds)) && digitRun(s, at + 1) > 0)
         at += 1 + digitRun(s, at + 1);
     if (afterDate && at < s.size()) {
         if (s[at] == u'Z') {
@@ -376,6 +381,11 @@ DateReadings dateReadings(QStringView cell)
     r.dayFirst = dayIn(cell, ColumnRole::dateDmy).has_value();
     r.monthFirst = dayIn(cell, ColumnRole::dateMdy).has_value();
     return r;
+}
+
+std::optional<QDate> dayOf(QStringView cell, ColumnRole role)
+{
+    return dayIn(cell, role);
 }
 
 StampKind stampKind(QStringView cell)
@@ -463,24 +473,41 @@ void appendJson(QByteArray &out, const PunchRecord &record)
 namespace {
 
 template<typename CellAt>
-PunchesWritten writePunches(QByteArray &out, qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles)
+PunchesWritten writePunches(QByteArray &out, qsizetype rowCount, CellAt cellAt, const QList<ColumnRole> &roles,
+                            std::optional<ColumnRole> dateTimeOrder = std::nullopt)
 {
     PunchesWritten written;
     out += '[';
-    extract(rowCount, cellAt, roles, [&](PunchRecord &&record) {
-        if (written.records > 0)
-            out += ',';
-        appendJson(out, record);
-        ++written.records;
-        if (const std::optional<QDate> day = dayOfKey(record.date)) {
-            if (!written.firstDay || *day < *written.firstDay)
-                written.firstDay = day;
-            if (!written.lastDay || *day > *written.lastDay)
-                written.lastDay = day;
-        }
-    });
+    extract(
+        rowCount, cellAt, roles,
+        [&](PunchRecord &&record) {
+            if (written.records > 0)
+                out += ',';
+            appendJson(out, record);
+            ++written.records;
+            if (const std::optional<QDate> day = dayOfKey(record.date)) {
+                if (!written.firstDay || *day < *written.firstDay)
+                    written.firstDay = day;
+                if (!written.lastDay || *day > *written.lastDay)
+                    written.lastDay = day;
+            }
+        },
+        dateTimeOrder);
     out += ']';
     return written;
+}
+
+// The order the sheet reads the date-and-time column in when no date column
+// is mapped: the one its data decided or the person chose, when that column
+// is the one voted on.
+std::optional<ColumnRole> sheetDateTimeOrder(const PunchSheet &sheet, const QList<ColumnRole> &roles)
+{
+    if (!sheet.dates.asked || sheet.dates.column < 0 || sheet.dates.column >= roles.size() ||
+        roles.at(sheet.dates.column) != ColumnRole::punchDateTime)
+        return std::nullopt;
+    if (std::any_of(roles.begin(), roles.end(), isDateRole))
+        return std::nullopt;
+    return sheet.dates.order;
 }
 
 } // namespace
@@ -496,7 +523,8 @@ PunchesWritten appendPunchesJson(QByteArray &out, const CsvTable &table, qsizety
 PunchesWritten appendPunchesJson(QByteArray &out, const PunchSheet &sheet, const QList<ColumnRole> &roles)
 {
     return writePunches(
-        out, sheet.rowCount(), [&](qsizetype r, qsizetype c) { return sheet.cell(r, c); }, roles);
+        out, sheet.rowCount(), [&](qsizetype r, qsizetype c) { return sheet.cell(r, c); }, roles,
+        sheetDateTimeOrder(sheet, roles));
 }
 
 QList<PunchRecord> punchesFrom(const PunchSheet &sheet, const QList<ColumnRole> &roles)
@@ -504,7 +532,7 @@ QList<PunchRecord> punchesFrom(const PunchSheet &sheet, const QList<ColumnRole> 
     QList<PunchRecord> out;
     extract(
         sheet.rowCount(), [&](qsizetype r, qsizetype c) { return sheet.cell(r, c); }, roles,
-        [&out](PunchRecord &&record) { out.append(std::move(record)); });
+        [&out](PunchRecord &&record) { out.append(std::move(record)); }, sheetDateTimeOrder(sheet, roles));
     return out;
 }
 

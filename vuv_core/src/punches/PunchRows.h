@@ -51,6 +51,8 @@ struct DateReadings
     bool monthFirst = false;
 };
 DateReadings dateReadings(QStringView cell);
+// The day a date cell reads in the order of `role`, as isoDate reads it.
+std::optional<QDate> dayOf(QStringView cell, ColumnRole role);
 
 // How a run of date cells votes on their order, day-first or month-first:
 // the lines that read only one way. Year-first dates read one way only and

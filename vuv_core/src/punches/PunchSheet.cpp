@@ -2,12 +2,14 @@
 
 #include "Ascii.h"
 #include "punches/ColumnRole.h"
+#include "punches/DateShape.h"
 #include "punches/PunchRows.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace vuv {
 
@@ -56,10 +58,10 @@ CellKind kindOf(QStringView cell)
         return CellKind::stamp;
     const bool digit = std::any_of(cell.begin(), cell.end(), [](QChar c) { return isAsciiDigit(c); });
     const bool space = std::any_of(cell.begin(), cell.end(), [](QChar c) { return c.isSpace(); });
-    // Capitals alone, short, are a code too ("OPS", "HR"): a title is a word.
-    const bool capitals = cell.size() <= 8 && std::all_of(cell.begin(), cell.end(), [](QChar c) {
-                              return c.isUpper() || c == u'-' || c == u'_';
-                          });
+    // A few capitals alone are a code too ("OPS", "HR"); a longer word in
+    // capitals is a title or a footer ("REPORT", "TOTAL", "EMP-LIST").
+    const bool capitals =
+        cell.size() <= 4 && std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.isUpper(); });
     return (digit || capitals) && !space ? CellKind::code : CellKind::text;
 }
 
@@ -242,7 +244,249 @@ QHash<QString, int> otherKindCounts(const CsvTable &table, qsizetype from, const
     return counts;
 }
 
+// The days a run of date cells spans, read in one order: how many cells
+// were read that way, how many of them are a real day, and the first and
+// last of those days.
+struct DaySpan
+{
+    qsizetype read = 0;
+    qsizetype real = 0;
+    QDate low;
+    QDate high;
+
+    void add(std::optional<QDate> day)
+    {
+        ++read;
+        if (!day)
+            return;
+        ++real;
+        if (!low.isValid() || *day < low)
+            low = *day;
+        if (!high.isValid() || *day > high)
+            high = *day;
+    }
+    // Every cell read is a day.
+    bool whole() const { return read > 0 && real == read; }
+};
+
+struct DaySpans
+{
+    DaySpan dayFirst;
+    DaySpan monthFirst;
+    DaySpan yearFirst;
+
+    void add(QStringView cell)
+    {
+        if (cell.isEmpty())
+            return;
+        if (detail::dateShape(cell).yearFirst) {
+            yearFirst.add(dayOf(cell, ColumnRole::dateYmd));
+        } else {
+            dayFirst.add(dayOf(cell, ColumnRole::dateDmy));
+            monthFirst.add(dayOf(cell, ColumnRole::dateMdy));
+        }
+    }
+    // Whether a date cell reads as a day near the run's days, read in the
+    // order every date of the run reads in (of two, the one that keeps the
+    // run's days closest together: a device exports a short period). A
+    // report's stamp is the day it was printed, weeks past its punches or in
+    // the other order; a first or last punch stands among its days. A run
+    // that reads in no one order cannot tell.
+    bool near(QStringView cell) const
+    {
+        // A week past a short run's days, or as far as its days span.
+        constexpr qint64 kSlack = 7;
+        std::optional<qint64> tightest;
+        for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
+            if (span->whole())
+                tightest = std::min(tightest.value_or(span->low.daysTo(span->high)), span->low.daysTo(span->high));
+        if (!tightest)
+            return true;
+        const qint64 slack = std::max(kSlack, *tightest);
+        for (const auto &[span, order] :
+             {std::pair{&dayFirst, ColumnRole::dateDmy}, std::pair{&monthFirst, ColumnRole::dateMdy},
+              std::pair{&yearFirst, ColumnRole::dateYmd}}) {
+            if (!span->whole() || span->low.daysTo(span->high) != *tightest)
+                continue;
+            const std::optional<QDate> day = dayOf(cell, order);
+            if (day && *day >= span->low.addDays(-slack) && *day <= span->high.addDays(slack))
+                return true;
+        }
+        return false;
+    }
+};
+
+// Leaves out a first or last data line that does not fit the run: its date
+// falls outside the days the other lines span or, without a date, its first
+// cell never comes again while it holds fewer cells than every other line. A title or footer
+// written like the punches ("E001,06/30/2026 18:00:00" above punches of 1 and 2
+// June) is no punch and has no say in how the punches' dates read.
+void peelEdges(const CsvTable &t, qsizetype dataRow, qsizetype dateColumn, std::vector<bool> &out,
+               std::vector<LeftOutWhy> &why)
+{
+    constexpr int kEdgeLines = 3;
+    const qsizetype count = t.rowCount();
+    std::vector<qsizetype> kept;
+    for (qsizetype r = dataRow; r < count; ++r)
+        if (!out[std::size_t(r - dataRow)])
+            kept.push_back(r);
+    if (kept.size() < 3)
+        return;
+    // The lines the edges are measured against: all but the ends (a title
+    // and a footer stamped alike must not vouch for each other), and never
+    // the one tested.
+    const bool longFile = kept.size() >= 4 * kEdgeLines;
+    const std::size_t skip = longFile ? kEdgeLines : kept.size() >= 4 ? 1 : 0;
+    const auto inBody = [&](std::size_t i, qsizetype edge) {
+        const qsizetype r = kept[i];
+        return r != edge && !out[std::size_t(r - dataRow)];
+    };
+    const auto spansWithout = [&](qsizetype edge) {
+        DaySpans spans;
+        for (std::size_t i = skip; dateColumn >= 0 && i < kept.size() - skip; ++i)
+            if (inBody(i, edge))
+                spans.add(t.cellView(kept[i], dateColumn));
+        return spans;
+    };
+    const auto fewestCellsWithout = [&](qsizetype edge) {
+        qsizetype fewest = std::numeric_limits<qsizetype>::max();
+        for (std::size_t i = skip; i < kept.size() - skip; ++i)
+            if (inBody(i, edge))
+                fewest = std::min(fewest, filledCells(t, kept[i]));
+        return fewest;
+    };
+    const auto firstCellAgain = [&](qsizetype edge) {
+        const QStringView first = t.cellView(edge, 0);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i] != edge && !out[std::size_t(kept[i] - dataRow)] && t.cellView(kept[i], 0) == first)
+                return true;
+        return false;
+    };
+    std::optional<DaySpans> longSpans;
+    std::optional<qsizetype> longFewest;
+    const auto fits = [&](qsizetype r) {
+        // A line with a date is judged by its day; one without, by its ID
+        // and its cells.
+        const QStringView date = dateColumn >= 0 ? t.cellView(r, dateColumn) : QStringView();
+        if (stampKind(date) != StampKind::none) {
+            if (longFile && !longSpans)
+                longSpans = spansWithout(-1);
+            return (longFile ? *longSpans : spansWithout(r)).near(date);
+        }
+        if (longFile && !longFewest)
+            longFewest = fewestCellsWithout(-1);
+        return filledCells(t, r) >= (longFile ? *longFewest : fewestCellsWithout(r)) || firstCellAgain(r);
+    };
+    qsizetype left = qsizetype(kept.size());
+    for (std::size_t i = 0; i < kEdgeLines && left > 2; ++i) {
+        const qsizetype r = kept[i];
+        if (fits(r))
+            break;
+        out[std::size_t(r - dataRow)] = true;
+        why[std::size_t(r - dataRow)] = LeftOutWhy::aboveData;
+        --left;
+    }
+    for (std::size_t i = 0; i < kEdgeLines && left > 2; ++i) {
+        const qsizetype r = kept[kept.size() - 1 - i];
+        if (out[std::size_t(r - dataRow)] || fits(r))
+            break;
+        out[std::size_t(r - dataRow)] = true;
+        why[std::size_t(r - dataRow)] = LeftOutWhy::belowData;
+        --left;
+    }
+}
+
 } // namespace
+
+void readDates(PunchSheet &sheet, qsizetype column, std::optional<ColumnRole> order)
+{
+    if (!sheet.table)
+        return;
+    const CsvTable &t = *sheet.table;
+    const qsizetype count = t.rowCount();
+    const qsizetype begin = std::clamp<qsizetype>(sheet.dataBegin, 0, count);
+    // Each data row's state: 0 data, else 1 + why it is left out. The lines
+    // left out for their order are taken back: the vote decides them anew.
+    std::vector<quint8> state(std::size_t(count - begin), 0);
+    QList<LeftOutLine> above;
+    for (const LeftOutLine &line : std::as_const(sheet.leftOut)) {
+        if (line.why == LeftOutWhy::otherOrder)
+            continue;
+        if (line.row < begin)
+            above.append(line);
+        else
+            state[std::size_t(line.row - begin)] = quint8(1 + int(line.why));
+    }
+    SheetDateOrder dates;
+    dates.column = column;
+    if (column >= 0) {
+        enum : quint8 { either, onlyDay, onlyMonth, none };
+        std::vector<quint8> read(std::size_t(count - begin), none);
+        DateOrderVote vote;
+        for (qsizetype r = begin; r < count; ++r) {
+            if (state[std::size_t(r - begin)] != 0)
+                continue;
+            const QStringView cell = t.cellView(r, column);
+            const DateReadings readings = dateReadings(cell);
+            quint8 &seen = read[std::size_t(r - begin)];
+            if (readings.dayFirst && readings.monthFirst) {
+                ++vote.either;
+                seen = either;
+                // Shown when the person is asked: a day that reads as
+                // another day the other way (not 01/01).
+                const detail::DateShape shape = detail::dateShape(cell);
+                if (dates.example.isEmpty() && shape.first != shape.second) {
+                    qsizetype end = 0;
+                    while (end < cell.size() && cell[end] != u' ' && cell[end] != u'T')
+                        ++end;
+                    dates.example = cell.first(end).toString();
+                }
+            } else if (readings.dayFirst) {
+                ++vote.onlyDayFirst;
+                seen = onlyDay;
+            } else if (readings.monthFirst) {
+                ++vote.onlyMonthFirst;
+                seen = onlyMonth;
+            }
+        }
+        dates.asked = vote.either + vote.onlyDayFirst + vote.onlyMonthFirst > 0;
+        // Plain only when the lines that read one way all read the same way.
+        dates.guessed = dates.asked && ((vote.onlyDayFirst == 0) == (vote.onlyMonthFirst == 0));
+        // Dates that read as the same day either way (01/01, 05/05) leave
+        // nothing to ask.
+        if (dates.guessed && vote.onlyDayFirst == 0 && dates.example.isEmpty())
+            dates.guessed = false;
+        dates.order = vote.onlyMonthFirst > vote.onlyDayFirst ? ColumnRole::dateMdy : ColumnRole::dateDmy;
+        if (order && (*order == ColumnRole::dateDmy || *order == ColumnRole::dateMdy)) {
+            dates.order = *order;
+            dates.chosen = true;
+        }
+        dates.onlyThatWay = dates.order == ColumnRole::dateMdy ? vote.onlyMonthFirst : vote.onlyDayFirst;
+        const quint8 other = dates.order == ColumnRole::dateMdy ? onlyDay : onlyMonth;
+        for (qsizetype r = begin; r < count; ++r)
+            if (state[std::size_t(r - begin)] == 0 && read[std::size_t(r - begin)] == other)
+                state[std::size_t(r - begin)] = quint8(1 + int(LeftOutWhy::otherOrder));
+    }
+    sheet.dates = dates;
+    sheet.leftOut = above;
+    sheet.gaps.clear();
+    qsizetype first = begin;
+    while (first < count && state[std::size_t(first - begin)] != 0)
+        ++first;
+    qsizetype end = count;
+    while (end > first && state[std::size_t(end - 1 - begin)] != 0)
+        --end;
+    sheet.firstRow = first;
+    sheet.endRow = end;
+    for (qsizetype r = begin; r < count; ++r) {
+        const quint8 s = state[std::size_t(r - begin)];
+        if (s == 0)
+            continue;
+        sheet.leftOut.append({r, t.lineOf(r), LeftOutWhy(s - 1)});
+        if (r > first && r < end)
+            sheet.gaps.push_back(r);
+    }
+}
 
 qsizetype PunchSheet::tableRow(qsizetype i) const
 {
@@ -375,13 +619,12 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     PunchSheet sheet;
     sheet.table = table;
     sheet.headerless = headerRow < 0;
-    const qsizetype above = headerRow >= 0 ? headerRow : dataRow;
-    for (qsizetype r = 0; r < above; ++r)
-        sheet.leftOut.append({r, t.lineOf(r), LeftOutWhy::aboveData});
+    sheet.headerAssumed = start < 0;
 
     // The lines among and below the data that are no punch.
     std::vector<LeftOutWhy> why;
     std::vector<bool> out;
+    qsizetype dateColumn = -1;
     if (start >= 0 && dataRow < count) {
         const qsizetype n = count - dataRow;
         out.assign(std::size_t(n), false);
@@ -418,10 +661,14 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
                     leave(r, LeftOutWhy::belowData);
             }
         }
-        qsizetype dateColumn = -1;
-        for (qsizetype c = 0; c < t.cellCount(start) && dateColumn < 0; ++c) {
+        // The column the dates are voted on: a date and time where a row
+        // has one, else its date; a date in the first column is an ID
+        // written like one ("21.04.17") when another column holds dates.
+        for (qsizetype c = 0; c < t.cellCount(start); ++c) {
             const StampKind kind = stampIn(t, start, c);
-            if (kind == StampKind::date || kind == StampKind::dateTime)
+            if (kind == StampKind::dateTime && (dateColumn < 0 || stampIn(t, start, dateColumn) != kind))
+                dateColumn = c;
+            else if (kind == StampKind::date && (dateColumn <= 0))
                 dateColumn = c;
         }
         // The day of a row as written: its date cell up to the time.
@@ -464,70 +711,26 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
                 ++peeled;
             }
         }
-        // The date order of the data rows; a row whose date reads only the
-        // other way is not sent re-dated.
-        if (dateColumn >= 0) {
-            // Each row's readings, kept for the second pass: a date is read
-            // once.
-            enum : quint8 { either, onlyDay, onlyMonth };
-            std::vector<quint8> read(std::size_t(count - dataRow), either);
-            DateOrderVote vote;
-            for (qsizetype r = dataRow; r < count; ++r) {
-                if (out[std::size_t(r - dataRow)])
-                    continue;
-                const DateReadings readings = dateReadings(t.cellView(r, dateColumn));
-                quint8 &seen = read[std::size_t(r - dataRow)];
-                if (readings.dayFirst && readings.monthFirst) {
-                    ++vote.either;
-                } else if (readings.dayFirst) {
-                    ++vote.onlyDayFirst;
-                    seen = onlyDay;
-                } else if (readings.monthFirst) {
-                    ++vote.onlyMonthFirst;
-                    seen = onlyMonth;
-                }
-            }
-            // One line never sets the order: a footer's or a title's stamp
-            // the rules above did not catch stands alone in its order.
-            sheet.dates.asked = vote.either + vote.onlyDayFirst + vote.onlyMonthFirst > 0;
-            sheet.dates.order = vote.order(2);
-            sheet.dates.onlyThatWay =
-                sheet.dates.order == ColumnRole::dateMdy ? vote.onlyMonthFirst : vote.onlyDayFirst;
-            sheet.dates.guessed = sheet.dates.asked && sheet.dates.onlyThatWay == 0;
-            for (qsizetype r = dataRow; r < count; ++r) {
-                if (out[std::size_t(r - dataRow)])
-                    continue;
-                const quint8 other = sheet.dates.order == ColumnRole::dateMdy ? onlyDay : onlyMonth;
-                if (read[std::size_t(r - dataRow)] == other)
-                    leave(r, LeftOutWhy::otherOrder);
-            }
-        }
+        peelEdges(t, dataRow, dateColumn, out, why);
     }
-    const auto isOut = [&](qsizetype r) { return !out.empty() && out[std::size_t(r - dataRow)]; };
-    qsizetype first = dataRow;
-    while (first < count && isOut(first))
-        ++first;
-    qsizetype end = count;
-    while (end > first && isOut(end - 1))
-        --end;
-    sheet.firstRow = first;
-    sheet.endRow = end;
-    for (qsizetype r = dataRow; r < count; ++r) {
-        if (!isOut(r))
-            continue;
-        sheet.leftOut.append({r, t.lineOf(r), why[std::size_t(r - dataRow)]});
-        if (r > first && r < end)
-            sheet.gaps.push_back(r);
-    }
+    const qsizetype above = headerRow >= 0 ? headerRow : dataRow;
+    for (qsizetype r = 0; r < above; ++r)
+        sheet.leftOut.append({r, t.lineOf(r), LeftOutWhy::aboveData});
+    for (qsizetype r = dataRow; r < count && !out.empty(); ++r)
+        if (out[std::size_t(r - dataRow)])
+            sheet.leftOut.append({r, t.lineOf(r), why[std::size_t(r - dataRow)]});
+    sheet.dataBegin = std::min(dataRow, count);
+    // The order of the data lines' dates; a line whose date reads only the
+    // other way is not sent re-dated.
+    readDates(sheet, dateColumn);
     if (sheet.rowCount() <= 0)
         return std::nullopt;
     // As many columns as the data rows have, so that none of their cells is
     // out of reach of the mapping; a header cell past them that names a
     // column keeps it.
     qsizetype columns = 0;
-    for (qsizetype r = first; r < end; ++r)
-        if (!isOut(r))
-            columns = std::max(columns, t.cellCount(r));
+    for (qsizetype i = 0; i < sheet.rowCount(); ++i)
+        columns = std::max(columns, t.cellCount(sheet.tableRow(i)));
     if (headerRow >= 0) {
         sheet.header = t.row(headerRow);
         while (sheet.header.size() > columns && sheet.header.last().isEmpty())

@@ -37,8 +37,10 @@ struct LeftOutLine
     LeftOutWhy why = LeftOutWhy::aboveData;
 };
 
-// The order the file's dates are read in, and why: how many data lines read
-// only that way; a guess when none does.
+// The order the file's dates are read in, and why. One order for the whole
+// file, voted on one column by the data lines alone (a line left out has no
+// say): taken when the lines that read only one way all read the same way;
+// otherwise the file cannot decide and the person is asked.
 struct SheetDateOrder
 {
     // Whether any date of the data could be read day-first or month-first
@@ -46,7 +48,19 @@ struct SheetDateOrder
     bool asked = false;
     ColumnRole order = ColumnRole::dateDmy;
     qsizetype onlyThatWay = 0;
+    // The data do not decide: no line reads only one way, or lines read
+    // only one way each way. The order is a guess until the person chooses.
     bool guessed = false;
+    // The person chose the order.
+    bool chosen = false;
+    // The column voted on; -1 when none holds dates.
+    qsizetype column = -1;
+    // A date of the file that reads both ways, as written: the one the
+    // person is shown when asked.
+    QString example;
+
+    // Nothing may be sent before the person has answered.
+    bool waitsForAnswer() const { return asked && guessed && !chosen; }
 };
 
 // A punch file as it is mapped: one header text per column ("" for a column
@@ -64,6 +78,12 @@ struct PunchSheet
     std::vector<qsizetype> gaps;
     // The file starts with data: a terminal's log carries no header row.
     bool headerless = false;
+    // Nothing in the file reads as a date or a time, so nothing told the
+    // header from the data: its first line of several cells is taken for it.
+    bool headerAssumed = false;
+    // The table's row where the data may start (past the header): lines
+    // from here on are data unless left out.
+    qsizetype dataBegin = 0;
     // Every line not sent but the header, in file order.
     QList<LeftOutLine> leftOut;
     SheetDateOrder dates;
@@ -82,6 +102,12 @@ struct PunchSheet
     // joined by ",".
     QString lineText(const LeftOutLine &line) const;
 };
+
+// Reads the sheet's dates on `column` (-1: none), in `order` when the person
+// chose one, else in the order its data lines vote: a line whose date reads
+// only the other way is left out (and listed), never sent re-dated; the lines
+// left out for that before are taken back first.
+void readDates(PunchSheet &sheet, qsizetype column, std::optional<ColumnRole> order = std::nullopt);
 
 // Reads decoded text, the way a person reads a punch file: a line is data by
 // what it holds, judged with the reading that turns rows into records
