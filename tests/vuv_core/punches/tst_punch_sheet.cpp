@@ -26,6 +26,8 @@ private slots:
     void everyLineAccountedFor_data();
     void everyLineAccountedFor();
     void generatedFilesSendEveryPunch();
+    void secondExportOfOtherColumnsFound_data();
+    void secondExportOfOtherColumnsFound();
     void lineNumbersAsInTheFile();
 };
 
@@ -607,6 +609,30 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
         QVERIFY2(leftOut == listed, context.constData());
         QVERIFY2(sheet->headerless == !header, context.constData());
     }
+}
+
+void TestPunchSheet::secondExportOfOtherColumnsFound_data()
+{
+    QTest::addColumn<QString>("text");
+    // The file's line of the second header, 0 when none is found.
+    QTest::addColumn<int>("line");
+    const QString first = u"Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"_s;
+    QTest::newRow("ID and name swapped")
+        << first + u"Employee,Emp Code,Punch Time\nRavi,E002,2026-06-02 09:00\nRavi,E002,2026-06-02 18:00\n"_s << 4;
+    QTest::newRow("the same header again")
+        << first + u"Emp Code,Employee,Punch Time\nE002,Ravi,2026-06-02 09:00\n"_s << 0;
+    QTest::newRow("a footer of words") << first + u"Printed by,admin,today\n"_s << 0;
+}
+
+// A second export whose header names the same columns in another order is
+// found, so that none of its punches goes out under another column's value.
+void TestPunchSheet::secondExportOfOtherColumnsFound()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    const std::optional<PunchSheet> sheet = punchSheet(text);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->otherHeaderRow < 0 ? 0 : int(sheet->table->lineOf(sheet->otherHeaderRow)), line);
 }
 
 // Lines are counted as the file has them: blank lines and a cell quoted over

@@ -207,6 +207,25 @@ bool sameCells(const CsvTable &table, qsizetype row, qsizetype other)
     return true;
 }
 
+// Whether a row names the same columns as the header in another order: the
+// header of a second export whose columns stand elsewhere.
+bool sameNamesElsewhere(const CsvTable &table, qsizetype row, qsizetype header)
+{
+    QStringList names;
+    QStringList titles;
+    for (qsizetype c = 0; c < std::max(table.cellCount(row), table.cellCount(header)); ++c) {
+        if (const QStringView cell = table.cellView(row, c); !cell.isEmpty())
+            names.append(cell.toString().toCaseFolded());
+        if (const QStringView cell = table.cellView(header, c); !cell.isEmpty())
+            titles.append(cell.toString().toCaseFolded());
+    }
+    if (names.size() < 2 || names == titles)
+        return false;
+    names.sort();
+    titles.sort();
+    return names == titles;
+}
+
 bool holdsDigit(const CsvTable &table, qsizetype row)
 {
     for (qsizetype c = 0; c < table.cellCount(row); ++c) {
@@ -290,12 +309,15 @@ struct DaySpans
     // order every date of the run reads in (of two, the one that keeps the
     // run's days closest together: a device exports a short period). A
     // report's stamp is the day it was printed, weeks past its punches or in
-    // the other order; a first or last punch stands among its days. A run
+    // the other order; a first or last punch stands among its days or
+    // shortly before them (a file sorted by day starts with its earliest). A run
     // that reads in no one order cannot tell.
     bool near(QStringView cell) const
     {
         // A week past a short run's days, or as far as its days span.
         constexpr qint64 kSlack = 7;
+        // Before them, a month.
+        constexpr qint64 kBefore = 31;
         std::optional<qint64> tightest;
         for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
             if (span->whole())
@@ -309,7 +331,7 @@ struct DaySpans
             if (!span->whole() || span->low.daysTo(span->high) != *tightest)
                 continue;
             const std::optional<QDate> day = dayOf(cell, order);
-            if (day && *day >= span->low.addDays(-slack) && *day <= span->high.addDays(slack))
+            if (day && *day >= span->low.addDays(-std::max(kBefore, slack)) && *day <= span->high.addDays(slack))
                 return true;
         }
         return false;
@@ -625,6 +647,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     std::vector<LeftOutWhy> why;
     std::vector<bool> out;
     qsizetype dateColumn = -1;
+    qsizetype otherHeader = -1;
     if (start >= 0 && dataRow < count) {
         const qsizetype n = count - dataRow;
         out.assign(std::size_t(n), false);
@@ -649,6 +672,8 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             if ((headerRow >= 0 && sameCells(t, r, headerRow)) ||
                 (!holdsDigit(t, r) && namesColumn(t, r, run, start))) {
                 leave(r, LeftOutWhy::headerAgain);
+                if (headerRow >= 0 && otherHeader < 0 && sameNamesElsewhere(t, r, headerRow))
+                    otherHeader = r;
             } else if (kind != CellKind::empty && kind != run.kind && run.kind != CellKind::empty &&
                        !(others.value(first.toString()) > 1 && reads(run.stamp, stampIn(t, r, run.column)))) {
                 leave(r, below ? LeftOutWhy::belowData : LeftOutWhy::notAPunch);
@@ -720,6 +745,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         if (out[std::size_t(r - dataRow)])
             sheet.leftOut.append({r, t.lineOf(r), why[std::size_t(r - dataRow)]});
     sheet.dataBegin = std::min(dataRow, count);
+    sheet.otherHeaderRow = otherHeader;
     // The order of the data lines' dates; a line whose date reads only the
     // other way is not sent re-dated.
     readDates(sheet, dateColumn);

@@ -84,6 +84,10 @@ struct PunchSheet
     // The table's row where the data may start (past the header): lines
     // from here on are data unless left out.
     qsizetype dataBegin = 0;
+    // A second export appended with a header of other columns: its table
+    // row, -1 when none. Its lines cannot be read by the first header's
+    // columns, nor the first export's by its own.
+    qsizetype otherHeaderRow = -1;
     // Every line not sent but the header, in file order.
     QList<LeftOutLine> leftOut;
     SheetDateOrder dates;

@@ -185,11 +185,22 @@ struct Harness
         const auto toasts = window->findChildren<Toast *>();
         return toasts.isEmpty() ? QString() : toasts.last()->text();
     }
+    // Answers the mapping step's question of how the dates read, with the
+    // keyboard on its button.
+    void answerDates(const QString &order)
+    {
+        auto *button = wizard->findChild<VuvButton *>(order);
+        QVERIFY2(button, qPrintable(order));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        settle();
+    }
     // Loads a mapped file and runs its dry run against `dry`.
     void toPreview(const QJsonObject &dry)
     {
         pick("Emp Code,Date,In Time,Out Time\nBC001,05/01/2024,09:01,18:05\nE-77,06/01/2024,09:02,\n");
         QTRY_COMPARE(wizard->step(), 2);
+        answerDates(u"dayFirst"_s);
         server.on("POST", kPunches, Reply::json(200, dry));
         wizard->nextButton()->click();
         QTRY_COMPARE(wizard->step(), 3);
@@ -248,6 +259,8 @@ private slots:
     void leftOutLinesAndDatesSaid();
     void datedTitleLinesLeftOut_data();
     void datedTitleLinesLeftOut();
+    void datesAskedWhenTheFileCannotTell();
+    void titleAndFooterLikeThePunchesNeverSent();
     void importLimitsGrowWithRows();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
@@ -460,6 +473,13 @@ void tst_ImportWizard::utf16Decoded_data()
     QTest::newRow("UTF-16 LE") << le;
     QTest::newRow("UTF-16 BE") << be;
     QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    // A device pads its log with NUL bytes: they are dropped, not a refusal.
+    QByteArray padded = text.toUtf8();
+    padded.insert(padded.indexOf("BC001") + 2, '\0');
+    QTest::newRow("NUL bytes of padding") << padded + QByteArray(64, '\0');
+    // A title typed in Windows-1252 above UTF-8 names: only its byte is
+    // read that way, the names and the mark stay as written.
+    QTest::newRow("UTF-8 with a Windows-1252 title") << "\xEF\xBB\xBFPunch r\xE9port\r\n" + text.toUtf8();
 }
 
 void tst_ImportWizard::utf16Decoded()
@@ -578,6 +598,7 @@ void tst_ImportWizard::titleLikeTheDataLeftOut()
     QCOMPARE(h.wizard->dataRows().size(), 3);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    STEP(h.answerDates(u"dayFirst"_s));
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
@@ -598,11 +619,9 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
                 "M\xfcller,02/06/2026 18:01\nPrinted,06/15/2026 10:32\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(textOf(h.wizard, u"encoding"_s), u"Read as Windows-1252: the file isn't UTF-8."_s);
-    QCOMPARE(textOf(h.wizard, u"dateOrder"_s),
-             u"Dates read day-first: every date reads both ways, so this is a guess."_s);
     QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 2 lines of the file"_s);
     QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: Punch report (above the data)"_s,
-                                            u"Line 6: Printed,06/15/2026 10:32 (its date reads only month-first)"_s}));
+                                            u"Line 6: Printed,06/15/2026 10:32 (below the data)"_s}));
     // The notes wrap at every width, in both themes, cutting nothing.
     for (const bool dark : {false, true}) {
         theme().setAppearance(dark ? Appearance::dark : Appearance::light);
@@ -621,6 +640,11 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     }
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.settle();
+    // The stamps mapped, their order is asked.
+    QCOMPARE(textOf(h.wizard, u"dateQuestion"_s),
+             u"The dates in this file read two ways. Which day is 01/06/2026? Nothing is sent until you choose."_s);
+    STEP(h.answerDates(u"dayFirst"_s));
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
@@ -672,6 +696,108 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     large.window->grab().save(u"png/mapping-left-out-360-text-1.5.png"_s);
 }
 
+// A file whose dates read two ways: the mapping step asks with one of the
+// file's own dates read each way, and nothing is sent until the person
+// answers; the answer reads a date-and-time column too, and the preview
+// shows the year.
+void tst_ImportWizard::datesAskedWhenTheFileCannotTell()
+{
+    Harness h;
+    STEP(h.show());
+    STEP(h.pick("Emp Code,Punch Time\nE001,01/06/2026 09:00\nE001,01/06/2026 18:00\nE002,02/06/2026 09:05\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.settle();
+    QCOMPARE(textOf(h.wizard, u"dateQuestion"_s),
+             u"The dates in this file read two ways. Which day is 01/06/2026? Nothing is sent until you choose."_s);
+    auto *dayFirst = h.wizard->findChild<VuvButton *>(u"dayFirst"_s);
+    auto *monthFirst = h.wizard->findChild<VuvButton *>(u"monthFirst"_s);
+    QVERIFY(dayFirst && monthFirst);
+    QCOMPARE(dayFirst->label(), u"1 June 2026 (day-first)"_s);
+    QCOMPARE(monthFirst->label(), u"6 January 2026 (month-first)"_s);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {})));
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    h.settle();
+    QCOMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->errorText(), u"Choose which day 01/06/2026 is, then continue."_s);
+    QVERIFY(h.posts().isEmpty());
+
+    STEP(h.answerDates(u"monthFirst"_s));
+    QCOMPARE(textOf(h.wizard, u"dateOrder"_s), u"Dates read month-first, as you chose."_s);
+    QCOMPARE(textOf(h.wizard, u"dateQuestion"_s), u"Which day is 01/06/2026?"_s);
+    QVERIFY(h.wizard->errorText().isEmpty());
+    h.server.on(
+        "POST", kPunches,
+        Reply::json(200, answer(true, 0, 2, 0,
+                                {punchRow(u"E001"_s, u"2026-01-06"_s, u"09:00"_s, u"18:00"_s, u"unmatched"_s),
+                                 punchRow(u"E002"_s, u"2026-02-06"_s, u"09:05"_s, QJsonValue(), u"unmatched"_s)})));
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().last().json().toObject().value("rows").toArray(),
+             (QJsonArray{
+                 QJsonObject{{"id", "E001"}, {"date", "2026-01-06"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
+                 QJsonObject{{"id", "E002"}, {"date", "2026-02-06"}, {"inTime", "09:05"}, {"outTime", QJsonValue()}}}));
+    const QStringList shown = labelsOf(h.wizard);
+    QVERIFY2(shown.contains(u"6 Jan 2026"_s) && shown.contains(u"6 Feb 2026"_s), qPrintable(shown.join(u" | "_s)));
+    // The day with its year fits its column, on a wide and a narrow window.
+    for (const int width : {1280, 360}) {
+        h.window->resize(width, 900);
+        h.settle();
+        finishMotion();
+        h.settle();
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        QDir().mkpath(u"png"_s);
+        h.window->grab().save(u"png/preview-days-with-year-%1.png"_s.arg(width));
+    }
+    h.window->resize(1280, 900);
+    h.settle();
+
+    // Changed back to day-first: the same lines, on the days of June.
+    h.wizard->back();
+    h.settle();
+    STEP(h.answerDates(u"dayFirst"_s));
+    h.wizard->nextButton()->click();
+    QTRY_COMPARE(h.posts().size(), 2);
+    QCOMPARE(h.posts().last().json().toObject().value("rows").toArray().first().toObject().value("date"),
+             QJsonValue(u"2026-06-01"_s));
+
+    // A short month-first export decides by its one line: nothing asked.
+    h.wizard->back();
+    h.wizard->back();
+    STEP(h.pick("No.,Date/Time\n12,02/12/2024 08:00\n12,02/12/2024 17:00\n14,02/13/2024 09:00\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.settle();
+    QCOMPARE(textOf(h.wizard, u"dateOrder"_s), u"Dates read month-first: 1 line reads only that way."_s);
+    QCOMPARE(textOf(h.wizard, u"dateQuestion"_s), u"Which day is 02/12/2024?"_s);
+    QVERIFY(h.leftOutShown().isEmpty());
+}
+
+// A title and a footer written like the punches, first cells a code and
+// short capitals, stamped in the other order: listed, never sent, and the
+// punches go out on their own days.
+void tst_ImportWizard::titleAndFooterLikeThePunchesNeverSent()
+{
+    Harness h;
+    STEP(h.show());
+    STEP(h.pick("E001,06/30/2026 18:00:00\nE001,13/06/2026 09:00\nE001,13/06/2026 18:00\nE002,14/06/2026 09:05\n"
+                "E002,14/06/2026 18:01\nPRINTED,06/15/2026 10:32:05\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.settle();
+    QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: E001,06/30/2026 18:00:00 (above the data)"_s,
+                                            u"Line 6: PRINTED,06/15/2026 10:32:05 (not a punch)"_s}));
+    h.wizard->chooseRole(0, ColumnRole::employeeId);
+    h.wizard->chooseRole(1, ColumnRole::punchDateTime);
+    h.settle();
+    QCOMPARE(textOf(h.wizard, u"dateOrder"_s), u"Dates read day-first: 4 lines read only that way."_s);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {mixedRows().at(0)})));
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(
+        h.posts().first().json().toObject().value("rows").toArray(),
+        (QJsonArray{QJsonObject{{"id", "E001"}, {"date", "2026-06-13"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
+                    QJsonObject{{"id", "E002"}, {"date", "2026-06-14"}, {"inTime", "09:05"}, {"outTime", "18:01"}}}));
+}
+
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
 {
     QTest::addColumn<QByteArray>("above");
@@ -692,6 +818,7 @@ void tst_ImportWizard::datedTitleLinesLeftOut()
     STEP(h.pick(above + "ID,Date,In,Out\nE001,01/12/2026,09:01,18:05\nE002,01/12/2026,09:30,\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.guessed(), u"We guessed 4 of 4 columns"_s);
+    STEP(h.answerDates(u"dayFirst"_s));
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 2, 0, 0, {})));
     h.wizard->nextButton()->click();
     QTRY_COMPARE(h.wizard->step(), 3);
@@ -944,7 +1071,7 @@ void tst_ImportWizard::stepsKeepTheFocus()
     };
     QFile f(h.dir.filePath(u"punches.csv"_s));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Emp Code,Date,In Time,Out Time\nBC001,05/01/2024,09:01,18:05\nE-77,06/01/2024,09:02,\n");
+    f.write("Emp Code,Date,In Time,Out Time\nBC001,13/01/2024,09:01,18:05\nE-77,14/01/2024,09:02,\n");
     f.close();
     h.dialogs.choose(f.fileName());
     h.wizard->uploadZone()->setFocus(Qt::TabFocusReason);
@@ -1058,7 +1185,7 @@ void tst_ImportWizard::runEndsWithThePage()
         STEP(h.toPreview(answer(true, 2, 0, 0, {mixedRows().at(0)})));
         h.server.on("POST", kPunches, delayed(Reply::json(200, answer(false, 2, 0, 0, {})), 60000));
     } else {
-        STEP(h.pick("Emp Code,Date,In Time\nBC001,05/01/2024,09:01\nBC002,05/01/2024,09:05\n"));
+        STEP(h.pick("Emp Code,Date,In Time\nBC001,13/01/2024,09:01\nBC002,13/01/2024,09:05\n"));
         QTRY_COMPARE(h.wizard->step(), 2);
         Reply reply = delayed(Reply::json(200, answer(true, 2, 0, 0, {})), 60000);
         if (stage == u"arriving") {
@@ -1248,6 +1375,7 @@ void tst_ImportWizard::render()
         if (!dark)
             VUV_EXPECT_PICTURE(u"mapping-1280-light"_s, *h.window);
         VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        STEP(h.answerDates(u"dayFirst"_s));
         h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 1, 1, mixedRows())));
         h.wizard->nextButton()->click();
         QTRY_COMPARE(h.wizard->step(), 3);
@@ -1282,7 +1410,7 @@ void tst_ImportWizard::surrogatesSentAsReplacement()
 {
     Harness h;
     STEP(h.show());
-    const QString text = u"Emp Code,Date,In Time\nE001"_s + QChar(0xD800) + u",05/01/2024,09:01\n"_s;
+    const QString text = u"Emp Code,Date,In Time\nE001"_s + QChar(0xD800) + u",13/01/2024,09:01\n"_s;
     QByteArray bytes("\xFF\xFE", 2);
     bytes += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     STEP(h.pick(bytes));

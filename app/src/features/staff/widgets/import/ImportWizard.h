@@ -76,6 +76,8 @@ public:
     // The actions behind the wizard's controls, for the controls and tests.
     void pick();
     void chooseRole(int column, ColumnRole role);
+    // The person's answer to how the file's dates read (dateDmy or dateMdy).
+    void chooseDateOrder(ColumnRole order);
     void back();
     void next();
     void restart();
@@ -108,6 +110,12 @@ public:
     // read two ways), and the lines not sent, each with its number.
     QString guessedText() const;
     QString dateOrderText() const;
+    // The question asked when the file's dates do not say their order ("" when
+    // they do), and the two answers, one of the file's own dates read each way.
+    QString dateQuestionText() const;
+    // A second export of other columns appended: said, and nothing is sent.
+    QString twoExportsText() const;
+    QString dateAnswerText(ColumnRole order) const;
     QString leftOutHeading() const;
     QStringList leftOutLines() const;
 
@@ -124,6 +132,9 @@ private:
     void setChecking(bool checking);
     void setHovering(bool hovering);
     void rebuild();
+    // Votes the dates on the column mapped to hold them; a date column whose
+    // order was set by hand answers the question.
+    void syncDates();
     QWidget *uploadStep();
     QWidget *mappingStep();
     // Adds the mapping rows of columns `from` on to `rows`, a batch now and

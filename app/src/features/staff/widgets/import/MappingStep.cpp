@@ -2,6 +2,9 @@
 
 #include "ui/PaintedText.h"
 
+#include "dates/DatePattern.h"
+#include "punches/PunchRows.h"
+
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrTable.h"
 #include "features/staff/widgets/HrTones.h"
@@ -12,11 +15,13 @@
 #include "theme/VuvColors.h"
 #include "ui/PopupMenu.h"
 #include "ui/Pressable.h"
+#include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -29,6 +34,13 @@
 namespace vuv::staff {
 
 namespace {
+
+// "1 row", "1,000,000 rows": a count with its thousands marked.
+QString counted(qsizetype n, const QString &word)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n)) + u' ' + word +
+           (n == 1 ? QString() : QStringLiteral("s"));
+}
 
 // A line left out, as it is quoted in the mapping step: long title lines are
 // cut, so that the sentence stays a sentence.
@@ -280,8 +292,8 @@ QWidget *ImportWizard::mappingStep()
     nameRow->addWidget(name, 1);
     fileLine->addWidget(named);
     fileLine->addWidget(
-        importWizardLabel(QString::fromUtf8(" \u00b7 ") + plural(m_sheet.rowCount(), QStringLiteral("row")) +
-                              QString::fromUtf8(" \u00b7 ") + plural(m_sheet.header.size(), QStringLiteral("column")),
+        importWizardLabel(QString::fromUtf8(" \u00b7 ") + counted(m_sheet.rowCount(), QStringLiteral("row")) +
+                              QString::fromUtf8(" \u00b7 ") + counted(m_sheet.header.size(), QStringLiteral("column")),
                           vuvText(13.5)));
     file->setObjectName(QStringLiteral("file"));
     stripRow->addWidget(file);
@@ -301,8 +313,39 @@ QWidget *ImportWizard::mappingStep()
     if (m_windows1252)
         column->addWidget(
             note(QStringLiteral("Read as Windows-1252: the file isn't UTF-8."), QStringLiteral("encoding")));
+    if (const QString exports = twoExportsText(); !exports.isEmpty())
+        column->addWidget(note(exports, QStringLiteral("twoExports")));
     if (const QString dates = dateOrderText(); !dates.isEmpty())
         column->addWidget(note(dates, QStringLiteral("dateOrder")));
+    // The file cannot say how its dates read, or they stand with their
+    // times where no date column lets the person set the order: one of its
+    // own dates, read both ways, and the person picks.
+    if (const QString question = dateQuestionText(); !question.isEmpty()) {
+        auto *asking = new QWidget;
+        asking->setObjectName(QStringLiteral("dateQuestionBox"));
+        auto *askColumn = new QVBoxLayout(asking);
+        askColumn->setContentsMargins(0, 0, 0, 0);
+        askColumn->setSpacing(8);
+        auto *asked = importWizardLabel(question, vuvText(13, {.weight = 700}));
+        asked->setObjectName(QStringLiteral("dateQuestion"));
+        asked->setWordWrap(true);
+        askColumn->addWidget(asked);
+        auto *answers = new QWidget;
+        auto *answerRow = new WrapLayout(8, 8, answers);
+        answerRow->setContentsMargins(0, 0, 0, 0);
+        for (const ColumnRole order : {ColumnRole::dateDmy, ColumnRole::dateMdy}) {
+            const bool picked = m_sheet.dates.chosen && m_sheet.dates.order == order;
+            auto *answer =
+                new VuvButton(dateAnswerText(order), picked ? VuvButtonVariant::primary : VuvButtonVariant::secondary,
+                              VuvButtonSize::small);
+            answer->setObjectName(order == ColumnRole::dateDmy ? QStringLiteral("dayFirst")
+                                                               : QStringLiteral("monthFirst"));
+            answer->setOnPressed([this, order] { chooseDateOrder(order); });
+            answerRow->addWidget(answer);
+        }
+        askColumn->addWidget(answers);
+        column->addWidget(asking);
+    }
     if (!m_sheet.leftOut.isEmpty()) {
         auto *lines = new QWidget;
         lines->setObjectName(QStringLiteral("leftOut"));
@@ -392,16 +435,104 @@ QString ImportWizard::dateOrderText() const
     for (const ColumnRole role : m_roles)
         if (isDateRole(role) && role != dates.order)
             return {};
-    const QString order = QStringLiteral("Dates read ") + orderName(dates.order) + QStringLiteral(": ");
+    const QString order = QStringLiteral("Dates read ") + orderName(dates.order);
+    if (dates.chosen)
+        return order + QStringLiteral(", as you chose.");
+    // The question says it.
     if (dates.guessed)
-        return order + QStringLiteral("every date reads both ways, so this is a guess.");
-    return order + (dates.onlyThatWay == 1 ? QStringLiteral("1 line reads only that way.")
-                                           : QStringLiteral("%1 lines read only that way.").arg(dates.onlyThatWay));
+        return {};
+    return order + QStringLiteral(": ") +
+           (dates.onlyThatWay == 1 ? QStringLiteral("1 line reads only that way.")
+                                   : QStringLiteral("%1 lines read only that way.").arg(dates.onlyThatWay));
+}
+
+QString ImportWizard::twoExportsText() const
+{
+    const qsizetype second = m_sheet.otherHeaderRow;
+    if (second < 0 || !m_sheet.table)
+        return {};
+    qsizetype before = 0;
+    while (before < m_sheet.rowCount() && m_sheet.tableRow(before) < second)
+        ++before;
+    return QStringLiteral("This file holds two exports with different columns: %1 above line %2 and %3 below it. "
+                          "Import each on its own.")
+        .arg(counted(before, QStringLiteral("line")))
+        .arg(m_sheet.table->lineOf(second))
+        .arg(counted(m_sheet.rowCount() - before, QStringLiteral("line")));
+}
+
+QString ImportWizard::dateQuestionText() const
+{
+    const SheetDateOrder &dates = m_sheet.dates;
+    if (!dates.asked || dates.example.isEmpty())
+        return {};
+    const bool stamps = dates.column >= 0 && m_roles.value(dates.column) == ColumnRole::punchDateTime;
+    if (!dates.guessed && !stamps)
+        return {};
+    const QString which = QStringLiteral("Which day is %1?").arg(dates.example);
+    if (dates.guessed && !dates.chosen)
+        return QStringLiteral("The dates in this file read two ways. ") + which +
+               QStringLiteral(" Nothing is sent until you choose.");
+    return which;
+}
+
+QString ImportWizard::dateAnswerText(ColumnRole order) const
+{
+    const std::optional<QDate> day = dayOf(m_sheet.dates.example, order);
+    const QString read = day ? DatePattern(u"d MMMM y").format(*day) : m_sheet.dates.example;
+    return read + QStringLiteral(" (") + orderName(order) + u')';
+}
+
+void ImportWizard::syncDates()
+{
+    // The column the dates are read from: the date column mapped, else the
+    // date-and-time column.
+    qsizetype column = -1;
+    for (qsizetype i = 0; i < m_roles.size() && column < 0; ++i)
+        if (isDateRole(m_roles.at(i)))
+            column = i;
+    for (qsizetype i = 0; i < m_roles.size() && column < 0; ++i)
+        if (m_roles.at(i) == ColumnRole::punchDateTime)
+            column = i;
+    std::optional<ColumnRole> order;
+    const ColumnRole role = column >= 0 ? m_roles.at(column) : ColumnRole::ignore;
+    if ((role == ColumnRole::dateDmy || role == ColumnRole::dateMdy) && m_byHand.value(column))
+        order = role;
+    else if (m_sheet.dates.chosen && column == m_sheet.dates.column)
+        order = m_sheet.dates.order;
+    // Year-first dates leave no order to read.
+    if (role == ColumnRole::dateYmd)
+        column = -1;
+    const bool same = column == m_sheet.dates.column &&
+                      (order ? m_sheet.dates.chosen && m_sheet.dates.order == *order : !m_sheet.dates.chosen);
+    if (!same)
+        readDates(m_sheet, column, order);
+    // A date column the wizard guessed follows the order its lines read in.
+    if ((role == ColumnRole::dateDmy || role == ColumnRole::dateMdy) && !m_byHand.value(column) && m_sheet.dates.asked)
+        m_roles[column] = m_sheet.dates.order;
+    m_skippedLines = int(m_sheet.leftOut.size());
+}
+
+void ImportWizard::chooseDateOrder(ColumnRole order)
+{
+    if (m_step != mapColumns || isBusy() || m_sheet.dates.column < 0 ||
+        (order != ColumnRole::dateDmy && order != ColumnRole::dateMdy))
+        return;
+    const qsizetype column = m_sheet.dates.column;
+    readDates(m_sheet, column, order);
+    // A date column reads in the order chosen.
+    if (isDateRole(m_roles.value(column))) {
+        m_roles[column] = order;
+        m_settled[column] = true;
+    }
+    m_skippedLines = int(m_sheet.leftOut.size());
+    m_error.clear();
+    rebuild();
 }
 
 QString ImportWizard::leftOutHeading() const
 {
-    return QStringLiteral("Not sent: ") + plural(m_sheet.leftOut.size(), QStringLiteral("line")) +
+    return QStringLiteral("Not sent: ") + counted(m_sheet.leftOut.size(), QStringLiteral("line")) +
            QStringLiteral(" of the file");
 }
 
@@ -451,6 +582,7 @@ void ImportWizard::chooseRole(int column, ColumnRole role)
     m_settled[column] = true;
     m_byHand[column] = true;
     m_error.clear();
+    syncDates();
     if (m_step == mapColumns)
         rebuild();
 }

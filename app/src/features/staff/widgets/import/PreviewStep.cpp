@@ -237,7 +237,7 @@ void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, i
         who->setProperty("vuvElides", true);
         QString date;
         if (pr.date)
-            date = dayOf(*pr.date) ? dayMonth(*dayOf(*pr.date)) : *pr.date;
+            date = dayOf(*pr.date) ? dateShort(*dayOf(*pr.date)) : *pr.date;
         auto *day = importWizardLabel(date, vuvText(13));
         auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
@@ -266,6 +266,19 @@ QCoro::Task<void> ImportWizard::dryRun()
 {
     if (const QString problem = mappingProblem(m_roles, m_sheet); !problem.isEmpty()) {
         setError(problem);
+        co_return;
+    }
+    if (const QString exports = twoExportsText(); !exports.isEmpty()) {
+        setError(exports);
+        co_return;
+    }
+    // Nothing is sent on a guess of how the dates read.
+    if (m_sheet.dates.waitsForAnswer()) {
+        setError(QStringLiteral("Choose which day %1 is, then continue.").arg(m_sheet.dates.example));
+        co_return;
+    }
+    if (m_sheet.rowCount() == 0) {
+        setError(QStringLiteral("No line of the file reads that way. Choose the other order."));
         co_return;
     }
     std::shared_ptr<const ApiClient> api = container() ? container()->read(apiProvider) : nullptr;

@@ -40,15 +40,72 @@ constexpr char16_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString fromWindows1252(const QByteArray &bytes)
+char16_t windows1252(unsigned char b)
+{
+    return b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : char16_t(b);
+}
+
+// UTF-8 with a few bytes that are not: a name typed in the device's software
+// among names written by another program. Each whole UTF-8 character is read
+// as UTF-8 (its names and its byte-order mark intact), each byte that starts
+// none as Windows-1252. A file wholly in Windows-1252 reads as it would alone,
+// bar a pair of its bytes that happens to make a UTF-8 character.
+QString fromUtf8OrWindows1252(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : char16_t(b);
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const auto follows = [&](qsizetype at) { return at < n && (b[at] & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        char32_t code = 0;
+        int length = 0;
+        if (c >= 0xC2 && c <= 0xDF && follows(i + 1)) {
+            code = char32_t(c & 0x1F) << 6 | (b[i + 1] & 0x3F);
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && follows(i + 1) && follows(i + 2)) {
+            code = char32_t(c & 0x0F) << 12 | char32_t(b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F);
+            length = code >= 0x800 && (code < 0xD800 || code > 0xDFFF) ? 3 : 0;
+        } else if (c >= 0xF0 && c <= 0xF4 && follows(i + 1) && follows(i + 2) && follows(i + 3)) {
+            code = char32_t(c & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12 | char32_t(b[i + 2] & 0x3F) << 6 |
+                   (b[i + 3] & 0x3F);
+            length = code >= 0x10000 && code <= 0x10FFFF ? 4 : 0;
+        }
+        if (length == 0) {
+            *out++ = windows1252(c);
+            ++i;
+        } else if (code >= 0x10000) {
+            *out++ = char16_t(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            i += length;
+        } else {
+            *out++ = char16_t(code);
+            i += length;
+        }
     }
+    text.truncate(out - reinterpret_cast<char16_t *>(text.data()));
     return text;
+}
+
+// Devices pad their logs with NUL bytes, a few or a run of them, which no
+// reader of text wants: they go. A NUL between every other byte is text in
+// UTF-16 without its mark, which is refused rather than read as garbage.
+std::optional<QByteArray> withoutPadding(const QByteArray &bytes)
+{
+    qsizetype nuls = 0;
+    qsizetype alone = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != 0)
+            continue;
+        ++nuls;
+        alone += (i == 0 || bytes[i - 1] != 0) && (i + 1 == bytes.size() || bytes[i + 1] != 0);
+    }
+    if (nuls >= 2 && 2 * alone > nuls)
+        return std::nullopt;
+    QByteArray kept = bytes;
+    kept.removeIf([](char c) { return c == 0; });
+    return kept;
 }
 
 // Share `done` of `total` as a percentage between `from` and `to`.
@@ -92,15 +149,21 @@ std::optional<PunchText> decodePunchText(const QByteArray &bytes)
         QStringDecoder decode(begins("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         read.text = decode(bytes);
     } else {
-        if (std::memchr(bytes.constData(), 0, std::size_t(bytes.size())))
-            return std::nullopt;
-        // A byte that is not UTF-8 says the file was written in the code page
-        // of the device's software: read as UTF-8 its names would turn into
-        // replacement characters and never match anyone.
+        std::optional<QByteArray> padded;
+        if (std::memchr(bytes.constData(), 0, std::size_t(bytes.size()))) {
+            padded = withoutPadding(bytes);
+            if (!padded)
+                return std::nullopt;
+        }
+        const QByteArray &text = padded ? *padded : bytes;
+        // A byte that is not UTF-8 says the file, or a part of it, was
+        // written in the code page of the device's software: read as UTF-8
+        // its names would turn into replacement characters and never match
+        // anyone.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        read.text = utf8(bytes);
+        read.text = utf8(text);
         if (utf8.hasError()) {
-            read.text = fromWindows1252(bytes);
+            read.text = fromUtf8OrWindows1252(text);
             read.windows1252 = true;
         }
     }

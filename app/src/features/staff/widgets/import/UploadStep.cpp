@@ -225,6 +225,7 @@ void ImportWizard::load(const QString &name, PunchSheet sheet, bool windows1252)
     m_roles = roles;
     m_settled = settled;
     m_byHand = QList<bool>(roles.size(), false);
+    syncDates();
     m_step = mapColumns;
     m_dryRun.reset();
     m_imported.reset();
