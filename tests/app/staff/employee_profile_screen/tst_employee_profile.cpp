@@ -308,6 +308,7 @@ private slots:
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
+    void biometricIdOfAnotherAsked();
     void lostCreateThenSomebodyElsesId();
     void lostResetSaysWhatToDo();
     void doubleClicks_data();
@@ -1091,6 +1092,42 @@ void tst_EmployeeProfile::takenIdIsShown()
     QVERIFY(!g_page->isChecking());
     QVERIFY(!g_page->saveButton()->isLoading());
     QVERIFY(g_page->isDirty());
+}
+
+// A device ID another employee holds, a leaver's too: said before the save,
+// naming them; kept only when the person says so.
+void tst_EmployeeProfile::biometricIdOfAnotherAsked()
+{
+    Harness h;
+    QJsonObject leaver = record();
+    leaver.insert("id", "e3");
+    leaver.insert("name", "Ravi Kulkarni");
+    leaver.insert("active", false);
+    leaver.insert("leavingDate", "2025-01-31");
+    leaver.insert("biometricId", "108");
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{leaver, record()}}}));
+    h.server.on("PATCH", "/api/employees/e7", Reply::json(200, QJsonObject{{"employee", record()}}));
+    QVERIFY(h.open(u"e7"_s));
+    type(g_page->field(EmployeeForm::biometricId), u" 108"_s);
+    g_page->saveButton()->click();
+    QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+    auto *ask = h.frame->window.findChild<ConfirmDialog *>();
+    QCOMPARE(ask->options().title, u"Biometric ID already in use"_s);
+    QCOMPARE(ask->options().message, u"Biometric ID 108 is already set for Ravi Kulkarni, who has left. Punches "
+                                     u"under this ID will be imported for only one of them."_s);
+    QVERIFY(VuvIcon::drawable(ask->options().icon));
+    ask->cancelButton()->click();
+    QTRY_VERIFY(!h.frame->window.findChild<ConfirmDialog *>());
+    h.frame->settle();
+    QCOMPARE(posts(h.server), 0);
+    QVERIFY(lastOf(h.server, "PATCH").path.isEmpty());
+    QVERIFY(g_page->isDirty());
+
+    g_page->saveButton()->click();
+    QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
+    h.frame->window.findChild<ConfirmDialog *>()->confirmButton()->click();
+    QTRY_VERIFY(!lastOf(h.server, "PATCH").path.isEmpty());
+    QCOMPARE(lastOf(h.server, "PATCH").json().toObject().value(u"biometricId"_s), QJsonValue(u"108"_s));
 }
 
 void tst_EmployeeProfile::fitsEveryWidth_data()

@@ -142,6 +142,11 @@ private:
     void deletedElsewhere();
 
     QCoro::Task<void> save();
+    // Before a save: a biometric ID newly set that another employee (a
+    // leaver too) holds is said, naming them, and saved only if the person
+    // says so. False when the page went meanwhile.
+    QCoro::Task<bool> mayShareBiometricId();
+    static QString biometricTakenText(const Employee &holder, const QString &biometricId);
     // After a create whose answer was lost: the employee the server made from
     // `body`, if it did.
     static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body,

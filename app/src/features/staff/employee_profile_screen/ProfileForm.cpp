@@ -223,6 +223,11 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         toast(this, QStringLiteral("Check the highlighted fields"), true);
         co_return;
     }
+    {
+        auto sharing = mayShareBiometricId();
+        if (!co_await std::move(sharing))
+            co_return;
+    }
     QPointer<ProviderContainer> c(container());
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
     if (!api)

@@ -261,6 +261,7 @@ private slots:
     void datedTitleLinesLeftOut();
     void datesAskedWhenTheFileCannotTell();
     void titleAndFooterLikeThePunchesNeverSent();
+    void twoExportsOfOtherColumnsSaid();
     void importLimitsGrowWithRows();
     void headerlessLogImportsEveryPunch();
     void handChosenIgnoreCountsButStaysWarm();
@@ -796,6 +797,29 @@ void tst_ImportWizard::titleAndFooterLikeThePunchesNeverSent()
         h.posts().first().json().toObject().value("rows").toArray(),
         (QJsonArray{QJsonObject{{"id", "E001"}, {"date", "2026-06-13"}, {"inTime", "09:00"}, {"outTime", "18:00"}},
                     QJsonObject{{"id", "E002"}, {"date", "2026-06-14"}, {"inTime", "09:05"}, {"outTime", "18:01"}}}));
+}
+
+// Two exports appended, the second with its ID and name columns swapped:
+// said with how many lines each holds, and nothing goes out under a name
+// read as an ID.
+void tst_ImportWizard::twoExportsOfOtherColumnsSaid()
+{
+    Harness h;
+    STEP(h.show());
+    STEP(h.pick("Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"
+                "E002,Ravi,2026-06-01 09:05\nEmployee,Emp Code,Punch Time\nMeera,E003,2026-06-02 09:00\n"
+                "Meera,E003,2026-06-02 18:00\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    h.settle();
+    const QString said = u"This file holds two exports with different columns: 3 lines above line 5 and 2 lines "
+                         u"below it. Import each on its own."_s;
+    QCOMPARE(textOf(h.wizard, u"twoExports"_s), said);
+    h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {})));
+    QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
+    h.settle();
+    QCOMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.wizard->errorText(), said);
+    QVERIFY(h.posts().isEmpty());
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
