@@ -349,6 +349,7 @@ void peelEdges(const CsvTable &t, qsizetype dataRow, qsizetype dateColumn, std::
     constexpr int kEdgeLines = 3;
     const qsizetype count = t.rowCount();
     std::vector<qsizetype> kept;
+    kept.reserve(std::size_t(count - dataRow));
     for (qsizetype r = dataRow; r < count; ++r)
         if (!out[std::size_t(r - dataRow)])
             kept.push_back(r);
@@ -363,10 +364,15 @@ void peelEdges(const CsvTable &t, qsizetype dataRow, qsizetype dateColumn, std::
         const qsizetype r = kept[i];
         return r != edge && !out[std::size_t(r - dataRow)];
     };
+    // A million lines are sampled: a few thousand spread over the body, and
+    // its first and last, show the days it spans.
+    constexpr std::size_t kSampled = 4096;
+    const std::size_t bodyEnd = kept.size() - skip;
+    const std::size_t stride = std::max<std::size_t>(1, (bodyEnd - skip) / kSampled);
     const auto spansWithout = [&](qsizetype edge) {
         DaySpans spans;
-        for (std::size_t i = skip; dateColumn >= 0 && i < kept.size() - skip; ++i)
-            if (inBody(i, edge))
+        for (std::size_t i = skip; dateColumn >= 0 && i < bodyEnd; ++i)
+            if ((i % stride == 0 || i == skip || i + 1 == bodyEnd) && inBody(i, edge))
                 spans.add(t.cellView(kept[i], dateColumn));
         return spans;
     };
@@ -456,8 +462,7 @@ void readDates(PunchSheet &sheet, qsizetype column, std::optional<ColumnRole> or
                 seen = either;
                 // Shown when the person is asked: a day that reads as
                 // another day the other way (not 01/01).
-                const detail::DateShape shape = detail::dateShape(cell);
-                if (dates.example.isEmpty() && shape.first != shape.second) {
+                if (dates.example.isEmpty() && detail::dateShape(cell).first != detail::dateShape(cell).second) {
                     qsizetype end = 0;
                     while (end < cell.size() && cell[end] != u' ' && cell[end] != u'T')
                         ++end;
@@ -755,8 +760,14 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     // out of reach of the mapping; a header cell past them that names a
     // column keeps it.
     qsizetype columns = 0;
-    for (qsizetype i = 0; i < sheet.rowCount(); ++i)
-        columns = std::max(columns, t.cellCount(sheet.tableRow(i)));
+    std::size_t gap = 0;
+    for (qsizetype r = sheet.firstRow; r < sheet.endRow; ++r) {
+        if (gap < sheet.gaps.size() && sheet.gaps[gap] == r) {
+            ++gap;
+            continue;
+        }
+        columns = std::max(columns, t.cellCount(r));
+    }
     if (headerRow >= 0) {
         sheet.header = t.row(headerRow);
         while (sheet.header.size() > columns && sheet.header.last().isEmpty())
