@@ -144,7 +144,7 @@ void tst_ClicksOnX::doubleClickOnContinueRunsTheDryRunOnly()
 
     QFile file(dir.filePath(u"punches.csv"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Emp Code,Date,In Time,Out Time\nBC001,05/01/2024,09:01,18:05\nBC002,05/01/2024,09:02,18:00\n");
+    file.write("Emp Code,Date,In Time,Out Time\nBC001,13/01/2024,09:01,18:05\nBC002,13/01/2024,09:02,18:00\n");
     file.close();
     dialogs.choose(file.fileName());
     wizard->uploadZone()->click();
