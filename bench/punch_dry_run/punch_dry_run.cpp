@@ -408,6 +408,9 @@ int main(int argc, char **argv)
     }
     const qint64 readMs = total.elapsed();
     const qint64 readPeakKb = statusKb("VmHWM:");
+    // A short file's days all read both ways: it is asked, and answered as written.
+    if (!wizard->dateQuestionText().isEmpty())
+        wizard->chooseDateOrder(ColumnRole::dateDmy);
     wizard->nextButton()->click();
     if (!waitFor([wizard] { return wizard->step() == ImportWizard::preview || !wizard->errorText().isEmpty(); },
                  600000) ||
