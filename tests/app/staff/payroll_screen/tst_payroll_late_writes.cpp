@@ -313,6 +313,109 @@ private slots:
         QCOMPARE(h.server.applied(w.method, w.path), 1);
     }
 
+    // Meena's row opened again while her first bonus is being checked: the
+    // drawer says so, and new figures are never taken as that save. They wait
+    // for its outcome, are then sent and checked on their own, and only their
+    // own answer says they were saved: the server ends holding them.
+    void secondAdjustmentDuringTheCheck_data()
+    {
+        QTest::addColumn<bool>("closedWhileWaiting");
+        QTest::newRow("drawer kept open") << false;
+        // The page that follows the row says how the waiting save ended.
+        QTest::newRow("drawer closed while its save waits") << true;
+    }
+    void secondAdjustmentDuringTheCheck()
+    {
+        QFETCH(bool, closedWhileWaiting);
+        const Month m;
+        const QByteArray path = "/api/payroll/2026-12/adjustments/e3";
+        const QString name = m.draft.lines[2].employeeName;
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(m.draft);
+        // The server does each PUT late, holding the figures it carried.
+        qint64 heldBonus = m.draft.lines[2].bonusPaise;
+        h.server.onWrite("PUT", path, lateWrite([&h, &heldBonus, m] {
+                             QJsonObject sent;
+                             for (const RecordedRequest &r : h.server.requests())
+                                 if (r.method == "PUT")
+                                     sent = r.json().toObject();
+                             PayrollRegister r = m.draft;
+                             heldBonus = sent.value(u"bonusPaise"_s).toInteger();
+                             r.lines[2].bonusPaise = heldBonus;
+                             r.lines[2].adjusted = true;
+                             h.serve(r);
+                         }));
+        QVERIFY(h.open());
+        ShownToasts toasts;
+        press(h, u"adjustment"_s);
+        QVERIFY(waitForLoss(h.server, "PUT", path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        AdjustmentDrawer *first = h.topPanel<AdjustmentDrawer>();
+        QVERIFY(first);
+        QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+        QPointer<AdjustmentDrawer> second;
+        QTRY_VERIFY((second = h.topPanel<AdjustmentDrawer>()));
+        QVERIFY(second != first);
+        // Opened on a save being checked, it says so: no plain "Done".
+        QCOMPARE(second->earlierSaveText(), writeCheckingText());
+        QTest::keyClick(second->bonusField()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(second->bonusField()->lineEdit(), u"25"_s);
+        QTest::mouseClick(second->doneButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), writeWaitingText());
+        QVERIFY(second->doneButton()->isLoading());
+        QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 1);
+        if (closedWhileWaiting) {
+            QTest::mouseClick(second->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        }
+
+        // The first save is seen done; only then the second goes, on its own.
+        QVERIFY(
+            checkUntil(h.stage.clock, [&] { return h.server.requestCount("PUT", QString::fromLatin1(path)) == 2; }));
+        QCOMPARE(heldBonus, 500);
+        if (!closedWhileWaiting) {
+            QVERIFY(second);
+            QCOMPARE(h.topPanel<AdjustmentDrawer>(), second.data());
+            QVERIFY(second->doneButton()->isLoading());
+            QVERIFY(!toasts.texts.contains(AdjustmentDrawer::savedLateText()));
+        }
+        QVERIFY(waitForLoss(h.server, "PUT", path));
+        QVERIFY(checkUntil(h.stage.clock, [&] {
+            return heldBonus == 2500 && showsMonth(h, [&] {
+                       PayrollRegister r = m.draft;
+                       r.lines[2].bonusPaise = 2500;
+                       return r;
+                   }());
+        }));
+        const QString told = closedWhileWaiting ? AdjustmentDrawer::savedLateText() + u" · "_s + name
+                                                : AdjustmentDrawer::savedLateText();
+        QTRY_COMPARE(h.toastText(), told);
+        QVERIFY(!h.toastIsError());
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        QCOMPARE(pendingToasts(&h.window), 0);
+        // Each save's figures went once, in the order pressed.
+        QList<qint64> sent;
+        for (const RecordedRequest &r : h.server.requests())
+            if (r.method == "PUT")
+                sent << r.json().toObject().value(u"bonusPaise"_s).toInteger();
+        QCOMPARE(sent, (QList<qint64>{500, 2500}));
+        QCOMPARE(h.server.applied("PUT", path), 2);
+        // Nothing more is read or said for either.
+        h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 2);
+        // The page told the first save's outcome as it came (its drawer was
+        // closed); the second's is told once, by its drawer or, gone, the page.
+        const QString byPage = AdjustmentDrawer::savedLateText() + u" · "_s + name;
+        QCOMPARE(toasts.texts.count(byPage), closedWhileWaiting ? 2 : 1);
+        QCOMPARE(toasts.texts.count(AdjustmentDrawer::savedLateText()), closedWhileWaiting ? 0 : 1);
+    }
+
     // The drawer closed during its save's check, and then the page went too:
     // the window says how the save ended, once, naming whose it was.
     void adjustmentToldAfterThePageWent()

@@ -310,6 +310,9 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             co_return made->has_value();
         };
         write.onChecking = checking;
+        // Exports of the employee list name it while it is on its way.
+        write.record = recordOfEmployee(write.key);
+        write.label = shownLine(body.value(QStringLiteral("name")).toString());
         // A new page built while it runs shows it, and opens what it made.
         write.held = QVariant::fromValue(HeldCreate{m_form, made});
         write.untold = [place = elsewhere, c, answered, made,
@@ -449,6 +452,8 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return heldAsSent(body, held.employee.toJson());
     };
     write.onChecking = checking;
+    write.record = recordOfEmployee(id);
+    write.label = shownLine(m_form[EmployeeForm::name]);
     write.untold = [place = elsewhere, c, id, name = shownLine(m_form[EmployeeForm::name])](WriteEnd end,
                                                                                             std::exception_ptr error) {
         const QString profile = employeeDirectoryPath() + QLatin1Char('/') + id;
